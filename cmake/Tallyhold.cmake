@@ -1,0 +1,21 @@
+# tallyhold_library(<name> SOURCES ... [DEPS ...])
+# A static library of one code folder; its folder is on the include path of whoever links it.
+function(tallyhold_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tallyhold_test(<name> SOURCES ... [DEPS ...])
+# One test program of a folder under tests/; each GoogleTest case becomes a CTest test.
+# Test programs land in <build>/tests, beside <build>/bin where the programs are.
+function(tallyhold_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tallyhold_testsupport ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT 300)
+endfunction()

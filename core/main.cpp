@@ -1,0 +1,16 @@
+// TallosII, the main program. Its data folder is the current directory.
+
+#include "core/frmMain.h"
+#include "ui/Program.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    if (!ui::displayAvailable(QStringLiteral("TallosII"))) return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TallosII"));
+    ui::closeWindowsOnTerminate();
+    core::frmMain w;
+    w.showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,288 @@
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+
+namespace ui {
+
+MessageRequest MessageRequest::fromStyle(const QString& prompt, int style, const QString& title) {
+    MessageRequest r;
+    r.prompt = prompt;
+    r.title = title;
+    int buttons = style & 0x7;
+    r.buttons = buttons <= 5 ? static_cast<Buttons>(buttons) : Buttons::OK;
+    int icon = style & 0x70;
+    r.icon = (icon == 16 || icon == 32 || icon == 48 || icon == 64) ? static_cast<Icon>(icon) : Icon::None;
+    int defaultButton = (style & 0x300) >> 8;
+    r.defaultButton = defaultButton + 1;
+    // A default beyond the box's last button falls back to the first, as on Windows.
+    if (r.defaultButton > r.answers().size()) r.defaultButton = 1;
+    return r;
+}
+
+QList<Answer> MessageRequest::answers() const {
+    switch (buttons) {
+    case Buttons::OK: return {Answer::OK};
+    case Buttons::OKCancel: return {Answer::OK, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    }
+    return {Answer::OK};
+}
+
+Answer MessageRequest::defaultAnswer() const {
+    const auto list = answers();
+    int i = defaultButton - 1;
+    return (i >= 0 && i < list.size()) ? list[i] : list.front();
+}
+
+QList<FilterEntry> parseFilter(const QString& filter) {
+    QList<FilterEntry> entries;
+    const QStringList parts = filter.split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        FilterEntry e;
+        e.text = parts[i];
+        for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) e.patterns << p.trimmed();
+        entries << e;
+    }
+    // A lone text without a pattern is taken as its own pattern.
+    if (parts.size() % 2 == 1 && !parts.last().isEmpty()) entries << FilterEntry{parts.last(), {parts.last()}};
+    return entries;
+}
+
+QString qtFilter(const QString& filter) {
+    QStringList out;
+    for (const FilterEntry& e : parseFilter(filter)) out << QStringLiteral("%1 (%2)").arg(e.text, e.patterns.join(' '));
+    return out.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+QMessageBox::StandardButton standardButton(Answer a) {
+    switch (a) {
+    case Answer::OK: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon messageIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class QtDialogHandler final : public DialogHandler {
+public:
+    Answer messageBox(const MessageRequest& r) override {
+        QMessageBox box(messageIcon(r.icon), r.title, r.prompt, QMessageBox::NoButton, QApplication::activeWindow());
+        QList<QPair<QAbstractButton*, Answer>> buttons;
+        for (Answer a : r.answers()) buttons << qMakePair(static_cast<QAbstractButton*>(box.addButton(standardButton(a))), a);
+        box.setDefaultButton(static_cast<QPushButton*>(buttons[r.defaultButton - 1].first));
+        box.exec();
+        for (const auto& [button, answer] : buttons)
+            if (box.clickedButton() == button) return answer;
+        // Closed without a button (Escape): Cancel where the box has one, else its only answer.
+        const auto list = r.answers();
+        if (list.contains(Answer::Cancel)) return Answer::Cancel;
+        return list.size() == 1 ? list.front() : r.defaultAnswer();
+    }
+
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+        bool ok = false;
+        QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+        if (!ok) return std::nullopt;
+        return text;
+    }
+
+    FileResult fileDialog(const FileRequest& r) override {
+        QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir, qtFilter(r.filter));
+        dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
+        const QStringList filters = dialog.nameFilters();
+        if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
+        if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+        FileResult result;
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+        result.cancelled = false;
+        result.fileName = dialog.selectedFiles().front();
+        result.filterIndex = qMax(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+        result.readOnly = r.readOnly;
+        return result;
+    }
+
+    FontResult fontDialog(const QString& title, const FontChoice& initial) override {
+        QFont font(initial.name);
+        font.setPointSizeF(initial.size > 0 ? initial.size : 8);
+        font.setBold(initial.bold);
+        font.setItalic(initial.italic);
+        font.setUnderline(initial.underline);
+        font.setStrikeOut(initial.strikethru);
+        bool ok = false;
+        QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow(), title);
+        FontResult result;
+        if (!ok) return result;
+        result.cancelled = false;
+        result.font = {chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic(),
+                       chosen.underline(), chosen.strikeOut(), initial.colour};
+        return result;
+    }
+
+    ColourResult colourDialog(const QString& title, const QColor& initial) override {
+        QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
+        ColourResult result;
+        if (!c.isValid()) return result;
+        result.cancelled = false;
+        result.colour = c;
+        return result;
+    }
+
+    bool printerDialog(QPrinter& printer) override {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    FolderResult folderDialog(const QString& title, const QString& startFolder) override {
+        QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+        FolderResult result;
+        if (folder.isEmpty()) return result;
+        result.cancelled = false;
+        result.folder = folder;
+        return result;
+    }
+
+    bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override {
+        return QProcess::startDetached(program, arguments, workingFolder);
+    }
+
+    bool openDocument(const QString& pathOrUrl) override {
+        QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
+        return QDesktopServices::openUrl(url);
+    }
+};
+
+std::unique_ptr<DialogHandler>& installed() {
+    static std::unique_ptr<DialogHandler> handler = std::make_unique<QtDialogHandler>();
+    return handler;
+}
+
+QString& titleOfApp() {
+    static QString title;
+    return title;
+}
+
+}  // namespace
+
+DialogHandler& dialogHandler() { return *installed(); }
+
+std::unique_ptr<DialogHandler> setDialogHandler(std::unique_ptr<DialogHandler> handler) {
+    if (!handler) handler = std::make_unique<QtDialogHandler>();
+    std::swap(installed(), handler);
+    return handler;
+}
+
+void setAppTitle(const QString& title) { titleOfApp() = title; }
+
+QString appTitle() {
+    return titleOfApp().isEmpty() ? QCoreApplication::applicationName() : titleOfApp();
+}
+
+Answer MsgBox(const QString& prompt, int style, const QString& title) {
+    return dialogHandler().messageBox(MessageRequest::fromStyle(prompt, style, title.isEmpty() ? appTitle() : title));
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    return dialogHandler().inputBox(prompt, title.isEmpty() ? appTitle() : title, defaultText).value_or(QString());
+}
+
+bool CommonDialog::cancelled() {
+    if (CancelError) throw ui::CancelError{};
+    return false;
+}
+
+bool CommonDialog::showFile(bool save) {
+    FileRequest r;
+    r.save = save;
+    r.title = DialogTitle.isEmpty() ? (save ? QStringLiteral("Save As") : QStringLiteral("Open")) : DialogTitle;
+    r.filter = Filter;
+    r.filterIndex = FilterIndex;
+    r.initDir = InitDir.isEmpty() ? QDir::currentPath() : InitDir;
+    r.fileName = FileName;
+    r.defaultExt = DefaultExt;
+    r.showReadOnly = ShowReadOnlyBox;
+    r.readOnly = ReadOnlyChecked;
+    FileResult result = dialogHandler().fileDialog(r);
+    if (result.cancelled) return cancelled();
+    QFileInfo info(result.fileName);
+    if (save && info.suffix().isEmpty() && !DefaultExt.isEmpty())
+        info.setFile(result.fileName + '.' + (DefaultExt.startsWith('.') ? DefaultExt.mid(1) : DefaultExt));
+    FileName = info.absoluteFilePath();
+    FileTitle = info.fileName();
+    FilterIndex = result.filterIndex;
+    ReadOnlyChecked = result.readOnly;
+    // The file dialog leaves the process in the chosen file's folder.
+    QDir::setCurrent(info.absolutePath());
+    return true;
+}
+
+bool CommonDialog::ShowOpen() { return showFile(false); }
+bool CommonDialog::ShowSave() { return showFile(true); }
+
+bool CommonDialog::ShowFont() {
+    FontChoice initial{FontName, FontSize, FontBold, FontItalic, FontUnderline, FontStrikethru, Color};
+    FontResult result = dialogHandler().fontDialog(DialogTitle.isEmpty() ? QStringLiteral("Font") : DialogTitle, initial);
+    if (result.cancelled) return cancelled();
+    FontName = result.font.name;
+    FontSize = result.font.size;
+    FontBold = result.font.bold;
+    FontItalic = result.font.italic;
+    FontUnderline = result.font.underline;
+    FontStrikethru = result.font.strikethru;
+    Color = result.font.colour;
+    return true;
+}
+
+bool CommonDialog::ShowColor() {
+    ColourResult result = dialogHandler().colourDialog(DialogTitle.isEmpty() ? QStringLiteral("Color") : DialogTitle, Color);
+    if (result.cancelled) return cancelled();
+    Color = result.colour;
+    return true;
+}
+
+bool CommonDialog::ShowPrinter(QPrinter& printer) {
+    if (!dialogHandler().printerDialog(printer)) return cancelled();
+    return true;
+}
+
+bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {
+    return dialogHandler().startProgram(program, arguments, workingFolder.isEmpty() ? QDir::currentPath() : workingFolder);
+}
+
+bool OpenDocument(const QString& pathOrUrl) { return dialogHandler().openDocument(pathOrUrl); }
+
+}  // namespace ui

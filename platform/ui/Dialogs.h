@@ -1,0 +1,188 @@
+#pragma once
+// Message boxes, input boxes and the common dialogs, all behind one replaceable handler.
+//
+// Window code calls MsgBox(), InputBox() and CommonDialog with the Windows constants and answers,
+// so it reads like the procedures it implements. What actually appears on the screen is decided by
+// the installed DialogHandler: the Qt one shows real widgets, and tests install one that records
+// each box and returns scripted answers.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QPrinter;
+
+namespace ui {
+
+// Button sets, icons and default buttons; add them together as the style of MsgBox.
+enum : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// The answer of a box: the number of the button pressed.
+enum class Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+enum class Buttons : int { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class Icon : int { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+
+// One message box as it is shown.
+struct MessageRequest {
+    QString prompt;
+    QString title;
+    Buttons buttons = Buttons::OK;
+    Icon icon = Icon::None;
+    int defaultButton = 1;      // 1, 2 or 3: which of the box's buttons is the default
+
+    static MessageRequest fromStyle(const QString& prompt, int style, const QString& title);
+    QList<Answer> answers() const;        // the buttons of the box, left to right
+    Answer defaultAnswer() const;         // the answer of the default button
+};
+
+// One entry of a dialog filter: its text and its patterns ("Databases", {"*.mdb"}).
+struct FilterEntry {
+    QString text;
+    QStringList patterns;
+};
+
+// Splits a filter of the form "Text|pattern|Text|pattern" (patterns separated by ';').
+QList<FilterEntry> parseFilter(const QString& filter);
+// The same filter as Qt's file dialogs take it: "Text (pattern pattern);;...".
+QString qtFilter(const QString& filter);
+
+struct FileRequest {
+    bool save = false;
+    QString title;
+    QString filter;             // "Text|pattern|..."
+    int filterIndex = 1;        // 1-based
+    QString initDir;
+    QString fileName;
+    QString defaultExt;
+    bool showReadOnly = false;  // the "Open as read-only" box
+    bool readOnly = false;
+};
+
+struct FileResult {
+    bool cancelled = true;
+    QString fileName;           // full path
+    int filterIndex = 1;
+    bool readOnly = false;
+};
+
+struct FontChoice {
+    QString name = QStringLiteral("MS Sans Serif");
+    double size = 8;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikethru = false;
+    QColor colour = Qt::black;
+};
+
+struct FontResult {
+    bool cancelled = true;
+    FontChoice font;
+};
+
+struct ColourResult {
+    bool cancelled = true;
+    QColor colour;
+};
+
+struct FolderResult {
+    bool cancelled = true;
+    QString folder;
+};
+
+// Everything that puts a box or dialog in front of the user, or hands something to the desktop.
+class DialogHandler {
+public:
+    virtual ~DialogHandler() = default;
+    virtual Answer messageBox(const MessageRequest& request) = 0;
+    // The text typed, or nothing when the box was cancelled.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    virtual FileResult fileDialog(const FileRequest& request) = 0;
+    virtual FontResult fontDialog(const QString& title, const FontChoice& initial) = 0;
+    virtual ColourResult colourDialog(const QString& title, const QColor& initial) = 0;
+    // Lets the user choose and set up a printer; false when cancelled.
+    virtual bool printerDialog(QPrinter& printer) = 0;
+    virtual FolderResult folderDialog(const QString& title, const QString& startFolder) = 0;
+    // Starts a program without waiting for it; false when it could not be started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) = 0;
+    // Opens a document or web address with the desktop's default program.
+    virtual bool openDocument(const QString& pathOrUrl) = 0;
+};
+
+// The handler in force. The Qt handler is installed until someone installs another.
+DialogHandler& dialogHandler();
+// Installs a handler and returns the previous one; nullptr puts the Qt handler back.
+std::unique_ptr<DialogHandler> setDialogHandler(std::unique_ptr<DialogHandler> handler);
+
+// The title of boxes that are shown without one (the program's title).
+void setAppTitle(const QString& title);
+QString appTitle();
+
+Answer MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// The text typed, or an empty text on Cancel.
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+// Thrown by a CommonDialog method when the user cancels and CancelError is set.
+struct CancelError {
+    int number = 32755;
+    QString description = QStringLiteral("Cancel was selected.");
+};
+
+// The common dialog control: set the properties, call a Show method, read the properties back.
+class CommonDialog {
+public:
+    QString DialogTitle;
+    QString Filter;
+    int FilterIndex = 1;
+    QString InitDir;
+    QString FileName;
+    QString FileTitle;          // the chosen file's name without its folder
+    QString DefaultExt;
+    bool ShowReadOnlyBox = false;
+    bool ReadOnlyChecked = false;
+    bool CancelError = false;
+    QString FontName = QStringLiteral("MS Sans Serif");
+    double FontSize = 8;
+    bool FontBold = false;
+    bool FontItalic = false;
+    bool FontUnderline = false;
+    bool FontStrikethru = false;
+    QColor Color = Qt::black;
+
+    // Each returns false when cancelled (or throws CancelError when CancelError is set).
+    // ShowOpen and ShowSave change the current directory to the chosen file's folder.
+    bool ShowOpen();
+    bool ShowSave();
+    bool ShowFont();
+    bool ShowColor();
+    bool ShowPrinter(QPrinter& printer);
+
+private:
+    bool showFile(bool save);
+    bool cancelled();
+};
+
+// Starts a program by file name without waiting; false when it cannot be started.
+bool StartProgram(const QString& program, const QStringList& arguments = {}, const QString& workingFolder = QString());
+// Opens a file or a web address with the desktop's default program ("Open" verb).
+bool OpenDocument(const QString& pathOrUrl);
+
+}  // namespace ui

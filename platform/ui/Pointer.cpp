@@ -1,0 +1,24 @@
+#include "ui/Pointer.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace ui {
+
+void DoEvents() { QCoreApplication::processEvents(); }
+
+void SetPointer(Pointer pointer) {
+    DoEvents();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    switch (pointer) {
+    case Pointer::Hourglass: QApplication::setOverrideCursor(Qt::WaitCursor); break;
+    case Pointer::IBeam: QApplication::setOverrideCursor(Qt::IBeamCursor); break;
+    case Pointer::Default: break;
+    }
+}
+
+Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace ui

@@ -1,0 +1,22 @@
+#pragma once
+// The mouse pointer during long work, and the event pump.
+
+namespace ui {
+
+enum class Pointer { Default, Hourglass, IBeam };
+
+// Lets pending window events run, then sets the pointer of the whole program.
+void SetPointer(Pointer pointer);
+// Lets pending window events run.
+void DoEvents();
+
+// Shows the hourglass while it lives and restores the pointer it found, on every exit path.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+}  // namespace ui

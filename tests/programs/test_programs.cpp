@@ -1,0 +1,92 @@
+// Each program starts, shows its main window and ends cleanly.
+
+#include "Migrate/frmMigrate.h"
+#include "Publish/frmPublish.h"
+#include "Talzip/frmMain.h"
+#include "core/frmMain.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename W>
+void opensAndCloses(const char* caption) {
+    auto* w = new W;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> alive(w);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
+}
+
+// Test programs are built into <build>/tests, the programs into <build>/bin.
+QString program(const char* name) { return QCoreApplication::applicationDirPath() + "/../bin/" + name; }
+
+}  // namespace
+
+TEST(Programs, MainWindowsOpenAndClose) {
+    opensAndCloses<core::frmMain>("TALLYHOLD II  The Genealogist's Database.");
+    opensAndCloses<migrate::frmMigrate>("Tallyhold Database Migration Utility");
+    opensAndCloses<publish::frmPublish>("Tallyhold Published Index Viewer");
+    opensAndCloses<talzip::frmMain>("Talzip File Backup/Restore Compression Utility");
+}
+
+TEST(Programs, MainProgramIsAMultipleDocumentFrame) {
+    core::frmMain w;
+    ASSERT_NE(w.mdiArea(), nullptr);
+    EXPECT_EQ(w.centralWidget(), w.mdiArea());
+}
+
+TEST(Programs, WithoutADisplayEachProgramSaysSoAndEnds) {
+    for (const char* name : {"TallosII", "Tallyshift", "tyhPublish", "Talzip"}) {
+        SCOPED_TRACE(name);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.start(program(name), {});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("needs a graphical display"));
+    }
+}
+
+TEST(Programs, EachProgramRunsOffscreenUntilClosed) {
+    // Started on the offscreen platform, each program stays up until it is told to end.
+    for (const char* name : {"TallosII", "Tallyshift", "tyhPublish", "Talzip"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir cwd;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TALLYHOLD_SETTINGS_DIR", cwd.path());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(cwd.path());
+        p.start(program(name), {});
+        ASSERT_TRUE(p.waitForStarted(30000));
+        EXPECT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
+        p.terminate();
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+}
+
+TEST(Programs, BasemakerWantsAFolder) {
+    QProcess p;
+    p.start(program("Basemaker"), {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("Usage: Basemaker <folder>"));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Reading back what was printed: the text of a PDF, through poppler's pdftotext.
+
+#include <QString>
+
+class QWidget;
+
+namespace test {
+
+// The text of a PDF file, laid out as on the page; empty when the file cannot be read.
+QString pdfText(const QString& pdfPath);
+// Prints the widget's image into a PDF at pdfPath and returns that PDF's text.
+QString printWidgetToPdfText(QWidget* widget, const QString& pdfPath);
+// The number of pages of a PDF file (0 when it cannot be read).
+int pdfPageCount(const QString& pdfPath);
+
+}  // namespace test

@@ -1,0 +1,37 @@
+#include "TestFolders.h"
+
+#include "ScriptedDialogs.h"
+#include "ui/Settings.h"
+
+#include <QDir>
+
+namespace test {
+
+TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/tallyhold-test-XXXXXX")) {}
+
+QString TempFolder::path() const { return m_dir.path() + '/'; }
+
+QString TempFolder::file(const QString& name) const { return path() + name; }
+
+void TempFolderTest::SetUp() {
+    m_folder = std::make_unique<TempFolder>();
+    m_settings = std::make_unique<TempFolder>();
+    ui::setSettingsFolder(m_settings->path());
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    m_dialogs = dialogs.get();
+    ui::setDialogHandler(std::move(dialogs));
+    m_oldCwd = QDir::currentPath();
+}
+
+void TempFolderTest::TearDown() {
+    // Boxes scripted but never shown are a failure too: the window skipped a question.
+    EXPECT_EQ(m_dialogs->pending(), 0u) << "scripted answers left unused";
+    ui::setDialogHandler(nullptr);
+    m_dialogs = nullptr;
+    QDir::setCurrent(m_oldCwd);
+    ui::setSettingsFolder(QString());
+    m_settings.reset();
+    m_folder.reset();
+}
+
+}  // namespace test
