@@ -1,0 +1,99 @@
+#include "Names.h"
+
+#include "cby.h"
+#include "ui/Dialogs.h"
+
+namespace core {
+
+namespace {
+
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+// Capitals one character at a time, so a letter never turns into two ("ß" stays as it is).
+QString capitals(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) c = c.toUpper();
+    return out;
+}
+
+void capitaliseAt(QString& text, qsizetype index) {
+    if (index >= 0 && index < text.size()) text[index] = text.at(index).toUpper();
+}
+
+}  // namespace
+
+QString Format_surname(const QString& surname, const NameOptions& options) {
+    QString s = trimBlanks(surname);
+    if (options.Optcapital) capitaliseAt(s, 0);
+    if (options.Optsurname) s = capitals(s);
+    return s;
+}
+
+QString Capitalise_words(const QString& text, const NameOptions& options) {
+    if (text.isEmpty()) return text;
+    if (!options.Optcapital) return text;
+    QString s = text + QLatin1Char(' ');
+    for (qsizetype i = 0; i + 1 < s.size(); ++i)
+        if (s.at(i) == QLatin1Char(' ')) capitaliseAt(s, i + 1);
+    return trimBlanks(s);
+}
+
+QString Capitalise_first(QString& text, const NameOptions& options) {
+    if (!text.isEmpty() && options.Optcapital) capitaliseAt(text, 0);
+    return text;
+}
+
+QString Surname_of(QString& name, const NameOptions& options) {
+    name = trimBlanks(name);
+    if (!name.contains(QLatin1Char(' '))) name = QStringLiteral(" ");
+    return Format_surname(name.mid(name.lastIndexOf(QLatin1Char(' ')) + 1), options);
+}
+
+QString Forenames_of(QString& name, const NameOptions& options) {
+    name = trimBlanks(name);
+    const qsizetype lastBlank = name.lastIndexOf(QLatin1Char(' '));
+    const QString forenames = lastBlank >= 0 ? trimBlanks(name.left(lastBlank)) : name;
+    return Capitalise_words(forenames, options);
+}
+
+QVariant Full_date_value(const QString& text, cby& dates) {
+    try {
+        QString copy = text;
+        if (dates.Words(copy) != 3) return QVariant();
+        if (const auto date = readDayMonthYear(text)) return *date;
+    } catch (const DateError&) {
+    }
+    return QVariant();
+}
+
+QString IGI_relative(QString& relatives, const QString& role, const QString& typeLetter) {
+    relatives = trimBlanks(relatives);
+    const qsizetype slash = relatives.indexOf(QLatin1Char('/'));
+    const QString first = slash >= 0 ? relatives.left(slash) : relatives;
+    const QString second = slash >= 0 ? relatives.mid(slash + 1) : QString();
+    if (typeLetter == QLatin1String("M")) return role == QLatin1String("Spouse") ? first : QString();
+    if (role == QLatin1String("Father")) return first;
+    if (role == QLatin1String("Mother")) return second;
+    return {};
+}
+
+QString Get_event_year(const QString& dateText) {
+    cby dates;
+    dates.setIndate(dateText);
+    dates.setAlternatedate(QVariant());
+    try {
+        return dates.EventYear();
+    } catch (const DateError& e) {
+        ui::MsgBox(QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
+                   ui::vbCritical, QStringLiteral("Building Event Year"));
+        return QStringLiteral("?");
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,406 @@
+#include "cby.h"
+
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace core {
+
+namespace {
+
+const std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
+                                                 "May",     "June",     "July",      "August",
+                                                 "September", "October", "November", "December"};
+
+constexpr int kInvalidProcedureCall = 5;
+constexpr int kOverflow = 6;
+constexpr int kInvalidUseOfNull = 94;
+
+DateError nullError() { return DateError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null")); }
+
+// Trims blanks only; tabs and line ends are part of the text.
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+QStringList blankWords(const QString& text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+// A Variant as text: dates in the day/month/year form the rest of the class reads.
+QString variantText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) throw nullError();
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        return value.toString();
+    }
+}
+
+// Empty in the sense of a Variant compared with "": Null is not empty.
+bool isEmptyValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return false;
+    return variantText(value).isEmpty();
+}
+
+double numericValue(const QString& text) { return trimBlanks(text).toDouble(); }
+
+// The whole number nearest to the value, halves going to the even number, within 16 bits.
+int wholeNumber16(double value) {
+    const double rounded = std::nearbyint(value);  // the default rounding mode: halves to even
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        throw DateError(kOverflow, QStringLiteral("Overflow"));
+    return static_cast<int>(rounded);
+}
+
+int monthOfName(const QString& word) {
+    for (int m = 0; m < 12; ++m) {
+        const QString name = QLatin1String(kMonthNames[m]);
+        if (word.compare(name, Qt::CaseInsensitive) == 0 ||
+            word.compare(name.left(3), Qt::CaseInsensitive) == 0)
+            return m + 1;
+    }
+    return 0;
+}
+
+bool allDigits(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+enum class Unit { Years, Months, Weeks, Days, Hours };
+
+Unit unitOfWord(const QString& word) {
+    static const QStringList months = {"M", "MO", "MONTH", "MONTHS", "MTH", "MTHS"};
+    static const QStringList weeks = {"W", "WK", "WEEK", "WEEKS", "WKS"};
+    static const QStringList days = {"D", "DY", "DAY", "DAYS", "DYS"};
+    static const QStringList hours = {"H", "HOUR", "HOURS", "HR", "HRS"};
+    const QString w = word.toUpper();
+    if (months.contains(w)) return Unit::Months;
+    if (weeks.contains(w)) return Unit::Weeks;
+    if (days.contains(w)) return Unit::Days;
+    if (hours.contains(w)) return Unit::Hours;
+    return Unit::Years;
+}
+
+QString censusDay(const QString& formCode) {
+    static const std::array<std::pair<const char*, const char*>, 7> days = {{{"C4", "6 Jun 1841"},
+                                                                            {"C5", "30 Mar 1851"},
+                                                                            {"C6", "7 Apr 1861"},
+                                                                            {"C7", "2 Apr 1871"},
+                                                                            {"C8", "3 Apr 1881"},
+                                                                            {"C9", "5 Apr 1891"},
+                                                                            {"C0", "31 Mar 1901"}}};
+    for (const auto& [code, day] : days)
+        if (formCode == QLatin1String(code)) return QLatin1String(day);
+    return {};
+}
+
+bool isQualifier(const QString& word) {
+    const QString w = word.toUpper();
+    return w == QLatin1String("ABT") || w == QLatin1String("BEF") || w == QLatin1String("C") ||
+           w == QLatin1String("CIRCA");
+}
+
+}  // namespace
+
+DateError::DateError(int number, const QString& description)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
+
+bool isNumeric(const QString& text) {
+    const QString t = trimBlanks(text);
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    int digits = 0;
+    while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
+    if (i < n && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
+    }
+    if (digits == 0) return false;
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+        int expDigits = 0;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++expDigits; }
+        if (expDigits == 0) return false;
+    }
+    return i == n;
+}
+
+std::optional<QDate> readDayMonthYear(const QString& text) {
+    QString spaced = text;
+    for (QChar& c : spaced)
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(','))
+            c = QLatin1Char(' ');
+    const QStringList parts = blankWords(spaced);
+    if (parts.size() != 3) return std::nullopt;
+
+    if (!allDigits(parts[0]) || parts[0].size() > 2) return std::nullopt;
+    const int day = parts[0].toInt();
+
+    int month = 0;
+    if (allDigits(parts[1])) {
+        if (parts[1].size() > 2) return std::nullopt;
+        month = parts[1].toInt();
+    } else {
+        month = monthOfName(parts[1]);
+    }
+    if (month < 1 || month > 12) return std::nullopt;
+
+    if (!allDigits(parts[2]) || parts[2].size() > 4) return std::nullopt;
+    int year = parts[2].toInt();
+    if (parts[2].size() <= 2) year += year < 30 ? 2000 : 1900;
+    if (year < 100) return std::nullopt;
+
+    if (day < 1 || day > QDate(year, month, 1).daysInMonth()) return std::nullopt;
+    return QDate(year, month, day);
+}
+
+QString formatDateParts(const QDate& date, const QString& pattern) {
+    QString out;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i);
+        const QChar lower = c.toLower();
+        if (lower != QLatin1Char('d') && lower != QLatin1Char('m') && lower != QLatin1Char('y')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 0;
+        while (i + run < pattern.size() && pattern.at(i + run).toLower() == lower) ++run;
+        i += run;
+        if (lower == QLatin1Char('d')) {
+            out += run >= 2 ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'))
+                            : QString::number(date.day());
+        } else if (lower == QLatin1Char('m')) {
+            const QString name = QLatin1String(kMonthNames[date.month() - 1]);
+            if (run >= 4) out += name;
+            else if (run == 3) out += name.left(3);
+            else if (run == 2) out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+            else out += QString::number(date.month());
+        } else {
+            if (run >= 3) out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            else out += QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
+cby::cby()
+    : m_Indate(QString()), m_Outdate(QString()), m_Form_code(QString()), m_Age(QString()),
+      m_Alternateage(QString()), m_Outyear(0), m_Alternatedate(QString()) {}
+
+void cby::setOptyearformat(const QString&) { m_Optyearformat = QStringLiteral("yyyy"); }
+
+void cby::setOptmonthformat(const QString& value) {
+    m_Optmonthformat = (value == QLatin1String("mm") || value == QLatin1String("mmm") ||
+                        value == QLatin1String("mmmm"))
+                           ? value
+                           : QStringLiteral("mmm");
+}
+
+void cby::setOptdayformat(const QString& value) {
+    m_Optdayformat = (value == QLatin1String("d") || value == QLatin1String("dd")) ? value : QStringLiteral("dd");
+}
+
+void cby::setOptdatedelim(const QString& value) {
+    m_Optdatedelim = (value == QLatin1String("/") || value == QLatin1String(" ")) ? value : QStringLiteral(" ");
+}
+
+QDate cby::today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
+
+void cby::raiseErrors(int code, const QString& description) {
+    if (m_errors) m_errors(code, description);
+}
+
+QString cby::Translate(const QVariant& Instring, const QString& Infrom, const QString& Intoo) {
+    QString text = variantText(Instring);
+    QString to = Intoo;
+    if (!to.isEmpty())
+        while (to.size() < Infrom.size()) to += to.back();
+    // One pass over the text per character of Infrom, so a character mapped to itself is harmless.
+    for (qsizetype i = 0; i < Infrom.size(); ++i) {
+        if (to.isEmpty()) text.remove(Infrom.at(i));
+        else text.replace(Infrom.at(i), to.at(i));
+    }
+    return text;
+}
+
+int cby::Words(QVariant& Instring) {
+    const QString text = trimBlanks(variantText(Instring));
+    Instring = text;
+    return static_cast<int>(blankWords(text).size());
+}
+
+int cby::Words(QString& Instring) {
+    QVariant v = Instring;
+    const int n = Words(v);
+    Instring = v.toString();
+    return n;
+}
+
+QString cby::Getword(int Index, const QVariant& Sentence) {
+    QVariant copy = Sentence;
+    if (Words(copy) < Index) {
+        raiseErrors(10, QStringLiteral("Index beyond last word in Sentence"));
+        return {};
+    }
+    if (Index <= 0) return {};
+    return blankWords(copy.toString()).at(Index - 1);
+}
+
+cby::Completion cby::complete(const QString& text, int words) {
+    const QDate now = today();
+    const QString delim = m_Optdatedelim;
+    Completion c;
+    c.text = text;
+    if (words == 1) {
+        if (isNumeric(text)) {
+            c.oneNumber = true;
+            const double n = numericValue(text);
+            if (n > 31) {
+                c.text = QStringLiteral("31 12 ") + text;
+                c.pattern = m_Optyearformat;
+            } else if (n < 13) {
+                c.text = QStringLiteral("01 ") + text + QLatin1Char(' ') + QString::number(now.year());
+                c.pattern = m_Optmonthformat;
+            } else {
+                c.text = text + QLatin1Char(' ') + QString::number(now.month()) + QLatin1Char(' ') +
+                         QString::number(now.year());
+                c.pattern = m_Optdayformat;
+            }
+        } else {
+            c.pattern = m_Optmonthformat;
+        }
+    } else if (words == 2) {
+        if (isNumeric(blankWords(text).at(0))) {
+            c.text = text + QLatin1Char(' ') + QString::number(now.year());
+            c.pattern = m_Optdayformat + delim + m_Optmonthformat;
+        } else {
+            c.text = QStringLiteral("01 ") + text;
+            c.pattern = m_Optmonthformat + delim + m_Optyearformat;
+        }
+    } else {
+        c.pattern = m_Optdayformat + delim + m_Optmonthformat + delim + m_Optyearformat;
+    }
+    return c;
+}
+
+QVariant cby::FormatDate(QVariant& Indate) {
+    m_workdateFresh = false;
+    try {
+        Indate = Translate(Indate, QStringLiteral("/-."), QStringLiteral("   "));
+        const int words = Words(Indate);
+        const QString text = Indate.toString();
+        if (isQualifier(Getword(1, text))) return text;
+
+        const Completion c = complete(text, words);
+        m_Workdate = c.text;
+        m_workdateFresh = true;
+        if (const auto date = readDayMonthYear(c.text)) return formatDateParts(*date, c.pattern);
+        // A lone number that is no date (0, or a day the month lacks) comes back as typed.
+        return c.oneNumber ? text : c.text;
+    } catch (const DateError& e) {
+        raiseErrors(e.number(), e.description());
+        return QString();
+    }
+}
+
+QString cby::FormatDate(QString& Indate) {
+    QVariant v = Indate;
+    const QVariant result = FormatDate(v);
+    Indate = v.toString();
+    return result.toString();
+}
+
+QString cby::EventYear() {
+    const QVariant date = isEmptyValue(m_Indate) ? m_Alternatedate : m_Indate;
+    const QStringList words = blankWords(trimBlanks(variantText(date)));
+    if (words.isEmpty()) return {};
+    return words.last().right(4);
+}
+
+void cby::Birthyear() {
+    const QString census = censusDay(m_Form_code.isValid() ? m_Form_code.toString() : QString());
+    if (!census.isEmpty()) m_Indate = census;
+
+    QVariant date = isEmptyValue(m_Indate) ? m_Alternatedate : m_Indate;
+    const QVariant ageValue = isEmptyValue(m_Age) ? m_Alternateage : m_Age;
+
+    m_Indate = FormatDate(date);
+
+    // The date to work from: what FormatDate completed in this call, or for a qualified date
+    // (ABT 1850) the date after its qualifier. A date FormatDate could not take gives none.
+    std::optional<QDate> eventDate;
+    if (m_workdateFresh) {
+        eventDate = readDayMonthYear(trimBlanks(m_Workdate));
+    } else if (date.isValid() && !date.isNull()) {
+        const QString text = date.toString();
+        const QStringList words = blankWords(text);
+        if (!words.isEmpty() && isQualifier(words.first())) {
+            const QString rest = trimBlanks(text.mid(words.first().size()));  // the text is trimmed
+            eventDate = readDayMonthYear(complete(rest, static_cast<int>(blankWords(rest).size())).text);
+        }
+    }
+
+    const QString age = trimBlanks(variantText(ageValue));
+
+    if (!eventDate) {
+        raiseErrors(1, QStringLiteral("Invalid Date Format"));
+        m_Outyear = 0;
+        return;
+    }
+    if (age.isEmpty()) {
+        raiseErrors(2, QStringLiteral("No age given"));
+        m_Outyear = 0;
+        return;
+    }
+
+    const QStringList ageWords = blankWords(age);
+    int amount = 0;
+    Unit unit = Unit::Years;
+    if (ageWords.size() == 1) {
+        if (!isNumeric(age)) {
+            m_Outyear = 0;
+            return;
+        }
+        amount = wholeNumber16(numericValue(age));
+    } else {
+        if (!isNumeric(ageWords.at(0))) {
+            raiseErrors(3, QStringLiteral("Age not determined"));
+            m_Outyear = 0;
+            return;
+        }
+        amount = wholeNumber16(numericValue(ageWords.at(0)));
+        unit = unitOfWord(ageWords.at(1));
+    }
+
+    const int back = std::abs(amount);
+    QDate born;
+    switch (unit) {
+    case Unit::Years: born = eventDate->addYears(-back); break;
+    case Unit::Months: born = eventDate->addMonths(-back); break;
+    case Unit::Weeks: born = eventDate->addDays(-7LL * back); break;
+    case Unit::Days: born = eventDate->addDays(-back); break;
+    case Unit::Hours: born = eventDate->addDays(-((back + 23LL) / 24)); break;  // from midnight
+    }
+    if (!born.isValid() || born.year() < 100)
+        throw DateError(kInvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+
+    m_Outdate = born;
+    m_Outyear = born.year();
+}
+
+}  // namespace core

@@ -1,0 +1,155 @@
+#pragma once
+// The date and age class: partial family-history dates held as text.
+//
+// A record window keeps one instance (its Alldates), given the user's date display options when it
+// loads. FormatDate turns what the user typed into the display form, EventYear takes the year of an
+// event date, and Birthyear works out a birth year from an event date and an age.
+//
+// Dates are read in day, month, year order with blanks or the separators "/", "-", "." and ",";
+// a month is a number or an English month name (full or three letters, any case); a year of one or
+// two digits is windowed (00-29 gives 20xx, 30-99 gives 19xx). Nothing here depends on the
+// machine's locale, and "today" can be fixed by the owner so that results are repeatable.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace core {
+
+// A failure of the date class that reaches its caller (a Null text, an age too large for a 16-bit
+// number, a birth date before the year 100), with the run-time error number and its standard text.
+class DateError : public std::runtime_error {
+public:
+    DateError(int number, const QString& description);
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+private:
+    int m_number;
+    QString m_description;
+};
+
+// True when the text, leading and trailing blanks aside, is a number: an optional sign, digits with
+// at most one decimal point, and an optional exponent.
+bool isNumeric(const QString& text);
+
+// The date of a day-month-year text (see the class comment), or nothing when the text is not a date.
+// Exactly three parts are read; the year must lie from 100 to 9999.
+std::optional<QDate> readDayMonthYear(const QString& text);
+
+// The date written by a pattern of the parts d, dd, m, mm, mmm, mmmm, yy and yyyy; every other
+// character of the pattern is copied as it stands. Month names are English.
+QString formatDateParts(const QDate& date, const QString& pattern);
+
+class cby {
+public:
+    // The handler of the Errors event: the error code and its description.
+    using ErrorsHandler = std::function<void(int ErrCode, const QString& ErrDesc)>;
+
+    cby();
+
+    // Event date as typed (input of Birthyear and EventYear); Birthyear leaves the formatted date here.
+    QVariant Indate() const { return m_Indate; }
+    void setIndate(const QVariant& value) { m_Indate = value; }
+    // The birth date that Birthyear worked out.
+    QVariant Outdate() const { return m_Outdate; }
+    void setOutdate(const QVariant& value) { m_Outdate = value; }
+    // The record type's form code; a census code gives the census day as the event date.
+    QVariant Form_code() const { return m_Form_code; }
+    void setForm_code(const QVariant& value) { m_Form_code = value; }
+    QVariant Age() const { return m_Age; }
+    void setAge(const QVariant& value) { m_Age = value; }
+    // Used when Age is empty.
+    QVariant Alternateage() const { return m_Alternateage; }
+    void setAlternateage(const QVariant& value) { m_Alternateage = value; }
+    // The birth year that Birthyear worked out: a number, 0 when it could not be worked out.
+    QVariant Outyear() const { return m_Outyear; }
+    void setOutyear(const QVariant& value) { m_Outyear = value; }
+    // Used when Indate is empty.
+    QVariant Alternatedate() const { return m_Alternatedate; }
+    void setAlternatedate(const QVariant& value) { m_Alternatedate = value; }
+
+    // Display options. Each setter keeps only an allowed value and otherwise takes the default:
+    // day "d" or "dd" (else "dd"), month "mm", "mmm" or "mmmm" (else "mmm"), year "yyyy",
+    // separator "/" or " " (else " ").
+    QString Optyearformat() const { return m_Optyearformat; }
+    void setOptyearformat(const QString& value);
+    QString Optmonthformat() const { return m_Optmonthformat; }
+    void setOptmonthformat(const QString& value);
+    QString Optdayformat() const { return m_Optdayformat; }
+    void setOptdayformat(const QString& value);
+    QString Optdatedelim() const { return m_Optdatedelim; }
+    void setOptdatedelim(const QString& value);
+
+    // The Errors event. Without a handler the event is ignored.
+    void setErrorsHandler(ErrorsHandler handler) { m_errors = std::move(handler); }
+
+    // The day taken as today when a date lacks its day, month or year. An invalid date (the
+    // default) means the system clock's date.
+    void setToday(const QDate& day) { m_today = day; }
+    QDate today() const;
+
+    // The display form of a typed date. The argument is rewritten with "/", "-" and "." turned
+    // into blanks and trimmed. A date whose first word is ABT, BEF, C or CIRCA comes back as it
+    // now stands. A text that is no date comes back unformatted (a two-word text completed to three
+    // words). A Null argument raises Errors (94) and gives an empty text.
+    QVariant FormatDate(QVariant& Indate);
+    QString FormatDate(QString& Indate);
+
+    // Works out Outyear (and Outdate) from Indate or Alternatedate and Age or Alternateage. Raises
+    // Errors 1 (the date is unreadable, Outyear 0), 2 (no age, Outyear 0) or 3 (an age of several
+    // words that does not begin with a number, Outyear 0). An age of one word that is no number
+    // gives 0 without an event. A qualified date (ABT 1850) is worked from the date after its
+    // qualifier. Throws DateError for a Null age (94), an age beyond 16 bits (6), or a birth date
+    // before the year 100 (5).
+    void Birthyear();
+
+    // The last four characters of the last word of Indate (or Alternatedate when Indate is empty);
+    // an empty text for a date without words. Throws DateError (94) for a Null date.
+    QString EventYear();
+
+    // The Index-th blank-separated word (counted from 1). Past the last word it raises Errors (10)
+    // and gives an empty text; an Index of 0 or less gives an empty text. Throws DateError (94)
+    // for a Null sentence.
+    QString Getword(int Index, const QVariant& Sentence);
+
+    // The number of blank-separated words; the argument is rewritten trimmed of blanks. Throws
+    // DateError (94) for a Null argument.
+    int Words(QVariant& Instring);
+    int Words(QString& Instring);
+
+    // Each character of Infrom, in turn, is replaced throughout the text by the character at the
+    // same place in Intoo; a shorter Intoo is padded with its own last character, and an empty
+    // Intoo removes the characters. Throws DateError (94) for a Null text.
+    QString Translate(const QVariant& Instring, const QString& Infrom, const QString& Intoo);
+
+private:
+    struct Completion {
+        QString text;         // the date completed with today's parts where it lacked them
+        QString pattern;      // the display pattern for that many words
+        bool oneNumber = false;
+    };
+    Completion complete(const QString& text, int words);
+    void raiseErrors(int code, const QString& description);
+
+    QVariant m_Indate;
+    QVariant m_Outdate;
+    QVariant m_Form_code;
+    QVariant m_Age;
+    QVariant m_Alternateage;
+    QVariant m_Outyear;
+    QVariant m_Alternatedate;
+    QString m_Optyearformat = QStringLiteral("yyyy");
+    QString m_Optmonthformat = QStringLiteral("mmm");
+    QString m_Optdayformat = QStringLiteral("dd");
+    QString m_Optdatedelim = QStringLiteral(" ");
+    QString m_Workdate;                  // the completed text that FormatDate last prepared
+    bool m_workdateFresh = false;        // whether the last FormatDate prepared m_Workdate
+    ErrorsHandler m_errors;
+    QDate m_today;
+};
+
+}  // namespace core
