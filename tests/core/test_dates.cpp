@@ -318,6 +318,19 @@ TEST_F(DateClass, EventYearIsTheEndOfTheLastWord) {
     }
 }
 
+TEST(DateDefaults, AlternatesOfANewInstanceAreEmptyNotNull) {
+    cby d;
+    d.setIndate("");
+    EXPECT_EQ(d.EventYear(), "");
+    d.setAge("");
+    d.setIndate("1 Jan 1850");
+    int raised = 0;
+    d.setErrorsHandler([&](int code, const QString&) { raised = code; });
+    d.Birthyear();
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(d.Outyear().toInt(), 0);
+}
+
 TEST_F(DateClass, EventYearOfANullDateReachesTheCaller) {
     dates.setIndate("");
     dates.setAlternatedate(QVariant());
