@@ -1,0 +1,84 @@
+-- Deruzir.mdb: the address book
+-- Correspondents (AC) and their activity log (AC1), the address book (AB) and its activities.
+
+-- AC: correspondents; Reference is the key, and Organisation holds surname and forenames.
+CREATE TABLE [Correspondents] (
+    [Reference]     TEXT(10),
+    [Organisation]  TEXT(255),
+    [Contactname]   TEXT(255),
+    [Contactname1]  TEXT(255),
+    [Address1]      TEXT(100),
+    [Address2]      TEXT(100),
+    [Address3]      TEXT(100),
+    [Town]          TEXT(100),
+    [County]        TEXT(100),
+    [Postcode]      TEXT(50),
+    [Country]       TEXT(100),
+    [Telephone]     TEXT(100),
+    [Fax]           TEXT(100),
+    [Email]         TEXT(255),
+    [Notes]         MEMO,
+    [SelectToPrint] YESNO
+);
+CREATE UNIQUE INDEX [Correspondents_Reference] ON [Correspondents] ([Reference]);
+
+-- AC1: the correspondents' activities, joined to Correspondents by Reference.
+CREATE TABLE [ActivityLog] (
+    [Reference]     TEXT(10),
+    [Date]          TEXT(20),
+    [Activity]      TEXT(255),
+    [Filereference] TEXT(50),
+    [Pagereference] TEXT(50)
+);
+CREATE INDEX [ActivityLog_Reference] ON [ActivityLog] ([Reference]);
+
+-- AB: address book entries; Reference is the key.
+CREATE TABLE [Addressbook] (
+    [Reference]     TEXT(10),
+    [Organisation]  TEXT(255),
+    [Contactname]   TEXT(255),
+    [Address1]      TEXT(100),
+    [Address2]      TEXT(100),
+    [Address3]      TEXT(100),
+    [Town]          TEXT(100),
+    [County]        TEXT(100),
+    [Postcode]      TEXT(50),
+    [Country]       TEXT(100),
+    [Telephone]     TEXT(100),
+    [Fax]           TEXT(100),
+    [Email]         TEXT(255),
+    [Notes]         MEMO,
+    [SelectToPrint] YESNO
+);
+CREATE UNIQUE INDEX [Addressbook_Reference] ON [Addressbook] ([Reference]);
+
+-- The address book's activities, joined to Addressbook by Reference.
+CREATE TABLE [ActivityBook] (
+    [Reference]     TEXT(10),
+    [Date]          TEXT(20),
+    [Activity]      TEXT(255),
+    [Filereference] TEXT(50),
+    [Pagereference] TEXT(50)
+);
+CREATE INDEX [ActivityBook_Reference] ON [ActivityBook] ([Reference]);
+
+-- query: CorrespondentsQuery
+SELECT * FROM [Correspondents] ORDER BY [Organisation], [Reference];
+-- query: ReportCorrespondents
+SELECT * FROM [Correspondents];
+
+-- query: ActivityLogQuery
+SELECT * FROM [ActivityLog] ORDER BY [Reference], [Date];
+-- query: ReportActivityLog
+SELECT * FROM [ActivityLog];
+
+-- query: AddressbookQuery
+SELECT * FROM [Addressbook] ORDER BY [Organisation], [Reference];
+-- query: ReportAddressbook
+SELECT * FROM [Addressbook];
+
+-- query: ReportCorrespondentslog
+SELECT * FROM [Correspondents] INNER JOIN [ActivityLog] ON [Correspondents].[Reference] = [ActivityLog].[Reference];
+
+-- query: ReportAddressbooklog
+SELECT * FROM [Addressbook] INNER JOIN [ActivityBook] ON [Addressbook].[Reference] = [ActivityBook].[Reference];
