@@ -1,0 +1,480 @@
+#include "Repair.h"
+
+#include "Progress.h"
+#include "ZipFormat.h"
+#include "zip/ZipEvents.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace archive::repair {
+
+using namespace archive::format;
+
+namespace {
+
+constexpr qint64 kChunk = 1 << 20;
+
+struct Salvaged {
+    qint64 start = 0;   // the local header
+    qint64 end = 0;     // past the data and its descriptor
+    CentralEntry entry;
+};
+
+struct Descriptor {
+    qint64 length = 0;
+    quint32 crc = 0;
+    quint64 compressedSize = 0;
+    quint64 uncompressedSize = 0;
+};
+
+QString decodeName(const QByteArray& raw) {
+    // Names are shown in events only; bytes that are not UTF-8 are taken as Latin-1.
+    const QString utf8 = QString::fromUtf8(raw);
+    if (!utf8.contains(QChar::ReplacementCharacter)) return utf8;
+    return QString::fromLatin1(raw);
+}
+
+class Repairer {
+public:
+    Repairer(QFile& in, bool aggressive, ZipEvents& events, const bool& abort)
+        : m_in(in), m_size(in.size()), m_aggressive(aggressive), m_events(events), m_abort(abort), m_progress(events) {}
+
+    Result run(const QString& path);
+
+private:
+    enum class Kind { NotHeader, Unusable, Bad, Good };
+    struct Examined {
+        Kind kind = Kind::NotHeader;
+        qint64 end = 0;
+        QString name;
+        QByteArray rawName;
+        int reason = skip::CorruptedData;
+        Salvaged salvaged;
+    };
+    struct DataCheck {
+        bool complete = false;     // deflate: the stream ended; stored: every byte was read
+        quint32 crc = 0;
+        quint64 uncompressedSize = 0;
+        qint64 consumed = 0;
+    };
+
+    void readOldDirectory();
+    Examined examine(qint64 pos);
+    std::optional<DataCheck> inflateData(qint64 start, qint64 limit);
+    std::optional<DataCheck> storedData(qint64 start, qint64 length);
+    std::optional<qint64> findStoredEnd(qint64 start, quint32& crc);
+    std::optional<Descriptor> readDescriptor(qint64 at, bool zip64First, quint32 crc, quint64 compressedSize);
+    qint64 find(qint64 from, quint32 signature);
+    bool readAt(qint64 pos, char* buffer, qint64 length);
+    bool startsDirectory(qint64 pos);
+    bool aborted() {
+        if (m_abort) m_aborted = true;
+        return m_aborted;
+    }
+    Result write(const QString& path);
+
+    QFile& m_in;
+    qint64 m_size;
+    bool m_aggressive;
+    ZipEvents& m_events;
+    const bool& m_abort;
+    bool m_aborted = false;
+    Progress m_progress;
+    std::map<qint64, CentralEntry> m_oldDirectory;   // by local header offset
+    bool m_oldDirectoryEmpty = false;                 // the end record says: no entries
+    QByteArray m_comment;
+    std::vector<Salvaged> m_salvaged;
+    int m_dropped = 0;
+};
+
+bool Repairer::readAt(qint64 pos, char* buffer, qint64 length) {
+    return pos >= 0 && pos + length <= m_size && m_in.seek(pos) && m_in.read(buffer, length) == length;
+}
+
+qint64 Repairer::find(qint64 from, quint32 signature) {
+    char sig[4];
+    for (int i = 0; i < 4; ++i) sig[i] = char((signature >> (8 * i)) & 0xFF);
+    QByteArray chunk(int(kChunk), '\0');
+    while (from + 4 <= m_size) {
+        if (aborted()) return m_size;
+        const qint64 n = qMin(kChunk, m_size - from);
+        if (!readAt(from, chunk.data(), n)) return m_size;
+        m_progress.setDone(from);
+        const char* p = chunk.constData();
+        const char* last = p + n - 4;
+        for (const char* q = p; q <= last; ++q) {
+            q = static_cast<const char*>(std::memchr(q, sig[0], size_t(last - q + 1)));
+            if (!q) break;
+            if (std::memcmp(q, sig, 4) == 0) return from + (q - p);
+        }
+        if (from + n >= m_size) break;
+        from += n - 3;
+    }
+    return m_size;
+}
+
+bool Repairer::startsDirectory(qint64 pos) {
+    if (pos >= m_size) return true;
+    char sig[4];
+    if (!readAt(pos, sig, 4)) return false;
+    const quint32 s = get32(sig);
+    return s == kCentralHeaderSig || s == kEndSig || s == kZip64EndSig;
+}
+
+void Repairer::readOldDirectory() {
+    EndRecord end;
+    if (!readEnd(m_in, end) || end.thisDisk != 0) return;
+    m_comment = end.comment;
+    if (end.totalEntries == 0 && end.directorySize == 0) {
+        m_oldDirectoryEmpty = true;
+        return;
+    }
+    if (end.directorySize > (quint64(1) << 30) || end.directoryOffset + end.directorySize > quint64(m_size)) return;
+    QByteArray directory(int(end.directorySize), '\0');
+    if (!readAt(qint64(end.directoryOffset), directory.data(), directory.size())) return;
+    // Whatever of the directory still parses helps with attributes, comments and descriptor sizes.
+    const char* p = directory.constData();
+    qint64 avail = directory.size();
+    while (avail > 0) {
+        CentralEntry e;
+        const qint64 used = parseCentral(p, avail, e);
+        if (used == 0) break;
+        m_oldDirectory.emplace(qint64(e.localOffset), e);
+        p += used;
+        avail -= used;
+    }
+}
+
+std::optional<Repairer::DataCheck> Repairer::inflateData(qint64 start, qint64 limit) {
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return std::nullopt;
+    DataCheck check;
+    check.crc = quint32(crc32(0, nullptr, 0));
+    QByteArray in(int(kChunk), '\0');
+    QByteArray out(int(kChunk), '\0');
+    qint64 pos = start;
+    qint64 remaining = limit < 0 ? m_size - start : limit;
+    m_progress.beginEntry(remaining);
+    for (;;) {
+        if (aborted()) {
+            inflateEnd(&zs);
+            return std::nullopt;
+        }
+        if (zs.avail_in == 0) {
+            if (remaining == 0) break;
+            const qint64 n = qMin(kChunk, remaining);
+            if (!readAt(pos, in.data(), n)) break;
+            pos += n;
+            remaining -= n;
+            zs.next_in = reinterpret_cast<Bytef*>(in.data());
+            zs.avail_in = uInt(n);
+            m_progress.advance(n);
+        }
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = uInt(out.size());
+        const int ret = inflate(&zs, Z_NO_FLUSH);
+        const uInt produced = uInt(out.size()) - zs.avail_out;
+        check.crc = quint32(crc32(check.crc, reinterpret_cast<const Bytef*>(out.constData()), produced));
+        check.uncompressedSize += produced;
+        if (ret == Z_STREAM_END) {
+            check.complete = true;
+            break;
+        }
+        if (ret != Z_OK && !(ret == Z_BUF_ERROR && zs.avail_in == 0)) break;
+    }
+    check.consumed = qint64(zs.total_in);
+    inflateEnd(&zs);
+    return check;
+}
+
+std::optional<Repairer::DataCheck> Repairer::storedData(qint64 start, qint64 length) {
+    DataCheck check;
+    check.crc = quint32(crc32(0, nullptr, 0));
+    QByteArray buffer(int(kChunk), '\0');
+    m_progress.beginEntry(length);
+    for (qint64 pos = start; pos < start + length;) {
+        if (aborted()) return std::nullopt;
+        const qint64 n = qMin(kChunk, start + length - pos);
+        if (!readAt(pos, buffer.data(), n)) return check;
+        check.crc = quint32(crc32(check.crc, reinterpret_cast<const Bytef*>(buffer.constData()), uInt(n)));
+        pos += n;
+        m_progress.advance(n);
+    }
+    check.uncompressedSize = quint64(length);
+    check.consumed = length;
+    check.complete = true;
+    return check;
+}
+
+std::optional<Descriptor> Repairer::readDescriptor(qint64 at, bool zip64First, quint32 crc, quint64 compressedSize) {
+    char buffer[24] = {};
+    const qint64 avail = qMin<qint64>(24, m_size - at);
+    if (avail < 12 || !readAt(at, buffer, avail)) return std::nullopt;
+    const bool hasSignature = get32(buffer) == kDescriptorSig;
+    const int skip = hasSignature ? 4 : 0;
+    for (int variant = 0; variant < 2; ++variant) {
+        const bool wide = (variant == 0) == zip64First;
+        const qint64 length = skip + (wide ? 20 : 12);
+        if (length > avail) continue;
+        const char* p = buffer + skip;
+        Descriptor d;
+        d.length = length;
+        d.crc = get32(p);
+        d.compressedSize = wide ? get64(p + 4) : get32(p + 4);
+        d.uncompressedSize = wide ? get64(p + 12) : get32(p + 8);
+        if (d.crc == crc && d.compressedSize == compressedSize) return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> Repairer::findStoredEnd(qint64 start, quint32& crc) {
+    // A stored entry followed by a descriptor ends at the descriptor whose sizes equal the bytes
+    // before it and whose CRC is theirs.
+    quint32 running = quint32(crc32(0, nullptr, 0));
+    qint64 crcAt = start;
+    QByteArray buffer(int(kChunk), '\0');
+    for (qint64 q = find(start, kDescriptorSig); q < m_size; q = find(q + 1, kDescriptorSig)) {
+        while (crcAt < q) {
+            if (aborted()) return std::nullopt;
+            const qint64 n = qMin(kChunk, q - crcAt);
+            if (!readAt(crcAt, buffer.data(), n)) return std::nullopt;
+            running = quint32(crc32(running, reinterpret_cast<const Bytef*>(buffer.constData()), uInt(n)));
+            crcAt += n;
+        }
+        if (auto d = readDescriptor(q, false, running, quint64(q - start)); d && d->uncompressedSize == d->compressedSize) {
+            crc = running;
+            return q;
+        }
+    }
+    return std::nullopt;
+}
+
+Repairer::Examined Repairer::examine(qint64 pos) {
+    Examined x;
+    char fixed[kLocalFixedSize];
+    LocalHeader h;
+    int nameLength = 0, extraLength = 0;
+    if (!readAt(pos, fixed, kLocalFixedSize) || !parseLocalFixed(fixed, h, nameLength, extraLength) || nameLength == 0)
+        return x;
+    const qint64 dataStart = pos + kLocalFixedSize + nameLength + extraLength;
+    h.name.resize(qMin<qint64>(nameLength, m_size - pos - kLocalFixedSize));
+    readAt(pos + kLocalFixedSize, h.name.data(), h.name.size());
+    x.name = decodeName(h.name);
+    x.rawName = h.name;
+    if (dataStart > m_size) {
+        x.kind = Kind::Unusable;
+        return x;
+    }
+    h.extra.resize(extraLength);
+    readAt(pos + kLocalFixedSize + nameLength, h.extra.data(), extraLength);
+    applyLocalZip64(h);
+    m_events.Fixing(x.name);
+
+    const CentralEntry* old = nullptr;
+    if (auto it = m_oldDirectory.find(pos); it != m_oldDirectory.end() && it->second.name == h.name) old = &it->second;
+    const bool descriptor = h.flags & kFlagDescriptor;
+    const bool encrypted = h.flags & kFlagEncrypted;
+    const bool checkable = !encrypted && (h.method == 0 || h.method == 8);
+    quint32 crc = h.crc;
+    quint64 compressedSize = h.compressedSize;
+    quint64 uncompressedSize = h.uncompressedSize;
+    if (descriptor && old) {
+        crc = old->crc;
+        compressedSize = old->compressedSize;
+        uncompressedSize = old->uncompressedSize;
+    }
+
+    qint64 dataEnd = 0;
+    bool checked = false;
+    if (!descriptor || old) {
+        if (compressedSize > quint64(m_size - dataStart)) {
+            x.kind = Kind::Unusable;   // the data runs past the end of the file
+            return x;
+        }
+        dataEnd = dataStart + qint64(compressedSize);
+        if (checkable) {
+            auto check = h.method == 8 ? inflateData(dataStart, qint64(compressedSize)) : storedData(dataStart, qint64(compressedSize));
+            if (!check) return x;   // aborted
+            checked = true;
+            const bool whole = check->complete && check->consumed == qint64(compressedSize);
+            if (!whole || check->crc != crc || check->uncompressedSize != uncompressedSize) {
+                x.kind = Kind::Bad;
+                x.reason = whole && check->uncompressedSize == uncompressedSize ? skip::BadCrc : skip::CorruptedData;
+                x.end = dataEnd;
+                return x;
+            }
+        }
+    } else if (h.method == 8 && !encrypted) {
+        auto check = inflateData(dataStart, -1);
+        if (!check) return x;
+        if (!check->complete) {
+            x.kind = Kind::Unusable;
+            return x;
+        }
+        checked = true;
+        dataEnd = dataStart + check->consumed;
+        crc = check->crc;
+        compressedSize = quint64(check->consumed);
+        uncompressedSize = check->uncompressedSize;
+    } else if (h.method == 0 && !encrypted) {
+        auto end = findStoredEnd(dataStart, crc);
+        if (!end) {
+            x.kind = Kind::Unusable;
+            return x;
+        }
+        checked = true;
+        dataEnd = *end;
+        compressedSize = uncompressedSize = quint64(dataEnd - dataStart);
+    } else {
+        x.kind = Kind::Unusable;   // no directory record and no way to find the end of the data
+        return x;
+    }
+
+    qint64 end = dataEnd;
+    if (descriptor) {
+        auto d = readDescriptor(dataEnd, h.zip64, crc, compressedSize);
+        if (d && (!checked || d->uncompressedSize == uncompressedSize)) {
+            end += d->length;
+        } else if (old && dataEnd + 12 <= m_size) {
+            // The directory vouched for the data; only the descriptor is off. Keep its usual size.
+            char sig[4];
+            readAt(dataEnd, sig, 4);
+            end += (get32(sig) == kDescriptorSig ? 4 : 0) + (h.zip64 ? 20 : 12);
+        } else {
+            x.kind = Kind::Bad;
+            x.reason = skip::BadCrc;
+            x.end = dataEnd;
+            return x;
+        }
+    }
+
+    x.kind = Kind::Good;
+    x.end = end;
+    Salvaged& s = x.salvaged;
+    s.start = pos;
+    s.end = end;
+    CentralEntry& e = s.entry;
+    e.versionMadeBy = old ? old->versionMadeBy : 20;
+    e.versionNeeded = h.versionNeeded;
+    e.flags = h.flags;
+    e.method = h.method;
+    e.modTime = h.modTime;
+    e.modDate = h.modDate;
+    e.crc = crc;
+    e.compressedSize = compressedSize;
+    e.uncompressedSize = uncompressedSize;
+    e.internalAttributes = old ? old->internalAttributes : 0;
+    e.externalAttributes = old ? old->externalAttributes : (h.name.endsWith('/') ? 0x10 : 0);
+    e.name = h.name;
+    if (old) {
+        e.extra = old->extra;
+        e.comment = old->comment;
+    }
+    m_progress.finishEntry();
+    return x;
+}
+
+Result Repairer::run(const QString& path) {
+    readOldDirectory();
+    m_progress.setTotal(m_size);
+    qint64 pos = 0;
+    char head[4];
+    if (readAt(0, head, 4) && (get32(head) == kSplitSig || get32(head) == kSingleSegmentSig)) pos = 4;
+
+    QSet<QByteArray> accounted;   // names kept or reported as dropped
+    bool leftBehind = false;       // normal repair stopped on bytes that are not the directory
+    while (pos < m_size) {
+        m_progress.setDone(pos);
+        Examined x = examine(pos);
+        if (aborted()) return Result::Aborted;
+        switch (x.kind) {
+        case Kind::Good:
+            accounted.insert(x.salvaged.entry.name);
+            m_salvaged.push_back(std::move(x.salvaged));
+            pos = x.end;
+            continue;
+        case Kind::Bad:
+            m_events.SkippingFile(x.name, x.reason);
+            accounted.insert(x.rawName);
+            ++m_dropped;
+            // The chain goes on after the entry; an aggressive search also looks inside it.
+            pos = m_aggressive ? find(pos + 1, kLocalHeaderSig) : x.end;
+            continue;
+        case Kind::Unusable:
+            m_events.SkippingFile(x.name, skip::CorruptedData);
+            accounted.insert(x.rawName);
+            ++m_dropped;
+            break;
+        case Kind::NotHeader:
+            if (!m_aggressive && !startsDirectory(pos)) leftBehind = true;
+            break;
+        }
+        if (!m_aggressive) break;
+        pos = find(pos + 1, kLocalHeaderSig);
+        if (aborted()) return Result::Aborted;
+    }
+    if (aborted()) return Result::Aborted;
+    // Entries the old directory still names but that were not found are lost too.
+    for (const auto& [offset, e] : m_oldDirectory) {
+        if (accounted.contains(e.name)) continue;
+        accounted.insert(e.name);
+        m_events.SkippingFile(decodeName(e.name), skip::CorruptedData);
+        ++m_dropped;
+        leftBehind = false;
+    }
+    if (leftBehind) ++m_dropped;
+    if (m_salvaged.empty() && !(m_dropped == 0 && m_oldDirectoryEmpty)) return Result::ArchiveCorrupted;
+    if (Result r = write(path); r != Result::Success) return r;
+    m_progress.setDone(m_size);
+    return m_dropped > 0 ? Result::FilesSkipped : Result::Success;
+}
+
+Result Repairer::write(const QString& path) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return Result::CreateError;
+    QByteArray buffer(int(kChunk), '\0');
+    quint64 offset = 0;
+    QByteArray directory;
+    for (Salvaged& s : m_salvaged) {
+        for (qint64 pos = s.start; pos < s.end;) {
+            const qint64 n = qMin(kChunk, s.end - pos);
+            if (!readAt(pos, buffer.data(), n)) return Result::ReadError;
+            if (out.write(buffer.constData(), n) != n) return Result::WriteError;
+            pos += n;
+        }
+        s.entry.localOffset = offset;
+        offset += quint64(s.end - s.start);
+        directory.append(serializeCentral(s.entry));
+    }
+    EndRecord end;
+    end.entriesOnDisk = end.totalEntries = m_salvaged.size();
+    end.directorySize = quint64(directory.size());
+    end.directoryOffset = offset;
+    end.comment = m_comment;
+    directory.append(serializeEnd(end, offset + end.directorySize));
+    if (out.write(directory) != directory.size()) return Result::WriteError;
+    if (!out.commit()) return Result::WriteError;
+    return Result::Success;
+}
+
+}  // namespace
+
+Result repairArchive(const QString& path, bool aggressive, ZipEvents& events, const bool& abort) {
+    QFile in(path);
+    if (!in.exists()) return Result::ArchiveNotFound;
+    if (!in.open(QIODevice::ReadOnly)) return Result::ReadError;
+    if (in.size() == 0) return Result::ArchiveCorrupted;
+    Repairer repairer(in, aggressive, events, abort);
+    return repairer.run(path);
+}
+
+}  // namespace archive::repair
