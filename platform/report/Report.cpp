@@ -1,0 +1,235 @@
+#include "Report.h"
+
+#include "DaoAccess.h"
+#include "ReportFile.h"
+#include "ReportPainter.h"
+#include "ui/Dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QToolBar>
+
+namespace report {
+
+namespace {
+
+// Everything one print needs, kept alive as long as its preview window is open.
+struct PrintJob {
+    ReportDefinition def;
+    std::unique_ptr<ReportData> data;
+    RenderOptions options;
+    std::unique_ptr<QPrinter> printer;   // the preview's own printer
+
+    int paint(QPagedPaintDevice& device) const { return ReportPainter(def, *data, options).paint(device); }
+};
+
+bool printerAvailable(const QPrinter& p) {
+    // A printer without a system printer behind it falls back to writing PDF, which needs a file.
+    if (p.outputFormat() == QPrinter::PdfFormat) return !p.outputFileName().isEmpty();
+    return p.isValid() && !p.printerName().isEmpty();
+}
+
+const QString kNoPrinter = QStringLiteral("No printer is available to print the report on");
+
+void writePdf(const PrintJob& job, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(errPrintFailed, QStringLiteral("The file %1 could not be written (%2)").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(job.options.documentTitle);
+        writer.setCreator(QStringLiteral("Tallyhold"));
+        job.paint(writer);
+    }
+    if (!file.commit())
+        throw ReportError(errPrintFailed, QStringLiteral("The file %1 could not be written (%2)").arg(path, file.errorString()));
+}
+
+// The preview's printer starts as the component's: the same printer, or the same PDF file.
+void copyPrinter(const QPrinter& from, QPrinter& to) {
+    if (from.outputFormat() == QPrinter::NativeFormat && !from.printerName().isEmpty()) {
+        to.setPrinterName(from.printerName());
+    } else {
+        to.setOutputFormat(QPrinter::PdfFormat);
+        to.setOutputFileName(from.outputFileName());
+    }
+    to.setCopyCount(from.copyCount());
+    to.setColorMode(from.colorMode());
+    to.setDuplex(from.duplex());
+}
+
+QPrintPreviewDialog* showPreview(std::shared_ptr<PrintJob> job, QWidget* owner, const QString& title, bool exportButton) {
+    auto* dialog = new QPrintPreviewDialog(job->printer.get(), owner, Qt::Window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("ReportPreview"));
+    dialog->setWindowTitle(title);
+    dialog->setModal(false);
+    auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+
+    // The slot holds the job, so the printer and the rows live exactly as long as the window.
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [job](QPrinter* printer) {
+        try {
+            job->paint(*printer);
+        } catch (const ReportError&) {
+            // The preview shows what could be painted; printing from it reports its own failure.
+        }
+    });
+
+    // The page set-up is the report file's; printing asks through the common dialogs.
+    for (QAction* action : dialog->findChildren<QAction*>()) {
+        const QString text = action->text().remove('&');
+        if (text == QLatin1String("Page setup")) {
+            action->setVisible(false);
+        } else if (text == QLatin1String("Print")) {
+            action->setObjectName(QStringLiteral("previewPrint"));
+            QObject::disconnect(action, nullptr, dialog, nullptr);
+            QObject::connect(action, &QAction::triggered, dialog, [job, preview, title] {
+                if (!ui::dialogHandler().printerDialog(*job->printer)) return;
+                if (!printerAvailable(*job->printer)) {
+                    ui::MsgBox(kNoPrinter, ui::vbCritical, title);
+                    return;
+                }
+                try {
+                    job->paint(*job->printer);
+                } catch (const ReportError& e) {
+                    ui::MsgBox(e.description, ui::vbCritical, title);
+                }
+                if (preview) preview->updatePreview();
+            });
+        }
+    }
+    if (exportButton) {
+        auto* exportPdf = new QAction(QStringLiteral("Export to PDF"), dialog);
+        exportPdf->setObjectName(QStringLiteral("previewExportPdf"));
+        exportPdf->setToolTip(QStringLiteral("Export to PDF"));
+        QObject::connect(exportPdf, &QAction::triggered, dialog, [job, title] {
+            ui::FileRequest request;
+            request.save = true;
+            request.title = QStringLiteral("Export to PDF");
+            request.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+            request.defaultExt = QStringLiteral("pdf");
+            request.fileName = title.isEmpty() ? QStringLiteral("Report.pdf") : title + QStringLiteral(".pdf");
+            const ui::FileResult chosen = ui::dialogHandler().fileDialog(request);
+            if (chosen.cancelled || chosen.fileName.isEmpty()) return;
+            QString path = chosen.fileName;
+            if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+            try {
+                writePdf(*job, path);
+            } catch (const ReportError& e) {
+                ui::MsgBox(e.description, ui::vbCritical, title);
+            }
+        });
+        if (auto* bar = dialog->findChild<QToolBar*>()) {
+            bar->addSeparator();
+            bar->addAction(exportPdf);
+        } else {
+            dialog->addAction(exportPdf);
+        }
+    }
+    dialog->show();
+    return dialog;
+}
+
+}  // namespace
+
+Report::Report(QWidget* owner) : m_owner(owner), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+Report::~Report() = default;
+
+QString& Report::DataFiles(int index) {
+    if (index < 0) index = 0;
+    while (m_dataFiles.size() <= index) m_dataFiles.append(QString());
+    return m_dataFiles[index];
+}
+
+QString Report::DataFiles(int index) const { return m_dataFiles.value(index); }
+
+QPrinter& Report::printer() { return *m_printer; }
+
+QPrintPreviewDialog* Report::previewWindow() const { return m_preview.data(); }
+
+void Report::setDataAccess(std::unique_ptr<DataAccess> access) { m_access = std::move(access); }
+
+int Report::PrintReport() {
+    m_lastNumber = 0;
+    m_lastText.clear();
+    try {
+        print();
+    } catch (const ReportError& e) {
+        m_lastNumber = e.number;
+        m_lastText = e.description;
+    } catch (const std::exception& e) {
+        m_lastNumber = errPrintFailed;
+        m_lastText = QString::fromUtf8(e.what());
+    }
+    return m_lastNumber;
+}
+
+void Report::Action(int action) {
+    if (action != 1) return;
+    if (PrintReport() != 0) throw ReportError(m_lastNumber, m_lastText);
+}
+
+// The report file by name from the current directory. Blanks around the name are dropped, as the
+// file system the names were written for dropped them, and the case of the name does not matter.
+QString Report::reportFilePath() const {
+    QString name = ReportFileName.trimmed();
+    name.replace('\\', '/');
+    const QString path = QDir::current().absoluteFilePath(name);
+    const QFileInfo info(path);
+    if (info.exists()) return path;
+    const QDir folder = info.absoluteDir();
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) return folder.absoluteFilePath(entry);
+    return path;
+}
+
+void Report::checkPrinter() const {
+    if (!printerAvailable(*m_printer)) throw ReportError(errNoPrinter, kNoPrinter);
+}
+
+void Report::print() {
+    if (ReportFileName.trimmed().isEmpty()) throw ReportError(errReportFileMissing, QStringLiteral("No report file was named"));
+    auto job = std::make_shared<PrintJob>();
+    job->def = readReportFile(reportFilePath());
+
+    const QString dataFile = DataFiles(job->def.dataFile).trimmed();
+    if (dataFile.isEmpty())
+        throw ReportError(errDataFileMissing, QStringLiteral("The report %1 reads data file %2, which was not given")
+                                                  .arg(job->def.fileName).arg(job->def.dataFile));
+    if (Destination == Output::Printer) checkPrinter();
+    if (Destination == Output::File && PrintFileName.trimmed().isEmpty())
+        throw ReportError(errPrintFailed, QStringLiteral("No file was named for the report"));
+    if (!m_access) m_access = makeDatabaseAccess();
+
+    const std::unique_ptr<RowSource> rows = m_access->openQuery(dataFile, job->def.query);
+    job->data = std::make_unique<ReportData>(job->def, *rows, job->def.query);
+    job->options.marginTop = MarginTop;
+    job->options.printDate = PrintDate;
+    job->options.documentTitle = WindowTitle.isEmpty() ? job->def.title : WindowTitle;
+
+    switch (Destination) {
+    case Output::File:
+        writePdf(*job, PrintFileName);
+        break;
+    case Output::Printer:
+        m_printer->setDocName(job->options.documentTitle);
+        job->paint(*m_printer);
+        break;
+    case Output::Window:
+        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        copyPrinter(*m_printer, *job->printer);
+        job->printer->setDocName(job->options.documentTitle);
+        ReportPainter(job->def, *job->data, job->options).applyPageLayout(*job->printer);
+        m_preview = showPreview(job, m_owner, WindowTitle, WindowShowExportButton);
+        break;
+    }
+}
+
+}  // namespace report
