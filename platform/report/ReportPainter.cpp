@@ -215,7 +215,7 @@ struct Band {
     int lineCount = 0;
     double gapBefore = 0;       // dropped at the top of a page
     bool ruleBefore = false;    // a thin line in the gap
-    bool keepWithNext = false;  // needs room for one line of what follows
+    int keepLines = 0;          // lines of what follows that must share its page (a heading's first row)
 };
 
 int alignFlags(Align a) {
@@ -357,7 +357,7 @@ private:
         if (m_pages.empty()) newPage();
         const double bottom = footerTop();
         const double body = band.lineCount * m_lineHeight;
-        const double needed = body + (band.keepWithNext ? m_lineHeight : 0);
+        const double needed = body + band.keepLines * m_lineHeight;
         const bool atTop = m_y <= m_bodyTop + 0.01;
         if (!atTop && m_y + band.gapBefore + needed > bottom && m_bodyTop + needed <= bottom) newPage();
         if (m_y > m_bodyTop + 0.01) {
@@ -402,19 +402,7 @@ private:
 
         const bool grouped = !m_def.groupField.isEmpty();
         for (const auto& group : m_data.groups()) {
-            if (grouped) {
-                Band heading;
-                heading.gapBefore = 0.6 * m_lineHeight;
-                heading.keepWithNext = !group.rows.empty();
-                Cell c;
-                c.width = m_width;
-                c.font = BoldFont;
-                c.lines = wrap(group.heading, BoldFont, m_width);
-                if (c.lines.isEmpty()) c.lines << QString();
-                heading.lineCount = static_cast<int>(c.lines.size());
-                heading.cells.push_back(c);
-                place(heading);
-            }
+            std::vector<Band> rows;
             for (int row : group.rows) {
                 Band band;
                 band.gapBefore = 0.2 * m_lineHeight;
@@ -429,8 +417,26 @@ private:
                     band.lineCount = std::max(band.lineCount, static_cast<int>(c.lines.size()));
                     band.cells.push_back(std::move(c));
                 }
-                place(band);
+                rows.push_back(std::move(band));
             }
+            if (grouped) {
+                Band heading;
+                heading.gapBefore = 0.6 * m_lineHeight;
+                Cell c;
+                c.width = m_width;
+                c.font = BoldFont;
+                c.lines = wrap(group.heading, BoldFont, m_width);
+                if (c.lines.isEmpty()) c.lines << QString();
+                heading.lineCount = static_cast<int>(c.lines.size());
+                heading.cells.push_back(c);
+                // The heading goes with its first row, unless that row is too tall for any page.
+                if (!rows.empty()) {
+                    const int first = rows.front().lineCount + 1;
+                    if ((heading.lineCount + first) * m_lineHeight <= footerTop() - m_bodyTop) heading.keepLines = first;
+                }
+                place(heading);
+            }
+            for (const Band& band : rows) place(band);
         }
     }
 

@@ -127,6 +127,37 @@ Column = Relation
     EXPECT_EQ(text.count("Household H"), 2);
 }
 
+TEST_F(ReportTest, AGroupHeadingNeverEndsAPage) {
+    auto& q = query("ReportCensus");
+    q.fields = kCensusFields;
+    // Households of one to five people whose head has a note of three lines.
+    int key = 0;
+    for (int h = 1; h <= 60; ++h)
+        for (int m = 0; m <= h % 5; ++m)
+            q.rows.append(person(++key, QString("H%1").arg(h, 2, 10, QChar('0')), "SURNAME", QString("Member%1").arg(key), 30,
+                                 m == 0 ? "Head" : "Child", "", m == 0 ? QVariant("first\nsecond\nthird") : QVariant()));
+    writeFile("house.rpt", R"(Tallyhold report 1
+Query = ReportCensus
+Body = Listing
+Group = Householdref
+GroupHeading = Household {Householdref}
+Column = Forename | | 40
+Column = Notes | | 40
+)");
+    const QStringList p = pages(printToPdf("house.rpt"));
+    ASSERT_GE(p.size(), 3);
+    int headings = 0;
+    for (const QString& page : p) {
+        QStringList lines = page.split('\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& l) { return l.contains("Page ") || l.trimmed().isEmpty(); });
+        ASSERT_FALSE(lines.isEmpty());
+        SCOPED_TRACE(lines.last().toStdString());
+        EXPECT_FALSE(lines.last().trimmed().startsWith("Household"));
+        headings += static_cast<int>(page.count("Household H"));
+    }
+    EXPECT_EQ(headings, 60);
+}
+
 TEST_F(ReportTest, DetailReportPrintsLabelledBlocksAndWrapsLongTexts) {
     auto& q = query("ReportCensus");
     q.fields = kCensusFields;
