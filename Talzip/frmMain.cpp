@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -74,7 +75,7 @@ struct ButtonDef {
 };
 const ButtonDef kButtons[] = {
     {"New", "New Zipfile", QStyle::SP_FileIcon, "Create a new Zip file", "Create New Zipfile"},
-    {"Open", "Open Zipfile", QStyle::SP_DirOpenIcon, "Open an existing Zip file", "Open an existing zipfile"},
+    {"Open", "Open Zipfile", QStyle::SP_DialogOpenButton, "Open an existing Zip file", "Open an existing zipfile"},
     {"Close", "Close", QStyle::SP_DialogCloseButton, "Close an already open zipfile", "Close Zipfile"},
     {"Add", "Add", QStyle::SP_FileDialogNewFolder, "Add Files to the open zip file", "Add files to zip file"},
     {"Delete", "Delete", QStyle::SP_TrashIcon, "Delete files from the open zipfile", "Delete files"},
@@ -113,7 +114,27 @@ public:
     }
 };
 
+// The sizes are kept right-aligned in twelve characters, blanks in front; drawn right-aligned, the
+// blanks add nothing, so a narrow column shows the digits rather than losing them to the blanks.
+class SizeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = option->text.trimmed();
+        option->textElideMode = Qt::ElideLeft;
+    }
+};
+
 }  // namespace
+
+void useDesignFonts() {
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+}
 
 // Hands the zip component's events to the window's handlers.
 class frmMain::Events final : public archive::ZipEvents {
@@ -187,6 +208,9 @@ void frmMain::buildControls() {
     lstMain->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstMain->setAllColumnsShowFocus(true);
     lstMain->setSortingEnabled(false);
+    auto* sizes = new SizeDelegate(lstMain);
+    lstMain->setItemDelegateForColumn(ColSize, sizes);
+    lstMain->setItemDelegateForColumn(ColPacked, sizes);
     lstMain->header()->setSectionsClickable(true);
     lstMain->header()->setSortIndicatorShown(false);
     lstMain->header()->setStretchLastSection(false);
@@ -287,7 +311,11 @@ void frmMain::createToolbar() {
         a->setData(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromLatin1(b.toolTip));
         a->setWhatsThis(QString::fromLatin1(b.description));
-        if (QWidget* button = Toolbar1->widgetForAction(a)) button->setFixedSize(ui::twipsToPixels(960), ui::twipsToPixels(780));
+        // Buttons are 960 by 780 twips, wider where the caption needs it in the desktop's font.
+        if (QWidget* button = Toolbar1->widgetForAction(a)) {
+            button->setMinimumSize(ui::twipsToPixels(960), ui::twipsToPixels(780));
+            button->setMaximumHeight(ui::twipsToPixels(780));
+        }
         m_buttons[i++] = a;
     }
 }

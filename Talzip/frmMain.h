@@ -26,6 +26,10 @@ class Hourglass;
 
 namespace talzip {
 
+// The list's design font is "MS Sans Serif"; where the desktop lacks it, it is drawn in a sans-serif
+// face of about its width. Called once by the program before its first window.
+void useDesignFonts();
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:

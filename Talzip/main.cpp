@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Talzip"));
     ui::closeWindowsOnTerminate();
+    talzip::useDesignFonts();
     talzip::frmMain w;
     w.show();
     return QApplication::exec();

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     const QString archive = QString::fromLocal8Bit(argv[1]);
     const QString picture = QString::fromLocal8Bit(argv[2]);
     ui::setDialogHandler(std::make_unique<OneArchive>(archive));
+    talzip::useDesignFonts();
     talzip::frmMain w;
     w.show();
     int code = 1;
