@@ -81,7 +81,9 @@ Result JoinedArchive::open(VolumeSet volumes, const EndRecord& end) {
     m_directory.clear();
     const int last = m_volumes.count() - 1;
     if (last < 0 || end.directoryDisk > quint32(last)) return Result::ArchiveCorrupted;
-    if (end.directorySize > (quint64(1) << 30)) return Result::ArchiveCorrupted;
+    qint64 totalBytes = 0;
+    for (int i = 0; i <= last; ++i) totalBytes += m_volumes.size(i);
+    if (end.directorySize > quint64(totalBytes) || end.directorySize > (quint64(1) << 30)) return Result::ArchiveCorrupted;
 
     QByteArray directory(int(end.directorySize), '\0');
     if (!m_volumes.read(int(end.directoryDisk), qint64(end.directoryOffset), directory.data(), directory.size()))

@@ -362,8 +362,8 @@ std::vector<zip_uint64_t> ZipComponent::Impl::select(zip_t* za, int& unmatched) 
     std::vector<bool> taken(size_t(count), false);
     std::vector<QString> stored(static_cast<size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) stored[size_t(i)] = names::withSlashes(entryName(za, zip_uint64_t(i)));
-    for (const QString& spec : wanted) {
-        const QString pattern = names::withSlashes(spec);
+    for (const QString& given : wanted) {
+        const QString pattern = names::withSlashes(given);
         bool any = false;
         for (zip_int64_t i = 0; i < count; ++i) {
             if (!names::matches(pattern, stored[size_t(i)])) continue;
@@ -371,7 +371,7 @@ std::vector<zip_uint64_t> ZipComponent::Impl::select(zip_t* za, int& unmatched) 
             taken[size_t(i)] = true;
         }
         if (!any) {
-            ev().SkippingFile(spec, skip::FileNotFound);
+            ev().SkippingFile(given, skip::FileNotFound);
             ++unmatched;
         }
     }
@@ -606,8 +606,8 @@ std::vector<AddItem> ZipComponent::Impl::collect(int& skipped) {
         items.push_back({info.absoluteFilePath(), stored + QLatin1Char('/'), 0, st.st_mtime, st.st_mode, true});
     };
 
-    for (const QString& spec : names::splitList(filesToProcess)) {
-        const QFileInfo info(QDir::cleanPath(spec));
+    for (const QString& given : names::splitList(filesToProcess)) {
+        const QFileInfo info(QDir::cleanPath(given));
         if (info.isDir()) {
             // The folder with everything under it, stored under the folder's own name.
             const QString top = preservePaths ? storedName(info, {}) : info.fileName();
@@ -634,7 +634,7 @@ std::vector<AddItem> ZipComponent::Impl::collect(int& skipped) {
             for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
                 if (names::matches(info.fileName(), name)) matched << name;
             if (matched.isEmpty()) {
-                ev().SkippingFile(spec, skip::FileNotFound);
+                ev().SkippingFile(given, skip::FileNotFound);
                 ++skipped;
             }
             for (const QString& name : matched) {
@@ -642,9 +642,9 @@ std::vector<AddItem> ZipComponent::Impl::collect(int& skipped) {
                 addFile(f, storedName(f, {}), f.absoluteFilePath());
             }
         } else if (info.isFile()) {
-            addFile(info, storedName(info, {}), spec);
+            addFile(info, storedName(info, {}), given);
         } else {
-            ev().SkippingFile(spec, skip::FileNotFound);
+            ev().SkippingFile(given, skip::FileNotFound);
             ++skipped;
         }
     }
