@@ -1,0 +1,761 @@
+#include "Engine.h"
+
+#include "DaoError.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <map>
+
+namespace dao::detail {
+
+namespace {
+
+// How long a statement waits for another connection's lock before giving up.
+constexpr int kBusyTimeoutMs = 2000;
+// How long opening waits: a file held exclusively elsewhere is reported promptly.
+constexpr int kOpenTimeoutMs = 300;
+// How many prepared statements a connection keeps.
+constexpr int kStatementCacheSize = 96;
+
+std::map<QString, std::weak_ptr<Connection>>& registry() {
+    static std::map<QString, std::weak_ptr<Connection>> connections;
+    return connections;
+}
+
+QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+QString stripSchema(QString name) {
+    const int dot = static_cast<int>(name.indexOf(QLatin1Char('.')));
+    if (dot > 0) {
+        const QString schema = name.left(dot);
+        if (schema == QLatin1String("main") || schema == QLatin1String("temp") || schema.startsWith(QLatin1String("ext")))
+            name = name.mid(dot + 1);
+    }
+    return name;
+}
+
+bool fileIsWritable(const QFileInfo& info) {
+    const auto perms = info.permissions();
+    if (!(perms & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther))) return false;
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray dir = QFile::encodeName(info.absolutePath());
+    // The rollback journal is written beside the file, so its folder must be writable too.
+    return ::access(file.constData(), W_OK) == 0 && ::access(dir.constData(), W_OK) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Stmt
+
+Stmt::Stmt(Connection& connection, const QString& sql, bool cached, ErrorContext context, const QString& source)
+    : m_connection(connection), m_sql(sql), m_cached(cached), m_context(context), m_source(source) {
+    if (m_cached) m_stmt = connection.takeStatement(sql);
+    if (!m_stmt) {
+        const QByteArray utf8 = sql.toUtf8();
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(connection.handle(), utf8.constData(), static_cast<int>(utf8.size()),
+                                          m_cached ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, &tail);
+        if (rc != SQLITE_OK) {
+            if (m_stmt) sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            connection.raise(rc, context, source, sql);
+        }
+        if (!m_stmt) {
+            // Only blanks or a comment: nothing to run.
+            throw makeError(3129, source);
+        }
+        // One call never runs more than one statement.
+        while (tail && *tail && (*tail == ' ' || *tail == '\n' || *tail == '\t' || *tail == '\r' || *tail == ';')) ++tail;
+        if (tail && *tail) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw makeError(3142, source);
+        }
+    }
+}
+
+Stmt::~Stmt() {
+    if (!m_stmt) return;
+    if (m_cached) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_connection.returnStatement(m_sql, m_stmt);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+}
+
+bool Stmt::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(m_stmt);
+    m_connection.raise(rc, m_context, m_source, m_sql);
+}
+
+void Stmt::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void Stmt::bind(int index, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool: rc = sqlite3_bind_int64(m_stmt, index, v.toBool() ? -1 : 0); break;
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        case QMetaType::UChar: case QMetaType::SChar: case QMetaType::Char:
+            rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, index, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray t = isoDateTime(v.toDateTime()).toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate: {
+            const QByteArray t = isoDateTime(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) m_connection.raise(rc, m_context, m_source, m_sql);
+}
+
+void Stmt::bindInt64(int index, qint64 value) {
+    const int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK) m_connection.raise(rc, m_context, m_source, m_sql);
+}
+
+void Stmt::bindAll(const QVariantList& values, int first) {
+    for (int i = 0; i < values.size(); ++i) bind(first + i, values[i]);
+}
+
+int Stmt::parameterCount() const { return sqlite3_bind_parameter_count(m_stmt); }
+int Stmt::columnCount() const { return sqlite3_column_count(m_stmt); }
+bool Stmt::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+qint64 Stmt::int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+double Stmt::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+int Stmt::storageClass(int column) const { return sqlite3_column_type(m_stmt, column); }
+bool Stmt::readOnly() const { return sqlite3_stmt_readonly(m_stmt) != 0; }
+
+QString Stmt::text(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    return p ? QString::fromUtf8(p, n) : QString();
+}
+
+QString Stmt::columnName(int column) const { return fromUtf8(sqlite3_column_name(m_stmt, column)); }
+QString Stmt::declaredType(int column) const { return fromUtf8(sqlite3_column_decltype(m_stmt, column)); }
+QString Stmt::tableName(int column) const { return fromUtf8(sqlite3_column_table_name(m_stmt, column)); }
+QString Stmt::originName(int column) const { return fromUtf8(sqlite3_column_origin_name(m_stmt, column)); }
+
+QVariant Stmt::value(int column, int fieldType) const {
+    const int storage = sqlite3_column_type(m_stmt, column);
+    if (storage == SQLITE_NULL) return {};
+    switch (fieldType) {
+    case dbText:
+    case dbMemo:
+        if (storage == SQLITE_FLOAT) return numberText(sqlite3_column_double(m_stmt, column));
+        return text(column);
+    case dbBoolean:
+        if (storage == SQLITE_TEXT) {
+            const QString t = text(column).trimmed();
+            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0)
+                return -1;
+        }
+        return sqlite3_column_double(m_stmt, column) != 0 ? -1 : 0;
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        if (storage == SQLITE_INTEGER) return static_cast<int>(sqlite3_column_int64(m_stmt, column));
+        if (storage == SQLITE_FLOAT) return static_cast<int>(std::nearbyint(sqlite3_column_double(m_stmt, column)));
+        return text(column);
+    case dbSingle:
+        if (storage == SQLITE_TEXT) return text(column);
+        return static_cast<float>(sqlite3_column_double(m_stmt, column));
+    case dbDouble:
+    case dbCurrency:
+        if (storage == SQLITE_TEXT) return text(column);
+        return sqlite3_column_double(m_stmt, column);
+    case dbDate: {
+        if (storage == SQLITE_TEXT) {
+            const QString t = text(column);
+            bool ok = false;
+            const QDateTime dt = parseIsoDateTime(t, &ok);
+            if (ok) return dt;
+            const QDateTime other = parseDateText(t, false, &ok);
+            return ok ? QVariant(other) : QVariant(t);
+        }
+        return fromSerialDate(sqlite3_column_double(m_stmt, column));
+    }
+    case dbBinary:
+    case dbLongBinary: {
+        const void* p = sqlite3_column_blob(m_stmt, column);
+        const int n = sqlite3_column_bytes(m_stmt, column);
+        return QByteArray(static_cast<const char*>(p), n);
+    }
+    default:
+        switch (storage) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(m_stmt, column);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
+            return v;
+        }
+        case SQLITE_FLOAT: return sqlite3_column_double(m_stmt, column);
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(m_stmt, column);
+            return QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(m_stmt, column));
+        }
+        default: return text(column);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+int TableInfo::column(const QString& name) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenRequest& request) {
+    const QString source = QStringLiteral("DAO.Workspace");
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty()) throw makeError(3055, source);
+    if (request.create) {
+        if (info.exists()) throw makeError(3204, source);
+        if (!info.absoluteDir().exists()) throw makeError(3044, source, {info.absolutePath()});
+    } else {
+        if (!info.exists()) {
+            if (!info.absoluteDir().exists()) throw makeError(3044, source, {info.absolutePath()});
+            throw makeError(3024, source, {path});
+        }
+        if (info.isDir()) throw makeError(3343, source, {path});
+    }
+    const QString key = request.create ? info.absoluteFilePath() : info.canonicalFilePath();
+    auto& connections = registry();
+    if (!request.create) {
+        auto it = connections.find(key);
+        if (it != connections.end()) {
+            if (auto existing = it->second.lock()) {
+                if (!request.readOnly && existing->m_readOnlyFile) throw makeError(3051, source, {path});
+                if (request.exclusive && !existing->m_exclusive) {
+                    existing->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), ErrorContext::Open, source);
+                    existing->m_exclusive = true;
+                }
+                return existing;
+            }
+        }
+    }
+    const bool writable = request.create || fileIsWritable(info);
+    if (!request.readOnly && !writable) throw makeError(3051, source, {path});
+    if (!request.create && info.size() == 0) throw makeError(3343, source, {path});
+
+    std::shared_ptr<Connection> c(new Connection);
+    c->m_path = key;
+    c->m_readOnlyFile = !writable;
+    int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (request.create) flags |= SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_NOMUTEX;
+    const QByteArray file = QFile::encodeName(key);
+    const int rc = sqlite3_open_v2(file.constData(), &c->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (rc == SQLITE_CANTOPEN) throw makeError(request.readOnly ? 3024 : 3051, source, {path});
+        c->raise(rc, ErrorContext::Open, source);
+    }
+    c->configure(request);
+    connections[key] = c;
+    return c;
+}
+
+void Connection::configure(const OpenRequest& request) {
+    const QString source = QStringLiteral("DAO.Workspace");
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(m_db, kOpenTimeoutMs);
+    registerFunctions(m_db);
+    auto mapOpenError = [&](const DaoError& e) -> DaoError {
+        if (e.number == 3218 || e.number == 3260 || e.number == 3027 || e.number == 3211)
+            return makeError(3051, source, {m_path});
+        return e;
+    };
+    try {
+        // Reading the schema tells a database from any other file, and finds an exclusive holder.
+        Stmt probe(*this, QStringLiteral("SELECT count(*) FROM sqlite_schema"), false, ErrorContext::Open, source);
+        probe.run();
+        if (!m_readOnlyFile) {
+            exec(QStringLiteral("PRAGMA journal_mode=DELETE"), ErrorContext::Open, source);
+            exec(QStringLiteral("PRAGMA synchronous=FULL"), ErrorContext::Open, source);
+        }
+        exec(QStringLiteral("PRAGMA foreign_keys=ON"), ErrorContext::Open, source);
+        if (request.create) {
+            exec(QStringLiteral("CREATE TABLE ") + quoteIdentifier(kSystemTable) +
+                     QStringLiteral(" (Kind TEXT NOT NULL, Name TEXT NOT NULL COLLATE NOCASE, Value TEXT, PRIMARY KEY (Kind, Name))"),
+                 ErrorContext::Open, source);
+        }
+        if (request.exclusive) {
+            exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), ErrorContext::Open, source);
+            exec(QStringLiteral("BEGIN EXCLUSIVE"), ErrorContext::Open, source);
+            exec(QStringLiteral("COMMIT"), ErrorContext::Open, source);
+            m_exclusive = true;
+        }
+    } catch (const DaoError& e) {
+        throw mapOpenError(e);
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+}
+
+Connection::~Connection() {
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) sqlite3_finalize(it->statement);
+    m_cache.clear();
+    if (m_db) sqlite3_close_v2(m_db);
+    auto& connections = registry();
+    auto it = connections.find(m_path);
+    if (it != connections.end() && it->second.expired()) connections.erase(it);
+}
+
+void Connection::exec(const QString& sql, ErrorContext context, const QString& source) {
+    Stmt s(*this, sql, false, context, source);
+    s.run();
+}
+
+long long Connection::schemaVersion() {
+    Stmt s(*this, QStringLiteral("PRAGMA schema_version"));
+    s.step();
+    return s.int64(0);
+}
+
+qint64 Connection::totalChanges() const { return sqlite3_total_changes64(m_db); }
+qint64 Connection::changes() const { return sqlite3_changes64(m_db); }
+qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(m_db); }
+
+sqlite3_stmt* Connection::takeStatement(const QString& sql) {
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end() || it->inUse) return nullptr;
+    it->inUse = true;
+    it->lastUse = ++m_useCounter;
+    return it->statement;
+}
+
+void Connection::returnStatement(const QString& sql, sqlite3_stmt* statement) {
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) {
+        if (it->statement == statement) {
+            it->inUse = false;
+            return;
+        }
+        if (it->inUse) {   // a second copy made while the first was busy
+            sqlite3_finalize(statement);
+            return;
+        }
+        sqlite3_finalize(it->statement);
+        it->statement = statement;
+        it->inUse = false;
+        return;
+    }
+    if (m_cache.size() >= kStatementCacheSize) {
+        auto oldest = m_cache.end();
+        for (auto c = m_cache.begin(); c != m_cache.end(); ++c)
+            if (!c->inUse && (oldest == m_cache.end() || c->lastUse < oldest->lastUse)) oldest = c;
+        if (oldest != m_cache.end()) {
+            sqlite3_finalize(oldest->statement);
+            m_cache.erase(oldest);
+        }
+    }
+    m_cache.insert(sql, Cached{statement, false, ++m_useCounter});
+}
+
+const TableInfo* Connection::table(const QString& name, const QString& schema) {
+    const bool main = schema == QLatin1String("main");
+    if (main) {
+        const long long version = schemaVersion();
+        if (version != m_schemaVersion) {
+            m_tables.clear();
+            m_schemaVersion = version;
+        }
+        auto it = m_tables.find(name.toLower());
+        if (it != m_tables.end()) return it->get();
+    }
+    auto info = std::make_shared<TableInfo>();
+    {
+        Stmt s(*this, QStringLiteral("SELECT name, sql, type FROM %1.sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE")
+                          .arg(quoteIdentifier(schema)), main);
+        s.bind(1, name);
+        if (!s.step()) return nullptr;
+        info->name = s.text(0);
+        info->sql = s.text(1);
+        info->view = s.text(2) == QLatin1String("view");
+    }
+    const bool autoIncrement = info->sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    {
+        Stmt s(*this, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?1, ?2) WHERE hidden = 0"), main);
+        s.bind(1, info->name);
+        s.bind(2, schema);
+        int pkCount = 0;
+        while (s.step()) {
+            ColumnInfo c;
+            c.name = s.text(0);
+            c.declared = s.text(1);
+            typeFromDeclared(c.declared, &c.type, &c.size);
+            c.required = s.int64(2) != 0;
+            c.defaultSql = s.isNull(3) ? QString() : s.text(3);
+            if (s.int64(4) > 0) {
+                ++pkCount;
+                c.rowidAlias = c.declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+            }
+            if (isTextType(c.type))
+                c.allowZeroLength = !info->sql.contains(quoteIdentifier(c.name + QStringLiteral(":zls")), Qt::CaseInsensitive);
+            info->columns.push_back(c);
+        }
+        for (auto& c : info->columns) {
+            if (pkCount != 1) c.rowidAlias = false;
+            if (c.rowidAlias) {
+                c.autoIncrement = autoIncrement;
+                c.type = dbLong;
+                c.size = 4;
+                c.required = true;
+            }
+        }
+    }
+    if (!info->view) {
+        const QString primaryName = main ? systemValue(QStringLiteral("primarykey"), info->name) : QString();
+        Stmt list(*this, QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1, ?2)"), main);
+        list.bind(1, info->name);
+        list.bind(2, schema);
+        std::vector<IndexInfo> indexes;
+        while (list.step()) {
+            IndexInfo index;
+            index.sqlName = list.text(0);
+            index.unique = list.int64(1) != 0;
+            const QString origin = list.text(2);
+            const int dot = static_cast<int>(index.sqlName.indexOf(QLatin1Char('.')));
+            index.name = dot > 0 ? index.sqlName.mid(dot + 1) : index.sqlName;
+            index.primary = origin == QLatin1String("pk") ||
+                            (!primaryName.isEmpty() && index.sqlName.compare(primaryName, Qt::CaseInsensitive) == 0);
+            if (origin == QLatin1String("pk") && dot < 0) index.name = QStringLiteral("PrimaryKey");
+            indexes.push_back(index);
+        }
+        for (auto& index : indexes) {
+            Stmt cols(*this, QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?1, ?2) WHERE key = 1 ORDER BY seqno"), main);
+            cols.bind(1, index.sqlName);
+            cols.bind(2, schema);
+            while (cols.step()) index.columns.emplace_back(cols.text(0), cols.int64(1) != 0);
+        }
+        bool hasPrimary = false;
+        for (const auto& index : indexes) hasPrimary = hasPrimary || index.primary;
+        for (const auto& c : info->columns) {
+            if (c.rowidAlias && !hasPrimary) {
+                IndexInfo index;
+                index.name = QStringLiteral("PrimaryKey");
+                index.primary = index.unique = index.implicit = true;
+                index.columns.emplace_back(c.name, false);
+                indexes.insert(indexes.begin(), index);
+            }
+        }
+        info->indexes = std::move(indexes);
+    }
+    if (!main) {
+        // Attached schemas are read fresh each time; keep the object alive for the caller's use.
+        m_tables.insert(QStringLiteral("\x01") + schema + QLatin1Char('.') + name.toLower(), info);
+        return info.get();
+    }
+    m_tables.insert(name.toLower(), info);
+    return info.get();
+}
+
+std::vector<QString> Connection::objectNames(bool views) {
+    std::vector<QString> names;
+    Stmt s(*this, views ? QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'view' ORDER BY rowid")
+                        : QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                         "AND name <> ?1 COLLATE NOCASE ORDER BY rowid"));
+    if (!views) s.bind(1, kSystemTable);
+    while (s.step()) names.push_back(s.text(0));
+    return names;
+}
+
+QString Connection::systemValue(const QString& kind, const QString& name, const QString& schema) {
+    const bool main = schema == QLatin1String("main");
+    {
+        Stmt exists(*this, QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE")
+                               .arg(quoteIdentifier(schema)), main);
+        exists.bind(1, kSystemTable);
+        if (!exists.step()) return {};
+    }
+    Stmt s(*this, QStringLiteral("SELECT Value FROM %1.%2 WHERE Kind = ?1 AND Name = ?2")
+                      .arg(quoteIdentifier(schema), quoteIdentifier(kSystemTable)), main);
+    s.bind(1, kind);
+    s.bind(2, name);
+    return s.step() ? s.text(0) : QString();
+}
+
+std::vector<std::pair<QString, QString>> Connection::systemValues(const QString& kind) {
+    std::vector<std::pair<QString, QString>> values;
+    if (!table(kSystemTable)) return values;
+    Stmt s(*this, QStringLiteral("SELECT Name, Value FROM %1 WHERE Kind = ?1 ORDER BY rowid").arg(quoteIdentifier(kSystemTable)));
+    s.bind(1, kind);
+    while (s.step()) values.emplace_back(s.text(0), s.text(1));
+    return values;
+}
+
+void Connection::setSystemValue(const QString& kind, const QString& name, const QString& value) {
+    if (!table(kSystemTable)) {
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoteIdentifier(kSystemTable) +
+             QStringLiteral(" (Kind TEXT NOT NULL, Name TEXT NOT NULL COLLATE NOCASE, Value TEXT, PRIMARY KEY (Kind, Name))"));
+    }
+    Stmt s(*this, QStringLiteral("INSERT OR REPLACE INTO %1 (Kind, Name, Value) VALUES (?1, ?2, ?3)").arg(quoteIdentifier(kSystemTable)));
+    s.bind(1, kind);
+    s.bind(2, name);
+    s.bind(3, value);
+    s.run();
+}
+
+void Connection::removeSystemValue(const QString& kind, const QString& name) {
+    if (!table(kSystemTable)) return;
+    Stmt s(*this, QStringLiteral("DELETE FROM %1 WHERE Kind = ?1 AND Name = ?2").arg(quoteIdentifier(kSystemTable)));
+    s.bind(1, kind);
+    s.bind(2, name);
+    s.run();
+}
+
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+void Connection::beginTransaction() {
+    exec(QStringLiteral("SAVEPOINT dao_%1").arg(m_depth + 1), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
+    ++m_depth;
+}
+
+void Connection::commitTransaction() {
+    if (m_depth == 0) return;
+    exec(QStringLiteral("RELEASE dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
+    --m_depth;
+}
+
+void Connection::rollbackTransaction() {
+    if (m_depth == 0) return;
+    exec(QStringLiteral("ROLLBACK TO dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
+    exec(QStringLiteral("RELEASE dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
+    --m_depth;
+}
+
+void Connection::raise(int rc, ErrorContext context, const QString& source, const QString& sql) const {
+    const int primary = rc & 0xff;
+    const QString message = m_db ? fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    auto after = [&](const char* prefix) {
+        const int at = static_cast<int>(message.indexOf(QLatin1String(prefix)));
+        return at < 0 ? QString() : message.mid(at + static_cast<int>(qstrlen(prefix))).trimmed();
+    };
+    switch (primary) {
+    case SQLITE_CONSTRAINT: {
+        switch (rc) {
+        case SQLITE_CONSTRAINT_NOTNULL: {
+            QString field = after("NOT NULL constraint failed:");
+            const int dot = static_cast<int>(field.lastIndexOf(QLatin1Char('.')));
+            if (dot >= 0) field = field.mid(dot + 1);
+            throw makeError(3314, source, {field});
+        }
+        case SQLITE_CONSTRAINT_CHECK: {
+            const QString name = after("CHECK constraint failed:");
+            const int colon = static_cast<int>(name.lastIndexOf(QLatin1Char(':')));
+            const QString field = colon >= 0 ? name.left(colon) : name;
+            const QString kind = colon >= 0 ? name.mid(colon + 1) : QString();
+            if (kind == QLatin1String("size")) throw makeError(3163, source);
+            if (kind == QLatin1String("zls")) throw makeError(3315, source, {field});
+            if (kind == QLatin1String("range")) throw makeError(3349, source);
+            throw makeError(3000, source, {message});
+        }
+        case SQLITE_CONSTRAINT_FOREIGNKEY: throw makeError(3201, source, {QString()});
+        default: throw makeError(3022, source);
+        }
+    }
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        if (context == ErrorContext::Open) throw makeError(3051, source, {m_path});
+        throw makeError(3218, source);
+    case SQLITE_READONLY:
+        if (context == ErrorContext::Open) throw makeError(3051, source, {m_path});
+        throw makeError(3027, source);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        throw makeError(3343, source, {m_path});
+    case SQLITE_FULL: throw makeError(3026, source);
+    case SQLITE_IOERR: throw makeError(3043, source);
+    case SQLITE_CANTOPEN: throw makeError(3024, source, {m_path});
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG: throw makeError(3035, source);
+    case SQLITE_MISMATCH: throw makeError(3464, source);
+    case SQLITE_RANGE: throw makeError(3001, source);
+    case SQLITE_ERROR:
+    default:
+        break;
+    }
+    if (message.startsWith(QLatin1String("no such table:")))
+        throw makeError(3078, source, {stripSchema(after("no such table:"))});
+    if (message.startsWith(QLatin1String("no such column:"))) {
+        const QString name = after("no such column:");
+        if (context == ErrorContext::Criteria) throw makeError(3070, source, {name});
+        throw makeError(3061, source, {QStringLiteral("1")});
+    }
+    if (message.startsWith(QLatin1String("no such function:")))
+        throw makeError(3085, source, {after("no such function:")});
+    if (message.startsWith(QLatin1String("ambiguous column name:")))
+        throw makeError(3079, source, {after("ambiguous column name:")});
+    if (message.startsWith(QLatin1String("table ")) && message.endsWith(QLatin1String("already exists"))) {
+        QString name = message.mid(6);
+        name.chop(15);
+        throw makeError(3010, source, {stripSchema(name.trimmed())});
+    }
+    if (message.startsWith(QLatin1String("duplicate column name:"))) throw makeError(3191, source);
+    if (message.startsWith(QLatin1String("index ")) && message.endsWith(QLatin1String("already exists"))) throw makeError(3284, source);
+    if (message.startsWith(QLatin1String("no such index:"))) throw makeError(3371, source);
+    if (message.contains(QLatin1String("within transaction"))) throw makeError(3246, source);
+    if (message.contains(QLatin1String("aggregate")) || message.contains(QLatin1String("GROUP BY")))
+        throw makeError(3122, source, {QString()});
+    if (message.contains(QLatin1String("type mismatch"))) throw makeError(3464, source);
+    if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))) {
+        if (context == ErrorContext::Criteria) throw makeError(3077, source);
+        throw makeError(3075, source, {sql});
+    }
+    throw makeError(3000, source, {message});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attachments
+
+Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& externals, bool createMissing)
+    : m_connection(connection) {
+    Q_UNUSED(createMissing);
+    const QString source = QStringLiteral("DAO.Database");
+    try {
+        for (auto& e : externals) {
+            const QFileInfo info(e.path);
+            if (!info.exists()) {
+                if (!info.absoluteDir().exists()) throw makeError(3044, source, {info.absolutePath()});
+                throw makeError(3024, source, {e.path});
+            }
+            if (e.alias == QLatin1String("main")) continue;
+            if (info.size() == 0) throw makeError(3343, source, {e.path});
+            if (connection.inTransaction()) throw makeError(3246, source);
+            {
+                Stmt attach(connection, QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteIdentifier(e.alias), false,
+                            ErrorContext::Action, source);
+                attach.bind(1, info.canonicalFilePath());
+                attach.run();
+            }
+            m_attached << e.alias;
+            try {
+                Stmt probe(connection, QStringLiteral("SELECT count(*) FROM %1.sqlite_schema").arg(quoteIdentifier(e.alias)), false,
+                           ErrorContext::Open, source);
+                probe.run();
+            } catch (const DaoError& error) {
+                if (error.number == 3343) throw makeError(3343, source, {e.path});
+                throw;
+            }
+            const QString stored = connection.systemValue(QStringLiteral("password"), QString(), e.alias);
+            if (!stored.isEmpty() && !passwordMatches(e.password, stored)) throw makeError(3031, source);
+        }
+    } catch (...) {
+        for (const QString& alias : m_attached) {
+            try {
+                connection.exec(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias));
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+Attachments::~Attachments() {
+    for (const QString& alias : m_attached) {
+        try {
+            m_connection.exec(QStringLiteral("DETACH DATABASE ") + quoteIdentifier(alias));
+        } catch (...) {
+            // A detach that fails leaves the file attached until the connection closes.
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// DatabaseState
+
+Connection& DatabaseState::conn(const QString& source) const {
+    if (closed || !connection) throw makeError(3420, source);
+    return *connection;
+}
+
+void DatabaseState::requireWritable(const QString& source) const {
+    conn(source);
+    if (readOnly || connection->readOnlyFile()) throw makeError(3027, source);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Passwords: a salted, stretched hash in the file's own records.
+
+namespace {
+constexpr int kPasswordRounds = 20000;
+
+QByteArray stretch(const QByteArray& salt, const QString& password, int rounds) {
+    const QByteArray secret = password.toUtf8();
+    QByteArray h = QCryptographicHash::hash(salt + secret, QCryptographicHash::Sha256);
+    for (int i = 1; i < rounds; ++i) h = QCryptographicHash::hash(h + salt + secret, QCryptographicHash::Sha256);
+    return h;
+}
+}  // namespace
+
+QString hashPassword(const QString& password) {
+    QByteArray salt(16, '\0');
+    for (auto& b : salt) b = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    return QStringLiteral("sha256$%1$%2$%3")
+        .arg(kPasswordRounds)
+        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(stretch(salt, password, kPasswordRounds).toHex()));
+}
+
+bool passwordMatches(const QString& password, const QString& stored) {
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() != 4 || parts[0] != QLatin1String("sha256")) return false;
+    const int rounds = parts[1].toInt();
+    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
+    return stretch(salt, password, rounds).toHex() == parts[3].toLatin1();
+}
+
+QString passwordFromConnect(const QString& connect, bool* given) {
+    if (given) *given = false;
+    const QStringList parts = connect.split(QLatin1Char(';'));
+    for (const QString& p : parts) {
+        const int eq = static_cast<int>(p.indexOf(QLatin1Char('=')));
+        if (eq < 0) continue;
+        if (p.left(eq).trimmed().compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0) {
+            if (given) *given = true;
+            return p.mid(eq + 1);
+        }
+    }
+    return {};
+}
+
+}  // namespace dao::detail

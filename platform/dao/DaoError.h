@@ -1,0 +1,37 @@
+#pragma once
+// The engine's errors: a number, its standard text and the object that raised it.
+//
+// Every failure of the layer is thrown as a DaoError. The numbers are the engine's own (3021 no
+// current record, 3022 duplicate key, 3051 file read-only or locked, 3061 too few parameters, 3078
+// unknown table or query, 3163 field too small, 3265 item not found, ...), and their texts come
+// from one table in ErrorTexts.cpp, so callers test numbers exactly as the windows' procedures do.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+namespace dao {
+
+class DaoError : public std::exception {
+public:
+    DaoError(int number, QString description, QString source);
+    const char* what() const noexcept override { return m_what.constData(); }
+
+    int number = 0;
+    QString description;   // the standard text with its blanks filled in
+    QString source;        // the raising object, as "DAO.Recordset"
+
+private:
+    QByteArray m_what;
+};
+
+// The standard text of an error number with its placeholders shown as '|', as the engine's own
+// message table holds them. An unknown number gives the general text for an undefined error.
+QString errorText(int number);
+
+// Builds the error of that number, each '|' of its text replaced by the next argument.
+DaoError makeError(int number, const QString& source, const QStringList& args = {});
+
+}  // namespace dao

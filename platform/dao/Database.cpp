@@ -1,0 +1,140 @@
+#include "Database.h"
+
+#include "Engine.h"
+
+namespace dao {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+
+// A SELECT text, as opposed to the name of a table or saved query.
+bool isSqlText(const QString& source) {
+    const QString s = source.trimmed();
+    for (const char* word : {"SELECT", "TRANSFORM", "PARAMETERS", "("}) {
+        if (s.startsWith(QLatin1String(word), Qt::CaseInsensitive)) {
+            const int n = static_cast<int>(qstrlen(word));
+            if (word[0] == '(' || s.size() == n || !s[n].isLetterOrNumber()) return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+Database::Database(std::shared_ptr<detail::DatabaseState> state) : m_state(std::move(state)) {
+    m_tableDefs.m_db = m_state.get();
+    m_queryDefs.m_db = m_state.get();
+}
+
+Database::~Database() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+detail::DatabaseState& Database::state() const {
+    m_state->conn(kSource);
+    return *m_state;
+}
+
+QString Database::Name() const { return m_state->name; }
+QString Database::Connect() const { return m_state->connect; }
+bool Database::Updatable() const { return !m_state->readOnly && m_state->connection && !m_state->connection->readOnlyFile(); }
+bool Database::isOpen() const { return !m_state->closed; }
+
+void Database::Execute(const QString& sql, int options) { detail::executeAction(state(), sql, {}, options); }
+
+void Database::Execute(const QString& sql, const QVariantList& parameters, int options) {
+    detail::executeAction(state(), sql, parameters, options);
+}
+
+long Database::RecordsAffected() const { return m_state->recordsAffected; }
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options) {
+    detail::DatabaseState& db = state();
+    detail::Connection& c = db.conn();
+    detail::RecordsetSource s;
+    s.name = source;
+    if (isSqlText(source)) {
+        if (type == dbOpenTable) throw makeError(3219, QStringLiteral("DAO.Recordset"));
+        s.jetSql = source;
+    } else {
+        QString name = source.trimmed();
+        if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
+        const detail::TableInfo* info = c.table(name);
+        QString stored;
+        const QString saved = detail::savedQueryText(c, name, &stored);
+        if (info && !info->view) {
+            if (type == dbOpenDefault || type == dbOpenTable) s.table = info->name;
+            else s.jetSql = QStringLiteral("SELECT * FROM [") + info->name + QLatin1Char(']');
+        } else if (!saved.isEmpty()) {
+            if (type == dbOpenTable) throw makeError(3219, QStringLiteral("DAO.Recordset"));
+            s.jetSql = saved;
+        } else {
+            throw makeError(3078, kSource, {name});
+        }
+    }
+    std::unique_ptr<Recordset> rs(new Recordset(m_state, s, type, options));
+    db.recordsets.push_back(rs.get());
+    return rs;
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVariantList& parameters, int type, int options) {
+    detail::DatabaseState& db = state();
+    if (type == dbOpenTable) throw makeError(3219, QStringLiteral("DAO.Recordset"));
+    detail::RecordsetSource s;
+    s.name = sql;
+    s.jetSql = sql;
+    s.parameters = parameters;
+    std::unique_ptr<Recordset> rs(new Recordset(m_state, s, type, options));
+    db.recordsets.push_back(rs.get());
+    return rs;
+}
+
+dao::TableDefs& Database::TableDefs() {
+    state();
+    return m_tableDefs;
+}
+
+dao::QueryDefs& Database::QueryDefs() {
+    state();
+    return m_queryDefs;
+}
+
+std::unique_ptr<TableDef> Database::CreateTableDef(const QString& name) {
+    state();
+    return std::make_unique<TableDef>(name);
+}
+
+QueryDef& Database::CreateQueryDef(const QString& name, const QString& sql) {
+    detail::DatabaseState& db = state();
+    if (name.isEmpty()) {
+        if (!sql.trimmed().isEmpty()) detail::parseStatement(sql, db.conn().path());
+        db.temporaryQueries.push_back(std::unique_ptr<QueryDef>(new QueryDef(&db, QString(), sql, false)));
+        return *db.temporaryQueries.back();
+    }
+    detail::storeQuery(db, name, sql, false);
+    return m_queryDefs.Item(name);
+}
+
+void Database::NewPassword(const QString& oldPassword, const QString& newPassword) {
+    detail::DatabaseState& db = state();
+    db.requireWritable();
+    detail::Connection& c = db.conn();
+    const QString stored = c.systemValue(QStringLiteral("password"), QString());
+    const bool matches = stored.isEmpty() ? oldPassword.isEmpty() : detail::passwordMatches(oldPassword, stored);
+    if (!matches) throw makeError(3031, kSource);
+    if (newPassword.isEmpty()) c.removeSystemValue(QStringLiteral("password"), QString());
+    else c.setSystemValue(QStringLiteral("password"), QString(), detail::hashPassword(newPassword));
+}
+
+void Database::Close() {
+    if (!m_state || m_state->closed) return;
+    // The engine closes every recordset of a database with it.
+    const std::vector<Recordset*> open = m_state->recordsets;
+    for (Recordset* rs : open) rs->Close();
+    m_state->closed = true;
+    m_state->connection.reset();
+}
+
+}  // namespace dao

@@ -1,0 +1,84 @@
+#pragma once
+// Database: one open database file, and the engine-level functions that open, create and compact.
+//
+// Files keep the names the windows give them (Ruravar.mdb, Gencivil.mdb, ...) and are SQLite 3
+// databases. All Database objects on one file in this process share one SQLite connection, and no
+// statement stays open between calls, so several windows may hold the same file open at once.
+//
+// SQL given to Execute, OpenRecordset and saved queries is the engine's dialect (bracketed names,
+// Like with * ? # [..], #m/d/yyyy# dates, &, True/False, Delete * from, SELECT ... INTO,
+// INSERT INTO ... IN 'path' or [;database=path].table, ALTER TABLE, Top n, the built-in functions);
+// the layer translates it, and one call never runs more than one statement.
+
+#include "Constants.h"
+#include "DaoError.h"
+#include "Field.h"
+#include "QueryDef.h"
+#include "Recordset.h"
+#include "TableDef.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace dao {
+
+class Workspace;
+namespace detail {
+struct DatabaseState;
+}
+
+class Database {
+public:
+    ~Database();   // closes the database and every recordset still open on it
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString Name() const;             // the path as opened
+    QString Connect() const;
+    bool Updatable() const;           // false when opened read-only
+
+    // Runs one action statement (UPDATE, DELETE, INSERT, SELECT ... INTO, CREATE, ALTER, DROP) or a
+    // saved action query by name. Without dbFailOnError a row that breaks a rule (duplicate key,
+    // size, Null) is passed over and the rest are changed, as the engine did; with it the whole
+    // statement is undone and its error raised. Errors of the statement itself always raise.
+    void Execute(const QString& sql, int options = 0);
+    // The same with bound values for the ? marks of the text.
+    void Execute(const QString& sql, const QVariantList& parameters, int options = 0);
+    long RecordsAffected() const;
+
+    // A table name, a saved query name or a SELECT text.
+    std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = dbOpenDefault, int options = 0);
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const QVariantList& parameters,
+                                             int type = dbOpenDynaset, int options = 0);
+
+    dao::TableDefs& TableDefs();
+    TableDef& TableDefs(int index) { return TableDefs().Item(index); }
+    TableDef& TableDefs(const QString& name) { return TableDefs().Item(name); }
+    dao::QueryDefs& QueryDefs();
+    QueryDef& QueryDefs(int index) { return QueryDefs().Item(index); }
+    QueryDef& QueryDefs(const QString& name) { return QueryDefs().Item(name); }
+
+    std::unique_ptr<TableDef> CreateTableDef(const QString& name = {});
+    // A named query is stored at once and joins QueryDefs; an unnamed one is temporary and lives
+    // until the database closes.
+    QueryDef& CreateQueryDef(const QString& name = {}, const QString& sql = {});
+
+    // Changes the database password ("" for none); the old one must match (3031).
+    void NewPassword(const QString& oldPassword, const QString& newPassword);
+
+    void Close();                     // closing twice is harmless
+    bool isOpen() const;
+
+private:
+    friend class Workspace;
+    explicit Database(std::shared_ptr<detail::DatabaseState> state);
+    detail::DatabaseState& state() const;
+
+    std::shared_ptr<detail::DatabaseState> m_state;
+    dao::TableDefs m_tableDefs;
+    dao::QueryDefs m_queryDefs;
+};
+
+}  // namespace dao

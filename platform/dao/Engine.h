@@ -1,0 +1,252 @@
+#pragma once
+// Inside the layer: the shared SQLite connections, prepared statements, schema reading, the
+// mapping of SQLite's errors to the engine's numbers, and the state behind the public objects.
+//
+// One Connection exists per database file in the process (a registry by canonical path); every
+// Database on the file holds it. Statements are prepared once and cached per connection, and a
+// Stmt guard resets its statement when it goes, so no statement holds a lock between calls.
+
+#include "JetSql.h"
+#include "JetTypes.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao {
+class Recordset;
+class QueryDef;
+}
+
+namespace dao::detail {
+
+// Where SQL failed, which decides the engine's number for some SQLite errors.
+enum class ErrorContext { Query, Criteria, Action, Open };
+
+class Connection;
+
+// A prepared statement in use. Cached statements go back to their connection's cache, reset.
+class Stmt {
+public:
+    Stmt(Connection& connection, const QString& sql, bool cached = true, ErrorContext context = ErrorContext::Query,
+         const QString& source = QStringLiteral("DAO.Database"));
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    bool step();                            // true while a row is there
+    void run() { while (step()) {} }        // to the end
+    void reset();
+    void bind(int index, const QVariant& storageValue);   // 1-based; Null, QString, integers, double, QByteArray
+    void bindInt64(int index, qint64 value);
+    void bindAll(const QVariantList& values, int first = 1);
+    int parameterCount() const;
+
+    int columnCount() const;
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    // A column's value converted for a field of the given type (0: as stored).
+    QVariant value(int column, int fieldType) const;
+    QString columnName(int column) const;
+    QString declaredType(int column) const;
+    QString tableName(int column) const;
+    QString originName(int column) const;
+    int storageClass(int column) const;     // SQLITE_INTEGER .. SQLITE_NULL
+    bool readOnly() const;
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+private:
+    Connection& m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+    bool m_cached;
+    ErrorContext m_context;
+    QString m_source;
+};
+
+struct ColumnInfo {
+    QString name;
+    QString declared;
+    int type = dbText;
+    long size = 0;
+    bool required = false;
+    bool allowZeroLength = true;
+    QString defaultSql;
+    bool rowidAlias = false;
+    bool autoIncrement = false;
+};
+
+struct IndexInfo {
+    QString sqlName;        // the name in the file ("Table.Index")
+    QString name;           // the name the engine shows
+    bool unique = false;
+    bool primary = false;
+    bool implicit = false;  // the row id of an AutoNumber key, which has no index of its own
+    std::vector<std::pair<QString, bool>> columns;   // name, descending
+};
+
+struct TableInfo {
+    QString name;           // as stored
+    QString sql;
+    bool view = false;
+    std::vector<ColumnInfo> columns;
+    std::vector<IndexInfo> indexes;
+    int column(const QString& name) const;   // -1 when absent
+};
+
+// The table of the layer's own records in each file: saved query texts, the password, primary keys.
+inline const QString kSystemTable = QStringLiteral("DaoSystem");
+
+class Connection {
+public:
+    struct OpenRequest {
+        bool create = false;
+        bool readOnly = false;
+        bool exclusive = false;
+    };
+    static std::shared_ptr<Connection> acquire(const QString& path, const OpenRequest& request);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* handle() const { return m_db; }
+    QString path() const { return m_path; }
+    bool readOnlyFile() const { return m_readOnlyFile; }
+
+    void exec(const QString& sql, ErrorContext context = ErrorContext::Action, const QString& source = QStringLiteral("DAO.Database"));
+    long long schemaVersion();
+    qint64 totalChanges() const;
+    qint64 changes() const;
+    qint64 lastInsertRowid() const;
+    int nextTemporaryId() { return ++m_temporaryId; }
+
+    // Schema of the main database (cached until the schema changes) or of an attached one.
+    const TableInfo* table(const QString& name, const QString& schema = QStringLiteral("main"));
+    std::vector<QString> objectNames(bool views);   // tables (without the layer's own) or views
+
+    // The layer's own records.
+    QString systemValue(const QString& kind, const QString& name, const QString& schema = QStringLiteral("main"));
+    std::vector<std::pair<QString, QString>> systemValues(const QString& kind);
+    void setSystemValue(const QString& kind, const QString& name, const QString& value);
+    void removeSystemValue(const QString& kind, const QString& name);
+
+    // Savepoints for the workspace transactions.
+    int transactionDepth() const { return m_depth; }
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    bool inTransaction() const;
+
+    // Statement cache.
+    sqlite3_stmt* takeStatement(const QString& sql);
+    void returnStatement(const QString& sql, sqlite3_stmt* statement);
+
+    [[noreturn]] void raise(int rc, ErrorContext context, const QString& source, const QString& sql = {}) const;
+
+private:
+    Connection() = default;
+    void configure(const OpenRequest& request);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_readOnlyFile = false;
+    bool m_exclusive = false;
+    int m_depth = 0;
+    int m_temporaryId = 0;
+    struct Cached {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+        quint64 lastUse = 0;
+    };
+    QHash<QString, Cached> m_cache;
+    quint64 m_useCounter = 0;
+    long long m_schemaVersion = -1;
+    QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // lower-case name, main schema
+};
+
+// The external databases of one statement, attached while it runs.
+class Attachments {
+public:
+    Attachments(Connection& connection, std::vector<ExternalDatabase>& externals, bool createMissing = false);
+    ~Attachments();
+    Attachments(const Attachments&) = delete;
+    Attachments& operator=(const Attachments&) = delete;
+
+private:
+    Connection& m_connection;
+    QStringList m_attached;
+};
+
+struct WorkspaceState;
+
+// What a Database object stands on; recordsets and definitions keep it alive.
+struct DatabaseState : std::enable_shared_from_this<DatabaseState> {
+    std::shared_ptr<Connection> connection;
+    QString name;
+    QString connect;
+    bool readOnly = false;
+    bool closed = false;
+    long recordsAffected = 0;
+    std::weak_ptr<WorkspaceState> workspace;
+    std::vector<Recordset*> recordsets;                  // open recordsets, closed with the database
+    std::vector<std::unique_ptr<QueryDef>> temporaryQueries;
+
+    Connection& conn(const QString& source = QStringLiteral("DAO.Database")) const;   // 3420 once closed
+    void requireWritable(const QString& source = QStringLiteral("DAO.Database")) const;   // 3027 when read-only
+};
+
+struct WorkspaceState {
+    std::vector<std::weak_ptr<DatabaseState>> databases;
+    std::vector<std::vector<std::shared_ptr<Connection>>> levels;   // the connections of each open transaction
+};
+
+// How a recordset was asked for.
+struct RecordsetSource {
+    QString name;            // the source as given
+    QString jetSql;          // the engine-syntax SELECT (empty for a table-type recordset)
+    QString table;           // the table of a table-type recordset
+    QVariantList parameters;
+    QString filter;          // engine-syntax criteria added by Recordset.Filter
+    QString sort;            // engine-syntax order set by Recordset.Sort
+};
+
+// Executes an action statement; returns the number of rows changed.
+long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options);
+
+// Saved query texts.
+QString savedQueryText(Connection& connection, const QString& name, QString* storedName = nullptr);
+void storeQuery(DatabaseState& db, const QString& name, const QString& jetSql, bool replace);
+void removeQuery(DatabaseState& db, const QString& name);
+void rebuildViews(Connection& connection);
+
+// Password records.
+QString hashPassword(const QString& password);
+bool passwordMatches(const QString& password, const QString& stored);
+QString passwordFromConnect(const QString& connect, bool* given = nullptr);
+
+// The layer's SQL functions (Year, Val, Trim, Like, ...), registered on every connection.
+void registerFunctions(sqlite3* db);
+
+// Dropping and adding tables, columns and indexes.
+void createTable(DatabaseState& db, const QString& name, const std::vector<ColumnSpec>& columns,
+                 const std::vector<IndexDefinition>& indexes, const QString& schema = QStringLiteral("main"));
+void createIndex(DatabaseState& db, const QString& table, const IndexDefinition& index);
+void dropTable(DatabaseState& db, const QString& name);
+void addColumn(DatabaseState& db, const QString& table, const ColumnSpec& column);
+void dropColumn(DatabaseState& db, const QString& table, const QString& column);
+void dropIndex(DatabaseState& db, const QString& table, const QString& index);
+void alterColumn(DatabaseState& db, const QString& table, const ColumnSpec& column);   // Required, zero-length, default
+ColumnSpec columnSpecOf(const ColumnInfo& column);
+
+}  // namespace dao::detail

@@ -1,0 +1,161 @@
+#include "Field.h"
+
+#include "DaoError.h"
+#include "JetTypes.h"
+#include "Recordset.h"
+#include "TableDef.h"
+
+namespace dao {
+
+namespace {
+const QString kFieldSource = QStringLiteral("DAO.Field");
+}
+
+Field::Field(const QString& name, int type, long size) : m_name(name), m_type(type) {
+    m_size = type == dbText ? (size > 0 ? size : 50) : type == dbBinary ? (size > 0 ? size : 255) : detail::fixedSize(type);
+    m_attributes = detail::isTextType(type) ? dbVariableField : dbFixedField;
+}
+
+long Field::Size() const {
+    if (m_type == dbText || m_type == dbBinary || m_type == 0) return m_size;
+    return detail::fixedSize(m_type);
+}
+
+void Field::setName(const QString& name) {
+    if (m_recordset) throw makeError(3219, kFieldSource);
+    if (m_table) {
+        m_table->renameField(*this, name);
+        return;
+    }
+    m_name = name;
+}
+
+void Field::setType(int type) {
+    if (m_recordset || m_table) throw makeError(3219, kFieldSource);
+    if (type < dbBoolean || type > dbMemo) throw makeError(3259, kFieldSource);
+    m_type = type;
+    if (type != dbText && type != dbBinary) m_size = detail::fixedSize(type);
+    else if (m_size <= 0) m_size = type == dbText ? 50 : 255;
+}
+
+void Field::setSize(long size) {
+    if (m_recordset || m_table) throw makeError(3219, kFieldSource);
+    if ((m_type == dbText || m_type == dbBinary) && (size < 1 || size > 255)) throw makeError(3001, kFieldSource);
+    m_size = size;
+}
+
+void Field::setAttributes(long attributes) {
+    if (m_recordset || m_table) throw makeError(3219, kFieldSource);
+    m_attributes = attributes;
+}
+
+void Field::setRequired(bool required) {
+    if (m_recordset) throw makeError(3219, kFieldSource);
+    const bool old = m_required;
+    m_required = required;
+    if (m_table && old != required) {
+        try {
+            m_table->fieldPropertyChanged(*this);
+        } catch (...) {
+            m_required = old;
+            throw;
+        }
+    }
+}
+
+void Field::setAllowZeroLength(bool allow) {
+    if (m_recordset) throw makeError(3219, kFieldSource);
+    if (!detail::isTextType(m_type)) {
+        if (!allow) return;
+        throw makeError(3219, kFieldSource);
+    }
+    const bool old = m_allowZeroLength;
+    m_allowZeroLength = allow;
+    if (m_table && old != allow) {
+        try {
+            m_table->fieldPropertyChanged(*this);
+        } catch (...) {
+            m_allowZeroLength = old;
+            throw;
+        }
+    }
+}
+
+void Field::setDefaultValue(const QString& jetExpression) {
+    if (m_recordset) throw makeError(3219, kFieldSource);
+    const QString old = m_defaultValue;
+    m_defaultValue = jetExpression;
+    if (m_table && old != jetExpression) {
+        try {
+            m_table->fieldPropertyChanged(*this);
+        } catch (...) {
+            m_defaultValue = old;
+            throw;
+        }
+    }
+}
+
+QVariant Field::Value() const {
+    if (!m_recordset) throw makeError(3219, kFieldSource);
+    return m_recordset->fieldValue(m_column);
+}
+
+void Field::setValue(const QVariant& value) {
+    if (!m_recordset) throw makeError(3219, kFieldSource);
+    m_recordset->setFieldValue(m_column, value);
+}
+
+// -------------------------------------------------------------------------------------------------
+
+Field& Fields::Item(int index) const {
+    if (index < 0 || index >= Count()) throw makeError(3265, m_source);
+    return *m_items[static_cast<size_t>(index)];
+}
+
+Field& Fields::Item(const QString& name) const {
+    const int at = indexOf(name);
+    if (at < 0) throw makeError(3265, m_source);
+    return *m_items[static_cast<size_t>(at)];
+}
+
+int Fields::indexOf(const QString& name) const { return m_byName.value(name.toLower(), -1); }
+
+void Fields::Append(std::unique_ptr<Field> field) {
+    if (!field) throw makeError(3001, m_source);
+    if (!m_onAppend) throw makeError(3219, m_source);
+    m_onAppend(std::move(field));
+}
+
+void Fields::Delete(const QString& name) {
+    if (!m_onDelete) throw makeError(3219, m_source);
+    if (indexOf(name) < 0) throw makeError(3265, m_source);
+    m_onDelete(name);
+}
+
+void Fields::add(std::unique_ptr<Field> field) {
+    const QString key = field->Name().toLower();
+    if (!m_byName.contains(key)) m_byName.insert(key, Count());
+    m_items.push_back(std::move(field));
+}
+
+std::unique_ptr<Field> Fields::take(int index) {
+    std::unique_ptr<Field> field = std::move(m_items[static_cast<size_t>(index)]);
+    m_items.erase(m_items.begin() + index);
+    reindex();
+    return field;
+}
+
+void Fields::reindex() {
+    m_byName.clear();
+    for (int i = 0; i < Count(); ++i) {
+        const QString key = m_items[static_cast<size_t>(i)]->Name().toLower();
+        if (!m_byName.contains(key)) m_byName.insert(key, i);
+    }
+}
+
+void Fields::clear() {
+    m_items.clear();
+    m_byName.clear();
+}
+
+}  // namespace dao

@@ -1,0 +1,1372 @@
+#include "JetSql.h"
+
+#include "DaoError.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace dao::detail {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Database");
+
+enum class Tok { End, Word, Bracket, String, Number, Date, Param, Symbol };
+
+struct Token {
+    Tok type = Tok::End;
+    QString text;      // Word: as written; Bracket/String/Date: the contents; Number/Symbol: as written
+    int pos = 0;       // where the token starts in the source
+};
+
+bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// Keywords that end an expression or a name; they are names only in brackets.
+const QSet<QString>& reservedWords() {
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"),   QStringLiteral("WHERE"),    QStringLiteral("GROUP"),
+        QStringLiteral("BY"),     QStringLiteral("HAVING"), QStringLiteral("ORDER"),    QStringLiteral("UNION"),
+        QStringLiteral("DISTINCT"), QStringLiteral("DISTINCTROW"), QStringLiteral("TOP"), QStringLiteral("INTO"),
+        QStringLiteral("IN"),     QStringLiteral("AS"),     QStringLiteral("ON"),       QStringLiteral("INNER"),
+        QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),  QStringLiteral("OUTER"),    QStringLiteral("JOIN"),
+        QStringLiteral("AND"),    QStringLiteral("OR"),     QStringLiteral("NOT"),      QStringLiteral("XOR"),
+        QStringLiteral("EQV"),    QStringLiteral("IMP"),    QStringLiteral("LIKE"),     QStringLiteral("BETWEEN"),
+        QStringLiteral("IS"),     QStringLiteral("NULL"),   QStringLiteral("ASC"),      QStringLiteral("DESC"),
+        QStringLiteral("SET"),    QStringLiteral("VALUES"), QStringLiteral("MOD"),      QStringLiteral("INSERT"),
+        QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("WITH"),
+    };
+    return words;
+}
+
+struct Function {
+    const char* sqlite;   // the name to call; empty for the ones written out specially
+    int minArgs;
+    int maxArgs;
+    bool aggregate;
+};
+
+const QHash<QString, Function>& functions() {
+    static const QHash<QString, Function> table = {
+        {QStringLiteral("year"), {"jet_year", 1, 1, false}},
+        {QStringLiteral("month"), {"jet_month", 1, 1, false}},
+        {QStringLiteral("day"), {"jet_day", 1, 1, false}},
+        {QStringLiteral("hour"), {"jet_hour", 1, 1, false}},
+        {QStringLiteral("minute"), {"jet_minute", 1, 1, false}},
+        {QStringLiteral("second"), {"jet_second", 1, 1, false}},
+        {QStringLiteral("weekday"), {"jet_weekday", 1, 2, false}},
+        {QStringLiteral("dateserial"), {"jet_dateserial", 3, 3, false}},
+        {QStringLiteral("datevalue"), {"jet_cdate", 1, 1, false}},
+        {QStringLiteral("cdate"), {"jet_cdate", 1, 1, false}},
+        {QStringLiteral("isdate"), {"jet_isdate", 1, 1, false}},
+        {QStringLiteral("dateadd"), {"jet_dateadd", 3, 3, false}},
+        {QStringLiteral("datediff"), {"jet_datediff", 3, 5, false}},
+        {QStringLiteral("datepart"), {"jet_datepart", 2, 4, false}},
+        {QStringLiteral("val"), {"jet_val", 1, 1, false}},
+        {QStringLiteral("str"), {"jet_str", 1, 1, false}},
+        {QStringLiteral("cstr"), {"jet_cstr", 1, 1, false}},
+        {QStringLiteral("cint"), {"jet_cint", 1, 1, false}},
+        {QStringLiteral("clng"), {"jet_clng", 1, 1, false}},
+        {QStringLiteral("cbyte"), {"jet_cbyte", 1, 1, false}},
+        {QStringLiteral("cdbl"), {"jet_cdbl", 1, 1, false}},
+        {QStringLiteral("csng"), {"jet_cdbl", 1, 1, false}},
+        {QStringLiteral("ccur"), {"jet_ccur", 1, 1, false}},
+        {QStringLiteral("cbool"), {"jet_cbool", 1, 1, false}},
+        {QStringLiteral("int"), {"jet_int", 1, 1, false}},
+        {QStringLiteral("fix"), {"jet_fix", 1, 1, false}},
+        {QStringLiteral("abs"), {"abs", 1, 1, false}},
+        {QStringLiteral("sgn"), {"jet_sgn", 1, 1, false}},
+        {QStringLiteral("sqr"), {"jet_sqr", 1, 1, false}},
+        {QStringLiteral("round"), {"jet_round", 1, 2, false}},
+        {QStringLiteral("isnumeric"), {"jet_isnumeric", 1, 1, false}},
+        {QStringLiteral("trim"), {"jet_trim", 1, 1, false}},
+        {QStringLiteral("ltrim"), {"jet_ltrim", 1, 1, false}},
+        {QStringLiteral("rtrim"), {"jet_rtrim", 1, 1, false}},
+        {QStringLiteral("ucase"), {"jet_ucase", 1, 1, false}},
+        {QStringLiteral("lcase"), {"jet_lcase", 1, 1, false}},
+        {QStringLiteral("left"), {"jet_left", 2, 2, false}},
+        {QStringLiteral("right"), {"jet_right", 2, 2, false}},
+        {QStringLiteral("mid"), {"jet_mid", 2, 3, false}},
+        {QStringLiteral("len"), {"jet_len", 1, 1, false}},
+        {QStringLiteral("instr"), {"jet_instr", 2, 4, false}},
+        {QStringLiteral("space"), {"jet_space", 1, 1, false}},
+        {QStringLiteral("string"), {"jet_string", 2, 2, false}},
+        {QStringLiteral("replace"), {"jet_replace", 3, 6, false}},
+        {QStringLiteral("strcomp"), {"jet_strcomp", 2, 3, false}},
+        {QStringLiteral("asc"), {"jet_asc", 1, 1, false}},
+        {QStringLiteral("chr"), {"jet_chr", 1, 1, false}},
+        {QStringLiteral("format"), {"jet_format", 1, 2, false}},
+        {QStringLiteral("now"), {"", 0, 0, false}},
+        {QStringLiteral("date"), {"", 0, 0, false}},
+        {QStringLiteral("time"), {"", 0, 0, false}},
+        {QStringLiteral("iif"), {"", 3, 3, false}},
+        {QStringLiteral("nz"), {"", 1, 2, false}},
+        {QStringLiteral("isnull"), {"", 1, 1, false}},
+        {QStringLiteral("count"), {"count", 1, 1, true}},
+        {QStringLiteral("sum"), {"sum", 1, 1, true}},
+        {QStringLiteral("avg"), {"avg", 1, 1, true}},
+        {QStringLiteral("min"), {"min", 1, 1, true}},
+        {QStringLiteral("max"), {"max", 1, 1, true}},
+        {QStringLiteral("first"), {"min", 1, 1, true}},
+        {QStringLiteral("last"), {"max", 1, 1, true}},
+    };
+    return table;
+}
+
+// One translated expression, with what the translation needs to know about its operands.
+struct Expr {
+    enum Kind { Other, String, Number, Column };
+    QString sql;
+    Kind kind = Other;
+    QString value;   // the text of a string literal, or the name of a column
+};
+
+class Parser {
+public:
+    Parser(const QString& text, int expressionError, const QString& mainPath = {})
+        : m_text(text), m_expressionError(expressionError), m_mainPath(mainPath) { tokenize(); }
+
+    Statement statement();
+    QString criteria();
+    QString orderList();
+    QString defaultValue();
+
+private:
+    // Tokens.
+    void tokenize();
+    const Token& peek(size_t k = 0) const { return m_tokens[std::min(m_pos + k, m_tokens.size() - 1)]; }
+    const Token& next() { const Token& t = peek(); if (m_pos < m_tokens.size() - 1) ++m_pos; return t; }
+    bool atEnd() const { return peek().type == Tok::End; }
+    bool atWord(const char* w, size_t k = 0) const {
+        const Token& t = peek(k);
+        return t.type == Tok::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+    bool atSymbol(const char* s, size_t k = 0) const {
+        const Token& t = peek(k);
+        return t.type == Tok::Symbol && t.text == QLatin1String(s);
+    }
+    bool acceptWord(const char* w) { if (atWord(w)) { next(); return true; } return false; }
+    bool acceptSymbol(const char* s) { if (atSymbol(s)) { next(); return true; } return false; }
+    bool atReserved(size_t k = 0) const {
+        const Token& t = peek(k);
+        return t.type == Tok::Word && reservedWords().contains(t.text.toUpper());
+    }
+    bool atName(size_t k = 0) const {
+        const Token& t = peek(k);
+        return (t.type == Tok::Word && !atReserved(k)) || t.type == Tok::Bracket;
+    }
+
+    [[noreturn]] void fail(int number, const QStringList& args = {}) const { throw makeError(number, kSource, args); }
+    [[noreturn]] void failExpression(int start) const;
+    QString fragment(int start) const;
+
+    // Statements.
+    SelectQuery selectQuery(bool allowInto);
+    void selectItems(SelectQuery& q);
+    QString fromClause(SelectQuery& q);
+    QString joinChain(SelectQuery& q);
+    QString tableSource(SelectQuery& q);
+    TableRef targetTable(int errorNumber);
+    QString tableSql(const TableRef& t) const;
+    QString clauseExpression(int errorNumber);
+    QString expressionList(int errorNumber);
+    QString orderItems(int errorNumber);
+    int externalFromConnect(const QString& connect);
+    int externalFromIn(int errorNumber);
+    Statement insertStatement();
+    Statement updateStatement();
+    Statement deleteStatement();
+    Statement createStatement();
+    Statement alterStatement();
+    Statement dropStatement();
+    ColumnSpec columnDefinition(std::vector<IndexDefinition>& indexes, const QString& table, int errorNumber);
+    IndexDefinition constraintDefinition(const QString& name, int errorNumber);
+    std::vector<std::pair<QString, bool>> indexColumns(int errorNumber);
+    QString nameToken(int errorNumber);
+
+    // Expressions, from the loosest operator to the tightest.
+    Expr expression();
+    Expr impExpr();
+    Expr eqvExpr();
+    Expr xorExpr();
+    Expr orExpr();
+    Expr andExpr();
+    Expr notExpr();
+    Expr comparison();
+    Expr concatenation();
+    Expr additive();
+    Expr modulo();
+    Expr integerDivision();
+    Expr multiplicative();
+    Expr unary();
+    Expr power();
+    Expr primary();
+    Expr functionCall(const QString& name);
+    Expr reference();
+    Expr likeExpr(const Expr& value, bool negate);
+    QString subquery();
+
+    QString m_text;
+    std::vector<Token> m_tokens;
+    size_t m_pos = 0;
+    int m_expressionError;
+    QString m_mainPath;
+    int m_expressionStart = 0;
+    std::vector<ExternalDatabase> m_externals;
+    int m_parameters = 0;
+    bool m_aggregate = false;
+};
+
+void Parser::tokenize() {
+    const QString& s = m_text;
+    const int n = static_cast<int>(s.size());
+    int i = 0;
+    auto failAt = [&](int) { fail(m_expressionError == 3077 ? 3077 : 3075, {s.trimmed()}); };
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) { ++i; continue; }
+        Token t;
+        t.pos = i;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            t.type = Tok::String;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (s[i] == c) {
+                    if (i + 1 < n && s[i + 1] == c) { t.text += c; i += 2; continue; }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                t.text += s[i++];
+            }
+            if (!closed) failAt(t.pos);
+        } else if (c == QLatin1Char('[')) {
+            t.type = Tok::Bracket;
+            const int close = static_cast<int>(s.indexOf(QLatin1Char(']'), i + 1));
+            if (close < 0) failAt(t.pos);
+            t.text = s.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else if (c == QLatin1Char('#')) {
+            t.type = Tok::Date;
+            const int close = static_cast<int>(s.indexOf(QLatin1Char('#'), i + 1));
+            if (close < 0) failAt(t.pos);
+            t.text = s.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+            int j = i;
+            while (j < n && s[j].isDigit()) ++j;
+            if (j < n && isWordStart(s[j]) && !(s[j].toLower() == QLatin1Char('e') && j + 1 < n &&
+                                                 (s[j + 1].isDigit() || s[j + 1] == QLatin1Char('+') || s[j + 1] == QLatin1Char('-')))) {
+                // A name that starts with digits, such as 2ndWitness.
+                while (j < n && isWordChar(s[j])) ++j;
+                t.type = Tok::Word;
+                t.text = s.mid(i, j - i);
+                i = j;
+            } else {
+                if (j < n && s[j] == QLatin1Char('.') && j + 1 < n && s[j + 1].isDigit()) {
+                    ++j;
+                    while (j < n && s[j].isDigit()) ++j;
+                } else if (j < n && s[j] == QLatin1Char('.') && (j + 1 >= n || !isWordStart(s[j + 1]))) {
+                    ++j;   // "5." is a number; "T5.Field" is not
+                }
+                if (j < n && s[j].toLower() == QLatin1Char('e')) {
+                    int k = j + 1;
+                    if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
+                    if (k < n && s[k].isDigit()) {
+                        while (k < n && s[k].isDigit()) ++k;
+                        j = k;
+                    }
+                }
+                t.type = Tok::Number;
+                t.text = s.mid(i, j - i);
+                i = j;
+            }
+        } else if (isWordStart(c)) {
+            int j = i;
+            while (j < n && isWordChar(s[j])) ++j;
+            if (j < n && s[j] == QLatin1Char('$')) ++j;
+            t.type = Tok::Word;
+            t.text = s.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('?')) {
+            t.type = Tok::Param;
+            t.text = QStringLiteral("?");
+            ++i;
+        } else {
+            t.type = Tok::Symbol;
+            const QString two = s.mid(i, 2);
+            if (two == QLatin1String("<=") || two == QLatin1String(">=") || two == QLatin1String("<>") ||
+                two == QLatin1String("!=")) {
+                t.text = two == QLatin1String("!=") ? QStringLiteral("<>") : two;
+                i += 2;
+            } else if (QStringLiteral("=<>+-*/\\^&(),.!;").contains(c)) {
+                t.text = c;
+                ++i;
+            } else {
+                failAt(i);
+            }
+        }
+        m_tokens.push_back(t);
+    }
+    Token end;
+    end.type = Tok::End;
+    end.pos = n;
+    m_tokens.push_back(end);
+}
+
+QString Parser::fragment(int start) const {
+    // The expression as written, from its start to the end of its clause.
+    int depth = 0;
+    int endPos = static_cast<int>(m_text.size());
+    for (size_t k = m_pos; k < m_tokens.size(); ++k) {
+        const Token& t = m_tokens[k];
+        if (t.pos < start) continue;
+        if (t.type == Tok::End) break;
+        if (t.type == Tok::Symbol && t.text == QLatin1String("(")) ++depth;
+        if (t.type == Tok::Symbol && t.text == QLatin1String(")")) {
+            if (depth == 0) { endPos = t.pos; break; }
+            --depth;
+        }
+        if (depth == 0 && t.type == Tok::Symbol && t.text == QLatin1String(";")) { endPos = t.pos; break; }
+        if (depth == 0 && t.type == Tok::Word && k > m_pos) {
+            const QString u = t.text.toUpper();
+            if (u == QLatin1String("FROM") || u == QLatin1String("WHERE") || u == QLatin1String("ORDER") ||
+                u == QLatin1String("GROUP") || u == QLatin1String("HAVING") || u == QLatin1String("UNION") ||
+                u == QLatin1String("INTO")) {
+                endPos = t.pos;
+                break;
+            }
+        }
+    }
+    return m_text.mid(start, endPos - start).trimmed();
+}
+
+void Parser::failExpression(int start) const {
+    if (m_expressionError == 3077) fail(3077);
+    fail(m_expressionError, {fragment(start)});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+Statement Parser::statement() {
+    Statement s;
+    if (atWord("SELECT")) {
+        s.kind = StatementKind::Select;
+        s.select = selectQuery(true);
+    } else if (atWord("INSERT")) {
+        s = insertStatement();
+    } else if (atWord("UPDATE")) {
+        s = updateStatement();
+    } else if (atWord("DELETE")) {
+        s = deleteStatement();
+    } else if (atWord("CREATE")) {
+        s = createStatement();
+    } else if (atWord("ALTER")) {
+        s = alterStatement();
+    } else if (atWord("DROP")) {
+        s = dropStatement();
+    } else {
+        fail(3129);
+    }
+    acceptSymbol(";");
+    if (!atEnd()) fail(3142);
+    s.externals = m_externals;
+    s.parameterCount = m_parameters;
+    return s;
+}
+
+SelectQuery Parser::selectQuery(bool allowInto) {
+    SelectQuery q;
+    const bool outerAggregate = m_aggregate;
+    m_aggregate = false;
+    next();   // SELECT
+    if (acceptWord("ALL")) {
+    } else if (acceptWord("DISTINCT")) {
+        q.distinct = true;
+    } else {
+        acceptWord("DISTINCTROW");
+    }
+    if (acceptWord("TOP")) {
+        if (peek().type != Tok::Number) fail(3141);
+        bool ok = false;
+        q.top = next().text.toLongLong(&ok);
+        if (!ok || q.top < 0) fail(3141);
+        if (acceptWord("PERCENT")) q.topPercent = true;
+    }
+    selectItems(q);
+    if (atWord("INTO")) {
+        if (!allowInto) fail(3141);
+        next();
+        q.hasInto = true;
+        q.into = targetTable(3141);
+    }
+    if (acceptWord("FROM")) q.from = fromClause(q);
+    if (acceptWord("WHERE")) q.where = clauseExpression(m_expressionError);
+    if (atWord("GROUP")) {
+        next();
+        if (!acceptWord("BY")) fail(3141);
+        q.groupBy = expressionList(m_expressionError);
+    }
+    if (acceptWord("HAVING")) q.having = clauseExpression(m_expressionError);
+    if (atWord("UNION")) {
+        next();
+        QString tail = QStringLiteral(" UNION ");
+        if (acceptWord("ALL")) tail += QStringLiteral("ALL ");
+        if (!atWord("SELECT")) fail(3141);
+        const SelectQuery other = selectQuery(false);
+        tail += other.sql();
+        q.unionTail = tail;
+    }
+    if (atWord("ORDER")) {
+        next();
+        if (!acceptWord("BY")) fail(3138);
+        q.orderBy = orderItems(3138);
+    }
+    if (!atEnd() && !atSymbol(";") && !atSymbol(")")) {
+        if (atWord("FROM") || atWord("WHERE") || atWord("ORDER") || atWord("GROUP") || atWord("HAVING")) fail(3141);
+        fail(3141);
+    }
+    q.hasAggregate = m_aggregate;
+    m_aggregate = outerAggregate;
+    return q;
+}
+
+void Parser::selectItems(SelectQuery& q) {
+    for (;;) {
+        SelectItem item;
+        const int start = peek().pos;
+        if (atSymbol("*")) {
+            next();
+            item.star = true;
+            item.sql = QStringLiteral("*");
+        } else if ((atName() || peek().type == Tok::Number) && atSymbol(".", 1) && atSymbol("*", 2)) {
+            item.star = true;
+            item.starQualifier = next().text;
+            next();
+            next();
+            item.sql = quoteIdentifier(item.starQualifier) + QStringLiteral(".*");
+        } else {
+            m_expressionStart = start;
+            if (atEnd() || atWord("FROM")) fail(3141);
+            const Expr e = expression();
+            item.sql = e.sql;
+            if (e.kind == Expr::Column) item.column = e.value;
+            if (acceptWord("AS")) {
+                if (peek().type == Tok::Word || peek().type == Tok::Bracket || peek().type == Tok::String) item.alias = next().text;
+                else failExpression(start);
+                item.sql += QStringLiteral(" AS ") + quoteIdentifier(item.alias);
+            }
+        }
+        q.items.push_back(item);
+        if (acceptSymbol(",")) continue;
+        if (atEnd() || atSymbol(";") || atSymbol(")") || atWord("FROM") || atWord("INTO") || atWord("WHERE") ||
+            atWord("ORDER") || atWord("GROUP") || atWord("HAVING") || atWord("UNION"))
+            break;
+        failExpression(start);
+    }
+}
+
+QString Parser::fromClause(SelectQuery& q) {
+    QString sql = joinChain(q);
+    while (acceptSymbol(",")) sql += QStringLiteral(", ") + joinChain(q);
+    if (!atEnd() && !atSymbol(";") && !atSymbol(")") && !atWord("WHERE") && !atWord("GROUP") && !atWord("HAVING") &&
+        !atWord("ORDER") && !atWord("UNION"))
+        fail(3131);
+    return sql;
+}
+
+QString Parser::joinChain(SelectQuery& q) {
+    QString left = tableSource(q);
+    for (;;) {
+        QString kind;
+        if (atWord("INNER") && atWord("JOIN", 1)) {
+            next(); next();
+            kind = QStringLiteral("INNER JOIN");
+        } else if ((atWord("LEFT") || atWord("RIGHT")) && (atWord("JOIN", 1) || (atWord("OUTER", 1) && atWord("JOIN", 2)))) {
+            kind = next().text.toUpper() + QStringLiteral(" JOIN");
+            acceptWord("OUTER");
+            next();
+        } else if (atWord("JOIN")) {
+            next();
+            kind = QStringLiteral("INNER JOIN");
+        } else if (atWord("INNER") || atWord("LEFT") || atWord("RIGHT") || atWord("OUTER")) {
+            fail(3135);
+        } else {
+            break;
+        }
+        const QString right = tableSource(q);
+        if (!acceptWord("ON")) fail(3135);
+        const int start = peek().pos;
+        m_expressionStart = start;
+        const Expr on = expression();
+        left += QLatin1Char(' ') + kind + QLatin1Char(' ') + right + QStringLiteral(" ON ") + on.sql;
+        q.hasJoin = true;
+    }
+    return left;
+}
+
+QString Parser::tableSource(SelectQuery& q) {
+    if (acceptSymbol("(")) {
+        if (atWord("SELECT")) {
+            const SelectQuery sub = selectQuery(false);
+            if (!acceptSymbol(")")) fail(3131);
+            q.fromSubquery = true;
+            QString sql = QLatin1Char('(') + sub.sql() + QLatin1Char(')');
+            acceptWord("AS");
+            if (atName()) sql += QStringLiteral(" AS ") + quoteIdentifier(next().text);
+            return sql;
+        }
+        const QString inner = joinChain(q);
+        if (!acceptSymbol(")")) fail(3131);
+        return QLatin1Char('(') + inner + QLatin1Char(')');
+    }
+    TableRef t = targetTable(3131);
+    if (acceptWord("AS")) {
+        if (!atName()) fail(3131);
+        t.alias = next().text;
+    } else if (atName() && peek().type == Tok::Word) {
+        t.alias = next().text;
+    }
+    q.tables.push_back(t);
+    return tableSql(t);
+}
+
+TableRef Parser::targetTable(int errorNumber) {
+    TableRef t;
+    const Token& first = peek();
+    if (first.type == Tok::Bracket && (first.text.startsWith(QLatin1Char(';')) || first.text.contains(QLatin1Char(';')))) {
+        next();
+        t.database = externalFromConnect(first.text);
+        if (!acceptSymbol(".")) fail(errorNumber);
+        t.name = nameToken(errorNumber);
+    } else {
+        t.name = nameToken(errorNumber);
+    }
+    if (atWord("IN") && (peek(1).type == Tok::String)) {
+        next();
+        t.database = externalFromIn(errorNumber);
+    }
+    return t;
+}
+
+QString Parser::nameToken(int errorNumber) {
+    const Token& t = peek();
+    if ((t.type == Tok::Word && !atReserved()) || t.type == Tok::Bracket || t.type == Tok::Number) return next().text;
+    fail(errorNumber);
+}
+
+QString Parser::tableSql(const TableRef& t) const {
+    QString sql;
+    if (t.database >= 0) sql = quoteIdentifier(m_externals[static_cast<size_t>(t.database)].alias) + QLatin1Char('.');
+    sql += quoteIdentifier(t.name);
+    if (!t.alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdentifier(t.alias);
+    return sql;
+}
+
+int Parser::externalFromConnect(const QString& connect) {
+    ExternalDatabase e = parseConnect(connect);
+    for (size_t i = 0; i < m_externals.size(); ++i)
+        if (m_externals[i].path == e.path) return static_cast<int>(i);
+    const QFileInfo info(e.path);
+    if (!m_mainPath.isEmpty() && info.exists() && info.canonicalFilePath() == m_mainPath) e.alias = QStringLiteral("main");
+    else e.alias = QStringLiteral("ext%1").arg(m_externals.size());
+    m_externals.push_back(e);
+    return static_cast<int>(m_externals.size() - 1);
+}
+
+int Parser::externalFromIn(int errorNumber) {
+    if (peek().type != Tok::String) fail(errorNumber);
+    const QString path = next().text;
+    QString connect;
+    if (peek().type == Tok::Bracket || peek().type == Tok::String) connect = next().text;
+    if (!connect.isEmpty() && !connect.startsWith(QLatin1Char(';'))) {
+        // IN 'folder' 'dBase IV;': another kind of file.
+        parseConnect(connect);
+    }
+    QString full = connect;
+    if (!path.isEmpty()) full = QStringLiteral(";database=") + path + (connect.startsWith(QLatin1Char(';')) ? connect : QString());
+    return externalFromConnect(full);
+}
+
+QString Parser::clauseExpression(int errorNumber) {
+    const int saved = m_expressionError;
+    m_expressionError = errorNumber;
+    const int start = peek().pos;
+    m_expressionStart = start;
+    if (atEnd()) failExpression(start);
+    const Expr e = expression();
+    if (!atEnd() && !atSymbol(";") && !atSymbol(")") && !atWord("GROUP") && !atWord("HAVING") && !atWord("ORDER") &&
+        !atWord("UNION"))
+        failExpression(start);
+    m_expressionError = saved;
+    return e.sql;
+}
+
+QString Parser::expressionList(int errorNumber) {
+    QString out;
+    for (;;) {
+        const int start = peek().pos;
+        if (atEnd()) fail(errorNumber, {fragment(start)});
+        m_expressionStart = start;
+        out += expression().sql;
+        if (!acceptSymbol(",")) break;
+        out += QStringLiteral(", ");
+    }
+    return out;
+}
+
+QString Parser::orderItems(int errorNumber) {
+    QString out;
+    for (;;) {
+        if (atEnd() || atSymbol(";")) fail(errorNumber);
+        m_expressionStart = peek().pos;
+        out += expression().sql;
+        if (acceptWord("DESC")) out += QStringLiteral(" DESC");
+        else acceptWord("ASC");
+        if (!acceptSymbol(",")) break;
+        out += QStringLiteral(", ");
+    }
+    if (!atEnd() && !atSymbol(";") && !atSymbol(")")) fail(errorNumber);
+    return out;
+}
+
+Statement Parser::insertStatement() {
+    Statement s;
+    s.kind = StatementKind::Insert;
+    next();
+    if (!acceptWord("INTO")) fail(3134);
+    s.target = targetTable(3134);
+    if (acceptSymbol("(")) {
+        for (;;) {
+            s.insertColumns << nameToken(3134);
+            if (acceptSymbol(")")) break;
+            if (!acceptSymbol(",")) fail(3134);
+        }
+    }
+    if (atWord("SELECT")) {
+        s.select = selectQuery(false);
+    } else if (acceptWord("VALUES")) {
+        if (!acceptSymbol("(")) fail(3134);
+        s.valuesSql = QLatin1Char('(') + expressionList(3134) + QLatin1Char(')');
+        if (!acceptSymbol(")")) fail(3134);
+    } else {
+        fail(3134);
+    }
+    return s;
+}
+
+Statement Parser::updateStatement() {
+    Statement s;
+    s.kind = StatementKind::Update;
+    next();
+    s.target = targetTable(3144);
+    if (atName() && peek().type == Tok::Word && !atWord("SET")) s.target.alias = next().text;
+    if (!acceptWord("SET")) fail(3144);
+    QString set;
+    for (;;) {
+        QString column = nameToken(3144);
+        while (acceptSymbol(".") || acceptSymbol("!")) column = nameToken(3144);
+        if (!acceptSymbol("=")) fail(3144);
+        const int start = peek().pos;
+        m_expressionStart = start;
+        if (atEnd()) fail(3144);
+        const Expr e = expression();
+        if (!set.isEmpty()) set += QStringLiteral(", ");
+        set += quoteIdentifier(column) + QStringLiteral(" = ") + e.sql;
+        if (!acceptSymbol(",")) break;
+    }
+    s.updateSet = set;
+    if (acceptWord("WHERE")) s.where = clauseExpression(m_expressionError);
+    if (!atEnd() && !atSymbol(";")) fail(3144);
+    return s;
+}
+
+Statement Parser::deleteStatement() {
+    Statement s;
+    s.kind = StatementKind::Delete;
+    next();
+    if (acceptSymbol("*")) {
+    } else if (atName() && atSymbol(".", 1) && atSymbol("*", 2)) {
+        next(); next(); next();
+    }
+    if (!acceptWord("FROM")) fail(3144);
+    s.target = targetTable(3144);
+    if (atName() && peek().type == Tok::Word) s.target.alias = next().text;
+    if (acceptWord("WHERE")) s.where = clauseExpression(m_expressionError);
+    if (!atEnd() && !atSymbol(";")) fail(3144);
+    return s;
+}
+
+std::vector<std::pair<QString, bool>> Parser::indexColumns(int errorNumber) {
+    std::vector<std::pair<QString, bool>> columns;
+    if (!acceptSymbol("(")) fail(errorNumber);
+    for (;;) {
+        const QString name = nameToken(errorNumber);
+        bool descending = false;
+        if (acceptWord("DESC")) descending = true;
+        else acceptWord("ASC");
+        columns.emplace_back(name, descending);
+        if (acceptSymbol(")")) break;
+        if (!acceptSymbol(",")) fail(errorNumber);
+    }
+    return columns;
+}
+
+IndexDefinition Parser::constraintDefinition(const QString& name, int errorNumber) {
+    IndexDefinition index;
+    index.name = name;
+    if (acceptWord("PRIMARY")) {
+        if (!acceptWord("KEY")) fail(3289);
+        index.primary = true;
+        index.unique = true;
+        index.required = true;
+        if (index.name.isEmpty()) index.name = QStringLiteral("PrimaryKey");
+    } else if (acceptWord("UNIQUE")) {
+        index.unique = true;
+    } else {
+        fail(3289);
+    }
+    index.columns = indexColumns(errorNumber);
+    return index;
+}
+
+ColumnSpec Parser::columnDefinition(std::vector<IndexDefinition>& indexes, const QString& table, int errorNumber) {
+    Q_UNUSED(table);
+    ColumnSpec c;
+    c.name = nameToken(errorNumber);
+    if (peek().type != Tok::Word) fail(errorNumber);
+    long defaultSize = 0;
+    if (!typeFromJetName(next().text, &c.type, &defaultSize, &c.autoIncrement)) fail(3259);
+    c.size = defaultSize;
+    if (atWord("PRECISION")) next();
+    if (acceptSymbol("(")) {
+        if (peek().type != Tok::Number) fail(errorNumber);
+        const long size = next().text.toLong();
+        while (acceptSymbol(",")) {
+            if (peek().type != Tok::Number) fail(errorNumber);
+            next();
+        }
+        if (!acceptSymbol(")")) fail(errorNumber);
+        if (c.type == dbText || c.type == dbBinary) {
+            if (size < 1 || size > 255) fail(3259);
+            c.size = size;
+        }
+    }
+    // Text made by DDL takes zero-length values, as the grid and import expect of it.
+    c.allowZeroLength = true;
+    for (;;) {
+        if (atWord("NOT") && atWord("NULL", 1)) {
+            next(); next();
+            c.required = true;
+        } else if (acceptWord("NULL")) {
+        } else if (atWord("WITH") && (atWord("COMPRESSION", 1) || atWord("COMP", 1))) {
+            next(); next();
+        } else if (acceptWord("DEFAULT")) {
+            m_expressionStart = peek().pos;
+            c.defaultSql = primary().sql;
+        } else if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("UNIQUE")) {
+            QString constraintName;
+            if (acceptWord("CONSTRAINT")) constraintName = nameToken(3289);
+            IndexDefinition index;
+            index.name = constraintName;
+            if (acceptWord("PRIMARY")) {
+                if (!acceptWord("KEY")) fail(3289);
+                index.primary = true;
+                index.unique = true;
+                index.required = true;
+                if (index.name.isEmpty()) index.name = QStringLiteral("PrimaryKey");
+            } else if (acceptWord("UNIQUE")) {
+                index.unique = true;
+                if (index.name.isEmpty()) index.name = c.name;
+            } else if (atWord("NOT") && atWord("NULL", 1)) {
+                next(); next();
+                c.required = true;
+                continue;
+            } else {
+                fail(3289);
+            }
+            index.columns.emplace_back(c.name, false);
+            indexes.push_back(index);
+        } else {
+            break;
+        }
+    }
+    return c;
+}
+
+Statement Parser::createStatement() {
+    Statement s;
+    next();
+    if (acceptWord("TABLE")) {
+        s.kind = StatementKind::CreateTable;
+        s.target.name = nameToken(3290);
+        if (!acceptSymbol("(")) fail(3290);
+        for (;;) {
+            if (atWord("CONSTRAINT") || atWord("PRIMARY") || (atWord("UNIQUE") && atSymbol("(", 1))) {
+                QString name;
+                if (acceptWord("CONSTRAINT")) name = nameToken(3289);
+                IndexDefinition index = constraintDefinition(name, 3289);
+                if (index.name.isEmpty()) index.name = index.columns.front().first;
+                s.indexes.push_back(index);
+            } else {
+                s.columns.push_back(columnDefinition(s.indexes, s.target.name, 3290));
+            }
+            if (acceptSymbol(")")) break;
+            if (!acceptSymbol(",")) fail(3290);
+        }
+        if (s.columns.empty()) fail(3290);
+        return s;
+    }
+    IndexDefinition index;
+    if (acceptWord("UNIQUE")) index.unique = true;
+    if (!acceptWord("INDEX")) fail(3129);
+    s.kind = StatementKind::CreateIndex;
+    index.name = nameToken(3289);
+    if (!acceptWord("ON")) fail(3289);
+    s.target.name = nameToken(3289);
+    index.columns = indexColumns(3289);
+    if (acceptWord("WITH")) {
+        for (;;) {
+            if (acceptWord("PRIMARY")) { index.primary = true; index.unique = true; index.required = true; }
+            else if (atWord("DISALLOW") && atWord("NULL", 1)) { next(); next(); index.required = true; }
+            else if (atWord("IGNORE") && atWord("NULL", 1)) { next(); next(); index.ignoreNulls = true; }
+            else fail(3289);
+            if (atEnd() || atSymbol(";")) break;
+        }
+    }
+    s.indexes.push_back(index);
+    return s;
+}
+
+Statement Parser::alterStatement() {
+    Statement s;
+    next();
+    if (!acceptWord("TABLE")) fail(3293);
+    s.target.name = nameToken(3293);
+    if (acceptWord("ADD")) {
+        if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("UNIQUE")) {
+            QString name;
+            if (acceptWord("CONSTRAINT")) name = nameToken(3289);
+            IndexDefinition index = constraintDefinition(name, 3289);
+            if (index.name.isEmpty()) index.name = index.columns.front().first;
+            s.kind = StatementKind::AlterAddIndex;
+            s.indexes.push_back(index);
+            return s;
+        }
+        acceptWord("COLUMN");
+        s.kind = StatementKind::AlterAddColumn;
+        s.columns.push_back(columnDefinition(s.indexes, s.target.name, 3293));
+        return s;
+    }
+    if (acceptWord("DROP")) {
+        if (acceptWord("CONSTRAINT")) {
+            s.kind = StatementKind::AlterDropIndex;
+            s.name = nameToken(3293);
+            return s;
+        }
+        acceptWord("COLUMN");
+        s.kind = StatementKind::AlterDropColumn;
+        s.name = nameToken(3293);
+        return s;
+    }
+    fail(3293);
+}
+
+Statement Parser::dropStatement() {
+    Statement s;
+    next();
+    if (acceptWord("TABLE")) {
+        s.kind = StatementKind::DropTable;
+        s.target.name = nameToken(3295);
+        return s;
+    }
+    if (acceptWord("INDEX")) {
+        s.kind = StatementKind::DropIndex;
+        s.name = nameToken(3295);
+        if (!acceptWord("ON")) fail(3295);
+        s.target.name = nameToken(3295);
+        return s;
+    }
+    fail(3295);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expressions
+
+namespace {
+Expr other(const QString& sql) { return Expr{sql, Expr::Other, {}}; }
+}  // namespace
+
+Expr Parser::expression() { return impExpr(); }
+
+Expr Parser::impExpr() {
+    Expr left = eqvExpr();
+    while (acceptWord("IMP")) {
+        const Expr right = eqvExpr();
+        left = other(QStringLiteral("((NOT ") + left.sql + QStringLiteral(") OR ") + right.sql + QLatin1Char(')'));
+    }
+    return left;
+}
+
+Expr Parser::eqvExpr() {
+    Expr left = xorExpr();
+    while (acceptWord("EQV")) {
+        const Expr right = xorExpr();
+        left = other(QStringLiteral("(((") + left.sql + QStringLiteral(") <> 0) = ((") + right.sql + QStringLiteral(") <> 0))"));
+    }
+    return left;
+}
+
+Expr Parser::xorExpr() {
+    Expr left = orExpr();
+    while (acceptWord("XOR")) {
+        const Expr right = orExpr();
+        left = other(QStringLiteral("(((") + left.sql + QStringLiteral(") <> 0) <> ((") + right.sql + QStringLiteral(") <> 0))"));
+    }
+    return left;
+}
+
+Expr Parser::orExpr() {
+    Expr left = andExpr();
+    while (acceptWord("OR")) {
+        const Expr right = andExpr();
+        left = other(QLatin1Char('(') + left.sql + QStringLiteral(" OR ") + right.sql + QLatin1Char(')'));
+    }
+    return left;
+}
+
+Expr Parser::andExpr() {
+    Expr left = notExpr();
+    while (acceptWord("AND")) {
+        const Expr right = notExpr();
+        left = other(QLatin1Char('(') + left.sql + QStringLiteral(" AND ") + right.sql + QLatin1Char(')'));
+    }
+    return left;
+}
+
+Expr Parser::notExpr() {
+    if (acceptWord("NOT")) {
+        const Expr operand = notExpr();
+        return other(QStringLiteral("(NOT ") + operand.sql + QLatin1Char(')'));
+    }
+    return comparison();
+}
+
+Expr Parser::comparison() {
+    Expr left = concatenation();
+    for (;;) {
+        const Token& t = peek();
+        if (t.type == Tok::Symbol && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") ||
+                                      t.text == QLatin1String("<") || t.text == QLatin1String(">") ||
+                                      t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
+            const QString op = next().text;
+            if (atEnd()) failExpression(m_expressionStart);
+            const Expr right = concatenation();
+            left = other(QLatin1Char('(') + left.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + right.sql + QLatin1Char(')'));
+            continue;
+        }
+        bool negate = false;
+        size_t k = 0;
+        if (atWord("NOT") && (atWord("LIKE", 1) || atWord("BETWEEN", 1) || atWord("IN", 1))) {
+            negate = true;
+            k = 1;
+        }
+        if (atWord("LIKE", k)) {
+            m_pos += k + 1;
+            left = likeExpr(left, negate);
+            continue;
+        }
+        if (atWord("BETWEEN", k)) {
+            m_pos += k + 1;
+            const Expr low = concatenation();
+            if (!acceptWord("AND")) failExpression(m_expressionStart);
+            const Expr high = concatenation();
+            left = other(QLatin1Char('(') + left.sql + (negate ? QStringLiteral(" NOT") : QString()) + QStringLiteral(" BETWEEN ") +
+                         low.sql + QStringLiteral(" AND ") + high.sql + QLatin1Char(')'));
+            continue;
+        }
+        if (atWord("IN", k)) {
+            m_pos += k + 1;
+            if (!acceptSymbol("(")) failExpression(m_expressionStart);
+            QString list;
+            if (atWord("SELECT")) {
+                list = selectQuery(false).sql();
+            } else {
+                for (;;) {
+                    list += expression().sql;
+                    if (!acceptSymbol(",")) break;
+                    list += QStringLiteral(", ");
+                }
+            }
+            if (!acceptSymbol(")")) failExpression(m_expressionStart);
+            left = other(QLatin1Char('(') + left.sql + (negate ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + list +
+                         QStringLiteral("))"));
+            continue;
+        }
+        if (atWord("IS")) {
+            next();
+            const bool isNot = acceptWord("NOT");
+            if (!acceptWord("NULL")) failExpression(m_expressionStart);
+            left = other(QLatin1Char('(') + left.sql + (isNot ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)")));
+            continue;
+        }
+        break;
+    }
+    return left;
+}
+
+Expr Parser::likeExpr(const Expr& value, bool negate) {
+    const Expr pattern = concatenation();
+    if (pattern.kind == Expr::String) {
+        QString like;
+        bool escape = false;
+        if (jetPatternToLike(pattern.value, &like, &escape)) {
+            return other(QLatin1Char('(') + value.sql + (negate ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
+                         sqlString(like) + (escape ? QStringLiteral(" ESCAPE '\\'") : QString()) + QLatin1Char(')'));
+        }
+    }
+    return other(QStringLiteral("(jet_like(") + value.sql + QStringLiteral(", ") + pattern.sql +
+                 (negate ? QStringLiteral(") = 0)") : QStringLiteral(") <> 0)")));
+}
+
+Expr Parser::concatenation() {
+    Expr left = additive();
+    while (acceptSymbol("&")) {
+        if (atEnd()) failExpression(m_expressionStart);
+        const Expr right = additive();
+        left = other(QStringLiteral("jet_concat(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
+    }
+    return left;
+}
+
+Expr Parser::additive() {
+    Expr left = modulo();
+    for (;;) {
+        if (atSymbol("+") || atSymbol("-")) {
+            const QString op = next().text;
+            if (atEnd()) failExpression(m_expressionStart);
+            const Expr right = modulo();
+            if (op == QLatin1String("-") || (left.kind == Expr::Number && right.kind == Expr::Number))
+                left = other(QLatin1Char('(') + left.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + right.sql + QLatin1Char(')'));
+            else
+                left = other(QStringLiteral("jet_add(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
+            continue;
+        }
+        break;
+    }
+    return left;
+}
+
+Expr Parser::modulo() {
+    Expr left = integerDivision();
+    while (acceptWord("MOD")) {
+        const Expr right = integerDivision();
+        left = other(QStringLiteral("jet_mod(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
+    }
+    return left;
+}
+
+Expr Parser::integerDivision() {
+    Expr left = multiplicative();
+    while (acceptSymbol("\\")) {
+        const Expr right = multiplicative();
+        left = other(QStringLiteral("jet_intdiv(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
+    }
+    return left;
+}
+
+Expr Parser::multiplicative() {
+    Expr left = unary();
+    for (;;) {
+        if (acceptSymbol("*")) {
+            const Expr right = unary();
+            left = other(QLatin1Char('(') + left.sql + QStringLiteral(" * ") + right.sql + QLatin1Char(')'));
+        } else if (acceptSymbol("/")) {
+            const Expr right = unary();
+            left = other(QStringLiteral("(CAST(") + left.sql + QStringLiteral(" AS REAL) / ") + right.sql + QLatin1Char(')'));
+        } else {
+            break;
+        }
+    }
+    return left;
+}
+
+Expr Parser::unary() {
+    if (acceptSymbol("-")) {
+        const Expr operand = unary();
+        if (operand.kind == Expr::Number) return Expr{QLatin1Char('-') + operand.sql, Expr::Number, {}};
+        return other(QStringLiteral("(- ") + operand.sql + QLatin1Char(')'));
+    }
+    if (acceptSymbol("+")) return unary();
+    return power();
+}
+
+Expr Parser::power() {
+    Expr left = primary();
+    while (acceptSymbol("^")) {
+        const Expr right = primary();
+        left = other(QStringLiteral("jet_pow(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
+    }
+    return left;
+}
+
+QString Parser::subquery() {
+    const SelectQuery q = selectQuery(false);
+    return q.sql();
+}
+
+Expr Parser::primary() {
+    const Token& t = peek();
+    switch (t.type) {
+    case Tok::Number: {
+        next();
+        return Expr{t.text, Expr::Number, {}};
+    }
+    case Tok::String: {
+        next();
+        return Expr{sqlString(t.text), Expr::String, t.text};
+    }
+    case Tok::Date: {
+        next();
+        bool ok = false;
+        const QDateTime dt = parseDateText(t.text, true, &ok);
+        if (!ok) failExpression(m_expressionStart);
+        return other(sqlString(isoDateTime(dt)));
+    }
+    case Tok::Param: {
+        next();
+        ++m_parameters;
+        return other(QStringLiteral("?"));
+    }
+    case Tok::Bracket:
+        return reference();
+    case Tok::Symbol:
+        if (t.text == QLatin1String("(")) {
+            next();
+            if (atWord("SELECT")) {
+                const QString sub = subquery();
+                if (!acceptSymbol(")")) failExpression(m_expressionStart);
+                return other(QLatin1Char('(') + sub + QLatin1Char(')'));
+            }
+            const Expr inner = expression();
+            if (!acceptSymbol(")")) failExpression(m_expressionStart);
+            Expr e = inner;
+            e.sql = QLatin1Char('(') + inner.sql + QLatin1Char(')');
+            return e;
+        }
+        failExpression(m_expressionStart);
+    case Tok::Word: {
+        const QString upper = t.text.toUpper();
+        if (upper == QLatin1String("NULL")) { next(); return other(QStringLiteral("NULL")); }
+        if (upper == QLatin1String("TRUE") || upper == QLatin1String("YES")) { next(); return Expr{QStringLiteral("-1"), Expr::Number, {}}; }
+        if (upper == QLatin1String("FALSE") || upper == QLatin1String("NO")) { next(); return Expr{QStringLiteral("0"), Expr::Number, {}}; }
+        if (upper == QLatin1String("EXISTS") && atSymbol("(", 1)) {
+            next(); next();
+            if (!atWord("SELECT")) failExpression(m_expressionStart);
+            const QString sub = subquery();
+            if (!acceptSymbol(")")) failExpression(m_expressionStart);
+            return other(QStringLiteral("EXISTS (") + sub + QLatin1Char(')'));
+        }
+        if (atSymbol("(", 1) && !atReserved()) {
+            next();
+            return functionCall(t.text);
+        }
+        if (atReserved()) failExpression(m_expressionStart);
+        return reference();
+    }
+    case Tok::End:
+        failExpression(m_expressionStart);
+    }
+    failExpression(m_expressionStart);
+}
+
+Expr Parser::reference() {
+    QStringList parts;
+    parts << next().text;
+    while ((atSymbol(".") || atSymbol("!")) && (peek(1).type == Tok::Word || peek(1).type == Tok::Bracket)) {
+        next();
+        parts << next().text;
+    }
+    QStringList quoted;
+    for (const QString& p : parts) quoted << quoteIdentifier(p);
+    return Expr{quoted.join(QLatin1Char('.')), Expr::Column, parts.last()};
+}
+
+Expr Parser::functionCall(const QString& written) {
+    QString name = written.toLower();
+    if (name.endsWith(QLatin1Char('$'))) name.chop(1);
+    next();   // (
+    QStringList args;
+    if (name == QLatin1String("count") && atSymbol("*")) {
+        next();
+        args << QStringLiteral("*");
+    } else if (!atSymbol(")")) {
+        for (;;) {
+            if (atEnd()) failExpression(m_expressionStart);
+            args << expression().sql;
+            if (!acceptSymbol(",")) break;
+        }
+    }
+    if (!acceptSymbol(")")) failExpression(m_expressionStart);
+    const auto it = functions().constFind(name);
+    if (it == functions().constEnd()) {
+        // Not one of the engine's functions: left as written, and SQLite reports it if unknown (3085).
+        for (QChar c : name)
+            if (!isWordChar(c)) fail(3085, {written});
+        return other(name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
+    const Function& f = *it;
+    if (args.size() < f.minArgs || args.size() > f.maxArgs) failExpression(m_expressionStart);
+    if (f.aggregate) m_aggregate = true;
+    if (name == QLatin1String("now")) return other(QStringLiteral("datetime('now','localtime')"));
+    if (name == QLatin1String("date")) return other(QStringLiteral("(date('now','localtime') || ' 00:00:00')"));
+    if (name == QLatin1String("time")) return other(QStringLiteral("('1899-12-30 ' || time('now','localtime'))"));
+    if (name == QLatin1String("iif"))
+        return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" THEN ") + args[1] + QStringLiteral(" ELSE ") +
+                     args[2] + QStringLiteral(" END)"));
+    if (name == QLatin1String("nz"))
+        return other(QStringLiteral("IFNULL(") + args[0] + QStringLiteral(", ") + (args.size() > 1 ? args[1] : QStringLiteral("''")) +
+                     QLatin1Char(')'));
+    if (name == QLatin1String("isnull"))
+        return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" IS NULL THEN -1 ELSE 0 END)"));
+    return other(QLatin1String(f.sqlite) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString Parser::criteria() {
+    m_expressionStart = peek().pos;
+    if (atEnd()) fail(3077);
+    const Expr e = expression();
+    if (!atEnd()) fail(3077);
+    return e.sql;
+}
+
+QString Parser::orderList() {
+    if (atEnd()) return {};
+    return orderItems(3138);
+}
+
+QString Parser::defaultValue() {
+    acceptSymbol("=");
+    m_expressionStart = peek().pos;
+    if (atEnd()) return {};
+    const Expr e = expression();
+    if (!atEnd()) fail(3075, {m_text});
+    return e.sql;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+bool SelectQuery::singleTable() const {
+    return tables.size() == 1 && !hasJoin && !fromSubquery && !distinct && groupBy.isEmpty() && having.isEmpty() &&
+           !hasAggregate && unionTail.isEmpty() && !topPercent;
+}
+
+QString SelectQuery::columnsSql() const {
+    QStringList parts;
+    for (const SelectItem& item : items) parts << item.sql;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString SelectQuery::sql() const {
+    QString core = QStringLiteral("SELECT ");
+    if (distinct) core += QStringLiteral("DISTINCT ");
+    core += columnsSql();
+    if (!from.isEmpty()) core += QStringLiteral(" FROM ") + from;
+    if (!where.isEmpty()) core += QStringLiteral(" WHERE ") + where;
+    if (!groupBy.isEmpty()) core += QStringLiteral(" GROUP BY ") + groupBy;
+    if (!having.isEmpty()) core += QStringLiteral(" HAVING ") + having;
+    QString out = core + unionTail;
+    if (!orderBy.isEmpty()) out += QStringLiteral(" ORDER BY ") + orderBy;
+    if (top >= 0) {
+        if (topPercent)
+            out += QStringLiteral(" LIMIT (SELECT (COUNT(*) * %1 + 99) / 100 FROM (%2))").arg(top).arg(core);
+        else
+            out += QStringLiteral(" LIMIT %1").arg(top);
+    }
+    return out;
+}
+
+QString Statement::qualifiedTarget() const {
+    QString sql;
+    if (target.database >= 0) sql = quoteIdentifier(externals[static_cast<size_t>(target.database)].alias) + QLatin1Char('.');
+    return sql + quoteIdentifier(target.name);
+}
+
+Statement parseStatement(const QString& jetSql, const QString& mainPath) {
+    Parser parser(jetSql, 3075, mainPath);
+    return parser.statement();
+}
+
+QString translateCriteria(const QString& jetExpression) {
+    Parser parser(jetExpression, 3077);
+    return parser.criteria();
+}
+
+QString translateOrderBy(const QString& jetOrder) {
+    Parser parser(jetOrder, 3138);
+    return parser.orderList();
+}
+
+QString translateDefault(const QString& jetExpression) {
+    Parser parser(jetExpression, 3075);
+    return parser.defaultValue();
+}
+
+bool jetPatternToLike(const QString& pattern, QString* likePattern, bool* needsEscape) {
+    QString out;
+    bool escape = false;
+    auto literal = [&](QChar c) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) {
+            out += QLatin1Char('\\');
+            escape = true;
+        }
+        out += c;
+    };
+    const int n = static_cast<int>(pattern.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('*')) out += QLatin1Char('%');
+        else if (c == QLatin1Char('?')) out += QLatin1Char('_');
+        else if (c == QLatin1Char('#')) return false;
+        else if (c == QLatin1Char('[')) {
+            // Only a bracket that holds one plain character ([*], [?], [#], [[]) is a literal.
+            if (i + 2 < n && pattern[i + 2] == QLatin1Char(']') && pattern[i + 1] != QLatin1Char('!')) {
+                literal(pattern[i + 1]);
+                i += 2;
+            } else {
+                return false;
+            }
+        } else {
+            literal(c);
+        }
+    }
+    *likePattern = out;
+    *needsEscape = escape;
+    return true;
+}
+
+ExternalDatabase parseConnect(const QString& connect) {
+    ExternalDatabase e;
+    const QStringList parts = connect.split(QLatin1Char(';'));
+    if (!parts.isEmpty() && !parts.first().trimmed().isEmpty()) throw makeError(3170, kSource);
+    for (int i = 1; i < parts.size(); ++i) {
+        const QString& p = parts[i];
+        const int eq = static_cast<int>(p.indexOf(QLatin1Char('=')));
+        if (eq < 0) continue;
+        const QString key = p.left(eq).trimmed().toLower();
+        const QString value = p.mid(eq + 1);
+        if (key == QLatin1String("database")) e.path = value.trimmed();
+        else if (key == QLatin1String("pwd")) e.password = value;
+    }
+    if (e.path.isEmpty()) throw makeError(3044, kSource, {QString()});
+    return e;
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,113 @@
+#pragma once
+// Inside the layer: the engine's SQL dialect translated for SQLite.
+//
+// The parser reads one statement of the engine's dialect and writes the same statement for SQLite,
+// keeping the parts that the layer needs to know about (the single table of a dynaset, the target of
+// SELECT ... INTO, the external databases to attach, the columns of CREATE TABLE). Syntax errors
+// raise the engine's numbers for the place they occur: 3075 in an expression, 3131 in FROM, 3135 in
+// a join, 3138 in ORDER BY, 3134 in INSERT INTO, 3144 in UPDATE and DELETE, 3290/3293/3295 in
+// CREATE/ALTER/DROP, 3129 for an unknown statement, 3142 for text after the end, and 3077 in the
+// criteria of Find and Filter.
+
+#include "JetTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace dao::detail {
+
+// A database named inside a statement ([;database=path;pwd=x].Table, or Table IN 'path').
+struct ExternalDatabase {
+    QString path;
+    QString password;
+    QString alias;         // the ATTACH name used in the translated text
+};
+
+struct TableRef {
+    QString name;          // as written, without brackets
+    QString alias;         // AS name, empty when none
+    int database = -1;     // index into Statement::externals, -1 for the database itself
+};
+
+struct SelectItem {
+    QString sql;           // the translated expression, "*" or "T".*
+    QString alias;         // AS name as written
+    bool star = false;
+    QString starQualifier;
+    QString column;        // the column's name when the item is a plain column reference
+};
+
+struct SelectQuery {
+    bool distinct = false;
+    long long top = -1;
+    bool topPercent = false;
+    std::vector<SelectItem> items;
+    bool hasInto = false;
+    TableRef into;
+    QString from;          // translated FROM text, empty when the query has none
+    QString where;
+    QString groupBy;
+    QString having;
+    QString orderBy;
+    QString unionTail;     // " UNION [ALL] SELECT ..."
+    std::vector<TableRef> tables;   // the tables named in FROM (not those of subqueries)
+    bool hasJoin = false;
+    bool fromSubquery = false;
+    bool hasAggregate = false;
+
+    // One table, no join, grouping, DISTINCT or union: rows map one to one onto the table's rows.
+    bool singleTable() const;
+    QString columnsSql() const;
+    QString sql() const;   // the whole SELECT, without INTO
+};
+
+struct IndexDefinition {
+    QString name;
+    bool unique = false;
+    bool primary = false;
+    bool ignoreNulls = false;
+    bool required = false;
+    std::vector<std::pair<QString, bool>> columns;   // name, descending
+};
+
+enum class StatementKind {
+    Select, Insert, Update, Delete, CreateTable, CreateIndex, AlterAddColumn, AlterDropColumn,
+    AlterAddIndex, AlterDropIndex, DropTable, DropIndex
+};
+
+struct Statement {
+    StatementKind kind = StatementKind::Select;
+    SelectQuery select;               // Select, and the source of INSERT ... SELECT
+    TableRef target;                  // the table of Insert, Update, Delete and the DDL statements
+    QStringList insertColumns;        // as written
+    QString valuesSql;                // "(...)" of INSERT ... VALUES
+    QString updateSet;                // "a" = expr, ... of UPDATE
+    QString where;                    // of UPDATE and DELETE
+    std::vector<ColumnSpec> columns;  // CreateTable, AlterAddColumn
+    std::vector<IndexDefinition> indexes;   // CreateIndex, AlterAddIndex, constraints of CreateTable
+    QString name;                     // the column of AlterDropColumn, the index of DropIndex/AlterDropIndex
+    std::vector<ExternalDatabase> externals;
+    int parameterCount = 0;
+
+    QString qualifiedTarget() const;  // "ext0"."T" or "T"
+};
+
+// mainPath: the canonical path of the database the statement runs on; an external reference to that
+// same file is read as the database itself.
+Statement parseStatement(const QString& jetSql, const QString& mainPath = {});
+QString translateCriteria(const QString& jetExpression);
+QString translateOrderBy(const QString& jetOrder);
+QString translateDefault(const QString& jetExpression);
+
+// A pattern of the engine's Like as a pattern of SQLite's LIKE, when it has no # and no character
+// sets; needsEscape tells that the text uses \ as its escape character.
+bool jetPatternToLike(const QString& pattern, QString* likePattern, bool* needsEscape);
+
+// The connect text of [;database=path;pwd=x] or of IN 'path' [;pwd=x] read into its parts. A
+// connect naming another kind of file (dBase, text, ...) raises 3170.
+ExternalDatabase parseConnect(const QString& connect);
+
+}  // namespace dao::detail

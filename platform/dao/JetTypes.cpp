@@ -1,0 +1,483 @@
+#include "JetTypes.h"
+
+#include "DaoError.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace dao::detail {
+
+namespace {
+
+const QString kFieldSource = QStringLiteral("DAO.Field");
+
+struct JetName {
+    const char* name;
+    int type;
+    long size;
+    bool autoIncrement;
+};
+
+// Type names of the engine's DDL, and the names this layer writes as declared types.
+constexpr JetName kJetNames[] = {
+    {"TEXT", dbText, 255, false},        {"CHAR", dbText, 255, false},        {"VARCHAR", dbText, 255, false},
+    {"ALPHANUMERIC", dbText, 255, false}, {"STRING", dbText, 255, false},     {"NCHAR", dbText, 255, false},
+    {"NVARCHAR", dbText, 255, false},    {"CHARACTER", dbText, 255, false},
+    {"MEMO", dbMemo, 0, false},          {"LONGTEXT", dbMemo, 0, false},      {"LONGCHAR", dbMemo, 0, false},
+    {"NOTE", dbMemo, 0, false},          {"NTEXT", dbMemo, 0, false},
+    {"BYTE", dbByte, 1, false},          {"INTEGER1", dbByte, 1, false},      {"TINYINT", dbByte, 1, false},
+    {"SHORT", dbInteger, 2, false},      {"SMALLINT", dbInteger, 2, false},   {"INTEGER2", dbInteger, 2, false},
+    {"LONG", dbLong, 4, false},          {"INT", dbLong, 4, false},           {"INTEGER", dbLong, 4, false},
+    {"INTEGER4", dbLong, 4, false},
+    {"SINGLE", dbSingle, 4, false},      {"FLOAT4", dbSingle, 4, false},      {"IEEESINGLE", dbSingle, 4, false},
+    {"REAL", dbSingle, 4, false},
+    {"DOUBLE", dbDouble, 8, false},      {"FLOAT", dbDouble, 8, false},       {"FLOAT8", dbDouble, 8, false},
+    {"IEEEDOUBLE", dbDouble, 8, false},  {"NUMBER", dbDouble, 8, false},      {"NUMERIC", dbDouble, 8, false},
+    {"DECIMAL", dbDouble, 8, false},
+    {"CURRENCY", dbCurrency, 8, false},  {"MONEY", dbCurrency, 8, false},
+    {"DATETIME", dbDate, 8, false},      {"DATE", dbDate, 8, false},          {"TIME", dbDate, 8, false},
+    {"TIMESTAMP", dbDate, 8, false},
+    {"BIT", dbBoolean, 1, false},        {"YESNO", dbBoolean, 1, false},      {"LOGICAL", dbBoolean, 1, false},
+    {"LOGICAL1", dbBoolean, 1, false},   {"BOOLEAN", dbBoolean, 1, false},
+    {"COUNTER", dbLong, 4, true},        {"AUTOINCREMENT", dbLong, 4, true},  {"IDENTITY", dbLong, 4, true},
+    {"LONGBINARY", dbLongBinary, 0, false}, {"OLEOBJECT", dbLongBinary, 0, false},
+    {"GENERAL", dbLongBinary, 0, false}, {"IMAGE", dbLongBinary, 0, false},   {"BLOB", dbLongBinary, 0, false},
+    {"BINARY", dbBinary, 255, false},    {"VARBINARY", dbBinary, 255, false},
+};
+
+const JetName* findJetName(const QString& name) {
+    const QString upper = name.trimmed().toUpper();
+    for (const auto& n : kJetNames)
+        if (upper == QLatin1String(n.name)) return &n;
+    return nullptr;
+}
+
+[[noreturn]] void conversionError() { throw makeError(3421, kFieldSource); }
+[[noreturn]] void overflowError() { throw DaoError(6, QStringLiteral("Overflow"), kFieldSource); }
+
+bool isDigits(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (!c.isDigit()) return false;
+    return true;
+}
+
+int monthFromName(const QString& word) {
+    static const char* const kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
+                                          "july",    "august",   "september", "october", "november", "december"};
+    const QString w = word.toLower();
+    if (w.size() < 3) return 0;
+    for (int i = 0; i < 12; ++i)
+        if (QString::fromLatin1(kMonths[i]).startsWith(w)) return i + 1;
+    if (w == QLatin1String("sept")) return 9;
+    return 0;
+}
+
+int fullYear(int year, int digits) {
+    if (digits > 2) return year;
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+// Double to integer as the engine rounds (half to even).
+bool roundToInteger(double v, qint64* out) {
+    if (!std::isfinite(v)) return false;
+    const double r = std::nearbyint(v);
+    if (r < -9.2e18 || r > 9.2e18) return false;
+    *out = static_cast<qint64>(r);
+    return true;
+}
+
+bool numberFromVariant(const QVariant& value, double* out) {
+    switch (value.typeId()) {
+    case QMetaType::Bool: *out = value.toBool() ? -1 : 0; return true;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::UChar: case QMetaType::SChar: case QMetaType::Char:
+        *out = value.toDouble();
+        return true;
+    case QMetaType::QDateTime: *out = toSerialDate(value.toDateTime()); return true;
+    case QMetaType::QDate: *out = toSerialDate(QDateTime(value.toDate(), QTime(0, 0))); return true;
+    default: break;
+    }
+    QString text = value.toString().trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) { *out = -1; return true; }
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) { *out = 0; return true; }
+    text.remove(QLatin1Char(','));
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok) return false;
+    *out = d;
+    return true;
+}
+
+}  // namespace
+
+QString quoteIdentifier(const QString& name) {
+    QString out;
+    out.reserve(name.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : name) {
+        if (c == QLatin1Char('"')) out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString sqlString(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('\'');
+    for (QChar c : text) {
+        if (c == QLatin1Char('\'')) out += QLatin1Char('\'');
+        out += c;
+    }
+    out += QLatin1Char('\'');
+    return out;
+}
+
+bool isTextType(int type) { return type == dbText || type == dbMemo; }
+
+long fixedSize(int type) {
+    switch (type) {
+    case dbBoolean: case dbByte: return 1;
+    case dbInteger: return 2;
+    case dbLong: case dbSingle: return 4;
+    case dbCurrency: case dbDouble: case dbDate: return 8;
+    default: return 0;
+    }
+}
+
+QString declaredType(int type, long size) {
+    switch (type) {
+    case dbBoolean: return QStringLiteral("BIT");
+    case dbByte: return QStringLiteral("TINYINT");
+    case dbInteger: return QStringLiteral("SMALLINT");
+    case dbLong: return QStringLiteral("INTEGER");
+    case dbCurrency: return QStringLiteral("CURRENCY");
+    case dbSingle: return QStringLiteral("FLOAT4");
+    case dbDouble: return QStringLiteral("DOUBLE");
+    case dbDate: return QStringLiteral("DATETIME");
+    case dbBinary: return QStringLiteral("BINARY(%1)").arg(size > 0 ? size : 255);
+    case dbText: return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
+    case dbLongBinary: return QStringLiteral("LONGBINARY");
+    case dbMemo: return QStringLiteral("LONGTEXT");
+    default: throw makeError(3259, kFieldSource);
+    }
+}
+
+bool typeFromJetName(const QString& name, int* type, long* defaultSize, bool* autoIncrement) {
+    const JetName* n = findJetName(name);
+    if (!n) return false;
+    *type = n->type;
+    *defaultSize = n->size;
+    *autoIncrement = n->autoIncrement;
+    return true;
+}
+
+void typeFromDeclared(const QString& declared, int* type, long* size) {
+    static const QRegularExpression kShape(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?\\s*$"));
+    const auto m = kShape.match(declared);
+    QString word = m.hasMatch() ? m.captured(1) : declared;
+    const long given = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toLong() : -1;
+    // A declared type in the engine's own names, as this layer writes them. REAL written by other
+    // SQL is a double, not the engine's Single.
+    if (word.compare(QLatin1String("REAL"), Qt::CaseInsensitive) != 0) {
+        if (const JetName* n = findJetName(word)) {
+            *type = n->type;
+            *size = n->type == dbText || n->type == dbBinary ? (given > 0 ? given : n->size) : fixedSize(n->type);
+            if (n->type == dbText && given > 255) { *type = dbMemo; *size = 0; }
+            return;
+        }
+    }
+    // Otherwise the nearest type by SQLite's own rules of affinity.
+    const QString upper = word.toUpper();
+    if (upper.contains(QLatin1String("INT"))) { *type = dbLong; *size = 4; return; }
+    if (upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("CLOB")) || upper.contains(QLatin1String("TEXT"))) {
+        if (given > 0 && given <= 255) { *type = dbText; *size = given; }
+        else { *type = dbMemo; *size = 0; }
+        return;
+    }
+    if (upper.contains(QLatin1String("BLOB"))) { *type = dbLongBinary; *size = 0; return; }
+    if (upper.contains(QLatin1String("REAL")) || upper.contains(QLatin1String("FLOA")) || upper.contains(QLatin1String("DOUB"))) {
+        *type = dbDouble; *size = 8; return;
+    }
+    if (upper.contains(QLatin1String("BOOL"))) { *type = dbBoolean; *size = 1; return; }
+    if (upper.contains(QLatin1String("DATE")) || upper.contains(QLatin1String("TIME"))) { *type = dbDate; *size = 8; return; }
+    if (upper.contains(QLatin1String("MONEY")) || upper.contains(QLatin1String("CURR"))) { *type = dbCurrency; *size = 8; return; }
+    if (upper.contains(QLatin1String("NUM")) || upper.contains(QLatin1String("DEC"))) { *type = dbDouble; *size = 8; return; }
+    *type = dbMemo;   // no declared type: any value, read as text
+    *size = 0;
+}
+
+QString columnDefinition(const ColumnSpec& spec) {
+    const QString name = quoteIdentifier(spec.name);
+    if (spec.autoIncrement) return name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    QString def = name + QLatin1Char(' ') + declaredType(spec.type, spec.size);
+    if (spec.required) def += QStringLiteral(" NOT NULL");
+    if (!spec.defaultSql.isEmpty()) def += QStringLiteral(" DEFAULT (") + spec.defaultSql + QLatin1Char(')');
+    if (isTextType(spec.type)) def += QStringLiteral(" COLLATE NOCASE");
+    auto check = [&](const char* kind, const QString& condition) {
+        def += QStringLiteral(" CONSTRAINT ") + quoteIdentifier(spec.name + QLatin1Char(':') + QLatin1String(kind)) +
+               QStringLiteral(" CHECK(") + condition + QLatin1Char(')');
+    };
+    if (spec.type == dbText) check("size", QStringLiteral("length(%1)<=%2").arg(name).arg(spec.size > 0 ? spec.size : 255));
+    if (isTextType(spec.type) && !spec.allowZeroLength) check("zls", name + QStringLiteral("<>''"));
+    if (spec.type == dbByte) check("range", name + QStringLiteral(" BETWEEN 0 AND 255"));
+    if (spec.type == dbInteger) check("range", name + QStringLiteral(" BETWEEN -32768 AND 32767"));
+    if (spec.type == dbLong) check("range", name + QStringLiteral(" BETWEEN -2147483648 AND 2147483647"));
+    return def;
+}
+
+QString isoDateTime(const QDateTime& value) {
+    const QDate d = value.date();
+    const QTime t = value.time();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                  t.second());
+    return QString::fromLatin1(buf);
+}
+
+QDateTime parseIsoDateTime(const QString& text, bool* ok) {
+    *ok = false;
+    const int n = text.size();
+    if (n < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-')) return {};
+    auto num = [&](int from, int len, bool* good) {
+        int v = 0;
+        for (int i = from; i < from + len; ++i) {
+            if (i >= n || !text[i].isDigit()) { *good = false; return 0; }
+            v = v * 10 + text[i].digitValue();
+        }
+        return v;
+    };
+    bool good = true;
+    const QDate date(num(0, 4, &good), num(5, 2, &good), num(8, 2, &good));
+    if (!good || !date.isValid()) return {};
+    QTime time(0, 0);
+    if (n > 10) {
+        if ((text[10] != QLatin1Char(' ') && text[10] != QLatin1Char('T')) || n < 16 || text[13] != QLatin1Char(':'))
+            return {};
+        const int h = num(11, 2, &good), mi = num(14, 2, &good);
+        int s = 0;
+        if (n >= 19 && text[16] == QLatin1Char(':')) s = num(17, 2, &good);
+        if (!good) return {};
+        time = QTime(h, mi, s);
+        if (!time.isValid()) return {};
+    }
+    *ok = true;
+    return QDateTime(date, time);
+}
+
+QDateTime parseDateText(const QString& input, bool monthFirst, bool* ok) {
+    *ok = false;
+    QString text = input.trimmed();
+    if (text.isEmpty()) return {};
+    {
+        bool iso = false;
+        QDateTime dt = parseIsoDateTime(text, &iso);
+        if (iso) { *ok = true; return dt; }
+    }
+    // The time part, if any.
+    static const QRegularExpression kTime(
+        QStringLiteral("(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*(AM|PM|A|P)?\\b"), QRegularExpression::CaseInsensitiveOption);
+    QTime time(0, 0);
+    bool hasTime = false;
+    const auto tm = kTime.match(text);
+    if (tm.hasMatch()) {
+        int h = tm.captured(1).toInt();
+        const int mi = tm.captured(2).toInt();
+        const int s = tm.captured(3).isEmpty() ? 0 : tm.captured(3).toInt();
+        const QString ampm = tm.captured(4).toUpper();
+        if (!ampm.isEmpty()) {
+            if (h < 1 || h > 12) return {};
+            if (ampm.startsWith(QLatin1Char('P')) && h != 12) h += 12;
+            if (ampm.startsWith(QLatin1Char('A')) && h == 12) h = 0;
+        }
+        time = QTime(h, mi, s);
+        if (!time.isValid()) return {};
+        hasTime = true;
+        text.remove(tm.capturedStart(), tm.capturedLength());
+    } else {
+        static const QRegularExpression kHourAmPm(QStringLiteral("\\b(\\d{1,2})\\s*(AM|PM)\\b"), QRegularExpression::CaseInsensitiveOption);
+        const auto hm = kHourAmPm.match(text);
+        if (hm.hasMatch()) {
+            int h = hm.captured(1).toInt();
+            if (h < 1 || h > 12) return {};
+            if (hm.captured(2).toUpper() == QLatin1String("PM") && h != 12) h += 12;
+            if (hm.captured(2).toUpper() == QLatin1String("AM") && h == 12) h = 0;
+            time = QTime(h, 0);
+            hasTime = true;
+            text.remove(hm.capturedStart(), hm.capturedLength());
+        }
+    }
+    static const QRegularExpression kSeparators(QStringLiteral("[\\s/\\-.,]+"));
+    const QStringList parts = text.split(kSeparators, Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        if (!hasTime) return {};
+        *ok = true;
+        return QDateTime(QDate(1899, 12, 30), time);
+    }
+    int year = 0, month = 0, day = 0;
+    const int currentYear = QDate::currentDate().year();
+    QList<int> numbers;
+    QList<int> digits;
+    int namedMonth = 0;
+    int namePosition = -1;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (isDigits(parts[i])) {
+            numbers << parts[i].toInt();
+            digits << static_cast<int>(parts[i].size());
+        } else {
+            const int m = monthFromName(parts[i]);
+            if (m == 0 || namedMonth != 0) return {};
+            namedMonth = m;
+            namePosition = i;
+        }
+    }
+    if (namedMonth) {
+        month = namedMonth;
+        if (numbers.size() == 2) {
+            // "d mmm yyyy", "mmm d yyyy" or "yyyy mmm d"
+            if (digits[0] > 2) { year = numbers[0]; day = numbers[1]; }
+            else { day = numbers[0]; year = fullYear(numbers[1], digits[1]); }
+        } else if (numbers.size() == 1) {
+            if (digits[0] > 2 || numbers[0] > 31) { year = fullYear(numbers[0], digits[0]); day = 1; }
+            else { day = numbers[0]; year = currentYear; }
+        } else {
+            return {};
+        }
+        Q_UNUSED(namePosition);
+    } else if (numbers.size() == 3) {
+        if (digits[0] > 2) {
+            year = numbers[0]; month = numbers[1]; day = numbers[2];
+        } else {
+            int a = numbers[0], b = numbers[1];
+            if (monthFirst) { month = a; day = b; if (month > 12 && day <= 12) std::swap(month, day); }
+            else { day = a; month = b; if (month > 12 && day <= 12) std::swap(month, day); }
+            year = fullYear(numbers[2], digits[2]);
+        }
+    } else if (numbers.size() == 2) {
+        int a = numbers[0], b = numbers[1];
+        if (monthFirst) { month = a; day = b; } else { day = a; month = b; }
+        if (month > 12 && day <= 12) std::swap(month, day);
+        year = currentYear;
+    } else {
+        return {};
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid()) return {};
+    *ok = true;
+    return QDateTime(date, time);
+}
+
+QDateTime fromSerialDate(double serial) {
+    const double whole = std::trunc(serial);
+    double fraction = std::fabs(serial - whole);
+    qint64 seconds = std::llround(fraction * 86400.0);
+    qint64 days = static_cast<qint64>(whole);
+    if (seconds >= 86400) { seconds -= 86400; days += serial < 0 ? -1 : 1; }
+    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)));
+}
+
+double toSerialDate(const QDateTime& value) {
+    const qint64 days = QDate(1899, 12, 30).daysTo(value.date());
+    const double fraction = QTime(0, 0).secsTo(value.time()) / 86400.0;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+QString numberText(double value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) return QString::number(static_cast<qint64>(value));
+    QString s = QString::number(value, 'g', 15);
+    return s;
+}
+
+QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLength, const QString& fieldName) {
+    if (!value.isValid() || value.isNull()) return {};
+    switch (type) {
+    case dbText:
+    case dbMemo: {
+        QString text;
+        switch (value.typeId()) {
+        case QMetaType::QDateTime: text = isoDateTime(value.toDateTime()); break;
+        case QMetaType::QDate: text = isoDateTime(QDateTime(value.toDate(), QTime(0, 0))); break;
+        case QMetaType::Double: case QMetaType::Float: text = numberText(value.toDouble()); break;
+        case QMetaType::Bool: text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False"); break;
+        default: text = value.toString(); break;
+        }
+        if (type == dbText) {
+            const long limit = size > 0 ? size : 255;
+            if (text.size() > limit && text.toUcs4().size() > limit) throw makeError(3163, kFieldSource);
+        }
+        if (text.isEmpty() && !allowZeroLength) throw makeError(3315, kFieldSource, {fieldName});
+        return text;
+    }
+    case dbBoolean: {
+        double d = 0;
+        if (!numberFromVariant(value, &d)) {
+            const QString t = value.toString().trimmed();
+            if (t.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("On"), Qt::CaseInsensitive) == 0) d = -1;
+            else if (t.compare(QLatin1String("No"), Qt::CaseInsensitive) == 0 || t.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0) d = 0;
+            else conversionError();
+        }
+        return static_cast<qint64>(d != 0 ? -1 : 0);
+    }
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        double d = 0;
+        if (!numberFromVariant(value, &d)) conversionError();
+        qint64 n = 0;
+        if (!roundToInteger(d, &n)) overflowError();
+        const qint64 lo = type == dbByte ? 0 : type == dbInteger ? -32768 : std::numeric_limits<qint32>::min();
+        const qint64 hi = type == dbByte ? 255 : type == dbInteger ? 32767 : std::numeric_limits<qint32>::max();
+        if (n < lo || n > hi) overflowError();
+        return n;
+    }
+    case dbSingle: {
+        double d = 0;
+        if (!numberFromVariant(value, &d)) conversionError();
+        if (std::fabs(d) > std::numeric_limits<float>::max()) overflowError();
+        return static_cast<double>(static_cast<float>(d));
+    }
+    case dbDouble: {
+        double d = 0;
+        if (!numberFromVariant(value, &d)) conversionError();
+        return d;
+    }
+    case dbCurrency: {
+        double d = 0;
+        if (!numberFromVariant(value, &d)) conversionError();
+        if (std::fabs(d) > 922337203685477.0) overflowError();
+        return std::nearbyint(d * 10000.0) / 10000.0;
+    }
+    case dbDate: {
+        switch (value.typeId()) {
+        case QMetaType::QDateTime: return isoDateTime(value.toDateTime());
+        case QMetaType::QDate: return isoDateTime(QDateTime(value.toDate(), QTime(0, 0)));
+        case QMetaType::QTime: return isoDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()));
+        case QMetaType::QString: {
+            bool ok = false;
+            const QDateTime dt = parseDateText(value.toString(), false, &ok);
+            if (!ok) conversionError();
+            return isoDateTime(dt);
+        }
+        default: {
+            double d = 0;
+            if (!numberFromVariant(value, &d)) conversionError();
+            return isoDateTime(fromSerialDate(d));
+        }
+        }
+    }
+    case dbBinary:
+    case dbLongBinary:
+        if (value.typeId() == QMetaType::QByteArray) return value.toByteArray();
+        return value.toString().toUtf8();
+    default:
+        return value;
+    }
+}
+
+}  // namespace dao::detail

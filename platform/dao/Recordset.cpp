@@ -1,0 +1,1114 @@
+#include "Recordset.h"
+
+#include "DaoError.h"
+#include "Engine.h"
+
+#include <QtEndian>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace dao {
+
+namespace detail {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Recordset");
+// Rows read at once while the reading runs in sequence; a jump reads the one row it needs.
+constexpr int kBlockSize = 64;
+constexpr size_t kCachedBlocks = 8;
+}  // namespace
+
+struct FieldMeta {
+    QString name;
+    QString baseColumn;     // the column of the base table it writes to; empty when computed
+    int type = 0;           // 0 while unknown (a computed column before its first value)
+    long size = 0;
+    bool required = false;
+    bool allowZeroLength = true;
+    bool autoIncrement = false;
+    QString defaultSql;
+    bool updatable = false;
+};
+
+struct CachedRow {
+    bool missing = false;   // deleted elsewhere
+    std::vector<QVariant> values;
+};
+
+struct Block {
+    long first = 0;
+    std::vector<CachedRow> rows;
+    quint64 stamp = 0;
+};
+
+struct RecordsetData {
+    std::shared_ptr<DatabaseState> db;
+    RecordsetSource source;
+    int type = dbOpenDynaset;
+    int options = 0;
+    bool updatable = false;
+    bool tableType = false;
+    bool materialized = false;
+    bool closed = false;
+
+    // The SQL that reads the keyset and the rows.
+    QString baseTable;      // the table written to, as stored
+    QString rowidSql;       // "T".rowid
+    QString fromSql;
+    QString whereSql;
+    QString orderSql;
+    long long limit = -1;
+    QString fetchList;      // the select list, one entry per field
+    QString temporaryTable;
+    QVariantList parameters;
+
+    std::vector<FieldMeta> meta;
+    dao::Fields fields;
+
+    // The keyset.
+    std::vector<qint64> keys;
+    bool keysSorted = true;
+    std::vector<long> deleted;   // positions deleted through this recordset, sorted
+    long initialSize = 0;
+    long highWater = -1;
+    std::vector<std::pair<qint64, long>> byKey;   // built when needed for an unsorted keyset
+    bool byKeyValid = false;
+
+    // Position.
+    long pos = -1;
+    bool bof = true;
+    bool eof = true;
+    bool noMatch = false;
+    QByteArray lastModified;
+
+    // The row cache.
+    std::vector<Block> blocks;
+    quint64 stampCounter = 0;
+    long lastRead = -10;
+    quint64 generation = 1;
+
+    // The record being edited or added.
+    int editMode = dbEditNone;
+    std::vector<QVariant> buffer;     // values as Value() returns them
+    std::vector<QVariant> pending;    // the storage values of changed fields
+    std::vector<bool> dirty;
+
+    // Seek.
+    QString indexName;
+    std::vector<std::pair<QString, bool>> indexColumns;
+
+    // Filter and Sort for derived recordsets.
+    QString filter;
+    QString sort;
+
+    // The last search, kept while nothing has changed.
+    QString findCriteria;
+    std::vector<long> findPositions;
+    qint64 findChanges = -1;
+    qint64 findDataVersion = -1;
+    size_t findKeyCount = 0;
+
+    Connection& conn() const {
+        if (closed) throw makeError(3420, kSource);
+        return db->conn(kSource);
+    }
+
+    // ---- keyset helpers
+    long size() const { return static_cast<long>(keys.size()); }
+    bool isDeleted(long p) const { return std::binary_search(deleted.begin(), deleted.end(), p); }
+    long deletedBefore(long p) const { return static_cast<long>(std::lower_bound(deleted.begin(), deleted.end(), p) - deleted.begin()); }
+    long visibleCount() const { return size() - static_cast<long>(deleted.size()); }
+    long visibleRank(long p) const { return p - deletedBefore(p); }
+    long positionOfRank(long r) const {
+        long p = r;
+        for (long d : deleted) {
+            if (d <= p) ++p;
+            else break;
+        }
+        return p;
+    }
+    long nextVisible(long p) const {
+        while (p < size() && isDeleted(p)) ++p;
+        return p < size() ? p : -1;
+    }
+    long previousVisible(long p) const {
+        if (p >= size()) p = size() - 1;
+        while (p >= 0 && isDeleted(p)) --p;
+        return p;
+    }
+    bool hasCurrent() const { return !bof && !eof && pos >= 0 && pos < size(); }
+    long visibleIn(long a, long b) const {   // visible positions in [a, b]
+        if (b < a) return 0;
+        const auto lo = std::lower_bound(deleted.begin(), deleted.end(), a);
+        const auto hi = std::upper_bound(deleted.begin(), deleted.end(), b);
+        return (b - a + 1) - static_cast<long>(hi - lo);
+    }
+
+    long positionOfKey(qint64 key) {
+        if (keysSorted) {
+            const auto it = std::lower_bound(keys.begin(), keys.end(), key);
+            return it != keys.end() && *it == key ? static_cast<long>(it - keys.begin()) : -1;
+        }
+        if (!byKeyValid) {
+            byKey.clear();
+            byKey.reserve(keys.size());
+            for (size_t i = 0; i < keys.size(); ++i) byKey.emplace_back(keys[i], static_cast<long>(i));
+            std::sort(byKey.begin(), byKey.end());
+            byKeyValid = true;
+        }
+        const auto it = std::lower_bound(byKey.begin(), byKey.end(), std::make_pair(key, -1L));
+        return it != byKey.end() && it->first == key ? it->second : -1;
+    }
+
+    void setPosition(long p) {
+        pos = p;
+        bof = eof = false;
+        if (p < initialSize) highWater = std::max(highWater, p);
+    }
+
+    void appendKey(qint64 key) {
+        if (!keys.empty() && key <= keys.back()) keysSorted = false;
+        keys.push_back(key);
+        byKeyValid = false;
+    }
+
+    void forget(long p) {
+        for (auto& b : blocks)
+            if (p >= b.first && p < b.first + static_cast<long>(b.rows.size())) {
+                b.rows.clear();
+                b.first = -1;
+            }
+    }
+    void forgetAll() { blocks.clear(); }
+
+    // ---- reading rows
+    QString fetchSql(int count) const {
+        if (materialized)
+            return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2").arg(fetchList, fromSql);
+        QString marks;
+        for (int i = 1; i <= count; ++i) {
+            if (i > 1) marks += QLatin1Char(',');
+            marks += QLatin1Char('?') + QString::number(i);
+        }
+        return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 %4").arg(rowidSql, fetchList, fromSql,
+                                                                         count == 1 ? QStringLiteral("= ?1") : QStringLiteral("IN (") + marks + QLatin1Char(')'));
+    }
+
+    void fetch(long first, long count) {
+        Connection& c = conn();
+        Block block;
+        block.first = first;
+        block.rows.resize(static_cast<size_t>(count));
+        for (auto& r : block.rows) r.missing = true;
+        const int columns = static_cast<int>(meta.size());
+        auto take = [&](Stmt& s, long index) {
+            CachedRow& row = block.rows[static_cast<size_t>(index)];
+            row.missing = false;
+            row.values.resize(static_cast<size_t>(columns));
+            for (int i = 0; i < columns; ++i) {
+                FieldMeta& m = meta[static_cast<size_t>(i)];
+                if (m.type == 0 && !s.isNull(i + 1)) learnType(m, s.storageClass(i + 1), i);
+                row.values[static_cast<size_t>(i)] = s.value(i + 1, m.type);
+            }
+        };
+        if (materialized) {
+            Stmt s(c, fetchSql(count), true, ErrorContext::Query, kSource);
+            s.bindInt64(1, keys[static_cast<size_t>(first)]);
+            s.bindInt64(2, keys[static_cast<size_t>(first + count - 1)]);
+            while (s.step()) {
+                const long p = positionOfKey(s.int64(0));
+                if (p >= first && p < first + count) take(s, p - first);
+            }
+        } else if (count == 1) {
+            Stmt s(c, fetchSql(1), true, ErrorContext::Query, kSource);
+            s.bindInt64(1, keys[static_cast<size_t>(first)]);
+            if (s.step()) take(s, 0);
+        } else {
+            Stmt s(c, fetchSql(kBlockSize), true, ErrorContext::Query, kSource);
+            for (long i = 0; i < kBlockSize; ++i) {
+                if (i < count) s.bindInt64(static_cast<int>(i + 1), keys[static_cast<size_t>(first + i)]);
+                else s.bind(static_cast<int>(i + 1), QVariant());
+            }
+            while (s.step()) {
+                const qint64 key = s.int64(0);
+                for (long i = 0; i < count; ++i)
+                    if (keys[static_cast<size_t>(first + i)] == key && block.rows[static_cast<size_t>(i)].missing) {
+                        take(s, i);
+                        break;
+                    }
+            }
+        }
+        block.stamp = ++stampCounter;
+        if (blocks.size() >= kCachedBlocks) {
+            auto oldest = std::min_element(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.stamp < b.stamp; });
+            *oldest = std::move(block);
+        } else {
+            blocks.push_back(std::move(block));
+        }
+    }
+
+    void learnType(FieldMeta& m, int storage, int column) {
+        switch (storage) {
+        case SQLITE_INTEGER: m.type = dbLong; m.size = 4; break;
+        case SQLITE_FLOAT: m.type = dbDouble; m.size = 8; break;
+        case SQLITE_BLOB: m.type = dbLongBinary; m.size = 0; break;
+        default: m.type = dbText; m.size = 255; break;
+        }
+        Field& f = fields.Item(column);
+        f.m_type = m.type;
+        f.m_size = m.size;
+    }
+
+    const CachedRow& row(long p) {
+        for (auto& b : blocks) {
+            if (b.first >= 0 && p >= b.first && p < b.first + static_cast<long>(b.rows.size())) {
+                b.stamp = ++stampCounter;
+                lastRead = p;
+                return b.rows[static_cast<size_t>(p - b.first)];
+            }
+        }
+        long first = p;
+        long count = 1;
+        if (p == lastRead + 1) {
+            count = std::min<long>(kBlockSize, size() - p);
+        } else if (p == lastRead - 1) {
+            first = std::max<long>(0, p - kBlockSize + 1);
+            count = p - first + 1;
+        }
+        fetch(first, count);
+        lastRead = p;
+        for (auto& b : blocks)
+            if (b.first == first && b.stamp == stampCounter) return b.rows[static_cast<size_t>(p - first)];
+        throw makeError(3000, kSource, {QStringLiteral("row cache")});
+    }
+
+    // ---- building the keyset
+    void buildKeyset() {
+        Connection& c = conn();
+        keys.clear();
+        deleted.clear();
+        byKeyValid = false;
+        forgetAll();
+        findCriteria.clear();
+        if (!(options & dbAppendOnly)) {
+            QString sql;
+            if (materialized) {
+                sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(fromSql);
+            } else {
+                sql = QStringLiteral("SELECT %1 FROM %2").arg(rowidSql, fromSql);
+                if (!whereSql.isEmpty()) sql += QStringLiteral(" WHERE ") + whereSql;
+                if (!orderSql.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderSql;
+                if (limit >= 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
+            }
+            Stmt s(c, sql, parameters.isEmpty(), ErrorContext::Query, kSource);
+            if (!materialized) s.bindAll(parameters);
+            while (s.step()) keys.push_back(s.int64(0));
+        }
+        keysSorted = std::is_sorted(keys.begin(), keys.end());
+        initialSize = size();
+        highWater = -1;
+        ++generation;
+        if (keys.empty()) {
+            pos = -1;
+            bof = eof = true;
+        } else {
+            setPosition(0);
+        }
+    }
+
+    void cancelEdit() {
+        editMode = dbEditNone;
+        buffer.clear();
+        pending.clear();
+        dirty.clear();
+    }
+};
+
+QVariant storageToValue(const QVariant& storage, int type) {
+    if (!storage.isValid() || storage.isNull()) return {};
+    switch (type) {
+    case dbByte: case dbInteger: case dbLong: return static_cast<int>(storage.toLongLong());
+    case dbBoolean: return storage.toLongLong() != 0 ? -1 : 0;
+    case dbSingle: return static_cast<float>(storage.toDouble());
+    case dbDouble: case dbCurrency: return storage.toDouble();
+    case dbDate: {
+        bool ok = false;
+        const QDateTime dt = parseIsoDateTime(storage.toString(), &ok);
+        return ok ? QVariant(dt) : storage;
+    }
+    default: return storage;
+    }
+}
+
+}  // namespace detail
+
+using detail::FieldMeta;
+using detail::kSource;
+
+// -------------------------------------------------------------------------------------------------
+// Opening
+
+Recordset::Recordset(std::shared_ptr<detail::DatabaseState> db, const detail::RecordsetSource& source, int type, int options)
+    : d(std::make_unique<detail::RecordsetData>()) {
+    d->db = std::move(db);
+    d->source = source;
+    d->options = options;
+    d->parameters = source.parameters;
+    detail::Connection& c = d->conn();
+    const bool writable = !d->db->readOnly && !c.readOnlyFile() && !(options & dbReadOnly);
+
+    auto addFields = [&]() {
+        for (size_t i = 0; i < d->meta.size(); ++i) {
+            const FieldMeta& m = d->meta[i];
+            auto f = std::make_unique<Field>(m.name, m.type, m.size);
+            f->m_type = m.type;
+            f->m_size = m.size;
+            f->m_required = m.required;
+            f->m_allowZeroLength = m.allowZeroLength;
+            f->m_defaultValue = m.defaultSql;
+            f->m_sourceField = m.baseColumn;
+            f->m_sourceTable = m.baseColumn.isEmpty() ? QString() : d->baseTable;
+            f->m_updatable = d->updatable && m.updatable;
+            f->m_attributes = (m.autoIncrement ? long(dbAutoIncrField) : 0L) | (f->m_updatable ? long(dbUpdatableField) : 0L) |
+                              (detail::isTextType(m.type) ? long(dbVariableField) : long(dbFixedField));
+            f->m_ordinal = static_cast<int>(i);
+            f->m_recordset = this;
+            f->m_column = static_cast<int>(i);
+            d->fields.add(std::move(f));
+        }
+    };
+    auto metaOf = [](const detail::ColumnInfo& ci, const QString& name) {
+        FieldMeta m;
+        m.name = name;
+        m.baseColumn = ci.name;
+        m.type = ci.type;
+        m.size = ci.size;
+        m.required = ci.required;
+        m.allowZeroLength = ci.allowZeroLength;
+        m.autoIncrement = ci.autoIncrement;
+        m.defaultSql = ci.defaultSql;
+        m.updatable = !ci.autoIncrement;
+        return m;
+    };
+
+    if (!source.table.isEmpty()) {
+        // A table-type recordset: every row of the table, in the order of its current index.
+        const detail::TableInfo* info = c.table(source.table);
+        if (!info) throw makeError(3078, kSource, {source.table});
+        if (info->view) throw makeError(3219, kSource);
+        d->type = dbOpenTable;
+        d->tableType = true;
+        d->baseTable = info->name;
+        d->fromSql = detail::quoteIdentifier(info->name);
+        d->rowidSql = d->fromSql + QStringLiteral(".rowid");
+        QStringList list;
+        for (const auto& ci : info->columns) {
+            d->meta.push_back(metaOf(ci, ci.name));
+            list << d->fromSql + QLatin1Char('.') + detail::quoteIdentifier(ci.name);
+        }
+        d->fetchList = list.join(QStringLiteral(", "));
+        d->updatable = writable;
+        addFields();
+        d->buildKeyset();
+        return;
+    }
+
+    d->type = type == dbOpenDefault ? dbOpenDynaset : type;
+    if (d->type == dbOpenTable) throw makeError(3219, kSource);
+    detail::Statement st = detail::parseStatement(source.jetSql, c.path());
+    if (st.kind != detail::StatementKind::Select || st.select.hasInto) throw makeError(3219, kSource);
+    detail::SelectQuery q = st.select;
+    if (!source.filter.isEmpty()) {
+        const QString criteria = detail::translateCriteria(source.filter);
+        q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
+    }
+    if (!source.sort.isEmpty()) q.orderBy = detail::translateOrderBy(source.sort);
+
+    const detail::TableInfo* base = nullptr;
+    if (q.singleTable() && st.externals.empty() && (st.parameterCount == 0 || !q.columnsSql().contains(QLatin1Char('?')))) {
+        base = c.table(q.tables.front().name);
+        if (base && base->view) base = nullptr;
+    }
+    if (base) {
+        // A keyset over the table's row ids.
+        const detail::TableRef& t = q.tables.front();
+        const QString qualifier = detail::quoteIdentifier(t.alias.isEmpty() ? t.name : t.alias);
+        d->baseTable = base->name;
+        d->fromSql = q.from;
+        d->rowidSql = qualifier + QStringLiteral(".rowid");
+        d->whereSql = q.where;
+        d->orderSql = q.orderBy;
+        d->limit = q.top;
+        d->updatable = writable && d->type == dbOpenDynaset;
+        QStringList list;
+        int expressions = 0;
+        detail::Stmt probe(c, QStringLiteral("SELECT %1, %2 FROM %3 WHERE 0").arg(d->rowidSql, q.columnsSql(), q.from), false,
+                           detail::ErrorContext::Query, kSource);
+        int column = 1;
+        for (const auto& item : q.items) {
+            if (item.star) {
+                for (const auto& ci : base->columns) {
+                    d->meta.push_back(metaOf(ci, ci.name));
+                    list << qualifier + QLatin1Char('.') + detail::quoteIdentifier(ci.name);
+                    ++column;
+                }
+                continue;
+            }
+            const QString table = probe.tableName(column);
+            const QString origin = probe.originName(column);
+            const int at = base->column(origin);
+            FieldMeta m;
+            if (!origin.isEmpty() && table.compare(base->name, Qt::CaseInsensitive) == 0 && at >= 0) {
+                m = metaOf(base->columns[static_cast<size_t>(at)], item.alias.isEmpty() ? base->columns[static_cast<size_t>(at)].name : item.alias);
+            } else {
+                m.name = item.alias.isEmpty() ? QStringLiteral("Expr%1").arg(1000 + expressions) : item.alias;
+                ++expressions;
+                QString declared = probe.declaredType(column);
+                if (!declared.isEmpty()) detail::typeFromDeclared(declared, &m.type, &m.size);
+            }
+            d->meta.push_back(m);
+            list << item.sql;
+            ++column;
+        }
+        d->fetchList = list.join(QStringLiteral(", "));
+        addFields();
+        d->buildKeyset();
+        return;
+    }
+
+    // Anything else is read once into a temporary table and opens read-only.
+    d->materialized = true;
+    d->updatable = false;
+    const QString sql = q.sql();
+    detail::Attachments attached(c, st.externals);
+    std::vector<FieldMeta> metas;
+    {
+        detail::Stmt probe(c, sql, false, detail::ErrorContext::Query, kSource);
+        QHash<QString, int> seen;
+        for (int i = 0; i < probe.columnCount(); ++i) seen[probe.columnName(i).toLower()]++;
+        int expressions = 0;
+        for (int i = 0; i < probe.columnCount(); ++i) {
+            FieldMeta m;
+            QString name = probe.columnName(i);
+            const QString table = probe.tableName(i);
+            const QString origin = probe.originName(i);
+            const char* schema = sqlite3_column_database_name(probe.handle(), i);
+            const detail::TableInfo* info = table.isEmpty() ? nullptr : c.table(table, QString::fromUtf8(schema ? schema : "main"));
+            const int at = info ? info->column(origin) : -1;
+            if (at >= 0) {
+                m.type = info->columns[static_cast<size_t>(at)].type;
+                m.size = info->columns[static_cast<size_t>(at)].size;
+                m.baseColumn = QString();
+            } else if (!probe.declaredType(i).isEmpty()) {
+                detail::typeFromDeclared(probe.declaredType(i), &m.type, &m.size);
+            } else if (name.contains(QLatin1Char('(')) || name.contains(QLatin1Char(' '))) {
+                name = QStringLiteral("Expr%1").arg(1000 + expressions++);
+            }
+            if (seen.value(name.toLower()) > 1 && !table.isEmpty()) name = table + QLatin1Char('.') + name;
+            m.name = name;
+            metas.push_back(m);
+        }
+    }
+    d->meta = metas;
+    d->temporaryTable = QStringLiteral("dao_rs%1").arg(c.nextTemporaryId());
+    d->fromSql = QStringLiteral("temp.") + detail::quoteIdentifier(d->temporaryTable);
+    d->rowidSql = QStringLiteral("rowid");
+    QStringList defs, names;
+    for (size_t i = 0; i < d->meta.size(); ++i) {
+        const QString name = detail::quoteIdentifier(d->meta[i].name);
+        names << name;
+        defs << name + (d->meta[i].type ? QLatin1Char(' ') + detail::declaredType(d->meta[i].type, d->meta[i].size) : QString());
+    }
+    d->fetchList = names.join(QStringLiteral(", "));
+    c.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(detail::quoteIdentifier(d->temporaryTable), defs.join(QStringLiteral(", "))),
+           detail::ErrorContext::Query, kSource);
+    try {
+        detail::Stmt fill(c, QStringLiteral("INSERT INTO %1 %2").arg(d->fromSql, sql), false, detail::ErrorContext::Query, kSource);
+        fill.bindAll(d->parameters);
+        fill.run();
+    } catch (...) {
+        c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + d->fromSql);
+        throw;
+    }
+    addFields();
+    d->buildKeyset();
+}
+
+Recordset::~Recordset() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void Recordset::Close() {
+    if (!d || d->closed) return;
+    if (d->materialized && d->db && !d->db->closed && d->db->connection) {
+        try {
+            d->db->connection->exec(QStringLiteral("DROP TABLE IF EXISTS ") + d->fromSql);
+        } catch (...) {
+            // A temporary table goes with the connection anyway.
+        }
+    }
+    d->closed = true;
+    d->cancelEdit();
+    d->keys.clear();
+    d->keys.shrink_to_fit();
+    d->blocks.clear();
+    if (d->db) {
+        auto& list = d->db->recordsets;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+QString Recordset::Name() const { return d->source.name; }
+int Recordset::Type() const { return d->type; }
+bool Recordset::Updatable() const { return d->updatable; }
+
+// -------------------------------------------------------------------------------------------------
+// Moving
+
+void Recordset::MoveFirst() {
+    d->conn();
+    d->cancelEdit();
+    const long p = d->nextVisible(0);
+    if (p < 0) throw makeError(3021, kSource);
+    d->setPosition(p);
+}
+
+void Recordset::MoveLast() {
+    d->conn();
+    d->cancelEdit();
+    const long p = d->previousVisible(d->size() - 1);
+    if (p < 0) throw makeError(3021, kSource);
+    d->setPosition(p);
+    d->highWater = d->initialSize - 1;
+}
+
+void Recordset::MoveNext() {
+    d->conn();
+    if (d->eof) throw makeError(3021, kSource);
+    d->cancelEdit();
+    const long p = d->nextVisible(d->bof ? 0 : d->pos + 1);
+    if (p < 0) {
+        d->pos = d->size();
+        d->eof = true;
+        d->bof = d->visibleCount() == 0;
+        if (d->initialSize > 0) d->highWater = d->initialSize - 1;
+        return;
+    }
+    d->setPosition(p);
+}
+
+void Recordset::MovePrevious() {
+    d->conn();
+    if (d->bof) throw makeError(3021, kSource);
+    d->cancelEdit();
+    const long p = d->previousVisible(d->eof ? d->size() - 1 : d->pos - 1);
+    if (p < 0) {
+        d->pos = -1;
+        d->bof = true;
+        d->eof = d->visibleCount() == 0;
+        return;
+    }
+    d->setPosition(p);
+}
+
+void Recordset::Move(long rows, const QByteArray& start) {
+    d->conn();
+    if (!start.isEmpty()) setBookmark(start);
+    if (rows == 0) {
+        if (!d->hasCurrent()) throw makeError(3021, kSource);
+        d->forget(d->pos);
+        return;
+    }
+    long rank;
+    if (d->hasCurrent()) rank = d->visibleRank(d->pos);
+    else if (d->bof) rank = -1;
+    else rank = d->visibleCount();
+    if ((d->bof && rows < 0) || (d->eof && rows > 0)) throw makeError(3021, kSource);
+    d->cancelEdit();
+    const long target = rank + rows;
+    if (target < 0) {
+        d->pos = -1;
+        d->bof = true;
+        d->eof = d->visibleCount() == 0;
+    } else if (target >= d->visibleCount()) {
+        d->pos = d->size();
+        d->eof = true;
+        d->bof = d->visibleCount() == 0;
+    } else {
+        d->setPosition(d->positionOfRank(target));
+    }
+}
+
+bool Recordset::isBOF() const { return d->bof; }
+bool Recordset::isEOF() const { return d->eof; }
+
+// -------------------------------------------------------------------------------------------------
+// Finding
+
+namespace {
+enum class Direction { First, Next, Last, Previous };
+}
+
+static void findIn(detail::RecordsetData& d, const QString& criteria, Direction direction) {
+    detail::Connection& c = d.conn();
+    if (d.tableType) throw makeError(3251, kSource);
+    d.cancelEdit();
+    qint64 dataVersion = 0;
+    {
+        detail::Stmt v(c, QStringLiteral("PRAGMA data_version"));
+        v.step();
+        dataVersion = v.int64(0);
+    }
+    if (criteria != d.findCriteria || c.totalChanges() != d.findChanges || dataVersion != d.findDataVersion ||
+        d.keys.size() != d.findKeyCount) {
+        const QString translated = detail::translateCriteria(criteria);
+        std::vector<long> positions;
+        auto collect = [&](const QString& sql, bool bindWhere) {
+            detail::Stmt s(c, sql, true, detail::ErrorContext::Criteria, kSource);
+            if (bindWhere) s.bindAll(d.parameters);
+            while (s.step()) {
+                const long p = d.positionOfKey(s.int64(0));
+                if (p >= 0 && !d.isDeleted(p)) positions.push_back(p);
+            }
+        };
+        if (d.materialized) {
+            collect(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(d.fromSql, translated), false);
+        } else {
+            QString where = d.whereSql.isEmpty() ? translated : QLatin1Char('(') + d.whereSql + QStringLiteral(") AND ") + translated;
+            try {
+                collect(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(d.rowidSql, d.fromSql, where), true);
+            } catch (const DaoError& e) {
+                // Criteria may name a field by its name in the recordset (an alias) rather than the table's.
+                if (e.number != 3070) throw;
+                positions.clear();
+                QString inner = QStringLiteral("SELECT %1 AS dao_key, %2 FROM %3").arg(d.rowidSql, d.fetchList, d.fromSql);
+                if (!d.whereSql.isEmpty()) inner += QStringLiteral(" WHERE ") + d.whereSql;
+                collect(QStringLiteral("SELECT dao_key FROM (%1) WHERE %2").arg(inner, translated), true);
+            }
+        }
+        std::sort(positions.begin(), positions.end());
+        d.findPositions = std::move(positions);
+        d.findCriteria = criteria;
+        d.findChanges = c.totalChanges();
+        d.findDataVersion = dataVersion;
+        d.findKeyCount = d.keys.size();
+    }
+    const auto& ps = d.findPositions;
+    long found = -1;
+    switch (direction) {
+    case Direction::First:
+        if (!ps.empty()) found = ps.front();
+        break;
+    case Direction::Last:
+        if (!ps.empty()) found = ps.back();
+        break;
+    case Direction::Next: {
+        if (d.eof) break;
+        const long from = d.bof ? -1 : d.pos;
+        const auto it = std::upper_bound(ps.begin(), ps.end(), from);
+        if (it != ps.end()) found = *it;
+        break;
+    }
+    case Direction::Previous: {
+        if (d.bof) break;
+        const long from = d.eof ? d.size() : d.pos;
+        const auto it = std::lower_bound(ps.begin(), ps.end(), from);
+        if (it != ps.begin()) found = *(it - 1);
+        break;
+    }
+    }
+    if (found < 0) {
+        d.noMatch = true;
+        return;
+    }
+    d.noMatch = false;
+    d.setPosition(found);
+}
+
+void Recordset::FindFirst(const QString& criteria) { findIn(*d, criteria, Direction::First); }
+void Recordset::FindNext(const QString& criteria) { findIn(*d, criteria, Direction::Next); }
+void Recordset::FindLast(const QString& criteria) { findIn(*d, criteria, Direction::Last); }
+void Recordset::FindPrevious(const QString& criteria) { findIn(*d, criteria, Direction::Previous); }
+bool Recordset::NoMatch() const { return d->noMatch; }
+
+QString Recordset::Index() const { return d->indexName; }
+
+void Recordset::setIndex(const QString& indexName) {
+    detail::Connection& c = d->conn();
+    if (!d->tableType) throw makeError(3251, kSource);
+    const detail::TableInfo* info = c.table(d->baseTable);
+    if (!info) throw makeError(3078, kSource, {d->baseTable});
+    const detail::IndexInfo* found = nullptr;
+    for (const auto& index : info->indexes)
+        if (index.name.compare(indexName, Qt::CaseInsensitive) == 0) found = &index;
+    if (!found) throw makeError(3015, kSource, {indexName});
+    d->indexName = found->name;
+    d->indexColumns = found->columns;
+    QStringList order;
+    for (const auto& [column, descending] : found->columns)
+        order << detail::quoteIdentifier(column) + (descending ? QStringLiteral(" DESC") : QString());
+    d->orderSql = order.join(QStringLiteral(", "));
+    d->cancelEdit();
+    d->buildKeyset();
+}
+
+void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
+    detail::Connection& c = d->conn();
+    if (!d->tableType) throw makeError(3251, kSource);
+    if (d->indexColumns.empty()) throw makeError(3019, kSource);
+    if (keys.isEmpty() || keys.size() > static_cast<int>(d->indexColumns.size())) throw makeError(3001, kSource);
+    const QString op = comparison.trimmed();
+    if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">") && op != QLatin1String("<=") &&
+        op != QLatin1String("<"))
+        throw makeError(3001, kSource);
+    d->cancelEdit();
+    const detail::TableInfo* info = c.table(d->baseTable);
+    QStringList columns, marks, order;
+    QVariantList values;
+    const bool descending = op.startsWith(QLatin1Char('<'));
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString& name = d->indexColumns[static_cast<size_t>(i)].first;
+        columns << detail::quoteIdentifier(name);
+        marks << QStringLiteral("?%1").arg(i + 1);
+        QVariant v = keys[i];
+        const int at = info ? info->column(name) : -1;
+        if (at >= 0) {
+            const auto& ci = info->columns[static_cast<size_t>(at)];
+            try {
+                v = detail::toStorage(keys[i], ci.type, 0, true, ci.name);
+            } catch (const DaoError&) {
+            }
+        }
+        values << v;
+    }
+    for (const auto& [name, desc] : d->indexColumns) {
+        Q_UNUSED(desc);
+        order << detail::quoteIdentifier(name) + (descending ? QStringLiteral(" DESC") : QString());
+    }
+    QString condition;
+    if (op == QLatin1String("=")) {
+        QStringList parts;
+        for (int i = 0; i < columns.size(); ++i) parts << columns[i] + QStringLiteral(" = ") + marks[i];
+        condition = parts.join(QStringLiteral(" AND "));
+    } else {
+        condition = QStringLiteral("(%1) %2 (%3)").arg(columns.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
+    }
+    detail::Stmt s(c, QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3, rowid%4 LIMIT 1")
+                          .arg(d->fromSql, condition, order.join(QStringLiteral(", ")), descending ? QStringLiteral(" DESC") : QString()),
+                   true, detail::ErrorContext::Query, kSource);
+    s.bindAll(values);
+    long found = -1;
+    if (s.step()) found = d->positionOfKey(s.int64(0));
+    if (found < 0 || d->isDeleted(found)) {
+        d->noMatch = true;
+        return;
+    }
+    d->noMatch = false;
+    d->setPosition(found);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Positions
+
+static QByteArray bookmarkOf(const detail::RecordsetData& d, long p) {
+    QByteArray b(12, '\0');
+    qToLittleEndian<qint64>(d.keys[static_cast<size_t>(p)], b.data());
+    qToLittleEndian<qint32>(static_cast<qint32>(p), b.data() + 8);
+    return b;
+}
+
+QByteArray Recordset::Bookmark() const {
+    d->conn();
+    if (d->editMode == dbEditAdd || !d->hasCurrent()) throw makeError(3021, kSource);
+    return bookmarkOf(*d, d->pos);
+}
+
+void Recordset::setBookmark(const QByteArray& bookmark) {
+    d->conn();
+    if (bookmark.size() != 12) throw makeError(3159, kSource);
+    const qint64 key = qFromLittleEndian<qint64>(bookmark.constData());
+    const long p = qFromLittleEndian<qint32>(bookmark.constData() + 8);
+    if (p < 0 || p >= d->size() || d->keys[static_cast<size_t>(p)] != key) throw makeError(3159, kSource);
+    d->cancelEdit();
+    d->setPosition(p);
+}
+
+QByteArray Recordset::LastModified() const {
+    d->conn();
+    if (d->lastModified.isEmpty()) throw makeError(3021, kSource);
+    return d->lastModified;
+}
+
+long Recordset::AbsolutePosition() const {
+    d->conn();
+    if (!d->hasCurrent() || d->isDeleted(d->pos)) return -1;
+    return d->visibleRank(d->pos);
+}
+
+void Recordset::setAbsolutePosition(long position) {
+    d->conn();
+    if (position < 0 || position >= d->visibleCount()) throw makeError(3001, kSource);
+    d->cancelEdit();
+    d->setPosition(d->positionOfRank(position));
+}
+
+double Recordset::PercentPosition() const {
+    const long count = d->visibleCount();
+    const long p = AbsolutePosition();
+    if (count == 0 || p < 0) return 0;
+    return count == 1 ? 0.0 : 100.0 * static_cast<double>(p) / static_cast<double>(count - 1);
+}
+
+void Recordset::setPercentPosition(double percent) {
+    const long count = d->visibleCount();
+    if (percent < 0 || percent > 100) throw makeError(3001, kSource);
+    if (count == 0) throw makeError(3021, kSource);
+    setAbsolutePosition(static_cast<long>(std::lround(percent / 100.0 * static_cast<double>(count - 1))));
+}
+
+long Recordset::RecordCount() const {
+    d->conn();
+    if (d->tableType) return d->visibleCount();
+    // Records reached so far, and every record added here; exact once the last record was reached.
+    const long reached = d->visibleIn(0, std::min(d->highWater, d->initialSize - 1));
+    const long added = d->visibleIn(d->initialSize, d->size() - 1);
+    return reached + added;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Changing records
+
+void Recordset::AddNew() {
+    detail::Connection& c = d->conn();
+    if (!d->updatable) throw makeError(3027, kSource);
+    d->cancelEdit();
+    const size_t n = d->meta.size();
+    d->buffer.assign(n, QVariant());
+    d->pending.assign(n, QVariant());
+    d->dirty.assign(n, false);
+    QStringList defaults;
+    std::vector<size_t> withDefault;
+    for (size_t i = 0; i < n; ++i)
+        if (!d->meta[i].defaultSql.isEmpty()) {
+            defaults << d->meta[i].defaultSql;
+            withDefault.push_back(i);
+        }
+    if (!defaults.isEmpty()) {
+        detail::Stmt s(c, QStringLiteral("SELECT ") + defaults.join(QStringLiteral(", ")), true, detail::ErrorContext::Query, kSource);
+        if (s.step())
+            for (size_t k = 0; k < withDefault.size(); ++k)
+                d->buffer[withDefault[k]] = s.value(static_cast<int>(k), d->meta[withDefault[k]].type);
+    }
+    d->editMode = dbEditAdd;
+}
+
+void Recordset::Edit() {
+    d->conn();
+    if (!d->updatable) throw makeError(3027, kSource);
+    if (!d->hasCurrent()) throw makeError(3021, kSource);
+    if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
+    d->cancelEdit();
+    d->forget(d->pos);
+    const detail::CachedRow& row = d->row(d->pos);
+    if (row.missing) throw makeError(3167, kSource);
+    d->buffer = row.values;
+    d->pending.assign(d->meta.size(), QVariant());
+    d->dirty.assign(d->meta.size(), false);
+    d->editMode = dbEditInProgress;
+}
+
+void Recordset::Update() {
+    detail::Connection& c = d->conn();
+    if (d->editMode == dbEditNone) throw makeError(3020, kSource);
+    QStringList columns;
+    QVariantList values;
+    for (size_t i = 0; i < d->meta.size(); ++i)
+        if (d->dirty[i]) {
+            columns << detail::quoteIdentifier(d->meta[i].baseColumn);
+            values << d->pending[i];
+        }
+    const QString table = detail::quoteIdentifier(d->baseTable);
+    if (d->editMode == dbEditAdd) {
+        QString sql;
+        if (columns.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        } else {
+            QStringList marks;
+            for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+        detail::Stmt s(c, sql, true, detail::ErrorContext::Action, kSource);
+        s.bindAll(values);
+        s.run();
+        d->appendKey(c.lastInsertRowid());
+        d->lastModified = bookmarkOf(*d, d->size() - 1);
+    } else {
+        if (!columns.isEmpty()) {
+            QStringList sets;
+            for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QStringLiteral("=?") + QString::number(i + 1);
+            detail::Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(table, sets.join(QLatin1Char(','))).arg(columns.size() + 1),
+                           true, detail::ErrorContext::Action, kSource);
+            s.bindAll(values);
+            s.bindInt64(static_cast<int>(columns.size() + 1), d->keys[static_cast<size_t>(d->pos)]);
+            s.run();
+            if (c.changes() == 0) {
+                d->cancelEdit();
+                throw makeError(3167, kSource);
+            }
+        }
+        d->forget(d->pos);
+        d->lastModified = bookmarkOf(*d, d->pos);
+    }
+    d->cancelEdit();
+}
+
+void Recordset::CancelUpdate() {
+    d->conn();
+    if (d->editMode == dbEditNone) throw makeError(3020, kSource);
+    d->cancelEdit();
+}
+
+void Recordset::Delete() {
+    detail::Connection& c = d->conn();
+    if (!d->updatable) throw makeError(3027, kSource);
+    if (!d->hasCurrent()) throw makeError(3021, kSource);
+    if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
+    d->cancelEdit();
+    detail::Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(detail::quoteIdentifier(d->baseTable)), true,
+                   detail::ErrorContext::Action, kSource);
+    s.bindInt64(1, d->keys[static_cast<size_t>(d->pos)]);
+    s.run();
+    const bool gone = c.changes() == 0;
+    d->deleted.insert(std::lower_bound(d->deleted.begin(), d->deleted.end(), d->pos), d->pos);
+    d->forget(d->pos);
+    if (gone) throw makeError(3167, kSource);
+}
+
+int Recordset::EditMode() const { return d->editMode; }
+
+// -------------------------------------------------------------------------------------------------
+// Fields
+
+dao::Fields& Recordset::Fields() { return d->fields; }
+Field& Recordset::Fields(int index) { return d->fields.Item(index); }
+Field& Recordset::Fields(const QString& name) { return d->fields.Item(name); }
+
+QVariant Recordset::fieldValue(int column) const {
+    d->conn();
+    if (d->editMode != dbEditNone) return d->buffer[static_cast<size_t>(column)];
+    if (!d->hasCurrent()) throw makeError(3021, kSource);
+    if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
+    const detail::CachedRow& row = d->row(d->pos);
+    if (row.missing) throw makeError(3167, kSource);
+    return row.values[static_cast<size_t>(column)];
+}
+
+void Recordset::setFieldValue(int column, const QVariant& value) {
+    d->conn();
+    if (d->editMode == dbEditNone) throw makeError(3020, kSource);
+    const FieldMeta& m = d->meta[static_cast<size_t>(column)];
+    if (!m.updatable) throw makeError(3164, QStringLiteral("DAO.Field"));
+    const QVariant storage = detail::toStorage(value, m.type, m.size, m.allowZeroLength, m.name);
+    d->pending[static_cast<size_t>(column)] = storage;
+    d->buffer[static_cast<size_t>(column)] = detail::storageToValue(storage, m.type);
+    d->dirty[static_cast<size_t>(column)] = true;
+}
+
+// -------------------------------------------------------------------------------------------------
+// Requery, Filter, Sort
+
+void Recordset::Requery() {
+    d->conn();
+    d->cancelEdit();
+    d->noMatch = false;
+    if (d->materialized) {
+        detail::Connection& c = d->conn();
+        // Read the source again into the temporary table.
+        detail::Statement st = detail::parseStatement(d->source.jetSql, c.path());
+        detail::SelectQuery q = st.select;
+        if (!d->source.filter.isEmpty()) {
+            const QString criteria = detail::translateCriteria(d->source.filter);
+            q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
+        }
+        if (!d->source.sort.isEmpty()) q.orderBy = detail::translateOrderBy(d->source.sort);
+        detail::Attachments attached(c, st.externals);
+        c.exec(QStringLiteral("DELETE FROM ") + d->fromSql);
+        detail::Stmt fill(c, QStringLiteral("INSERT INTO %1 %2").arg(d->fromSql, q.sql()), false, detail::ErrorContext::Query, kSource);
+        fill.bindAll(d->parameters);
+        fill.run();
+    }
+    d->buildKeyset();
+}
+
+QString Recordset::Filter() const { return d->filter; }
+void Recordset::setFilter(const QString& criteria) {
+    if (d->tableType) throw makeError(3251, kSource);
+    d->filter = criteria;
+}
+QString Recordset::Sort() const { return d->sort; }
+void Recordset::setSort(const QString& orderBy) {
+    if (d->tableType) throw makeError(3251, kSource);
+    d->sort = orderBy;
+}
+
+std::unique_ptr<Recordset> Recordset::OpenRecordset(int type, int options) {
+    d->conn();
+    detail::RecordsetSource source = d->source;
+    if (d->tableType) {
+        source.jetSql = QStringLiteral("SELECT * FROM [") + d->baseTable + QLatin1Char(']');
+        source.table.clear();
+    }
+    if (!d->filter.isEmpty())
+        source.filter = source.filter.isEmpty() ? d->filter : QLatin1Char('(') + source.filter + QStringLiteral(") And (") + d->filter + QLatin1Char(')');
+    if (!d->sort.isEmpty()) source.sort = d->sort;
+    const int t = type == dbOpenDefault ? (d->type == dbOpenTable ? dbOpenDynaset : d->type) : type;
+    std::unique_ptr<Recordset> rs(new Recordset(d->db, source, t, options));
+    d->db->recordsets.push_back(rs.get());
+    return rs;
+}
+
+// -------------------------------------------------------------------------------------------------
+// For bound views
+
+long Recordset::rowCount() const {
+    if (d->closed) return 0;
+    return d->visibleCount();
+}
+
+QVariant Recordset::valueAt(long row, int field) {
+    d->conn();
+    if (row < 0 || row >= d->visibleCount() || field < 0 || field >= static_cast<int>(d->meta.size())) return {};
+    const long p = d->positionOfRank(row);
+    const detail::CachedRow& r = d->row(p);
+    if (r.missing) return {};
+    return r.values[static_cast<size_t>(field)];
+}
+
+bool Recordset::rowDeleted(long row) {
+    d->conn();
+    if (row < 0 || row >= d->visibleCount()) return false;
+    return d->row(d->positionOfRank(row)).missing;
+}
+
+void Recordset::prefetch(long row, long count) {
+    d->conn();
+    if (row < 0) row = 0;
+    const long end = std::min(row + count, d->visibleCount());
+    if (end <= row) return;
+    const long first = d->positionOfRank(row);
+    const long last = d->positionOfRank(end - 1);
+    for (long p = first; p <= last; p += detail::kBlockSize) {
+        const long n = std::min<long>(detail::kBlockSize, last - p + 1);
+        d->fetch(p, n);
+    }
+    d->lastRead = last;
+}
+
+quint64 Recordset::generation() const { return d->generation; }
+
+}  // namespace dao

@@ -1,0 +1,125 @@
+#pragma once
+// Recordset: table, dynaset and snapshot recordsets.
+//
+// A dynaset over one table (or over a saved query of one table) is a keyset cursor: it holds the
+// row ids in the query's order and reads rows by id through a small cache, a block at a time when
+// the reading runs in sequence. Opening, MoveLast, RecordCount and AbsolutePosition jumps never
+// load the rows, and no statement stays open between calls. Rows added through the recordset join
+// the end of the keyset; rows deleted elsewhere read as deleted (3167). A query over several tables,
+// or one that groups or computes whole rows, is read once into a temporary table and opens read-only.
+//
+// Positions follow the engine: an empty recordset is at BOF and EOF at once; moving past either end
+// leaves no current record (3021 on reading); RecordCount counts the records reached so far and is
+// exact after MoveLast (a table-type recordset always knows it).
+
+#include "Constants.h"
+#include "Field.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+namespace dao {
+
+class Database;
+namespace detail {
+struct RecordsetData;
+struct RecordsetSource;
+struct DatabaseState;
+}
+
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    QString Name() const;        // the source as opened: a table name or the SQL text
+    int Type() const;            // dbOpenTable, dbOpenDynaset or dbOpenSnapshot
+    bool Updatable() const;
+
+    // Moving.
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(long rows, const QByteArray& start = {});
+    bool isBOF() const;          // the engine's BOF property (EOF is a C macro, hence the names)
+    bool isEOF() const;
+
+    // Finding, with criteria in the engine's expression syntax ("Code = 'ZZ'", "Surname Like 'Sm*'").
+    // The search runs from the first, the next, the last or the previous record in recordset order;
+    // when nothing matches NoMatch() is true and the current record stays where it was.
+    void FindFirst(const QString& criteria);
+    void FindNext(const QString& criteria);
+    void FindLast(const QString& criteria);
+    void FindPrevious(const QString& criteria);
+    bool NoMatch() const;
+
+    // Seek on the index named by setIndex (table-type recordsets): comparison "=", ">=", ">", "<=" or
+    // "<", and one key value per index field from the first (fewer is allowed).
+    QString Index() const;
+    void setIndex(const QString& indexName);
+    void Seek(const QString& comparison, const QVariantList& keys);
+
+    // Positions.
+    QByteArray Bookmark() const;
+    void setBookmark(const QByteArray& bookmark);
+    bool Bookmarkable() const { return true; }
+    QByteArray LastModified() const;
+    long AbsolutePosition() const;           // 0-based; -1 without a current record
+    void setAbsolutePosition(long position);
+    double PercentPosition() const;
+    void setPercentPosition(double percent);
+    long RecordCount() const;
+
+    // Changing records.
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    int EditMode() const;
+
+    // Fields of the current record, by position or by name without regard to case (3265 if unknown).
+    dao::Fields& Fields();
+    Field& Fields(int index);
+    Field& Fields(const QString& name);
+
+    // Reading again; closing.
+    void Requery();
+    void Close();
+
+    // A new recordset of the same source, filtered by Filter and ordered by Sort.
+    QString Filter() const;
+    void setFilter(const QString& criteria);
+    QString Sort() const;
+    void setSort(const QString& orderBy);
+    std::unique_ptr<Recordset> OpenRecordset(int type = dbOpenDefault, int options = 0);
+
+    // For bound views (the grid and the data control): the rows of the keyset that this recordset
+    // has not deleted, read without moving the current record. A row deleted elsewhere reads as
+    // Null and rowDeleted() says so. generation() changes whenever the rows are read again.
+    long rowCount() const;
+    QVariant valueAt(long row, int field);
+    bool rowDeleted(long row);
+    void prefetch(long row, long count);
+    quint64 generation() const;
+
+private:
+    friend class Database;
+    friend class Field;
+    friend class QueryDef;
+    friend class TableDef;
+    Recordset(std::shared_ptr<detail::DatabaseState> db, const detail::RecordsetSource& source, int type,
+              int options);
+    QVariant fieldValue(int column) const;
+    void setFieldValue(int column, const QVariant& value);
+
+    std::unique_ptr<detail::RecordsetData> d;
+};
+
+}  // namespace dao

@@ -1,0 +1,524 @@
+// Tables, columns and indexes created, altered and dropped; saved queries stored as their text
+// plus a view; and the running of action statements.
+
+#include "Engine.h"
+
+#include "DaoError.h"
+
+#include <sqlite3.h>
+
+namespace dao::detail {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Database");
+
+// A savepoint that rolls back unless released.
+class Savepoint {
+public:
+    explicit Savepoint(Connection& c) : m_c(c), m_name(QStringLiteral("dao_step_%1").arg(c.nextTemporaryId())) {
+        m_c.exec(QStringLiteral("SAVEPOINT ") + m_name);
+    }
+    ~Savepoint() {
+        if (m_done) return;
+        try {
+            m_c.exec(QStringLiteral("ROLLBACK TO ") + m_name);
+            m_c.exec(QStringLiteral("RELEASE ") + m_name);
+        } catch (...) {
+        }
+    }
+    void release() {
+        m_c.exec(QStringLiteral("RELEASE ") + m_name);
+        m_done = true;
+    }
+
+private:
+    Connection& m_c;
+    QString m_name;
+    bool m_done = false;
+};
+
+bool validName(const QString& name) {
+    if (name.trimmed().isEmpty() || name.size() > 64 || name.startsWith(QLatin1Char(' '))) return false;
+    for (QChar c : name)
+        if (c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('[') || c == QLatin1Char(']') ||
+            c == QLatin1Char('`') || c.unicode() < 32)
+            return false;
+    return true;
+}
+
+const IndexInfo* findIndex(const TableInfo& info, const QString& name) {
+    for (const auto& index : info.indexes)
+        if (index.name.compare(name, Qt::CaseInsensitive) == 0) return &index;
+    return nullptr;
+}
+
+QString createTableSql(const QString& name, const std::vector<ColumnSpec>& columns, const QString& schema) {
+    QStringList defs;
+    for (const auto& c : columns) defs << columnDefinition(c);
+    return QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(quoteIdentifier(schema), quoteIdentifier(name), defs.join(QStringLiteral(", ")));
+}
+
+// The definitions of a CREATE TABLE text, split at its top-level commas: [start, end) of each.
+std::vector<std::pair<int, int>> columnDefinitionSpans(const QString& sql) {
+    std::vector<std::pair<int, int>> spans;
+    const int open = static_cast<int>(sql.indexOf(QLatin1Char('(')));
+    if (open < 0) return spans;
+    int depth = 0;
+    int start = open + 1;
+    QChar quote;
+    for (int i = open + 1; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('`')) { quote = c; continue; }
+        if (c == QLatin1Char('[')) { quote = QLatin1Char(']'); continue; }
+        if (c == QLatin1Char('(')) ++depth;
+        else if (c == QLatin1Char(')')) {
+            if (depth == 0) { spans.emplace_back(start, i); break; }
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            spans.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    return spans;
+}
+
+QString firstName(const QString& definition) {
+    const QString d = definition.trimmed();
+    if (d.isEmpty()) return {};
+    const QChar q = d[0];
+    if (q == QLatin1Char('"') || q == QLatin1Char('`') || q == QLatin1Char('[')) {
+        const QChar close = q == QLatin1Char('[') ? QLatin1Char(']') : q;
+        QString name;
+        for (int i = 1; i < d.size(); ++i) {
+            if (d[i] == close) {
+                if (close != QLatin1Char(']') && i + 1 < d.size() && d[i + 1] == close) { name += close; ++i; continue; }
+                break;
+            }
+            name += d[i];
+        }
+        return name;
+    }
+    int i = 0;
+    while (i < d.size() && !d[i].isSpace()) ++i;
+    return d.left(i);
+}
+
+}  // namespace
+
+ColumnSpec columnSpecOf(const ColumnInfo& column) {
+    ColumnSpec spec;
+    spec.name = column.name;
+    spec.type = column.type;
+    spec.size = column.size;
+    spec.required = column.required && !column.rowidAlias;
+    spec.allowZeroLength = column.allowZeroLength;
+    spec.defaultSql = column.defaultSql;
+    if (spec.defaultSql.startsWith(QLatin1Char('(')) && spec.defaultSql.endsWith(QLatin1Char(')')))
+        spec.defaultSql = spec.defaultSql.mid(1, spec.defaultSql.size() - 2);
+    spec.autoIncrement = column.rowidAlias;
+    return spec;
+}
+
+void createTable(DatabaseState& db, const QString& name, const std::vector<ColumnSpec>& columns,
+                 const std::vector<IndexDefinition>& indexes, const QString& schema) {
+    Connection& c = db.conn();
+    if (schema == QLatin1String("main")) db.requireWritable();
+    if (!validName(name)) throw makeError(3125, kSource, {name});
+    if (columns.empty()) throw makeError(3264, kSource);
+    int counters = 0;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!validName(columns[i].name)) throw makeError(3125, kSource, {columns[i].name});
+        if (columns[i].autoIncrement) ++counters;
+        for (size_t j = 0; j < i; ++j)
+            if (columns[i].name.compare(columns[j].name, Qt::CaseInsensitive) == 0) throw makeError(3191, kSource);
+    }
+    if (counters > 1) throw makeError(3259, kSource);
+    if (c.table(name, schema)) throw makeError(3010, kSource, {name});
+    if (schema == QLatin1String("main") && !savedQueryText(c, name).isEmpty()) throw makeError(3012, kSource, {name});
+    Savepoint sp(c);
+    c.exec(createTableSql(name, columns, schema));
+    for (const auto& index : indexes) {
+        if (schema == QLatin1String("main")) createIndex(db, name, index);
+    }
+    sp.release();
+}
+
+void createIndex(DatabaseState& db, const QString& table, const IndexDefinition& index) {
+    Connection& c = db.conn();
+    db.requireWritable();
+    const TableInfo* info = c.table(table);
+    if (!info || info->view) throw makeError(3371, kSource);
+    if (!validName(index.name)) throw makeError(3125, kSource, {index.name});
+    if (index.columns.empty()) throw makeError(3264, kSource);
+    if (findIndex(*info, index.name) && !findIndex(*info, index.name)->implicit) throw makeError(3375, kSource, {info->name, index.name});
+    if (index.primary)
+        for (const auto& existing : info->indexes)
+            if (existing.primary && !existing.implicit) throw makeError(3283, kSource);
+    QStringList columns;
+    for (const auto& [column, descending] : index.columns) {
+        if (info->column(column) < 0) throw makeError(3265, QStringLiteral("DAO.Indexes"));
+        columns << quoteIdentifier(info->columns[static_cast<size_t>(info->column(column))].name) + (descending ? QStringLiteral(" DESC") : QString());
+    }
+    const QString tableName = info->name;
+    const QString sqlName = tableName + QLatin1Char('.') + index.name;
+    Savepoint sp(c);
+    c.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+               .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(), quoteIdentifier(sqlName),
+                    quoteIdentifier(tableName), columns.join(QStringLiteral(", "))));
+    if (index.primary) c.setSystemValue(QStringLiteral("primarykey"), tableName, sqlName);
+    sp.release();
+}
+
+void dropTable(DatabaseState& db, const QString& name) {
+    Connection& c = db.conn();
+    db.requireWritable();
+    const TableInfo* info = c.table(name);
+    if (!info || info->view || name.compare(kSystemTable, Qt::CaseInsensitive) == 0) throw makeError(3376, kSource, {name});
+    const QString stored = info->name;
+    Savepoint sp(c);
+    c.exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(stored));
+    c.removeSystemValue(QStringLiteral("primarykey"), stored);
+    sp.release();
+}
+
+void addColumn(DatabaseState& db, const QString& table, const ColumnSpec& column) {
+    Connection& c = db.conn();
+    db.requireWritable();
+    const TableInfo* info = c.table(table);
+    if (!info || info->view) throw makeError(3376, kSource, {table});
+    if (!validName(column.name)) throw makeError(3125, kSource, {column.name});
+    if (info->column(column.name) >= 0) throw makeError(3380, kSource, {column.name, info->name});
+    if (column.autoIncrement) throw makeError(3219, kSource);
+    const QString tableName = info->name;
+    ColumnSpec first = column;
+    first.required = column.required && !column.defaultSql.isEmpty();
+    Savepoint sp(c);
+    c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(tableName), columnDefinition(first)));
+    if (column.required && !first.required) alterColumn(db, tableName, column);
+    sp.release();
+}
+
+void dropColumn(DatabaseState& db, const QString& table, const QString& column) {
+    Connection& c = db.conn();
+    db.requireWritable();
+    const TableInfo* info = c.table(table);
+    if (!info || info->view) throw makeError(3376, kSource, {table});
+    const int at = info->column(column);
+    if (at < 0) throw makeError(3265, QStringLiteral("DAO.Fields"));
+    const ColumnInfo& ci = info->columns[static_cast<size_t>(at)];
+    if (ci.rowidAlias) throw makeError(3280, kSource);
+    for (const auto& index : info->indexes)
+        for (const auto& [name, descending] : index.columns)
+            if (name.compare(column, Qt::CaseInsensitive) == 0) throw makeError(3280, kSource);
+    const QString tableName = info->name;
+    const QString columnName = ci.name;
+    Savepoint sp(c);
+    // Views naming the column would stop SQLite dropping it; they are made again from their texts.
+    for (const QString& view : c.objectNames(true)) c.exec(QStringLiteral("DROP VIEW ") + quoteIdentifier(view));
+    c.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoteIdentifier(tableName), quoteIdentifier(columnName)));
+    rebuildViews(c);
+    sp.release();
+}
+
+void dropIndex(DatabaseState& db, const QString& table, const QString& index) {
+    Connection& c = db.conn();
+    db.requireWritable();
+    const TableInfo* info = c.table(table);
+    if (!info || info->view) throw makeError(3371, kSource);
+    const IndexInfo* found = findIndex(*info, index);
+    if (!found) throw makeError(3371, kSource);
+    if (found->implicit || found->sqlName.startsWith(QLatin1String("sqlite_autoindex"))) throw makeError(3280, kSource);
+    const QString sqlName = found->sqlName;
+    const bool primary = found->primary;
+    const QString tableName = info->name;
+    Savepoint sp(c);
+    c.exec(QStringLiteral("DROP INDEX ") + quoteIdentifier(sqlName));
+    if (primary) c.removeSystemValue(QStringLiteral("primarykey"), tableName);
+    sp.release();
+}
+
+void alterColumn(DatabaseState& db, const QString& table, const ColumnSpec& column) {
+    // Changing Required, AllowZeroLength or DefaultValue changes only the table's stored definition,
+    // never the stored rows, so the definition text is rewritten in place (SQLite's documented way
+    // for such changes) instead of copying the table.
+    Connection& c = db.conn();
+    db.requireWritable();
+    const TableInfo* info = c.table(table);
+    if (!info || info->view) throw makeError(3376, kSource, {table});
+    const int at = info->column(column.name);
+    if (at < 0) throw makeError(3265, QStringLiteral("DAO.Fields"));
+    if (info->columns[static_cast<size_t>(at)].rowidAlias) throw makeError(3219, kSource);
+    QString sql = info->sql;
+    const QString tableName = info->name;
+    const auto spans = columnDefinitionSpans(sql);
+    bool replaced = false;
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+        const QString definition = sql.mid(it->first, it->second - it->first);
+        if (firstName(definition).compare(column.name, Qt::CaseInsensitive) == 0) {
+            ColumnSpec spec = column;
+            spec.name = info->columns[static_cast<size_t>(at)].name;
+            sql.replace(it->first, it->second - it->first, QLatin1Char(' ') + columnDefinition(spec));
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced) throw makeError(3219, kSource);
+    const long long version = c.schemaVersion();
+    Savepoint sp(c);
+    c.exec(QStringLiteral("PRAGMA writable_schema=ON"));
+    try {
+        Stmt update(c, QStringLiteral("UPDATE sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2"), false);
+        update.bind(1, sql);
+        update.bind(2, tableName);
+        update.run();
+        c.exec(QStringLiteral("PRAGMA schema_version=%1").arg(version + 1));
+    } catch (...) {
+        c.exec(QStringLiteral("PRAGMA writable_schema=OFF"));
+        throw;
+    }
+    c.exec(QStringLiteral("PRAGMA writable_schema=OFF"));
+    sp.release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saved queries
+
+QString savedQueryText(Connection& c, const QString& name, QString* storedName) {
+    if (c.table(kSystemTable)) {
+        Stmt s(c, QStringLiteral("SELECT Name, Value FROM %1 WHERE Kind = 'query' AND Name = ?1").arg(quoteIdentifier(kSystemTable)));
+        s.bind(1, name);
+        if (s.step()) {
+            if (storedName) *storedName = s.text(0);
+            return s.text(1);
+        }
+    }
+    // A view made by other SQL: its own text stands in for the stored one.
+    const TableInfo* info = c.table(name);
+    if (info && info->view) {
+        if (storedName) *storedName = info->name;
+        const int as = static_cast<int>(info->sql.indexOf(QLatin1String(" AS "), 0, Qt::CaseInsensitive));
+        return as >= 0 ? info->sql.mid(as + 4).trimmed() : info->sql;
+    }
+    return {};
+}
+
+namespace {
+void makeView(Connection& c, const QString& name, const QString& jetSql) {
+    try {
+        const Statement st = parseStatement(jetSql);
+        if (st.kind != StatementKind::Select || st.select.hasInto || !st.externals.empty() || st.parameterCount > 0) return;
+        Savepoint sp(c);
+        c.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdentifier(name), st.select.sql()));
+        sp.release();
+    } catch (const DaoError&) {
+        // A text SQLite cannot hold as a view (one that names a missing table, say) is kept as text.
+    }
+}
+}  // namespace
+
+void storeQuery(DatabaseState& db, const QString& name, const QString& jetSql, bool replace) {
+    Connection& c = db.conn(QStringLiteral("DAO.QueryDef"));
+    db.requireWritable(QStringLiteral("DAO.QueryDef"));
+    if (!validName(name)) throw makeError(3125, QStringLiteral("DAO.QueryDef"), {name});
+    if (!jetSql.trimmed().isEmpty()) parseStatement(jetSql, c.path());   // a text the engine refuses is not stored
+    QString stored;
+    const bool exists = !savedQueryText(c, name, &stored).isEmpty();
+    if (exists && !replace) throw makeError(3012, QStringLiteral("DAO.QueryDefs"), {name});
+    const TableInfo* info = c.table(name);
+    if (info && !info->view) throw makeError(3012, QStringLiteral("DAO.QueryDefs"), {name});
+    const QString viewName = exists ? stored : name;
+    Savepoint sp(c);
+    c.exec(QStringLiteral("DROP VIEW IF EXISTS ") + quoteIdentifier(viewName));
+    c.setSystemValue(QStringLiteral("query"), viewName, jetSql);
+    makeView(c, viewName, jetSql);
+    sp.release();
+}
+
+void removeQuery(DatabaseState& db, const QString& name) {
+    Connection& c = db.conn(QStringLiteral("DAO.QueryDefs"));
+    db.requireWritable(QStringLiteral("DAO.QueryDefs"));
+    QString stored;
+    if (savedQueryText(c, name, &stored).isEmpty()) throw makeError(3265, QStringLiteral("DAO.QueryDefs"));
+    Savepoint sp(c);
+    c.exec(QStringLiteral("DROP VIEW IF EXISTS ") + quoteIdentifier(stored));
+    c.removeSystemValue(QStringLiteral("query"), stored);
+    sp.release();
+}
+
+void rebuildViews(Connection& c) {
+    for (const auto& [name, text] : c.systemValues(QStringLiteral("query"))) {
+        c.exec(QStringLiteral("DROP VIEW IF EXISTS ") + quoteIdentifier(name));
+        makeView(c, name, text);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Action statements
+
+namespace {
+
+QString schemaOf(const Statement& st, const TableRef& t) {
+    return t.database >= 0 ? st.externals[static_cast<size_t>(t.database)].alias : QStringLiteral("main");
+}
+
+QString qualified(const Statement& st, const TableRef& t) {
+    return quoteIdentifier(schemaOf(st, t)) + QLatin1Char('.') + quoteIdentifier(t.name);
+}
+
+// The columns of a SELECT's result as fields of a new table: the type and size of the column they
+// come from, or a type fitting the first value of an expression.
+std::vector<ColumnSpec> resultColumns(Connection& c, Stmt& probe) {
+    std::vector<ColumnSpec> specs;
+    const bool hasRow = probe.step();
+    for (int i = 0; i < probe.columnCount(); ++i) {
+        ColumnSpec spec;
+        spec.name = probe.columnName(i);
+        spec.allowZeroLength = true;
+        const QString table = probe.tableName(i);
+        const QString origin = probe.originName(i);
+        const char* schemaName = sqlite3_column_database_name(probe.handle(), i);
+        const TableInfo* info = table.isEmpty() ? nullptr : c.table(table, QString::fromUtf8(schemaName ? schemaName : "main"));
+        const int at = info ? info->column(origin) : -1;
+        if (at >= 0) {
+            const ColumnInfo& ci = info->columns[static_cast<size_t>(at)];
+            spec.type = ci.type;
+            spec.size = ci.size;
+        } else if (!probe.declaredType(i).isEmpty()) {
+            typeFromDeclared(probe.declaredType(i), &spec.type, &spec.size);
+        } else if (hasRow) {
+            switch (probe.storageClass(i)) {
+            case SQLITE_INTEGER: spec.type = dbLong; spec.size = 4; break;
+            case SQLITE_FLOAT: spec.type = dbDouble; spec.size = 8; break;
+            case SQLITE_BLOB: spec.type = dbLongBinary; break;
+            default: spec.type = dbMemo; break;
+            }
+        } else {
+            spec.type = dbMemo;
+        }
+        if (spec.type == dbLong && spec.size == 0) spec.size = 4;
+        specs.push_back(spec);
+    }
+    probe.reset();
+    return specs;
+}
+
+}  // namespace
+
+long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options) {
+    Connection& c = db.conn();
+    QString text = jetSql.trimmed();
+    // A saved action query may be run by its name.
+    if (!text.isEmpty() && !text.contains(QLatin1Char(' ')) && !text.contains(QLatin1Char('\n'))) {
+        QString name = text;
+        if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
+        const QString saved = savedQueryText(c, name);
+        if (!saved.isEmpty()) text = saved;
+    }
+    Statement st = parseStatement(text, c.path());
+    const bool failOnError = options & dbFailOnError;
+    const QString conflict = failOnError ? QString() : QStringLiteral("OR IGNORE ");
+    auto writable = [&](const TableRef& t) {
+        if (t.database < 0) db.requireWritable();
+    };
+    long affected = 0;
+    switch (st.kind) {
+    case StatementKind::Select: {
+        if (!st.select.hasInto) throw makeError(3065, kSource);
+        writable(st.select.into);
+        Attachments attached(c, st.externals);
+        const QString schema = schemaOf(st, st.select.into);
+        if (c.table(st.select.into.name, schema)) throw makeError(3010, kSource, {st.select.into.name});
+        const QString select = st.select.sql();
+        std::vector<ColumnSpec> columns;
+        {
+            Stmt probe(c, select, false, ErrorContext::Query);
+            probe.bindAll(parameters);
+            columns = resultColumns(c, probe);
+        }
+        QStringList names;
+        for (const auto& col : columns) names << quoteIdentifier(col.name);
+        Savepoint sp(c);
+        c.exec(createTableSql(st.select.into.name, columns, schema));
+        Stmt insert(c, QStringLiteral("INSERT %1INTO %2 (%3) %4").arg(conflict, qualified(st, st.select.into), names.join(QStringLiteral(", ")), select),
+                    false, ErrorContext::Query);
+        insert.bindAll(parameters);
+        insert.run();
+        affected = static_cast<long>(c.changes());
+        sp.release();
+        break;
+    }
+    case StatementKind::Insert: {
+        writable(st.target);
+        Attachments attached(c, st.externals);
+        const TableInfo* target = c.table(st.target.name, schemaOf(st, st.target));
+        if (!target || target->view) throw makeError(3078, kSource, {st.target.name});
+        QStringList columns;
+        auto columnOf = [&](const QString& name) {
+            const int at = target->column(name);
+            if (at < 0) throw makeError(3127, kSource, {name});
+            return quoteIdentifier(target->columns[static_cast<size_t>(at)].name);
+        };
+        for (const QString& name : st.insertColumns) columns << columnOf(name);
+        QString source;
+        if (!st.valuesSql.isEmpty()) {
+            source = QStringLiteral("VALUES ") + st.valuesSql;
+        } else {
+            source = st.select.sql();
+            if (columns.isEmpty()) {
+                // The engine appends by field name, not by position.
+                Stmt probe(c, source, false, ErrorContext::Query);
+                for (int i = 0; i < probe.columnCount(); ++i) columns << columnOf(probe.columnName(i));
+            }
+        }
+        const QString list = columns.isEmpty() ? QString() : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+        Stmt insert(c, QStringLiteral("INSERT %1INTO %2%3 %4").arg(conflict, qualified(st, st.target), list, source), false,
+                    ErrorContext::Query);
+        insert.bindAll(parameters);
+        insert.run();
+        affected = static_cast<long>(c.changes());
+        break;
+    }
+    case StatementKind::Update: {
+        writable(st.target);
+        Attachments attached(c, st.externals);
+        QString sql = QStringLiteral("UPDATE %1%2").arg(conflict, qualified(st, st.target));
+        if (!st.target.alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdentifier(st.target.alias);
+        sql += QStringLiteral(" SET ") + st.updateSet;
+        if (!st.where.isEmpty()) sql += QStringLiteral(" WHERE ") + st.where;
+        Stmt update(c, sql, false, ErrorContext::Query);
+        update.bindAll(parameters);
+        update.run();
+        affected = static_cast<long>(c.changes());
+        break;
+    }
+    case StatementKind::Delete: {
+        writable(st.target);
+        Attachments attached(c, st.externals);
+        QString sql = QStringLiteral("DELETE FROM %1").arg(qualified(st, st.target));
+        if (!st.target.alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdentifier(st.target.alias);
+        if (!st.where.isEmpty()) sql += QStringLiteral(" WHERE ") + st.where;
+        Stmt remove(c, sql, false, ErrorContext::Query);
+        remove.bindAll(parameters);
+        remove.run();
+        affected = static_cast<long>(c.changes());
+        break;
+    }
+    case StatementKind::CreateTable: createTable(db, st.target.name, st.columns, st.indexes); break;
+    case StatementKind::CreateIndex:
+    case StatementKind::AlterAddIndex: createIndex(db, st.target.name, st.indexes.front()); break;
+    case StatementKind::AlterAddColumn: addColumn(db, st.target.name, st.columns.front()); break;
+    case StatementKind::AlterDropColumn: dropColumn(db, st.target.name, st.name); break;
+    case StatementKind::AlterDropIndex:
+    case StatementKind::DropIndex: dropIndex(db, st.target.name, st.name); break;
+    case StatementKind::DropTable: dropTable(db, st.target.name); break;
+    }
+    db.recordsAffected = affected;
+    return affected;
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,181 @@
+#include "Workspace.h"
+
+#include "Engine.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace dao {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Workspace");
+
+void checkPassword(detail::Connection& c, const QString& connect) {
+    const QString stored = c.systemValue(QStringLiteral("password"), QString());
+    if (stored.isEmpty()) return;
+    if (!detail::passwordMatches(detail::passwordFromConnect(connect), stored)) throw makeError(3031, kSource);
+}
+}  // namespace
+
+std::unique_ptr<Database> Workspace::adopt(std::shared_ptr<detail::Connection> connection, const QString& name, bool readOnly,
+                                           const QString& connect) {
+    const auto& workspace = m_state;
+    auto state = std::make_shared<detail::DatabaseState>();
+    state->connection = std::move(connection);
+    state->name = name;
+    state->connect = connect;
+    state->readOnly = readOnly;
+    state->workspace = workspace;
+    // A database opened inside a transaction takes part in it.
+    for (auto& level : workspace->levels) {
+        bool present = false;
+        for (const auto& c : level) present = present || c == state->connection;
+        if (!present) {
+            state->connection->beginTransaction();
+            level.push_back(state->connection);
+        }
+    }
+    workspace->databases.push_back(state);
+    return std::unique_ptr<Database>(new Database(state));
+}
+
+Workspace::Workspace() : m_state(std::make_shared<detail::WorkspaceState>()) {}
+
+Workspace::~Workspace() {
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+std::unique_ptr<Database> Workspace::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& connect) {
+    detail::Connection::OpenRequest request;
+    request.readOnly = readOnly;
+    request.exclusive = exclusive;
+    auto connection = detail::Connection::acquire(name, request);
+    checkPassword(*connection, connect);
+    return adopt(std::move(connection), name, readOnly, connect);
+}
+
+int Workspace::transactionLevel() const { return static_cast<int>(m_state->levels.size()); }
+
+void Workspace::BeginTrans() {
+    if (m_state->levels.size() >= 5) throw makeError(3003, kSource);
+    std::vector<std::shared_ptr<detail::Connection>> connections;
+    auto& dbs = m_state->databases;
+    dbs.erase(std::remove_if(dbs.begin(), dbs.end(), [](const auto& w) {
+                  auto s = w.lock();
+                  return !s || s->closed;
+              }),
+              dbs.end());
+    for (const auto& weak : dbs) {
+        auto s = weak.lock();
+        if (!s || !s->connection) continue;
+        if (std::find(connections.begin(), connections.end(), s->connection) == connections.end()) connections.push_back(s->connection);
+    }
+    std::vector<std::shared_ptr<detail::Connection>> begun;
+    try {
+        for (const auto& c : connections) {
+            c->beginTransaction();
+            begun.push_back(c);
+        }
+    } catch (...) {
+        for (const auto& c : begun) c->rollbackTransaction();
+        throw;
+    }
+    m_state->levels.push_back(std::move(begun));
+}
+
+void Workspace::CommitTrans() {
+    if (m_state->levels.empty()) throw makeError(3034, kSource);
+    auto level = std::move(m_state->levels.back());
+    m_state->levels.pop_back();
+    for (const auto& c : level) c->commitTransaction();
+}
+
+void Workspace::Rollback() {
+    if (m_state->levels.empty()) throw makeError(3034, kSource);
+    auto level = std::move(m_state->levels.back());
+    m_state->levels.pop_back();
+    std::exception_ptr first;
+    for (const auto& c : level) {
+        try {
+            c->rollbackTransaction();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+void Workspace::Close() {
+    while (!m_state->levels.empty()) Rollback();
+}
+
+Workspace& DefaultWorkspace() {
+    static Workspace workspace;
+    return workspace;
+}
+
+std::unique_ptr<Database> OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& connect) {
+    return DefaultWorkspace().OpenDatabase(name, exclusive, readOnly, connect);
+}
+
+std::unique_ptr<Database> CreateDatabase(const QString& name, const QString& locale, int options) {
+    Q_UNUSED(options);
+    detail::Connection::OpenRequest request;
+    request.create = true;
+    auto connection = detail::Connection::acquire(name, request);
+    bool given = false;
+    const QString password = detail::passwordFromConnect(locale, &given);
+    if (given && !password.isEmpty()) connection->setSystemValue(QStringLiteral("password"), QString(), detail::hashPassword(password));
+    return DefaultWorkspace().adopt(std::move(connection), name, false, given ? QStringLiteral(";pwd=") + password : QString());
+}
+
+void CompactDatabase(const QString& source, const QString& destination, const QString& locale, int options, const QString& sourceConnect) {
+    Q_UNUSED(options);
+    if (QFileInfo::exists(destination)) throw makeError(3204, kSource);
+    detail::Connection::OpenRequest request;
+    request.readOnly = true;
+    auto connection = detail::Connection::acquire(source, request);
+    const QString stored = connection->systemValue(QStringLiteral("password"), QString());
+    if (!stored.isEmpty()) {
+        bool given = false;
+        QString password = detail::passwordFromConnect(sourceConnect, &given);
+        if (!given) password = detail::passwordFromConnect(locale);
+        if (!detail::passwordMatches(password, stored)) throw makeError(3031, kSource);
+    }
+    if (connection->inTransaction()) throw makeError(3246, kSource);
+    {
+        detail::Stmt vacuum(*connection, QStringLiteral("VACUUM INTO ?1"), false, detail::ErrorContext::Action, kSource);
+        vacuum.bind(1, QFileInfo(destination).absoluteFilePath());
+        vacuum.run();
+    }
+    bool given = false;
+    const QString newPassword = detail::passwordFromConnect(locale, &given);
+    if (given) {
+        auto copy = detail::Connection::acquire(destination, detail::Connection::OpenRequest{});
+        if (newPassword.isEmpty()) copy->removeSystemValue(QStringLiteral("password"), QString());
+        else copy->setSystemValue(QStringLiteral("password"), QString(), detail::hashPassword(newPassword));
+    }
+}
+
+Transaction::Transaction(Workspace& workspace) : m_workspace(workspace) { m_workspace.BeginTrans(); }
+
+Transaction::~Transaction() {
+    if (!m_open) return;
+    try {
+        m_workspace.Rollback();
+    } catch (...) {
+        // Nothing can be done here; the files keep whatever the failed rollback left.
+    }
+}
+
+void Transaction::commit() {
+    if (!m_open) return;
+    m_workspace.CommitTrans();
+    m_open = false;
+}
+
+}  // namespace dao

@@ -1,0 +1,2 @@
+// Files, passwords, transactions.
+#include "DaoFixture.h"

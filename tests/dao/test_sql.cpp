@@ -1,0 +1,2 @@
+// Translation of the engine dialect.
+#include "DaoFixture.h"

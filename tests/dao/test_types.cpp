@@ -1,0 +1,223 @@
+// Field types, sizes and values: what is written is what reads back, and values that do not fit
+// are refused with the engine's numbers.
+
+#include "DaoFixture.h"
+
+#include "dao/Sql.h"
+
+#include <QDateTime>
+
+using daotest::DaoTest;
+using daotest::errorOf;
+
+namespace {
+
+struct TypeCase {
+    const char* name;
+    int type;
+    long size;
+    long expectedSize;
+};
+
+constexpr TypeCase kTypes[] = {
+    {"Flag", dao::dbBoolean, 0, 1},       {"Small", dao::dbByte, 0, 1},    {"Count", dao::dbInteger, 0, 2},
+    {"Key", dao::dbLong, 0, 4},           {"Price", dao::dbCurrency, 0, 8}, {"Ratio", dao::dbSingle, 0, 4},
+    {"Measure", dao::dbDouble, 0, 8},     {"Born", dao::dbDate, 0, 8},     {"Surname", dao::dbText, 50, 50},
+    {"Note", dao::dbMemo, 0, 0},          {"Picture", dao::dbLongBinary, 0, 0},
+};
+
+class TypesTest : public DaoTest {
+protected:
+    void SetUp() override {
+        DaoTest::SetUp();
+        auto td = db->CreateTableDef(QStringLiteral("Sample"));
+        for (const auto& c : kTypes) td->Fields().Append(td->CreateField(QString::fromLatin1(c.name), c.type, c.size));
+        auto counter = td->CreateField(QStringLiteral("ID"), dao::dbLong);
+        counter->setAttributes(dao::dbAutoIncrField);
+        td->Fields().Append(std::move(counter));
+        db->TableDefs().Append(std::move(td));
+        rs = db->OpenRecordset(QStringLiteral("Sample"), dao::dbOpenDynaset);
+    }
+    std::unique_ptr<dao::Recordset> rs;
+};
+
+}  // namespace
+
+TEST_F(TypesTest, TypeAndSizeReadBackFromTheFile) {
+    // Through a fresh connection, so nothing comes from the objects that made the table.
+    rs.reset();
+    db.reset();
+    auto again = dao::OpenDatabase(file("Ruravar.mdb"));
+    dao::TableDef& td = again->TableDefs(QStringLiteral("sample"));
+    for (const auto& c : kTypes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(td.Fields(QString::fromLatin1(c.name)).Type(), c.type);
+        EXPECT_EQ(td.Fields(QString::fromLatin1(c.name)).Size(), c.expectedSize);
+    }
+    EXPECT_EQ(td.Fields(QStringLiteral("ID")).Type(), dao::dbLong);
+    EXPECT_TRUE(td.Fields(QStringLiteral("ID")).Attributes() & dao::dbAutoIncrField);
+    auto view = again->OpenRecordset(QStringLiteral("Select Surname, Born from Sample"));
+    EXPECT_EQ(view->Fields(QStringLiteral("SURNAME")).Type(), dao::dbText);
+    EXPECT_EQ(view->Fields(QStringLiteral("surname")).Size(), 50);
+    EXPECT_EQ(view->Fields(1).Type(), dao::dbDate);
+}
+
+TEST_F(TypesTest, ValuesReadBackWithTheirTypes) {
+    const QDateTime born(QDate(1851, 3, 30), QTime(14, 5, 0));
+    rs->AddNew();
+    rs->Fields("Flag") = true;
+    rs->Fields("Small") = 200;
+    rs->Fields("Count") = -32768;
+    rs->Fields("Key") = 2147483647;
+    rs->Fields("Price") = 12.34567;
+    rs->Fields("Ratio") = 0.5;
+    rs->Fields("Measure") = 1.0 / 3.0;
+    rs->Fields("Born") = born;
+    rs->Fields("Surname") = QStringLiteral("O'Brien");
+    rs->Fields("Note") = QString(1000, QLatin1Char('x'));
+    rs->Fields("Picture") = QByteArray("\x00\x01\x02", 3);
+    rs->Update();
+    rs->setBookmark(rs->LastModified());
+    EXPECT_EQ(rs->Fields("Flag").Value(), QVariant(-1));
+    EXPECT_EQ(rs->Fields("Small").Value().toInt(), 200);
+    EXPECT_EQ(rs->Fields("Count").Value().toInt(), -32768);
+    EXPECT_EQ(rs->Fields("Key").Value().toInt(), 2147483647);
+    EXPECT_DOUBLE_EQ(rs->Fields("Price").Value().toDouble(), 12.3457);
+    EXPECT_FLOAT_EQ(rs->Fields("Ratio").Value().toFloat(), 0.5f);
+    EXPECT_DOUBLE_EQ(rs->Fields("Measure").Value().toDouble(), 1.0 / 3.0);
+    EXPECT_EQ(rs->Fields("Born").Value().toDateTime(), born);
+    EXPECT_EQ(rs->Fields("Surname").Value().toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(rs->Fields("Note").Value().toString().size(), 1000);
+    EXPECT_EQ(rs->Fields("Picture").Value().toByteArray(), QByteArray("\x00\x01\x02", 3));
+    EXPECT_EQ(rs->Fields("ID").Value().toInt(), 1);
+    // Yes/No and dates are stored as the layer promises, so SQL sees them the same way.
+    auto raw = db->OpenRecordset(QStringLiteral("Select Flag + 0 As F, Born & '' As B From Sample"));
+    EXPECT_EQ(raw->Fields("F").Value().toInt(), -1);
+    EXPECT_EQ(raw->Fields("B").Value().toString(), QStringLiteral("1851-03-30 14:05:00"));
+}
+
+TEST_F(TypesTest, NullAndEmptyTextStayApart) {
+    auto td = db->CreateTableDef(QStringLiteral("Notes"));
+    auto allows = td->CreateField(QStringLiteral("Loose"), dao::dbText, 10);
+    allows->setAllowZeroLength(true);
+    td->Fields().Append(std::move(allows));
+    td->Fields().Append(td->CreateField(QStringLiteral("Strict"), dao::dbText, 10));
+    db->TableDefs().Append(std::move(td));
+    auto notes = db->OpenRecordset(QStringLiteral("Notes"), dao::dbOpenDynaset);
+    notes->AddNew();
+    notes->Fields("Loose") = QString();   // empty text, not Null
+    notes->Update();
+    notes->AddNew();
+    notes->Update();                       // nothing set: both Null
+    notes->MoveFirst();
+    EXPECT_FALSE(notes->Fields("Loose").isNull());
+    EXPECT_EQ(notes->Fields("Loose").Value().toString(), QString());
+    EXPECT_TRUE(notes->Fields("Strict").isNull());
+    notes->MoveNext();
+    EXPECT_TRUE(notes->Fields("Loose").isNull());
+    // A field that does not allow zero-length text refuses it, also through SQL.
+    notes->AddNew();
+    EXPECT_EQ(errorOf([&] { notes->Fields("Strict") = QStringLiteral(""); }), 3315);
+    notes->CancelUpdate();
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into Notes (Strict) Values ('')"), dao::dbFailOnError); }), 3315);
+    auto counted = db->OpenRecordset(QStringLiteral("Select Count(*) As N From Notes Where Loose Is Null"));
+    EXPECT_EQ(counted->Fields("N").Value().toInt(), 1);
+}
+
+TEST_F(TypesTest, ValuesThatDoNotFitAreRefused) {
+    struct Case {
+        const char* field;
+        QVariant value;
+        int error;
+    };
+    const Case cases[] = {
+        {"Surname", QString(51, QLatin1Char('a')), 3163},
+        {"Count", 32768, 6},
+        {"Count", -32769, 6},
+        {"Small", 256, 6},
+        {"Small", -1, 6},
+        {"Key", 2147483648.0, 6},
+        {"Count", QStringLiteral("twelve"), 3421},
+        {"Born", QStringLiteral("not a date"), 3421},
+    };
+    rs->AddNew();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(errorOf([&] { rs->Fields(QString::fromLatin1(c.field)) = c.value; }), c.error);
+    }
+    rs->Fields("Surname") = QString(50, QLatin1Char('a'));   // exactly the size fits
+    rs->Fields("Count") = QStringLiteral("32767");
+    rs->Fields("Born") = QStringLiteral("30 Mar 1851");
+    rs->Update();
+    // The same limits hold for SQL, which cannot go round them.
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Update Sample Set Surname = '") + QString(51, QLatin1Char('b')) + QStringLiteral("'"), dao::dbFailOnError); }),
+              3163);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Update Sample Set Count = 40000"), dao::dbFailOnError); }), 3349);
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Fields("Count").Value().toInt(), 32767);
+    EXPECT_EQ(rs->Fields("Born").Value().toDateTime().date(), QDate(1851, 3, 30));
+}
+
+TEST_F(TypesTest, FieldNamesAreFoundWithoutRegardToCase) {
+    rs->AddNew();
+    rs->Fields("surNAME") = QStringLiteral("Smith");
+    rs->Update();
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Fields("SURNAME").Value().toString(), QStringLiteral("Smith"));
+    EXPECT_EQ(rs->Fields().Count(), 12);
+    EXPECT_EQ(errorOf([&] { rs->Fields("NoSuchField"); }), 3265);
+    EXPECT_EQ(errorOf([&] { rs->Fields(12); }), 3265);
+    EXPECT_EQ(errorOf([&] { db->TableDefs(QStringLiteral("NoSuchTable")); }), 3265);
+}
+
+TEST_F(TypesTest, RequiredFieldsAndDefaultValues) {
+    auto td = db->CreateTableDef(QStringLiteral("Keys"));
+    auto code = td->CreateField(QStringLiteral("Code"), dao::dbText, 2);
+    code->setRequired(true);
+    td->Fields().Append(std::move(code));
+    auto flag = td->CreateField(QStringLiteral("Active"), dao::dbBoolean);
+    flag->setDefaultValue(QStringLiteral("True"));
+    td->Fields().Append(std::move(flag));
+    auto title = td->CreateField(QStringLiteral("Title"), dao::dbText, 20);
+    title->setDefaultValue(QStringLiteral("\"Untitled\""));
+    td->Fields().Append(std::move(title));
+    db->TableDefs().Append(std::move(td));
+    auto keys = db->OpenRecordset(QStringLiteral("Keys"), dao::dbOpenDynaset);
+    keys->AddNew();
+    EXPECT_EQ(keys->Fields("Active").Value().toInt(), -1);          // defaults show as soon as the record starts
+    EXPECT_EQ(keys->Fields("Title").Value().toString(), QStringLiteral("Untitled"));
+    EXPECT_EQ(errorOf([&] { keys->Update(); }), 3314);
+    keys->Fields("Code") = QStringLiteral("ZZ");
+    keys->Update();
+    EXPECT_EQ(db->TableDefs(QStringLiteral("Keys")).Fields(QStringLiteral("Code")).Required(), true);
+    EXPECT_EQ(db->TableDefs(QStringLiteral("Keys")).Fields(QStringLiteral("Title")).AllowZeroLength(), false);
+}
+
+TEST(LikePattern, MatchesLikeTheEngine) {
+    struct LikeCase {
+        const char* pattern;
+        const char* value;
+        bool match;
+    };
+    constexpr LikeCase kLike[] = {
+        {"O'B*", "O'Brien", true}, {"Sm?th", "Smith", true},  {"Sm?th", "Smyth", true},   {"#*", "7th", true},
+        {"#*", "Seventh", false},  {"[!A]*", "Abel", false},  {"[!A]*", "Baker", true},   {"[a-c]*", "Baker", true},
+        {"[a-c]*", "Dale", false}, {"smi*", "SMITH", true},   {"*son", "Robertson", true}, {"*son", "Robertsons", false},
+        {"[*]*", "*star", true},   {"[*]*", "star", false},   {"a[?]", "a?", true},      {"100%", "100%", true},
+        {"", "", true},            {"*", "", true},           {"?", "", false},          {"Kent", "kent", true},
+    };
+    for (const auto& c : kLike) {
+        SCOPED_TRACE(c.pattern);
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(dao::likeMatches(QString::fromUtf8(c.pattern), QString::fromUtf8(c.value)), c.match);
+    }
+}
+
+TEST(Quoting, ValuesBecomeLiteralsOfTheEngine) {
+    EXPECT_EQ(dao::quote(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(dao::literal(QVariant()), QStringLiteral("Null"));
+    EXPECT_EQ(dao::literal(42), QStringLiteral("42"));
+    EXPECT_EQ(dao::literal(QDate(1851, 3, 30)), QStringLiteral("#3/30/1851#"));
+    EXPECT_EQ(dao::literal(true), QStringLiteral("True"));
+    EXPECT_EQ(dao::quoteName(QStringLiteral("My field")), QStringLiteral("[My field]"));
+}
