@@ -26,6 +26,7 @@ void TalzipTest::SetUp() {
 }
 
 void TalzipTest::TearDown() {
+    EXPECT_EQ(m_awaitedDialogs, 0) << "an extract dialog that the test waited for never opened";
     m_window.reset();
     TempFolderTest::TearDown();
 }
@@ -160,11 +161,13 @@ void TalzipTest::onExtractDialog(std::function<void(talzip::ExtractDialog&)> act
     // The timer goes with the window, so a dialog that never opens leaves nothing behind.
     auto* timer = new QTimer(m_window.get());
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    ++m_awaitedDialogs;
+    QObject::connect(timer, &QTimer::timeout, [this, timer, act] {
         auto* dialog = qobject_cast<talzip::ExtractDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         timer->stop();
         timer->deleteLater();
+        --m_awaitedDialogs;
         act(*dialog);
     });
     timer->start();

@@ -75,13 +75,14 @@ protected:
     // Selects the rows whose Name is among names (and makes the first of them current).
     void selectRows(const QStringList& names);
 
-    // Runs act on the extract dialog once it is open.
+    // Runs act on the extract dialog once it is open; a dialog that never opens fails the test.
     void onExtractDialog(std::function<void(talzip::ExtractDialog&)> act);
     // Runs act once from inside the next operation (at the first event that lets the window breathe).
     void duringOperation(std::function<void()> act);
 
 private:
     std::unique_ptr<talzip::frmMain> m_window;
+    int m_awaitedDialogs = 0;
 };
 
 }  // namespace test

@@ -312,7 +312,10 @@ TEST_F(TalzipTest, ClosingWhileAnOperationRunsWaitsForItOrAbortsIt) {
 TEST_F(TalzipTest, TheDrivesListOffersTheMountedFileSystems) {
     write("a.txt", text(5, "Deeds"));
     openArchive(infoZip("one.zip", {"a.txt"}));
+    selectRows({"a.txt"});
+    bool opened = false;
     onExtractDialog([&](talzip::ExtractDialog& d) {
+        opened = true;
         auto* drives = d.findChild<QComboBox*>("drvExtract");
         ASSERT_GE(drives->count(), 1);
         EXPECT_GE(drives->findData(QStringLiteral("/")), 0);
@@ -324,9 +327,22 @@ TEST_F(TalzipTest, TheDrivesListOffersTheMountedFileSystems) {
         // Choosing a folder in the tree puts it into the text box.
         ASSERT_TRUE(d.setFolderPath(path()));
         EXPECT_EQ(d.findChild<QLineEdit*>("txtExtract")->text(), QDir(path()).absolutePath());
+        // A file system that cannot be read is reported, and the list goes back to the tree's.
+        const int before = drives->currentIndex();
+        drives->addItem(QStringLiteral("/media/gone"), QStringLiteral("/media/gone"));
+        drives->setCurrentIndex(drives->count() - 1);
+        EXPECT_EQ(drives->currentIndex(), before);
+        EXPECT_EQ(d.folderPath(), QDir(path()).absolutePath());
         d.findChild<QPushButton*>("cmdCancel")->click();
     });
+    dialogs().answerNext(ui::Answer::OK);
     trigger("mnuEditExtract");
+    EXPECT_TRUE(opened);
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "/media/gone/ is not accessible\n\nThe device is not ready");
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
 }
 
 }  // namespace
