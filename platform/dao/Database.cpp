@@ -10,7 +10,7 @@ const QString kSource = QStringLiteral("DAO.Database");
 // A SELECT text, as opposed to the name of a table or saved query.
 bool isSqlText(const QString& source) {
     const QString s = source.trimmed();
-    for (const char* word : {"SELECT", "TRANSFORM", "PARAMETERS", "("}) {
+    for (const char* word : {"SELECT", "TRANSFORM", "PARAMETERS", "INSERT", "UPDATE", "DELETE", "CREATE", "ALTER", "DROP", "("}) {
         if (s.startsWith(QLatin1String(word), Qt::CaseInsensitive)) {
             const int n = static_cast<int>(qstrlen(word));
             if (word[0] == '(' || s.size() == n || !s[n].isLetterOrNumber()) return true;

@@ -465,6 +465,7 @@ void Parser::selectItems(SelectQuery& q) {
         if (atEnd() || atSymbol(";") || atSymbol(")") || atWord("FROM") || atWord("INTO") || atWord("WHERE") ||
             atWord("ORDER") || atWord("GROUP") || atWord("HAVING") || atWord("UNION"))
             break;
+        if (item.star) fail(3141);
         failExpression(start);
     }
 }
@@ -1170,7 +1171,7 @@ Expr Parser::primary() {
             if (!acceptSymbol(")")) failExpression(m_expressionStart);
             return other(QStringLiteral("EXISTS (") + sub + QLatin1Char(')'));
         }
-        if (atSymbol("(", 1) && !atReserved()) {
+        if (atSymbol("(", 1) && (!atReserved() || functions().contains(t.text.toLower()))) {
             next();
             return functionCall(t.text);
         }

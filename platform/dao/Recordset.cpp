@@ -299,7 +299,8 @@ struct RecordsetData {
             } else {
                 sql = QStringLiteral("SELECT %1 FROM %2").arg(rowidSql, fromSql);
                 if (!whereSql.isEmpty()) sql += QStringLiteral(" WHERE ") + whereSql;
-                if (!orderSql.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderSql;
+                // Without an order of its own a recordset keeps the table's order, not an index's.
+                sql += QStringLiteral(" ORDER BY ") + (orderSql.isEmpty() ? rowidSql : orderSql);
                 if (limit >= 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
             }
             Stmt s(c, sql, parameters.isEmpty(), ErrorContext::Query, kSource);
@@ -654,6 +655,22 @@ namespace {
 enum class Direction { First, Next, Last, Previous };
 }
 
+static QString findSql(const detail::RecordsetData& d, const QString& translated) {
+    if (d.materialized) return QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(d.fromSql, translated);
+    const QString where = d.whereSql.isEmpty() ? translated : QLatin1Char('(') + d.whereSql + QStringLiteral(") AND ") + translated;
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(d.rowidSql, d.fromSql, where);
+}
+
+QString detail::findQueryPlan(Recordset& recordset, const QString& criteria) {
+    detail::RecordsetData& d = *recordset.d;
+    detail::Stmt s(d.conn(), QStringLiteral("EXPLAIN QUERY PLAN ") + findSql(d, detail::translateCriteria(criteria)), false,
+                   detail::ErrorContext::Criteria, kSource);
+    s.bindAll(d.parameters);
+    QStringList lines;
+    while (s.step()) lines << s.text(3);
+    return lines.join(QLatin1Char('\n'));
+}
+
 static void findIn(detail::RecordsetData& d, const QString& criteria, Direction direction) {
     detail::Connection& c = d.conn();
     if (d.tableType) throw makeError(3251, kSource);
@@ -677,11 +694,10 @@ static void findIn(detail::RecordsetData& d, const QString& criteria, Direction 
             }
         };
         if (d.materialized) {
-            collect(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(d.fromSql, translated), false);
+            collect(findSql(d, translated), false);
         } else {
-            QString where = d.whereSql.isEmpty() ? translated : QLatin1Char('(') + d.whereSql + QStringLiteral(") AND ") + translated;
             try {
-                collect(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(d.rowidSql, d.fromSql, where), true);
+                collect(findSql(d, translated), true);
             } catch (const DaoError& e) {
                 // Criteria may name a field by its name in the recordset (an alias) rather than the table's.
                 if (e.number != 3070) throw;

@@ -25,10 +25,13 @@
 namespace dao {
 
 class Database;
+class Recordset;
 namespace detail {
 struct RecordsetData;
 struct RecordsetSource;
 struct DatabaseState;
+// SQLite's plan for the query a Find with these criteria runs (for tests of index use).
+QString findQueryPlan(Recordset& recordset, const QString& criteria);
 }
 
 class Recordset {
@@ -114,6 +117,7 @@ private:
     friend class Field;
     friend class QueryDef;
     friend class TableDef;
+    friend QString detail::findQueryPlan(Recordset& recordset, const QString& criteria);
     Recordset(std::shared_ptr<detail::DatabaseState> db, const detail::RecordsetSource& source, int type,
               int options);
     QVariant fieldValue(int column) const;
