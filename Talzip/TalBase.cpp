@@ -49,9 +49,14 @@ QString SelectFilesDialog(const QString& title) {
     request.title = title;
     request.filter = QStringLiteral("All files (*.*)|*.*");
     request.initDir = QDir::currentPath();
+    request.multiSelect = true;
     const ui::FileResult result = ui::dialogHandler().fileDialog(request);
     if (result.cancelled) return {};
-    return result.fileName;
+    if (result.fileNames.size() <= 1) return result.fileName;
+    // Several files: their folder, then each name after a NUL.
+    QString selection = QFileInfo(result.fileNames.front()).absolutePath();
+    for (const QString& name : result.fileNames) selection += kNul + QFileInfo(name).fileName();
+    return selection;
 }
 
 qint64 CountSelectedFiles(const QString& selection) {

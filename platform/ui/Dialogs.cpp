@@ -122,7 +122,7 @@ public:
     FileResult fileDialog(const FileRequest& r) override {
         QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir, qtFilter(r.filter));
         dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setFileMode(r.save ? QFileDialog::AnyFile : r.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
         const QStringList filters = dialog.nameFilters();
         if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
@@ -130,7 +130,8 @@ public:
         FileResult result;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
         result.cancelled = false;
-        result.fileName = dialog.selectedFiles().front();
+        result.fileNames = dialog.selectedFiles();
+        result.fileName = result.fileNames.front();
         result.filterIndex = qMax(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
         result.readOnly = r.readOnly;
         return result;

@@ -74,11 +74,13 @@ struct FileRequest {
     QString defaultExt;
     bool showReadOnly = false;  // the "Open as read-only" box
     bool readOnly = false;
+    bool multiSelect = false;   // Open: several files may be chosen at once
 };
 
 struct FileResult {
     bool cancelled = true;
-    QString fileName;           // full path
+    QString fileName;           // full path (the first, when several were chosen)
+    QStringList fileNames;      // every file chosen, full paths
     int filterIndex = 1;
     bool readOnly = false;
 };

@@ -13,6 +13,12 @@ void ScriptedDialogs::fileNext(const QString& path, int filterIndex) {
     s.index = filterIndex;
     m_script.push_back(s);
 }
+void ScriptedDialogs::filesNext(const QStringList& paths) {
+    Scripted s{Scripted::File};
+    s.text = paths.value(0);
+    s.texts = paths;
+    m_script.push_back(s);
+}
 void ScriptedDialogs::folderNext(const QString& folder) {
     Scripted s{Scripted::Folder};
     s.text = folder;
@@ -90,6 +96,8 @@ ui::FileResult ScriptedDialogs::fileDialog(const ui::FileRequest& r) {
     if (!take(box, {Scripted::File, Scripted::Cancel}, s) || s.kind == Scripted::Cancel) return result;
     result.cancelled = false;
     result.fileName = s.text;
+    result.fileNames = s.texts.isEmpty() ? QStringList{s.text} : s.texts;
+    if (!r.multiSelect && result.fileNames.size() > 1) ADD_FAILURE() << "several files chosen in a single-file dialog";
     result.filterIndex = s.index;
     result.readOnly = r.readOnly;
     return result;

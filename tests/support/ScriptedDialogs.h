@@ -33,6 +33,7 @@ public:
     void inputNext(const QString& text);
     void cancelNext();                              // cancels the next input box or dialog
     void fileNext(const QString& path, int filterIndex = 1);
+    void filesNext(const QStringList& paths);       // several files chosen in one Open dialog
     void folderNext(const QString& folder);
     void fontNext(const ui::FontChoice& font);
     void colourNext(const QColor& colour);
@@ -62,6 +63,7 @@ private:
         enum Kind { Answer, Text, Cancel, File, Folder, Font, Colour, Printer } kind;
         ui::Answer answer = ui::Answer::OK;
         QString text;
+        QStringList texts;
         int index = 1;
         ui::FontChoice font;
         QColor colour;

@@ -125,9 +125,7 @@ QString TalzipTest::selection(const QString& folder, const QStringList& names) {
 void TalzipTest::newArchiveWith(const QString& archive, const QStringList& files) {
     dialogs().fileNext(archive);
     trigger("mnuFileNew");
-    QStringList names;
-    for (const QString& f : files) names << QFileInfo(f).fileName();
-    dialogs().fileNext(selection(QFileInfo(files.front()).absolutePath(), names));
+    dialogs().filesNext(files);
     trigger("mnuEditAdd");
 }
 
