@@ -44,7 +44,8 @@ QString stripSchema(QString name) {
 
 bool fileIsWritable(const QFileInfo& info) {
     const auto perms = info.permissions();
-    if (!(perms & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther))) return false;
+    // A file flagged read-only has no write permission for anyone, which holds even for root.
+    if (!(perms & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) return false;
     const QByteArray file = QFile::encodeName(info.absoluteFilePath());
     const QByteArray dir = QFile::encodeName(info.absolutePath());
     // The rollback journal is written beside the file, so its folder must be writable too.

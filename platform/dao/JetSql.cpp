@@ -458,6 +458,9 @@ void Parser::selectItems(SelectQuery& q) {
                 if (peek().type == Tok::Word || peek().type == Tok::Bracket || peek().type == Tok::String) item.alias = next().text;
                 else failExpression(start);
                 item.sql += QStringLiteral(" AS ") + quoteIdentifier(item.alias);
+            } else if (!item.column.isEmpty()) {
+                // A field keeps the spelling the select list gives it ("place" for Place).
+                item.sql += QStringLiteral(" AS ") + quoteIdentifier(item.column);
             }
         }
         q.items.push_back(item);

@@ -462,7 +462,7 @@ Recordset::Recordset(std::shared_ptr<detail::DatabaseState> db, const detail::Re
             const int at = base->column(origin);
             FieldMeta m;
             if (!origin.isEmpty() && table.compare(base->name, Qt::CaseInsensitive) == 0 && at >= 0) {
-                m = metaOf(base->columns[static_cast<size_t>(at)], item.alias.isEmpty() ? base->columns[static_cast<size_t>(at)].name : item.alias);
+                m = metaOf(base->columns[static_cast<size_t>(at)], !item.alias.isEmpty() ? item.alias : item.column);
             } else {
                 m.name = item.alias.isEmpty() ? QStringLiteral("Expr%1").arg(1000 + expressions) : item.alias;
                 ++expressions;

@@ -20,6 +20,7 @@ protected:
     }
 
     static void seed(dao::Database& d) {
+        dao::Transaction txn;   // one write to the disk for the whole set-up
         makeMasterIndex(d);
         addEntries(d, {{"Smith", "John", "1851", 10, "Forename"},
                        {"O'Brien", "Mary", "1861", 11, "Forename"},
@@ -73,6 +74,7 @@ protected:
             "Insert Into Births Values ('Brown', #1/5/1860#, No)",
         };
         for (const char* s : statements) d.Execute(QString::fromUtf8(s), dao::dbFailOnError);
+        txn.commit();
     }
 
     void reset() {
