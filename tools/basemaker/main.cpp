@@ -1,22 +1,75 @@
-// Basemaker: makes a fresh data folder of empty databases.
-//   Basemaker <folder>
+// Basemaker: makes a fresh set of empty databases.
+//   Basemaker <folder>                   the databases of a data folder
+//   Basemaker --program-folder <folder>  the databases of the program folder
+//   Basemaker --ask                      asks for the data folder in a dialog and reports in a box
 
+#include "basemaker/Basemaker.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "Usage: Basemaker <folder>\nMakes a fresh data folder of empty databases.\n");
+namespace {
+
+const char* const kUsage =
+    "Usage: Basemaker <folder>\n"
+    "       Basemaker --program-folder <folder>\n"
+    "       Basemaker --ask\n"
+    "Makes the folder when needed and writes a fresh, empty database for each one that is not there.\n"
+    "An existing database is never overwritten: it is left alone and reported.\n"
+    "Exit status: 0 all written, 1 a database could not be made, 3 some were already there.\n";
+
+int runFromCommandLine(const QStringList& args) {
+    const bool programFolder = args.size() == 3 && args[1] == QLatin1String("--program-folder");
+    if (args.size() != 2 && !programFolder) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
-    const QString folder = args[1];
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "Basemaker: cannot create the folder %s\n", qPrintable(folder));
-        return 1;
+    if (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
-    return 0;
+    const QString folder = programFolder ? args[2] : args[1];
+    const basemaker::Report report =
+        programFolder ? basemaker::makeProgramFolder(folder) : basemaker::makeDataFolder(folder);
+    std::printf("Basemaker: %s\n%s\n", qPrintable(QDir(folder).absolutePath()), qPrintable(report.text()));
+    return report.exitStatus();
+}
+
+// Started from the desktop or the main program's Tools menu: ask for the folder and say what was
+// done in a box.
+int runInteractively() {
+    const ui::FolderResult chosen =
+        ui::dialogHandler().folderDialog(QStringLiteral("Folder for the new databases"), QDir::currentPath());
+    if (chosen.cancelled || chosen.folder.isEmpty()) return 0;
+    const QString folder = chosen.folder;
+    const basemaker::Report report = basemaker::makeDataFolder(folder);
+    QString text;
+    if (report.complete()) {
+        text = QStringLiteral("The new databases are in %1.").arg(QDir::toNativeSeparators(folder));
+    } else {
+        text = QStringLiteral("Databases in %1:").arg(QDir::toNativeSeparators(folder)) + QStringLiteral("\r\n\r\n") +
+               report.text().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    }
+    ui::MsgBox(text, report.failed().isEmpty() ? ui::vbInformation : ui::vbCritical, QStringLiteral("Basemaker"));
+    return report.exitStatus();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Only the interactive run needs a display.
+    if (argc == 2 && QByteArray(argv[1]) == "--ask") {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Basemaker"));
+        return runInteractively();
+    }
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Basemaker"));
+    return runFromCommandLine(QCoreApplication::arguments());
 }

@@ -1,0 +1,54 @@
+#pragma once
+// Basemaker: makes the empty databases of a data folder, or of the program folder, from their
+// definitions (data/*.sql, compiled in). It never overwrites: a database that is already there, under
+// any case of its name, is left alone and reported.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace basemaker {
+
+enum class Outcome {
+    Written,     // made from its definition
+    LeftAlone,   // a file of that name was already there
+    Failed,      // could not be made; nothing is left behind
+};
+
+struct FileOutcome {
+    QString file;       // the database's file name, "Gencivil.mdb"
+    Outcome outcome = Outcome::Failed;
+    QString detail;     // for Failed: what went wrong
+};
+
+struct Report {
+    QString folder;
+    QList<FileOutcome> files;
+
+    QStringList written() const;
+    QStringList leftAlone() const;
+    QStringList failed() const;
+    bool complete() const { return written().size() == files.size(); }
+    // 0 when every database was written, 1 when one could not be made, 3 when nothing failed but
+    // databases already there were left alone.
+    int exitStatus() const;
+    QString text() const;   // one line per database, for people
+};
+
+// The databases of a data folder, master database first, and of the program folder.
+QStringList dataFolderDatabases();
+QStringList programFolderDatabases();
+
+// The definition of one database (its file name), as compiled in; empty when there is none.
+QString definition(const QString& database);
+
+// Makes the folder when needed and writes every database that is not there yet.
+Report makeDataFolder(const QString& folder);
+// The same for the program folder's databases: the published index (made with its password) and
+// the LDS Companion column mapping.
+Report makeProgramFolder(const QString& folder);
+
+// The password of the published-index database: a setting of the main program, with its default.
+QString publishedIndexPassword();
+
+}  // namespace basemaker
