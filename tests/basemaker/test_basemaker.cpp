@@ -2,6 +2,7 @@
 // overwrite. The expected record-type rows and fields are read from the checklists in data/
 // (copies of the shared inventory), not written out here.
 
+#include "ScriptedDialogs.h"
 #include "TestFolders.h"
 #include "basemaker/Basemaker.h"
 #include "basemaker/DataFolderTest.h"
@@ -558,7 +559,8 @@ TEST_F(MakeAgain, ProgramEndsWithAStatusThatSaysWhatItCouldWrite) {
         {"second run", {QStringLiteral("<folder>Data")}, 3, "left alone    Ruravar.mdb"},
         {"program folder", {QStringLiteral("--program-folder"), QStringLiteral("<folder>Program")}, 0, "written       GenMap.mdb"},
         {"folder that cannot be made", {QStringLiteral("<folder>blocked/Data")}, 1, "NOT written   Ruravar.mdb"},
-        {"no folder", {QStringLiteral("one"), QStringLiteral("two")}, 2, ""},
+        {"two folders", {QStringLiteral("one"), QStringLiteral("two")}, 2, ""},
+        {"an option without its folder", {QStringLiteral("--program-folder")}, 2, ""},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -574,6 +576,35 @@ TEST_F(MakeAgain, ProgramEndsWithAStatusThatSaysWhatItCouldWrite) {
         EXPECT_TRUE(QString::fromLocal8Bit(run.readAllStandardOutput()).contains(QString::fromUtf8(c.saysInOutput)));
     }
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("Program/tyhPublisher.mdb"))));
+}
+
+TEST_F(MakeAgain, AsksForTheFolderAndSaysWhatItDid) {
+    const QString folder = path() + QStringLiteral("New");
+    dialogs().folderNext(folder);
+    dialogs().answerNext(ui::Answer::OK);
+    EXPECT_EQ(basemaker::askAndMakeDataFolder(), 0);
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[0].kind, test::Shown::Folder);
+    const test::ShownBox& done = dialogs().shown()[1];
+    EXPECT_EQ(s(done.text), s(QStringLiteral("The new databases are in %1.").arg(folder)));
+    EXPECT_EQ(s(done.title), "Basemaker");
+    EXPECT_EQ(done.icon, ui::Icon::Information);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Ruravar.mdb")));
+
+    // Asked again for the same folder: everything is there already, and the box lists it.
+    dialogs().clearShown();
+    dialogs().folderNext(folder);
+    dialogs().answerNext(ui::Answer::OK);
+    EXPECT_EQ(basemaker::askAndMakeDataFolder(), 3);
+    ASSERT_EQ(dialogs().shownOf(test::Shown::MessageBox).size(), 1u);
+    EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox)[0].text.contains(QStringLiteral("left alone    Ruravar.mdb")));
+}
+
+TEST_F(MakeAgain, CancellingTheFolderDialogMakesNothing) {
+    dialogs().cancelNext();
+    EXPECT_EQ(basemaker::askAndMakeDataFolder(), 0);
+    EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
+    EXPECT_TRUE(QDir(path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // ------------------------------------------------------------------ the fixture for other tests

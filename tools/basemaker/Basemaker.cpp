@@ -2,6 +2,7 @@
 
 #include "basemaker/Script.h"
 #include "dao/Workspace.h"
+#include "ui/Dialogs.h"
 #include "ui/Settings.h"
 
 #include <QDir>
@@ -41,6 +42,12 @@ bool existsIgnoringCase(const QDir& folder, const QString& name) {
                        [&](const QString& e) { return e.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
+// The password part of a locale argument (";pwd=..."), as a connect string for opening.
+QString connectOf(const QString& locale) {
+    const int at = locale.indexOf(QStringLiteral(";pwd="), 0, Qt::CaseInsensitive);
+    return at < 0 ? QString() : locale.mid(at);
+}
+
 void removeQuietly(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
@@ -65,8 +72,14 @@ FileOutcome makeDatabase(const QDir& folder, const QString& name, const QString&
     const QString partPath = folder.filePath(QStringLiteral(".") + name + QStringLiteral(".part"));
     removeQuietly(partPath);
     try {
-        auto db = dao::CreateDatabase(partPath, locale);
+        dao::CreateDatabase(partPath, locale)->Close();
+        // The whole definition in one transaction of a workspace of its own: one write to the disk
+        // instead of one per statement, and no other open database takes part.
+        dao::Workspace workspace;
+        auto db = workspace.OpenDatabase(partPath, true, false, connectOf(locale));
+        dao::Transaction transaction(workspace);
         runScript(*db, text);
+        transaction.commit();
         db->Close();
     } catch (const ScriptError& e) {
         result.detail = QString::fromStdString(e.what());
@@ -163,6 +176,22 @@ QString definition(const QString& database) {
 Report makeDataFolder(const QString& folder) { return makeAll(folder, dataFolderDatabases(), false); }
 
 Report makeProgramFolder(const QString& folder) { return makeAll(folder, programFolderDatabases(), true); }
+
+int askAndMakeDataFolder() {
+    const ui::FolderResult chosen =
+        ui::dialogHandler().folderDialog(QStringLiteral("Folder for the new databases"), QDir::currentPath());
+    if (chosen.cancelled || chosen.folder.isEmpty()) return 0;
+    const Report report = makeDataFolder(chosen.folder);
+    const QString folder = QDir::toNativeSeparators(chosen.folder);
+    QString text;
+    if (report.complete()) {
+        text = QStringLiteral("The new databases are in %1.").arg(folder);
+    } else {
+        text = QStringLiteral("Databases in %1:\r\n\r\n").arg(folder) + report.text().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    }
+    ui::MsgBox(text, report.failed().isEmpty() ? ui::vbInformation : ui::vbCritical, QStringLiteral("Basemaker"));
+    return report.exitStatus();
+}
 
 QString publishedIndexPassword() {
     return ui::GetSetting(QStringLiteral("Tallosii"), QStringLiteral("Publish"), QStringLiteral("Password"),

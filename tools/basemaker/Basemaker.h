@@ -48,6 +48,10 @@ Report makeDataFolder(const QString& folder);
 // the LDS Companion column mapping.
 Report makeProgramFolder(const QString& folder);
 
+// The run without a folder on the command line: asks for the data folder in the folder dialog,
+// makes it, and says what was done in a box. Cancelling does nothing. Returns the exit status.
+int askAndMakeDataFolder();
+
 // The password of the published-index database: a setting of the main program, with its default.
 QString publishedIndexPassword();
 

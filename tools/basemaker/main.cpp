@@ -4,7 +4,6 @@
 //   Basemaker --ask                      asks for the data folder in a dialog and reports in a box
 
 #include "basemaker/Basemaker.h"
-#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -34,29 +33,14 @@ int runFromCommandLine(const QStringList& args) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (!programFolder && args[1].startsWith(QLatin1Char('-'))) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     const QString folder = programFolder ? args[2] : args[1];
     const basemaker::Report report =
         programFolder ? basemaker::makeProgramFolder(folder) : basemaker::makeDataFolder(folder);
     std::printf("Basemaker: %s\n%s\n", qPrintable(QDir(folder).absolutePath()), qPrintable(report.text()));
-    return report.exitStatus();
-}
-
-// Started from the desktop or the main program's Tools menu: ask for the folder and say what was
-// done in a box.
-int runInteractively() {
-    const ui::FolderResult chosen =
-        ui::dialogHandler().folderDialog(QStringLiteral("Folder for the new databases"), QDir::currentPath());
-    if (chosen.cancelled || chosen.folder.isEmpty()) return 0;
-    const QString folder = chosen.folder;
-    const basemaker::Report report = basemaker::makeDataFolder(folder);
-    QString text;
-    if (report.complete()) {
-        text = QStringLiteral("The new databases are in %1.").arg(QDir::toNativeSeparators(folder));
-    } else {
-        text = QStringLiteral("Databases in %1:").arg(QDir::toNativeSeparators(folder)) + QStringLiteral("\r\n\r\n") +
-               report.text().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    }
-    ui::MsgBox(text, report.failed().isEmpty() ? ui::vbInformation : ui::vbCritical, QStringLiteral("Basemaker"));
     return report.exitStatus();
 }
 
@@ -67,7 +51,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && QByteArray(argv[1]) == "--ask") {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Basemaker"));
-        return runInteractively();
+        return basemaker::askAndMakeDataFolder();
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Basemaker"));
