@@ -4,6 +4,7 @@
 #include "ReportFile.h"
 #include "ReportPainter.h"
 #include "ui/Dialogs.h"
+#include "ui/Printing.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,12 +29,6 @@ struct PrintJob {
 
     int paint(QPagedPaintDevice& device) const { return ReportPainter(def, *data, options).paint(device); }
 };
-
-bool printerAvailable(const QPrinter& p) {
-    // A printer without a system printer behind it falls back to writing PDF, which needs a file.
-    if (p.outputFormat() == QPrinter::PdfFormat) return !p.outputFileName().isEmpty();
-    return p.isValid() && !p.printerName().isEmpty();
-}
 
 const QString kNoPrinter = QStringLiteral("No printer is available to print the report on");
 
@@ -91,7 +86,7 @@ QPrintPreviewDialog* showPreview(std::shared_ptr<PrintJob> job, QWidget* owner, 
             QObject::disconnect(action, nullptr, dialog, nullptr);
             QObject::connect(action, &QAction::triggered, dialog, [job, preview, title] {
                 if (!ui::dialogHandler().printerDialog(*job->printer)) return;
-                if (!printerAvailable(*job->printer)) {
+                if (!ui::printerAvailable(*job->printer)) {
                     ui::MsgBox(kNoPrinter, ui::vbCritical, title);
                     return;
                 }
@@ -138,7 +133,7 @@ QPrintPreviewDialog* showPreview(std::shared_ptr<PrintJob> job, QWidget* owner, 
 
 }  // namespace
 
-Report::Report(QWidget* owner) : m_owner(owner), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+Report::Report(QWidget* owner) : m_owner(owner) {}
 
 Report::~Report() = default;
 
@@ -150,7 +145,10 @@ QString& Report::DataFiles(int index) {
 
 QString Report::DataFiles(int index) const { return m_dataFiles.value(index); }
 
-QPrinter& Report::printer() { return *m_printer; }
+QPrinter& Report::printer() {
+    if (!m_printer) m_printer = ui::newPrinter();
+    return *m_printer;
+}
 
 QPrintPreviewDialog* Report::previewWindow() const { return m_preview.data(); }
 
@@ -190,10 +188,6 @@ QString Report::reportFilePath() const {
     return path;
 }
 
-void Report::checkPrinter() const {
-    if (!printerAvailable(*m_printer)) throw ReportError(errNoPrinter, kNoPrinter);
-}
-
 void Report::print() {
     if (ReportFileName.trimmed().isEmpty()) throw ReportError(errReportFileMissing, QStringLiteral("No report file was named"));
     auto job = std::make_shared<PrintJob>();
@@ -203,7 +197,11 @@ void Report::print() {
     if (dataFile.isEmpty())
         throw ReportError(errDataFileMissing, QStringLiteral("The report %1 reads data file %2, which was not given")
                                                   .arg(job->def.fileName).arg(job->def.dataFile));
-    if (Destination == Output::Printer) checkPrinter();
+    // The printer set up through printer(), else the program's printer of the moment.
+    std::unique_ptr<QPrinter> current;
+    QPrinter* target = m_printer.get();
+    if (!target && Destination != Output::File) target = (current = ui::newPrinter()).get();
+    if (Destination == Output::Printer && !ui::printerAvailable(*target)) throw ReportError(errNoPrinter, kNoPrinter);
     if (Destination == Output::File && PrintFileName.trimmed().isEmpty())
         throw ReportError(errPrintFailed, QStringLiteral("No file was named for the report"));
     if (!m_access) m_access = makeDatabaseAccess();
@@ -219,12 +217,12 @@ void Report::print() {
         writePdf(*job, PrintFileName);
         break;
     case Output::Printer:
-        m_printer->setDocName(job->options.documentTitle);
-        job->paint(*m_printer);
+        target->setDocName(job->options.documentTitle);
+        job->paint(*target);
         break;
     case Output::Window:
         job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        copyPrinter(*m_printer, *job->printer);
+        copyPrinter(*target, *job->printer);
         job->printer->setDocName(job->options.documentTitle);
         ReportPainter(job->def, *job->data, job->options).applyPageLayout(*job->printer);
         m_preview = showPreview(job, m_owner, WindowTitle, WindowShowExportButton);

@@ -67,7 +67,8 @@ public:
     QString LastErrorString() const { return m_lastText; }
 
     // The printer that Output::Printer prints on and the preview window starts from. Set it up with
-    // the printer dialog of the common dialogs: CommonDialog1.ShowPrinter(Report.printer()).
+    // the printer dialog of the common dialogs: CommonDialog1.ShowPrinter(Report.printer()). Until
+    // it is first asked for, each print takes the program's printer of the moment (ui::newPrinter).
     QPrinter& printer();
 
     // Where the rows come from. The default reads the saved queries of the database files.
@@ -78,7 +79,6 @@ public:
 private:
     void print();                  // throws ReportError
     QString reportFilePath() const;
-    void checkPrinter() const;
 
     QWidget* m_owner = nullptr;
     QStringList m_dataFiles;

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 #include "ScriptedDialogs.h"
 #include "report/ReportPainter.h"
+#include "ui/Printing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -375,6 +376,23 @@ TEST_F(ReportTest, PrinterDestinationPrintsOnThePrinterSetUp) {
     ASSERT_EQ(rpt.PrintReport(), 0) << rpt.LastErrorString().toStdString();
     expectInOrder(test::pdfText(file("printer.pdf")), {"Census of 1881", "SMITH", "John", "Page 1 of 1"});
     EXPECT_EQ(rpt.previewWindow(), nullptr);
+}
+
+TEST_F(ReportTest, PrinterDestinationTakesTheProgramsPrinterUntilOneIsSetUp) {
+    auto& q = query("ReportCensus");
+    q.fields = kCensusFields;
+    q.rows = {person(1, "H1", "SMITH", "John", 40, "Head", "")};
+    writeFile("census.rpt", kListing);
+    Report fresh;
+    fresh.setDataAccess(std::make_unique<reporttest::SharedData>(*m_data));
+    fresh.DataFiles(0) = file("Gencensus.mdb");
+    fresh.ReportFileName = "census.rpt";
+    fresh.Destination = Output::Printer;
+    ui::printToFile(file("program.pdf"));
+    const int result = fresh.PrintReport();
+    ui::printToFile(QString());
+    ASSERT_EQ(result, 0) << fresh.LastErrorString().toStdString();
+    EXPECT_TRUE(test::pdfText(file("program.pdf")).contains("SMITH"));
 }
 
 TEST_F(ReportTest, PreviewWindowIsTitledAndExportsAPdf) {
