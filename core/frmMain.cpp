@@ -1,31 +1,308 @@
 #include "core/frmMain.h"
 
+#include "core/Files.h"
+#include "core/Messages.h"
+#include "core/TallosMod.h"
+#include "core/Version.h"
+#include "core/WindowHelpers.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "ui/Dialogs.h"
+#include "ui/Settings.h"
+#include "ui/Twips.h"
+
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QToolBar>
 
 namespace core {
 
 namespace {
-const char* const kDesignCaption = "TALLYHOLD II  The Genealogist's Database.";
-}
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+const char* const kDesignCaption = "TALLYHOLD II  The Genealogist's Database.";
+const char* const kApp = "Tallosii";
+const char* const kUnableTitle = "UNABLE TO OPEN DATABASES";
+
+QString recentKey(int n) { return QStringLiteral("Open%1").arg(n); }
+
+}  // namespace
+
+frmMain::frmMain(TallosMod& mod, QWidget* parent) : QMainWindow(parent), m_mod(mod) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
+    setMinimumSize(ui::twipsToPixels(kMinWidthTwips), ui::twipsToPixels(kMinHeightTwips));
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIForm"));
     m_mdi->setBackground(QColor(128, 128, 128));
     setCentralWidget(m_mdi);
+    exitProgram = [] { QCoreApplication::exit(0); };
+    screenSize = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->size() : QSize();
+    };
     createMenus();
+    createToolbar();
+    restoreToolbarArrangement();
 }
 
+frmMain::~frmMain() = default;
+
 void frmMain::createMenus() {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* exit = file->addAction(tr("E&xit"));
-    exit->setObjectName(QStringLiteral("mnuFileExit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    m_fileMenu->setObjectName(QStringLiteral("mnuFile"));
+    auto add = [this](const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
+        QAction* a = m_fileMenu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+        return a;
+    };
+    connect(add("Menopen", QStringLiteral("&Open Database")), &QAction::triggered, this, [this] { Menopen_Click(); });
+    m_fileMenu->addSeparator();
+    add("Menautobackup", QStringLiteral("&Backup Databases"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    add("Menautorestore", QStringLiteral("&Restore Databases"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_fileMenu->addSeparator();
+    connect(add("MenExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
+            [this] { MenExit_Click(); });
+    m_recentSeparator = m_fileMenu->addSeparator();
+    m_Mendefault = add("Mendefault", QStringLiteral("&Default Databases"));
+    connect(m_Mendefault, &QAction::triggered, this, [this] { Mendefault_Click(); });
+    m_Menpurge = add("Menpurge", QStringLiteral("Purge Database Shortcuts"));
+    connect(m_Menpurge, &QAction::triggered, this, [this] { Menpurge_Click(); });
+    for (int n = 0; n < 4; ++n) {
+        m_Menfileopen[n] = add(qPrintable(QStringLiteral("Menfileopen(%1)").arg(n)), QString());
+        connect(m_Menfileopen[n], &QAction::triggered, this, [this, n] { Menfileopen_Click(n); });
+    }
+    showRecentEntries(false);
+    for (int n = 0; n < 4; ++n) m_Menfileopen[n]->setVisible(false);
+
+    QMenu* about = menuBar()->addMenu(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    QMenu* guides = menuBar()->addMenu(QStringLiteral("&Guides"));
+    guides->setObjectName(QStringLiteral("mnuGuides"));
+}
+
+void frmMain::createToolbar() {
+    m_toolbar = new QToolBar(QStringLiteral("Toolbar1"), this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    // The arrangement is saved as soon as the user changes it.
+    connect(m_toolbar, &QToolBar::topLevelChanged, this, [this] { saveToolbarArrangement(); });
+    connect(m_toolbar, &QToolBar::orientationChanged, this, [this] { saveToolbarArrangement(); });
+}
+
+void frmMain::restoreToolbarArrangement() {
+    const QString state = ui::GetSetting(QStringLiteral("Tallyhold"), QStringLiteral("Main"), QStringLiteral("Toolbar1"));
+    if (!state.isEmpty()) restoreState(QByteArray::fromBase64(state.toLatin1()));
+}
+
+void frmMain::saveToolbarArrangement() {
+    ui::SaveSetting(QStringLiteral("Tallyhold"), QStringLiteral("Main"), QStringLiteral("Toolbar1"),
+                    QString::fromLatin1(saveState().toBase64()));
+}
+
+void frmMain::showRecentEntries(bool visible) {
+    m_recentSeparator->setVisible(visible);
+    m_Mendefault->setVisible(visible);
+    m_Menpurge->setVisible(visible);
+}
+
+bool frmMain::Form_Load() {
+    const QSize screen = screenSize ? screenSize() : QSize();
+    if (screen == QSize(640, 480))
+        ui::MsgBox(QStringLiteral("Your screen reolution of 640 x 480 will prevent you from seeing all of the Certificate forms!"),
+                   ui::vbOKOnly);
+    m_mod.App_folder = withSlash(QCoreApplication::applicationDirPath());
+    m_mod.Data_folder = withSlash(QDir::currentPath());
+    m_mod.Master_db_name = QStringLiteral("Ruravar.mdb");
+    m_mod.Program_version = programVersionNumber();
+    Load_Filelist();
+    if (m_Menfileopen[0]->isVisible()) showRecentEntries(true);
+    if (!Open_Databases()) return false;
+    m_mod.Find_on_open = 0;
+    m_mod.Suppress_grid_error = 0;
+
+    m_mod.Font_name = ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Font"), QStringLiteral("Name"),
+                                     QStringLiteral("MS Sans Serif"));
+    bool ok = false;
+    const int size = ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("8")).toInt(&ok);
+    m_mod.Font_size = ok ? size : 8;
+    auto flag = [](const QString& value) { return value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ? -1 : 0; };
+    m_mod.Font_bold = flag(ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Font"), QStringLiteral("Bold"), QStringLiteral("False")));
+    m_mod.Font_italic = flag(ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Font"), QStringLiteral("Italic"), QStringLiteral("False")));
+    return true;
+}
+
+bool frmMain::Open_Databases() {
+    QPixmap book(findFile(m_mod.Data_folder, QStringLiteral("Book.bmp")));
+    m_mdi->setBackground(book.isNull() ? QBrush(QColor(128, 128, 128)) : QBrush(book));
+
+    if (!m_mod.Open_master()) {
+        ui::MsgBox(m_mod.Last_error.description, ui::vbCritical, QString::fromLatin1(kUnableTitle));
+        return false;
+    }
+    try {
+        m_mod.Open_settings();
+        m_mod.Default_date_delimiter();
+        Build_Main_Caption();
+        Place_toolbar(m_mod.settingsValue(QStringLiteral("Opttoolbar")).toInt());
+        Update_Database_Check();
+        Reset_pointer();
+    } catch (const std::exception& e) {
+        ui::MsgBox(ErrorInfo::from(e).description, ui::vbCritical, QString::fromLatin1(kUnableTitle));
+        return false;
+    }
+    return true;
+}
+
+void frmMain::Update_Database_Check() {
+    // The shipped databases are at the program's version; upgrades of older folders run here.
+}
+
+void frmMain::Build_Main_Caption() {
+    const QVariant title = m_mod.settingsValue(QStringLiteral("Opttitle"));
+    if (title.isNull()) {
+        // A Null title makes the whole caption Null, which cannot be set: the old caption stays.
+        Report_error(ErrorInfo{94, QStringLiteral("Invalid use of Null"), QStringLiteral("TallosII")},
+                     QStringLiteral("Build_Main_Caption"), QString(), 0);
+        return;
+    }
+    setWindowTitle(QStringLiteral("Tallyhold II") + QStringLiteral(" (") + QLatin1Char(' ') + Str(kVersionMajor) +
+                   QLatin1Char('.') + Str(kVersionMinor) + QLatin1Char('.') + Str(kVersionRevision) +
+                   QStringLiteral(" ) ") + title.toString());
+}
+
+void frmMain::Place_toolbar(int place) {
+    static constexpr Qt::ToolBarArea kAreas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
+                                                 Qt::RightToolBarArea};
+    if (place < 0 || place > 3) return;
+    addToolBar(kAreas[place], m_toolbar);
+    m_toolbar->show();
+}
+
+void frmMain::Load_Filelist() {
+    m_mod.Filelist_last = -1;
+    for (int n = 0; n < 4; ++n) {
+        const QString folder = ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Files"), recentKey(n), QStringLiteral("NONE"));
+        if (folder == QStringLiteral("NONE")) break;
+        m_Menfileopen[n]->setText(QStringLiteral("&%1. %2").arg(n + 1).arg(folder.trimmed()));
+        m_Menfileopen[n]->setVisible(true);
+        m_mod.Filelist_last = n;
+    }
+}
+
+void frmMain::Update_Filelist() {
+    const QString app = QString::fromLatin1(kApp);
+    const QString section = QStringLiteral("Files");
+    for (int n = 2; n >= 0; --n) {
+        const QString value = ui::GetSetting(app, section, recentKey(n), QStringLiteral("NONE"));
+        if (value != QStringLiteral("NONE")) ui::SaveSetting(app, section, recentKey(n + 1), value);
+    }
+    ui::SaveSetting(app, section, recentKey(0), m_mod.Data_folder);
+    Load_Filelist();
+    if (m_Menfileopen[0]->isVisible()) showRecentEntries(true);
+}
+
+void frmMain::Save_Filelist() {
+    if (m_mod.Filelist_last <= 0) return;
+    for (int i = 1; i <= m_mod.Filelist_last && i < 4; ++i)
+        ui::SaveSetting(QString::fromLatin1(kApp), QStringLiteral("Files"), recentKey(i), m_Menfileopen[i]->text().mid(3));
+}
+
+void frmMain::Menopen_Click() {
+    if (!closeRecordWindows()) return;
+    const QString remembered = m_mod.Data_folder;
+    m_mod.Close_master();
+    bool opened = false;
+    while (!opened) {
+        try {
+            ui::CommonDialog dlg;
+            dlg.DialogTitle = QStringLiteral("Find your database files.");
+            dlg.Filter = QStringLiteral("Tallyhold Databases (Gen*.mdb)|Gen*.mdb|All Files (*.*)|*.*");
+            dlg.ShowReadOnlyBox = false;
+            dlg.ShowOpen();
+            m_mod.Data_folder = withSlash(QDir::currentPath());
+            QDir::setCurrent(remembered);
+            opened = Open_Databases();
+        } catch (...) {
+            m_mod.Data_folder = remembered;
+            opened = Open_Databases();
+        }
+    }
+    Update_Filelist();
+}
+
+void frmMain::Menfileopen_Click(int index) {
+    if (!closeRecordWindows()) return;
+    m_mod.Close_master();
+    m_mod.Data_folder = ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Files"), recentKey(index), QStringLiteral("NONE")).trimmed();
+    Open_Databases();
+}
+
+void frmMain::Mendefault_Click() {
+    if (!closeRecordWindows()) return;
+    m_mod.Close_master();
+    m_mod.Data_folder = withSlash(QDir::currentPath());
+    Open_Databases();
+}
+
+void frmMain::Menpurge_Click() {
+    ui::DeleteSetting(QString::fromLatin1(kApp), QStringLiteral("Files"));
+    Load_Filelist();
+    showRecentEntries(false);
+    for (QAction* a : m_Menfileopen) a->setVisible(false);
+}
+
+void frmMain::MenExit_Click() {
+    // Exit ends the program at once: no prompts, no closing steps, nothing written.
+    m_exiting = true;
+    if (exitProgram) exitProgram();
+}
+
+bool frmMain::closeRecordWindows() {
+    const auto windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->close();
+    return m_mdi->subWindowList().isEmpty();
+}
+
+void frmMain::Close_child_windows() {
+    const auto windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* w = (*it)->widget();
+        const QString name = w ? w->objectName() : QString();
+        if (name == QStringLiteral("frmMast")) continue;
+        // The navigator opens its chosen window as it closes; closing it here must open nothing.
+        if (name == QStringLiteral("frmNav")) w->setProperty("Chosen_window", QString());
+        (*it)->close();
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    if (!closeRecordWindows()) {
+        event->ignore();
+        return;
+    }
+    m_mod.Close_master();
+    Save_Filelist();
+    const QString app = QString::fromLatin1(kApp);
+    ui::SaveSetting(app, QStringLiteral("Font"), QStringLiteral("Name"), m_mod.Font_name);
+    ui::SaveSetting(app, QStringLiteral("Font"), QStringLiteral("Size"), QString::number(m_mod.Font_size));
+    ui::SaveSetting(app, QStringLiteral("Font"), QStringLiteral("Bold"), m_mod.Font_bold ? QStringLiteral("True") : QStringLiteral("False"));
+    ui::SaveSetting(app, QStringLiteral("Font"), QStringLiteral("Italic"), m_mod.Font_italic ? QStringLiteral("True") : QStringLiteral("False"));
+    event->accept();
 }
 
 }  // namespace core

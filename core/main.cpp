@@ -1,5 +1,6 @@
 // TallosII, the main program. Its data folder is the current directory.
 
+#include "core/TallosMod.h"
 #include "core/frmMain.h"
 #include "ui/Program.h"
 
@@ -10,7 +11,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TallosII"));
     ui::closeWindowsOnTerminate();
-    core::frmMain w;
+    core::TallosMod mod;
+    core::frmMain w(mod);
+    if (!w.Form_Load()) return 1;
     w.showMaximized();
     return QApplication::exec();
 }

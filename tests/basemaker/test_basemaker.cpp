@@ -5,7 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestFolders.h"
 #include "basemaker/Basemaker.h"
-#include "basemaker/DataFolderTest.h"
+#include "DataFolderTest.h"
 #include "basemaker/Fixture.h"
 #include "basemaker/Script.h"
 #include "dao/Database.h"

@@ -3,6 +3,7 @@
 #include "Migrate/frmMigrate.h"
 #include "Publish/frmPublish.h"
 #include "Talzip/frmMain.h"
+#include "core/TallosMod.h"
 #include "core/frmMain.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,7 @@
 namespace {
 
 template <typename W>
-void opensAndCloses(const char* caption) {
-    auto* w = new W;
+void opensAndCloses(const char* caption, W* w = new W) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> alive(w);
     w->show();
@@ -33,14 +33,16 @@ QString program(const char* name) { return QCoreApplication::applicationDirPath(
 }  // namespace
 
 TEST(Programs, MainWindowsOpenAndClose) {
-    opensAndCloses<core::frmMain>("TALLYHOLD II  The Genealogist's Database.");
+    core::TallosMod mod;
+    opensAndCloses<core::frmMain>("TALLYHOLD II  The Genealogist's Database.", new core::frmMain(mod));
     opensAndCloses<migrate::frmMigrate>("Tallyhold Database Migration Utility");
     opensAndCloses<publish::frmPublish>("Tallyhold Published Index Viewer");
     opensAndCloses<talzip::frmMain>("Talzip File Backup/Restore Compression Utility");
 }
 
 TEST(Programs, MainProgramIsAMultipleDocumentFrame) {
-    core::frmMain w;
+    core::TallosMod mod;
+    core::frmMain w(mod);
     ASSERT_NE(w.mdiArea(), nullptr);
     EXPECT_EQ(w.centralWidget(), w.mdiArea());
 }
@@ -73,6 +75,8 @@ TEST(Programs, EachProgramRunsOffscreenUntilClosed) {
         env.insert("TALLYHOLD_SETTINGS_DIR", cwd.path());
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(cwd.path());
+        // The main program needs a data folder to start in.
+        if (QString(name) == "TallosII") ASSERT_EQ(QProcess::execute(program("Basemaker"), {cwd.path()}), 0);
         p.start(program(name), {});
         ASSERT_TRUE(p.waitForStarted(30000));
         EXPECT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();

@@ -1,0 +1,122 @@
+#include "core/MasterIndex.h"
+
+#include "core/ErrorText.h"
+#include "core/Messages.h"
+#include "core/TallosMod.h"
+#include "core/cby.h"
+#include "dao/Database.h"
+#include "dao/Sql.h"
+#include "ui/Dialogs.h"
+
+namespace core {
+
+namespace {
+
+const char* const kTitle = "Error writing Master Index";
+const char* const kTitleByName = "Error writing Master Index (Username)";
+
+// A key field that is missing or a single blank cannot identify an entry.
+bool keyMissing(const MasterEntry& e) { return e.Tag.trimmed().isEmpty() || e.Formcode.trimmed().isEmpty(); }
+
+void refuse(const char* title) {
+    ui::MsgBox(QStringLiteral("A key field is missing (Internal)"), ui::vbCritical, QString::fromLatin1(title));
+}
+
+void setFields(dao::Recordset& rs, const MasterEntry& e) {
+    rs.Fields(QStringLiteral("Familyref")) = e.Familyref;
+    rs.Fields(QStringLiteral("Personalref")) = e.Personalref;
+    rs.Fields(QStringLiteral("Surname")) = e.Surname;
+    rs.Fields(QStringLiteral("Forename")) = e.Forename;
+    rs.Fields(QStringLiteral("Maidenname")) = e.Maidenname;
+    rs.Fields(QStringLiteral("Age")) = e.Age;
+    rs.Fields(QStringLiteral("Participant")) = e.Participant;
+    rs.Fields(QStringLiteral("Year")) = e.Year;
+    rs.Fields(QStringLiteral("CalculatedBirthYear")) = e.CalculatedBirthYear;
+    rs.Fields(QStringLiteral("Place")) = e.Place;
+    rs.Fields(QStringLiteral("County")) = e.County;
+    rs.Fields(QStringLiteral("Relative")) = e.Relative;
+    rs.Fields(QStringLiteral("Uniquekey")) = e.Uniquekey;
+    rs.Fields(QStringLiteral("Tag")) = e.Tag;
+    rs.Fields(QStringLiteral("Sourcetype")) = e.Sourcetype;
+    rs.Fields(QStringLiteral("Formcode")) = e.Formcode;
+}
+
+void save(dao::Recordset& rs, const MasterEntry& e) {
+    try {
+        setFields(rs, e);
+        rs.Update();
+        rs.setBookmark(rs.LastModified());
+    } catch (...) {
+        try {
+            rs.CancelUpdate();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void showError(const char* title) {
+    const ErrorInfo error = ErrorInfo::fromCurrent();
+    ui::MsgBox(standardErrorText(error.number).isEmpty() ? error.description : standardErrorText(error.number),
+               ui::vbCritical, QString::fromLatin1(title));
+}
+
+}  // namespace
+
+QString Master_year(const QString& year) {
+    QString y = year.size() > 4 ? year.right(4) : year;
+    return isNumeric(y) ? y : QStringLiteral("?");
+}
+
+void Write_master_entry(TallosMod& mod, MasterEntry& e) {
+    if (keyMissing(e)) {
+        refuse(kTitle);
+        return;
+    }
+    try {
+        if (!mod.rsMasterIndex) throw runtimeError(91);
+        dao::Recordset& rs = *mod.rsMasterIndex;
+        rs.FindFirst(QStringLiteral("Uniquekey = ") + Str(e.Uniquekey) + QStringLiteral(" and Tag = ") + dao::quote(e.Tag));
+        const bool found = !rs.NoMatch();
+        const bool namesBlank = e.Surname.trimmed().isEmpty() && e.Forename.trimmed().isEmpty();
+        if (namesBlank) {
+            if (found) rs.Delete();
+            return;
+        }
+        if (found) rs.Edit();
+        else rs.AddNew();
+        e.Year = Master_year(e.Year);
+        save(rs, e);
+    } catch (...) {
+        showError(kTitle);
+    }
+}
+
+void Write_master_entry_by_name(TallosMod& mod, MasterEntry& e) {
+    if (keyMissing(e)) {
+        refuse(kTitle);
+        return;
+    }
+    if (e.Surname.trimmed().isEmpty() && e.Forename.trimmed().isEmpty()) return;
+    try {
+        if (!mod.rsMasterIndex) throw runtimeError(91);
+        dao::Recordset& rs = *mod.rsMasterIndex;
+        rs.FindFirst(QStringLiteral("Surname = ") + dao::quote(e.Surname) + QStringLiteral(" and Forename = ") +
+                     dao::quote(e.Forename) + QStringLiteral("  and Uniquekey = ") + Str(e.Uniquekey) +
+                     QStringLiteral(" and Tag = ") + dao::quote(e.Tag));
+        if (!rs.NoMatch()) rs.Edit();
+        else rs.AddNew();
+        save(rs, e);
+    } catch (...) {
+        showError(kTitleByName);
+    }
+}
+
+void Delete_master_entries(TallosMod& mod, std::int32_t uniquekey) {
+    try {
+        if (mod.dbMaster) mod.dbMaster->Execute(QStringLiteral("Delete * from Masterindex where Uniquekey = ") + Str(uniquekey));
+    } catch (...) {
+    }
+}
+
+}  // namespace core

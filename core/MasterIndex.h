@@ -1,0 +1,48 @@
+#pragma once
+// The writers of the master index: one MasterIndex row per person named in a record, identified by
+// the record's Uniquekey and the Tag (the record field that holds the person's name).
+
+#include <QString>
+
+#include <cstdint>
+
+namespace core {
+
+class TallosMod;
+
+// One entry as the record windows hand it over. A text the record does not have is a single blank,
+// a birth year that cannot be worked out 0.
+struct MasterEntry {
+    QString Familyref;
+    QString Personalref;
+    QString Surname;
+    QString Forename;
+    QString Maidenname;
+    QString Participant;
+    QString Year;
+    QString Place;
+    QString County;
+    QString Relative;
+    int CalculatedBirthYear = 0;
+    QString Age;
+    std::int32_t Uniquekey = 0;
+    QString Tag;
+    QString Sourcetype;
+    QString Formcode;
+};
+
+// Adds, updates or (when surname and forename are both blank) deletes the entry of (Uniquekey, Tag).
+// Year is cut to its last four characters, "?" when they are not a number, and handed back so.
+void Write_master_entry(TallosMod& mod, MasterEntry& entry);
+
+// Adds or updates an entry typed by hand, found by surname, forename, key and tag. Never deletes;
+// stores Year as it is.
+void Write_master_entry_by_name(TallosMod& mod, MasterEntry& entry);
+
+// Removes every entry of a record, hand-made ones included. Reports nothing.
+void Delete_master_entries(TallosMod& mod, std::int32_t uniquekey);
+
+// The stored form of a year: its last four characters, or "?" when they are not a number.
+QString Master_year(const QString& year);
+
+}  // namespace core

@@ -1,0 +1,109 @@
+#include "core/TallosMod.h"
+
+#include "core/ErrorText.h"
+#include "dao/Database.h"
+#include "dao/Sql.h"
+#include "dao/Workspace.h"
+#include "ui/Dialogs.h"
+
+#include <cstdlib>
+#include <limits>
+
+namespace core {
+
+TallosMod::TallosMod() : End_program([] { std::exit(1); }) {}
+
+TallosMod::~TallosMod() { Close_master(); }
+
+bool TallosMod::Open_master() {
+    Last_error = {};
+    try {
+        dbMaster = dao::OpenDatabase(Data_folder + Master_db_name);
+        rsMasterIndex = dbMaster->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+        rsControl = dbMaster->OpenRecordset(QStringLiteral("Control"), dao::dbOpenDynaset);
+        return true;
+    } catch (const std::exception& e) {
+        Last_error = ErrorInfo::from(e);
+        rsControl.reset();
+        rsMasterIndex.reset();
+        dbMaster.reset();
+        if (Last_error.number == 3051) {
+            ui::MsgBox(QStringLiteral("Database is flagged as read-only, cannot continue"), ui::vbCritical,
+                       QStringLiteral("Open Database Error"));
+            if (End_program) End_program();
+            return false;
+        }
+        ui::MsgBox(Str(Last_error.number) + QLatin1Char(' ') + standardErrorText(Last_error.number), ui::vbCritical,
+                   QStringLiteral("Open Database Error"));
+        Last_error.description = standardErrorText(Last_error.number);
+        return false;
+    }
+}
+
+void TallosMod::Open_settings() {
+    if (!dbMaster) throw runtimeError(91);
+    rsMasterKeys = dbMaster->OpenRecordset(QStringLiteral("MasterKeys"), dao::dbOpenTable);
+}
+
+void TallosMod::Close_master() {
+    rsMasterIndex.reset();
+    rsMasterKeys.reset();
+    rsControl.reset();
+    if (dbMaster) {
+        try {
+            dbMaster->Close();
+        } catch (...) {
+        }
+        dbMaster.reset();
+    }
+}
+
+bool TallosMod::Find_control_row(const QString& code) {
+    try {
+        if (!rsControl) return false;
+        rsControl->FindFirst(QStringLiteral("Code = ") + dao::quote(code));
+        return !rsControl->NoMatch();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::int32_t TallosMod::Next_uniquekey() {
+    if (!rsMasterKeys) throw runtimeError(91);
+    rsMasterKeys->Edit();
+    try {
+        const QVariant last = rsMasterKeys->Fields(QStringLiteral("Uniquekey")).Value();
+        if (last.isNull()) throw runtimeError(94);
+        const qint64 next = last.toLongLong() + 1;
+        if (next > std::numeric_limits<std::int32_t>::max()) throw runtimeError(6);
+        rsMasterKeys->Fields(QStringLiteral("Uniquekey")) = QVariant::fromValue<qint32>(static_cast<std::int32_t>(next));
+        rsMasterKeys->Update();
+        return static_cast<std::int32_t>(next);
+    } catch (...) {
+        rsMasterKeys->CancelUpdate();
+        throw;
+    }
+}
+
+void TallosMod::Default_date_delimiter() {
+    if (!rsMasterKeys) return;
+    try {
+        rsMasterKeys->MoveFirst();
+        if (!rsMasterKeys->Fields(QStringLiteral("Optdatedelim")).Value().isNull()) return;
+        rsMasterKeys->Edit();
+        rsMasterKeys->Fields(QStringLiteral("Optdatedelim")) = QStringLiteral(" ");
+        rsMasterKeys->Update();
+    } catch (...) {
+        try {
+            rsMasterKeys->CancelUpdate();
+        } catch (...) {
+        }
+    }
+}
+
+QVariant TallosMod::settingsValue(const QString& field) const {
+    if (!rsMasterKeys) throw runtimeError(91);
+    return rsMasterKeys->Fields(field).Value();
+}
+
+}  // namespace core

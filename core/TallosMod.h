@@ -1,0 +1,115 @@
+#pragma once
+// The shared module of the main program: the one connection to the master database of the data
+// folder, the recordsets that stay open on it, the record-key counter, and the public variables
+// through which the windows hand context to one another. One instance lives for the whole run and
+// is passed by reference to every window.
+
+#include "core/Messages.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace dao {
+class Database;
+class Recordset;
+}  // namespace dao
+
+namespace core {
+
+class TallosMod {
+public:
+    TallosMod();
+    ~TallosMod();
+    TallosMod(const TallosMod&) = delete;
+    TallosMod& operator=(const TallosMod&) = delete;
+
+    // ---- Connection to the master database ----
+    std::unique_ptr<dao::Database> dbMaster;        // Data_folder + Master_db_name, shared, read-write
+    std::unique_ptr<dao::Recordset> rsMasterIndex;  // dynaset on MasterIndex
+    std::unique_ptr<dao::Recordset> rsControl;      // dynaset on Control; its row is the next record type
+    std::unique_ptr<dao::Recordset> rsMasterKeys;   // table recordset on the single settings row
+
+    // Opens dbMaster, rsMasterIndex and rsControl. A read-only or exclusively held file ends the
+    // program after its box; any other failure shows "Open Database Error" and returns false.
+    bool Open_master();
+    void Open_settings();
+    void Close_master();                            // never fails, also when nothing is open
+    bool Find_control_row(const QString& code);     // positions rsControl; false when no row
+    std::int32_t Next_uniquekey();                  // the next record key, already saved
+    void Default_date_delimiter();
+
+    // A field of the settings row (Null when it is Null); raises when the row is not open.
+    QVariant settingsValue(const QString& field) const;
+
+    // The error that made the last Open_master fail.
+    ErrorInfo Last_error;
+
+    void Set_data_changed() { Data_changed = -1; }
+    void Clear_data_changed() { Data_changed = 0; }
+
+    // How the program ends at once (a read-only master database). Tests replace it.
+    std::function<void()> End_program;
+
+    // ---- Public variables; flags hold -1 or 0 ----
+    QString Data_folder;                 // always ends in '/'
+    QString App_folder;                  // always ends in '/'
+    QString Master_db_name = QStringLiteral("Ruravar.mdb");
+    int Program_version = 0;
+    int Filelist_last = -1;
+    int Find_on_open = 0;
+    std::int32_t Selected_key = 0;
+    QString Selected_formcode;
+    QString Report_selectrange;
+    int Printrec_ok = 0;
+    int Printrec_preview = 0;
+    int Printrec_current = 0;
+    int Printrec_displayed = 0;
+    QString Query_database;
+    QString Query_table;
+
+    QString Note_print_text;
+    int Note_lines_per_page = 0;
+    int Note_line_chars = 0;
+    int Note_margin = 0;
+    int Note_line_height = 0;
+    QString Note_line;
+    int Note_line_total = 0;
+
+    QString Newcol_name;
+    QString Newcol_title;
+    int Newcol_size = 0;
+    QString Newcol_default;
+    int Newcol_isdate = 0;
+
+    QString Font_name = QStringLiteral("MS Sans Serif");
+    int Font_size = 8;
+    int Font_bold = 0;
+    int Font_italic = 0;
+
+    int Suppress_grid_error = 0;
+    int Abort_flag = 0;
+    int Data_changed = 0;
+    int Cancel_flag = 0;
+    QString Last_goto;
+    int Toolbar_index = 0;
+
+    QString Link_caption;
+    QString Link_name;
+    QString Link_familyref;
+    QString Link_personalref;
+    QString Link_participant;
+    QString Link_year;
+    QString Link_place;
+    QString Link_county;
+    QString Link_relative;
+    std::int32_t Link_key = 0;
+    QString Link_sourcetype;
+    QString Link_formcode;
+    QString Memo_subtype;
+};
+
+}  // namespace core

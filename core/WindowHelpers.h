@@ -1,0 +1,33 @@
+#pragma once
+// Pointer, function keys, printing a window and printing a note: the window helpers of the shared module.
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace core {
+
+class TallosMod;
+
+void Set_hourglass();
+void Reset_pointer();
+void Set_ibeam();
+
+// Types the text of function key F1 to F12 (key codes 112 to 123) from the settings row into the
+// focused control. "&DATE" and "&TIME" type the current date and time.
+void Send_function_key(TallosMod& mod, int keyCode);
+// The text that Send_function_key types for a function-key text, before its leading blanks go.
+QString Function_key_text(const QString& stored);
+
+// Asks "Is your printer ready?" and, on OK, prints the window's image.
+void Ask_print_form(QWidget* window);
+
+// Direct printing of Note_print_text, with the note variables of the module.
+void Printer_metrics(TallosMod& mod, QPrinter& printer);
+void Print_note(TallosMod& mod);
+void Print_note(TallosMod& mod, QPrinter& printer);
+// How many characters of the line to print; a CR LF in the line becomes two blanks.
+int Note_break(QString& line);
+
+}  // namespace core

@@ -1,0 +1,163 @@
+// The master-index writers: add, update, delete by key and tag, hand-made entries, whole records.
+
+#include "ModuleFixture.h"
+#include "core/MasterIndex.h"
+#include "core/TallosMod.h"
+#include "dao/Database.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+class MasterIndexTest : public test::ModuleFixture {
+protected:
+    void SetUp() override {
+        test::ModuleFixture::SetUp();
+        mod().Data_folder = dataFolder();
+        ASSERT_TRUE(mod().Open_master());
+        mod().Open_settings();
+    }
+
+    static MasterEntry entry(const QString& forename, const QString& surname, std::int32_t key = 1001,
+                             const QString& tag = "Forename") {
+        MasterEntry e;
+        e.Familyref = " ";
+        e.Personalref = " ";
+        e.Surname = surname;
+        e.Forename = forename;
+        e.Maidenname = " ";
+        e.Participant = "Birth";
+        e.Year = "1881";
+        e.Place = "Hull";
+        e.County = "YKS";
+        e.Relative = " ";
+        e.CalculatedBirthYear = 1881;
+        e.Age = " ";
+        e.Uniquekey = key;
+        e.Tag = tag;
+        e.Sourcetype = "Birth Certificate";
+        e.Formcode = "CB";
+        return e;
+    }
+
+    // Every entry of a key, as "Forename Surname/Tag/Year", in table order.
+    QStringList entriesOf(std::int32_t key) {
+        QStringList out;
+        auto rs = mod().dbMaster->OpenRecordset(QStringLiteral("Select * from MasterIndex where Uniquekey = %1").arg(key),
+                                                dao::dbOpenSnapshot);
+        for (; !rs->isEOF(); rs->MoveNext())
+            out << rs->Fields("Forename").Value().toString() + ' ' + rs->Fields("Surname").Value().toString() + '/' +
+                       rs->Fields("Tag").Value().toString() + '/' + rs->Fields("Year").Value().toString();
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(MasterIndexTest, AddUpdateDeleteAndNothingByKeyAndTag) {
+    auto e = entry("Mary", "BAKER");
+    Write_master_entry(mod(), e);
+    EXPECT_EQ(entriesOf(1001), QStringList{"Mary BAKER/Forename/1881"});
+    e = entry("Mary Ann", "BAKER");
+    Write_master_entry(mod(), e);
+    EXPECT_EQ(entriesOf(1001), QStringList{"Mary Ann BAKER/Forename/1881"});
+    e = entry(" ", " ");
+    Write_master_entry(mod(), e);
+    EXPECT_TRUE(entriesOf(1001).isEmpty());
+    Write_master_entry(mod(), e);
+    EXPECT_TRUE(entriesOf(1001).isEmpty());
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(MasterIndexTest, NamesWithApostrophesAreFoundLikeAnyOther) {
+    auto e = entry("Patrick", "O'BRIEN", 7, "Fathersname");
+    Write_master_entry(mod(), e);
+    e = entry("Patrick James", "O'BRIEN", 7, "Fathersname");
+    Write_master_entry(mod(), e);
+    EXPECT_EQ(entriesOf(7), QStringList{"Patrick James O'BRIEN/Fathersname/1881"});
+    auto byName = entry("Aoife", "D'ARCY", 7, "Username");
+    Write_master_entry_by_name(mod(), byName);
+    Write_master_entry_by_name(mod(), byName);
+    EXPECT_EQ(entriesOf(7).size(), 2);
+    e = entry(" ", " ", 7, "Fathersname");
+    Write_master_entry(mod(), e);
+    EXPECT_EQ(entriesOf(7), QStringList{"Aoife D'ARCY/Username/1881"});
+}
+
+TEST_F(MasterIndexTest, YearIsNormalisedAndHandedBack) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    const Case cases[] = {{"c.1850", "1850"}, {"1850?", "?"}, {"", "?"}, {" ", "?"}, {"12/03/1881", "1881"}, {"1881", "1881"}};
+    std::int32_t key = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto e = entry("John", "SMITH", ++key);
+        e.Year = c.typed;
+        Write_master_entry(mod(), e);
+        EXPECT_EQ(e.Year, c.stored);
+        EXPECT_EQ(entriesOf(key), QStringList{QStringLiteral("John SMITH/Forename/") + c.stored});
+    }
+}
+
+TEST_F(MasterIndexTest, MissingKeyFieldIsRefused) {
+    for (const char* which : {"Tag", "Formcode"}) {
+        SCOPED_TRACE(which);
+        dialogs().clearShown();
+        auto e = entry("John", "SMITH", 55);
+        (QString(which) == "Tag" ? e.Tag : e.Formcode) = " ";
+        dialogs().answerNext(ui::Answer::OK);
+        Write_master_entry(mod(), e);
+        dialogs().answerNext(ui::Answer::OK);
+        Write_master_entry_by_name(mod(), e);
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        for (const auto& box : dialogs().shown()) {
+            EXPECT_EQ(box.text, "A key field is missing (Internal)");
+            EXPECT_EQ(box.title, "Error writing Master Index");
+            EXPECT_EQ(box.icon, ui::Icon::Critical);
+        }
+        EXPECT_TRUE(entriesOf(55).isEmpty());
+    }
+}
+
+TEST_F(MasterIndexTest, HandMadeEntriesKeepTheirYearAndNeverDelete) {
+    auto a = entry("John", "SMITH", 9, "Username");
+    a.Year = "c.1850";
+    Write_master_entry_by_name(mod(), a);
+    auto b = entry("Jane", "SMITH", 9, "Username");
+    Write_master_entry_by_name(mod(), b);
+    auto blank = entry(" ", " ", 9, "Username");
+    Write_master_entry_by_name(mod(), blank);
+    EXPECT_EQ(entriesOf(9), (QStringList{"John SMITH/Username/c.1850", "Jane SMITH/Username/1881"}));
+}
+
+TEST_F(MasterIndexTest, DeletingARecordRemovesEveryEntry) {
+    for (const char* tag : {"Forename", "Mother", "Father"}) {
+        auto e = entry("X", "Y", 77, tag);
+        Write_master_entry(mod(), e);
+    }
+    auto hand = entry("Hand", "MADE", 77, "Username");
+    Write_master_entry_by_name(mod(), hand);
+    auto other = entry("Keep", "ME", 78);
+    Write_master_entry(mod(), other);
+    ASSERT_EQ(entriesOf(77).size(), 4);
+    Delete_master_entries(mod(), 77);
+    EXPECT_TRUE(entriesOf(77).isEmpty());
+    EXPECT_EQ(entriesOf(78).size(), 1);
+}
+
+TEST_F(MasterIndexTest, ValueTooLongIsReportedAndNotSaved) {
+    auto e = entry("John", QString(300, 'S'), 88);
+    dialogs().answerNext(ui::Answer::OK);
+    Write_master_entry(mod(), e);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].title, "Error writing Master Index");
+    EXPECT_TRUE(entriesOf(88).isEmpty());
+    // The writer is ready for the next entry.
+    auto next = entry("John", "SMITH", 88);
+    Write_master_entry(mod(), next);
+    EXPECT_EQ(entriesOf(88).size(), 1);
+}
