@@ -414,6 +414,14 @@ TEST_F(ReportTest, PreviewWindowIsTitledAndExportsAPdf) {
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(preview->isModal());
     EXPECT_EQ(preview->parentWidget(), &mainWindow);
+    // The page comes from the report file: the preview offers no page set-up of its own.
+    int pageSetups = 0;
+    for (QAction* a : preview->findChildren<QAction*>()) {
+        if (a->text().remove('&') != "Page setup") continue;
+        ++pageSetups;
+        EXPECT_FALSE(a->isVisible());
+    }
+    EXPECT_EQ(pageSetups, 1);
 
     // The rows were read when the report ran: a later change of the query does not reach the preview.
     q.rows.clear();
