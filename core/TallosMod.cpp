@@ -1,6 +1,7 @@
 #include "core/TallosMod.h"
 
 #include "core/ErrorText.h"
+#include "core/Files.h"
 #include "dao/Database.h"
 #include "dao/Sql.h"
 #include "dao/Workspace.h"
@@ -18,7 +19,7 @@ TallosMod::~TallosMod() { Close_master(); }
 bool TallosMod::Open_master() {
     Last_error = {};
     try {
-        dbMaster = dao::OpenDatabase(Data_folder + Master_db_name);
+        dbMaster = dao::OpenDatabase(findFile(Data_folder, Master_db_name));
         rsMasterIndex = dbMaster->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
         rsControl = dbMaster->OpenRecordset(QStringLiteral("Control"), dao::dbOpenDynaset);
         return true;

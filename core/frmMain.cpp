@@ -130,6 +130,7 @@ bool frmMain::Form_Load() {
     if (!Open_Databases()) return false;
     m_mod.Find_on_open = 0;
     m_mod.Suppress_grid_error = 0;
+    m_report.MarginTop = 1134;
 
     m_mod.Font_name = ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Font"), QStringLiteral("Name"),
                                      QStringLiteral("MS Sans Serif"));

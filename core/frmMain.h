@@ -3,6 +3,8 @@
 // It opens the data folder's master database at start-up and whenever the user changes data folder,
 // keeps the recent-folder list of the File menu, and closes everything down at the end.
 
+#include "report/Report.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -34,6 +36,8 @@ public:
     void Place_toolbar(int place);
 
     QMdiArea* mdiArea() const { return m_mdi; }
+    // The report component that every window prints through.
+    report::Report& Report() { return m_report; }
     QToolBar* toolbar() const { return m_toolbar; }
 
     // Closes every record window, last opened first, except the master index window; the
@@ -70,6 +74,7 @@ private:
 
     TallosMod& m_mod;
     QMdiArea* m_mdi = nullptr;
+    report::Report m_report{this};
     QToolBar* m_toolbar = nullptr;
     QAction* m_Mendefault = nullptr;
     QAction* m_Menpurge = nullptr;

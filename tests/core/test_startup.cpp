@@ -59,6 +59,7 @@ TEST_F(StartupTest, OpensTheMasterDatabaseAndBuildsTheCaption) {
     EXPECT_EQ(mod().Master_db_name, "Ruravar.mdb");
     EXPECT_TRUE(mod().Find_control_row("ZZ"));
     EXPECT_EQ(mod().rsControl->Fields("Tb").Value().toString(), " 280");
+    EXPECT_EQ(w->Report().MarginTop, 1134);
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
