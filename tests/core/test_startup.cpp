@@ -244,3 +244,32 @@ TEST_F(StartupTest, ToolbarGoesWhereTheSettingSays) {
     w->Place_toolbar(7);
     EXPECT_EQ(w->toolBarArea(w->toolbar()), Qt::LeftToolBarArea);
 }
+
+TEST_F(StartupTest, ShutDownWritesBackTheRecentEntriesShown) {
+    ui::SaveSetting("Tallosii", "Files", "Open0", "/a/");
+    ui::SaveSetting("Tallosii", "Files", "Open1", "/b/");
+    {
+        auto w = start(dataFolder());
+        ASSERT_TRUE(loaded());
+        EXPECT_EQ(mod().Filelist_last, 1);
+        ASSERT_TRUE(w->close());
+    }
+    // Entry 0 is left as it was; the others are written from their captions, blank and all.
+    EXPECT_EQ(setting("Files", "Open0"), "/a/");
+    EXPECT_EQ(setting("Files", "Open1"), " /b/");
+    auto w = start(dataFolder());
+    EXPECT_EQ(action(*w, "Menfileopen(1)")->text(), "&2. /b/");
+}
+
+TEST_F(StartupTest, AfterPurgeARestartShowsNoRecentEntries) {
+    ui::SaveSetting("Tallosii", "Files", "Open0", "/a/");
+    {
+        auto w = start(dataFolder());
+        action(*w, "Menpurge")->trigger();
+        ASSERT_TRUE(w->close());
+    }
+    auto w = start(dataFolder());
+    EXPECT_EQ(mod().Filelist_last, -1);
+    EXPECT_FALSE(action(*w, "Menfileopen(0)")->isVisible());
+    EXPECT_FALSE(action(*w, "Mendefault")->isVisible());
+}
