@@ -7,14 +7,6 @@ namespace core {
 
 namespace {
 
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
-    return text.mid(first, last - first);
-}
-
 // Capitals one character at a time, so a letter never turns into two ("ß" stays as it is).
 QString capitals(const QString& text) {
     QString out = text;

@@ -20,15 +20,6 @@ constexpr int kInvalidUseOfNull = 94;
 
 DateError nullError() { return DateError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null")); }
 
-// Trims blanks only; tabs and line ends are part of the text.
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
-    return text.mid(first, last - first);
-}
-
 QStringList blankWords(const QString& text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
 // A Variant as text: dates in the day/month/year form the rest of the class reads.
@@ -115,6 +106,14 @@ bool isQualifier(const QString& word) {
 
 DateError::DateError(int number, const QString& description)
     : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
+
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
 
 bool isNumeric(const QString& text) {
     const QString t = trimBlanks(text);

@@ -32,6 +32,9 @@ private:
     QString m_description;
 };
 
+// The text without its leading and trailing blanks; tabs and line ends are part of the text.
+QString trimBlanks(const QString& text);
+
 // True when the text, leading and trailing blanks aside, is a number: an optional sign, digits with
 // at most one decimal point, and an optional exponent.
 bool isNumeric(const QString& text);

@@ -26,4 +26,15 @@ private:
     std::unique_ptr<core::TallosMod> m_mod;
 };
 
+// The same with the master database of the data folder open, as after start-up.
+class OpenModuleFixture : public ModuleFixture {
+protected:
+    void SetUp() override {
+        ModuleFixture::SetUp();
+        mod().Data_folder = dataFolder();
+        ASSERT_TRUE(mod().Open_master());
+        mod().Open_settings();
+    }
+};
+
 }  // namespace test

@@ -11,14 +11,8 @@ using namespace core;
 
 namespace {
 
-class MasterIndexTest : public test::ModuleFixture {
+class MasterIndexTest : public test::OpenModuleFixture {
 protected:
-    void SetUp() override {
-        test::ModuleFixture::SetUp();
-        mod().Data_folder = dataFolder();
-        ASSERT_TRUE(mod().Open_master());
-        mod().Open_settings();
-    }
 
     static MasterEntry entry(const QString& forename, const QString& surname, std::int32_t key = 1001,
                              const QString& tag = "Forename") {

@@ -23,14 +23,8 @@ using namespace core;
 
 namespace {
 
-class ModuleTest : public test::ModuleFixture {
+class ModuleTest : public test::OpenModuleFixture {
 protected:
-    void SetUp() override {
-        test::ModuleFixture::SetUp();
-        mod().Data_folder = dataFolder();
-        ASSERT_TRUE(mod().Open_master());
-        mod().Open_settings();
-    }
     void setSetting(const QString& field, const QVariant& value) {
         mod().rsMasterKeys->Edit();
         mod().rsMasterKeys->Fields(field) = value;
