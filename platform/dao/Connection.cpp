@@ -357,6 +357,12 @@ qint64 Connection::totalChanges() const { return sqlite3_total_changes64(m_db); 
 qint64 Connection::changes() const { return sqlite3_changes64(m_db); }
 qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(m_db); }
 
+qint64 Connection::dataVersion() const {
+    unsigned int version = 0;
+    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
 sqlite3_stmt* Connection::takeStatement(const QString& sql) {
     auto it = m_cache.find(sql);
     if (it == m_cache.end() || it->inUse) return nullptr;

@@ -129,6 +129,7 @@ public:
     qint64 totalChanges() const;
     qint64 changes() const;
     qint64 lastInsertRowid() const;
+    qint64 dataVersion() const;        // changes when another connection commits to the file
     int nextTemporaryId() { return ++m_temporaryId; }
 
     // Schema of the main database (cached until the schema changes) or of an attached one.

@@ -16,7 +16,7 @@ namespace detail {
 namespace {
 const QString kSource = QStringLiteral("DAO.Recordset");
 // Rows read at once while the reading runs in sequence; a jump reads the one row it needs.
-constexpr int kBlockSize = 64;
+constexpr int kBlockSize = 128;
 constexpr size_t kCachedBlocks = 8;
 }  // namespace
 
@@ -94,6 +94,8 @@ struct RecordsetData {
     std::vector<QVariant> buffer;     // values as Value() returns them
     std::vector<QVariant> pending;    // the storage values of changed fields
     std::vector<bool> dirty;
+    std::vector<bool> lastInsertFields;   // the fields of the last INSERT text built
+    QString lastInsertSql;
 
     // Seek.
     QString indexName;
@@ -196,21 +198,34 @@ struct RecordsetData {
                                                                          count == 1 ? QStringLiteral("= ?1") : QStringLiteral("IN (") + marks + QLatin1Char(')'));
     }
 
+    QString rangeSql() const {
+        return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 BETWEEN ?1 AND ?2").arg(rowidSql, fetchList, fromSql);
+    }
+
     void fetch(long first, long count) {
         Connection& c = conn();
-        Block block;
-        block.first = first;
+        // The oldest block's rows are reused, so reading in sequence allocates little.
+        Block* target = nullptr;
+        if (blocks.size() < kCachedBlocks) {
+            blocks.emplace_back();
+            target = &blocks.back();
+        } else {
+            target = &*std::min_element(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.stamp < b.stamp; });
+        }
+        Block& block = *target;
+        block.first = -1;
         block.rows.resize(static_cast<size_t>(count));
         for (auto& r : block.rows) r.missing = true;
         const int columns = static_cast<int>(meta.size());
         auto take = [&](Stmt& s, long index) {
             CachedRow& row = block.rows[static_cast<size_t>(index)];
             row.missing = false;
-            row.values.resize(static_cast<size_t>(columns));
+            row.values.clear();
+            row.values.reserve(static_cast<size_t>(columns));
             for (int i = 0; i < columns; ++i) {
                 FieldMeta& m = meta[static_cast<size_t>(i)];
                 if (m.type == 0 && !s.isNull(i + 1)) learnType(m, s.storageClass(i + 1), i);
-                row.values[static_cast<size_t>(i)] = s.value(i + 1, m.type);
+                row.values.emplace_back(s.value(i + 1, m.type));
             }
         };
         if (materialized) {
@@ -220,6 +235,17 @@ struct RecordsetData {
             while (s.step()) {
                 const long p = positionOfKey(s.int64(0));
                 if (p >= first && p < first + count) take(s, p - first);
+            }
+        } else if (count > 1 && keysSorted && keys[static_cast<size_t>(first + count - 1)] - keys[static_cast<size_t>(first)] < 2 * count) {
+            // Ids close together in order (a table read in its own order): one range, not a list.
+            Stmt s(c, rangeSql(), true, ErrorContext::Query, kSource);
+            s.bindInt64(1, keys[static_cast<size_t>(first)]);
+            s.bindInt64(2, keys[static_cast<size_t>(first + count - 1)]);
+            const auto from = keys.begin() + first;
+            const auto to = from + count;
+            while (s.step()) {
+                const auto at = std::lower_bound(from, to, s.int64(0));
+                if (at != to && *at == s.int64(0)) take(s, static_cast<long>(at - from));
             }
         } else if (count == 1) {
             Stmt s(c, fetchSql(1), true, ErrorContext::Query, kSource);
@@ -240,13 +266,8 @@ struct RecordsetData {
                     }
             }
         }
+        block.first = first;
         block.stamp = ++stampCounter;
-        if (blocks.size() >= kCachedBlocks) {
-            auto oldest = std::min_element(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.stamp < b.stamp; });
-            *oldest = std::move(block);
-        } else {
-            blocks.push_back(std::move(block));
-        }
     }
 
     void learnType(FieldMeta& m, int storage, int column) {
@@ -675,18 +696,14 @@ static void findIn(detail::RecordsetData& d, const QString& criteria, Direction 
     detail::Connection& c = d.conn();
     if (d.tableType) throw makeError(3251, kSource);
     d.cancelEdit();
-    qint64 dataVersion = 0;
-    {
-        detail::Stmt v(c, QStringLiteral("PRAGMA data_version"));
-        v.step();
-        dataVersion = v.int64(0);
-    }
+    const qint64 dataVersion = c.dataVersion();
     if (criteria != d.findCriteria || c.totalChanges() != d.findChanges || dataVersion != d.findDataVersion ||
         d.keys.size() != d.findKeyCount) {
         const QString translated = detail::translateCriteria(criteria);
         std::vector<long> positions;
         auto collect = [&](const QString& sql, bool bindWhere) {
-            detail::Stmt s(c, sql, true, detail::ErrorContext::Criteria, kSource);
+            // Criteria carry their values as literals, so their statements are not worth keeping.
+            detail::Stmt s(c, sql, false, detail::ErrorContext::Criteria, kSource);
             if (bindWhere) s.bindAll(d.parameters);
             while (s.step()) {
                 const long p = d.positionOfKey(s.int64(0));
@@ -943,22 +960,26 @@ void Recordset::Update() {
     if (d->editMode == dbEditNone) throw makeError(3020, kSource);
     QStringList columns;
     QVariantList values;
+    const bool needNames = d->editMode != dbEditAdd || d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty();
     for (size_t i = 0; i < d->meta.size(); ++i)
         if (d->dirty[i]) {
-            columns << detail::quoteIdentifier(d->meta[i].baseColumn);
+            if (needNames) columns << detail::quoteIdentifier(d->meta[i].baseColumn);
             values << d->pending[i];
         }
     const QString table = detail::quoteIdentifier(d->baseTable);
     if (d->editMode == dbEditAdd) {
-        QString sql;
-        if (columns.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-        } else {
-            QStringList marks;
-            for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        // The text depends only on which fields were set; adding many records reuses it.
+        if (d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty()) {
+            if (columns.isEmpty()) {
+                d->lastInsertSql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+            } else {
+                QStringList marks;
+                for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
+                d->lastInsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            }
+            d->lastInsertFields = d->dirty;
         }
-        detail::Stmt s(c, sql, true, detail::ErrorContext::Action, kSource);
+        detail::Stmt s(c, d->lastInsertSql, true, detail::ErrorContext::Action, kSource);
         s.bindAll(values);
         s.run();
         d->appendKey(c.lastInsertRowid());

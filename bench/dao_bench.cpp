@@ -1,0 +1,288 @@
+// The database layer on a generated master index of 1,000,000 entries (its sixteen fields and two
+// indexes), each benchmark beside a raw-SQLite twin doing the same work in the same run:
+//   - open a dynaset, MoveLast, RecordCount (and read the last record);
+//   - 10,000 jumps to random AbsolutePositions, reading all sixteen fields;
+//   - reading 100,000 records in sequence from a random start;
+//   - FindFirst on the indexed key, as the master-index writer searches ("Uniquekey = n and Tag = 't'");
+//   - 100,000 AddNew/Update inside one transaction.
+// The table is generated once per process with a fixed seed in a scratch folder.
+
+#include "BenchSupport.h"
+#include "dao/Database.h"
+#include "dao/RawSqliteTwin.h"
+#include "dao/Workspace.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <QVariantList>
+
+#include <random>
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+constexpr int kJumps = 10'000;
+constexpr int kScroll = 100'000;
+constexpr int kAdds = 100'000;
+
+const char* const kFields[] = {"Familyref", "Personalref", "Surname", "Forename", "Maidenname", "Age",
+                               "Participant", "Year", "CalculatedBirthYear", "Place", "County", "Relative",
+                               "Uniquekey", "Tag", "Sourcetype", "Formcode"};
+constexpr long kSizes[] = {20, 20, 50, 50, 50, 12, 50, 4, 0, 50, 50, 100, 0, 20, 50, 2};
+
+QString syllables(std::mt19937& rng, int parts) {
+    static const char* const kParts[] = {"Ash", "ber", "Brad", "ton", "Clar", "ke", "Dal", "ley", "Ever", "ett",
+                                         "Fair", "fax", "Gil", "bert", "Har", "ris", "Ing", "ram", "Jen", "kins",
+                                         "Kel", "ly", "Lang", "ford", "Mor", "gan", "Nor", "ris", "O'", "Brien"};
+    QString out;
+    for (int i = 0; i < parts; ++i) out += QString::fromLatin1(kParts[rng() % 30]);
+    return out;
+}
+
+// One master-index entry, in field order; two entries per record key, as a record names two people.
+void entry(int i, std::mt19937& rng, QVariantList& v) {
+    static const char* const kForenames[] = {"John", "Mary", "William", "Elizabeth", "Thomas", "Ann", "James", "Sarah"};
+    static const char* const kRoles[] = {"Birth", "Mother", "Groom", "Bride", "Testator", "Head", "Wife", "Son"};
+    static const char* const kCounties[] = {"Kent", "Essex", "Surrey", "Yorkshire", "Lancashire", "Devon"};
+    const int year = 1837 + static_cast<int>(rng() % 75);
+    v << QStringLiteral("F%1").arg(rng() % 50000) << QStringLiteral("P%1").arg(i) << syllables(rng, 2)
+      << QString::fromLatin1(kForenames[rng() % 8]) << (rng() % 3 == 0 ? syllables(rng, 2) : QStringLiteral(" "))
+      << QString::number(rng() % 90) << QString::fromLatin1(kRoles[rng() % 8]) << QString::number(year)
+      << static_cast<int>(year - rng() % 60) << syllables(rng, 1) + QStringLiteral("ham")
+      << QString::fromLatin1(kCounties[rng() % 6]) << QStringLiteral(" ") << i / 2
+      << QString::fromLatin1(i % 2 ? "Mother" : "Forename") << QStringLiteral("Births") << QStringLiteral("CB");
+}
+
+QString insertSql() {
+    QStringList names, marks;
+    for (int f = 0; f < 16; ++f) {
+        names << QString::fromLatin1(kFields[f]);
+        marks << QStringLiteral("?%1").arg(f + 1);
+    }
+    return QStringLiteral("INSERT INTO MasterIndex (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+// The generated file: the table made through the layer (declared types, checks, indexes), the rows
+// written with raw SQLite in one transaction.
+const QString& masterIndexFile() {
+    static const QString path = [] {
+        const QString file = bench::scratchFolder() + QStringLiteral("Ruravar.mdb");
+        {
+            auto db = dao::CreateDatabase(file);
+            auto td = db->CreateTableDef(QStringLiteral("MasterIndex"));
+            for (int f = 0; f < 16; ++f) {
+                const QString name = QString::fromLatin1(kFields[f]);
+                const int type = name == QLatin1String("Uniquekey") ? dao::dbLong
+                                 : name == QLatin1String("CalculatedBirthYear") ? dao::dbInteger
+                                                                                 : dao::dbText;
+                auto field = td->CreateField(name, type, kSizes[f]);
+                if (type == dao::dbText) field->setAllowZeroLength(true);
+                td->Fields().Append(std::move(field));
+            }
+            db->TableDefs().Append(std::move(td));
+        }
+        {
+            dao::twin::RawDatabase raw(file);
+            std::mt19937 rng(1851);
+            raw.exec(QStringLiteral("BEGIN"));
+            raw.insertRows(insertSql(), kRows, [&](int i, QVariantList& v) { entry(i, rng, v); });
+            raw.exec(QStringLiteral("COMMIT"));
+        }
+        auto db = dao::OpenDatabase(file);
+        db->Execute(QStringLiteral("Create Index Uniquekey On MasterIndex (Uniquekey)"));
+        db->Execute(QStringLiteral("Create Index Names On MasterIndex (Surname, Forename)"));
+        return file;
+    }();
+    return path;
+}
+
+dao::Database& masterIndexDb() {
+    static std::unique_ptr<dao::Database> db = dao::OpenDatabase(masterIndexFile());
+    return *db;
+}
+
+dao::twin::RawDatabase& rawDb() {
+    static dao::twin::RawDatabase raw(masterIndexFile());
+    return raw;
+}
+
+const QString kRowById = QStringLiteral("SELECT * FROM MasterIndex WHERE rowid = ?1");
+
+void finish(benchmark::State& state, int itemsPerIteration) {
+    state.SetItemsProcessed(state.iterations() * itemsPerIteration);
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void readAll(dao::Recordset& rs) {
+    for (int f = 0; f < 16; ++f) benchmark::DoNotOptimize(rs.Fields(f).Value());
+}
+
+// ---- open a dynaset, MoveLast, RecordCount
+
+void BM_DynasetOpenMoveLast(benchmark::State& state) {
+    auto& db = masterIndexDb();
+    for (auto _ : state) {
+        auto rs = db.OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+        rs->MoveLast();
+        benchmark::DoNotOptimize(rs->RecordCount());
+        readAll(*rs);
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_DynasetOpenMoveLast)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_DynasetOpenMoveLast(benchmark::State& state) {
+    auto& raw = rawDb();
+    for (auto _ : state) {
+        const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex ORDER BY rowid"));
+        benchmark::DoNotOptimize(keys.size());
+        benchmark::DoNotOptimize(raw.readRows(kRowById, keys.back()));
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_Raw_DynasetOpenMoveLast)->Unit(benchmark::kMillisecond);
+
+void BM_DynasetOrderedOpenMoveLast(benchmark::State& state) {
+    auto& db = masterIndexDb();
+    for (auto _ : state) {
+        auto rs = db.OpenRecordset(QStringLiteral("Select * from MasterIndex order by Surname, Forename"), dao::dbOpenDynaset);
+        rs->MoveLast();
+        benchmark::DoNotOptimize(rs->RecordCount());
+        readAll(*rs);
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_DynasetOrderedOpenMoveLast)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_DynasetOrderedOpenMoveLast(benchmark::State& state) {
+    auto& raw = rawDb();
+    for (auto _ : state) {
+        const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex ORDER BY Surname, Forename"));
+        benchmark::DoNotOptimize(keys.size());
+        benchmark::DoNotOptimize(raw.readRows(kRowById, keys.back()));
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_Raw_DynasetOrderedOpenMoveLast)->Unit(benchmark::kMillisecond);
+
+// ---- random AbsolutePosition reads
+
+void BM_RandomAbsolutePosition(benchmark::State& state) {
+    auto rs = masterIndexDb().OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+    rs->MoveLast();
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        for (int i = 0; i < kJumps; ++i) {
+            rs->setAbsolutePosition(static_cast<long>(rng() % kRows));
+            readAll(*rs);
+        }
+    }
+    finish(state, kJumps);
+}
+BENCHMARK(BM_RandomAbsolutePosition)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_RandomAbsolutePosition(benchmark::State& state) {
+    auto& raw = rawDb();
+    const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex ORDER BY rowid"));
+    std::mt19937 rng(7);
+    for (auto _ : state) {
+        for (int i = 0; i < kJumps; ++i) benchmark::DoNotOptimize(raw.readRows(kRowById, keys[rng() % kRows]));
+    }
+    finish(state, kJumps);
+}
+BENCHMARK(BM_Raw_RandomAbsolutePosition)->Unit(benchmark::kMillisecond);
+
+// ---- reading in sequence
+
+void BM_ScrollInSequence(benchmark::State& state) {
+    auto rs = masterIndexDb().OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+    std::mt19937 rng(11);
+    for (auto _ : state) {
+        rs->setAbsolutePosition(static_cast<long>(rng() % (kRows - kScroll)));
+        for (int i = 0; i < kScroll; ++i) {
+            readAll(*rs);
+            rs->MoveNext();
+        }
+    }
+    finish(state, kScroll);
+}
+BENCHMARK(BM_ScrollInSequence)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_ScrollInSequence(benchmark::State& state) {
+    auto& raw = rawDb();
+    const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex ORDER BY rowid"));
+    std::mt19937 rng(11);
+    for (auto _ : state) {
+        const qint64 from = keys[rng() % (kRows - kScroll)];
+        benchmark::DoNotOptimize(raw.scan(QStringLiteral("SELECT * FROM MasterIndex WHERE rowid >= %1 ORDER BY rowid LIMIT %2").arg(from).arg(kScroll)));
+    }
+    finish(state, kScroll);
+}
+BENCHMARK(BM_Raw_ScrollInSequence)->Unit(benchmark::kMillisecond);
+
+// ---- FindFirst on the indexed key
+
+void BM_FindFirstIndexed(benchmark::State& state) {
+    auto rs = masterIndexDb().OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+    std::mt19937 rng(13);
+    for (auto _ : state) {
+        const int key = static_cast<int>(rng() % (kRows / 2));
+        rs->FindFirst(QStringLiteral("Uniquekey = %1 and Tag = 'Mother'").arg(key));
+        if (rs->NoMatch()) state.SkipWithError("no match");
+        readAll(*rs);
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_FindFirstIndexed)->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_FindFirstIndexed(benchmark::State& state) {
+    auto& raw = rawDb();
+    const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex ORDER BY rowid"));
+    std::mt19937 rng(13);
+    for (auto _ : state) {
+        const int key = static_cast<int>(rng() % (kRows / 2));
+        const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = %1 AND Tag = 'Mother'").arg(key));
+        const auto at = std::lower_bound(keys.begin(), keys.end(), rowid);
+        if (at == keys.end()) state.SkipWithError("no match");
+        benchmark::DoNotOptimize(raw.readRows(kRowById, *at));
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_Raw_FindFirstIndexed)->Unit(benchmark::kMicrosecond);
+
+// ---- AddNew/Update in one transaction (rolled back, so every run starts from the same table)
+
+void BM_AddNewUpdate(benchmark::State& state) {
+    auto& db = masterIndexDb();
+    std::mt19937 rng(17);
+    QVariantList values;
+    for (auto _ : state) {
+        auto rs = db.OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset, dao::dbAppendOnly);
+        dao::Transaction txn;
+        for (int i = 0; i < kAdds; ++i) {
+            values.clear();
+            entry(kRows + i, rng, values);
+            rs->AddNew();
+            for (int f = 0; f < 16; ++f) rs->Fields(f) = values[f];
+            rs->Update();
+        }
+    }
+    finish(state, kAdds);
+}
+BENCHMARK(BM_AddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Raw_AddNewUpdate(benchmark::State& state) {
+    auto& raw = rawDb();
+    std::mt19937 rng(17);
+    const QString sql = insertSql();
+    for (auto _ : state) {
+        raw.exec(QStringLiteral("BEGIN"));
+        raw.insertRows(sql, kAdds, [&](int i, QVariantList& v) { entry(kRows + i, rng, v); });
+        raw.exec(QStringLiteral("ROLLBACK"));
+    }
+    finish(state, kAdds);
+}
+BENCHMARK(BM_Raw_AddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "RawSqliteTwin.h"
+
+#include <QByteArray>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace dao::twin {
+
+namespace {
+
+class Prepared {
+public:
+    Prepared(sqlite3* db, const QString& sql) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Prepared() { sqlite3_finalize(m_stmt); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+qint64 readColumns(sqlite3_stmt* s) {
+    qint64 bytes = 0;
+    const int n = sqlite3_column_count(s);
+    for (int i = 0; i < n; ++i) {
+        if (sqlite3_column_type(s, i) == SQLITE_INTEGER) {
+            bytes += sqlite3_column_int64(s, i) != 0 ? 8 : 0;
+        } else {
+            const unsigned char* text = sqlite3_column_text(s, i);
+            bytes += text ? sqlite3_column_bytes(s, i) : 0;
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+RawDatabase::RawDatabase(const QString& path) {
+    const QByteArray file = path.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open the database");
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+RawDatabase::~RawDatabase() {
+    sqlite3_finalize(m_rowStatement);
+    sqlite3_close_v2(m_db);
+}
+
+void RawDatabase::exec(const QString& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "error";
+        sqlite3_free(message);
+        throw std::runtime_error(text);
+    }
+}
+
+std::vector<qint64> RawDatabase::keys(const QString& sql) {
+    Prepared s(m_db, sql);
+    std::vector<qint64> out;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) out.push_back(sqlite3_column_int64(s.get(), 0));
+    return out;
+}
+
+qint64 RawDatabase::readRows(const QString& sql, qint64 key) {
+    // Prepared once per text, as a program reading rows by id would.
+    if (m_rowSql != sql) {
+        sqlite3_finalize(m_rowStatement);
+        m_rowStatement = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &m_rowStatement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        m_rowSql = sql;
+    }
+    sqlite3_bind_int64(m_rowStatement, 1, key);
+    qint64 bytes = 0;
+    while (sqlite3_step(m_rowStatement) == SQLITE_ROW) bytes += readColumns(m_rowStatement);
+    sqlite3_reset(m_rowStatement);
+    return bytes;
+}
+
+qint64 RawDatabase::firstKey(const QString& sql) {
+    Prepared s(m_db, sql);
+    return sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int64(s.get(), 0) : -1;
+}
+
+qint64 RawDatabase::scan(const QString& sql) {
+    Prepared s(m_db, sql);
+    qint64 bytes = 0;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) bytes += readColumns(s.get());
+    return bytes;
+}
+
+void RawDatabase::insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row) {
+    Prepared s(m_db, sql);
+    QVariantList values;
+    for (int i = 0; i < count; ++i) {
+        values.clear();
+        row(i, values);
+        for (int k = 0; k < values.size(); ++k) {
+            const QVariant& v = values[k];
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+                sqlite3_bind_int64(s.get(), k + 1, v.toLongLong());
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(s.get(), k + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (sqlite3_step(s.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(m_db));
+        sqlite3_reset(s.get());
+    }
+}
+
+}  // namespace dao::twin

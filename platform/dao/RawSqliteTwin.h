@@ -1,0 +1,42 @@
+#pragma once
+// The benchmarks' twin: the same work done with SQLite's C API directly, so that dao_bench can put
+// each figure of the layer beside raw SQLite's in the same run. Not part of the dao library; only
+// the benchmark program compiles it.
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dao::twin {
+
+class RawDatabase {
+public:
+    explicit RawDatabase(const QString& path);
+    ~RawDatabase();
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    void exec(const QString& sql);
+    // The first column of every row, as 64-bit integers.
+    std::vector<qint64> keys(const QString& sql);
+    // Runs sql with ?1 bound to key and reads every column of its rows; returns their byte total.
+    qint64 readRows(const QString& sql, qint64 key);
+    // Prepares sql afresh, steps once and gives the first column of the first row (-1 for none).
+    qint64 firstKey(const QString& sql);
+    // Reads every column of every row of sql; returns their byte total.
+    qint64 scan(const QString& sql);
+    // Runs one prepared INSERT per row, with the values row() fills in.
+    void insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row);
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_rowStatement = nullptr;   // of readRows, kept while its text stays the same
+    QString m_rowSql;
+};
+
+}  // namespace dao::twin
