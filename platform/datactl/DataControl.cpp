@@ -1,0 +1,427 @@
+#include "datactl/DataControl.h"
+
+#include "dao/Constants.h"
+#include "dao/DaoError.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "datactl/Values.h"
+#include "ui/Dialogs.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace datactl {
+
+namespace {
+
+// Counts nested steps of the control, so that a sync asked for in the middle of one waits.
+struct Busy {
+    explicit Busy(int& counter) : m_counter(counter) { ++m_counter; }
+    ~Busy() { --m_counter; }
+    int& m_counter;
+};
+
+QToolButton* navButton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    return b;
+}
+
+}  // namespace
+
+DataControl::DataControl(QWidget* parent) : QWidget(parent), m_recordsetType(dao::dbOpenDynaset) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_first = navButton(this, QStringLiteral("First"), QStringLiteral("|<"), tr("First record"));
+    m_previous = navButton(this, QStringLiteral("Previous"), QStringLiteral("<"), tr("Previous record"));
+    m_next = navButton(this, QStringLiteral("Next"), QStringLiteral(">"), tr("Next record"));
+    m_last = navButton(this, QStringLiteral("Last"), QStringLiteral(">|"), tr("Last record"));
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("Caption"));
+    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_caption->setFrameShape(QFrame::Panel);
+    m_caption->setFrameShadow(QFrame::Sunken);
+    m_caption->setIndent(4);
+    layout->addWidget(m_first);
+    layout->addWidget(m_previous);
+    layout->addWidget(m_caption, 1);
+    layout->addWidget(m_next);
+    layout->addWidget(m_last);
+    connect(m_first, &QToolButton::clicked, this, [this] { navigate(vbDataActionMoveFirst); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { navigate(vbDataActionMovePrevious); });
+    connect(m_next, &QToolButton::clicked, this, [this] { navigate(vbDataActionMoveNext); });
+    connect(m_last, &QToolButton::clicked, this, [this] { navigate(vbDataActionMoveLast); });
+
+    m_watch = new QTimer(this);
+    m_watch->setInterval(250);
+    connect(m_watch, &QTimer::timeout, this, &DataControl::syncPosition);
+}
+
+DataControl::~DataControl() {
+    m_watch->stop();
+    m_recordset.reset();
+    const auto views = m_views;
+    m_views.clear();
+    for (BoundView* v : views) v->recordsetReplaced();
+    m_database.reset();
+}
+
+void DataControl::setDatabaseName(const QString& path) { m_databaseName = path; }
+void DataControl::setRecordSource(const QString& source) { m_recordSource = source; }
+void DataControl::setConnect(const QString& connect) { m_connect = connect; }
+void DataControl::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+void DataControl::setExclusive(bool exclusive) { m_exclusive = exclusive; }
+void DataControl::setRecordsetType(int type) { m_recordsetType = type; }
+void DataControl::setOptions(int options) { m_options = options; }
+
+QString DataControl::Caption() const { return m_caption->text(); }
+void DataControl::setCaption(const QString& caption) { m_caption->setText(caption); }
+
+int DataControl::EditMode() const {
+    if (!m_recordset) return dao::dbEditNone;
+    try {
+        return m_recordset->EditMode();
+    } catch (const dao::DaoError&) {
+        return dao::dbEditNone;
+    }
+}
+
+dao::Recordset* DataControl::Recordset() {
+    // Code may move the recordset it is handed; look again once that code has run.
+    postSync();
+    return m_recordset.get();
+}
+
+void DataControl::postSync() {
+    if (m_syncPosted) return;
+    m_syncPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_syncPosted = false;
+        syncPosition();
+    });
+}
+
+void DataControl::Refresh() {
+    Busy busy(m_busy);
+    const bool reopen = !m_database || !m_database->isOpen() || m_openedDatabaseName != m_databaseName ||
+                        m_openedExclusive != m_exclusive || m_openedReadOnly != m_readOnly || m_openedConnect != m_connect;
+    if (reopen) {
+        // The views let go of the old recordset before its database closes it.
+        replaceRecordset(nullptr);
+        m_database.reset();
+        m_database = std::shared_ptr<dao::Database>(dao::OpenDatabase(m_databaseName, m_exclusive, m_readOnly, m_connect));
+        m_openedDatabaseName = m_databaseName;
+        m_openedExclusive = m_exclusive;
+        m_openedReadOnly = m_readOnly;
+        m_openedConnect = m_connect;
+    }
+    const int options = m_options | (m_readOnly ? dao::dbReadOnly : 0);
+    std::shared_ptr<dao::Recordset> rs(m_database->OpenRecordset(m_recordSource, m_recordsetType, options));
+    try {
+        if (rs->rowCount() > 0) rs->MoveFirst();
+    } catch (const dao::DaoError&) {
+        // An empty or unreadable first record leaves the recordset where it opened.
+    }
+    replaceRecordset(std::move(rs));
+}
+
+void DataControl::setRecordset(std::shared_ptr<dao::Recordset> recordset, std::shared_ptr<dao::Database> database) {
+    Busy busy(m_busy);
+    if (database) m_database = std::move(database);
+    replaceRecordset(std::move(recordset));
+}
+
+void DataControl::Close() {
+    Busy busy(m_busy);
+    replaceRecordset(nullptr);
+    m_database.reset();
+    m_openedDatabaseName.clear();
+}
+
+void DataControl::replaceRecordset(std::shared_ptr<dao::Recordset> recordset) {
+    m_recordset = std::move(recordset);
+    m_seen = takeSnapshot();
+    loadBoxes();
+    for (BoundView* v : m_views) v->recordsetReplaced();
+    if (Reposition) Reposition();
+}
+
+DataControl::Snapshot DataControl::takeSnapshot() const {
+    Snapshot s;
+    s.recordset = m_recordset.get();
+    if (!m_recordset) return s;
+    try {
+        s.generation = m_recordset->generation();
+        s.rows = m_recordset->rowCount();
+        s.position = m_recordset->AbsolutePosition();
+        s.editMode = m_recordset->EditMode();
+        s.bof = m_recordset->isBOF();
+        s.eof = m_recordset->isEOF();
+    } catch (const dao::DaoError&) {
+        // A closed recordset reads as it was last seen.
+        return m_seen;
+    }
+    try {
+        s.lastModified = m_recordset->LastModified();
+    } catch (const dao::DaoError&) {
+        s.lastModified.clear();
+    }
+    return s;
+}
+
+void DataControl::syncPosition() {
+    if (m_busy) {
+        postSync();
+        return;
+    }
+    const Snapshot now = takeSnapshot();
+    if (now == m_seen) return;
+    const bool moved = now.recordset != m_seen.recordset || now.generation != m_seen.generation || now.rows != m_seen.rows ||
+                       now.position != m_seen.position || now.bof != m_seen.bof || now.eof != m_seen.eof;
+    m_seen = now;
+    Busy busy(m_busy);
+    if (moved) loadBoxes();
+    for (BoundView* v : m_views) v->recordsetChanged();
+    if (moved && Reposition) Reposition();
+}
+
+void DataControl::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_watch->start();
+}
+
+void DataControl::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_watch->stop();
+}
+
+// ---- Leaving a record ------------------------------------------------------------------------
+
+bool DataControl::viewsPending(BoundView* except) const {
+    for (BoundView* v : m_views)
+        if (v != except && v->hasPendingChanges()) return true;
+    return false;
+}
+
+bool DataControl::anyBoxChanged() const {
+    for (const BoundBox& b : m_boxes)
+        if (b.widget && b.changed) return true;
+    return false;
+}
+
+bool DataControl::validateMove(int action, BoundView* mover) {
+    int act = action;
+    bool save = anyBoxChanged() || viewsPending(mover);
+    if (Validate) Validate(act, save);
+    if (act == vbDataActionCancel) return false;
+    if (save) {
+        for (BoundView* v : m_views)
+            if (v != mover && v->hasPendingChanges() && !v->writePendingChanges()) return false;
+        if (!writeBoxes()) return false;
+    } else {
+        for (BoundView* v : m_views)
+            if (v != mover) v->discardPendingChanges();
+        loadBoxes();
+    }
+    return true;
+}
+
+bool DataControl::navigate(int action) {
+    if (!m_recordset) return false;
+    {
+        Busy busy(m_busy);
+        if (!validateMove(action, nullptr)) return false;
+        try {
+            dao::Recordset& rs = *m_recordset;
+            if (rs.rowCount() > 0) {
+                switch (action) {
+                case vbDataActionMoveFirst: rs.MoveFirst(); break;
+                case vbDataActionMovePrevious:
+                    rs.MovePrevious();
+                    if (rs.isBOF()) rs.MoveFirst();
+                    break;
+                case vbDataActionMoveNext:
+                    rs.MoveNext();
+                    if (rs.isEOF()) rs.MoveLast();
+                    break;
+                case vbDataActionMoveLast: rs.MoveLast(); break;
+                default: break;
+                }
+            }
+        } catch (const dao::DaoError& e) {
+            reportError(e);
+        }
+    }
+    syncPosition();
+    return true;
+}
+
+bool DataControl::Unload() {
+    Busy busy(m_busy);
+    return validateMove(vbDataActionUnload, nullptr);
+}
+
+void DataControl::UpdateRecord() {
+    Busy busy(m_busy);
+    for (BoundView* v : m_views)
+        if (v->hasPendingChanges()) v->writePendingChanges();
+    if (!anyBoxChanged() || !m_recordset) return;
+    dao::Recordset& rs = *m_recordset;
+    const bool started = rs.EditMode() == dao::dbEditNone;
+    if (started) rs.Edit();
+    try {
+        for (BoundBox& b : m_boxes) {
+            if (!b.widget || !b.changed) continue;
+            const int index = rs.Fields().indexOf(b.dataField);
+            if (index < 0) continue;
+            dao::Field& f = rs.Fields(index);
+            QVariant value;
+            QString text;
+            if (auto* check = qobject_cast<QCheckBox*>(b.widget)) text = check->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+            else if (auto* line = qobject_cast<QLineEdit*>(b.widget)) text = line->text();
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) text = plain->toPlainText();
+            else if (auto* rich = qobject_cast<QTextEdit*>(b.widget)) text = rich->toPlainText();
+            if (!parseText(text, f.Type(), f.AllowZeroLength(), value)) throw dao::makeError(3421, QStringLiteral("Data"));
+            f.setValue(value);
+        }
+        rs.Update();
+    } catch (const dao::DaoError&) {
+        if (started) {
+            try {
+                rs.CancelUpdate();
+            } catch (const dao::DaoError&) {
+            }
+        }
+        throw;
+    }
+    for (BoundBox& b : m_boxes) b.changed = false;
+}
+
+bool DataControl::writeBoxes() {
+    try {
+        UpdateRecord();
+    } catch (const dao::DaoError& e) {
+        reportError(e);
+        return false;
+    }
+    return true;
+}
+
+void DataControl::UpdateControls() {
+    Busy busy(m_busy);
+    for (BoundView* v : m_views) v->discardPendingChanges();
+    loadBoxes();
+}
+
+void DataControl::reportError(const dao::DaoError& error) {
+    int response = vbDataErrDisplay;
+    if (Error) Error(error.number, response);
+    if (response != vbDataErrContinue) ui::MsgBox(error.description, ui::vbExclamation);
+}
+
+// ---- Bound views and boxes -------------------------------------------------------------------
+
+void DataControl::addView(BoundView* view) {
+    if (view && !m_views.contains(view)) m_views.append(view);
+}
+
+void DataControl::removeView(BoundView* view) { m_views.removeAll(view); }
+
+DataControl::BoundBox* DataControl::boxOf(const QObject* widget) {
+    for (BoundBox& b : m_boxes)
+        if (b.widget == widget) return &b;
+    return nullptr;
+}
+
+void DataControl::boxEdited(QObject* widget) {
+    if (m_loadingBoxes) return;
+    if (BoundBox* b = boxOf(widget)) b->changed = true;
+}
+
+void DataControl::bindControl(QWidget* box, const QString& dataField) {
+    if (!box) return;
+    if (BoundBox* existing = boxOf(box)) {
+        existing->dataField = dataField;
+    } else {
+        m_boxes.append({box, dataField, false});
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            connect(line, &QLineEdit::textEdited, this, [this, line] { boxEdited(line); });
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
+            connect(plain, &QPlainTextEdit::textChanged, this, [this, plain] { boxEdited(plain); });
+        } else if (auto* rich = qobject_cast<QTextEdit*>(box)) {
+            connect(rich, &QTextEdit::textChanged, this, [this, rich] { boxEdited(rich); });
+        } else if (auto* check = qobject_cast<QCheckBox*>(box)) {
+            connect(check, &QCheckBox::clicked, this, [this, check] { boxEdited(check); });
+        }
+        connect(box, &QObject::destroyed, this, [this, box] {
+            for (int i = 0; i < m_boxes.size(); ++i)
+                if (m_boxes[i].widget.isNull() || m_boxes[i].widget == box) m_boxes.removeAt(i--);
+        });
+    }
+    loadBoxes();
+}
+
+void DataControl::unbindControl(QWidget* box) {
+    for (int i = 0; i < m_boxes.size(); ++i)
+        if (m_boxes[i].widget == box) m_boxes.removeAt(i--);
+}
+
+bool DataControl::DataChanged(const QWidget* box) const {
+    for (const BoundBox& b : m_boxes)
+        if (b.widget == box) return b.changed;
+    return false;
+}
+
+void DataControl::setDataChanged(QWidget* box, bool changed) {
+    if (BoundBox* b = boxOf(box)) b->changed = changed;
+}
+
+void DataControl::loadBoxes() {
+    if (m_boxes.isEmpty()) return;
+    m_loadingBoxes = true;
+    for (BoundBox& b : m_boxes) {
+        if (!b.widget) continue;
+        QVariant value;
+        int type = 0;
+        if (m_recordset) {
+            try {
+                dao::Recordset& rs = *m_recordset;
+                const int index = rs.Fields().indexOf(b.dataField);
+                if (index >= 0 && (rs.EditMode() != dao::dbEditNone || rs.AbsolutePosition() >= 0)) {
+                    value = rs.Fields(index).Value();
+                    type = rs.Fields(index).Type();
+                }
+            } catch (const dao::DaoError&) {
+                value = QVariant();
+            }
+        }
+        const QString text = valueText(value, type);
+        if (auto* line = qobject_cast<QLineEdit*>(b.widget)) {
+            line->setText(text);
+            line->setCursorPosition(0);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) {
+            plain->setPlainText(text);
+        } else if (auto* rich = qobject_cast<QTextEdit*>(b.widget)) {
+            rich->setPlainText(text);
+        } else if (auto* check = qobject_cast<QCheckBox*>(b.widget)) {
+            check->setChecked(value.isValid() && value.toDouble() != 0);
+        }
+        b.changed = false;
+    }
+    m_loadingBoxes = false;
+}
+
+}  // namespace datactl

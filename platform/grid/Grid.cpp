@@ -1,0 +1,1909 @@
+#include "grid/Grid.h"
+
+#include "dao/Constants.h"
+#include "dao/DaoError.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "datactl/Values.h"
+#include "grid/DropDown.h"
+#include "grid/Format.h"
+#include "grid/GridErrors.h"
+#include "grid/GridParts.h"
+#include "grid/KeyCodes.h"
+#include "grid/PrintInfo.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+struct Counter {
+    explicit Counter(int& c) : m_c(c) { ++m_c; }
+    ~Counter() { --m_c; }
+    int& m_c;
+};
+
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+
+// Marks the key event being handled, so that the same event passed on to the cell's editor does
+// not raise KeyDown and KeyPress a second time.
+struct HandlingKey {
+    HandlingKey(QKeyEvent*& slot, QKeyEvent* event) : m_slot(slot), m_previous(slot) { m_slot = event; }
+    ~HandlingKey() { m_slot = m_previous; }
+    QKeyEvent*& m_slot;
+    QKeyEvent* m_previous;
+};
+
+}  // namespace
+
+// ---- SelBookmarks ----------------------------------------------------------------------------
+
+QByteArray SelBookmarks::Item(int index) const {
+    if (index < 0 || index >= Count()) throw gridError(kErrItemNotFound);
+    return m_items[index];
+}
+
+void SelBookmarks::Add(const QByteArray& bookmark) {
+    if (bookmark.isEmpty() || m_items.contains(bookmark)) return;
+    m_items.append(bookmark);
+    m_grid->resolveHighlights();
+}
+
+void SelBookmarks::Remove(int index) {
+    if (index < 0 || index >= Count()) throw gridError(kErrItemNotFound);
+    m_items.removeAt(index);
+    m_grid->resolveHighlights();
+}
+
+void SelBookmarks::Clear() {
+    m_items.clear();
+    m_grid->m_highlightRows.clear();
+    m_grid->viewport()->update();
+    m_grid->verticalHeader()->viewport()->update();
+}
+
+// ---- Construction ----------------------------------------------------------------------------
+
+Grid::Grid(QWidget* parent) : QTableView(parent) {
+    m_baseFont = QWidget::font();
+    m_defaultBase = palette().color(QPalette::Base);
+    m_columns.reset(new grid::Columns(this));
+    m_styles.reset(new grid::Styles(this));
+    m_selBookmarks.reset(new grid::SelBookmarks(this));
+
+    m_hHeader = new GridHeader(Qt::Horizontal, this);
+    m_vHeader = new GridHeader(Qt::Vertical, this);
+    setHorizontalHeader(m_hHeader);
+    setVerticalHeader(m_vHeader);
+    // The grid picks rows and columns itself; the view's own selecting would move the current cell.
+    for (QHeaderView* h : {static_cast<QHeaderView*>(m_hHeader), static_cast<QHeaderView*>(m_vHeader)}) {
+        disconnect(h, &QHeaderView::sectionPressed, this, nullptr);
+        disconnect(h, &QHeaderView::sectionEntered, this, nullptr);
+        disconnect(h, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+    }
+    m_model = new GridModel(this);
+    QTableView::setModel(m_model);
+    QItemSelectionModel* old = selectionModel();
+    setSelectionModel(new GridSelectionModel(m_model, this));
+    delete old;
+    m_delegate = new CellDelegate(this);
+    setItemDelegate(m_delegate);
+
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(true);
+    setShowGrid(false);
+    setCornerButtonEnabled(false);
+    m_hHeader->setSectionsMovable(true);
+    m_hHeader->setStretchLastSection(false);
+    m_vHeader->setSectionResizeMode(QHeaderView::Interactive);
+    viewport()->setMouseTracking(true);
+
+    connect(m_hHeader, &QHeaderView::sectionResized, this, [this](int section, int oldSize, int) {
+        if (!m_applyingGeometry) m_hHeader->noteResize(section, oldSize);
+    });
+    connect(m_vHeader, &QHeaderView::sectionResized, this, [this](int section, int oldSize, int) {
+        if (!m_applyingGeometry) m_vHeader->noteResize(section, oldSize);
+    });
+    connect(m_hHeader, &QHeaderView::sectionMoved, this, [this](int logical, int oldVisual, int newVisual) {
+        if (!m_applyingGeometry) userMovedColumn(logical, oldVisual, newVisual);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        bool within = false;
+        for (QWidget* w = now; w; w = w->parentWidget())
+            if (w == this) within = true;
+        // A drop-down list of this grid keeps the grid's focus.
+        if (!within && QApplication::activePopupWidget()) return;
+        if (within == m_focusWithin) return;
+        m_focusWithin = within;
+        if (within && GotFocus) GotFocus();
+        if (!within && LostFocus) LostFocus();
+    });
+
+    m_tipTimer = new QTimer(this);
+    m_tipTimer->setSingleShot(true);
+    connect(m_tipTimer, &QTimer::timeout, this, [this] { showPendingTip(); });
+
+    m_captionBar = new QLabel(this);
+    m_captionBar->setObjectName(QStringLiteral("GridCaption"));
+    m_captionBar->setAlignment(Qt::AlignCenter);
+    m_captionBar->setAutoFillBackground(true);
+    m_captionBar->hide();
+
+    styleChanged();
+    applySelectorsAndHeaders();
+}
+
+Grid::~Grid() {
+    if (m_data) m_data->removeView(this);
+}
+
+// ---- Binding ---------------------------------------------------------------------------------
+
+void Grid::setDataSource(datactl::DataControl* data) {
+    if (m_data == data) return;
+    if (m_data) m_data->removeView(this);
+    m_data = data;
+    if (m_data) m_data->addView(this);
+    recordsetReplaced();
+}
+
+dao::Recordset* Grid::recordset() const { return m_data ? m_data->currentRecordset() : nullptr; }
+
+bool Grid::updatableSource() const {
+    dao::Recordset* rs = recordset();
+    if (!rs || (m_data && m_data->ReadOnly())) return false;
+    try {
+        return rs->Updatable();
+    } catch (const dao::DaoError&) {
+        return false;
+    }
+}
+
+bool Grid::showsAddNewRow() const { return m_model->hasAddNewRow(); }
+
+long Grid::rowCountOfRecords() const { return m_model->records(); }
+
+long Grid::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+void Grid::sync() {
+    if (m_data && !m_writing && !m_following) m_data->syncPosition();
+}
+
+void Grid::recordsetReplaced() {
+    Counter f(m_following);
+    closeCellEditor();
+    m_buffer = RowBuffer{};
+    m_selBookmarks->m_items.clear();
+    m_highlightRows.clear();
+    dao::Recordset* rs = recordset();
+    long records = 0;
+    bool addNew = false;
+    m_generation = 0;
+    if (rs) {
+        try {
+            records = rs->rowCount();
+            m_generation = rs->generation();
+        } catch (const dao::DaoError&) {
+            records = 0;
+        }
+        addNew = m_props.allowAddNew && updatableSource();
+    }
+    bindColumns();
+    m_model->reset(records, addNew);
+    applyColumnGeometry();
+    m_lastRow = -1;
+    m_lastCol = -1;
+    m_lastBookmark.clear();
+    m_following--;
+    followRecordset();
+    m_following++;
+}
+
+void Grid::recordsetChanged() {
+    if (m_writing || m_following) {
+        m_followPending = true;
+        return;
+    }
+    followRecordset();
+}
+
+void Grid::bindColumns() {
+    dao::Recordset* rs = recordset();
+    if (rs && m_autoColumns) makeDefaultColumns();
+    for (auto& c : m_columns->m_items) {
+        c->m_fieldIndex = -1;
+        c->m_fieldType = 0;
+        c->m_fieldSize = 0;
+        c->m_allowZeroLength = false;
+        c->m_fieldUpdatable = false;
+        if (!rs || c->m_spec.dataField.isEmpty()) continue;
+        try {
+            const int index = rs->Fields().indexOf(c->m_spec.dataField);
+            if (index < 0) continue;
+            const dao::Field& f = rs->Fields(index);
+            c->m_fieldIndex = index;
+            c->m_fieldType = f.Type();
+            c->m_fieldSize = f.Size();
+            c->m_allowZeroLength = f.AllowZeroLength();
+            c->m_fieldUpdatable = f.DataUpdatable();
+        } catch (const dao::DaoError&) {
+            c->m_fieldIndex = -1;
+        }
+    }
+}
+
+void Grid::makeDefaultColumns() {
+    dao::Recordset* rs = recordset();
+    if (!rs) return;
+    GridLayout g;
+    try {
+        g = defaultLayout(fieldInfos(rs->Fields()));
+    } catch (const dao::DaoError&) {
+        return;
+    }
+    m_columns->m_items.clear();
+    for (ColumnLayout spec : g.columns) {
+        spec.width = 0;   // automatic, from the field
+        m_columns->m_items.push_back(std::unique_ptr<Column>(new Column(this, spec)));
+    }
+    m_autoColumns = true;
+}
+
+void Grid::ReBind() {
+    sync();
+    closeCellEditor();
+    m_buffer = RowBuffer{};
+    recordsetReplaced();
+}
+
+void Grid::Refresh() {
+    sync();
+    m_model->allChanged();
+    viewport()->update();
+    m_vHeader->viewport()->update();
+}
+
+// ---- Following the recordset -----------------------------------------------------------------
+
+void Grid::followRecordset() {
+    m_followPending = false;
+    dao::Recordset* rs = recordset();
+    Counter f(m_following);
+    if (!rs) {
+        m_model->setRows(0, false);
+        return;
+    }
+    long records = 0;
+    quint64 generation = 0;
+    long position = -1;
+    int mode = dao::dbEditNone;
+    bool eof = false;
+    try {
+        records = rs->rowCount();
+        generation = rs->generation();
+        position = rs->AbsolutePosition();
+        mode = rs->EditMode();
+        eof = rs->isEOF();
+    } catch (const dao::DaoError&) {
+        return;
+    }
+    const bool addNew = m_props.allowAddNew && updatableSource();
+    const bool reread = generation != m_generation;
+    const bool recount = records != m_model->records() || addNew != m_model->hasAddNewRow();
+    m_generation = generation;
+    if (reread) {
+        // The rows were read again: row numbers no longer mean what they meant.
+        closeCellEditor();
+        m_buffer = RowBuffer{};
+        m_selBookmarks->m_items.clear();
+        m_highlightRows.clear();
+    }
+    if (recount || reread) m_model->setRows(records, addNew);
+    if (recount && !reread && !m_selBookmarks->m_items.isEmpty()) resolveHighlights();
+    viewport()->update();
+    m_vHeader->viewport()->update();
+
+    long target = -1;
+    if (mode == dao::dbEditAdd && addNew) target = records;
+    else if (position >= 0 && position < records) target = position;
+    else if ((eof || records == 0) && addNew) target = records;
+    if (target < 0 || target == currentRow()) return;
+    if (m_buffer.row != target) {
+        closeCellEditor();
+        m_buffer = RowBuffer{};
+    }
+    int col = currentIndex().isValid() ? currentIndex().column() : firstFocusableColumn();
+    if (col < 0) col = 0;
+    if (col >= m_columns->Count()) return;
+    const QModelIndex index = m_model->index(static_cast<int>(target), col);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    scrollTo(index);
+}
+
+void Grid::resetRows() {
+    dao::Recordset* rs = recordset();
+    Counter f(m_following);
+    long records = 0;
+    try {
+        records = rs ? rs->rowCount() : 0;
+        if (rs) m_generation = rs->generation();
+    } catch (const dao::DaoError&) {
+        records = 0;
+    }
+    m_model->setRows(records, rs && m_props.allowAddNew && updatableSource());
+    viewport()->update();
+    m_vHeader->viewport()->update();
+}
+
+// ---- Values ----------------------------------------------------------------------------------
+
+QVariant Grid::storedValue(long row, const Column& column) const {
+    dao::Recordset* rs = recordset();
+    if (!rs || column.m_fieldIndex < 0 || row < 0 || row >= m_model->records()) return {};
+    try {
+        return rs->valueAt(row, column.m_fieldIndex);
+    } catch (const dao::DaoError&) {
+        return {};
+    }
+}
+
+QVariant Grid::cellValue(long row, int col) const {
+    const Column& c = m_columns->Item(col);
+    if (row < 0) return {};
+    if (row == currentRow()) {
+        if (col == m_pendingCol) return m_pendingValue;
+        if (m_editor && col == m_editCol) return editorText();
+    }
+    if (m_buffer.row == row) {
+        auto it = m_buffer.values.find(col);
+        if (it != m_buffer.values.end()) return it->second;
+    }
+    return storedValue(row, c);
+}
+
+QString Grid::cellText(long row, int col) const {
+    if (col < 0 || col >= m_columns->Count() || row < 0) return {};
+    const Column& c = m_columns->Item(col);
+    if (row == currentRow() && m_editor && col == m_editCol) return editorText();
+    const bool buffered = m_buffer.row == row && m_buffer.values.count(col);
+    if (!buffered && row < m_model->records()) {
+        dao::Recordset* rs = recordset();
+        try {
+            if (rs && rs->rowDeleted(row)) return QStringLiteral("#Deleted");
+        } catch (const dao::DaoError&) {
+            return QStringLiteral("#Error");
+        }
+    }
+    const QVariant v = cellValue(row, col);
+    if (c.m_spec.translateItems && !v.isNull()) return c.m_items.displayOf(datactl::valueText(v, c.m_fieldType));
+    if (isText(v) && c.m_fieldType != dao::dbText && c.m_fieldType != dao::dbMemo && c.m_fieldType != 0) return v.toString();
+    return formatValue(v, c.m_spec.numberFormat, c.m_fieldType);
+}
+
+QString Grid::editorText() const {
+    if (auto* combo = qobject_cast<QComboBox*>(m_editor.data())) return combo->currentText();
+    if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) return line->text();
+    return {};
+}
+
+void Grid::setEditorText(const QString& text) {
+    if (auto* combo = qobject_cast<QComboBox*>(m_editor.data())) combo->setEditText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) line->setText(text);
+}
+
+bool Grid::cellEditable(long row, int col) const {
+    if (col < 0 || col >= m_columns->Count() || !recordset()) return false;
+    const Column& c = m_columns->Item(col);
+    if (c.m_spec.locked || !c.m_spec.allowFocus) return false;
+    if (c.m_fieldIndex >= 0 && !c.m_fieldUpdatable) return false;
+    if (isAddNewRow(row)) return m_props.allowAddNew && updatableSource();
+    if (row < 0 || row >= m_model->records()) return false;
+    return m_props.allowUpdate && updatableSource();
+}
+
+bool Grid::isFocusable(int col) const {
+    if (col < 0 || col >= m_columns->Count()) return false;
+    const Column& c = m_columns->Item(col);
+    return c.m_spec.visible && c.m_spec.allowFocus && !isColumnHidden(col);
+}
+
+int Grid::firstFocusableColumn() const {
+    for (int v = 0; v < m_hHeader->count(); ++v) {
+        const int logical = m_hHeader->logicalIndex(v);
+        if (isFocusable(logical)) return logical;
+    }
+    return -1;
+}
+
+QVariant Grid::currentValue(const Column& column) {
+    sync();
+    return cellValue(currentRow(), column.ColIndex());
+}
+
+QString Grid::currentText(const Column& column) {
+    sync();
+    const int col = column.ColIndex();
+    if (col == m_pendingCol) return m_pendingValue.toString();
+    return cellText(currentRow(), col);
+}
+
+bool Grid::startAddingIfNeeded() {
+    const long row = currentRow();
+    if (m_buffer.adding || !isAddNewRow(row)) return false;
+    m_buffer = RowBuffer{};
+    m_buffer.adding = true;
+    m_buffer.row = row;
+    m_vHeader->viewport()->update();
+    if (OnAddNew) OnAddNew();
+    return true;
+}
+
+void Grid::setCurrentValue(Column& column, const QVariant& value, bool typed) {
+    sync();
+    const int col = column.ColIndex();
+    if (col == m_pendingCol) {
+        m_pendingValue = value;
+        return;
+    }
+    const long row = currentRow();
+    if (row < 0 || (!isAddNewRow(row) && row >= m_model->records())) throw gridError(kErrNoCurrentRow);
+    if (!recordset()) throw gridError(kErrNoDataSource);
+    QVariant v = value;
+    if (typed && column.m_fieldIndex >= 0 && !datactl::parseText(value.toString(), column.m_fieldType, column.m_allowZeroLength, v))
+        throw gridError(kErrConversion);
+    if (m_editor && col == m_editCol && row == m_editRow) {
+        // The cell is being edited: the change goes into its editor, as if typed.
+        setEditorText(typed ? value.toString() : datactl::valueText(v, column.m_fieldType));
+        m_editForced = true;
+        return;
+    }
+    startAddingIfNeeded();
+    if (m_buffer.row != row) {
+        m_buffer.values.clear();
+        m_buffer.row = row;
+    }
+    m_buffer.values[col] = v;
+    m_model->rowChanged(row);
+    m_vHeader->viewport()->update();
+}
+
+// ---- Columns, styles and geometry ------------------------------------------------------------
+
+int Grid::twipsToPixels(int twips) const { return (twips + 7) / 15; }
+
+int Grid::automaticColumnWidth(const Column& column) const {
+    if (m_props.defColWidth > 0) return m_props.defColWidth;
+    return automaticWidth(column.m_spec.caption, column.m_fieldType, column.m_fieldSize);
+}
+
+void Grid::columnChanged(Column* column, int what) {
+    const int col = column->ColIndex();
+    if (col < 0) return;
+    if (what & kChangeBinding) {
+        bindColumns();
+        m_model->allChanged();
+    }
+    if (what & kChangeGeometry) {
+        m_applyingGeometry = true;
+        setColumnHidden(col, !column->m_spec.visible);
+        if (column->m_spec.visible) m_hHeader->resizeSection(col, twipsToPixels(column->Width()));
+        m_hHeader->setSectionResizeMode(col, column->m_spec.allowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+        m_applyingGeometry = false;
+    }
+    if (what & kChangeHeader) m_hHeader->viewport()->update();
+    if (what & (kChangeDisplay | kChangeEditor | kChangeBinding)) viewport()->update();
+    if ((what & kChangeEditor) && m_editor && m_editCol == col) {
+        if (auto* line = qobject_cast<QLineEdit*>(m_editor.data()))
+            line->setMaxLength(column->m_spec.dataWidth > 0 ? column->m_spec.dataWidth : 32767);
+    }
+}
+
+void Grid::columnsInserted(int index) {
+    {
+        Counter f(m_following);
+        m_model->insertColumnAt(index);
+        bindColumns();
+        applyColumnGeometry();
+    }
+    if (!currentIndex().isValid()) followRecordset();
+}
+
+void Grid::columnAboutToBeRemoved(int index) {
+    m_following++;
+    m_model->beginRemoveColumnAt(index);
+}
+
+void Grid::columnRemoved() {
+    m_model->endRemoveColumn();
+    m_following--;
+    bindColumns();
+    applyColumnGeometry();
+    if (!currentIndex().isValid()) followRecordset();
+}
+
+void Grid::applyColumnGeometry() {
+    m_applyingGeometry = true;
+    const int n = m_columns->Count();
+    for (int i = 0; i < n; ++i) {
+        const Column& c = *m_columns->m_items[static_cast<std::size_t>(i)];
+        setColumnHidden(i, !c.m_spec.visible);
+        m_hHeader->resizeSection(i, twipsToPixels(c.Width()));
+        m_hHeader->setSectionResizeMode(i, c.m_spec.allowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+    }
+    // Display positions: the columns that have one take it, lowest first.
+    std::vector<std::pair<int, int>> orders;
+    for (int i = 0; i < n; ++i) {
+        const int order = m_columns->m_items[static_cast<std::size_t>(i)]->m_spec.order;
+        if (order >= 0) orders.emplace_back(order, i);
+    }
+    std::sort(orders.begin(), orders.end());
+    for (const auto& [order, logical] : orders) {
+        const int from = m_hHeader->visualIndex(logical);
+        const int to = qMin(order, n - 1);
+        if (from >= 0 && from != to) m_hHeader->moveSection(from, to);
+    }
+    m_applyingGeometry = false;
+    noteColumnOrders();
+}
+
+void Grid::noteColumnOrders() {
+    for (int i = 0; i < m_columns->Count(); ++i) m_columns->m_items[static_cast<std::size_t>(i)]->m_spec.order = m_hHeader->visualIndex(i);
+}
+
+void Grid::userResizedColumn(int col, int oldSize) {
+    if (col < 0 || col >= m_columns->Count()) return;
+    bool cancel = false;
+    if (ColResize) ColResize(col, cancel);
+    Column& c = m_columns->Item(col);
+    if (cancel) {
+        m_applyingGeometry = true;
+        m_hHeader->resizeSection(col, oldSize);
+        m_applyingGeometry = false;
+        return;
+    }
+    c.m_spec.width = m_hHeader->sectionSize(col) * 15;
+}
+
+void Grid::userResizedRow(int row, int oldSize) {
+    const int size = m_vHeader->sectionSize(row);
+    bool cancel = false;
+    if (RowResize) RowResize(cancel);
+    if (cancel) {
+        m_applyingGeometry = true;
+        m_vHeader->resizeSection(row, oldSize);
+        m_applyingGeometry = false;
+        return;
+    }
+    // Every row takes the new height.
+    m_props.rowHeight = size * 15;
+    m_rowPx = -1;
+    applyRowHeight();
+}
+
+void Grid::userMovedColumn(int logical, int oldVisual, int newVisual) {
+    bool cancel = false;
+    if (ColMove) ColMove(logical, newVisual, cancel);
+    if (cancel) {
+        m_applyingGeometry = true;
+        m_hHeader->moveSection(newVisual, oldVisual);
+        m_applyingGeometry = false;
+    }
+    noteColumnOrders();
+}
+
+int Grid::headerHeight() const { return m_hHeader->isVisible() ? m_hHeader->sizeHint().height() : 0; }
+
+void Grid::applyRowHeight() {
+    const int px = m_props.rowHeight > 0 ? qMax(1, twipsToPixels(m_props.rowHeight))
+                                         : QFontMetrics(m_styles->Item(QStringLiteral("Normal")).Font()).height() + 4;
+    if (px == m_rowPx) return;
+    m_rowPx = px;
+    m_applyingGeometry = true;
+    // Each row of the header would report its resize; nobody needs that for rows of one height.
+    const bool blocked = m_vHeader->blockSignals(true);
+    m_vHeader->setDefaultSectionSize(px);
+    m_vHeader->blockSignals(blocked);
+    m_applyingGeometry = false;
+    updateGeometries();
+    viewport()->update();
+    m_vHeader->viewport()->update();
+}
+
+void Grid::applySelectorsAndHeaders() {
+    m_vHeader->setVisible(m_props.recordSelectors);
+    m_hHeader->setVisible(m_props.columnHeaders);
+    m_hHeader->setSectionsMovable(m_props.allowColMove);
+    m_vHeader->setSectionResizeMode(m_props.allowRowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+    m_captionBar->setText(m_props.caption);
+    m_captionBar->setVisible(!m_props.caption.isEmpty());
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Base, BackColor());
+    viewport()->setPalette(p);
+    updateGeometries();
+    m_hHeader->updateGeometry();
+    viewport()->update();
+}
+
+void Grid::updateGeometries() {
+    QTableView::updateGeometries();
+    if (!m_captionBar || m_captionBar->isHidden()) return;
+    // Room for the caption bar above the headings.
+    const int capH = QFontMetrics(m_styles->Item(QStringLiteral("Caption")).Font()).height() + 6;
+    const int left = m_vHeader->isVisible() ? m_vHeader->width() : 0;
+    const int top = m_hHeader->isVisible() ? m_hHeader->height() : 0;
+    setViewportMargins(left, top + capH, 0, 0);
+    const QRect vg = viewport()->geometry();
+    if (m_hHeader->isVisible()) m_hHeader->setGeometry(vg.left(), vg.top() - top, vg.width(), top);
+    if (m_vHeader->isVisible()) m_vHeader->setGeometry(vg.left() - left, vg.top(), left, vg.height());
+    m_captionBar->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), capH);
+    const Style& caption = m_styles->Item(QStringLiteral("Caption"));
+    QPalette p = m_captionBar->palette();
+    p.setColor(QPalette::Window, caption.BackColor());
+    p.setColor(QPalette::WindowText, caption.ForeColor());
+    m_captionBar->setPalette(p);
+    m_captionBar->setFont(caption.Font());
+}
+
+void Grid::styleChanged() {
+    const QFont normal = m_styles->Item(QStringLiteral("Normal")).Font();
+    m_applyingFont = true;
+    QWidget::setFont(normal);
+    m_applyingFont = false;
+    applyRowHeight();
+    updateGeometries();
+    viewport()->update();
+    m_hHeader->viewport()->update();
+    m_vHeader->viewport()->update();
+}
+
+void Grid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_applyingFont) {
+        // Someone set the widget's font: it is the grid's font.
+        m_styles->Item(QStringLiteral("Normal")).m_spec.font = QWidget::font();
+        styleChanged();
+    }
+}
+
+QFont Grid::resolvedFont(const Style& style) const {
+    if (style.m_spec.font) return *style.m_spec.font;
+    const QString parent = style.parentName();
+    if (parent.isEmpty()) return m_baseFont;
+    return resolvedFont(m_styles->Item(parent));
+}
+
+QColor Grid::resolvedForeColor(const Style& style) const {
+    if (style.m_spec.foreColor) return *style.m_spec.foreColor;
+    const QString n = style.m_spec.name.toLower();
+    if (n == "heading") return palette().color(QPalette::ButtonText);
+    if (n == "selected" || n == "highlightrow") return palette().color(QPalette::HighlightedText);
+    const QString parent = style.parentName();
+    if (parent.isEmpty()) return palette().color(QPalette::Text);
+    return resolvedForeColor(m_styles->Item(parent));
+}
+
+QColor Grid::resolvedBackColor(const Style& style) const {
+    if (style.m_spec.backColor) return *style.m_spec.backColor;
+    const QString n = style.m_spec.name.toLower();
+    if (n == "heading") return palette().color(QPalette::Button);
+    if (n == "selected" || n == "highlightrow") return palette().color(QPalette::Highlight);
+    const QString parent = style.parentName();
+    if (parent.isEmpty()) return m_defaultBase;
+    return resolvedBackColor(m_styles->Item(parent));
+}
+
+bool Grid::resolvedWrap(const Style& style) const {
+    if (style.m_spec.wrapText) return *style.m_spec.wrapText;
+    const QString parent = style.parentName();
+    if (parent.isEmpty()) return false;
+    return resolvedWrap(m_styles->Item(parent));
+}
+
+// ---- Properties ------------------------------------------------------------------------------
+
+void Grid::setAllowAddNew(bool allow) {
+    m_props.allowAddNew = allow;
+    if (!allow && m_buffer.adding) discardRow();
+    resetRows();
+}
+void Grid::setAllowUpdate(bool allow) {
+    m_props.allowUpdate = allow;
+    viewport()->update();
+}
+void Grid::setAllowDelete(bool allow) { m_props.allowDelete = allow; }
+void Grid::setAllowRowSizing(bool allow) {
+    m_props.allowRowSizing = allow;
+    applySelectorsAndHeaders();
+}
+void Grid::setAllowColMove(bool allow) {
+    m_props.allowColMove = allow;
+    applySelectorsAndHeaders();
+}
+void Grid::setAllowColSelect(bool allow) {
+    m_props.allowColSelect = allow;
+    if (!allow) setSelStartCol(-1);
+}
+void Grid::setHeadLines(int lines) {
+    m_props.headLines = qMax(0, lines);
+    updateGeometries();
+    m_hHeader->updateGeometry();
+    m_hHeader->viewport()->update();
+}
+int Grid::RowHeight() const { return m_props.rowHeight > 0 ? m_props.rowHeight : m_rowPx * 15; }
+void Grid::setRowHeight(int twips) {
+    m_props.rowHeight = qMax(0, twips);
+    applyRowHeight();
+}
+void Grid::setCellTips(bool on) { m_props.cellTips = on; }
+void Grid::setCellTipsDelay(int milliseconds) { m_props.cellTipsDelay = qMax(0, milliseconds); }
+void Grid::setTabAction(int action) { m_props.tabAction = action; }
+void Grid::setWrapCellPointer(bool wrap) { m_props.wrapCellPointer = wrap; }
+void Grid::setTabAcrossSplits(bool on) { m_props.tabAcrossSplits = on; }
+void Grid::setMultiSelect(int mode) {
+    m_props.multiSelect = mode;
+    if (mode == dbgMultiSelectNone) m_selBookmarks->Clear();
+}
+void Grid::setRecordSelectors(bool show) {
+    m_props.recordSelectors = show;
+    applySelectorsAndHeaders();
+}
+void Grid::setColumnHeaders(bool show) {
+    m_props.columnHeaders = show;
+    applySelectorsAndHeaders();
+}
+void Grid::setCaption(const QString& caption) {
+    m_props.caption = caption;
+    applySelectorsAndHeaders();
+}
+void Grid::setDefColWidth(int twips) {
+    m_props.defColWidth = qMax(0, twips);
+    applyColumnGeometry();
+}
+void Grid::setAlternatingRowStyle(bool on) {
+    m_props.alternatingRows = on;
+    viewport()->update();
+}
+QColor Grid::BackColor() const { return m_props.backColor.value_or(m_defaultBase); }
+void Grid::setBackColor(const QColor& colour) {
+    m_props.backColor = colour;
+    applySelectorsAndHeaders();
+}
+QColor Grid::RowDividerColor() const { return m_props.rowDividerColor.value_or(QColor(192, 192, 192)); }
+void Grid::setRowDividerColor(const QColor& colour) {
+    m_props.rowDividerColor = colour;
+    viewport()->update();
+}
+QFont Grid::Font() const { return m_styles->Item(QStringLiteral("Normal")).Font(); }
+void Grid::setFont(const QFont& font) { m_styles->Item(QStringLiteral("Normal")).setFont(font); }
+
+// ---- Position --------------------------------------------------------------------------------
+
+QByteArray Grid::RowBookmark(long row) {
+    dao::Recordset* rs = recordset();
+    if (!rs || row < 0 || row >= m_model->records()) return {};
+    try {
+        if (rs->AbsolutePosition() == row) return rs->Bookmark();
+        // Reading another row's bookmark means visiting it; an edit in progress would be lost.
+        if (rs->EditMode() != dao::dbEditNone) return {};
+        const long was = rs->AbsolutePosition();
+        const QByteArray saved = was >= 0 ? rs->Bookmark() : QByteArray();
+        const bool eof = rs->isEOF();
+        rs->setAbsolutePosition(row);
+        const QByteArray bookmark = rs->Bookmark();
+        if (was >= 0) rs->setBookmark(saved);
+        else if (eof) {
+            rs->MoveLast();
+            rs->MoveNext();
+        } else {
+            rs->MoveFirst();
+            rs->MovePrevious();
+        }
+        return bookmark;
+    } catch (const dao::DaoError&) {
+        return {};
+    }
+}
+
+long Grid::rowOfBookmark(const QByteArray& bookmark) {
+    dao::Recordset* rs = recordset();
+    if (!rs || bookmark.isEmpty()) return -1;
+    try {
+        if (rs->AbsolutePosition() >= 0 && rs->Bookmark() == bookmark) return rs->AbsolutePosition();
+        if (rs->EditMode() != dao::dbEditNone) return -1;
+        const long was = rs->AbsolutePosition();
+        const QByteArray saved = was >= 0 ? rs->Bookmark() : QByteArray();
+        const bool eof = rs->isEOF();
+        long row = -1;
+        try {
+            rs->setBookmark(bookmark);
+            row = rs->AbsolutePosition();
+        } catch (const dao::DaoError&) {
+            row = -1;
+        }
+        if (was >= 0) rs->setBookmark(saved);
+        else if (eof) {
+            if (rs->rowCount() > 0) {
+                rs->MoveLast();
+                rs->MoveNext();
+            }
+        } else if (rs->rowCount() > 0) {
+            rs->MoveFirst();
+            rs->MovePrevious();
+        }
+        return row;
+    } catch (const dao::DaoError&) {
+        return -1;
+    }
+}
+
+QByteArray Grid::Bookmark() {
+    sync();
+    const long row = currentRow();
+    if (row < 0 || row >= m_model->records()) return {};
+    return RowBookmark(row);
+}
+
+void Grid::setBookmark(const QByteArray& bookmark) {
+    sync();
+    if (bookmark.isEmpty()) {
+        if (!showsAddNewRow()) throw gridError(kErrNoCurrentRow);
+        moveTo(addNewRow(), -1, Origin::Code);
+        return;
+    }
+    dao::Recordset* rs = recordset();
+    if (!rs) throw gridError(kErrNoDataSource);
+    if (!prepareMove(Origin::Code)) return;
+    rs->setBookmark(bookmark);
+    if (m_data) m_data->syncPosition();
+    followRecordset();
+}
+
+long Grid::Row() {
+    sync();
+    return currentRow();
+}
+
+void Grid::setRow(long row) { moveTo(row, -1, Origin::Code); }
+
+int Grid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+
+void Grid::setCol(int col) {
+    sync();
+    if (col < 0 || col >= m_columns->Count()) throw gridError(kErrItemNotFound);
+    long row = currentRow();
+    if (row < 0) row = 0;
+    moveTo(row, col, Origin::Code);
+}
+
+long Grid::FirstRow() const { return rowAt(0); }
+
+void Grid::setFirstRow(long row) { verticalScrollBar()->setValue(static_cast<int>(row)); }
+
+int Grid::LeftCol() const { return columnAt(0); }
+
+void Grid::setLeftCol(int col) {
+    if (col < 0 || col >= m_columns->Count()) throw gridError(kErrItemNotFound);
+    horizontalScrollBar()->setValue(m_hHeader->sectionPosition(col));
+}
+
+int Grid::VisibleRows() const { return m_rowPx > 0 ? viewport()->height() / m_rowPx : 0; }
+
+void Grid::MoveFirst() { moveTo(0, -1, Origin::Code); }
+void Grid::MoveLast() {
+    sync();
+    moveTo(m_model->records() - 1, -1, Origin::Code);
+}
+void Grid::MoveNext() { MoveRelative(1); }
+void Grid::MovePrevious() { MoveRelative(-1); }
+void Grid::MoveRelative(long offset) {
+    sync();
+    moveTo(qMax(0L, currentRow()) + offset, -1, Origin::Code);
+}
+
+bool Grid::prepareMove(Origin origin) {
+    if (m_editor && !commitCell(origin)) return false;
+    if ((m_buffer.dirty() || m_buffer.adding) && !commitRow(origin)) return false;
+    if (m_data && !m_data->validateMove(datactl::vbDataActionBookmark, this)) return false;
+    return true;
+}
+
+bool Grid::moveTo(long row, int col, Origin origin) {
+    sync();
+    if (row < 0 || row >= m_model->rowCount()) {
+        if (origin == Origin::Code) throw gridError(kErrNoCurrentRow);
+        return false;
+    }
+    if (col < 0) col = currentIndex().isValid() ? currentIndex().column() : firstFocusableColumn();
+    if (col < 0) col = 0;
+    if (col >= m_columns->Count()) return false;
+    const bool toAddNew = isAddNewRow(row);
+    if (row != currentRow()) {
+        if (!prepareMove(origin)) return false;
+        if (toAddNew) row = addNewRow();
+    } else if (m_editor && col != m_editCol && !commitCell(origin)) {
+        return false;
+    }
+    const QModelIndex target = m_model->index(static_cast<int>(row), col);
+    m_moveApproved = true;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    m_moveApproved = false;
+    scrollTo(target);
+    return true;
+}
+
+QModelIndex Grid::approveCurrentChange(const QModelIndex& target) {
+    if (m_following || m_moveApproved || !target.isValid()) return target;
+    long toRow = target.row();
+    int toCol = target.column();
+    if (!isFocusable(toCol)) {
+        const int cur = currentIndex().isValid() ? currentIndex().column() : -1;
+        toCol = isFocusable(cur) ? cur : firstFocusableColumn();
+        if (toCol < 0) return {};
+    }
+    if (m_editor && !commitCell(Origin::User)) return {};
+    if (toRow != currentRow()) {
+        const bool toAddNew = isAddNewRow(toRow);
+        if (!prepareMove(Origin::User)) return {};
+        if (toAddNew) toRow = addNewRow();
+        toRow = qMin(toRow, static_cast<long>(m_model->rowCount()) - 1);
+        if (toRow < 0) return {};
+    }
+    return m_model->index(static_cast<int>(toRow), toCol);
+}
+
+void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    m_vHeader->viewport()->update();
+    viewport()->update();
+    if (!current.isValid()) return;
+    if (!m_following && current.row() != previous.row()) positionRecordset(current.row());
+    emitRowColChange();
+}
+
+void Grid::positionRecordset(long row) {
+    dao::Recordset* rs = recordset();
+    if (!rs) return;
+    try {
+        if (row < m_model->records()) {
+            if (rs->AbsolutePosition() != row) rs->setAbsolutePosition(row);
+        } else if (isAddNewRow(row) && rs->rowCount() > 0 && !rs->isEOF()) {
+            rs->MoveLast();
+            rs->MoveNext();
+        }
+    } catch (const dao::DaoError& e) {
+        raiseError(e);
+    }
+    if (m_data) m_data->syncPosition();
+}
+
+void Grid::emitRowColChange() {
+    const long row = currentRow();
+    const int col = Col();
+    if (row == m_lastRow && col == m_lastCol) return;
+    const QByteArray lastBookmark = m_lastBookmark;
+    const int lastCol = m_lastCol;
+    m_lastRow = row;
+    m_lastCol = col;
+    dao::Recordset* rs = recordset();
+    m_lastBookmark.clear();
+    try {
+        if (rs && row >= 0 && row < m_model->records() && rs->AbsolutePosition() == row) m_lastBookmark = rs->Bookmark();
+    } catch (const dao::DaoError&) {
+        m_lastBookmark.clear();
+    }
+    if (RowColChange) RowColChange(lastBookmark, lastCol);
+}
+
+QModelIndex Grid::nextCell(const QModelIndex& from, bool forward, bool wrapRows) const {
+    const int rows = m_model->rowCount();
+    const int cols = m_hHeader->count();
+    if (rows == 0 || cols == 0) return {};
+    int row = from.isValid() ? from.row() : 0;
+    int visual = from.isValid() ? m_hHeader->visualIndex(from.column()) : (forward ? -1 : cols);
+    for (int guard = 0; guard < 2 * cols + 2; ++guard) {
+        visual += forward ? 1 : -1;
+        if (visual >= cols || visual < 0) {
+            if (!wrapRows) return {};
+            row += forward ? 1 : -1;
+            if (row < 0 || row >= rows) return {};
+            visual = forward ? 0 : cols - 1;
+        }
+        const int logical = m_hHeader->logicalIndex(visual);
+        if (isFocusable(logical)) return m_model->index(row, logical);
+    }
+    return {};
+}
+
+QModelIndex Grid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex cur = currentIndex();
+    switch (cursorAction) {
+    case QAbstractItemView::MoveLeft:
+    case QAbstractItemView::MoveRight: {
+        const QModelIndex next = nextCell(cur, cursorAction == QAbstractItemView::MoveRight, m_props.wrapCellPointer);
+        return next.isValid() ? next : cur;
+    }
+    case QAbstractItemView::MoveNext:
+    case QAbstractItemView::MovePrevious: {
+        const QModelIndex next = nextCell(cur, cursorAction == QAbstractItemView::MoveNext, true);
+        return next.isValid() ? next : cur;
+    }
+    default: {
+        QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+        if (next.isValid() && !isFocusable(next.column())) {
+            const int col = isFocusable(cur.column()) ? cur.column() : firstFocusableColumn();
+            if (col >= 0) next = m_model->index(next.row(), col);
+        }
+        return next;
+    }
+    }
+}
+
+// ---- Editing ---------------------------------------------------------------------------------
+
+bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (m_following || m_editor || !index.isValid() || index != currentIndex()) return false;
+    if (trigger != AllEditTriggers && !(trigger & (AnyKeyPressed | DoubleClicked | EditKeyPressed))) return false;
+    const long row = index.row();
+    const int col = index.column();
+    if (!cellEditable(row, col)) return false;
+    int keyAscii = 0;
+    if (event && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty()) keyAscii = text.at(0).unicode();
+    }
+    bool cancel = false;
+    if (BeforeColEdit) BeforeColEdit(col, keyAscii, cancel);
+    if (cancel || m_editor) return false;
+    if (keyAscii) startAddingIfNeeded();
+    m_editCol = col;
+    m_editRow = row;
+    m_editOriginalText = cellText(row, col);
+    m_editOldValue = cellValue(row, col);
+    m_editForced = false;
+    m_delegate->selectAllOnOpen = trigger == AnyKeyPressed;
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (!opened) {
+        m_editor = nullptr;
+        m_editCol = -1;
+        m_editRow = -1;
+    }
+    m_vHeader->viewport()->update();
+    return opened;
+}
+
+bool Grid::EditActive() const { return m_editor != nullptr; }
+
+void Grid::setEditActive(bool active) {
+    sync();
+    if (active) {
+        if (!m_editor) edit(currentIndex(), AllEditTriggers, nullptr);
+    } else if (m_editor) {
+        commitCell(Origin::Code);
+    }
+}
+
+bool Grid::hasPendingChanges() const {
+    if (m_buffer.dirty()) return true;
+    return m_editor && (m_editForced || editorText() != m_editOriginalText);
+}
+
+bool Grid::DataChanged() const { return hasPendingChanges(); }
+
+void Grid::setDataChanged(bool changed) {
+    if (!changed) discardPendingChanges();
+}
+
+int Grid::AddNewMode() const {
+    if (m_buffer.adding) return dbgAddNewPending;
+    if (isAddNewRow(currentRow())) return dbgAddNewCurrent;
+    return dbgNoAddNew;
+}
+
+bool Grid::writePendingChanges() { return commitRow(Origin::User); }
+
+void Grid::discardPendingChanges() {
+    closeCellEditor();
+    discardRow();
+}
+
+void Grid::closeCellEditor() {
+    if (!m_editor) {
+        m_editCol = -1;
+        m_editRow = -1;
+        return;
+    }
+    QWidget* editor = m_editor;
+    m_editor = nullptr;
+    m_editCol = -1;
+    m_editRow = -1;
+    m_editForced = false;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_vHeader->viewport()->update();
+}
+
+void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor && editor == m_editor) {
+        // The view or the delegate wants the cell closed: commit it like any other way out.
+        commitCell(Origin::User);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
+void Grid::commitData(QWidget*) {
+    // Cells are committed by commitCell with their events, never by the delegate alone.
+}
+
+bool Grid::report(const dao::DaoError& error, Origin origin) {
+    if (origin == Origin::Code) throw error;
+    raiseError(error);
+    return false;
+}
+
+void Grid::raiseError(const dao::DaoError& error) {
+    m_errorText = error.description;
+    int response = datactl::vbDataErrDisplay;
+    if (Error) Error(error.number, response);
+    if (response != datactl::vbDataErrContinue) ui::MsgBox(error.description, ui::vbExclamation);
+}
+
+bool Grid::commitCell(Origin origin) {
+    if (!m_editor) return true;
+    if (m_pendingCol >= 0) return false;   // BeforeColUpdate of this cell is still running
+    const int col = m_editCol;
+    const long row = m_editRow;
+    const QString text = editorText();
+    if (!m_editForced && text == m_editOriginalText) {
+        closeCellEditor();
+        if (AfterColEdit) AfterColEdit(col);
+        return true;
+    }
+    Counter w(m_writing);
+    Column& c = m_columns->Item(col);
+    startAddingIfNeeded();
+    m_pendingCol = col;
+    m_pendingValue = text;
+    bool cancel = false;
+    try {
+        if (BeforeColUpdate) BeforeColUpdate(col, m_editOldValue, cancel);
+    } catch (...) {
+        m_pendingCol = -1;
+        throw;
+    }
+    const QVariant pending = m_pendingValue;
+    m_pendingCol = -1;
+    m_pendingValue = QVariant();
+    if (cancel) {
+        if (m_editor) m_editor->setFocus();
+        return false;
+    }
+    QVariant value = pending;
+    if (isText(pending) && c.m_fieldIndex >= 0 &&
+        !datactl::parseText(pending.toString(), c.m_fieldType, c.m_allowZeroLength, value)) {
+        report(gridError(kErrConversion), origin);
+        if (m_editor) m_editor->setFocus();
+        return false;
+    }
+    if (c.m_spec.validateItems && !value.isNull() && !c.m_items.contains(datactl::valueText(value, c.m_fieldType))) {
+        report(gridError(kErrNotInList, {datactl::valueText(value, c.m_fieldType)}), origin);
+        if (m_editor) m_editor->setFocus();
+        return false;
+    }
+    if (m_buffer.row != row) {
+        m_buffer.values.clear();
+        m_buffer.row = row;
+    }
+    m_buffer.values[col] = value;
+    closeCellEditor();
+    m_model->rowChanged(row);
+    if (AfterColUpdate) AfterColUpdate(col);
+    if (AfterColEdit) AfterColEdit(col);
+    return true;
+}
+
+void Grid::cancelCell() {
+    if (!m_editor) return;
+    const int col = m_editCol;
+    closeCellEditor();
+    if (m_buffer.adding && !m_buffer.dirty()) discardRow();
+    if (AfterColEdit) AfterColEdit(col);
+}
+
+void Grid::discardRow() {
+    const long row = m_buffer.row;
+    m_buffer = RowBuffer{};
+    if (row >= 0) m_model->rowChanged(row);
+    m_vHeader->viewport()->update();
+}
+
+bool Grid::commitRow(Origin origin) {
+    if (m_editor && !commitCell(origin)) return false;
+    if (!m_buffer.dirty()) {
+        if (m_buffer.adding) discardRow();
+        return true;
+    }
+    dao::Recordset* rs = recordset();
+    if (!rs) {
+        discardRow();
+        return report(gridError(kErrNoDataSource), origin);
+    }
+    bool adding = false;
+    {
+        Counter w(m_writing);
+        adding = m_buffer.adding;
+        bool cancel = false;
+        if (adding && BeforeInsert) BeforeInsert(cancel);
+        if (!cancel && BeforeUpdate) BeforeUpdate(cancel);
+        if (cancel) return report(gridError(kErrUpdateCancelled), origin);
+        if (!m_buffer.dirty()) {
+            // A handler dropped the changes.
+            discardRow();
+            return true;
+        }
+        bool started = false;
+        try {
+            if (adding) {
+                if (rs->EditMode() != dao::dbEditAdd) {
+                    rs->AddNew();
+                    started = true;
+                }
+            } else {
+                if (rs->AbsolutePosition() != m_buffer.row) rs->setAbsolutePosition(m_buffer.row);
+                if (rs->EditMode() == dao::dbEditNone) {
+                    rs->Edit();
+                    started = true;
+                }
+            }
+            for (const auto& [col, value] : m_buffer.values) {
+                const Column& c = m_columns->Item(col);
+                if (c.m_fieldIndex < 0 || !c.m_fieldUpdatable) continue;
+                QVariant v = value;
+                if (isText(v) && c.m_fieldType != dao::dbText && c.m_fieldType != dao::dbMemo &&
+                    !datactl::parseText(value.toString(), c.m_fieldType, c.m_allowZeroLength, v))
+                    throw gridError(kErrConversion);
+                rs->Fields(c.m_fieldIndex).setValue(v);
+            }
+            rs->Update();
+        } catch (const dao::DaoError& e) {
+            if (started) {
+                try {
+                    if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
+                } catch (const dao::DaoError&) {
+                }
+            }
+            return report(e, origin);
+        }
+        const long written = m_buffer.row;
+        m_buffer = RowBuffer{};
+        {
+            Counter f(m_following);
+            long records = m_model->records();
+            try {
+                records = rs->rowCount();
+                m_generation = rs->generation();
+            } catch (const dao::DaoError&) {
+            }
+            m_model->setRows(records, m_props.allowAddNew && updatableSource());
+        }
+        m_model->rowChanged(written);
+        m_vHeader->viewport()->update();
+        if (AfterUpdate) AfterUpdate();
+        if (adding && AfterInsert) AfterInsert();
+    }
+    if (m_data) m_data->syncPosition();
+    if (m_followPending) followRecordset();
+    return true;
+}
+
+void Grid::Update() {
+    sync();
+    commitRow(Origin::Code);
+}
+
+void Grid::Delete() {
+    sync();
+    deleteCurrentRow(Origin::Code);
+}
+
+bool Grid::deleteCurrentRow(Origin origin) {
+    dao::Recordset* rs = recordset();
+    const long row = currentRow();
+    if (!rs || row < 0 || row >= m_model->records()) return report(gridError(kErrNoCurrentRow), origin);
+    if (origin == Origin::User && !m_props.allowDelete) return false;
+    if (!updatableSource()) return report(gridError(kErrNotUpdatable), origin);
+    closeCellEditor();
+    if (m_buffer.row == row) discardRow();
+    {
+        Counter w(m_writing);
+        if (m_data && !m_data->validateMove(datactl::vbDataActionDelete, this)) return false;
+        bool cancel = false;
+        if (BeforeDelete) BeforeDelete(cancel);
+        if (cancel) return report(gridError(kErrDeleteCancelled), origin);
+        QByteArray bookmark;
+        try {
+            if (rs->AbsolutePosition() != row) rs->setAbsolutePosition(row);
+            bookmark = rs->Bookmark();
+            rs->Delete();
+        } catch (const dao::DaoError& e) {
+            return report(e, origin);
+        }
+        m_selBookmarks->m_items.removeAll(bookmark);
+        try {
+            const long left = rs->rowCount();
+            if (left > 0) rs->setAbsolutePosition(qMin(row, left - 1));
+        } catch (const dao::DaoError&) {
+        }
+        resetRows();
+        resolveHighlights();
+        if (AfterDelete) AfterDelete();
+    }
+    if (m_data) m_data->syncPosition();
+    followRecordset();
+    return true;
+}
+
+// ---- Keys and mouse --------------------------------------------------------------------------
+
+bool Grid::fireKey(QKeyEvent* event, bool down) {
+    if (down && event == m_firedKeyEvent) return false;
+    int code = keyCode(event);
+    const int shift = shiftState(event);
+    if (down && KeyDown) KeyDown(code, shift);
+    if (!down && KeyUp) KeyUp(code, shift);
+    if (code == 0 && keyCode(event) != 0) {
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+bool Grid::fireKeyPress(QKeyEvent* event, QObject* target) {
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || !KeyPress) return false;
+    if (event == m_pressedKeyEvent) return false;
+    int ascii = text.at(0).unicode();
+    const int original = ascii;
+    KeyPress(ascii);
+    if (ascii == 0) return true;
+    if (ascii != original && target) {
+        QKeyEvent replaced(QEvent::KeyPress, event->key(), event->modifiers(), QString(QChar(ascii)));
+        HandlingKey fired(m_firedKeyEvent, &replaced);
+        HandlingKey pressed(m_pressedKeyEvent, &replaced);
+        QCoreApplication::sendEvent(target, &replaced);
+        return true;
+    }
+    return false;
+}
+
+bool Grid::editorKeyPress(QKeyEvent* event) {
+    if (fireKey(event, true)) return true;
+    HandlingKey fired(m_firedKeyEvent, event);
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        navigateFromCell(Move::Next, true);
+        return true;
+    case Qt::Key_Backtab:
+        navigateFromCell(Move::Previous, true);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        navigateFromCell(Move::Next, false);
+        return true;
+    case Qt::Key_Escape:
+        cancelCell();
+        return true;
+    case Qt::Key_Up:
+        navigateFromCell(Move::Up, false);
+        return true;
+    case Qt::Key_Down:
+        if (alt) {
+            openDropDown();
+            return true;
+        }
+        navigateFromCell(Move::Down, false);
+        return true;
+    case Qt::Key_PageUp:
+        navigateFromCell(Move::PageUp, false);
+        return true;
+    case Qt::Key_PageDown:
+        navigateFromCell(Move::PageDown, false);
+        return true;
+    case Qt::Key_F4:
+        openDropDown();
+        return true;
+    default: {
+        const bool swallowed = fireKeyPress(event, m_editor);
+        return swallowed;
+    }
+    }
+}
+
+void Grid::navigateFromCell(Move move, bool byTab) {
+    const QModelIndex cur = currentIndex();
+    QModelIndex target;
+    switch (move) {
+    case Move::Next:
+    case Move::Previous: {
+        if (byTab && m_props.tabAction == dbgControlNavigation) {
+            if (commitCell(Origin::User)) QWidget::focusNextPrevChild(move == Move::Next);
+            return;
+        }
+        const bool wrap = !byTab || m_props.tabAction == dbgGridNavigation || m_props.wrapCellPointer;
+        target = nextCell(cur, move == Move::Next, wrap);
+        if (!target.isValid() && wrap && move == Move::Next && cur.isValid() && isAddNewRow(cur.row())) {
+            // Past the end of a new record: it is written, and a new one can start below it.
+            writeNewRecordAndStartAnother();
+            return;
+        }
+        if (!target.isValid()) {
+            if (!commitCell(Origin::User)) return;
+            if (byTab && m_props.tabAction == dbgColumnNavigation) QWidget::focusNextPrevChild(move == Move::Next);
+            return;
+        }
+        break;
+    }
+    case Move::Up:
+    case Move::Down:
+    case Move::PageUp:
+    case Move::PageDown: {
+        const int page = qMax(1, VisibleRows() - 1);
+        long row = cur.isValid() ? cur.row() : 0;
+        if (move == Move::Up) row -= 1;
+        else if (move == Move::Down) row += 1;
+        else if (move == Move::PageUp) row -= page;
+        else row += page;
+        if (cur.isValid() && row > cur.row() && isAddNewRow(cur.row())) {
+            writeNewRecordAndStartAnother();
+            return;
+        }
+        row = qBound(0L, row, static_cast<long>(m_model->rowCount()) - 1);
+        if (!cur.isValid() || row == cur.row()) {
+            commitCell(Origin::User);
+            return;
+        }
+        target = m_model->index(static_cast<int>(row), cur.column());
+        break;
+    }
+    case Move::None:
+        commitCell(Origin::User);
+        return;
+    }
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    if (currentIndex().isValid()) scrollTo(currentIndex());
+}
+
+void Grid::writeNewRecordAndStartAnother() {
+    if (!commitCell(Origin::User)) return;
+    if (!m_buffer.adding && !m_buffer.dirty()) return;
+    if (!commitRow(Origin::User)) return;
+    const int col = firstFocusableColumn();
+    if (showsAddNewRow() && col >= 0) moveTo(addNewRow(), col, Origin::User);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    if (fireKey(event, true)) return;
+    HandlingKey fired(m_firedKeyEvent, event);
+    if (m_editor) {
+        // Keys sent to the grid while a cell is edited belong to the cell. A key the editor does
+        // not take comes back up to the grid, and goes on from here to the grid's parents.
+        if (event == m_forwardedKeyEvent) {
+            event->ignore();
+            return;
+        }
+        HandlingKey forwarding(m_forwardedKeyEvent, event);
+        QCoreApplication::sendEvent(m_editor, event);
+        return;
+    }
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (m_props.tabAction == dbgControlNavigation) {
+            event->ignore();
+            return;
+        }
+        navigateFromCell(event->key() == Qt::Key_Tab ? Move::Next : Move::Previous, true);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        navigateFromCell(Move::Next, false);
+        return;
+    case Qt::Key_Escape:
+        if (m_buffer.dirty() || m_buffer.adding) discardRow();
+        return;
+    case Qt::Key_F4:
+        openDropDown();
+        return;
+    case Qt::Key_Down:
+        if (alt) {
+            openDropDown();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (m_props.allowDelete && isRowHighlighted(currentRow())) deleteCurrentRow(Origin::User);
+        return;
+    default:
+        break;
+    }
+    if (fireKeyPress(event, this)) return;
+    HandlingKey pressed(m_pressedKeyEvent, event);
+    QTableView::keyPressEvent(event);
+}
+
+void Grid::keyReleaseEvent(QKeyEvent* event) {
+    if (m_editor) {
+        if (event == m_forwardedKeyEvent) {
+            event->ignore();
+            return;
+        }
+        HandlingKey forwarding(m_forwardedKeyEvent, event);
+        QCoreApplication::sendEvent(m_editor, event);
+        return;
+    }
+    if (fireKey(event, false)) return;
+    QTableView::keyReleaseEvent(event);
+}
+
+bool Grid::focusNextPrevChild(bool next) {
+    if (m_props.tabAction == dbgControlNavigation && !m_editor) return QWidget::focusNextPrevChild(next);
+    QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
+    keyPressEvent(&tab);
+    if (tab.isAccepted()) return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+void Grid::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (event->button() == Qt::LeftButton && index.isValid() && index.row() == currentRow()) {
+        const Column& c = m_columns->Item(index.column());
+        if ((c.Button() || c.DropDown()) && cellButtonRect(index.column()).contains(pos)) {
+            if (index.column() != Col()) moveTo(index.row(), index.column(), Origin::User);
+            if (c.DropDown()) {
+                openDropDown();
+            } else {
+                if (m_editor && !commitCell(Origin::User)) return;
+                if (ButtonClick) ButtonClick(index.column());
+            }
+            return;
+        }
+    }
+    if (index.isValid() && (!m_highlightRows.isEmpty() || !m_selBookmarks->m_items.isEmpty() || m_selStartCol >= 0) &&
+        !(event->modifiers() & Qt::ControlModifier)) {
+        if (confirmSelChange()) {
+            m_selBookmarks->m_items.clear();
+            m_highlightRows.clear();
+            m_selStartCol = m_selEndCol = -1;
+            m_hHeader->viewport()->update();
+            m_vHeader->viewport()->update();
+            viewport()->update();
+        }
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void Grid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && Click) Click();
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (DblClick) DblClick();
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void Grid::mouseMoveEvent(QMouseEvent* event) {
+    QTableView::mouseMoveEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index != m_tipIndex) {
+        QToolTip::hideText();
+        m_tipIndex = index;
+    }
+    m_tipPos = event->globalPosition().toPoint();
+    if (m_props.cellTips && index.isValid()) m_tipTimer->start(m_props.cellTipsDelay);
+    else m_tipTimer->stop();
+}
+
+bool Grid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) return true;   // the grid shows its own cell tips
+    if (event->type() == QEvent::Leave) {
+        m_tipTimer->stop();
+        m_tipIndex = QModelIndex();
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void Grid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+}
+
+void Grid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+}
+
+void Grid::paintEvent(QPaintEvent* event) {
+    // Ask the recordset for the rows on the screen in one go before they are painted.
+    if (dao::Recordset* rs = recordset()) {
+        const int first = rowAt(0);
+        if (first >= 0 && first < m_model->records()) {
+            int last = rowAt(viewport()->height() - 1);
+            if (last < 0) last = static_cast<int>(m_model->records()) - 1;
+            try {
+                rs->prefetch(first, qMin<long>(last, m_model->records() - 1) - first + 1);
+            } catch (const dao::DaoError&) {
+            }
+        }
+    }
+    QTableView::paintEvent(event);
+}
+
+// ---- Selection -------------------------------------------------------------------------------
+
+bool Grid::isRowHighlighted(long row) const { return row >= 0 && m_highlightRows.contains(row); }
+
+bool Grid::isColumnSelected(int col) const {
+    if (m_selStartCol < 0 || col < 0) return false;
+    const int a = m_hHeader->visualIndex(m_selStartCol);
+    const int b = m_hHeader->visualIndex(m_selEndCol < 0 ? m_selStartCol : m_selEndCol);
+    const int v = m_hHeader->visualIndex(col);
+    return v >= qMin(a, b) && v <= qMax(a, b);
+}
+
+void Grid::setSelStartCol(int col) {
+    m_selStartCol = col < 0 || col >= m_columns->Count() ? -1 : col;
+    if (m_selStartCol < 0) m_selEndCol = -1;
+    else if (m_selEndCol < 0) m_selEndCol = m_selStartCol;
+    m_hHeader->viewport()->update();
+    viewport()->update();
+}
+
+void Grid::setSelEndCol(int col) {
+    m_selEndCol = col < 0 || col >= m_columns->Count() ? -1 : col;
+    if (m_selStartCol < 0) m_selStartCol = m_selEndCol;
+    m_hHeader->viewport()->update();
+    viewport()->update();
+}
+
+bool Grid::confirmSelChange() {
+    bool cancel = false;
+    if (SelChange) SelChange(cancel);
+    return !cancel;
+}
+
+void Grid::headerClicked(int logical, Qt::KeyboardModifiers modifiers) {
+    if (m_editor && !commitCell(Origin::User)) return;
+    if (m_props.allowColSelect && confirmSelChange()) {
+        if ((modifiers & Qt::ShiftModifier) && m_selStartCol >= 0) {
+            m_selEndCol = logical;
+        } else {
+            m_selStartCol = logical;
+            m_selEndCol = logical;
+        }
+        m_selBookmarks->m_items.clear();
+        m_highlightRows.clear();
+        m_hHeader->viewport()->update();
+        m_vHeader->viewport()->update();
+        viewport()->update();
+    }
+    if (HeadClick) HeadClick(logical);
+}
+
+void Grid::toggleRowHighlight(long row, Qt::KeyboardModifiers modifiers) {
+    if (row < 0 || row >= m_model->rowCount()) return;
+    if (row != currentRow() && !moveTo(row, -1, Origin::User)) return;
+    if (m_props.multiSelect == dbgMultiSelectNone || row >= m_model->records()) return;
+    const QByteArray bookmark = RowBookmark(row);
+    if (bookmark.isEmpty() || !confirmSelChange()) return;
+    auto add = [this](long r, const QByteArray& bm) {
+        if (!m_selBookmarks->m_items.contains(bm)) m_selBookmarks->m_items.append(bm);
+        m_highlightRows.insert(r, bm);
+    };
+    const bool extended = m_props.multiSelect == dbgMultiSelectExtended;
+    if (extended && (modifiers & Qt::ShiftModifier) && m_anchorRow >= 0) {
+        // A range of rows, each visited once for its bookmark.
+        const long from = qMin(m_anchorRow, row);
+        const long to = qMax(m_anchorRow, row);
+        for (long r = from; r <= to && r < m_model->records(); ++r) {
+            const QByteArray bm = RowBookmark(r);
+            if (!bm.isEmpty()) add(r, bm);
+        }
+    } else if (extended && !(modifiers & Qt::ControlModifier)) {
+        m_selBookmarks->m_items.clear();
+        m_highlightRows.clear();
+        add(row, bookmark);
+        m_anchorRow = row;
+    } else if (m_highlightRows.contains(row)) {
+        m_selBookmarks->m_items.removeAll(bookmark);
+        m_highlightRows.remove(row);
+        m_anchorRow = row;
+    } else {
+        add(row, bookmark);
+        m_anchorRow = row;
+    }
+    m_selStartCol = m_selEndCol = -1;
+    m_hHeader->viewport()->update();
+    m_vHeader->viewport()->update();
+    viewport()->update();
+}
+
+void Grid::resolveHighlights() {
+    m_highlightRows.clear();
+    for (const QByteArray& bm : m_selBookmarks->m_items) {
+        const long row = rowOfBookmark(bm);
+        if (row >= 0) m_highlightRows.insert(row, bm);
+    }
+    viewport()->update();
+    m_vHeader->viewport()->update();
+}
+
+// ---- Tips, buttons, drop-downs ---------------------------------------------------------------
+
+QString Grid::fetchCellTip(int col, long row) {
+    if (col < 0 || col >= m_columns->Count() || row < 0 || row >= m_model->rowCount()) return {};
+    QString tip = cellText(row, col);
+    const QRect rect = visualRect(m_model->index(static_cast<int>(row), col));
+    const bool fully = QFontMetrics(Font()).horizontalAdvance(tip) + 6 <= rect.width();
+    if (FetchCellTips) FetchCellTips(col, row, tip, fully);
+    return tip;
+}
+
+void Grid::showPendingTip() {
+    if (!m_tipIndex.isValid()) return;
+    const QString tip = fetchCellTip(m_tipIndex.column(), m_tipIndex.row());
+    if (!tip.isEmpty()) QToolTip::showText(m_tipPos, tip, viewport(), visualRect(m_tipIndex));
+}
+
+QRect Grid::cellButtonRect(int col) const {
+    if (col < 0 || col >= m_columns->Count() || currentRow() < 0) return {};
+    const Column& c = m_columns->Item(col);
+    if (!c.Button() && !c.DropDown()) return {};
+    const QRect cell = visualRect(m_model->index(static_cast<int>(currentRow()), col));
+    if (!cell.isValid()) return {};
+    return CellDelegate::buttonRect(cell);
+}
+
+int Grid::RowTop(int displayRow) const {
+    const int top = viewport()->geometry().top() + displayRow * qMax(1, m_rowPx);
+    return top * 15;
+}
+
+void Grid::addDropDown(DropDown* dropDown) {
+    if (dropDown && !m_dropDowns.contains(dropDown)) m_dropDowns.append(dropDown);
+}
+
+DropDown* Grid::findDropDown(const QString& name) const {
+    if (name.isEmpty()) return nullptr;
+    for (const QPointer<DropDown>& d : m_dropDowns)
+        if (d && d->objectName().compare(name, Qt::CaseInsensitive) == 0) return d;
+    for (DropDown* d : window()->findChildren<DropDown*>())
+        if (d->objectName().compare(name, Qt::CaseInsensitive) == 0) return d;
+    return nullptr;
+}
+
+bool Grid::openDropDown() {
+    sync();
+    const long row = currentRow();
+    const int col = Col();
+    if (row < 0 || col < 0) return false;
+    Column& c = m_columns->Item(col);
+    DropDown* dropDown = c.DropDown();
+    if (!dropDown || !cellEditable(row, col)) return false;
+    if (!m_editor && !edit(currentIndex(), AllEditTriggers, nullptr)) return false;
+    const QRect cell = visualRect(currentIndex());
+    const QPoint below = viewport()->mapToGlobal(cell.bottomLeft());
+    dropDown->popup(this, col, QRect(below, QSize(cell.width(), cell.height())), editorText());
+    return true;
+}
+
+void Grid::dropDownChosen(const QVariant& value) {
+    if (!m_editor) return;
+    const Column& c = m_columns->Item(m_editCol);
+    setEditorText(datactl::valueText(value, c.m_fieldType));
+    m_editForced = true;
+    m_editor->setFocus();
+}
+
+grid::PrintInfo& Grid::PrintInfo() {
+    if (!m_printInfo) m_printInfo.reset(new grid::PrintInfo(this));
+    return *m_printInfo;
+}
+
+// ---- Layouts ---------------------------------------------------------------------------------
+
+void Grid::setLayoutFileName(const QString& path) { m_layoutFileName = path.trimmed(); }
+void Grid::setLayoutName(const QString& name) { m_layoutName = name; }
+
+GridLayout Grid::currentLayout() const {
+    GridLayout g = m_props;
+    g.styles.clear();
+    g.columns.clear();
+    for (const auto& s : m_styles->m_items) {
+        const StyleLayout& spec = s->m_spec;
+        const bool builtIn = Styles::builtInNames().contains(spec.name);
+        if (!builtIn || spec.font || spec.foreColor || spec.backColor || spec.wrapText) g.styles.append(spec);
+    }
+    for (int i = 0; i < m_columns->Count(); ++i) {
+        ColumnLayout spec = m_columns->m_items[static_cast<std::size_t>(i)]->m_spec;
+        spec.order = m_hHeader->visualIndex(i);
+        g.columns.append(spec);
+    }
+    return g;
+}
+
+void Grid::applyLayout(const GridLayout& layout) {
+    sync();
+    closeCellEditor();
+    m_buffer = RowBuffer{};
+    m_props = layout;
+    m_props.styles.clear();
+    m_props.columns.clear();
+    m_styles->resetAll();
+    for (const StyleLayout& s : layout.styles) {
+        Style& style = m_styles->Add(s.name);
+        const QString name = style.m_spec.name;
+        style.m_spec = s;
+        style.m_spec.name = name;
+    }
+    {
+        Counter f(m_following);
+        m_columns->m_items.clear();
+        for (const ColumnLayout& spec : layout.columns) m_columns->m_items.push_back(std::unique_ptr<Column>(new Column(this, spec)));
+        // A layout without columns shows one column per field.
+        m_autoColumns = layout.columns.isEmpty();
+        bindColumns();
+        dao::Recordset* rs = recordset();
+        long records = 0;
+        try {
+            records = rs ? rs->rowCount() : 0;
+        } catch (const dao::DaoError&) {
+        }
+        m_model->reset(records, rs && m_props.allowAddNew && updatableSource());
+        applyColumnGeometry();
+    }
+    m_rowPx = -1;
+    styleChanged();
+    applySelectorsAndHeaders();
+    m_lastRow = -1;
+    m_lastCol = -1;
+    followRecordset();
+}
+
+void Grid::LoadLayout() {
+    sync();
+    GridLayout layout;
+    try {
+        if (m_layoutFileName.isEmpty()) throw gridError(kErrLayoutFileMissing, {m_layoutFileName});
+        layout = LayoutFile::load(m_layoutFileName, m_layoutName);
+    } catch (const dao::DaoError&) {
+        if (m_columns->Count() == 0) {
+            m_autoColumns = true;
+            recordsetReplaced();
+        }
+        throw;
+    }
+    applyLayout(layout);
+}
+
+void Grid::SaveLayout(const QString& name) {
+    if (m_layoutFileName.isEmpty()) throw gridError(kErrLayoutWrite, {m_layoutFileName, QStringLiteral("no layout file is named")});
+    LayoutFile::save(m_layoutFileName, name.isEmpty() ? m_layoutName : name, currentLayout());
+}
+
+}  // namespace grid

@@ -1,0 +1,379 @@
+#include "grid/GridParts.h"
+
+#include "dao/Constants.h"
+#include "grid/Grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace grid {
+
+// ---- GridModel -------------------------------------------------------------------------------
+
+GridModel::GridModel(Grid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return static_cast<int>(m_records) + (m_addNew ? 1 : 0);
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return m_grid->m_columns->Count();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= m_grid->m_columns->Count()) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_grid->cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole: {
+        const Column& c = m_grid->m_columns->Item(index.column());
+        Qt::Alignment h = Qt::AlignLeft;
+        switch (c.Alignment()) {
+        case dbgRight: h = Qt::AlignRight; break;
+        case dbgCenter: h = Qt::AlignHCenter; break;
+        case dbgGeneral: {
+            const int t = c.fieldType();
+            const bool numeric = t == dao::dbByte || t == dao::dbInteger || t == dao::dbLong || t == dao::dbSingle ||
+                                 t == dao::dbDouble || t == dao::dbCurrency;
+            h = numeric ? Qt::AlignRight : Qt::AlignLeft;
+            break;
+        }
+        default: break;
+        }
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_grid->m_columns->Count())
+        return m_grid->m_columns->Item(section).Caption();
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_grid->cellEditable(index.row(), index.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+void GridModel::reset(long records, bool addNew) {
+    beginResetModel();
+    m_records = records;
+    m_addNew = addNew;
+    endResetModel();
+}
+
+void GridModel::setRows(long records, bool addNew) {
+    const long oldTotal = m_records + (m_addNew ? 1 : 0);
+    const long newTotal = records + (addNew ? 1 : 0);
+    if (newTotal > oldTotal) {
+        beginInsertRows(QModelIndex(), static_cast<int>(oldTotal), static_cast<int>(newTotal - 1));
+        m_records = records;
+        m_addNew = addNew;
+        endInsertRows();
+    } else if (newTotal < oldTotal) {
+        beginRemoveRows(QModelIndex(), static_cast<int>(newTotal), static_cast<int>(oldTotal - 1));
+        m_records = records;
+        m_addNew = addNew;
+        endRemoveRows();
+    } else {
+        m_records = records;
+        m_addNew = addNew;
+    }
+}
+
+void GridModel::insertColumnAt(int column) {
+    beginInsertColumns(QModelIndex(), column, column);
+    endInsertColumns();
+}
+
+void GridModel::beginRemoveColumnAt(int column) { beginRemoveColumns(QModelIndex(), column, column); }
+void GridModel::endRemoveColumn() { endRemoveColumns(); }
+
+void GridModel::rowChanged(long row) {
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+    emit dataChanged(index(static_cast<int>(row), 0), index(static_cast<int>(row), columnCount() - 1), {Qt::DisplayRole});
+}
+
+void GridModel::allChanged() {
+    if (rowCount() == 0 || columnCount() == 0) return;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+// ---- CellDelegate ----------------------------------------------------------------------------
+
+CellDelegate::CellDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QRect CellDelegate::buttonRect(const QRect& cell) {
+    const int w = qMin(cell.height() + 2, qMax(8, cell.width() / 2));
+    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+}
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+    const Column& c = m_grid->m_columns->Item(index.column());
+    QWidget* editor = nullptr;
+    if (c.ValueItems().Presentation() == dbgComboBox || c.ValueItems().Presentation() == dbgSortedComboBox) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        QStringList values;
+        for (const ValueItemLayout& item : c.layout().valueItems) values << item.value;
+        if (c.ValueItems().Presentation() == dbgSortedComboBox) values.sort(Qt::CaseInsensitive);
+        combo->addItems(values);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        if (c.DataWidth() > 0) combo->lineEdit()->setMaxLength(c.DataWidth());
+        editor = combo;
+    } else {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        line->setMaxLength(c.DataWidth() > 0 ? c.DataWidth() : 32767);
+        editor = line;
+    }
+    editor->setObjectName(QStringLiteral("CellEditor"));
+    editor->setFont(m_grid->m_styles->Item(QStringLiteral("Editor")).Font());
+    m_grid->m_editor = editor;
+    return editor;
+}
+
+void CellDelegate::setEditorData(QWidget* editor, const QModelIndex&) const {
+    const QString text = m_grid->m_editOriginalText;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setEditText(text);
+        if (selectAllOnOpen) combo->lineEdit()->selectAll();
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+        if (selectAllOnOpen) line->selectAll();
+        else line->setCursorPosition(static_cast<int>(text.size()));
+    }
+}
+
+void CellDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {
+    // The grid commits cells itself (Grid::commitCell), with its events.
+}
+
+void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QRect r = option.rect.adjusted(0, 0, -1, -1);
+    const Column& c = m_grid->m_columns->Item(index.column());
+    if (c.Button() || c.DropDown()) r.setRight(buttonRect(option.rect).left() - 1);
+    editor->setGeometry(r);
+}
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const long row = index.row();
+    const int col = index.column();
+    const Column& c = m_grid->m_columns->Item(col);
+
+    // The row's style: Normal, or EvenRow / OddRow over it, or Selected for highlights.
+    const grid::Styles& styles = *m_grid->m_styles;
+    const Style* style = &styles.Item(QStringLiteral("Normal"));
+    if (m_grid->m_props.alternatingRows) style = &styles.Item(row % 2 == 0 ? QStringLiteral("EvenRow") : QStringLiteral("OddRow"));
+    const bool selectedColumn = m_grid->isColumnSelected(col);
+    if (m_grid->isRowHighlighted(row) || selectedColumn) style = &styles.Item(QStringLiteral("Selected"));
+
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.font = style->Font();
+    opt.fontMetrics = QFontMetrics(opt.font);
+    opt.palette.setColor(QPalette::Text, style->ForeColor());
+    opt.palette.setColor(QPalette::HighlightedText, style->ForeColor());
+    opt.backgroundBrush = style->BackColor();
+    opt.state &= ~QStyle::State_Selected;
+    if (c.WrapText() || style->WrapText()) opt.features |= QStyleOptionViewItem::WrapText;
+    else opt.features &= ~QStyleOptionViewItem::WrapText;
+    if (row == m_grid->rowCountOfRecords() && m_grid->showsAddNewRow() && !m_grid->m_buffer.adding) opt.text.clear();
+
+    painter->save();
+    painter->fillRect(opt.rect, opt.backgroundBrush);
+    opt.backgroundBrush = Qt::NoBrush;
+    const bool current = m_grid->currentIndex().row() == row;
+    const bool withButton = current && (c.Button() || c.DropDown());
+    if (withButton) opt.rect.setRight(buttonRect(option.rect).left() - 1);
+    QStyledItemDelegate::paint(painter, opt, index);
+    if (withButton) {
+        QStyleOptionButton b;
+        b.rect = buttonRect(option.rect);
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        b.text = c.DropDown() ? QString() : QStringLiteral("...");
+        b.palette = option.palette;
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &b, painter);
+        if (c.DropDown()) {
+            QStyleOption arrow;
+            arrow.rect = b.rect.adjusted(3, 3, -3, -3);
+            arrow.palette = option.palette;
+            arrow.state = QStyle::State_Enabled;
+            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter);
+        }
+    }
+    // Cell dividers in the grid's row-divider colour.
+    painter->setPen(m_grid->RowDividerColor());
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
+}
+
+bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor || editor != m_grid->m_editor) return QStyledItemDelegate::eventFilter(object, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+            key == Qt::Key_Backtab || key == Qt::Key_F4) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyPress:
+        return m_grid->editorKeyPress(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        return m_grid->fireKey(k, false);
+    }
+    case QEvent::FocusOut: {
+        if (m_grid->m_writing) return false;
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget()) return false;
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == editor) return false;
+        m_grid->commitCell(Grid::Origin::User);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- GridHeader ------------------------------------------------------------------------------
+
+GridHeader::GridHeader(Qt::Orientation orientation, Grid* grid) : QHeaderView(orientation, grid), m_grid(grid) {
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    if (orientation == Qt::Vertical) {
+        setMinimumSectionSize(1);
+        setDefaultAlignment(Qt::AlignCenter);
+    } else {
+        setMinimumSectionSize(2);
+    }
+}
+
+QSize GridHeader::sizeHint() const {
+    QSize s = QHeaderView::sizeHint();
+    if (orientation() == Qt::Horizontal) {
+        const QFontMetrics fm(m_grid->m_styles->Item(QStringLiteral("Heading")).Font());
+        s.setHeight(qMax(1, m_grid->m_props.headLines) * fm.lineSpacing() + 6);
+    } else {
+        s.setWidth(16);
+    }
+    return s;
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid()) return;
+    const Style& heading = m_grid->m_styles->Item(QStringLiteral("Heading"));
+    painter->save();
+    if (orientation() == Qt::Horizontal) {
+        const bool selected = m_grid->isColumnSelected(logicalIndex);
+        const Style& look = selected ? m_grid->m_styles->Item(QStringLiteral("Selected")) : heading;
+        painter->fillRect(rect, look.BackColor());
+        painter->setPen(m_grid->RowDividerColor().darker(130));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (logicalIndex >= 0 && logicalIndex < m_grid->m_columns->Count()) {
+            const Column& c = m_grid->m_columns->Item(logicalIndex);
+            int flags = Qt::AlignVCenter;
+            switch (c.HeadAlignment()) {
+            case dbgRight: flags |= Qt::AlignRight; break;
+            case dbgCenter: flags |= Qt::AlignHCenter; break;
+            default: flags |= Qt::AlignLeft; break;
+            }
+            // Headings wrap onto as many lines as the grid gives them.
+            if (m_grid->m_props.headLines > 1 || heading.WrapText()) flags |= Qt::TextWordWrap;
+            painter->setFont(heading.Font());
+            painter->setPen(look.ForeColor());
+            painter->drawText(rect.adjusted(3, 1, -3, -1), flags, c.Caption());
+        }
+    } else {
+        painter->fillRect(rect, heading.BackColor());
+        painter->setPen(m_grid->RowDividerColor().darker(130));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (m_grid->isRowHighlighted(logicalIndex))
+            painter->fillRect(rect.adjusted(0, 0, -1, -1), m_grid->m_styles->Item(QStringLiteral("Selected")).BackColor());
+        // The current row's marker: an arrow, a pencil mark while it has unsaved changes; a star on
+        // the new-record row.
+        QString mark;
+        const bool isCurrent = m_grid->currentIndex().isValid() && m_grid->currentIndex().row() == logicalIndex;
+        if (isCurrent) mark = m_grid->hasPendingChanges() ? QStringLiteral("\u270E") : QStringLiteral("\u25B6");
+        else if (m_grid->showsAddNewRow() && logicalIndex == m_grid->rowCountOfRecords()) mark = QStringLiteral("*");
+        if (!mark.isEmpty()) {
+            painter->setPen(heading.ForeColor());
+            painter->setFont(heading.Font());
+            painter->drawText(rect, Qt::AlignCenter, mark);
+        }
+    }
+    painter->restore();
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* event) {
+    const int pos = orientation() == Qt::Horizontal ? event->position().toPoint().x() : event->position().toPoint().y();
+    const int section = logicalIndexAt(pos);
+    // A press on a section's edge resizes it; anywhere else it picks the column or the row.
+    const int handle = 4;
+    const int start = sectionViewportPosition(section);
+    const int end = start + sectionSize(section);
+    const bool onEdge = section >= 0 && (pos - start < handle || end - pos < handle);
+    m_pressed = true;
+    m_resizeSection = -1;
+    if (section >= 0 && !onEdge && event->button() == Qt::LeftButton) {
+        if (orientation() == Qt::Horizontal) m_grid->headerClicked(section, event->modifiers());
+        else m_grid->toggleRowHighlight(section, event->modifiers());
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent* event) {
+    QHeaderView::mouseReleaseEvent(event);
+    m_pressed = false;
+    if (m_resizeSection >= 0) {
+        const int section = m_resizeSection;
+        m_resizeSection = -1;
+        if (orientation() == Qt::Horizontal) m_grid->userResizedColumn(section, m_resizeOldSize);
+        else m_grid->userResizedRow(section, m_resizeOldSize);
+    }
+}
+
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* event) {
+    QHeaderView::mouseDoubleClickEvent(event);
+    if (m_grid->DblClick) m_grid->DblClick();
+}
+
+void GridHeader::noteResize(int section, int oldSize) {
+    if (!m_pressed) return;
+    if (m_resizeSection < 0) {
+        m_resizeSection = section;
+        m_resizeOldSize = oldSize;
+    }
+}
+
+// ---- GridSelectionModel ----------------------------------------------------------------------
+
+GridSelectionModel::GridSelectionModel(QAbstractItemModel* model, Grid* grid) : QItemSelectionModel(model, grid), m_grid(grid) {}
+
+void GridSelectionModel::setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) {
+    const QModelIndex target = m_grid->approveCurrentChange(index);
+    if (index.isValid() && !target.isValid()) return;
+    QItemSelectionModel::setCurrentIndex(target, command);
+}
+
+}  // namespace grid

@@ -1,0 +1,104 @@
+#pragma once
+// The grid's inner parts: its model, cell delegate, headers and selection model. Not for window
+// code; Grid.h is the grid's interface.
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStyledItemDelegate>
+
+namespace grid {
+
+class Grid;
+
+// What a change of a column's property touches.
+enum ColumnChange : int {
+    kChangeHeader = 1,      // caption, heading alignment
+    kChangeGeometry = 2,    // width, visibility, sizing
+    kChangeBinding = 4,     // data field
+    kChangeDisplay = 8,     // format, wrap, alignment, button, drop-down, value items
+    kChangeEditor = 16,     // locked, focus, data width
+};
+
+// The rows of the recordset and the new-record row, as many as the view was last told about.
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(Grid* grid);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    long records() const { return m_records; }
+    bool hasAddNewRow() const { return m_addNew; }
+    // Starts the view afresh (the columns were replaced).
+    void reset(long records, bool addNew);
+    // Another number of rows: rows are added or taken away at the end, and the view keeps its
+    // columns; what the rows show is read again when they are painted.
+    void setRows(long records, bool addNew);
+    void insertColumnAt(int column);
+    void beginRemoveColumnAt(int column);
+    void endRemoveColumn();
+    void rowChanged(long row);
+    void allChanged();
+
+private:
+    Grid* m_grid;
+    long m_records = 0;
+    bool m_addNew = false;
+};
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(Grid* grid);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The part of a cell's rectangle that its button or drop-down arrow takes.
+    static QRect buttonRect(const QRect& cell);
+    bool selectAllOnOpen = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    Grid* m_grid;
+};
+
+// Column headings (Heading style, several lines, wrapped) and record selectors.
+class GridHeader : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, Grid* grid);
+    QSize sizeHint() const override;
+    // A section changed size; while the user drags it, the first old size is kept until release.
+    void noteResize(int section, int oldSize);
+    bool userIsPressing() const { return m_pressed; }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Grid* m_grid;
+    bool m_pressed = false;
+    int m_resizeSection = -1;
+    int m_resizeOldSize = 0;
+};
+
+// Lets the grid refuse or redirect a change of the current cell (an unsaved row it cannot write).
+class GridSelectionModel : public QItemSelectionModel {
+public:
+    GridSelectionModel(QAbstractItemModel* model, Grid* grid);
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
+
+private:
+    Grid* m_grid;
+};
+
+}  // namespace grid

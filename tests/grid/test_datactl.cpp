@@ -1,0 +1,156 @@
+#include "GridFixture.h"
+
+#include "datactl/Constants.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace gridtest;
+
+namespace {
+
+// The record position as the record windows write it: each number with its sign place.
+QString position(datactl::DataControl* data) {
+    dao::Recordset* rs = data->Recordset();
+    auto str = [](long n) { return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n); };
+    return QStringLiteral("Record ") + str(rs->AbsolutePosition() + 1) + QStringLiteral(" of ") + str(rs->RecordCount());
+}
+
+void press(datactl::DataControl* data, const char* button) {
+    QTest::mouseClick(data->findChild<QToolButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+}
+
+}  // namespace
+
+TEST_F(GridTest, NavigationButtonsMoveAndRaiseReposition) {
+    openGrid();
+    data->Reposition = [this] { data->setCaption(position(data)); };
+    // As the windows do on activation, so that the count is complete.
+    data->Recordset()->MoveLast();
+    data->Recordset()->MoveFirst();
+    struct Step {
+        const char* button;
+        const char* caption;
+        const char* surname;
+    };
+    for (const Step& s : {Step{"Next", "Record  2 of  3", "Baker"}, Step{"Last", "Record  3 of  3", "Carter"},
+                          Step{"Next", "Record  3 of  3", "Carter"}, Step{"First", "Record  1 of  3", "Abbot"},
+                          Step{"Previous", "Record  1 of  3", "Abbot"}}) {
+        SCOPED_TRACE(s.button);
+        press(data, s.button);
+        EXPECT_EQ(data->Caption(), QString::fromLatin1(s.caption));
+        EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QString::fromLatin1(s.surname));
+    }
+    // The new-record row has no current record.
+    grid->setRow(3);
+    EXPECT_EQ(data->Caption(), QStringLiteral("Record  0 of  3"));
+}
+
+TEST_F(GridTest, ValidateDecidesWhetherTheChangesOfBoundBoxesAreWritten) {
+    struct Case {
+        const char* name;
+        bool keep;
+        bool cancel;
+        const char* stored;
+        long position;
+    };
+    for (const Case& c : {Case{"saved", true, false, "Xavier", 1}, Case{"dropped", false, false, "Abbot", 1},
+                          Case{"stay", true, true, "Abbot", 0}}) {
+        SCOPED_TRACE(c.name);
+        openGrid();
+        auto* box = new QLineEdit(window.get());
+        data->bindControl(box, QStringLiteral("Surname"));
+        EXPECT_EQ(box->text(), QStringLiteral("Abbot"));
+        QList<std::pair<int, bool>> calls;
+        data->Validate = [&](int& action, bool& save) {
+            calls << std::pair{action, save};
+            if (!c.keep) save = false;
+            if (c.cancel) action = datactl::vbDataActionCancel;
+        };
+        box->selectAll();
+        QTest::keyClicks(box, "Xavier");
+        EXPECT_TRUE(data->DataChanged(box));
+        press(data, "Next");
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls[0], std::pair(int(datactl::vbDataActionMoveNext), true));
+        EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(data->Recordset()->AbsolutePosition(), c.position);
+        if (!c.cancel) {
+            EXPECT_EQ(box->text(), QStringLiteral("Baker"));
+            EXPECT_FALSE(data->DataChanged(box));
+        }
+        window.reset();
+        db->Execute("UPDATE People SET Surname = 'Abbot' WHERE Uniquekey = 1");
+    }
+}
+
+TEST_F(GridTest, TheNavigationBarWritesTheGridsUnsavedRowFirst) {
+    openGrid();
+    logEvents();
+    bool saveFlag = false;
+    data->Validate = [&](int&, bool& save) { saveFlag = save; };
+    QTest::keyClicks(grid, "Ashby");
+    QTest::keyClick(grid, Qt::Key_Tab);
+    press(data, "Last");
+    EXPECT_TRUE(saveFlag);
+    EXPECT_EQ(log.mid(log.size() - 2), QStringList({"BeforeUpdate", "AfterUpdate"}));
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Ashby"));
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(GridTest, AFailedWriteOfBoundBoxesGoesToTheErrorEvent) {
+    openGrid();
+    auto* box = new QLineEdit(window.get());
+    data->bindControl(box, QStringLiteral("Age"));
+    int number = 0;
+    data->Error = [&](int n, int& response) {
+        number = n;
+        response = datactl::vbDataErrContinue;
+    };
+    box->selectAll();
+    QTest::keyClicks(box, "ancient");
+    press(data, "Next");
+    EXPECT_EQ(number, 3421);
+    EXPECT_EQ(data->Recordset()->AbsolutePosition(), 0);   // it stayed on the record
+    EXPECT_EQ(stored("SELECT Age FROM People WHERE Uniquekey = 1").toInt(), 30);
+    // From code the same failure is thrown.
+    EXPECT_EQ(errorOf([&] { data->UpdateRecord(); }), 3421);
+}
+
+TEST_F(GridTest, RefreshFromCodeThrowsAndKeepsTheRecordsItHad) {
+    openGrid();
+    data->setRecordSource(QStringLiteral("SELECT * FROM Nowhere"));
+    const int number = errorOf([&] { data->Refresh(); });
+    EXPECT_NE(number, 0);
+    ASSERT_NE(data->Recordset(), nullptr);
+    EXPECT_EQ(grid->rowCountOfRecords(), 3);
+    data->setRecordSource(QStringLiteral("SELECT * FROM People WHERE Age > 40 ORDER BY Age DESC"));
+    data->Refresh();
+    EXPECT_EQ(grid->rowCountOfRecords(), 2);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Carter"));
+}
+
+TEST_F(GridTest, AnotherControlTakesOverTheRecordsetAndTheGridSeesItsRecords) {
+    openGrid();
+    datactl::DataControl other(window.get());
+    other.setRecordset(data->sharedRecordset(), data->sharedDatabase());
+    dao::Recordset* rs = other.Recordset();
+    ASSERT_EQ(rs, data->Recordset());
+    rs->AddNew();
+    rs->Fields(QStringLiteral("Uniquekey")) = 20;
+    rs->Fields(QStringLiteral("Surname")) = QStringLiteral("Imported");
+    rs->Update();
+    QTest::qWait(300);   // the grid's control looks again while it is shown
+    EXPECT_EQ(grid->rowCountOfRecords(), 4);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).CellText(3), QStringLiteral("Imported"));
+}
+
+TEST_F(GridTest, UpdateControlsDropsTheGridsUnsavedRow) {
+    openGrid();
+    QTest::keyClicks(grid, "Ashby");
+    QTest::keyClick(grid, Qt::Key_Tab);
+    ASSERT_TRUE(grid->DataChanged());
+    data->UpdateControls();
+    EXPECT_FALSE(grid->DataChanged());
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Abbot"));
+}

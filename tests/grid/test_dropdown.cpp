@@ -1,0 +1,68 @@
+#include "GridFixture.h"
+
+#include "grid/DropDown.h"
+
+#include <QLineEdit>
+
+using namespace gridtest;
+
+class DropDownTest : public GridTest {
+protected:
+    // The counties list that the County column drops down: code and description, the code going
+    // into the cell.
+    void openWithCounties() {
+        openGrid();
+        counties = new datactl::DataControl(window.get());
+        counties->setObjectName(QStringLiteral("Data3"));
+        counties->setDatabaseName(dbPath);
+        counties->setRecordSource(QStringLiteral("Counties"));
+        counties->hide();
+        list = new grid::DropDown(window.get());
+        list->setObjectName(QStringLiteral("TDBcounty"));
+        list->setDataSource(counties);
+        list->setDataField(QStringLiteral("CountyCode"));
+        counties->Refresh();
+        grid->Columns(QStringLiteral("County")).setDropDown(list);
+    }
+    datactl::DataControl* counties = nullptr;
+    grid::DropDown* list = nullptr;
+};
+
+TEST_F(DropDownTest, ChoosingACountyPutsItsCodeIntoTheCell) {
+    openWithCounties();
+    ASSERT_EQ(list->Columns().Count(), 2);   // one per field of the counties
+    grid->setCol(grid->Columns(QStringLiteral("County")).ColIndex());
+    QTest::keyClick(grid, Qt::Key_F4);
+    ASSERT_TRUE(list->isOpen());
+    EXPECT_EQ(list->list()->Row(), 0);   // on the row of the cell's county, KEN
+    for (int i = 0; i < 3; ++i) QTest::keyClick(list->list(), Qt::Key_Down);
+    EXPECT_EQ(list->list()->Columns(QStringLiteral("Description")).Text(), QStringLiteral("Yorkshire"));
+    QTest::keyClick(list->list(), Qt::Key_Return);
+    EXPECT_FALSE(list->isOpen());
+    ASSERT_TRUE(grid->EditActive());
+    EXPECT_EQ(grid->Columns(QStringLiteral("County")).Text(), QStringLiteral("YKS"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(stored("SELECT County FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("YKS"));
+}
+
+TEST_F(DropDownTest, AClickOnARowChoosesItAndEscapeChoosesNothing) {
+    openWithCounties();
+    grid->setRow(1);
+    grid->setCol(grid->Columns(QStringLiteral("County")).ColIndex());
+    // The cell's arrow opens the list.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellButtonRect(grid->Col()).center());
+    ASSERT_TRUE(list->isOpen());
+    EXPECT_EQ(list->list()->Row(), 2);   // SFK
+    QTest::keyClick(list->list(), Qt::Key_Escape);
+    EXPECT_FALSE(list->isOpen());
+    EXPECT_EQ(grid->Columns(QStringLiteral("County")).Text(), QStringLiteral("SFK"));
+
+    QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(list->isOpen());
+    grid::Grid* rows = list->list();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(1, 1)).center());
+    EXPECT_FALSE(list->isOpen());
+    EXPECT_EQ(grid->Columns(QStringLiteral("County")).Text(), QStringLiteral("NFK"));
+    grid->Update();
+    EXPECT_EQ(stored("SELECT County FROM People WHERE Uniquekey = 2").toString(), QStringLiteral("NFK"));
+}

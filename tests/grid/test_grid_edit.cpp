@@ -1,0 +1,391 @@
+#include "GridFixture.h"
+
+#include "grid/GridErrors.h"
+#include "grid/KeyCodes.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+
+using namespace gridtest;
+
+namespace {
+
+// Column indexes of the default layout of People.
+constexpr int kKey = 0, kSurname = 1, kForename = 2, kAge = 3, kCounty = 4;
+
+QPoint selectorOf(grid::Grid* g, int row) {
+    return QPoint(g->verticalHeader()->width() / 2, g->verticalHeader()->sectionViewportPosition(row) + g->rowHeight(row) / 2);
+}
+
+}  // namespace
+
+TEST_F(GridTest, TypingACellThenLeavingTheRowRaisesTheEventsInOrderAndWritesIt) {
+    openGrid();
+    logEvents();
+    ASSERT_EQ(grid->Row(), 0);
+    ASSERT_EQ(grid->Col(), kSurname);   // Uniquekey is hidden
+    QTest::keyClicks(grid, "Ashby");
+    EXPECT_TRUE(grid->EditActive());
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(log, QStringList({"BeforeColEdit(1)", "BeforeColUpdate(1)", "AfterColUpdate(1)", "AfterColEdit(1)"}));
+    EXPECT_EQ(grid->Col(), kForename);
+    EXPECT_TRUE(grid->DataChanged());
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Abbot"));
+
+    log.clear();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(log, QStringList({"BeforeUpdate", "AfterUpdate"}));
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Ashby"));
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_FALSE(grid->DataChanged());
+    EXPECT_EQ(grid->Columns(kSurname).CellText(0), QStringLiteral("Ashby"));
+}
+
+TEST_F(GridTest, ANewRecordTypedIntoTheNewRecordRowIsInsertedWhenTheRowIsLeft) {
+    openGrid();
+    logEvents();
+    grid->OnAddNew = [this] {
+        log << "OnAddNew";
+        grid->Columns(QStringLiteral("Uniquekey")).setValue(10);
+    };
+    grid->setRow(3);
+    EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewCurrent);
+    EXPECT_TRUE(grid->Bookmark().isEmpty());
+
+    for (const char* text : {"O'Brien", "Pat", "33", "YKS"}) {
+        QTest::keyClicks(grid, text);
+        QTest::keyClick(grid, Qt::Key_Tab);
+    }
+    EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewPending);
+    QTest::keyClick(grid, Qt::Key_Tab);   // Born
+    QTest::keyClick(grid, Qt::Key_Tab);   // Notes, the last column: on to the next row
+    const QStringList expected = {"BeforeColEdit(1)",   "OnAddNew",          "BeforeColUpdate(1)", "AfterColUpdate(1)",
+                                  "AfterColEdit(1)",    "BeforeColEdit(2)",  "BeforeColUpdate(2)", "AfterColUpdate(2)",
+                                  "AfterColEdit(2)",    "BeforeColEdit(3)",  "BeforeColUpdate(3)", "AfterColUpdate(3)",
+                                  "AfterColEdit(3)",    "BeforeColEdit(4)",  "BeforeColUpdate(4)", "AfterColUpdate(4)",
+                                  "AfterColEdit(4)",    "BeforeInsert",      "BeforeUpdate",       "AfterUpdate",
+                                  "AfterInsert"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 10").toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(stored("SELECT Age FROM People WHERE Uniquekey = 10").toInt(), 33);
+    EXPECT_EQ(stored("SELECT Count(*) FROM People").toInt(), 4);
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewCurrent);
+    EXPECT_EQ(grid->Col(), kSurname);
+    EXPECT_EQ(grid->Columns(kSurname).CellText(3), QStringLiteral("O'Brien"));
+}
+
+TEST_F(GridTest, ReturnAndTabCommitTheCellBeforeTheKeyPressReturns) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool toEditor;   // keys typed into the cell's editor rather than sent to the grid
+    };
+    for (const Case& c : {Case{"Return to the grid", Qt::Key_Return, false}, Case{"Return to the editor", Qt::Key_Return, true},
+                          Case{"Tab to the editor", Qt::Key_Tab, true}}) {
+        SCOPED_TRACE(c.name);
+        openGrid();
+        logEvents();
+        grid->setCol(kForename);
+        QTest::keyClick(grid, 'A');
+        QWidget* target = grid;
+        if (c.toEditor) target = grid->findChild<QLineEdit*>(QStringLiteral("CellEditor"));
+        ASSERT_TRUE(target);
+        QTest::keyClicks(target, "nnie");
+        QTest::keyClick(target, c.key);
+        // No pass of the event loop here: the cell is committed already.
+        EXPECT_FALSE(grid->EditActive());
+        EXPECT_EQ(grid->Columns(QStringLiteral("Forename")).Text(), QStringLiteral("Annie"));
+        EXPECT_EQ(log.last(), QStringLiteral("AfterColEdit(2)"));
+        EXPECT_EQ(grid->Col(), kAge);
+        grid->Update();
+        EXPECT_EQ(stored("SELECT Forename FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Annie"));
+        db->Execute("UPDATE People SET Forename = 'Anne' WHERE Uniquekey = 1");
+        window.reset();
+    }
+}
+
+TEST_F(GridTest, ARefusedValueRaisesErrorAndKeepsTheCellOpen) {
+    struct Case {
+        const char* typed;
+        bool suppress;
+    };
+    for (const Case& c : {Case{"old", true}, Case{"40000", true}, Case{"old", false}}) {
+        SCOPED_TRACE(std::string(c.typed) + (c.suppress ? " suppressed" : " shown"));
+        openGrid();
+        grid->setCol(kAge);
+        int number = 0;
+        QString text;
+        grid->Error = [&](int n, int& response) {
+            number = n;
+            text = grid->ErrorText();
+            if (c.suppress) response = 0;
+        };
+        if (!c.suppress) dialogs().answerNext(ui::Answer::OK);
+        QTest::keyClicks(grid, c.typed);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_EQ(number, grid::kErrConversion);
+        EXPECT_EQ(text, QStringLiteral("Data type conversion error."));
+        EXPECT_TRUE(grid->EditActive());
+        EXPECT_EQ(grid->Col(), kAge);
+        if (!c.suppress) {
+            ASSERT_EQ(dialogs().shown().size(), 1u);
+            EXPECT_EQ(dialogs().shown()[0].text, text);
+        }
+        dialogs().clearShown();
+        // Corrected, the value goes in.
+        auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("CellEditor"));
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "31");
+        QTest::keyClick(editor, Qt::Key_Down);
+        EXPECT_EQ(stored("SELECT Age FROM People WHERE Uniquekey = 1").toInt(), 31);
+        window.reset();
+    }
+}
+
+TEST_F(GridTest, ACellTakesNoMoreCharactersThanItsDataWidth) {
+    openGrid();
+    EXPECT_EQ(grid->Columns(QStringLiteral("County")).DataWidth(), 3);
+    grid->setCol(kCounty);
+    QTest::keyClicks(grid, "Yorkshire");
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->Columns(QStringLiteral("County")).Text(), QStringLiteral("Yor"));
+}
+
+TEST_F(GridTest, ACancelledBeforeUpdateWritesNothing) {
+    openGrid();
+    logEvents();
+    grid->BeforeUpdate = [this](bool& cancel) {
+        log << "BeforeUpdate";
+        cancel = true;
+    };
+    QTest::keyClicks(grid, "Zed");
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(log.mid(log.indexOf("BeforeUpdate")), QStringList({"BeforeUpdate", "Error(6160)"}));
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_TRUE(grid->DataChanged());
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Abbot"));
+    // The window's Save (the grid's Update) hears the same number.
+    EXPECT_EQ(errorOf([&] { grid->Update(); }), grid::kErrUpdateCancelled);
+    // Dropping the changes shows the stored value again.
+    grid->setDataChanged(false);
+    EXPECT_FALSE(grid->DataChanged());
+    EXPECT_EQ(grid->Columns(kSurname).Text(), QStringLiteral("Abbot"));
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Abbot"));
+}
+
+TEST_F(GridTest, CellHandlersChangeTheValueAndOtherCellsOfTheRow) {
+    openGrid();
+    QVariant oldValue;
+    grid->BeforeColUpdate = [&](int col, const QVariant& old, bool&) {
+        oldValue = old;
+        grid::Column& c = grid->Columns(col);
+        c.setText(c.Text().trimmed());
+        if (c.DataField() == QStringLiteral("Age") && c.Text() == QStringLiteral("M")) c.setValue(1);
+    };
+    grid->AfterColEdit = [&](int col) {
+        if (grid->Columns(col).DataField() == QStringLiteral("Surname"))
+            grid->Columns(QStringLiteral("Forename")).setText(grid->Columns(col).Text().toUpper());
+    };
+    QTest::keyClicks(grid, "  Ames  ");
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(oldValue.toString(), QStringLiteral("Abbot"));
+    EXPECT_EQ(grid->Columns(QStringLiteral("Forename")).Text(), QStringLiteral("AMES"));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QTest::keyClicks(grid, "M");
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Age")).Value().toInt(), 1);
+    grid->Update();
+    EXPECT_EQ(stored("SELECT Surname & '/' & Forename & '/' & Age FROM People WHERE Uniquekey = 1").toString(),
+              QStringLiteral("Ames/AMES/1"));
+}
+
+TEST_F(GridTest, DelOnAHighlightedRowAsksBeforeDelete) {
+    struct Case {
+        bool cancel;
+        QStringList events;
+        int left;
+    };
+    for (const Case& c : {Case{true, {"BeforeDelete", "Error(6159)"}, 3}, Case{false, {"BeforeDelete", "AfterDelete"}, 2}}) {
+        SCOPED_TRACE(c.cancel ? "cancelled" : "deleted");
+        openGrid();
+        logEvents();
+        grid->BeforeDelete = [&](bool& cancel) {
+            log << "BeforeDelete";
+            cancel = c.cancel;
+        };
+        // Del without a highlighted row does nothing.
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_TRUE(log.isEmpty());
+        QTest::mouseClick(grid->verticalHeader()->viewport(), Qt::LeftButton, {}, selectorOf(grid, 1));
+        ASSERT_EQ(grid->Row(), 1);
+        ASSERT_TRUE(grid->isRowHighlighted(1));
+        ASSERT_EQ(grid->SelBookmarks().Count(), 1);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_EQ(log, c.events);
+        EXPECT_EQ(stored("SELECT Count(*) FROM People").toInt(), c.left);
+        EXPECT_EQ(grid->rowCountOfRecords(), c.left);
+        EXPECT_EQ(grid->Columns(kSurname).Text(), QString(c.cancel ? "Baker" : "Carter"));
+        window.reset();
+        log.clear();
+    }
+}
+
+TEST_F(GridTest, ColumnsAreFoundByCaptionOrByDataField) {
+    openGrid();
+    grid->Columns(kSurname).setCaption(QStringLiteral("Family name"));
+    grid->Columns(kForename).setCaption(QStringLiteral("Surname"));
+    struct Case {
+        const char* name;
+        int col;
+    };
+    for (const Case& c : {Case{"Family name", kSurname}, Case{"FAMILY NAME", kSurname}, Case{"Surname", kForename},
+                          Case{"forename", kForename}, Case{"uniquekey", kKey}, Case{"Age", kAge}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(grid->Columns(QString::fromLatin1(c.name)).ColIndex(), c.col);
+    }
+    EXPECT_EQ(errorOf([&] { grid->Columns(QStringLiteral("Maidenname")); }), 3265);
+    EXPECT_EQ(errorOf([&] { grid->Columns(7); }), 3265);
+    // Hidden columns are read like the others.
+    grid::Column& key = grid->Columns(QStringLiteral("Uniquekey"));
+    EXPECT_FALSE(key.Visible());
+    EXPECT_EQ(key.Value().toInt(), 1);
+    EXPECT_EQ(key.Text(), QStringLiteral("1"));
+    EXPECT_EQ(key.CellValue(2).toInt(), 3);
+}
+
+TEST_F(GridTest, ColumnsAddedAndRemovedAtRunTimeKeepTheRowsValues) {
+    openGrid();
+    grid::Column& added = grid->Columns().Add(2);
+    added.setDataField(QStringLiteral("Notes"));
+    added.setCaption(QStringLiteral("Remarks"));
+    EXPECT_EQ(grid->Columns(QStringLiteral("Remarks")).ColIndex(), 2);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Forename")).ColIndex(), 3);
+    grid->Columns(QStringLiteral("Remarks")).setText(QStringLiteral("moved to Kent"));
+    grid->Columns().Remove(1);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Remarks")).Text(), QStringLiteral("moved to Kent"));
+    EXPECT_EQ(grid->Columns(QStringLiteral("Forename")).Text(), QStringLiteral("Anne"));
+    grid->Update();
+    EXPECT_EQ(stored("SELECT Notes FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("moved to Kent"));
+}
+
+TEST_F(GridTest, TheGridFollowsMovesMadeThroughTheRecordset) {
+    openGrid();
+    int repositions = 0;
+    data->Reposition = [&] { ++repositions; };
+    data->Recordset()->MoveLast();
+    EXPECT_EQ(grid->Row(), 2);   // asking the grid looks at the recordset
+    EXPECT_EQ(repositions, 1);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Carter"));
+    data->Recordset()->MoveFirst();
+    QApplication::processEvents();   // left alone, the control looks on the next pass of the event loop
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(repositions, 2);
+    // And the recordset follows the grid.
+    grid->setRow(1);
+    EXPECT_EQ(data->Recordset()->AbsolutePosition(), 1);
+    EXPECT_EQ(repositions, 3);
+    grid->setBookmark(grid->RowBookmark(2));
+    EXPECT_EQ(data->Recordset()->Fields(QStringLiteral("Surname")).Value().toString(), QStringLiteral("Carter"));
+}
+
+TEST_F(GridTest, ADuplicateKeyIsReportedWithTheEnginesNumberAndTheRowStaysUnsaved) {
+    openGrid();
+    logEvents();
+    grid->setRow(3);
+    grid->Columns(QStringLiteral("Uniquekey")).setValue(2);
+    grid->Columns(QStringLiteral("Surname")).setText(QStringLiteral("Twice"));
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(log.last(), QStringLiteral("Error(3022)"));
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewPending);
+    EXPECT_EQ(stored("SELECT Count(*) FROM People").toInt(), 3);
+    EXPECT_EQ(errorOf([&] { grid->Update(); }), 3022);
+}
+
+TEST_F(GridTest, TabActionDecidesWhereTabGoesAtTheEndOfARow) {
+    struct Case {
+        int tabAction;
+        bool wrap;
+        long row;         // where the cursor is after Tab from the last column of row 0
+        bool inGrid;
+    };
+    for (const Case& c : {Case{grid::dbgGridNavigation, false, 1, true}, Case{grid::dbgColumnNavigation, false, 0, false},
+                          Case{grid::dbgColumnNavigation, true, 1, true}}) {
+        SCOPED_TRACE(c.tabAction);
+        openGrid();
+        auto* after = new QLineEdit(window.get());
+        after->setObjectName(QStringLiteral("After"));
+        window->layout()->addWidget(after);
+        after->show();
+        grid->setTabAction(c.tabAction);
+        grid->setWrapCellPointer(c.wrap);
+        grid->setFocus();
+        grid->setCol(6);   // Notes, the last column
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_EQ(grid->Row(), c.row);
+        if (c.inGrid) {
+            EXPECT_EQ(grid->Col(), kSurname);
+        }
+        EXPECT_EQ(QApplication::focusWidget() == after, !c.inGrid);
+        window.reset();
+    }
+}
+
+TEST_F(GridTest, KeyDownHearsDesktopKeyCodesAndMaySwallowAKey) {
+    openGrid();
+    QList<std::pair<int, int>> keys;
+    grid->KeyDown = [&](int& code, int shift) {
+        keys << std::pair{code, shift};
+        if (code == 'X') code = 0;
+    };
+    QTest::keyClick(grid, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_X);
+    EXPECT_FALSE(grid->EditActive());   // swallowed: no editing started
+    QTest::keyClick(grid, Qt::Key_B);
+    QTest::keyClick(grid, Qt::Key_Delete);   // in the editor: a key of the text
+    // QTest presses Ctrl before R, as a keyboard does.
+    const QList<std::pair<int, int>> expected = {{17, grid::vbCtrlMask}, {82, grid::vbCtrlMask}, {88, 0}, {66, 0}, {46, 0}};
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(grid->EditActive());
+}
+
+TEST_F(GridTest, HeadingClicksSelectAColumnAndACellClickClearsIt) {
+    openGrid();
+    int clicked = -1;
+    int selChanges = 0;
+    grid->HeadClick = [&](int col) { clicked = col; };
+    grid->SelChange = [&](bool&) { ++selChanges; };
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint ageHeading(header->sectionViewportPosition(kAge) + header->sectionSize(kAge) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, ageHeading);
+    EXPECT_EQ(clicked, kAge);
+    EXPECT_EQ(grid->SelStartCol(), kAge);
+    EXPECT_EQ(selChanges, 1);
+    const QRect cell = grid->visualRect(grid->model()->index(1, kSurname));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(grid->SelStartCol(), -1);
+    EXPECT_EQ(selChanges, 2);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), kSurname);
+}
+
+TEST_F(GridTest, ACellButtonRaisesButtonClickAndTipsComeFromFetchCellTips) {
+    openGrid();
+    int pressed = -1;
+    grid->ButtonClick = [&](int col) { pressed = col; };
+    grid->Columns(QStringLiteral("Surname")).setButton(true);
+    const QRect button = grid->cellButtonRect(kSurname);
+    ASSERT_TRUE(button.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(pressed, kSurname);
+
+    EXPECT_EQ(grid->fetchCellTip(kSurname, 1), QStringLiteral("Baker"));
+    grid->FetchCellTips = [&](int col, long row, QString& tip, bool) {
+        if (grid->Columns(col).DataField() == QStringLiteral("Surname"))
+            tip = grid->Columns(col).CellText(row) + QStringLiteral(" (Family ref F") + QString::number(row) + ')';
+    };
+    EXPECT_EQ(grid->fetchCellTip(kSurname, 1), QStringLiteral("Baker (Family ref F1)"));
+    EXPECT_EQ(grid->fetchCellTip(kForename, 1), QStringLiteral("Bill"));
+}
