@@ -6,6 +6,7 @@
 // Database on the file holds it. Statements are prepared once and cached per connection, and a
 // Stmt guard resets its statement when it goes, so no statement holds a lock between calls.
 
+#include "DaoError.h"
 #include "JetSql.h"
 #include "JetTypes.h"
 
@@ -222,6 +223,9 @@ struct RecordsetSource {
     QString sort;            // engine-syntax order set by Recordset.Sort
 };
 
+// The engine counts every name it cannot place as a parameter: "Too few parameters. Expected n."
+DaoError tooFewParameters(Connection& connection, const Statement& statement, const QString& source);
+
 // Executes an action statement; returns the number of rows changed.
 long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options);
 
@@ -240,14 +244,15 @@ QString passwordFromConnect(const QString& connect, bool* given = nullptr);
 void registerFunctions(sqlite3* db);
 
 // Dropping and adding tables, columns and indexes.
-void createTable(DatabaseState& db, const QString& name, const std::vector<ColumnSpec>& columns,
-                 const std::vector<IndexDefinition>& indexes, const QString& schema = QStringLiteral("main"));
+void createTable(DatabaseState& db, const QString& name, const std::vector<ColumnDef>& columns,
+                 const std::vector<IndexDefinition>& indexes, const QStringList& foreignKeys = {},
+                 const QString& schema = QStringLiteral("main"));
 void createIndex(DatabaseState& db, const QString& table, const IndexDefinition& index);
 void dropTable(DatabaseState& db, const QString& name);
-void addColumn(DatabaseState& db, const QString& table, const ColumnSpec& column);
+void addColumn(DatabaseState& db, const QString& table, const ColumnDef& column);
 void dropColumn(DatabaseState& db, const QString& table, const QString& column);
 void dropIndex(DatabaseState& db, const QString& table, const QString& index);
-void alterColumn(DatabaseState& db, const QString& table, const ColumnSpec& column);   // Required, zero-length, default
-ColumnSpec columnSpecOf(const ColumnInfo& column);
+void alterColumn(DatabaseState& db, const QString& table, const ColumnDef& column);   // Required, zero-length, default
+ColumnDef columnDefOf(const ColumnInfo& column);
 
 }  // namespace dao::detail

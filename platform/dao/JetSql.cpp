@@ -180,8 +180,9 @@ private:
     Statement createStatement();
     Statement alterStatement();
     Statement dropStatement();
-    ColumnSpec columnDefinition(std::vector<IndexDefinition>& indexes, const QString& table, int errorNumber);
+    ColumnDef columnDefinition(std::vector<IndexDefinition>& indexes, QStringList& foreignKeys, int errorNumber);
     IndexDefinition constraintDefinition(const QString& name, int errorNumber);
+    QString references(const QStringList& columns);
     std::vector<std::pair<QString, bool>> indexColumns(int errorNumber);
     QString nameToken(int errorNumber);
 
@@ -216,6 +217,7 @@ private:
     std::vector<ExternalDatabase> m_externals;
     int m_parameters = 0;
     bool m_aggregate = false;
+    QStringList m_references;
 };
 
 void Parser::tokenize() {
@@ -375,6 +377,7 @@ Statement Parser::statement() {
     if (!atEnd()) fail(3142);
     s.externals = m_externals;
     s.parameterCount = m_parameters;
+    s.columnReferences = m_references;
     return s;
 }
 
@@ -737,9 +740,37 @@ IndexDefinition Parser::constraintDefinition(const QString& name, int errorNumbe
     return index;
 }
 
-ColumnSpec Parser::columnDefinition(std::vector<IndexDefinition>& indexes, const QString& table, int errorNumber) {
-    Q_UNUSED(table);
-    ColumnSpec c;
+QString Parser::references(const QStringList& columns) {
+    // REFERENCES table [(columns)] [ON UPDATE|DELETE CASCADE|SET NULL]
+    QStringList quoted;
+    for (const QString& c : columns) quoted << quoteIdentifier(c);
+    QString sql = QStringLiteral("FOREIGN KEY (") + quoted.join(QStringLiteral(", ")) + QStringLiteral(") REFERENCES ") +
+                  quoteIdentifier(nameToken(3289));
+    if (acceptSymbol("(")) {
+        QStringList targets;
+        for (;;) {
+            targets << quoteIdentifier(nameToken(3289));
+            if (acceptSymbol(")")) break;
+            if (!acceptSymbol(",")) fail(3289);
+        }
+        sql += QStringLiteral(" (") + targets.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    while (acceptWord("ON")) {
+        QString action;
+        if (acceptWord("UPDATE")) action = QStringLiteral(" ON UPDATE");
+        else if (acceptWord("DELETE")) action = QStringLiteral(" ON DELETE");
+        else fail(3289);
+        if (acceptWord("CASCADE")) action += QStringLiteral(" CASCADE");
+        else if (atWord("SET") && atWord("NULL", 1)) { next(); next(); action += QStringLiteral(" SET NULL"); }
+        else if (atWord("NO") && atWord("ACTION", 1)) { next(); next(); action += QStringLiteral(" NO ACTION"); }
+        else fail(3289);
+        sql += action;
+    }
+    return sql;
+}
+
+ColumnDef Parser::columnDefinition(std::vector<IndexDefinition>& indexes, QStringList& foreignKeys, int errorNumber) {
+    ColumnDef c;
     c.name = nameToken(errorNumber);
     if (peek().type != Tok::Word) fail(errorNumber);
     long defaultSize = 0;
@@ -771,6 +802,10 @@ ColumnSpec Parser::columnDefinition(std::vector<IndexDefinition>& indexes, const
         } else if (acceptWord("DEFAULT")) {
             m_expressionStart = peek().pos;
             c.defaultSql = primary().sql;
+        } else if (atWord("REFERENCES") || (atWord("CONSTRAINT") && atWord("REFERENCES", 2))) {
+            if (acceptWord("CONSTRAINT")) nameToken(3289);
+            next();
+            foreignKeys << references({c.name});
         } else if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("UNIQUE")) {
             QString constraintName;
             if (acceptWord("CONSTRAINT")) constraintName = nameToken(3289);
@@ -809,14 +844,22 @@ Statement Parser::createStatement() {
         s.target.name = nameToken(3290);
         if (!acceptSymbol("(")) fail(3290);
         for (;;) {
-            if (atWord("CONSTRAINT") || atWord("PRIMARY") || (atWord("UNIQUE") && atSymbol("(", 1))) {
+            if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("FOREIGN") || (atWord("UNIQUE") && atSymbol("(", 1))) {
                 QString name;
                 if (acceptWord("CONSTRAINT")) name = nameToken(3289);
-                IndexDefinition index = constraintDefinition(name, 3289);
-                if (index.name.isEmpty()) index.name = index.columns.front().first;
-                s.indexes.push_back(index);
+                if (acceptWord("FOREIGN")) {
+                    if (!acceptWord("KEY")) fail(3289);
+                    QStringList columns;
+                    for (const auto& [column, descending] : indexColumns(3289)) columns << column;
+                    if (!acceptWord("REFERENCES")) fail(3289);
+                    s.foreignKeys << references(columns);
+                } else {
+                    IndexDefinition index = constraintDefinition(name, 3289);
+                    if (index.name.isEmpty()) index.name = index.columns.front().first;
+                    s.indexes.push_back(index);
+                }
             } else {
-                s.columns.push_back(columnDefinition(s.indexes, s.target.name, 3290));
+                s.columns.push_back(columnDefinition(s.indexes, s.foreignKeys, 3290));
             }
             if (acceptSymbol(")")) break;
             if (!acceptSymbol(",")) fail(3290);
@@ -851,9 +894,10 @@ Statement Parser::alterStatement() {
     if (!acceptWord("TABLE")) fail(3293);
     s.target.name = nameToken(3293);
     if (acceptWord("ADD")) {
-        if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("UNIQUE")) {
+        if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("UNIQUE") || atWord("FOREIGN")) {
             QString name;
             if (acceptWord("CONSTRAINT")) name = nameToken(3289);
+            if (atWord("FOREIGN")) fail(3219);   // SQLite holds a table's relations only from its creation on
             IndexDefinition index = constraintDefinition(name, 3289);
             if (index.name.isEmpty()) index.name = index.columns.front().first;
             s.kind = StatementKind::AlterAddIndex;
@@ -862,7 +906,9 @@ Statement Parser::alterStatement() {
         }
         acceptWord("COLUMN");
         s.kind = StatementKind::AlterAddColumn;
-        s.columns.push_back(columnDefinition(s.indexes, s.target.name, 3293));
+        s.columns.push_back(columnDefinition(s.indexes, s.foreignKeys, 3293));
+        // SQLite holds a table's relations only from its creation on.
+        if (!s.foreignKeys.isEmpty()) fail(3219);
         return s;
     }
     if (acceptWord("DROP")) {
@@ -1196,6 +1242,7 @@ Expr Parser::reference() {
     }
     QStringList quoted;
     for (const QString& p : parts) quoted << quoteIdentifier(p);
+    m_references << parts.last();
     return Expr{quoted.join(QLatin1Char('.')), Expr::Column, parts.last()};
 }
 

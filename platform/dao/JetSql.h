@@ -86,11 +86,13 @@ struct Statement {
     QString valuesSql;                // "(...)" of INSERT ... VALUES
     QString updateSet;                // "a" = expr, ... of UPDATE
     QString where;                    // of UPDATE and DELETE
-    std::vector<ColumnSpec> columns;  // CreateTable, AlterAddColumn
+    std::vector<ColumnDef> columns;  // CreateTable, AlterAddColumn
     std::vector<IndexDefinition> indexes;   // CreateIndex, AlterAddIndex, constraints of CreateTable
+    QStringList foreignKeys;          // CreateTable: FOREIGN KEY clauses, in SQLite's words
     QString name;                     // the column of AlterDropColumn, the index of DropIndex/AlterDropIndex
     std::vector<ExternalDatabase> externals;
     int parameterCount = 0;
+    QStringList columnReferences;     // every name the statement's expressions use as a field
 
     QString qualifiedTarget() const;  // "ext0"."T" or "T"
 };

@@ -213,22 +213,22 @@ void typeFromDeclared(const QString& declared, int* type, long* size) {
     *size = 0;
 }
 
-QString columnDefinition(const ColumnSpec& spec) {
-    const QString name = quoteIdentifier(spec.name);
-    if (spec.autoIncrement) return name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-    QString def = name + QLatin1Char(' ') + declaredType(spec.type, spec.size);
-    if (spec.required) def += QStringLiteral(" NOT NULL");
-    if (!spec.defaultSql.isEmpty()) def += QStringLiteral(" DEFAULT (") + spec.defaultSql + QLatin1Char(')');
-    if (isTextType(spec.type)) def += QStringLiteral(" COLLATE NOCASE");
+QString columnDefinition(const ColumnDef& cd) {
+    const QString name = quoteIdentifier(cd.name);
+    if (cd.autoIncrement) return name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    QString def = name + QLatin1Char(' ') + declaredType(cd.type, cd.size);
+    if (cd.required) def += QStringLiteral(" NOT NULL");
+    if (!cd.defaultSql.isEmpty()) def += QStringLiteral(" DEFAULT (") + cd.defaultSql + QLatin1Char(')');
+    if (isTextType(cd.type)) def += QStringLiteral(" COLLATE NOCASE");
     auto check = [&](const char* kind, const QString& condition) {
-        def += QStringLiteral(" CONSTRAINT ") + quoteIdentifier(spec.name + QLatin1Char(':') + QLatin1String(kind)) +
+        def += QStringLiteral(" CONSTRAINT ") + quoteIdentifier(cd.name + QLatin1Char(':') + QLatin1String(kind)) +
                QStringLiteral(" CHECK(") + condition + QLatin1Char(')');
     };
-    if (spec.type == dbText) check("size", QStringLiteral("length(%1)<=%2").arg(name).arg(spec.size > 0 ? spec.size : 255));
-    if (isTextType(spec.type) && !spec.allowZeroLength) check("zls", name + QStringLiteral("<>''"));
-    if (spec.type == dbByte) check("range", name + QStringLiteral(" BETWEEN 0 AND 255"));
-    if (spec.type == dbInteger) check("range", name + QStringLiteral(" BETWEEN -32768 AND 32767"));
-    if (spec.type == dbLong) check("range", name + QStringLiteral(" BETWEEN -2147483648 AND 2147483647"));
+    if (cd.type == dbText) check("size", QStringLiteral("length(%1)<=%2").arg(name).arg(cd.size > 0 ? cd.size : 255));
+    if (isTextType(cd.type) && !cd.allowZeroLength) check("zls", name + QStringLiteral("<>''"));
+    if (cd.type == dbByte) check("range", name + QStringLiteral(" BETWEEN 0 AND 255"));
+    if (cd.type == dbInteger) check("range", name + QStringLiteral(" BETWEEN -32768 AND 32767"));
+    if (cd.type == dbLong) check("range", name + QStringLiteral(" BETWEEN -2147483648 AND 2147483647"));
     return def;
 }
 

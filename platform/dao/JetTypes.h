@@ -11,7 +11,7 @@
 namespace dao::detail {
 
 // What a column is, in the engine's terms.
-struct ColumnSpec {
+struct ColumnDef {
     QString name;
     int type = dbText;
     long size = 0;                 // Text: characters; other types: fixed
@@ -34,7 +34,7 @@ bool isTextType(int type);
 // The full SQLite column definition, with the checks that hold the size, the zero-length rule and
 // the integer ranges in the file itself. Each check is named "<field>:size", "<field>:zls" or
 // "<field>:range", which is how a failed check is told apart.
-QString columnDefinition(const ColumnSpec& spec);
+QString columnDefinition(const ColumnDef& cd);
 
 QString quoteIdentifier(const QString& name);   // "name"
 QString sqlString(const QString& text);         // 'text'

@@ -374,6 +374,16 @@ using detail::kSource;
 
 Recordset::Recordset(std::shared_ptr<detail::DatabaseState> db, const detail::RecordsetSource& source, int type, int options)
     : d(std::make_unique<detail::RecordsetData>()) {
+    try {
+        open(std::move(db), source, type, options);
+    } catch (const DaoError& e) {
+        if (e.number != 3061 || source.jetSql.isEmpty() || !d->db) throw;
+        detail::Connection& c = d->conn();
+        throw detail::tooFewParameters(c, detail::parseStatement(source.jetSql, c.path()), e.source);
+    }
+}
+
+void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::RecordsetSource& source, int type, int options) {
     d->db = std::move(db);
     d->source = source;
     d->options = options;

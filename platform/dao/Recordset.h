@@ -120,6 +120,7 @@ private:
     friend QString detail::findQueryPlan(Recordset& recordset, const QString& criteria);
     Recordset(std::shared_ptr<detail::DatabaseState> db, const detail::RecordsetSource& source, int type,
               int options);
+    void open(std::shared_ptr<detail::DatabaseState> db, const detail::RecordsetSource& source, int type, int options);
     QVariant fieldValue(int column) const;
     void setFieldValue(int column, const QVariant& value);
 

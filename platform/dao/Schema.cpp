@@ -53,9 +53,11 @@ const IndexInfo* findIndex(const TableInfo& info, const QString& name) {
     return nullptr;
 }
 
-QString createTableSql(const QString& name, const std::vector<ColumnSpec>& columns, const QString& schema) {
+QString createTableSql(const QString& name, const std::vector<ColumnDef>& columns, const QString& schema,
+                       const QStringList& foreignKeys = {}) {
     QStringList defs;
     for (const auto& c : columns) defs << columnDefinition(c);
+    defs << foreignKeys;
     return QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(quoteIdentifier(schema), quoteIdentifier(name), defs.join(QStringLiteral(", ")));
 }
 
@@ -110,22 +112,22 @@ QString firstName(const QString& definition) {
 
 }  // namespace
 
-ColumnSpec columnSpecOf(const ColumnInfo& column) {
-    ColumnSpec spec;
-    spec.name = column.name;
-    spec.type = column.type;
-    spec.size = column.size;
-    spec.required = column.required && !column.rowidAlias;
-    spec.allowZeroLength = column.allowZeroLength;
-    spec.defaultSql = column.defaultSql;
-    if (spec.defaultSql.startsWith(QLatin1Char('(')) && spec.defaultSql.endsWith(QLatin1Char(')')))
-        spec.defaultSql = spec.defaultSql.mid(1, spec.defaultSql.size() - 2);
-    spec.autoIncrement = column.rowidAlias;
-    return spec;
+ColumnDef columnDefOf(const ColumnInfo& column) {
+    ColumnDef cd;
+    cd.name = column.name;
+    cd.type = column.type;
+    cd.size = column.size;
+    cd.required = column.required && !column.rowidAlias;
+    cd.allowZeroLength = column.allowZeroLength;
+    cd.defaultSql = column.defaultSql;
+    if (cd.defaultSql.startsWith(QLatin1Char('(')) && cd.defaultSql.endsWith(QLatin1Char(')')))
+        cd.defaultSql = cd.defaultSql.mid(1, cd.defaultSql.size() - 2);
+    cd.autoIncrement = column.rowidAlias;
+    return cd;
 }
 
-void createTable(DatabaseState& db, const QString& name, const std::vector<ColumnSpec>& columns,
-                 const std::vector<IndexDefinition>& indexes, const QString& schema) {
+void createTable(DatabaseState& db, const QString& name, const std::vector<ColumnDef>& columns,
+                 const std::vector<IndexDefinition>& indexes, const QStringList& foreignKeys, const QString& schema) {
     Connection& c = db.conn();
     if (schema == QLatin1String("main")) db.requireWritable();
     if (!validName(name)) throw makeError(3125, kSource, {name});
@@ -141,7 +143,7 @@ void createTable(DatabaseState& db, const QString& name, const std::vector<Colum
     if (c.table(name, schema)) throw makeError(3010, kSource, {name});
     if (schema == QLatin1String("main") && !savedQueryText(c, name).isEmpty()) throw makeError(3012, kSource, {name});
     Savepoint sp(c);
-    c.exec(createTableSql(name, columns, schema));
+    c.exec(createTableSql(name, columns, schema, foreignKeys));
     for (const auto& index : indexes) {
         if (schema == QLatin1String("main")) createIndex(db, name, index);
     }
@@ -186,7 +188,7 @@ void dropTable(DatabaseState& db, const QString& name) {
     sp.release();
 }
 
-void addColumn(DatabaseState& db, const QString& table, const ColumnSpec& column) {
+void addColumn(DatabaseState& db, const QString& table, const ColumnDef& column) {
     Connection& c = db.conn();
     db.requireWritable();
     const TableInfo* info = c.table(table);
@@ -195,7 +197,7 @@ void addColumn(DatabaseState& db, const QString& table, const ColumnSpec& column
     if (info->column(column.name) >= 0) throw makeError(3380, kSource, {column.name, info->name});
     if (column.autoIncrement) throw makeError(3219, kSource);
     const QString tableName = info->name;
-    ColumnSpec first = column;
+    ColumnDef first = column;
     first.required = column.required && !column.defaultSql.isEmpty();
     Savepoint sp(c);
     c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdentifier(tableName), columnDefinition(first)));
@@ -242,7 +244,7 @@ void dropIndex(DatabaseState& db, const QString& table, const QString& index) {
     sp.release();
 }
 
-void alterColumn(DatabaseState& db, const QString& table, const ColumnSpec& column) {
+void alterColumn(DatabaseState& db, const QString& table, const ColumnDef& column) {
     // Changing Required, AllowZeroLength or DefaultValue changes only the table's stored definition,
     // never the stored rows, so the definition text is rewritten in place (SQLite's documented way
     // for such changes) instead of copying the table.
@@ -260,9 +262,9 @@ void alterColumn(DatabaseState& db, const QString& table, const ColumnSpec& colu
     for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
         const QString definition = sql.mid(it->first, it->second - it->first);
         if (firstName(definition).compare(column.name, Qt::CaseInsensitive) == 0) {
-            ColumnSpec spec = column;
-            spec.name = info->columns[static_cast<size_t>(at)].name;
-            sql.replace(it->first, it->second - it->first, QLatin1Char(' ') + columnDefinition(spec));
+            ColumnDef cd = column;
+            cd.name = info->columns[static_cast<size_t>(at)].name;
+            sql.replace(it->first, it->second - it->first, QLatin1Char(' ') + columnDefinition(cd));
             replaced = true;
             break;
         }
@@ -372,13 +374,13 @@ QString qualified(const Statement& st, const TableRef& t) {
 
 // The columns of a SELECT's result as fields of a new table: the type and size of the column they
 // come from, or a type fitting the first value of an expression.
-std::vector<ColumnSpec> resultColumns(Connection& c, Stmt& probe) {
-    std::vector<ColumnSpec> specs;
+std::vector<ColumnDef> resultColumns(Connection& c, Stmt& probe) {
+    std::vector<ColumnDef> columnDefs;
     const bool hasRow = probe.step();
     for (int i = 0; i < probe.columnCount(); ++i) {
-        ColumnSpec spec;
-        spec.name = probe.columnName(i);
-        spec.allowZeroLength = true;
+        ColumnDef cd;
+        cd.name = probe.columnName(i);
+        cd.allowZeroLength = true;
         const QString table = probe.tableName(i);
         const QString origin = probe.originName(i);
         const char* schemaName = sqlite3_column_database_name(probe.handle(), i);
@@ -386,28 +388,50 @@ std::vector<ColumnSpec> resultColumns(Connection& c, Stmt& probe) {
         const int at = info ? info->column(origin) : -1;
         if (at >= 0) {
             const ColumnInfo& ci = info->columns[static_cast<size_t>(at)];
-            spec.type = ci.type;
-            spec.size = ci.size;
+            cd.type = ci.type;
+            cd.size = ci.size;
         } else if (!probe.declaredType(i).isEmpty()) {
-            typeFromDeclared(probe.declaredType(i), &spec.type, &spec.size);
+            typeFromDeclared(probe.declaredType(i), &cd.type, &cd.size);
         } else if (hasRow) {
             switch (probe.storageClass(i)) {
-            case SQLITE_INTEGER: spec.type = dbLong; spec.size = 4; break;
-            case SQLITE_FLOAT: spec.type = dbDouble; spec.size = 8; break;
-            case SQLITE_BLOB: spec.type = dbLongBinary; break;
-            default: spec.type = dbMemo; break;
+            case SQLITE_INTEGER: cd.type = dbLong; cd.size = 4; break;
+            case SQLITE_FLOAT: cd.type = dbDouble; cd.size = 8; break;
+            case SQLITE_BLOB: cd.type = dbLongBinary; break;
+            default: cd.type = dbMemo; break;
             }
         } else {
-            spec.type = dbMemo;
+            cd.type = dbMemo;
         }
-        if (spec.type == dbLong && spec.size == 0) spec.size = 4;
-        specs.push_back(spec);
+        if (cd.type == dbLong && cd.size == 0) cd.size = 4;
+        columnDefs.push_back(cd);
     }
     probe.reset();
-    return specs;
+    return columnDefs;
 }
 
 }  // namespace
+
+long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantList& parameters, int options);
+
+DaoError tooFewParameters(Connection& c, const Statement& st, const QString& source) {
+    QStringList known;
+    auto addTable = [&](const TableRef& t) {
+        const QString schema = t.database >= 0 ? st.externals[static_cast<size_t>(t.database)].alias : QStringLiteral("main");
+        try {
+            if (const TableInfo* info = c.table(t.name, schema))
+                for (const auto& column : info->columns) known << column.name.toLower();
+        } catch (const DaoError&) {
+        }
+    };
+    for (const auto& t : st.select.tables) addTable(t);
+    if (!st.target.name.isEmpty()) addTable(st.target);
+    for (const auto& item : st.select.items)
+        if (!item.alias.isEmpty()) known << item.alias.toLower();
+    QStringList unknown;
+    for (const QString& name : st.columnReferences)
+        if (!known.contains(name.toLower()) && !unknown.contains(name.toLower())) unknown << name.toLower();
+    return makeError(3061, source, {QString::number(std::max<qsizetype>(1, unknown.size()))});
+}
 
 long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options) {
     Connection& c = db.conn();
@@ -420,6 +444,15 @@ long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList&
         if (!saved.isEmpty()) text = saved;
     }
     Statement st = parseStatement(text, c.path());
+    try {
+        return runAction(db, c, st, parameters, options);
+    } catch (const DaoError& e) {
+        if (e.number == 3061) throw tooFewParameters(c, st, e.source);
+        throw;
+    }
+}
+
+long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantList& parameters, int options) {
     const bool failOnError = options & dbFailOnError;
     const QString conflict = failOnError ? QString() : QStringLiteral("OR IGNORE ");
     auto writable = [&](const TableRef& t) {
@@ -434,7 +467,7 @@ long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList&
         const QString schema = schemaOf(st, st.select.into);
         if (c.table(st.select.into.name, schema)) throw makeError(3010, kSource, {st.select.into.name});
         const QString select = st.select.sql();
-        std::vector<ColumnSpec> columns;
+        std::vector<ColumnDef> columns;
         {
             Stmt probe(c, select, false, ErrorContext::Query);
             probe.bindAll(parameters);
@@ -508,7 +541,7 @@ long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList&
         affected = static_cast<long>(c.changes());
         break;
     }
-    case StatementKind::CreateTable: createTable(db, st.target.name, st.columns, st.indexes); break;
+    case StatementKind::CreateTable: createTable(db, st.target.name, st.columns, st.indexes, st.foreignKeys); break;
     case StatementKind::CreateIndex:
     case StatementKind::AlterAddIndex: createIndex(db, st.target.name, st.indexes.front()); break;
     case StatementKind::AlterAddColumn: addColumn(db, st.target.name, st.columns.front()); break;

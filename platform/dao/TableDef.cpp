@@ -9,17 +9,17 @@ namespace dao {
 namespace {
 const QString kSource = QStringLiteral("DAO.TableDef");
 
-detail::ColumnSpec specOf(const Field& f) {
-    detail::ColumnSpec spec;
-    spec.name = f.Name();
-    spec.type = f.Type();
-    spec.size = f.Size();
-    spec.required = f.Required();
-    spec.allowZeroLength = f.AllowZeroLength();
-    spec.autoIncrement = (f.Attributes() & dbAutoIncrField) != 0;
-    if (spec.autoIncrement) spec.type = dbLong;
-    if (!f.DefaultValue().trimmed().isEmpty()) spec.defaultSql = detail::translateDefault(f.DefaultValue());
-    return spec;
+detail::ColumnDef columnDefOf(const Field& f) {
+    detail::ColumnDef cd;
+    cd.name = f.Name();
+    cd.type = f.Type();
+    cd.size = f.Size();
+    cd.required = f.Required();
+    cd.allowZeroLength = f.AllowZeroLength();
+    cd.autoIncrement = (f.Attributes() & dbAutoIncrField) != 0;
+    if (cd.autoIncrement) cd.type = dbLong;
+    if (!f.DefaultValue().trimmed().isEmpty()) cd.defaultSql = detail::translateDefault(f.DefaultValue());
+    return cd;
 }
 
 detail::IndexDefinition definitionOf(Index& index) {
@@ -259,7 +259,7 @@ void TableDef::appendField(std::unique_ptr<Field> field) {
     }
     refreshIfStale();
     if (m_fields.contains(field->Name())) throw makeError(3191, QStringLiteral("DAO.Fields"));
-    detail::addColumn(*m_db, m_name, specOf(*field));
+    detail::addColumn(*m_db, m_name, columnDefOf(*field));
     // The appended object becomes the field of the stored table, updated from the file.
     field->m_table = this;
     m_fields.add(std::move(field));
@@ -304,7 +304,7 @@ void TableDef::deleteIndex(const QString& name) {
 
 void TableDef::fieldPropertyChanged(Field& field) {
     if (!m_db) return;
-    detail::alterColumn(*m_db, m_name, specOf(field));
+    detail::alterColumn(*m_db, m_name, columnDefOf(field));
     load();
 }
 
@@ -316,7 +316,7 @@ void TableDef::renameField(Field& field, const QString& name) {
                .arg(detail::quoteIdentifier(m_name), detail::quoteIdentifier(old), detail::quoteIdentifier(name)));
     field.m_name = name;
     // The checks carry the field's name; write them again under the new one.
-    detail::alterColumn(*m_db, m_name, specOf(field));
+    detail::alterColumn(*m_db, m_name, columnDefOf(field));
     load();
 }
 
@@ -376,8 +376,8 @@ bool TableDefs::contains(const QString& name) const {
 void TableDefs::Append(std::unique_ptr<TableDef> table) {
     if (!table) throw makeError(3001, QStringLiteral("DAO.TableDefs"));
     if (table->m_db) throw makeError(3367, QStringLiteral("DAO.TableDefs"));
-    std::vector<detail::ColumnSpec> columns;
-    for (Field& f : table->m_fields) columns.push_back(specOf(f));
+    std::vector<detail::ColumnDef> columns;
+    for (Field& f : table->m_fields) columns.push_back(columnDefOf(f));
     std::vector<detail::IndexDefinition> indexes;
     for (const auto& index : table->m_indexes.m_items) indexes.push_back(definitionOf(*index));
     detail::createTable(*m_db, table->m_name, columns, indexes);

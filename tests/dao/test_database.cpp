@@ -383,3 +383,15 @@ TEST_F(DatabaseTest, ManyOpenersOfOneFileNeverBlockOneAnother) {
     window->Close();
     EXPECT_EQ(count(*settings, QStringLiteral("MasterIndex")), 4);   // closing one opener leaves the others working
 }
+
+TEST_F(DatabaseTest, DeclaredRelationsAreEnforced) {
+    db->Execute(QStringLiteral("Create Table Correspondents (Reference Text(10) Constraint PrimaryKey Primary Key, Organisation Text(50))"));
+    db->Execute(QStringLiteral("Create Table Activitylog (Reference Text(10) Constraint Correspondent References Correspondents (Reference) "
+                               "On Delete Cascade, Activity Text(50))"));
+    db->Execute(QStringLiteral("Insert Into Correspondents Values ('R1', 'Record Office')"));
+    db->Execute(QStringLiteral("Insert Into Activitylog Values ('R1', 'Letter')"));
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into Activitylog Values ('R9', 'Visit')"), dao::dbFailOnError); }), 3201);
+    db->Execute(QStringLiteral("Delete * From Correspondents"));
+    EXPECT_EQ(count(*db, QStringLiteral("Activitylog")), 0);
+    EXPECT_TRUE(db->TableDefs(QStringLiteral("Correspondents")).Indexes()[QStringLiteral("PrimaryKey")].Primary());
+}

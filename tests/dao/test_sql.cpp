@@ -317,6 +317,13 @@ TEST_F(SqlTest, ErrorsKeepTheEngineNumbers) {
     auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex where Uniquekey = 10"));
     EXPECT_FALSE(rs->isEOF());
     EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Delete * from Control")); }), 3219);
+    // Every name the engine cannot place counts as a parameter.
+    try {
+        db->OpenRecordset(QStringLiteral("Select * from MasterIndex where Yaer = '1851' and Surnam = 'Smith' and Year = Yaer"));
+        ADD_FAILURE() << "unknown names were accepted";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.description, QStringLiteral("Too few parameters. Expected 2."));
+    }
 }
 
 TEST_F(SqlTest, WithoutFailOnErrorRowsThatBreakARuleArePassedOver) {
