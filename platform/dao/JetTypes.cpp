@@ -187,6 +187,12 @@ void typeFromDeclared(const QString& declared, int* type, long* size) {
     // SQL is a double, not the engine's Single.
     if (word.compare(QLatin1String("REAL"), Qt::CaseInsensitive) != 0) {
         if (const JetName* n = findJetName(word)) {
+            if ((n->type == dbText || n->type == dbBinary) && given <= 0) {
+                // A text without a size, as other SQL writes it, holds text of any length.
+                *type = n->type == dbText ? dbMemo : dbLongBinary;
+                *size = 0;
+                return;
+            }
             *type = n->type;
             *size = n->type == dbText || n->type == dbBinary ? (given > 0 ? given : n->size) : fixedSize(n->type);
             if (n->type == dbText && given > 255) { *type = dbMemo; *size = 0; }

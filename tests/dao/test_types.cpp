@@ -3,6 +3,7 @@
 
 #include "DaoFixture.h"
 
+#include "dao/RawSqliteTwin.h"
 #include "dao/Sql.h"
 
 #include <QDateTime>
@@ -191,6 +192,33 @@ TEST_F(TypesTest, RequiredFieldsAndDefaultValues) {
     keys->Update();
     EXPECT_EQ(db->TableDefs(QStringLiteral("Keys")).Fields(QStringLiteral("Code")).Required(), true);
     EXPECT_EQ(db->TableDefs(QStringLiteral("Keys")).Fields(QStringLiteral("Title")).AllowZeroLength(), false);
+}
+
+TEST_F(TypesTest, ColumnsMadeByOtherSqlGetTheNearestType) {
+    {
+        dao::twin::RawDatabase raw(file("Ruravar.mdb"));
+        raw.exec(QStringLiteral("CREATE TABLE Other (a VARCHAR(30), b REAL, c INT, d, e BOOLEAN, f DATE, g TEXT, h NUMERIC(10,2), "
+                                "i INTEGER PRIMARY KEY, j BLOB, k VARCHAR(1000))"));
+        raw.exec(QStringLiteral("INSERT INTO Other (a, b, c, d, e, f, g, h) VALUES ('x', 1.5, 2, 'free', 1, '1851-03-30', 'long', 3.25)"));
+    }
+    struct Case {
+        const char* field;
+        int type;
+        long size;
+    };
+    constexpr Case kCases[] = {{"a", dao::dbText, 30}, {"b", dao::dbDouble, 8},  {"c", dao::dbLong, 4},
+                               {"d", dao::dbMemo, 0},  {"e", dao::dbBoolean, 1}, {"f", dao::dbDate, 8},
+                               {"g", dao::dbMemo, 0},  {"h", dao::dbDouble, 8},  {"i", dao::dbLong, 4},
+                               {"j", dao::dbLongBinary, 0}, {"k", dao::dbMemo, 0}};
+    auto other = db->OpenRecordset(QStringLiteral("Other"));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(other->Fields(QString::fromLatin1(c.field)).Type(), c.type);
+        EXPECT_EQ(other->Fields(QString::fromLatin1(c.field)).Size(), c.size);
+    }
+    EXPECT_EQ(other->Fields("e").Value().toInt(), -1);
+    EXPECT_EQ(other->Fields("f").Value().toDateTime().date(), QDate(1851, 3, 30));
+    EXPECT_EQ(other->Fields("i").Value().toInt(), 1);
 }
 
 TEST(LikePattern, MatchesLikeTheEngine) {
