@@ -655,9 +655,7 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
 // ---------------------------------------------------------------------------------------------
 // Attachments
 
-Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& externals, bool createMissing)
-    : m_connection(connection) {
-    Q_UNUSED(createMissing);
+Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& externals) : m_connection(connection) {
     const QString source = QStringLiteral("DAO.Database");
     try {
         for (auto& e : externals) {

@@ -180,7 +180,7 @@ private:
 // The external databases of one statement, attached while it runs.
 class Attachments {
 public:
-    Attachments(Connection& connection, std::vector<ExternalDatabase>& externals, bool createMissing = false);
+    Attachments(Connection& connection, std::vector<ExternalDatabase>& externals);
     ~Attachments();
     Attachments(const Attachments&) = delete;
     Attachments& operator=(const Attachments&) = delete;
@@ -190,8 +190,6 @@ private:
     QStringList m_attached;
 };
 
-struct WorkspaceState;
-
 // What a Database object stands on; recordsets and definitions keep it alive.
 struct DatabaseState : std::enable_shared_from_this<DatabaseState> {
     std::shared_ptr<Connection> connection;
@@ -200,7 +198,6 @@ struct DatabaseState : std::enable_shared_from_this<DatabaseState> {
     bool readOnly = false;
     bool closed = false;
     long recordsAffected = 0;
-    std::weak_ptr<WorkspaceState> workspace;
     std::vector<Recordset*> recordsets;                  // open recordsets, closed with the database
     std::vector<std::unique_ptr<QueryDef>> temporaryQueries;
 
@@ -208,6 +205,7 @@ struct DatabaseState : std::enable_shared_from_this<DatabaseState> {
     void requireWritable(const QString& source = QStringLiteral("DAO.Database")) const;   // 3027 when read-only
 };
 
+// The databases of a workspace and the connections each open transaction level has begun on.
 struct WorkspaceState {
     std::vector<std::weak_ptr<DatabaseState>> databases;
     std::vector<std::vector<std::shared_ptr<Connection>>> levels;   // the connections of each open transaction

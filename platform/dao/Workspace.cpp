@@ -26,7 +26,6 @@ std::unique_ptr<Database> Workspace::adopt(std::shared_ptr<detail::Connection> c
     state->name = name;
     state->connect = connect;
     state->readOnly = readOnly;
-    state->workspace = workspace;
     // A database opened inside a transaction takes part in it.
     for (auto& level : workspace->levels) {
         bool present = false;
