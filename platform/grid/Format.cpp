@@ -348,6 +348,7 @@ bool toNumber(const QVariant& v, double& out) {
 
 QString formatValue(const QVariant& value, const QString& format, int fieldType) {
     if (value.isNull() || !value.isValid()) return QString();
+    if (format.isEmpty()) return datactl::valueText(value, fieldType);
     bool isBoolean = false;
     QString yes, no;
     const QString pattern = namedPattern(format, isBoolean, yes, no);

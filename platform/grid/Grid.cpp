@@ -659,7 +659,20 @@ void Grid::updateGeometries() {
     m_captionBar->setFont(caption.Font());
 }
 
+const Grid::Look& Grid::look(int which) const {
+    if (!m_looksValid) {
+        static const char* const names[] = {"Normal", "EvenRow", "OddRow", "Selected"};
+        for (int i = 0; i < 4; ++i) {
+            const Style& s = m_styles->Item(QString::fromLatin1(names[i]));
+            m_looks[i] = Look{s.Font(), s.ForeColor(), s.BackColor(), s.WrapText()};
+        }
+        m_looksValid = true;
+    }
+    return m_looks[which];
+}
+
 void Grid::styleChanged() {
+    m_looksValid = false;
     const QFont normal = m_styles->Item(QStringLiteral("Normal")).Font();
     m_applyingFont = true;
     QWidget::setFont(normal);

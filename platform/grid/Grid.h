@@ -359,6 +359,16 @@ private:
     void applyRowHeight();
     void applySelectorsAndHeaders();
 
+    // The looks that cells are painted in, resolved from the styles once for each change of them.
+    struct Look {
+        QFont font;
+        QColor fore;
+        QColor back;
+        bool wrap = false;
+    };
+    enum LookName { LookNormal = 0, LookEvenRow = 1, LookOddRow = 2, LookSelected = 3 };
+    const Look& look(int which) const;
+
     // Editing, writing and moving.
     bool commitCell(Origin origin);
     void cancelCell();
@@ -448,6 +458,8 @@ private:
     bool m_applyingGeometry = false;
     bool m_applyingFont = false;
     bool m_focusWithin = false;
+    mutable Look m_looks[4];
+    mutable bool m_looksValid = false;
 };
 
 }  // namespace grid

@@ -174,32 +174,30 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const int col = index.column();
     const Column& c = m_grid->m_columns->Item(col);
 
-    // The row's style: Normal, or EvenRow / OddRow over it, or Selected for highlights.
-    const grid::Styles& styles = *m_grid->m_styles;
-    const Style* style = &styles.Item(QStringLiteral("Normal"));
-    if (m_grid->m_props.alternatingRows) style = &styles.Item(row % 2 == 0 ? QStringLiteral("EvenRow") : QStringLiteral("OddRow"));
-    const bool selectedColumn = m_grid->isColumnSelected(col);
-    if (m_grid->isRowHighlighted(row) || selectedColumn) style = &styles.Item(QStringLiteral("Selected"));
-
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    opt.font = style->Font();
-    opt.fontMetrics = QFontMetrics(opt.font);
-    opt.palette.setColor(QPalette::Text, style->ForeColor());
-    opt.palette.setColor(QPalette::HighlightedText, style->ForeColor());
-    opt.backgroundBrush = style->BackColor();
-    opt.state &= ~QStyle::State_Selected;
-    if (c.WrapText() || style->WrapText()) opt.features |= QStyleOptionViewItem::WrapText;
-    else opt.features &= ~QStyleOptionViewItem::WrapText;
-    if (row == m_grid->rowCountOfRecords() && m_grid->showsAddNewRow() && !m_grid->m_buffer.adding) opt.text.clear();
+    // The row's look: Normal, or EvenRow / OddRow over it, or Selected for highlights.
+    const Grid::Look* look = &m_grid->look(Grid::LookNormal);
+    if (m_grid->m_props.alternatingRows) look = &m_grid->look(row % 2 == 0 ? Grid::LookEvenRow : Grid::LookOddRow);
+    if (m_grid->isRowHighlighted(row) || m_grid->isColumnSelected(col)) look = &m_grid->look(Grid::LookSelected);
 
     painter->save();
-    painter->fillRect(opt.rect, opt.backgroundBrush);
-    opt.backgroundBrush = Qt::NoBrush;
-    const bool current = m_grid->currentIndex().row() == row;
-    const bool withButton = current && (c.Button() || c.DropDown());
-    if (withButton) opt.rect.setRight(buttonRect(option.rect).left() - 1);
-    QStyledItemDelegate::paint(painter, opt, index);
+    painter->fillRect(option.rect, look->back);
+    const bool current = m_grid->currentIndex() == index;
+    const bool withButton = m_grid->currentIndex().row() == row && (c.Button() || c.DropDown());
+    QRect textRect = option.rect.adjusted(3, 1, -3, -1);
+    if (withButton) textRect.setRight(buttonRect(option.rect).left() - 2);
+    const bool onNewRow = m_grid->isAddNewRow(row) && !m_grid->m_buffer.adding;
+    if (!onNewRow && !(current && m_grid->m_editor)) {
+        const QString text = m_grid->cellText(row, col);
+        if (!text.isEmpty()) {
+            const Qt::Alignment alignment = Qt::Alignment(m_grid->m_model->data(index, Qt::TextAlignmentRole).toInt());
+            const bool wrap = c.WrapText() || look->wrap;
+            painter->setFont(look->font);
+            painter->setPen(look->fore);
+            painter->setClipRect(textRect);
+            painter->drawText(textRect, int(alignment) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);
+            painter->setClipping(false);
+        }
+    }
     if (withButton) {
         QStyleOptionButton b;
         b.rect = buttonRect(option.rect);
@@ -215,10 +213,16 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter);
         }
     }
-    // Cell dividers in the grid's row-divider colour.
+    // Cell dividers in the grid's row-divider colour, and the current cell's frame.
     painter->setPen(m_grid->RowDividerColor());
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    if (current) {
+        QPen frame(look->fore);
+        frame.setStyle(m_grid->hasFocus() ? Qt::SolidLine : Qt::DotLine);
+        painter->setPen(frame);
+        painter->drawRect(option.rect.adjusted(0, 0, -2, -2));
+    }
     painter->restore();
 }
 

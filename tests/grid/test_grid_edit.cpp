@@ -389,3 +389,58 @@ TEST_F(GridTest, ACellButtonRaisesButtonClickAndTipsComeFromFetchCellTips) {
     EXPECT_EQ(grid->fetchCellTip(kSurname, 1), QStringLiteral("Baker (Family ref F1)"));
     EXPECT_EQ(grid->fetchCellTip(kForename, 1), QStringLiteral("Bill"));
 }
+
+TEST_F(GridTest, HighlightedRowsStayBookmarksWhileTheirRecordsAreDeleted) {
+    openGrid();
+    auto* selectors = grid->verticalHeader()->viewport();
+    QTest::mouseClick(selectors, Qt::LeftButton, {}, selectorOf(grid, 0));
+    QTest::mouseClick(selectors, Qt::LeftButton, {}, selectorOf(grid, 2));
+    QTest::mouseClick(selectors, Qt::LeftButton, {}, selectorOf(grid, 1));
+    QTest::mouseClick(selectors, Qt::LeftButton, {}, selectorOf(grid, 1));   // a second click takes it away
+    ASSERT_EQ(grid->SelBookmarks().Count(), 2);
+    EXPECT_FALSE(grid->isRowHighlighted(1));
+
+    // As a window deletes the highlighted records: each made current, then deleted from the recordset.
+    QStringList deleted;
+    for (int i = 0; i < grid->SelBookmarks().Count(); ++i) {
+        grid->setBookmark(grid->SelBookmarks()[i]);
+        deleted << grid->Columns(QStringLiteral("Surname")).Text();
+        data->Recordset()->Delete();
+    }
+    EXPECT_EQ(deleted, QStringList({"Abbot", "Carter"}));
+    grid->ReBind();
+    EXPECT_EQ(grid->SelBookmarks().Count(), 0);
+    EXPECT_EQ(grid->rowCountOfRecords(), 1);
+    EXPECT_EQ(stored("SELECT Surname FROM People").toString(), QStringLiteral("Baker"));
+
+    // Clearing the list, as the Clear command does, one entry at a time.
+    QTest::mouseClick(selectors, Qt::LeftButton, {}, selectorOf(grid, 0));
+    ASSERT_EQ(grid->SelBookmarks().Count(), 1);
+    grid->SelBookmarks().Remove(0);
+    EXPECT_FALSE(grid->isRowHighlighted(0));
+}
+
+TEST_F(GridTest, ResizingAColumnOrARowWithTheMouseRaisesItsEvent) {
+    openGrid();
+    int resizedCol = -1;
+    int rowResizes = 0;
+    grid->ColResize = [&](int col, bool&) { resizedCol = col; };
+    grid->RowResize = [&](bool&) { ++rowResizes; };
+    QHeaderView* header = grid->horizontalHeader();
+    const int edge = header->sectionViewportPosition(kSurname) + header->sectionSize(kSurname) - 1;
+    const int before = grid->Columns(kSurname).Width();
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, header->height() / 2));
+    QTest::mouseMove(header->viewport(), QPoint(edge + 30, header->height() / 2));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 30, header->height() / 2));
+    EXPECT_EQ(resizedCol, kSurname);
+    EXPECT_EQ(grid->Columns(kSurname).Width(), before + 30 * 15);
+
+    QHeaderView* selectors = grid->verticalHeader();
+    const int bottom = selectors->sectionViewportPosition(0) + selectors->sectionSize(0) - 1;
+    QTest::mousePress(selectors->viewport(), Qt::LeftButton, {}, QPoint(5, bottom));
+    QTest::mouseMove(selectors->viewport(), QPoint(5, bottom + 10));
+    QTest::mouseRelease(selectors->viewport(), Qt::LeftButton, {}, QPoint(5, bottom + 10));
+    EXPECT_EQ(rowResizes, 1);
+    EXPECT_EQ(grid->rowHeight(2), grid->rowHeight(0));   // every row takes the new height
+    EXPECT_EQ(grid->RowHeight(), grid->rowHeight(0) * 15);
+}
