@@ -499,9 +499,10 @@ const TableInfo* Connection::table(const QString& name, const QString& schema) {
 
 std::vector<QString> Connection::objectNames(bool views) {
     std::vector<QString> names;
-    Stmt s(*this, views ? QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'view' ORDER BY rowid")
+    // The engine's collections list their objects by name.
+    Stmt s(*this, views ? QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'view' ORDER BY name COLLATE NOCASE")
                         : QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                         "AND name <> ?1 COLLATE NOCASE ORDER BY rowid"));
+                                         "AND name <> ?1 COLLATE NOCASE ORDER BY name COLLATE NOCASE"));
     if (!views) s.bind(1, kSystemTable);
     while (s.step()) names.push_back(s.text(0));
     return names;
@@ -525,7 +526,7 @@ QString Connection::systemValue(const QString& kind, const QString& name, const 
 std::vector<std::pair<QString, QString>> Connection::systemValues(const QString& kind) {
     std::vector<std::pair<QString, QString>> values;
     if (!table(kSystemTable)) return values;
-    Stmt s(*this, QStringLiteral("SELECT Name, Value FROM %1 WHERE Kind = ?1 ORDER BY rowid").arg(quoteIdentifier(kSystemTable)));
+    Stmt s(*this, QStringLiteral("SELECT Name, Value FROM %1 WHERE Kind = ?1 ORDER BY Name").arg(quoteIdentifier(kSystemTable)));
     s.bind(1, kind);
     while (s.step()) values.emplace_back(s.text(0), s.text(1));
     return values;

@@ -4,6 +4,8 @@
 #include "Engine.h"
 #include "Recordset.h"
 
+#include <algorithm>
+
 namespace dao {
 
 namespace {
@@ -50,6 +52,7 @@ void QueryDefs::refreshIfStale() const {
         for (const auto& q : queries) known = known || q.first.compare(view, Qt::CaseInsensitive) == 0;
         if (!known) queries.emplace_back(view, detail::savedQueryText(c, view));
     }
+    std::sort(queries.begin(), queries.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
     std::vector<std::unique_ptr<QueryDef>> old = std::move(m_items);
     m_items.clear();
     for (const auto& [name, sql] : queries) {

@@ -319,7 +319,7 @@ TEST_F(DatabaseTest, TablesAndIndexesReadBack) {
     auto again = dao::OpenDatabase(file("Ruravar.mdb"));
     QStringList names;
     for (dao::TableDef& t : again->TableDefs()) names << t.Name();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("MasterIndex"), QStringLiteral("Control")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Control"), QStringLiteral("MasterIndex")}));   // by name, as the engine lists them
     dao::Index& pk = again->TableDefs(QStringLiteral("Control")).Indexes()[QStringLiteral("PrimaryKey")];
     EXPECT_TRUE(pk.Primary());
     EXPECT_TRUE(pk.Unique());
