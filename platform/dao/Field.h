@@ -55,7 +55,9 @@ public:
     // Text is a QString, Byte/Integer/Long an int, Single a float, Double and Currency a double,
     // Yes/No an int holding -1 or 0, Date a QDateTime, binary a QByteArray.
     QVariant Value() const;
-    void setValue(const QVariant& value);   // needs Edit or AddNew (3020)
+    // Needs Edit or AddNew (3020). A value that does not fit raises at once: 3163 text too long, 3315
+    // zero-length text refused, 6 out of the type's range, 3421 not convertible; 3164 for a computed field.
+    void setValue(const QVariant& value);
     Field& operator=(const QVariant& value) { setValue(value); return *this; }
     bool isNull() const { return Value().isNull(); }
 

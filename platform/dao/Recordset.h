@@ -5,8 +5,10 @@
 // row ids in the query's order and reads rows by id through a small cache, a block at a time when
 // the reading runs in sequence. Opening, MoveLast, RecordCount and AbsolutePosition jumps never
 // load the rows, and no statement stays open between calls. Rows added through the recordset join
-// the end of the keyset; rows deleted elsewhere read as deleted (3167). A query over several tables,
-// or one that groups or computes whole rows, is read once into a temporary table and opens read-only.
+// the end of the keyset; rows deleted elsewhere read as deleted (3167); rows added elsewhere appear at
+// the next Requery. A snapshot over one table is the same keyset, read-only. A query over several
+// tables, one that groups, unites or names another database, is read once into a temporary table
+// and opens read-only. Without an ORDER BY a recordset keeps the table's own order.
 //
 // Positions follow the engine: an empty recordset is at BOF and EOF at once; moving past either end
 // leaves no current record (3021 on reading); RecordCount counts the records reached so far and is
