@@ -223,8 +223,12 @@ void Grid::recordsetChanged() {
 }
 
 void Grid::bindColumns() {
+    if (recordset() && m_autoColumns) makeDefaultColumns();
+    resolveFields();
+}
+
+void Grid::resolveFields() {
     dao::Recordset* rs = recordset();
-    if (rs && m_autoColumns) makeDefaultColumns();
     for (auto& c : m_columns->m_items) {
         c->m_fieldIndex = -1;
         c->m_fieldType = 0;
@@ -495,7 +499,7 @@ void Grid::columnChanged(Column* column, int what) {
     const int col = column->ColIndex();
     if (col < 0) return;
     if (what & kChangeBinding) {
-        bindColumns();
+        resolveFields();
         m_model->allChanged();
     }
     if (what & kChangeGeometry) {
@@ -517,7 +521,7 @@ void Grid::columnsInserted(int index) {
     {
         Counter f(m_following);
         m_model->insertColumnAt(index);
-        bindColumns();
+        resolveFields();
         applyColumnGeometry();
     }
     if (!currentIndex().isValid()) followRecordset();
@@ -531,7 +535,7 @@ void Grid::columnAboutToBeRemoved(int index) {
 void Grid::columnRemoved() {
     m_model->endRemoveColumn();
     m_following--;
-    bindColumns();
+    resolveFields();
     applyColumnGeometry();
     if (!currentIndex().isValid()) followRecordset();
 }
@@ -1403,7 +1407,21 @@ bool Grid::fireKeyPress(QKeyEvent* event, QObject* target) {
     return false;
 }
 
+bool Grid::cameFromEditor(QKeyEvent* event) {
+    if (event != m_fromEditor.event || int(event->type()) != m_fromEditor.type || event->key() != m_fromEditor.key) return false;
+    m_fromEditor = EditorKey{};
+    return true;
+}
+
+void Grid::noteEditorKey(QKeyEvent* event) {
+    // A key typed into the editor that it does not take comes up to the grid next; the grid has
+    // raised its events for it already.
+    if (event == m_forwardedKeyEvent || event == m_firedKeyEvent) return;
+    m_fromEditor = EditorKey{event, int(event->type()), event->key()};
+}
+
 bool Grid::editorKeyPress(QKeyEvent* event) {
+    noteEditorKey(event);
     if (fireKey(event, true)) return true;
     HandlingKey fired(m_firedKeyEvent, event);
     const bool alt = event->modifiers() & Qt::AltModifier;
@@ -1438,7 +1456,8 @@ bool Grid::editorKeyPress(QKeyEvent* event) {
         navigateFromCell(Move::PageDown, false);
         return true;
     case Qt::Key_F4:
-        openDropDown();
+        if (!openDropDown())
+            if (auto* combo = qobject_cast<QComboBox*>(m_editor.data())) combo->showPopup();
         return true;
     default: {
         const bool swallowed = fireKeyPress(event, m_editor);
@@ -1510,6 +1529,10 @@ void Grid::writeNewRecordAndStartAnother() {
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {
+    if (cameFromEditor(event)) {
+        event->ignore();
+        return;
+    }
     if (fireKey(event, true)) return;
     HandlingKey fired(m_firedKeyEvent, event);
     if (m_editor) {
@@ -1561,6 +1584,11 @@ void Grid::keyPressEvent(QKeyEvent* event) {
 }
 
 void Grid::keyReleaseEvent(QKeyEvent* event) {
+    if (cameFromEditor(event)) {
+        event->ignore();
+        return;
+    }
+    m_fromEditor = EditorKey{};   // a key pressed in the editor and taken by it is over
     if (m_editor) {
         if (event == m_forwardedKeyEvent) {
             event->ignore();

@@ -337,7 +337,8 @@ private:
     bool startAddingIfNeeded();
 
     // Columns, styles and geometry.
-    void bindColumns();
+    void bindColumns();              // columns made from the fields again when they were, then resolveFields
+    void resolveFields();            // each column's field looked up by its DataField
     void makeDefaultColumns();
     void columnChanged(Column* column, int what);
     void columnsInserted(int index);
@@ -392,6 +393,8 @@ private:
     bool fireKey(QKeyEvent* event, bool down);
     bool fireKeyPress(QKeyEvent* event, QObject* target);
     bool editorKeyPress(QKeyEvent* event);
+    void noteEditorKey(QKeyEvent* event);
+    bool cameFromEditor(QKeyEvent* event);
 
     // Selection.
     bool isColumnSelected(int col) const;
@@ -450,6 +453,11 @@ private:
     QKeyEvent* m_firedKeyEvent = nullptr;
     QKeyEvent* m_pressedKeyEvent = nullptr;
     QKeyEvent* m_forwardedKeyEvent = nullptr;
+    struct EditorKey {
+        QKeyEvent* event = nullptr;
+        int type = 0;
+        int key = 0;
+    } m_fromEditor;   // the last key the editor saw itself
 
     int m_following = 0;                 // the grid follows the recordset instead of moving it
     int m_writing = 0;                   // a cell or row is being written, or its events run

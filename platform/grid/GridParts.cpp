@@ -243,6 +243,7 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
         return m_grid->editorKeyPress(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(event);
+        m_grid->noteEditorKey(k);
         return m_grid->fireKey(k, false);
     }
     case QEvent::FocusOut: {

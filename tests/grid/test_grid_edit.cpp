@@ -349,6 +349,19 @@ TEST_F(GridTest, KeyDownHearsDesktopKeyCodesAndMaySwallowAKey) {
     const QList<std::pair<int, int>> expected = {{17, grid::vbCtrlMask}, {82, grid::vbCtrlMask}, {88, 0}, {66, 0}, {46, 0}};
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(grid->EditActive());
+
+    // Keys typed into the cell's editor itself, taken by it or not, are heard once each way.
+    keys.clear();
+    QList<int> ups;
+    grid->KeyUp = [&](int& code, int) { ups << code; };
+    auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("CellEditor"));
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_C);
+    QTest::keyClick(editor, Qt::Key_F5);
+    QTest::keyClick(editor, Qt::Key_R, Qt::ControlModifier);
+    const QList<std::pair<int, int>> typed = {{67, 0}, {116, 0}, {17, grid::vbCtrlMask}, {82, grid::vbCtrlMask}};
+    EXPECT_EQ(keys, typed);
+    EXPECT_EQ(ups, QList<int>({67, 116, 82, 17}));
 }
 
 TEST_F(GridTest, HeadingClicksSelectAColumnAndACellClickClearsIt) {
