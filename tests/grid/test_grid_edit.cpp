@@ -457,3 +457,52 @@ TEST_F(GridTest, ResizingAColumnOrARowWithTheMouseRaisesItsEvent) {
     EXPECT_EQ(grid->rowHeight(2), grid->rowHeight(0));   // every row takes the new height
     EXPECT_EQ(grid->RowHeight(), grid->rowHeight(0) * 15);
 }
+
+TEST_F(GridTest, TypedTextIsStoredAsTheFieldsTypeAndShownInTheColumnsFormat) {
+    openGrid();
+    grid->Columns(QStringLiteral("Born")).setNumberFormat(QStringLiteral("dd mmm yyyy"));
+    grid->Columns(QStringLiteral("Age")).setNumberFormat(QStringLiteral("#"));
+    struct Case {
+        const char* column;
+        const char* typed;
+        const char* shown;
+    };
+    // Return in Notes, the last column, goes on to the next row and writes this one.
+    for (const Case& c : {Case{"Born", "3/4/1881", "03 Apr 1881"}, Case{"Age", "12.5", "12"}, Case{"Age", "0", ""},
+                          Case{"Notes", "Moved to Kent; see the 1851 census", "Moved to Kent; see the 1851 census"}}) {
+        SCOPED_TRACE(c.typed);
+        grid->setCol(grid->Columns(QString::fromLatin1(c.column)).ColIndex());
+        QTest::keyClicks(grid, c.typed);
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->Columns(QString::fromLatin1(c.column)).CellText(0), QString::fromLatin1(c.shown));
+    }
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(stored("SELECT Born FROM People WHERE Uniquekey = 1").toDateTime().date(), QDate(1881, 4, 3));
+    EXPECT_EQ(stored("SELECT Age FROM People WHERE Uniquekey = 1").toInt(), 0);
+    EXPECT_EQ(stored("SELECT Notes FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Moved to Kent; see the 1851 census"));
+    EXPECT_EQ(grid->Columns(QStringLiteral("Born")).CellValue(0).toDateTime().date(), QDate(1881, 4, 3));
+}
+
+TEST_F(GridTest, WindowHandlersThatMoveAfterAnInsertLeaveTheGridOnTheNewRecordRow) {
+    db->CreateQueryDef(QStringLiteral("PeopleQuery"), QStringLiteral("SELECT * FROM People"));
+    openGrid(QStringLiteral("PeopleQuery"));
+    int key = 100;
+    // What the record window does around a new record.
+    grid->OnAddNew = [&] { grid->Columns(QStringLiteral("Uniquekey")).setValue(key++); };
+    grid->AfterUpdate = [&] { data->Recordset()->setBookmark(data->Recordset()->LastModified()); };
+    grid->AfterInsert = [&] {
+        grid->setCol(grid->Columns(QStringLiteral("Surname")).ColIndex());
+        grid->MoveNext();
+    };
+    grid->setRow(3);
+    for (const char* surname : {"Dean", "Evans"}) {
+        QTest::keyClicks(grid, surname);
+        QTest::keyClick(grid, Qt::Key_Return);
+        grid->Update();
+        EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewCurrent);
+        EXPECT_EQ(grid->Row(), grid->rowCountOfRecords());
+        EXPECT_EQ(grid->Col(), grid->Columns(QStringLiteral("Surname")).ColIndex());
+    }
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 101").toString(), QStringLiteral("Evans"));
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).CellText(4), QStringLiteral("Evans"));
+}
