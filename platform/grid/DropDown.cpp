@@ -56,9 +56,8 @@ datactl::DataControl* DropDown::DataSource() const { return m_list->DataSource()
 
 grid::Columns& DropDown::Columns() { return m_list->Columns(); }
 
-void DropDown::popup(Grid* owner, int col, const QRect& cellBelow, const QString& cellText) {
+void DropDown::popup(Grid* owner, const QRect& cellBelow, const QString& cellText) {
     m_owner = owner;
-    Q_UNUSED(col);
     // Start on the row that matches the cell.
     dao::Recordset* rs = m_list->recordset();
     const QString field = m_listField.isEmpty() ? m_dataField : m_listField;

@@ -43,7 +43,7 @@ public:
     Grid* list() const { return m_list; }
 
     // Opens the list for a cell of a grid, below the cell (global coordinates).
-    void popup(Grid* owner, int col, const QRect& cellBelow, const QString& cellText);
+    void popup(Grid* owner, const QRect& cellBelow, const QString& cellText);
     // Chooses a row: its DataField value goes into the owner's cell and the list closes.
     void choose(long row);
     bool isOpen() const { return isVisible(); }

@@ -1671,14 +1671,6 @@ bool Grid::viewportEvent(QEvent* event) {
     return QTableView::viewportEvent(event);
 }
 
-void Grid::focusInEvent(QFocusEvent* event) {
-    QTableView::focusInEvent(event);
-}
-
-void Grid::focusOutEvent(QFocusEvent* event) {
-    QTableView::focusOutEvent(event);
-}
-
 void Grid::paintEvent(QPaintEvent* event) {
     // Ask the recordset for the rows on the screen in one go before they are painted.
     if (dao::Recordset* rs = recordset()) {
@@ -1849,7 +1841,7 @@ bool Grid::openDropDown() {
     if (!m_editor && !edit(currentIndex(), AllEditTriggers, nullptr)) return false;
     const QRect cell = visualRect(currentIndex());
     const QPoint below = viewport()->mapToGlobal(cell.bottomLeft());
-    dropDown->popup(this, col, QRect(below, QSize(cell.width(), cell.height())), editorText());
+    dropDown->popup(this, QRect(below, QSize(cell.width(), cell.height())), editorText());
     return true;
 }
 

@@ -7,11 +7,19 @@
 // per field. Sizes the windows set are in twips.
 //
 // Editing works as in the windows' grid component. Typing in a cell opens its editor (the typed
-// key replaces the cell's text; F2, a double click or EditActive keep it). Tab and Return commit
-// the cell and move to the next cell (Return, and Tab under TabAction 2, go on to the next row);
+// key replaces the cell's text; F2, a double click or EditActive keep it). Return commits the cell
+// and moves to the next cell, on to the next row at the end of one; Tab does as TabAction says;
 // Up, Down, PageUp and PageDown commit it and change rows; Esc restores the cell, a second Esc the
 // row. All of these act at once, inside the key press, so a test that types a value and presses
-// Tab or Return finds the events run when the key press returns. Leaving a changed row writes it.
+// Tab or Return finds the events run when the key press returns; keys may be sent to the grid or
+// to the cell's editor alike. Leaving a changed row writes it; past the end of the new-record row
+// the new record is written and another can start. Clicking a record selector makes its row
+// current and highlights it (MultiSelect); Del deletes the current row when it is highlighted.
+// A heading click selects the column (SelStartCol) and raises HeadClick; a cell click clears
+// both selections.
+//
+// The grid follows moves made through the data control's recordset: its getters look at the
+// recordset first, and otherwise the data control tells it on the next pass of the event loop.
 //
 // Events are std::function members named as the component's events; a window sets those it
 // handles. In the order they come:
@@ -273,8 +281,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
