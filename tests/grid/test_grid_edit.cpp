@@ -506,3 +506,67 @@ TEST_F(GridTest, WindowHandlersThatMoveAfterAnInsertLeaveTheGridOnTheNewRecordRo
     EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 101").toString(), QStringLiteral("Evans"));
     EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).CellText(4), QStringLiteral("Evans"));
 }
+
+TEST_F(GridTest, ColumnsAndGridsThatRefuseChangesOpenNoEditor) {
+    struct Case {
+        const char* name;
+        std::function<void(grid::Grid*, datactl::DataControl*)> setUp;
+        bool addNewRow;
+    };
+    const Case cases[] = {
+        {"locked column", [](grid::Grid* g, datactl::DataControl*) { g->Columns(QStringLiteral("Surname")).setLocked(true); }, true},
+        {"no updates", [](grid::Grid* g, datactl::DataControl*) { g->setAllowUpdate(false); }, true},
+        {"read-only data control",
+         [](grid::Grid*, datactl::DataControl* d) {
+             d->setReadOnly(true);
+             d->Refresh();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openGrid();
+        c.setUp(grid, data);
+        grid->setCol(kSurname);
+        QTest::keyClicks(grid, "Zed");
+        EXPECT_FALSE(grid->EditActive());
+        EXPECT_FALSE(grid->DataChanged());
+        EXPECT_EQ(grid->Columns(kSurname).Text(), QStringLiteral("Abbot"));
+        EXPECT_EQ(grid->model()->rowCount(), c.addNewRow ? 4 : 3);
+        window.reset();
+    }
+    // A column that cannot take the focus is passed over.
+    openGrid();
+    grid->Columns(QStringLiteral("Forename")).setAllowFocus(false);
+    grid->setCol(kSurname);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), kAge);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, kForename)).center());
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), kAge);
+}
+
+TEST_F(GridTest, AValueOutsideAValidatedListIsRefused) {
+    openGrid();
+    grid::Column& county = grid->Columns(QStringLiteral("County"));
+    county.ValueItems().Add(QStringLiteral("KEN"), QStringLiteral("Kent"));
+    county.ValueItems().Add(QStringLiteral("SFK"), QStringLiteral("Suffolk"));
+    county.ValueItems().setValidate(true);
+    int number = 0;
+    grid->Error = [&](int n, int& response) {
+        number = n;
+        response = 0;
+    };
+    grid->setCol(county.ColIndex());
+    QTest::keyClicks(grid, "XYZ");
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(number, grid::kErrNotInList);
+    EXPECT_TRUE(grid->EditActive());
+    grid->setDataChanged(false);
+    QTest::keyClicks(grid, "SFK");
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(grid->EditActive());
+    county.ValueItems().setTranslate(true);
+    EXPECT_EQ(county.CellText(0), QStringLiteral("Suffolk"));
+    EXPECT_EQ(county.Value().toString(), QStringLiteral("SFK"));
+}
