@@ -209,8 +209,10 @@ TEST_F(MadeFolders, WritesEveryDatabase) {
     EXPECT_EQ(basemaker::dataFolderDatabases().first(), QStringLiteral("Ruravar.mdb"));
     for (const QString& name : basemaker::dataFolderDatabases())
         EXPECT_TRUE(QFile::exists(dataFolder() + name)) << s(name);
-    // Nothing else is left in the folder: no half-made databases, no journals.
-    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), basemaker::dataFolderDatabases().size());
+    // Nothing else is left in the folder: no half-made databases, no journals; beside the databases
+    // only the layout and report files, each reported.
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), s_dataReport.files.size());
+    EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files | QDir::Hidden).size(), basemaker::programFolderDatabases().size());
 }
 
 TEST_F(MadeFolders, HasAControlRowForEveryRecordTypeAndSpecialRow) {
@@ -513,7 +515,7 @@ TEST_F(MakeAgain, LeavesTheFirstFolderDataUntouched) {
     const basemaker::Report again = basemaker::makeDataFolder(folder);
     EXPECT_EQ(again.written(), QStringList{QStringLiteral("GenGedcom.mdb")});
     EXPECT_TRUE(again.failed().isEmpty()) << s(again.text());
-    EXPECT_EQ(again.leftAlone().size(), basemaker::dataFolderDatabases().size() - 1);
+    EXPECT_EQ(again.leftAlone().size(), again.files.size() - 1);
     EXPECT_EQ(again.exitStatus(), 3);
     EXPECT_TRUE(again.text().contains(QStringLiteral("left alone    Ruravar.mdb")));
 

@@ -1,5 +1,7 @@
 #include "basemaker/Basemaker.h"
 
+#include "basemaker/DefaultFiles.h"
+#include "basemaker/FolderFiles.h"
 #include "basemaker/Script.h"
 #include "dao/Workspace.h"
 #include "ui/Dialogs.h"
@@ -35,26 +37,13 @@ QString resourceOf(const QString& database) {
     return {};
 }
 
-// A file of that name in the folder, whatever the case of its letters, as the programs find theirs.
-bool existsIgnoringCase(const QDir& folder, const QString& name) {
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const QString& e) { return e.compare(name, Qt::CaseInsensitive) == 0; });
-}
-
 // The password part of a locale argument (";pwd=..."), as a connect string for opening.
 QString connectOf(const QString& locale) {
     const int at = locale.indexOf(QStringLiteral(";pwd="), 0, Qt::CaseInsensitive);
     return at < 0 ? QString() : locale.mid(at);
 }
 
-void removeQuietly(const QString& path) {
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
-// Builds one database under a temporary name and gives it its name only when it is complete, so a
-// failure or an interruption never leaves a half-made database that a later run would leave alone.
+// Builds one database under a temporary name and gives it its name only when it is complete.
 FileOutcome makeDatabase(const QDir& folder, const QString& name, const QString& locale) {
     FileOutcome result;
     result.file = name;
@@ -68,10 +57,7 @@ FileOutcome makeDatabase(const QDir& folder, const QString& name, const QString&
         return result;
     }
     const QString text = QString::fromUtf8(script.readAll());
-    const QString finalPath = folder.filePath(name);
-    const QString partPath = folder.filePath(QStringLiteral(".") + name + QStringLiteral(".part"));
-    removeQuietly(partPath);
-    try {
+    const WriteResult written = writeWhole(folder, name, [&](const QString& partPath) {
         dao::CreateDatabase(partPath, locale)->Close();
         // The whole definition in one transaction of a workspace of its own: one write to the disk
         // instead of one per statement, and no other open database takes part.
@@ -81,29 +67,9 @@ FileOutcome makeDatabase(const QDir& folder, const QString& name, const QString&
         runScript(*db, text);
         transaction.commit();
         db->Close();
-    } catch (const ScriptError& e) {
-        result.detail = QString::fromStdString(e.what());
-    } catch (const dao::DaoError& e) {
-        result.detail = QStringLiteral("error %1: %2").arg(e.number).arg(e.description);
-    } catch (const std::exception& e) {
-        result.detail = QString::fromLocal8Bit(e.what());
-    }
-    if (!result.detail.isEmpty()) {
-        removeQuietly(partPath);
-        return result;
-    }
-    // Rename refuses to replace a file, so one made meanwhile by someone else stays as it is.
-    if (existsIgnoringCase(folder, name) || !QFile::rename(partPath, finalPath)) {
-        const bool someoneElses = existsIgnoringCase(folder, name);
-        removeQuietly(partPath);
-        if (someoneElses) {
-            result.outcome = Outcome::LeftAlone;
-        } else {
-            result.detail = QStringLiteral("cannot give the new database its name");
-        }
-        return result;
-    }
-    result.outcome = Outcome::Written;
+    }, &result.detail);
+    result.outcome = written == WriteResult::Written ? Outcome::Written
+                     : written == WriteResult::AlreadyThere ? Outcome::LeftAlone : Outcome::Failed;
     return result;
 }
 
@@ -122,6 +88,8 @@ Report makeAll(const QString& folderPath, const QStringList& databases, bool pro
             locale += QStringLiteral(";pwd=") + publishedIndexPassword();
         report.files.append(makeDatabase(folder, name, locale));
     }
+    // The data folder's layout and report files, named by the Control rows of its master database.
+    if (!programFolder && haveFolder) report.files.append(makeReportsAndLayouts(folderPath));
     return report;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Basemaker: makes the empty databases of a data folder, or of the program folder, from their
-// definitions (data/*.sql, compiled in). It never overwrites: a database that is already there, under
+// definitions (data/*.sql, compiled in), and the data folder's grid layout and report files that
+// the Control rows name (DefaultFiles.h). It never overwrites: a file that is already there, under
 // any case of its name, is left alone and reported.
 
 #include <QList>
@@ -16,7 +17,7 @@ enum class Outcome {
 };
 
 struct FileOutcome {
-    QString file;       // the database's file name, "Gencivil.mdb"
+    QString file;       // the file's name, "Gencivil.mdb", "CBix.rpt", "LayCB.grx"
     Outcome outcome = Outcome::Failed;
     QString detail;     // for Failed: what went wrong
 };
@@ -29,10 +30,10 @@ struct Report {
     QStringList leftAlone() const;
     QStringList failed() const;
     bool complete() const { return written().size() == files.size(); }
-    // 0 when every database was written, 1 when one could not be made, 3 when nothing failed but
-    // databases already there were left alone.
+    // 0 when every file was written, 1 when one could not be made, 3 when nothing failed but
+    // files already there were left alone.
     int exitStatus() const;
-    QString text() const;   // one line per database, for people
+    QString text() const;   // one line per file, for people
 };
 
 // The databases of a data folder, master database first, and of the program folder.
@@ -42,7 +43,8 @@ QStringList programFolderDatabases();
 // The definition of one database (its file name), as compiled in; empty when there is none.
 QString definition(const QString& database);
 
-// Makes the folder when needed and writes every database that is not there yet.
+// Makes the folder when needed and writes every database that is not there yet, then every layout
+// and report file that the Control rows of its master database name and that is not there yet.
 Report makeDataFolder(const QString& folder);
 // The same for the program folder's databases: the published index (made with its password) and
 // the LDS Companion column mapping.

@@ -1,4 +1,4 @@
-// Basemaker: makes a fresh set of empty databases.
+// Basemaker: makes a fresh set of empty databases, with their layout and report files.
 //   Basemaker <folder>                   the databases of a data folder
 //   Basemaker --program-folder <folder>  the databases of the program folder
 //   Basemaker --ask                      asks for the data folder in a dialog and reports in a box
@@ -19,9 +19,10 @@ const char* const kUsage =
     "Usage: Basemaker <folder>\n"
     "       Basemaker --program-folder <folder>\n"
     "       Basemaker --ask\n"
-    "Makes the folder when needed and writes a fresh, empty database for each one that is not there.\n"
-    "An existing database is never overwritten: it is left alone and reported.\n"
-    "Exit status: 0 all written, 1 a database could not be made, 3 some were already there.\n";
+    "Makes the folder when needed and writes a fresh, empty database for each one that is not there;\n"
+    "in a data folder also the grid layout and report files that its record types name.\n"
+    "An existing file is never overwritten: it is left alone and reported.\n"
+    "Exit status: 0 all written, 1 a file could not be made, 3 some were already there.\n";
 
 int runFromCommandLine(const QStringList& args) {
     const bool programFolder = args.size() == 3 && args[1] == QLatin1String("--program-folder");
