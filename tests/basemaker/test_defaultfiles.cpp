@@ -294,6 +294,36 @@ TEST_F(MadeDataFolder, SpecialReportsPrintWhatTheirItemsPromise) {
     }
 }
 
+// Printing the displayed entries of the address book gives every print item the entries joined to
+// their activities, in which both tables give a Reference.
+TEST_F(MadeDataFolder, AddressBookReportsPrintTheDisplayedEntriesJoinedToTheirActivities) {
+    struct Join {
+        const char* code;
+        const char* activities;
+    };
+    test::TempFolder pdfs;
+    for (const Join j : {Join{"AB", "Activitybook"}, Join{"AC", "Activitylog"}}) {
+        const auto row = std::find_if(s_rows.begin(), s_rows.end(), [&](const ControlRow& r) { return r.code == QLatin1String(j.code); });
+        ASSERT_NE(row, s_rows.end());
+        const QString joined = QStringLiteral("Select * from %1 INNER JOIN %2 ON %1.Reference = %2.Reference Where %1.Organisation Like '*'")
+                                   .arg(row->tb, QString::fromLatin1(j.activities));
+        {
+            auto db = dao::OpenDatabase(folder() + row->db);
+            db->QueryDefs(QStringLiteral("Report") + row->tb).setSQL(joined);
+            db->QueryDefs(QStringLiteral("Report") + row->tb + QStringLiteral("log")).setSQL(joined);
+        }
+        for (ReportColumn c : {ReportColumn::Indexreport, ReportColumn::Detailreport, ReportColumn::Specialreport}) {
+            const QString name = row->report(c);
+            SCOPED_TRACE(s(name));
+            const Printed p = printToPdf(*row, name, folder(), pdfs.file(name + QStringLiteral(".pdf")));
+            EXPECT_EQ(p.error, 0) << s(p.errorText);
+            EXPECT_TRUE(p.text.contains(valueOf(row->db, row->tb, QStringLiteral("Organisation")).toString())) << s(p.text);
+        }
+        auto db = dao::OpenDatabase(folder() + row->db);
+        db->QueryDefs(QStringLiteral("Report") + row->tb).setSQL(QStringLiteral("SELECT * FROM [%1]").arg(row->tb));
+    }
+}
+
 TEST_F(MadeDataFolder, CensusListingsPrintAHouseholdToAGroup) {
     // A second household of two people, entered after the first: each prints under its own heading.
     auto census = dao::OpenDatabase(folder() + QStringLiteral("Gencensus.mdb"));
