@@ -599,7 +599,11 @@ TEST_F(MakeAgain, AsksForTheFolderAndSaysWhatItDid) {
     dialogs().answerNext(ui::Answer::OK);
     EXPECT_EQ(basemaker::askAndMakeDataFolder(), 3);
     ASSERT_EQ(dialogs().shownOf(test::Shown::MessageBox).size(), 1u);
-    EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox)[0].text.contains(QStringLiteral("left alone    Ruravar.mdb")));
+    const QString listed = dialogs().shownOf(test::Shown::MessageBox)[0].text;
+    EXPECT_TRUE(listed.contains(QStringLiteral("left alone    Ruravar.mdb")));
+    // The layout and report files are counted, not listed one by one.
+    EXPECT_TRUE(listed.contains(QStringLiteral("layout and report files: 0 written, "))) << s(listed);
+    EXPECT_FALSE(listed.contains(QStringLiteral("CBix.rpt"))) << s(listed);
 }
 
 TEST_F(MakeAgain, CancellingTheFolderDialogMakesNothing) {

@@ -112,15 +112,37 @@ int Report::exitStatus() const {
     return 0;
 }
 
+namespace {
+
+QString lineOf(const FileOutcome& f) {
+    switch (f.outcome) {
+    case Outcome::Written: return QStringLiteral("written       %1").arg(f.file);
+    case Outcome::LeftAlone: return QStringLiteral("left alone    %1 (already there)").arg(f.file);
+    case Outcome::Failed: break;
+    }
+    return QStringLiteral("NOT written   %1: %2").arg(f.file, f.detail);
+}
+
+}  // namespace
+
 QString Report::text() const {
     QStringList lines;
+    for (const FileOutcome& f : files) lines << lineOf(f);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Report::shortText() const {
+    QStringList lines;
+    int written = 0, leftAlone = 0, others = 0;
     for (const FileOutcome& f : files) {
-        switch (f.outcome) {
-        case Outcome::Written: lines << QStringLiteral("written       %1").arg(f.file); break;
-        case Outcome::LeftAlone: lines << QStringLiteral("left alone    %1 (already there)").arg(f.file); break;
-        case Outcome::Failed: lines << QStringLiteral("NOT written   %1: %2").arg(f.file, f.detail); break;
-        }
+        if (f.database || f.outcome == Outcome::Failed) lines << lineOf(f);
+        if (f.database) continue;
+        ++others;
+        written += f.outcome == Outcome::Written;
+        leftAlone += f.outcome == Outcome::LeftAlone;
     }
+    if (others > 0)
+        lines << QStringLiteral("layout and report files: %1 written, %2 left alone (already there)").arg(written).arg(leftAlone);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -155,7 +177,7 @@ int askAndMakeDataFolder() {
     if (report.complete()) {
         text = QStringLiteral("The new databases are in %1.").arg(folder);
     } else {
-        text = QStringLiteral("Databases in %1:\r\n\r\n").arg(folder) + report.text().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        text = QStringLiteral("Databases in %1:\r\n\r\n").arg(folder) + report.shortText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     }
     ui::MsgBox(text, report.failed().isEmpty() ? ui::vbInformation : ui::vbCritical, QStringLiteral("Basemaker"));
     return report.exitStatus();

@@ -20,6 +20,7 @@ struct FileOutcome {
     QString file;       // the file's name, "Gencivil.mdb", "CBix.rpt", "LayCB.grx"
     Outcome outcome = Outcome::Failed;
     QString detail;     // for Failed: what went wrong
+    bool database = true;   // false for a layout or report file
 };
 
 struct Report {
@@ -34,6 +35,9 @@ struct Report {
     // files already there were left alone.
     int exitStatus() const;
     QString text() const;   // one line per file, for people
+    // For a box: one line per database and per file that failed, then the count of layout and
+    // report files written and left alone.
+    QString shortText() const;
 };
 
 // The databases of a data folder, master database first, and of the program folder.

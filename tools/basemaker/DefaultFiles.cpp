@@ -545,7 +545,7 @@ QList<FileOutcome> makeReportsAndLayouts(const QString& folderPath) {
     const QString master = nameInFolder(folder, kMasterDatabase);
     const QString what = QStringLiteral("report and layout files");
     if (master.isEmpty()) {
-        out.append({what, Outcome::Failed, QStringLiteral("no %1 to read the Control rows from").arg(kMasterDatabase)});
+        out.append({what, Outcome::Failed, QStringLiteral("no %1 to read the Control rows from").arg(kMasterDatabase), false});
         return out;
     }
     QList<ControlRow> rows;
@@ -553,7 +553,8 @@ QList<FileOutcome> makeReportsAndLayouts(const QString& folderPath) {
         rows = readControlRows(folder.filePath(master));
     } catch (const dao::DaoError& e) {
         out.append({what, Outcome::Failed,
-                    QStringLiteral("cannot read the Control rows of %1: error %2: %3").arg(master).arg(e.number).arg(e.description)});
+                    QStringLiteral("cannot read the Control rows of %1: error %2: %3").arg(master).arg(e.number).arg(e.description),
+                    false});
         return out;
     }
 
@@ -580,6 +581,7 @@ QList<FileOutcome> makeReportsAndLayouts(const QString& folderPath) {
     for (const Job& job : jobs) {
         FileOutcome result;
         result.file = job.name;
+        result.database = false;
         if (!isPlainFileName(job.name)) {
             result.detail = QStringLiteral("not a plain file name (row %1)").arg(rows[job.row].code);
             out.append(result);
