@@ -28,6 +28,10 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
+
+// Test failures show texts as texts.
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -438,7 +442,8 @@ TEST_F(MakeFilesAgain, ReportsRowsWhoseFilesCannotBeMadeAndWritesTheRest) {
         master->Execute(insert, {QStringLiteral("X3"), QStringLiteral("Gencivil.mdb"), QStringLiteral("NoSuchTable"), QStringLiteral("No table"),
                                  QStringLiteral("No table"), QStringLiteral("LayX3.grx"), QStringLiteral("Nothing"), QStringLiteral("X3ix.rpt"), QString()});
         master->Execute(insert, {QStringLiteral("X4"), QStringLiteral("Gencivil.mdb"), QStringLiteral("BirthIndex"), QStringLiteral("O'Brien's births"),
-                                 QStringLiteral("O'Brien"), QStringLiteral("LayX4.grx"), QStringLiteral("O'Brien"), QStringLiteral("X4 O'Brien.rpt"), QString()});
+                                 QStringLiteral("O'Brien\nTitle = Not this"), QStringLiteral("LayX4.grx"), QStringLiteral("O'Brien"),
+                                 QStringLiteral("X4 O'Brien.rpt"), QString()});
     }
     const basemaker::Report again = basemaker::makeDataFolder(data());
     EXPECT_EQ(again.exitStatus(), 1);
@@ -457,7 +462,8 @@ TEST_F(MakeFilesAgain, ReportsRowsWhoseFilesCannotBeMadeAndWritesTheRest) {
     for (const QString& name : filesBesideDatabases(data())) EXPECT_FALSE(name.startsWith('.')) << s(name);
     for (const char* name : {"LayX2.grx", "X2ix.rpt", "LayX3.grx", "X3ix.rpt"}) EXPECT_FALSE(QFile::exists(data() + QString::fromUtf8(name))) << name;
 
-    // The row that could be served prints, its title with its apostrophe.
+    // The row that could be served reads back with its title, apostrophe and all; the line break in
+    // its description does not reach the file's lines.
     report::ReportDefinition def = report::readReportFile(data() + QStringLiteral("X4 O'Brien.rpt"));
     EXPECT_EQ(s(def.title), "O'Brien's births");
     EXPECT_EQ(s(grid::LayoutFile::read(data() + QStringLiteral("LayX4.grx")).first().name), "O'Brien");

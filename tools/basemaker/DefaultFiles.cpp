@@ -528,9 +528,13 @@ void writeReport(const QString& partPath, const QString& name, const ControlRow&
         fields = report::fieldInfos(dbs.tableFields(row));
     }
     const report::ReportDefinition def = defaultReport(row, plan, fields);
-    QString text = QStringLiteral("# %1: %2 of %3 (%4), as Basemaker first made it.\n")
+    QString text = QStringLiteral("# %1: %2 of %3 (%4), as Basemaker first made it.")
                        .arg(name, plan.caption.isEmpty() ? QStringLiteral("a report") : QStringLiteral("\"%1\"").arg(plan.caption),
                             row.description, row.code);
+    // The comment stays one line, whatever the row holds.
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    text += QLatin1Char('\n');
     text += report::formatReport(def);
     // What is written must read back; a report that the component would refuse is not written.
     report::parseReport(text, name);
