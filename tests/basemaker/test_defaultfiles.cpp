@@ -292,7 +292,9 @@ TEST_F(MadeDataFolder, SpecialReportsPrintWhatTheirItemsPromise) {
         const Printed p = printToPdf(*row, name, folder(), pdfs.file(name + QStringLiteral(".pdf")));
         ASSERT_EQ(p.error, 0) << s(p.errorText);
         for (const char* text : c.mustShow) {
-            if (text) EXPECT_TRUE(p.text.contains(QString::fromUtf8(text))) << text << "\n" << s(p.text);
+            if (text) {
+                EXPECT_TRUE(p.text.contains(QString::fromUtf8(text))) << text << "\n" << s(p.text);
+            }
         }
         for (const QString& text : mustNotShow.value(name)) EXPECT_FALSE(p.text.contains(text)) << s(text);
     }
