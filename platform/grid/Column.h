@@ -27,7 +27,7 @@ public:
     void Add(const QString& value, const QString& displayValue = {});
     void Remove(int index);
     void Clear();
-    int Presentation() const;            // dbgNormal: a plain cell; dbgComboBox: a list to choose from
+    int Presentation() const;            // presentPlain: a plain cell; presentList: a list to choose from
     void setPresentation(int presentation);
     bool Validate() const;               // only values of the list are accepted
     void setValidate(bool validate);

@@ -26,7 +26,7 @@ DropDown::DropDown(QWidget* parent) : QFrame(parent, Qt::Popup) {
     m_list->setAllowDelete(false);
     m_list->setAllowColMove(false);
     m_list->setAllowColSelect(false);
-    m_list->setMultiSelect(dbgMultiSelectNone);
+    m_list->setMultiSelect(multiSelectNone);
     m_list->setRecordSelectors(false);
     m_list->setCellTips(false);
     layout->addWidget(m_list);

@@ -773,7 +773,7 @@ void Grid::setWrapCellPointer(bool wrap) { m_props.wrapCellPointer = wrap; }
 void Grid::setTabAcrossSplits(bool on) { m_props.tabAcrossSplits = on; }
 void Grid::setMultiSelect(int mode) {
     m_props.multiSelect = mode;
-    if (mode == dbgMultiSelectNone) m_selBookmarks->Clear();
+    if (mode == multiSelectNone) m_selBookmarks->Clear();
 }
 void Grid::setRecordSelectors(bool show) {
     m_props.recordSelectors = show;
@@ -1126,9 +1126,9 @@ void Grid::setDataChanged(bool changed) {
 }
 
 int Grid::AddNewMode() const {
-    if (m_buffer.adding) return dbgAddNewPending;
-    if (isAddNewRow(currentRow())) return dbgAddNewCurrent;
-    return dbgNoAddNew;
+    if (m_buffer.adding) return addNewPending;
+    if (isAddNewRow(currentRow())) return addNewCurrent;
+    return addNewNone;
 }
 
 bool Grid::writePendingChanges() { return commitRow(Origin::User); }
@@ -1472,11 +1472,11 @@ void Grid::navigateFromCell(Move move, bool byTab) {
     switch (move) {
     case Move::Next:
     case Move::Previous: {
-        if (byTab && m_props.tabAction == dbgControlNavigation) {
+        if (byTab && m_props.tabAction == tabLeavesGrid) {
             if (commitCell(Origin::User)) QWidget::focusNextPrevChild(move == Move::Next);
             return;
         }
-        const bool wrap = !byTab || m_props.tabAction == dbgGridNavigation || m_props.wrapCellPointer;
+        const bool wrap = !byTab || m_props.tabAction == tabAlongRows || m_props.wrapCellPointer;
         target = nextCell(cur, move == Move::Next, wrap);
         if (!target.isValid() && wrap && move == Move::Next && cur.isValid() && isAddNewRow(cur.row())) {
             // Past the end of a new record: it is written, and a new one can start below it.
@@ -1485,7 +1485,7 @@ void Grid::navigateFromCell(Move move, bool byTab) {
         }
         if (!target.isValid()) {
             if (!commitCell(Origin::User)) return;
-            if (byTab && m_props.tabAction == dbgColumnNavigation) QWidget::focusNextPrevChild(move == Move::Next);
+            if (byTab && m_props.tabAction == tabAlongRow) QWidget::focusNextPrevChild(move == Move::Next);
             return;
         }
         break;
@@ -1550,7 +1550,7 @@ void Grid::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (m_props.tabAction == dbgControlNavigation) {
+        if (m_props.tabAction == tabLeavesGrid) {
             event->ignore();
             return;
         }
@@ -1603,7 +1603,7 @@ void Grid::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool Grid::focusNextPrevChild(bool next) {
-    if (m_props.tabAction == dbgControlNavigation && !m_editor) return QWidget::focusNextPrevChild(next);
+    if (m_props.tabAction == tabLeavesGrid && !m_editor) return QWidget::focusNextPrevChild(next);
     QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier);
     keyPressEvent(&tab);
     if (tab.isAccepted()) return true;
@@ -1741,14 +1741,14 @@ void Grid::headerClicked(int logical, Qt::KeyboardModifiers modifiers) {
 void Grid::toggleRowHighlight(long row, Qt::KeyboardModifiers modifiers) {
     if (row < 0 || row >= m_model->rowCount()) return;
     if (row != currentRow() && !moveTo(row, -1, Origin::User)) return;
-    if (m_props.multiSelect == dbgMultiSelectNone || row >= m_model->records()) return;
+    if (m_props.multiSelect == multiSelectNone || row >= m_model->records()) return;
     const QByteArray bookmark = RowBookmark(row);
     if (bookmark.isEmpty() || !confirmSelChange()) return;
     auto add = [this](long r, const QByteArray& bm) {
         if (!m_selBookmarks->m_items.contains(bm)) m_selBookmarks->m_items.append(bm);
         m_highlightRows.insert(r, bm);
     };
-    const bool extended = m_props.multiSelect == dbgMultiSelectExtended;
+    const bool extended = m_props.multiSelect == multiSelectExtended;
     if (extended && (modifiers & Qt::ShiftModifier) && m_anchorRow >= 0) {
         // A range of rows, each visited once for its bookmark.
         const long from = qMin(m_anchorRow, row);

@@ -78,9 +78,9 @@ class GridHeader;
 
 // AddNewMode: where the grid stands with the new-record row.
 enum AddNewModeValue : int {
-    dbgNoAddNew = 0,          // the current row is a record
-    dbgAddNewCurrent = 1,     // the current row is the new-record row, nothing typed yet
-    dbgAddNewPending = 2,     // a new record has been started and not yet written
+    addNewNone = 0,      // the current row is a record
+    addNewCurrent = 1,   // the current row is the new-record row, nothing typed yet
+    addNewPending = 2,   // a new record has been started and not yet written
 };
 
 // The highlighted rows, as bookmarks in the order they were highlighted.

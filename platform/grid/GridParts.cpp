@@ -36,9 +36,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         const Column& c = m_grid->m_columns->Item(index.column());
         Qt::Alignment h = Qt::AlignLeft;
         switch (c.Alignment()) {
-        case dbgRight: h = Qt::AlignRight; break;
-        case dbgCenter: h = Qt::AlignHCenter; break;
-        case dbgGeneral: {
+        case alignRight: h = Qt::AlignRight; break;
+        case alignCenter: h = Qt::AlignHCenter; break;
+        case alignGeneral: {
             const int t = c.fieldType();
             const bool numeric = t == dao::dbByte || t == dao::dbInteger || t == dao::dbLong || t == dao::dbSingle ||
                                  t == dao::dbDouble || t == dao::dbCurrency;
@@ -124,12 +124,12 @@ QRect CellDelegate::buttonRect(const QRect& cell) {
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     const Column& c = m_grid->m_columns->Item(index.column());
     QWidget* editor = nullptr;
-    if (c.ValueItems().Presentation() == dbgComboBox || c.ValueItems().Presentation() == dbgSortedComboBox) {
+    if (c.ValueItems().Presentation() == presentList || c.ValueItems().Presentation() == presentSortedList) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         QStringList values;
         for (const ValueItemLayout& item : c.layout().valueItems) values << item.value;
-        if (c.ValueItems().Presentation() == dbgSortedComboBox) values.sort(Qt::CaseInsensitive);
+        if (c.ValueItems().Presentation() == presentSortedList) values.sort(Qt::CaseInsensitive);
         combo->addItems(values);
         combo->setInsertPolicy(QComboBox::NoInsert);
         if (c.DataWidth() > 0) combo->lineEdit()->setMaxLength(c.DataWidth());
@@ -298,8 +298,8 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
             const Column& c = m_grid->m_columns->Item(logicalIndex);
             int flags = Qt::AlignVCenter;
             switch (c.HeadAlignment()) {
-            case dbgRight: flags |= Qt::AlignRight; break;
-            case dbgCenter: flags |= Qt::AlignHCenter; break;
+            case alignRight: flags |= Qt::AlignRight; break;
+            case alignCenter: flags |= Qt::AlignHCenter; break;
             default: flags |= Qt::AlignLeft; break;
             }
             // Headings wrap onto as many lines as the grid gives them.

@@ -25,20 +25,20 @@ class Fields;
 namespace grid {
 
 // Alignment codes of columns and headings.
-enum Alignment : int { dbgLeft = 0, dbgRight = 1, dbgCenter = 2, dbgGeneral = 3 };
+enum Alignment : int { alignLeft = 0, alignRight = 1, alignCenter = 2, alignGeneral = 3 };
 
 // TabAction: what Tab does in the grid.
 enum TabActionValue : int {
-    dbgControlNavigation = 0,   // Tab leaves the grid for the next control
-    dbgColumnNavigation = 1,    // Tab moves along the row, and leaves the grid at its end
-    dbgGridNavigation = 2,      // Tab moves along the row and on to the next row
+    tabLeavesGrid = 0,   // Tab leaves the grid for the next control
+    tabAlongRow = 1,     // Tab moves along the row, and leaves the grid at its end
+    tabAlongRows = 2,    // Tab moves along the row and on to the next row
 };
 
 // MultiSelect: how record selectors highlight rows.
-enum MultiSelectValue : int { dbgMultiSelectNone = 0, dbgMultiSelectSimple = 1, dbgMultiSelectExtended = 2 };
+enum MultiSelectValue : int { multiSelectNone = 0, multiSelectSimple = 1, multiSelectExtended = 2 };
 
 // Presentation of a column's value items.
-enum PresentationValue : int { dbgNormal = 0, dbgComboBox = 2, dbgSortedComboBox = 3 };
+enum PresentationValue : int { presentPlain = 0, presentList = 2, presentSortedList = 3 };
 
 // A style: each property is either set here or taken from the style it inherits from
 // ("Normal" for the others; "Caption" and "Footing" inherit from "Heading").
@@ -68,13 +68,13 @@ struct ColumnLayout {
     bool locked = false;
     bool allowFocus = true;
     bool allowSizing = true;
-    int alignment = dbgGeneral;
-    int headAlignment = dbgGeneral;
+    int alignment = alignGeneral;
+    int headAlignment = alignGeneral;
     int width = 0;                       // twips; 0 the grid's automatic width
     bool button = false;                 // the cell shows a button that raises ButtonClick
     QString dropDown;                    // name of the drop-down list attached to the column
     int order = -1;                      // display position; -1 after the columns before it
-    int presentation = dbgNormal;        // value items as a plain cell or as a combo box
+    int presentation = presentPlain;        // value items as a plain cell or as a combo box
     bool validateItems = false;          // only values of the list are accepted
     bool translateItems = false;         // the cell shows an item's display text for its value
     QList<ValueItemLayout> valueItems;
@@ -93,10 +93,10 @@ struct GridLayout {
     bool alternatingRows = false;
     bool cellTips = true;
     int cellTipsDelay = 1000;            // milliseconds
-    int tabAction = dbgControlNavigation;
+    int tabAction = tabLeavesGrid;
     bool wrapCellPointer = false;
     bool tabAcrossSplits = false;
-    int multiSelect = dbgMultiSelectSimple;
+    int multiSelect = multiSelectSimple;
     bool recordSelectors = true;
     bool columnHeaders = true;
     QString caption;                     // a caption bar above the headings when not empty

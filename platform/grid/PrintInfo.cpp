@@ -111,7 +111,7 @@ int PrintInfo::PrintData(QPrinter& target) {
         pc.width = c.Width() * dpi / 1440.0;
         const QVariant a = m_grid->model()->data(m_grid->model()->index(0, logical), Qt::TextAlignmentRole);
         pc.alignment = a.isValid() ? a.toInt() & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
-        if (c.Alignment() == dbgLeft) pc.alignment = Qt::AlignLeft;
+        if (c.Alignment() == alignLeft) pc.alignment = Qt::AlignLeft;
         columns << pc;
         total += pc.width;
     }

@@ -80,7 +80,7 @@ protected:
         data->setRecordSource(source);
         grid->setDataSource(data);
         // As the record windows set their grids: Tab moves along the row and on to the next.
-        grid->setTabAction(grid::dbgGridNavigation);
+        grid->setTabAction(grid::tabAlongRows);
         data->Refresh();
         window->resize(700, 400);
         window->show();

@@ -49,14 +49,14 @@ TEST_F(GridTest, ANewRecordTypedIntoTheNewRecordRowIsInsertedWhenTheRowIsLeft) {
         grid->Columns(QStringLiteral("Uniquekey")).setValue(10);
     };
     grid->setRow(3);
-    EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewCurrent);
+    EXPECT_EQ(grid->AddNewMode(), grid::addNewCurrent);
     EXPECT_TRUE(grid->Bookmark().isEmpty());
 
     for (const char* text : {"O'Brien", "Pat", "33", "YKS"}) {
         QTest::keyClicks(grid, text);
         QTest::keyClick(grid, Qt::Key_Tab);
     }
-    EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewPending);
+    EXPECT_EQ(grid->AddNewMode(), grid::addNewPending);
     QTest::keyClick(grid, Qt::Key_Tab);   // Born
     QTest::keyClick(grid, Qt::Key_Tab);   // Notes, the last column: on to the next row
     const QStringList expected = {"BeforeColEdit(1)",   "OnAddNew",          "BeforeColUpdate(1)", "AfterColUpdate(1)",
@@ -70,7 +70,7 @@ TEST_F(GridTest, ANewRecordTypedIntoTheNewRecordRowIsInsertedWhenTheRowIsLeft) {
     EXPECT_EQ(stored("SELECT Age FROM People WHERE Uniquekey = 10").toInt(), 33);
     EXPECT_EQ(stored("SELECT Count(*) FROM People").toInt(), 4);
     EXPECT_EQ(grid->Row(), 4);
-    EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewCurrent);
+    EXPECT_EQ(grid->AddNewMode(), grid::addNewCurrent);
     EXPECT_EQ(grid->Col(), kSurname);
     EXPECT_EQ(grid->Columns(kSurname).CellText(3), QStringLiteral("O'Brien"));
 }
@@ -299,7 +299,7 @@ TEST_F(GridTest, ADuplicateKeyIsReportedWithTheEnginesNumberAndTheRowStaysUnsave
     QTest::keyClick(grid, Qt::Key_Up);
     EXPECT_EQ(log.last(), QStringLiteral("Error(3022)"));
     EXPECT_EQ(grid->Row(), 3);
-    EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewPending);
+    EXPECT_EQ(grid->AddNewMode(), grid::addNewPending);
     EXPECT_EQ(stored("SELECT Count(*) FROM People").toInt(), 3);
     EXPECT_EQ(errorOf([&] { grid->Update(); }), 3022);
 }
@@ -311,8 +311,8 @@ TEST_F(GridTest, TabActionDecidesWhereTabGoesAtTheEndOfARow) {
         long row;         // where the cursor is after Tab from the last column of row 0
         bool inGrid;
     };
-    for (const Case& c : {Case{grid::dbgGridNavigation, false, 1, true}, Case{grid::dbgColumnNavigation, false, 0, false},
-                          Case{grid::dbgColumnNavigation, true, 1, true}}) {
+    for (const Case& c : {Case{grid::tabAlongRows, false, 1, true}, Case{grid::tabAlongRow, false, 0, false},
+                          Case{grid::tabAlongRow, true, 1, true}}) {
         SCOPED_TRACE(c.tabAction);
         openGrid();
         auto* after = new QLineEdit(window.get());
@@ -499,7 +499,7 @@ TEST_F(GridTest, WindowHandlersThatMoveAfterAnInsertLeaveTheGridOnTheNewRecordRo
         QTest::keyClicks(grid, surname);
         QTest::keyClick(grid, Qt::Key_Return);
         grid->Update();
-        EXPECT_EQ(grid->AddNewMode(), grid::dbgAddNewCurrent);
+        EXPECT_EQ(grid->AddNewMode(), grid::addNewCurrent);
         EXPECT_EQ(grid->Row(), grid->rowCountOfRecords());
         EXPECT_EQ(grid->Col(), grid->Columns(QStringLiteral("Surname")).ColIndex());
     }

@@ -35,10 +35,10 @@ grid::GridLayout richLayout() {
     g.alternatingRows = true;
     g.cellTips = false;
     g.cellTipsDelay = 4000;
-    g.tabAction = grid::dbgGridNavigation;
+    g.tabAction = grid::tabAlongRows;
     g.wrapCellPointer = true;
     g.tabAcrossSplits = true;
-    g.multiSelect = grid::dbgMultiSelectExtended;
+    g.multiSelect = grid::multiSelectExtended;
     g.recordSelectors = false;
     g.columnHeaders = true;
     g.caption = QStringLiteral("Published \"Index\"");
@@ -60,8 +60,8 @@ grid::GridLayout richLayout() {
     a.locked = true;
     a.allowFocus = false;
     a.allowSizing = false;
-    a.alignment = grid::dbgCenter;
-    a.headAlignment = grid::dbgRight;
+    a.alignment = grid::alignCenter;
+    a.headAlignment = grid::alignRight;
     a.width = 2160;
     a.button = true;
     a.dropDown = QStringLiteral("TDBcorrespondent");
@@ -71,7 +71,7 @@ grid::GridLayout richLayout() {
     b.dataField = QStringLiteral("RegionalorNational");
     b.visible = false;
     b.order = 0;
-    b.presentation = grid::dbgComboBox;
+    b.presentation = grid::presentList;
     b.validateItems = true;
     b.translateItems = true;
     b.valueItems = {{QStringLiteral("R"), QStringLiteral("Regional")}, {QStringLiteral("N"), QStringLiteral("National")}};
@@ -219,7 +219,7 @@ TEST_F(GridLayoutTest, TwoNamedLayoutsSavedInOneFileLoadBackEqual) {
     grid::Column& age = grid->Columns().Add(1);
     age.setDataField(QStringLiteral("Age"));
     age.setCaption(QStringLiteral("Age"));
-    age.setAlignment(grid::dbgRight);
+    age.setAlignment(grid::alignRight);
     age.setLocked(true);
     age.ValueItems().Add(QStringLiteral("0"), QStringLiteral("Infant"));
     age.setOrder(0);
@@ -230,7 +230,7 @@ TEST_F(GridLayoutTest, TwoNamedLayoutsSavedInOneFileLoadBackEqual) {
     grid->Styles(QStringLiteral("heading")).setWrapText(true);
     grid->setFont(font("Arial", 9, true, false));
     grid->setCellTipsDelay(4000);
-    grid->setTabAction(grid::dbgGridNavigation);
+    grid->setTabAction(grid::tabAlongRows);
     grid->setWrapCellPointer(true);
     const grid::GridLayout second = grid->currentLayout();
     grid->SaveLayout(QStringLiteral("Second"));
