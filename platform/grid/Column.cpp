@@ -62,7 +62,7 @@ QString ValueItems::displayOf(const QString& value) const {
 
 // ---- Column ----------------------------------------------------------------------------------
 
-Column::Column(Grid* grid, const ColumnLayout& spec) : m_grid(grid), m_spec(spec) {}
+Column::Column(Grid* grid, const ColumnLayout& item) : m_grid(grid), m_spec(item) {}
 
 void Column::changed(int what) {
     if (m_grid) m_grid->columnChanged(this, what);

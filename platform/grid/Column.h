@@ -114,7 +114,7 @@ private:
     friend class Columns;
     friend class Grid;
     friend class ValueItems;
-    Column(Grid* grid, const ColumnLayout& spec);
+    Column(Grid* grid, const ColumnLayout& item);
     void changed(int what);
 
     Grid* m_grid;

@@ -261,9 +261,9 @@ void Grid::makeDefaultColumns() {
         return;
     }
     m_columns->m_items.clear();
-    for (ColumnLayout spec : g.columns) {
-        spec.width = 0;   // automatic, from the field
-        m_columns->m_items.push_back(std::unique_ptr<Column>(new Column(this, spec)));
+    for (ColumnLayout item : g.columns) {
+        item.width = 0;   // automatic, from the field
+        m_columns->m_items.push_back(std::unique_ptr<Column>(new Column(this, item)));
     }
     m_autoColumns = true;
 }
@@ -1868,14 +1868,14 @@ GridLayout Grid::currentLayout() const {
     g.styles.clear();
     g.columns.clear();
     for (const auto& s : m_styles->m_items) {
-        const StyleLayout& spec = s->m_spec;
-        const bool builtIn = Styles::builtInNames().contains(spec.name);
-        if (!builtIn || spec.font || spec.foreColor || spec.backColor || spec.wrapText) g.styles.append(spec);
+        const StyleLayout& item = s->m_spec;
+        const bool builtIn = Styles::builtInNames().contains(item.name);
+        if (!builtIn || item.font || item.foreColor || item.backColor || item.wrapText) g.styles.append(item);
     }
     for (int i = 0; i < m_columns->Count(); ++i) {
-        ColumnLayout spec = m_columns->m_items[static_cast<std::size_t>(i)]->m_spec;
-        spec.order = m_hHeader->visualIndex(i);
-        g.columns.append(spec);
+        ColumnLayout item = m_columns->m_items[static_cast<std::size_t>(i)]->m_spec;
+        item.order = m_hHeader->visualIndex(i);
+        g.columns.append(item);
     }
     return g;
 }
@@ -1897,7 +1897,7 @@ void Grid::applyLayout(const GridLayout& layout) {
     {
         Counter f(m_following);
         m_columns->m_items.clear();
-        for (const ColumnLayout& spec : layout.columns) m_columns->m_items.push_back(std::unique_ptr<Column>(new Column(this, spec)));
+        for (const ColumnLayout& item : layout.columns) m_columns->m_items.push_back(std::unique_ptr<Column>(new Column(this, item)));
         // A layout without columns shows one column per field.
         m_autoColumns = layout.columns.isEmpty();
         bindColumns();

@@ -46,7 +46,7 @@ public:
 private:
     friend class Styles;
     friend class Grid;
-    Style(Grid* grid, const StyleLayout& spec) : m_grid(grid), m_spec(spec) {}
+    Style(Grid* grid, const StyleLayout& item) : m_grid(grid), m_spec(item) {}
     void changed();
 
     Grid* m_grid;
