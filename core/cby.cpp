@@ -354,13 +354,15 @@ void cby::Birthyear() {
         }
     }
 
-    const QString age = trimBlanks(variantText(ageValue));
-
     if (!eventDate) {
         raiseErrors(1, QStringLiteral("Invalid Date Format"));
         m_Outyear = 0;
         return;
     }
+
+    // The age is read only once the date is known good, so an unreadable date reports code 1
+    // whatever the age holds; a Null age reaches the caller from here.
+    const QString age = trimBlanks(variantText(ageValue));
     if (age.isEmpty()) {
         raiseErrors(2, QStringLiteral("No age given"));
         m_Outyear = 0;

@@ -106,8 +106,8 @@ public:
     // Errors 1 (the date is unreadable, Outyear 0), 2 (no age, Outyear 0) or 3 (an age of several
     // words that does not begin with a number, Outyear 0). An age of one word that is no number
     // gives 0 without an event. A qualified date (ABT 1850) is worked from the date after its
-    // qualifier. Throws DateError for a Null age (94), an age beyond 16 bits (6), or a birth date
-    // before the year 100 (5).
+    // qualifier. The date is checked before the age. Throws DateError for a Null age with a
+    // readable date (94), an age beyond 16 bits (6), or a birth date before the year 100 (5).
     void Birthyear();
 
     // The last four characters of the last word of Indate (or Alternatedate when Indate is empty);

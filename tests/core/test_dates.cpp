@@ -479,6 +479,80 @@ TEST_F(DateClass, BirthyearNeverReusesThePreviousCall) {
     EXPECT_EQ(codes(), (std::vector<int>{94, 1}));
 }
 
+namespace {
+
+struct UnitCase {
+    const char* age;
+    QDate born;
+};
+
+}  // namespace
+
+TEST_F(DateClass, BirthyearMovesBackByEachUnitWord) {
+    // From 15 Mar 1900: two months, weeks, days or hours back, any other word being years.
+    const std::vector<UnitCase> cases = {
+        {"2 M", QDate(1900, 1, 15)},      {"2 MO", QDate(1900, 1, 15)},    {"2 MONTH", QDate(1900, 1, 15)},
+        {"2 months", QDate(1900, 1, 15)}, {"2 Mth", QDate(1900, 1, 15)},   {"2 MTHS", QDate(1900, 1, 15)},
+        {"2 W", QDate(1900, 3, 1)},       {"2 wk", QDate(1900, 3, 1)},     {"2 WEEK", QDate(1900, 3, 1)},
+        {"2 Weeks", QDate(1900, 3, 1)},   {"2 WKS", QDate(1900, 3, 1)},    {"2 d", QDate(1900, 3, 13)},
+        {"2 DY", QDate(1900, 3, 13)},     {"2 DAY", QDate(1900, 3, 13)},   {"2 days", QDate(1900, 3, 13)},
+        {"2 DYS", QDate(1900, 3, 13)},    {"2 h", QDate(1900, 3, 14)},     {"2 HOUR", QDate(1900, 3, 14)},
+        {"2 Hours", QDate(1900, 3, 14)},  {"2 HR", QDate(1900, 3, 14)},    {"2 HRS", QDate(1900, 3, 14)},
+        {"25 HRS", QDate(1900, 3, 13)},   {"2 YRS", QDate(1898, 3, 15)},   {"2 MONS", QDate(1898, 3, 15)},
+        {"2 WEEKLY", QDate(1898, 3, 15)}, {"2.5 M", QDate(1900, 1, 15)},   {"3.5 WKS", QDate(1900, 2, 15)},
+        {"-2 D", QDate(1900, 3, 13)},     {"2 M old", QDate(1900, 1, 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.age);
+        dates.setIndate("15 Mar 1900");
+        dates.setAge(c.age);
+        dates.Birthyear();
+        EXPECT_EQ(dates.Outdate().toDate(), c.born);
+        EXPECT_EQ(dates.Outyear().toInt(), c.born.year());
+    }
+    EXPECT_TRUE(events.empty());
+}
+
+namespace {
+
+struct CensusCase {
+    const char* form;
+    QDate day;
+    const char* shown;
+};
+
+}  // namespace
+
+TEST_F(DateClass, BirthyearTakesEachCensusDay) {
+    const std::vector<CensusCase> cases = {
+        {"C4", QDate(1841, 6, 6), "06 Jun 1841"},  {"C5", QDate(1851, 3, 30), "30 Mar 1851"},
+        {"C6", QDate(1861, 4, 7), "07 Apr 1861"},  {"C7", QDate(1871, 4, 2), "02 Apr 1871"},
+        {"C8", QDate(1881, 4, 3), "03 Apr 1881"},  {"C9", QDate(1891, 4, 5), "05 Apr 1891"},
+        {"C0", QDate(1901, 3, 31), "31 Mar 1901"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        dates.setForm_code(c.form);
+        dates.setIndate("1 Jan 1700");
+        dates.setAge("0");
+        dates.Birthyear();
+        EXPECT_EQ(dates.Outdate().toDate(), c.day);
+        EXPECT_EQ(dates.Indate().toString(), c.shown);
+        dates.setAge("1 D");
+        dates.Birthyear();
+        EXPECT_EQ(dates.Outdate().toDate(), c.day.addDays(-1));
+    }
+}
+
+TEST_F(DateClass, BirthyearReportsAnUnreadableDateWhateverTheAge) {
+    dates.setOutyear(1234);
+    dates.setIndate("31 Feb 1850");
+    dates.setAge(QVariant());
+    EXPECT_NO_THROW(dates.Birthyear());
+    EXPECT_EQ(dates.Outyear().toInt(), 0);
+    EXPECT_EQ(codes(), std::vector<int>{1});
+}
+
 TEST_F(DateClass, ErrorsEventCarriesItsDescriptions) {
     dates.setIndate("31 Feb 1850");
     dates.setAge("30");
