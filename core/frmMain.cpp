@@ -1,5 +1,6 @@
 #include "core/frmMain.h"
 
+#include "core/ErrorText.h"
 #include "core/Files.h"
 #include "core/Messages.h"
 #include "core/TallosMod.h"
@@ -155,7 +156,10 @@ bool frmMain::Open_Databases() {
         m_mod.Open_settings();
         m_mod.Default_date_delimiter();
         Build_Main_Caption();
-        Place_toolbar(m_mod.settingsValue(QStringLiteral("Opttoolbar")).toInt());
+        // A Null place cannot be used as a number: the opening fails like any other error here.
+        const QVariant place = m_mod.settingsValue(QStringLiteral("Opttoolbar"));
+        if (place.isNull()) throw runtimeError(94);
+        Place_toolbar(place.toInt());
         Update_Database_Check();
         Reset_pointer();
     } catch (const std::exception& e) {

@@ -88,6 +88,35 @@ TEST_F(StartupTest, FolderWithoutMasterDatabaseShowsTwoBoxesAndEnds) {
     EXPECT_FALSE(QFile::exists(ui::settingsFolder() + "Tallosii.ini"));
 }
 
+TEST_F(StartupTest, FailureAfterTheMasterDatabaseOpenedShowsOneBoxAndEnds) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* text;   // the start of the box's text
+    };
+    const Case cases[] = {
+        {"Null toolbar place", "UPDATE MasterKeys SET Opttoolbar = Null", "Invalid use of Null"},
+        {"settings table missing", "DROP TABLE MasterKeys", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().clearShown();
+        const QString folder = file(QString::fromLatin1(c.what).replace(' ', '_') + '/');
+        makeDataFolder(folder);
+        dao::OpenDatabase(folder + "Ruravar.mdb")->Execute(c.sql);
+        dialogs().answerNext(ui::Answer::OK);
+        auto w = start(folder);
+        EXPECT_FALSE(loaded());
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        const auto& box = dialogs().shown()[0];
+        EXPECT_EQ(box.title, "UNABLE TO OPEN DATABASES");
+        EXPECT_EQ(box.icon, ui::Icon::Critical);
+        EXPECT_TRUE(box.text.startsWith(c.text)) << box.text.toStdString();
+        EXPECT_FALSE(box.text.isEmpty());
+        mod().Close_master();
+    }
+}
+
 TEST_F(StartupTest, ReadOnlyMasterDatabaseEndsAfterOneBox) {
     makeDataFolder(file("ReadOnly/"));
     QFile::setPermissions(file("ReadOnly/Ruravar.mdb"), QFile::ReadOwner | QFile::ReadGroup);
