@@ -364,9 +364,11 @@ std::vector<zip_uint64_t> ZipComponent::Impl::select(zip_t* za, int& unmatched) 
     for (zip_int64_t i = 0; i < count; ++i) stored[size_t(i)] = names::withSlashes(entryName(za, zip_uint64_t(i)));
     for (const QString& given : wanted) {
         const QString pattern = names::withSlashes(given);
+        // A name that is an entry's own name means that entry alone, even when it holds * or ?.
+        const bool literal = std::find(stored.begin(), stored.end(), pattern) != stored.end();
         bool any = false;
         for (zip_int64_t i = 0; i < count; ++i) {
-            if (!names::matches(pattern, stored[size_t(i)])) continue;
+            if (literal ? stored[size_t(i)] != pattern : !names::matches(pattern, stored[size_t(i)])) continue;
             any = true;
             taken[size_t(i)] = true;
         }
@@ -628,6 +630,9 @@ std::vector<AddItem> ZipComponent::Impl::collect(int& skipped) {
                 if (f.isDir()) addFolder(f, stored);
                 else addFile(f, stored, f.absoluteFilePath());
             }
+        } else if (info.isFile()) {
+            // A file of that very name, even when the name holds * or ?.
+            addFile(info, storedName(info, {}), given);
         } else if (names::hasWildcard(info.fileName())) {
             const QDir folder = info.absoluteDir();
             QStringList matched;
@@ -641,8 +646,6 @@ std::vector<AddItem> ZipComponent::Impl::collect(int& skipped) {
                 const QFileInfo f(folder.filePath(name));
                 addFile(f, storedName(f, {}), f.absoluteFilePath());
             }
-        } else if (info.isFile()) {
-            addFile(info, storedName(info, {}), given);
         } else {
             ev().SkippingFile(given, skip::FileNotFound);
             ++skipped;

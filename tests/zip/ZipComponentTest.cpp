@@ -420,6 +420,25 @@ TEST_F(ZipComponentTest, DeleteRemovesNamedEntriesWithEitherSeparatorOrAPattern)
     EXPECT_EQ(listNames(), (QStringList{"docs/", "docs/d.txt"}));
 }
 
+TEST_F(ZipComponentTest, NamesHoldingWildcardsMeanThemselvesWhereSuchAFileOrEntryExists) {
+    const QString odd = put("a?.txt", "odd");
+    put("ab.txt", "ab");
+    put("a*.txt", "star");
+    // Each file of that very name is added alone, not every file the name would match.
+    ASSERT_EQ(addFiles({odd, src("ab.txt")}), Result::Success);
+    EXPECT_EQ(listNames(), (QStringList{"a?.txt", "ab.txt"}));
+    // Deleting and extracting an entry named with a wildcard touch that entry only.
+    ASSERT_EQ(extractTo(file("out"), {"a?.txt"}), Result::Success);
+    EXPECT_EQ(tree(file("out")).keys(), QStringList{"a?.txt"});
+    zip.addFileToProcess("a?.txt");
+    ASSERT_EQ(zip.deleteFiles(), Result::Success);
+    EXPECT_EQ(listNames(), QStringList{"ab.txt"});
+    // Where no entry has the name, it is still a pattern.
+    zip.addFileToProcess("a*.txt");
+    ASSERT_EQ(zip.deleteFiles(), Result::Success);
+    EXPECT_EQ(listNames(), QStringList{});
+}
+
 TEST_F(ZipComponentTest, DeletingEveryEntryLeavesAnEmptyArchive) {
     ASSERT_EQ(addFiles({put("a.txt", "a"), put("b.txt", "b")}), Result::Success);
     zip.addFileToProcess("*");
