@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace dao {
 
@@ -111,6 +112,19 @@ struct RecordsetData {
     qint64 findChanges = -1;
     qint64 findDataVersion = -1;
     size_t findKeyCount = 0;
+
+    // Listeners to moves. Each is held by a shared pointer so that one removed while it runs
+    // finishes its call; alive turns false when the recordset is destroyed.
+    struct MoveListener {
+        int id = 0;
+        std::shared_ptr<std::function<void()>> call;
+    };
+    std::vector<MoveListener> listeners;
+    int nextListenerId = 1;
+    int changeDepth = 0;            // public calls under way, one inside another
+    bool changePending = false;     // the outermost call must tell the listeners
+    quint64 writes = 0;             // records written or deleted through this recordset
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     Connection& conn() const {
         if (closed) throw makeError(3420, kSource);
@@ -348,6 +362,64 @@ struct RecordsetData {
     }
 };
 
+// What a call must have changed to count as a move when it did not move on purpose.
+struct MoveState {
+    long pos = -1;
+    bool bof = true;
+    bool eof = true;
+    bool adding = false;
+    quint64 generation = 0;
+    size_t keys = 0;
+    size_t deleted = 0;
+    quint64 writes = 0;
+    bool operator==(const MoveState&) const = default;
+};
+
+MoveState moveStateOf(const RecordsetData& d) {
+    return {d.pos, d.bof, d.eof, d.editMode == dbEditAdd, d.generation, d.keys.size(), d.deleted.size(), d.writes};
+}
+
+// Calls the listeners registered when the change happened, in the order they were added.
+void tellListeners(RecordsetData& d, bool failing) {
+    d.changePending = false;
+    if (d.listeners.empty()) return;
+    const std::shared_ptr<bool> alive = d.alive;
+    const std::vector<RecordsetData::MoveListener> now = d.listeners;
+    std::exception_ptr first;
+    for (const auto& listener : now) {
+        if (!*alive) break;   // a listener destroyed the recordset
+        const bool registered = std::any_of(d.listeners.begin(), d.listeners.end(), [&](const auto& l) { return l.id == listener.id; });
+        if (!registered) continue;
+        try {
+            (*listener.call)();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first && !failing) std::rethrow_exception(first);
+}
+
+// Runs the body of a public call that may move the recordset, then tells the listeners once the
+// outermost such call is complete. The body returns true when the call moved on purpose (even to
+// the record it was on); otherwise only a change of the position or the rows counts.
+template <class Body>
+void changing(RecordsetData& d, Body&& body) {
+    const MoveState before = moveStateOf(d);
+    ++d.changeDepth;
+    bool moved = false;
+    try {
+        moved = body();
+    } catch (...) {
+        --d.changeDepth;
+        if (moveStateOf(d) != before) d.changePending = true;
+        if (d.changeDepth == 0 && d.changePending) tellListeners(d, true);
+        throw;
+    }
+    --d.changeDepth;
+    if (moved || moveStateOf(d) != before) d.changePending = true;
+    if (d.changeDepth == 0 && d.changePending) tellListeners(d, false);
+}
+
 QVariant storageToValue(const QVariant& storage, int type) {
     if (!storage.isValid() || storage.isNull()) return {};
     switch (type) {
@@ -569,6 +641,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
 }
 
 Recordset::~Recordset() {
+    if (d) *d->alive = false;
     try {
         Close();
     } catch (...) {
@@ -603,77 +676,92 @@ bool Recordset::Updatable() const { return d->updatable; }
 // Moving
 
 void Recordset::MoveFirst() {
-    d->conn();
-    d->cancelEdit();
-    const long p = d->nextVisible(0);
-    if (p < 0) throw makeError(3021, kSource);
-    d->setPosition(p);
+    detail::changing(*d, [&] {
+        d->conn();
+        d->cancelEdit();
+        const long p = d->nextVisible(0);
+        if (p < 0) throw makeError(3021, kSource);
+        d->setPosition(p);
+        return true;
+    });
 }
 
 void Recordset::MoveLast() {
-    d->conn();
-    d->cancelEdit();
-    const long p = d->previousVisible(d->size() - 1);
-    if (p < 0) throw makeError(3021, kSource);
-    d->setPosition(p);
-    d->highWater = d->initialSize - 1;
+    detail::changing(*d, [&] {
+        d->conn();
+        d->cancelEdit();
+        const long p = d->previousVisible(d->size() - 1);
+        if (p < 0) throw makeError(3021, kSource);
+        d->setPosition(p);
+        d->highWater = d->initialSize - 1;
+        return true;
+    });
 }
 
 void Recordset::MoveNext() {
-    d->conn();
-    if (d->eof) throw makeError(3021, kSource);
-    d->cancelEdit();
-    const long p = d->nextVisible(d->bof ? 0 : d->pos + 1);
-    if (p < 0) {
-        d->pos = d->size();
-        d->eof = true;
-        d->bof = d->visibleCount() == 0;
-        if (d->initialSize > 0) d->highWater = d->initialSize - 1;
-        return;
-    }
-    d->setPosition(p);
+    detail::changing(*d, [&] {
+        d->conn();
+        if (d->eof) throw makeError(3021, kSource);
+        d->cancelEdit();
+        const long p = d->nextVisible(d->bof ? 0 : d->pos + 1);
+        if (p < 0) {
+            d->pos = d->size();
+            d->eof = true;
+            d->bof = d->visibleCount() == 0;
+            if (d->initialSize > 0) d->highWater = d->initialSize - 1;
+            return true;
+        }
+        d->setPosition(p);
+        return true;
+    });
 }
 
 void Recordset::MovePrevious() {
-    d->conn();
-    if (d->bof) throw makeError(3021, kSource);
-    d->cancelEdit();
-    const long p = d->previousVisible(d->eof ? d->size() - 1 : d->pos - 1);
-    if (p < 0) {
-        d->pos = -1;
-        d->bof = true;
-        d->eof = d->visibleCount() == 0;
-        return;
-    }
-    d->setPosition(p);
+    detail::changing(*d, [&] {
+        d->conn();
+        if (d->bof) throw makeError(3021, kSource);
+        d->cancelEdit();
+        const long p = d->previousVisible(d->eof ? d->size() - 1 : d->pos - 1);
+        if (p < 0) {
+            d->pos = -1;
+            d->bof = true;
+            d->eof = d->visibleCount() == 0;
+            return true;
+        }
+        d->setPosition(p);
+        return true;
+    });
 }
 
 void Recordset::Move(long rows, const QByteArray& start) {
-    d->conn();
-    if (!start.isEmpty()) setBookmark(start);
-    if (rows == 0) {
-        if (!d->hasCurrent()) throw makeError(3021, kSource);
-        d->forget(d->pos);
-        return;
-    }
-    long rank;
-    if (d->hasCurrent()) rank = d->visibleRank(d->pos);
-    else if (d->bof) rank = -1;
-    else rank = d->visibleCount();
-    if ((d->bof && rows < 0) || (d->eof && rows > 0)) throw makeError(3021, kSource);
-    d->cancelEdit();
-    const long target = rank + rows;
-    if (target < 0) {
-        d->pos = -1;
-        d->bof = true;
-        d->eof = d->visibleCount() == 0;
-    } else if (target >= d->visibleCount()) {
-        d->pos = d->size();
-        d->eof = true;
-        d->bof = d->visibleCount() == 0;
-    } else {
-        d->setPosition(d->positionOfRank(target));
-    }
+    detail::changing(*d, [&] {
+        d->conn();
+        if (!start.isEmpty()) setBookmark(start);
+        if (rows == 0) {
+            if (!d->hasCurrent()) throw makeError(3021, kSource);
+            d->forget(d->pos);
+            return true;
+        }
+        long rank;
+        if (d->hasCurrent()) rank = d->visibleRank(d->pos);
+        else if (d->bof) rank = -1;
+        else rank = d->visibleCount();
+        if ((d->bof && rows < 0) || (d->eof && rows > 0)) throw makeError(3021, kSource);
+        d->cancelEdit();
+        const long target = rank + rows;
+        if (target < 0) {
+            d->pos = -1;
+            d->bof = true;
+            d->eof = d->visibleCount() == 0;
+        } else if (target >= d->visibleCount()) {
+            d->pos = d->size();
+            d->eof = true;
+            d->bof = d->visibleCount() == 0;
+        } else {
+            d->setPosition(d->positionOfRank(target));
+        }
+        return true;
+    });
 }
 
 bool Recordset::isBOF() const { return d->bof; }
@@ -702,7 +790,8 @@ QString detail::findQueryPlan(Recordset& recordset, const QString& criteria) {
     return lines.join(QLatin1Char('\n'));
 }
 
-static void findIn(detail::RecordsetData& d, const QString& criteria, Direction direction) {
+// Returns whether a record was found (and made current).
+static bool findIn(detail::RecordsetData& d, const QString& criteria, Direction direction) {
     detail::Connection& c = d.conn();
     if (d.tableType) throw makeError(3251, kSource);
     d.cancelEdit();
@@ -767,92 +856,107 @@ static void findIn(detail::RecordsetData& d, const QString& criteria, Direction 
     }
     if (found < 0) {
         d.noMatch = true;
-        return;
+        return false;
     }
     d.noMatch = false;
     d.setPosition(found);
+    return true;
 }
 
-void Recordset::FindFirst(const QString& criteria) { findIn(*d, criteria, Direction::First); }
-void Recordset::FindNext(const QString& criteria) { findIn(*d, criteria, Direction::Next); }
-void Recordset::FindLast(const QString& criteria) { findIn(*d, criteria, Direction::Last); }
-void Recordset::FindPrevious(const QString& criteria) { findIn(*d, criteria, Direction::Previous); }
+void Recordset::FindFirst(const QString& criteria) {
+    detail::changing(*d, [&] { return findIn(*d, criteria, Direction::First); });
+}
+void Recordset::FindNext(const QString& criteria) {
+    detail::changing(*d, [&] { return findIn(*d, criteria, Direction::Next); });
+}
+void Recordset::FindLast(const QString& criteria) {
+    detail::changing(*d, [&] { return findIn(*d, criteria, Direction::Last); });
+}
+void Recordset::FindPrevious(const QString& criteria) {
+    detail::changing(*d, [&] { return findIn(*d, criteria, Direction::Previous); });
+}
 bool Recordset::NoMatch() const { return d->noMatch; }
 
 QString Recordset::Index() const { return d->indexName; }
 
 void Recordset::setIndex(const QString& indexName) {
-    detail::Connection& c = d->conn();
-    if (!d->tableType) throw makeError(3251, kSource);
-    const detail::TableInfo* info = c.table(d->baseTable);
-    if (!info) throw makeError(3078, kSource, {d->baseTable});
-    const detail::IndexInfo* found = nullptr;
-    for (const auto& index : info->indexes)
-        if (index.name.compare(indexName, Qt::CaseInsensitive) == 0) found = &index;
-    if (!found) throw makeError(3015, kSource, {indexName});
-    d->indexName = found->name;
-    d->indexColumns = found->columns;
-    QStringList order;
-    for (const auto& [column, descending] : found->columns)
-        order << detail::quoteIdentifier(column) + (descending ? QStringLiteral(" DESC") : QString());
-    d->orderSql = order.join(QStringLiteral(", "));
-    d->cancelEdit();
-    d->buildKeyset();
+    detail::changing(*d, [&] {
+        detail::Connection& c = d->conn();
+        if (!d->tableType) throw makeError(3251, kSource);
+        const detail::TableInfo* info = c.table(d->baseTable);
+        if (!info) throw makeError(3078, kSource, {d->baseTable});
+        const detail::IndexInfo* found = nullptr;
+        for (const auto& index : info->indexes)
+            if (index.name.compare(indexName, Qt::CaseInsensitive) == 0) found = &index;
+        if (!found) throw makeError(3015, kSource, {indexName});
+        d->indexName = found->name;
+        d->indexColumns = found->columns;
+        QStringList order;
+        for (const auto& [column, descending] : found->columns)
+            order << detail::quoteIdentifier(column) + (descending ? QStringLiteral(" DESC") : QString());
+        d->orderSql = order.join(QStringLiteral(", "));
+        d->cancelEdit();
+        d->buildKeyset();
+        return true;
+    });
 }
 
 void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
-    detail::Connection& c = d->conn();
-    if (!d->tableType) throw makeError(3251, kSource);
-    if (d->indexColumns.empty()) throw makeError(3019, kSource);
-    if (keys.isEmpty() || keys.size() > static_cast<int>(d->indexColumns.size())) throw makeError(3001, kSource);
-    const QString op = comparison.trimmed();
-    if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">") && op != QLatin1String("<=") &&
-        op != QLatin1String("<"))
-        throw makeError(3001, kSource);
-    d->cancelEdit();
-    const detail::TableInfo* info = c.table(d->baseTable);
-    QStringList columns, marks, order;
-    QVariantList values;
-    const bool descending = op.startsWith(QLatin1Char('<'));
-    for (int i = 0; i < keys.size(); ++i) {
-        const QString& name = d->indexColumns[static_cast<size_t>(i)].first;
-        columns << detail::quoteIdentifier(name);
-        marks << QStringLiteral("?%1").arg(i + 1);
-        QVariant v = keys[i];
-        const int at = info ? info->column(name) : -1;
-        if (at >= 0) {
-            const auto& ci = info->columns[static_cast<size_t>(at)];
-            try {
-                v = detail::toStorage(keys[i], ci.type, 0, true, ci.name);
-            } catch (const DaoError&) {
+    detail::changing(*d, [&] {
+        detail::Connection& c = d->conn();
+        if (!d->tableType) throw makeError(3251, kSource);
+        if (d->indexColumns.empty()) throw makeError(3019, kSource);
+        if (keys.isEmpty() || keys.size() > static_cast<int>(d->indexColumns.size())) throw makeError(3001, kSource);
+        const QString op = comparison.trimmed();
+        if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">") && op != QLatin1String("<=") &&
+            op != QLatin1String("<"))
+            throw makeError(3001, kSource);
+        d->cancelEdit();
+        const detail::TableInfo* info = c.table(d->baseTable);
+        QStringList columns, marks, order;
+        QVariantList values;
+        const bool descending = op.startsWith(QLatin1Char('<'));
+        for (int i = 0; i < keys.size(); ++i) {
+            const QString& name = d->indexColumns[static_cast<size_t>(i)].first;
+            columns << detail::quoteIdentifier(name);
+            marks << QStringLiteral("?%1").arg(i + 1);
+            QVariant v = keys[i];
+            const int at = info ? info->column(name) : -1;
+            if (at >= 0) {
+                const auto& ci = info->columns[static_cast<size_t>(at)];
+                try {
+                    v = detail::toStorage(keys[i], ci.type, 0, true, ci.name);
+                } catch (const DaoError&) {
+                }
             }
+            values << v;
         }
-        values << v;
-    }
-    for (const auto& [name, desc] : d->indexColumns) {
-        Q_UNUSED(desc);
-        order << detail::quoteIdentifier(name) + (descending ? QStringLiteral(" DESC") : QString());
-    }
-    QString condition;
-    if (op == QLatin1String("=")) {
-        QStringList parts;
-        for (int i = 0; i < columns.size(); ++i) parts << columns[i] + QStringLiteral(" = ") + marks[i];
-        condition = parts.join(QStringLiteral(" AND "));
-    } else {
-        condition = QStringLiteral("(%1) %2 (%3)").arg(columns.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
-    }
-    detail::Stmt s(c, QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3, rowid%4 LIMIT 1")
-                          .arg(d->fromSql, condition, order.join(QStringLiteral(", ")), descending ? QStringLiteral(" DESC") : QString()),
-                   true, detail::ErrorContext::Query, kSource);
-    s.bindAll(values);
-    long found = -1;
-    if (s.step()) found = d->positionOfKey(s.int64(0));
-    if (found < 0 || d->isDeleted(found)) {
-        d->noMatch = true;
-        return;
-    }
-    d->noMatch = false;
-    d->setPosition(found);
+        for (const auto& [name, desc] : d->indexColumns) {
+            Q_UNUSED(desc);
+            order << detail::quoteIdentifier(name) + (descending ? QStringLiteral(" DESC") : QString());
+        }
+        QString condition;
+        if (op == QLatin1String("=")) {
+            QStringList parts;
+            for (int i = 0; i < columns.size(); ++i) parts << columns[i] + QStringLiteral(" = ") + marks[i];
+            condition = parts.join(QStringLiteral(" AND "));
+        } else {
+            condition = QStringLiteral("(%1) %2 (%3)").arg(columns.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
+        }
+        detail::Stmt s(c, QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3, rowid%4 LIMIT 1")
+                              .arg(d->fromSql, condition, order.join(QStringLiteral(", ")), descending ? QStringLiteral(" DESC") : QString()),
+                       true, detail::ErrorContext::Query, kSource);
+        s.bindAll(values);
+        long found = -1;
+        if (s.step()) found = d->positionOfKey(s.int64(0));
+        if (found < 0 || d->isDeleted(found)) {
+            d->noMatch = true;
+            return false;
+        }
+        d->noMatch = false;
+        d->setPosition(found);
+        return true;
+    });
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -872,13 +976,16 @@ QByteArray Recordset::Bookmark() const {
 }
 
 void Recordset::setBookmark(const QByteArray& bookmark) {
-    d->conn();
-    if (bookmark.size() != 12) throw makeError(3159, kSource);
-    const qint64 key = qFromLittleEndian<qint64>(bookmark.constData());
-    const long p = qFromLittleEndian<qint32>(bookmark.constData() + 8);
-    if (p < 0 || p >= d->size() || d->keys[static_cast<size_t>(p)] != key) throw makeError(3159, kSource);
-    d->cancelEdit();
-    d->setPosition(p);
+    detail::changing(*d, [&] {
+        d->conn();
+        if (bookmark.size() != 12) throw makeError(3159, kSource);
+        const qint64 key = qFromLittleEndian<qint64>(bookmark.constData());
+        const long p = qFromLittleEndian<qint32>(bookmark.constData() + 8);
+        if (p < 0 || p >= d->size() || d->keys[static_cast<size_t>(p)] != key) throw makeError(3159, kSource);
+        d->cancelEdit();
+        d->setPosition(p);
+        return true;
+    });
 }
 
 QByteArray Recordset::LastModified() const {
@@ -894,10 +1001,13 @@ long Recordset::AbsolutePosition() const {
 }
 
 void Recordset::setAbsolutePosition(long position) {
-    d->conn();
-    if (position < 0 || position >= d->visibleCount()) throw makeError(3001, kSource);
-    d->cancelEdit();
-    d->setPosition(d->positionOfRank(position));
+    detail::changing(*d, [&] {
+        d->conn();
+        if (position < 0 || position >= d->visibleCount()) throw makeError(3001, kSource);
+        d->cancelEdit();
+        d->setPosition(d->positionOfRank(position));
+        return true;
+    });
 }
 
 double Recordset::PercentPosition() const {
@@ -927,113 +1037,129 @@ long Recordset::RecordCount() const {
 // Changing records
 
 void Recordset::AddNew() {
-    detail::Connection& c = d->conn();
-    if (!d->updatable) throw makeError(3027, kSource);
-    d->cancelEdit();
-    const size_t n = d->meta.size();
-    d->buffer.assign(n, QVariant());
-    d->pending.assign(n, QVariant());
-    d->dirty.assign(n, false);
-    QStringList defaults;
-    std::vector<size_t> withDefault;
-    for (size_t i = 0; i < n; ++i)
-        if (!d->meta[i].defaultSql.isEmpty()) {
-            defaults << d->meta[i].defaultSql;
-            withDefault.push_back(i);
+    detail::changing(*d, [&] {
+        detail::Connection& c = d->conn();
+        if (!d->updatable) throw makeError(3027, kSource);
+        d->cancelEdit();
+        const size_t n = d->meta.size();
+        d->buffer.assign(n, QVariant());
+        d->pending.assign(n, QVariant());
+        d->dirty.assign(n, false);
+        QStringList defaults;
+        std::vector<size_t> withDefault;
+        for (size_t i = 0; i < n; ++i)
+            if (!d->meta[i].defaultSql.isEmpty()) {
+                defaults << d->meta[i].defaultSql;
+                withDefault.push_back(i);
+            }
+        if (!defaults.isEmpty()) {
+            detail::Stmt s(c, QStringLiteral("SELECT ") + defaults.join(QStringLiteral(", ")), true, detail::ErrorContext::Query, kSource);
+            if (s.step())
+                for (size_t k = 0; k < withDefault.size(); ++k)
+                    d->buffer[withDefault[k]] = s.value(static_cast<int>(k), d->meta[withDefault[k]].type);
         }
-    if (!defaults.isEmpty()) {
-        detail::Stmt s(c, QStringLiteral("SELECT ") + defaults.join(QStringLiteral(", ")), true, detail::ErrorContext::Query, kSource);
-        if (s.step())
-            for (size_t k = 0; k < withDefault.size(); ++k)
-                d->buffer[withDefault[k]] = s.value(static_cast<int>(k), d->meta[withDefault[k]].type);
-    }
-    d->editMode = dbEditAdd;
+        d->editMode = dbEditAdd;
+        return true;
+    });
 }
 
 void Recordset::Edit() {
-    d->conn();
-    if (!d->updatable) throw makeError(3027, kSource);
-    if (!d->hasCurrent()) throw makeError(3021, kSource);
-    if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
-    d->cancelEdit();
-    d->forget(d->pos);
-    const detail::CachedRow& row = d->row(d->pos);
-    if (row.missing) throw makeError(3167, kSource);
-    d->buffer = row.values;
-    d->pending.assign(d->meta.size(), QVariant());
-    d->dirty.assign(d->meta.size(), false);
-    d->editMode = dbEditInProgress;
+    detail::changing(*d, [&] {
+        d->conn();
+        if (!d->updatable) throw makeError(3027, kSource);
+        if (!d->hasCurrent()) throw makeError(3021, kSource);
+        if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
+        d->cancelEdit();
+        d->forget(d->pos);
+        const detail::CachedRow& row = d->row(d->pos);
+        if (row.missing) throw makeError(3167, kSource);
+        d->buffer = row.values;
+        d->pending.assign(d->meta.size(), QVariant());
+        d->dirty.assign(d->meta.size(), false);
+        d->editMode = dbEditInProgress;
+        return false;
+    });
 }
 
 void Recordset::Update() {
-    detail::Connection& c = d->conn();
-    if (d->editMode == dbEditNone) throw makeError(3020, kSource);
-    QStringList columns;
-    QVariantList values;
-    const bool needNames = d->editMode != dbEditAdd || d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty();
-    for (size_t i = 0; i < d->meta.size(); ++i)
-        if (d->dirty[i]) {
-            if (needNames) columns << detail::quoteIdentifier(d->meta[i].baseColumn);
-            values << d->pending[i];
-        }
-    const QString table = detail::quoteIdentifier(d->baseTable);
-    if (d->editMode == dbEditAdd) {
-        // The text depends only on which fields were set; adding many records reuses it.
-        if (d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty()) {
-            if (columns.isEmpty()) {
-                d->lastInsertSql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-            } else {
-                QStringList marks;
-                for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
-                d->lastInsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    detail::changing(*d, [&] {
+        detail::Connection& c = d->conn();
+        if (d->editMode == dbEditNone) throw makeError(3020, kSource);
+        QStringList columns;
+        QVariantList values;
+        const bool needNames = d->editMode != dbEditAdd || d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty();
+        for (size_t i = 0; i < d->meta.size(); ++i)
+            if (d->dirty[i]) {
+                if (needNames) columns << detail::quoteIdentifier(d->meta[i].baseColumn);
+                values << d->pending[i];
             }
-            d->lastInsertFields = d->dirty;
-        }
-        detail::Stmt s(c, d->lastInsertSql, true, detail::ErrorContext::Action, kSource);
-        s.bindAll(values);
-        s.run();
-        d->appendKey(c.lastInsertRowid());
-        d->lastModified = bookmarkOf(*d, d->size() - 1);
-    } else {
-        if (!columns.isEmpty()) {
-            QStringList sets;
-            for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QStringLiteral("=?") + QString::number(i + 1);
-            detail::Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(table, sets.join(QLatin1Char(','))).arg(columns.size() + 1),
-                           true, detail::ErrorContext::Action, kSource);
+        const QString table = detail::quoteIdentifier(d->baseTable);
+        if (d->editMode == dbEditAdd) {
+            // The text depends only on which fields were set; adding many records reuses it.
+            if (d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty()) {
+                if (columns.isEmpty()) {
+                    d->lastInsertSql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+                } else {
+                    QStringList marks;
+                    for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
+                    d->lastInsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                }
+                d->lastInsertFields = d->dirty;
+            }
+            detail::Stmt s(c, d->lastInsertSql, true, detail::ErrorContext::Action, kSource);
             s.bindAll(values);
-            s.bindInt64(static_cast<int>(columns.size() + 1), d->keys[static_cast<size_t>(d->pos)]);
             s.run();
-            if (c.changes() == 0) {
-                d->cancelEdit();
-                throw makeError(3167, kSource);
+            d->appendKey(c.lastInsertRowid());
+            d->lastModified = bookmarkOf(*d, d->size() - 1);
+        } else {
+            if (!columns.isEmpty()) {
+                QStringList sets;
+                for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QStringLiteral("=?") + QString::number(i + 1);
+                detail::Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(table, sets.join(QLatin1Char(','))).arg(columns.size() + 1),
+                               true, detail::ErrorContext::Action, kSource);
+                s.bindAll(values);
+                s.bindInt64(static_cast<int>(columns.size() + 1), d->keys[static_cast<size_t>(d->pos)]);
+                s.run();
+                if (c.changes() == 0) {
+                    d->cancelEdit();
+                    throw makeError(3167, kSource);
+                }
             }
+            d->forget(d->pos);
+            d->lastModified = bookmarkOf(*d, d->pos);
         }
-        d->forget(d->pos);
-        d->lastModified = bookmarkOf(*d, d->pos);
-    }
-    d->cancelEdit();
+        ++d->writes;
+        d->cancelEdit();
+        return true;
+    });
 }
 
 void Recordset::CancelUpdate() {
-    d->conn();
-    if (d->editMode == dbEditNone) throw makeError(3020, kSource);
-    d->cancelEdit();
+    detail::changing(*d, [&] {
+        d->conn();
+        if (d->editMode == dbEditNone) throw makeError(3020, kSource);
+        d->cancelEdit();
+        return true;
+    });
 }
 
 void Recordset::Delete() {
-    detail::Connection& c = d->conn();
-    if (!d->updatable) throw makeError(3027, kSource);
-    if (!d->hasCurrent()) throw makeError(3021, kSource);
-    if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
-    d->cancelEdit();
-    detail::Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(detail::quoteIdentifier(d->baseTable)), true,
-                   detail::ErrorContext::Action, kSource);
-    s.bindInt64(1, d->keys[static_cast<size_t>(d->pos)]);
-    s.run();
-    const bool gone = c.changes() == 0;
-    d->deleted.insert(std::lower_bound(d->deleted.begin(), d->deleted.end(), d->pos), d->pos);
-    d->forget(d->pos);
-    if (gone) throw makeError(3167, kSource);
+    detail::changing(*d, [&] {
+        detail::Connection& c = d->conn();
+        if (!d->updatable) throw makeError(3027, kSource);
+        if (!d->hasCurrent()) throw makeError(3021, kSource);
+        if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
+        d->cancelEdit();
+        detail::Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(detail::quoteIdentifier(d->baseTable)), true,
+                       detail::ErrorContext::Action, kSource);
+        s.bindInt64(1, d->keys[static_cast<size_t>(d->pos)]);
+        s.run();
+        const bool gone = c.changes() == 0;
+        d->deleted.insert(std::lower_bound(d->deleted.begin(), d->deleted.end(), d->pos), d->pos);
+        d->forget(d->pos);
+        if (gone) throw makeError(3167, kSource);
+        return true;
+    });
 }
 
 int Recordset::EditMode() const { return d->editMode; }
@@ -1070,26 +1196,29 @@ void Recordset::setFieldValue(int column, const QVariant& value) {
 // Requery, Filter, Sort
 
 void Recordset::Requery() {
-    d->conn();
-    d->cancelEdit();
-    d->noMatch = false;
-    if (d->materialized) {
-        detail::Connection& c = d->conn();
-        // Read the source again into the temporary table.
-        detail::Statement st = detail::parseStatement(d->source.jetSql, c.path());
-        detail::SelectQuery q = st.select;
-        if (!d->source.filter.isEmpty()) {
-            const QString criteria = detail::translateCriteria(d->source.filter);
-            q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
+    detail::changing(*d, [&] {
+        d->conn();
+        d->cancelEdit();
+        d->noMatch = false;
+        if (d->materialized) {
+            detail::Connection& c = d->conn();
+            // Read the source again into the temporary table.
+            detail::Statement st = detail::parseStatement(d->source.jetSql, c.path());
+            detail::SelectQuery q = st.select;
+            if (!d->source.filter.isEmpty()) {
+                const QString criteria = detail::translateCriteria(d->source.filter);
+                q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
+            }
+            if (!d->source.sort.isEmpty()) q.orderBy = detail::translateOrderBy(d->source.sort);
+            detail::Attachments attached(c, st.externals);
+            c.exec(QStringLiteral("DELETE FROM ") + d->fromSql);
+            detail::Stmt fill(c, QStringLiteral("INSERT INTO %1 %2").arg(d->fromSql, q.sql()), false, detail::ErrorContext::Query, kSource);
+            fill.bindAll(d->parameters);
+            fill.run();
         }
-        if (!d->source.sort.isEmpty()) q.orderBy = detail::translateOrderBy(d->source.sort);
-        detail::Attachments attached(c, st.externals);
-        c.exec(QStringLiteral("DELETE FROM ") + d->fromSql);
-        detail::Stmt fill(c, QStringLiteral("INSERT INTO %1 %2").arg(d->fromSql, q.sql()), false, detail::ErrorContext::Query, kSource);
-        fill.bindAll(d->parameters);
-        fill.run();
-    }
-    d->buildKeyset();
+        d->buildKeyset();
+        return true;
+    });
 }
 
 QString Recordset::Filter() const { return d->filter; }
@@ -1157,5 +1286,30 @@ void Recordset::prefetch(long row, long count) {
 }
 
 quint64 Recordset::generation() const { return d->generation; }
+
+QByteArray Recordset::bookmarkAt(long row) const {
+    if (d->closed || row < 0 || row >= d->visibleCount()) return {};
+    return bookmarkOf(*d, d->positionOfRank(row));
+}
+
+long Recordset::rowOf(const QByteArray& bookmark) const {
+    if (d->closed || bookmark.size() != 12) return -1;
+    const qint64 key = qFromLittleEndian<qint64>(bookmark.constData());
+    const long p = qFromLittleEndian<qint32>(bookmark.constData() + 8);
+    if (p < 0 || p >= d->size() || d->keys[static_cast<size_t>(p)] != key || d->isDeleted(p)) return -1;
+    return d->visibleRank(p);
+}
+
+int Recordset::addMoveListener(std::function<void()> listener) {
+    if (!listener) return 0;
+    const int id = d->nextListenerId++;
+    d->listeners.push_back({id, std::make_shared<std::function<void()>>(std::move(listener))});
+    return id;
+}
+
+void Recordset::removeMoveListener(int id) {
+    auto& list = d->listeners;
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& l) { return l.id == id; }), list.end());
+}
 
 }  // namespace dao

@@ -22,6 +22,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace dao {
@@ -113,6 +114,24 @@ public:
     bool rowDeleted(long row);
     void prefetch(long row, long count);
     quint64 generation() const;
+    // A row's bookmark (empty when there is no such row) and a bookmark's row (-1 when it names no
+    // row of this recordset or one deleted through it), read without moving the current record.
+    QByteArray bookmarkAt(long row) const;
+    long rowOf(const QByteArray& bookmark) const;
+
+    // Listeners to moves, for bound views. A listener is called once after each call that moved
+    // the current record or changed the rows (Move*, Find* and Seek that found, setBookmark,
+    // setAbsolutePosition, setPercentPosition, setIndex, AddNew, Update, CancelUpdate, Delete,
+    // Requery, and Edit when it drops a record being added), once that call is complete: the new
+    // position and rows read as they are from inside the listener. A call made within another
+    // (Move from a start bookmark) is told with the outer one. A call that fails is told only when
+    // it changed something before failing. A listener may move the recordset (the listeners are
+    // then told of that move from inside it), add or remove listeners (one removed is not called
+    // again, one added waits for the next change) or destroy the recordset (no listener is called
+    // after that). An exception from a listener reaches the caller once the others have run, except
+    // from a call that is failing already, whose own error wins. Close tells no one.
+    int addMoveListener(std::function<void()> listener);    // returns the id for removeMoveListener
+    void removeMoveListener(int id);
 
 private:
     friend class Database;
