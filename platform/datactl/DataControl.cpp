@@ -14,19 +14,23 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
+
+#include <exception>
 
 namespace datactl {
 
-namespace {
+DataControl::Hold::Hold(DataControl* control) : m_control(control), m_exceptions(std::uncaught_exceptions()) {
+    if (m_control) ++m_control->m_busy;
+}
 
-// Counts nested steps of the control, so that a sync asked for in the middle of one waits.
-struct Busy {
-    explicit Busy(int& counter) : m_counter(counter) { ++m_counter; }
-    ~Busy() { --m_counter; }
-    int& m_counter;
-};
+DataControl::Hold::~Hold() noexcept(false) {
+    if (!m_control) return;
+    DataControl& c = *m_control;
+    if (--c.m_busy == 0 && c.m_syncPending && std::uncaught_exceptions() == m_exceptions) c.syncPosition();
+}
+
+namespace {
 
 QToolButton* navButton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
     auto* b = new QToolButton(parent);
@@ -64,14 +68,10 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent), m_recordsetType(dao
     connect(m_previous, &QToolButton::clicked, this, [this] { navigate(vbDataActionMovePrevious); });
     connect(m_next, &QToolButton::clicked, this, [this] { navigate(vbDataActionMoveNext); });
     connect(m_last, &QToolButton::clicked, this, [this] { navigate(vbDataActionMoveLast); });
-
-    m_watch = new QTimer(this);
-    m_watch->setInterval(250);
-    connect(m_watch, &QTimer::timeout, this, &DataControl::syncPosition);
 }
 
 DataControl::~DataControl() {
-    m_watch->stop();
+    if (m_recordset) m_recordset->removeMoveListener(m_listenerId);
     m_recordset.reset();
     const auto views = m_views;
     m_views.clear();
@@ -99,23 +99,10 @@ int DataControl::EditMode() const {
     }
 }
 
-dao::Recordset* DataControl::Recordset() {
-    // Code may move the recordset it is handed; look again once that code has run.
-    postSync();
-    return m_recordset.get();
-}
-
-void DataControl::postSync() {
-    if (m_syncPosted) return;
-    m_syncPosted = true;
-    QTimer::singleShot(0, this, [this] {
-        m_syncPosted = false;
-        syncPosition();
-    });
-}
+dao::Recordset* DataControl::Recordset() { return m_recordset.get(); }
 
 void DataControl::Refresh() {
-    Busy busy(m_busy);
+    Hold hold(this);
     const bool reopen = !m_database || !m_database->isOpen() || m_openedDatabaseName != m_databaseName ||
                         m_openedExclusive != m_exclusive || m_openedReadOnly != m_readOnly || m_openedConnect != m_connect;
     if (reopen) {
@@ -139,23 +126,28 @@ void DataControl::Refresh() {
 }
 
 void DataControl::setRecordset(std::shared_ptr<dao::Recordset> recordset, std::shared_ptr<dao::Database> database) {
-    Busy busy(m_busy);
+    Hold hold(this);
     if (database) m_database = std::move(database);
     replaceRecordset(std::move(recordset));
 }
 
 void DataControl::Close() {
-    Busy busy(m_busy);
+    Hold hold(this);
     replaceRecordset(nullptr);
     m_database.reset();
     m_openedDatabaseName.clear();
 }
 
 void DataControl::replaceRecordset(std::shared_ptr<dao::Recordset> recordset) {
+    if (m_recordset) m_recordset->removeMoveListener(m_listenerId);
+    m_listenerId = 0;
     m_recordset = std::move(recordset);
+    if (m_recordset) m_listenerId = m_recordset->addMoveListener([this] { syncPosition(); });
     m_seen = takeSnapshot();
+    m_syncPending = false;
     loadBoxes();
-    for (BoundView* v : m_views) v->recordsetReplaced();
+    const auto views = m_views;
+    for (BoundView* v : views) v->recordsetReplaced();
     if (Reposition) Reposition();
 }
 
@@ -184,28 +176,22 @@ DataControl::Snapshot DataControl::takeSnapshot() const {
 
 void DataControl::syncPosition() {
     if (m_busy) {
-        postSync();
+        m_syncPending = true;
         return;
     }
+    m_syncPending = false;
     const Snapshot now = takeSnapshot();
     if (now == m_seen) return;
     const bool moved = now.recordset != m_seen.recordset || now.generation != m_seen.generation || now.rows != m_seen.rows ||
                        now.position != m_seen.position || now.bof != m_seen.bof || now.eof != m_seen.eof;
     m_seen = now;
-    Busy busy(m_busy);
+    // A move made by a view or by Reposition's handler is reported when this report is over.
+    Hold hold(this);
     if (moved) loadBoxes();
-    for (BoundView* v : m_views) v->recordsetChanged();
+    const auto views = m_views;
+    for (BoundView* v : views)
+        if (m_views.contains(v)) v->recordsetChanged();
     if (moved && Reposition) Reposition();
-}
-
-void DataControl::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    m_watch->start();
-}
-
-void DataControl::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    m_watch->stop();
 }
 
 // ---- Leaving a record ------------------------------------------------------------------------
@@ -242,7 +228,7 @@ bool DataControl::validateMove(int action, BoundView* mover) {
 bool DataControl::navigate(int action) {
     if (!m_recordset) return false;
     {
-        Busy busy(m_busy);
+        Hold hold(this);
         if (!validateMove(action, nullptr)) return false;
         try {
             dao::Recordset& rs = *m_recordset;
@@ -265,17 +251,16 @@ bool DataControl::navigate(int action) {
             reportError(e);
         }
     }
-    syncPosition();
     return true;
 }
 
 bool DataControl::Unload() {
-    Busy busy(m_busy);
+    Hold hold(this);
     return validateMove(vbDataActionUnload, nullptr);
 }
 
 void DataControl::UpdateRecord() {
-    Busy busy(m_busy);
+    Hold hold(this);
     for (BoundView* v : m_views)
         if (v->hasPendingChanges()) v->writePendingChanges();
     if (!anyBoxChanged() || !m_recordset) return;
@@ -321,7 +306,7 @@ bool DataControl::writeBoxes() {
 }
 
 void DataControl::UpdateControls() {
-    Busy busy(m_busy);
+    Hold hold(this);
     for (BoundView* v : m_views) v->discardPendingChanges();
     loadBoxes();
 }

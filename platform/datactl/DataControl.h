@@ -18,10 +18,11 @@
 //                                 to vbDataErrContinue to suppress the control's own message.
 // Methods called by code (Refresh, UpdateRecord, ...) throw dao::DaoError instead of raising Error.
 //
-// The control notices moves made through Recordset() by comparing the recordset's position after
-// each of its own steps, on the next pass of the event loop after Recordset() was asked for, and
-// a few times a second while it is shown; syncPosition() checks at once. Reposition therefore
-// follows a move made by code on the next event-loop pass, not inside the move itself.
+// The control listens to its recordset: a move or a change made through Recordset() (MoveNext,
+// FindFirst, setBookmark, AddNew, Update, Delete, Requery, ...) reaches the bound boxes and views,
+// and raises Reposition when the record or the rows changed, inside that call, once it is
+// complete. While the control runs a step of its own (navigation, Refresh, writing bound boxes) or
+// a bound view holds it (Hold), it reports what changed once, when the step is over.
 
 #include "datactl/Constants.h"
 
@@ -35,7 +36,6 @@
 #include <memory>
 
 class QLabel;
-class QTimer;
 class QToolButton;
 
 namespace dao {
@@ -67,6 +67,22 @@ class DataControl : public QWidget {
 public:
     explicit DataControl(QWidget* parent = nullptr);
     ~DataControl() override;
+
+    // Holds back what the control does about changes of its recordset (bound boxes, bound views,
+    // Reposition) while a step of several moves or writes runs; when the outermost hold ends the
+    // control reports them once. A hold left by an exception reports nothing then, and what it
+    // held is reported with the next change or syncPosition().
+    class Hold {
+    public:
+        explicit Hold(DataControl* control);
+        ~Hold() noexcept(false);   // may raise the control's events, never while unwinding
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        QPointer<DataControl> m_control;
+        int m_exceptions = 0;
+    };
 
     // Properties; a change takes effect at the next Refresh.
     QString DatabaseName() const { return m_databaseName; }
@@ -128,8 +144,8 @@ public:
     // Before a bound view moves the recordset: Validate with that action, then the other views'
     // and the boxes' changes written or dropped. False when the move must not happen.
     bool validateMove(int action, BoundView* mover);
-    // Compares the recordset's state with the last one seen, and when it moved or changed tells the
-    // bound views and raises Reposition.
+    // Compares the recordset's state with the last one reported, and when it moved or changed tells
+    // the bound views and raises Reposition; while held, it only notes that it must look again.
     void syncPosition();
 
     // Events.
@@ -139,10 +155,6 @@ public:
 
     // The control's own message for an engine error, after the Error event left it to show.
     void reportError(const dao::DaoError& error);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Snapshot {
@@ -163,7 +175,6 @@ private:
     };
 
     Snapshot takeSnapshot() const;
-    void postSync();
     void loadBoxes();
     bool writeBoxes();
     bool anyBoxChanged() const;
@@ -188,17 +199,17 @@ private:
     std::shared_ptr<dao::Recordset> m_recordset;
     QList<BoundView*> m_views;
     QList<BoundBox> m_boxes;
+    int m_listenerId = 0;           // this control's listener on m_recordset
     Snapshot m_seen;
-    bool m_syncPosted = false;
+    bool m_syncPending = false;     // a change arrived while held
     bool m_loadingBoxes = false;
-    int m_busy = 0;
+    int m_busy = 0;                 // holds in force
 
     QToolButton* m_first = nullptr;
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;
     QToolButton* m_last = nullptr;
     QLabel* m_caption = nullptr;
-    QTimer* m_watch = nullptr;
 };
 
 }  // namespace datactl

@@ -180,10 +180,6 @@ long Grid::rowCountOfRecords() const { return m_model->records(); }
 
 long Grid::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
-void Grid::sync() {
-    if (m_data && !m_writing && !m_following) m_data->syncPosition();
-}
-
 void Grid::recordsetReplaced() {
     Counter f(m_following);
     closeCellEditor();
@@ -269,14 +265,12 @@ void Grid::makeDefaultColumns() {
 }
 
 void Grid::ReBind() {
-    sync();
     closeCellEditor();
     m_buffer = RowBuffer{};
     recordsetReplaced();
 }
 
 void Grid::Refresh() {
-    sync();
     m_model->allChanged();
     viewport()->update();
     m_vHeader->viewport()->update();
@@ -285,6 +279,13 @@ void Grid::Refresh() {
 // ---- Following the recordset -----------------------------------------------------------------
 
 void Grid::followRecordset() {
+    // A move made while the grid followed (by a RowColChange handler) is followed in turn.
+    do {
+        followRecordsetOnce();
+    } while (m_followPending && !m_following && !m_writing);
+}
+
+void Grid::followRecordsetOnce() {
     m_followPending = false;
     dao::Recordset* rs = recordset();
     Counter f(m_following);
@@ -435,12 +436,10 @@ int Grid::firstFocusableColumn() const {
 }
 
 QVariant Grid::currentValue(const Column& column) {
-    sync();
     return cellValue(currentRow(), column.ColIndex());
 }
 
 QString Grid::currentText(const Column& column) {
-    sync();
     const int col = column.ColIndex();
     if (col == m_pendingCol) return m_pendingValue.toString();
     return cellText(currentRow(), col);
@@ -458,7 +457,6 @@ bool Grid::startAddingIfNeeded() {
 }
 
 void Grid::setCurrentValue(Column& column, const QVariant& value, bool typed) {
-    sync();
     const int col = column.ColIndex();
     if (col == m_pendingCol) {
         m_pendingValue = value;
@@ -813,70 +811,22 @@ void Grid::setFont(const QFont& font) { m_styles->Item(QStringLiteral("Normal"))
 QByteArray Grid::RowBookmark(long row) {
     dao::Recordset* rs = recordset();
     if (!rs || row < 0 || row >= m_model->records()) return {};
-    try {
-        if (rs->AbsolutePosition() == row) return rs->Bookmark();
-        // Reading another row's bookmark means visiting it; an edit in progress would be lost.
-        if (rs->EditMode() != dao::dbEditNone) return {};
-        const long was = rs->AbsolutePosition();
-        const QByteArray saved = was >= 0 ? rs->Bookmark() : QByteArray();
-        const bool eof = rs->isEOF();
-        rs->setAbsolutePosition(row);
-        const QByteArray bookmark = rs->Bookmark();
-        if (was >= 0) rs->setBookmark(saved);
-        else if (eof) {
-            rs->MoveLast();
-            rs->MoveNext();
-        } else {
-            rs->MoveFirst();
-            rs->MovePrevious();
-        }
-        return bookmark;
-    } catch (const dao::DaoError&) {
-        return {};
-    }
+    return rs->bookmarkAt(row);
 }
 
 long Grid::rowOfBookmark(const QByteArray& bookmark) {
     dao::Recordset* rs = recordset();
     if (!rs || bookmark.isEmpty()) return -1;
-    try {
-        if (rs->AbsolutePosition() >= 0 && rs->Bookmark() == bookmark) return rs->AbsolutePosition();
-        if (rs->EditMode() != dao::dbEditNone) return -1;
-        const long was = rs->AbsolutePosition();
-        const QByteArray saved = was >= 0 ? rs->Bookmark() : QByteArray();
-        const bool eof = rs->isEOF();
-        long row = -1;
-        try {
-            rs->setBookmark(bookmark);
-            row = rs->AbsolutePosition();
-        } catch (const dao::DaoError&) {
-            row = -1;
-        }
-        if (was >= 0) rs->setBookmark(saved);
-        else if (eof) {
-            if (rs->rowCount() > 0) {
-                rs->MoveLast();
-                rs->MoveNext();
-            }
-        } else if (rs->rowCount() > 0) {
-            rs->MoveFirst();
-            rs->MovePrevious();
-        }
-        return row;
-    } catch (const dao::DaoError&) {
-        return -1;
-    }
+    return rs->rowOf(bookmark);
 }
 
 QByteArray Grid::Bookmark() {
-    sync();
     const long row = currentRow();
     if (row < 0 || row >= m_model->records()) return {};
     return RowBookmark(row);
 }
 
 void Grid::setBookmark(const QByteArray& bookmark) {
-    sync();
     if (bookmark.isEmpty()) {
         if (!showsAddNewRow()) throw gridError(kErrNoCurrentRow);
         moveTo(addNewRow(), -1, Origin::Code);
@@ -886,12 +836,10 @@ void Grid::setBookmark(const QByteArray& bookmark) {
     if (!rs) throw gridError(kErrNoDataSource);
     if (!prepareMove(Origin::Code)) return;
     rs->setBookmark(bookmark);
-    if (m_data) m_data->syncPosition();
     followRecordset();
 }
 
 long Grid::Row() {
-    sync();
     return currentRow();
 }
 
@@ -900,7 +848,6 @@ void Grid::setRow(long row) { moveTo(row, -1, Origin::Code); }
 int Grid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
 
 void Grid::setCol(int col) {
-    sync();
     if (col < 0 || col >= m_columns->Count()) throw gridError(kErrItemNotFound);
     long row = currentRow();
     if (row < 0) row = 0;
@@ -922,13 +869,11 @@ int Grid::VisibleRows() const { return m_rowPx > 0 ? viewport()->height() / m_ro
 
 void Grid::MoveFirst() { moveTo(0, -1, Origin::Code); }
 void Grid::MoveLast() {
-    sync();
     moveTo(m_model->records() - 1, -1, Origin::Code);
 }
 void Grid::MoveNext() { MoveRelative(1); }
 void Grid::MovePrevious() { MoveRelative(-1); }
 void Grid::MoveRelative(long offset) {
-    sync();
     moveTo(qMax(0L, currentRow()) + offset, -1, Origin::Code);
 }
 
@@ -940,7 +885,6 @@ bool Grid::prepareMove(Origin origin) {
 }
 
 bool Grid::moveTo(long row, int col, Origin origin) {
-    sync();
     if (row < 0 || row >= m_model->rowCount()) {
         if (origin == Origin::Code) throw gridError(kErrNoCurrentRow);
         return false;
@@ -999,13 +943,11 @@ void Grid::positionRecordset(long row) {
         if (row < m_model->records()) {
             if (rs->AbsolutePosition() != row) rs->setAbsolutePosition(row);
         } else if (isAddNewRow(row) && rs->rowCount() > 0 && !rs->isEOF()) {
-            rs->MoveLast();
-            rs->MoveNext();
+            rs->Move(rs->rowCount() + 1);   // past the last record from anywhere, in one move
         }
     } catch (const dao::DaoError& e) {
         raiseError(e);
     }
-    if (m_data) m_data->syncPosition();
 }
 
 void Grid::emitRowColChange() {
@@ -1106,7 +1048,6 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
 bool Grid::EditActive() const { return m_editor != nullptr; }
 
 void Grid::setEditActive(bool active) {
-    sync();
     if (active) {
         if (!m_editor) edit(currentIndex(), AllEditTriggers, nullptr);
     } else if (m_editor) {
@@ -1261,6 +1202,8 @@ bool Grid::commitRow(Origin origin) {
     }
     bool adding = false;
     {
+        // The data control reports the write once, after AfterUpdate and AfterInsert.
+        datactl::DataControl::Hold hold(m_data);
         Counter w(m_writing);
         adding = m_buffer.adding;
         bool cancel = false;
@@ -1322,18 +1265,15 @@ bool Grid::commitRow(Origin origin) {
         if (AfterUpdate) AfterUpdate();
         if (adding && AfterInsert) AfterInsert();
     }
-    if (m_data) m_data->syncPosition();
     if (m_followPending) followRecordset();
     return true;
 }
 
 void Grid::Update() {
-    sync();
     commitRow(Origin::Code);
 }
 
 void Grid::Delete() {
-    sync();
     deleteCurrentRow(Origin::Code);
 }
 
@@ -1346,6 +1286,8 @@ bool Grid::deleteCurrentRow(Origin origin) {
     closeCellEditor();
     if (m_buffer.row == row) discardRow();
     {
+        // The data control reports the delete once, after AfterDelete.
+        datactl::DataControl::Hold hold(m_data);
         Counter w(m_writing);
         if (m_data && !m_data->validateMove(datactl::vbDataActionDelete, this)) return false;
         bool cancel = false;
@@ -1369,7 +1311,6 @@ bool Grid::deleteCurrentRow(Origin origin) {
         resolveHighlights();
         if (AfterDelete) AfterDelete();
     }
-    if (m_data) m_data->syncPosition();
     followRecordset();
     return true;
 }
@@ -1750,7 +1691,7 @@ void Grid::toggleRowHighlight(long row, Qt::KeyboardModifiers modifiers) {
     };
     const bool extended = m_props.multiSelect == multiSelectExtended;
     if (extended && (modifiers & Qt::ShiftModifier) && m_anchorRow >= 0) {
-        // A range of rows, each visited once for its bookmark.
+        // A range of rows, their bookmarks read without moving the recordset.
         const long from = qMin(m_anchorRow, row);
         const long to = qMax(m_anchorRow, row);
         for (long r = from; r <= to && r < m_model->records(); ++r) {
@@ -1831,7 +1772,6 @@ DropDown* Grid::findDropDown(const QString& name) const {
 }
 
 bool Grid::openDropDown() {
-    sync();
     const long row = currentRow();
     const int col = Col();
     if (row < 0 || col < 0) return false;
@@ -1881,7 +1821,6 @@ GridLayout Grid::currentLayout() const {
 }
 
 void Grid::applyLayout(const GridLayout& layout) {
-    sync();
     closeCellEditor();
     m_buffer = RowBuffer{};
     m_props = layout;
@@ -1919,7 +1858,6 @@ void Grid::applyLayout(const GridLayout& layout) {
 }
 
 void Grid::LoadLayout() {
-    sync();
     GridLayout layout;
     try {
         if (m_layoutFileName.isEmpty()) throw gridError(kErrLayoutFileMissing, {m_layoutFileName});

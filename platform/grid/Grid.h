@@ -18,8 +18,8 @@
 // A heading click selects the column (SelStartCol) and raises HeadClick; a cell click clears
 // both selections.
 //
-// The grid follows moves made through the data control's recordset: its getters look at the
-// recordset first, and otherwise the data control tells it on the next pass of the event loop.
+// The grid follows moves made through the data control's recordset: the data control tells it
+// inside the move, so the grid shows the new current row when the move returns.
 //
 // Events are std::function members named as the component's events; a window sets those it
 // handles. In the order they come:
@@ -324,8 +324,8 @@ private:
     long addNewRow() const { return rowCountOfRecords(); }
     bool isAddNewRow(long row) const { return showsAddNewRow() && row == addNewRow(); }
     long currentRow() const;
-    void sync();
     void followRecordset();
+    void followRecordsetOnce();
     void resetRows();
 
     // Cells.

@@ -139,8 +139,7 @@ TEST_F(GridTest, AnotherControlTakesOverTheRecordsetAndTheGridSeesItsRecords) {
     rs->AddNew();
     rs->Fields(QStringLiteral("Uniquekey")) = 20;
     rs->Fields(QStringLiteral("Surname")) = QStringLiteral("Imported");
-    rs->Update();
-    QTest::qWait(300);   // the grid's control looks again while it is shown
+    rs->Update();   // both controls hear of it inside the call
     EXPECT_EQ(grid->rowCountOfRecords(), 4);
     EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).CellText(3), QStringLiteral("Imported"));
 }
@@ -153,4 +152,102 @@ TEST_F(GridTest, UpdateControlsDropsTheGridsUnsavedRow) {
     data->UpdateControls();
     EXPECT_FALSE(grid->DataChanged());
     EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Abbot"));
+}
+
+TEST_F(GridTest, RepositionComesInsideAMoveMadeByCodeWithTheGridAlreadyThere) {
+    openGrid();
+    dao::Recordset* rs = data->Recordset();
+    rs->MoveLast();   // as the windows do on activation, so that the count is complete
+    struct Case {
+        const char* name;
+        std::function<void(dao::Recordset&)> move;
+        int row;
+        const char* surname;
+    };
+    const Case cases[] = {
+        {"MoveNext", [](dao::Recordset& r) { r.MoveNext(); }, 1, "Baker"},
+        {"MoveLast", [](dao::Recordset& r) { r.MoveLast(); }, 2, "Carter"},
+        {"FindFirst", [](dao::Recordset& r) { r.FindFirst("Surname = 'Carter'"); }, 2, "Carter"},
+        {"setBookmark", [](dao::Recordset& r) { r.setBookmark(r.bookmarkAt(1)); }, 1, "Baker"},
+        {"setAbsolutePosition", [](dao::Recordset& r) { r.setAbsolutePosition(2); }, 2, "Carter"},
+        {"Move", [](dao::Recordset& r) { r.Move(2); }, 2, "Carter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rs->MoveFirst();
+        QStringList seen;
+        data->Reposition = [&] {
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(rs->AbsolutePosition())
+                        .arg(grid->currentIndex().row())
+                        .arg(grid->Columns(QStringLiteral("Surname")).Text());
+            data->setCaption(position(data));
+        };
+        c.move(*rs);
+        // Inside the move the grid already stood on the new row; nothing waits for the event loop.
+        const QString expected = QStringLiteral("%1 %1 %2").arg(c.row).arg(QString::fromLatin1(c.surname));
+        EXPECT_EQ(seen, QStringList({expected}));
+        EXPECT_EQ(grid->currentIndex().row(), c.row);
+        EXPECT_EQ(data->Caption(), QStringLiteral("Record  %1 of  3").arg(c.row + 1));
+        QApplication::processEvents();
+        EXPECT_EQ(seen.size(), 1);   // and nothing comes late
+        data->Reposition = nullptr;
+    }
+}
+
+TEST_F(GridTest, CodeThatAddsOrDeletesRecordsShowsInTheGridAtOnce) {
+    openGrid();
+    int repositions = 0;
+    data->Reposition = [&] { ++repositions; };
+    dao::Recordset* rs = data->Recordset();
+    rs->AddNew();
+    rs->Fields(QStringLiteral("Uniquekey")) = 4;
+    rs->Fields(QStringLiteral("Surname")) = QStringLiteral("O'Hara");
+    rs->Update();
+    EXPECT_EQ(repositions, 1);
+    EXPECT_EQ(grid->rowCountOfRecords(), 4);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).CellText(3), QStringLiteral("O'Hara"));
+    rs->setAbsolutePosition(1);
+    rs->Delete();
+    EXPECT_EQ(grid->rowCountOfRecords(), 3);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).CellText(1), QStringLiteral("Carter"));
+    rs->Requery();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Abbot"));
+    EXPECT_EQ(repositions, 4);
+}
+
+TEST_F(GridTest, AMoveMadeByTheRepositionHandlerIsFollowedToo) {
+    openGrid();
+    dao::Recordset* rs = data->Recordset();
+    QList<long> positions;
+    // As a window keeps the recordset off the end.
+    data->Reposition = [&] {
+        positions << rs->AbsolutePosition();
+        if (rs->isEOF() && rs->rowCount() > 0) rs->MoveLast();
+    };
+    rs->MoveLast();
+    rs->MoveNext();
+    EXPECT_EQ(positions, QList<long>({2, -1, 2}));
+    EXPECT_FALSE(rs->isEOF());
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Carter"));
+}
+
+TEST_F(GridTest, TheGridsOwnWritesRaiseRepositionAfterItsEvents) {
+    openGrid();
+    logEvents();
+    data->Reposition = [this] { log << "Reposition"; };
+    grid->setRow(3);
+    log.clear();
+    grid->Columns(QStringLiteral("Uniquekey")).setValue(9);
+    grid->Columns(QStringLiteral("Surname")).setText(QStringLiteral("Dunn"));
+    grid->Update();
+    EXPECT_EQ(log, QStringList({"OnAddNew", "BeforeInsert", "BeforeUpdate", "AfterUpdate", "AfterInsert", "Reposition"}));
+    log.clear();
+    grid->setRow(0);
+    log.clear();
+    grid->Delete();
+    EXPECT_EQ(log, QStringList({"BeforeDelete", "AfterDelete", "Reposition"}));
+    EXPECT_EQ(grid->rowCountOfRecords(), 3);
 }

@@ -275,12 +275,11 @@ TEST_F(GridTest, TheGridFollowsMovesMadeThroughTheRecordset) {
     int repositions = 0;
     data->Reposition = [&] { ++repositions; };
     data->Recordset()->MoveLast();
-    EXPECT_EQ(grid->Row(), 2);   // asking the grid looks at the recordset
+    EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(repositions, 1);
     EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Carter"));
     data->Recordset()->MoveFirst();
-    QApplication::processEvents();   // left alone, the control looks on the next pass of the event loop
-    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->currentIndex().row(), 0);   // told inside the move
     EXPECT_EQ(repositions, 2);
     // And the recordset follows the grid.
     grid->setRow(1);
