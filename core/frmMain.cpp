@@ -229,12 +229,13 @@ void frmMain::Menopen_Click() {
     m_mod.Close_master();
     bool opened = false;
     while (!opened) {
+        bool chosen = true;
         try {
             ui::CommonDialog dlg;
             dlg.DialogTitle = QStringLiteral("Find your database files.");
             dlg.Filter = QStringLiteral("Tallyhold Databases (Gen*.mdb)|Gen*.mdb|All Files (*.*)|*.*");
             dlg.ShowReadOnlyBox = false;
-            dlg.ShowOpen();
+            chosen = dlg.ShowOpen();
             m_mod.Data_folder = withSlash(QDir::currentPath());
             QDir::setCurrent(remembered);
             opened = Open_Databases();
@@ -242,6 +243,10 @@ void frmMain::Menopen_Click() {
             m_mod.Data_folder = remembered;
             opened = Open_Databases();
         }
+        // Cancelled, and the folder it fell back on does not open either: asking again would
+        // leave no way out, so carry on with the master database closed, as after a recent
+        // entry that failed.
+        if (!opened && !chosen) return;
     }
     Update_Filelist();
 }

@@ -196,6 +196,40 @@ TEST_F(StartupTest, OpenDatabaseMovesToTheChosenFolderAndRecordsIt) {
     EXPECT_TRUE(mod().dbMaster != nullptr);
 }
 
+TEST_F(StartupTest, CancellingOpenDatabaseOnAFolderThatFailsStopsAsking) {
+    const QString bad = file("Bad/");
+    QDir().mkpath(bad);
+    ui::SaveSetting("Tallosii", "Files", "Open0", bad);
+    auto w = start(dataFolder());
+    ASSERT_TRUE(loaded());
+    // The recent folder fails: the master database stays closed.
+    dialogs().answerNext(ui::Answer::OK);
+    dialogs().answerNext(ui::Answer::OK);
+    action(*w, "Menfileopen(0)")->trigger();
+    ASSERT_EQ(mod().dbMaster, nullptr);
+
+    // A file of that folder is chosen, then the dialog is cancelled there.
+    dialogs().clearShown();
+    dialogs().fileNext(bad + "Gencivil.mdb");
+    dialogs().answerNext(ui::Answer::OK);
+    dialogs().answerNext(ui::Answer::OK);
+    dialogs().cancelNext();
+    dialogs().answerNext(ui::Answer::OK);
+    dialogs().answerNext(ui::Answer::OK);
+    action(*w, "Menopen")->trigger();
+    EXPECT_EQ(dialogs().shownOf(Shown::OpenFile).size(), 2u);
+    EXPECT_EQ(dialogs().shown().size(), 6u);
+    EXPECT_EQ(mod().dbMaster, nullptr);
+    EXPECT_EQ(setting("Files", "Open0"), bad);
+    EXPECT_EQ(setting("Files", "Open1"), "NONE");
+
+    // The next Open Database works as before.
+    dialogs().fileNext(dataFolder() + "Gencivil.mdb");
+    action(*w, "Menopen")->trigger();
+    EXPECT_NE(mod().dbMaster, nullptr);
+    EXPECT_EQ(setting("Files", "Open0"), dataFolder());
+}
+
 TEST_F(StartupTest, ChangingFolderClosesTheOpenWindowsFirst) {
     auto w = start(dataFolder());
     ASSERT_TRUE(loaded());
