@@ -627,16 +627,20 @@ QString Parser::expressionList(int errorNumber) {
 
 QString Parser::orderItems(int errorNumber) {
     QString out;
+    int itemStart = peek().pos;
     for (;;) {
         if (atEnd() || atSymbol(";")) fail(errorNumber);
-        m_expressionStart = peek().pos;
+        itemStart = peek().pos;
+        m_expressionStart = itemStart;
         out += expression().sql;
         if (acceptWord("DESC")) out += QStringLiteral(" DESC");
         else acceptWord("ASC");
         if (!acceptSymbol(",")) break;
         out += QStringLiteral(", ");
     }
-    if (!atEnd() && !atSymbol(";") && !atSymbol(")")) fail(errorNumber);
+    // Anything after the last item (a second ORDER BY, a missing comma) is a missing operator in
+    // that item, as the engine reports it.
+    if (!atEnd() && !atSymbol(";") && !atSymbol(")")) fail(3075, {m_text.mid(itemStart).trimmed()});
     return out;
 }
 

@@ -72,6 +72,11 @@ protected:
             "Insert Into Births Values ('Smith', #3/30/1851#, True)",
             "Insert Into Births Values ('Jones', #12/31/1851 10:30 PM#, False)",
             "Insert Into Births Values ('Brown', #1/5/1860#, No)",
+            "Create Table Notes (Id Long, Note Text(50), Seen DateTime)",
+            "Insert Into Notes Values (1, '', #5/12/1990#)",
+            "Insert Into Notes Values (2, Null, Null)",
+            "Insert Into Notes Values (3, '50% [draft]', #12/5/1990#)",
+            "Insert Into Notes Values (4, 'It''s done', #1/2/2000 13:45#)",
         };
         for (const char* s : statements) d.Execute(QString::fromUtf8(s), dao::dbFailOnError);
         txn.commit();
@@ -116,6 +121,43 @@ constexpr QueryCase kWindowQueries[] = {
     {"Select Year, Place, County from MasterIndex Where Year = '1861'", 1, "Year", "1861"},
     {"Select * from MasterIndex where Surname = 'O''Brien'", 1, "Forename", "Mary"},
     {"Select * from MasterIndex where Surname = \"O'Brien\"", 1, "Forename", "Mary"},
+    {"Select * from MasterIndex Where Year Between '1851' And '1861' Order by Uniquekey", 3, "Uniquekey", "10"},
+    {"Select * from MasterIndex Where Surname = 'SMITH' Order by Uniquekey", 2, "Forename", "John"},
+    {"Select * from MasterIndex Where Surname = \"smith\" And Not Forename = 'alice'", 1, "Forename", "John"},
+    {"Select * from MasterIndex Where Uniquekey = -5", 0, nullptr, nullptr},
+    {"Select  Surname,Forename from MasterIndex Where Year = '1851'", 2, "Forename", "John"},
+    {"Select Surname, Forename from MasterIndex Where Year = '1851' Order by Forename", 2, "Forename", "Anne"},
+    {"Select Year, Quarter, Surname, Forename, RegistrationDistrict, Volume, Page from BirthIndex Order by Year DESC", 2, "Surname", "Brown"},
+    {"Select * from Addressbook INNER JOIN Activitybook ON Addressbook.Reference = Activitybook.Reference Order by Activity DESC", 2, "Activity", "Visit"},
+    {"Select * From PublishedIndex  Order by Year Asc,Surname Desc", 3, "Surname", "Smithers"},
+};
+
+// Null against empty text, Like's own characters, and dates, on a table that holds each kind.
+constexpr QueryCase kValues[] = {
+    {"Select * from Notes where Note = ''", 1, "Id", "1"},
+    {"Select * from Notes where Note Is Null", 1, "Id", "2"},
+    {"Select * from Notes where Note <> '' order by Id", 2, "Id", "3"},
+    {"Select * from Notes where Len(Note) = 0", 1, "Id", "1"},
+    {"Select * from Notes where Note & 'x' = 'x' order by Id", 2, "Id", "1"},
+    {"Select * from Notes where Note Like '*' order by Id", 3, "Id", "1"},
+    {"Select * from Notes where Note Like '*[[]*'", 1, "Id", "3"},
+    {"Select * from Notes where Note Like '*[[]draft]'", 1, "Id", "3"},
+    {"Select * from Notes where Note Like '*]'", 1, "Id", "3"},
+    {"Select * from Notes where Note Like '50[%]*'", 1, "Id", "3"},
+    {"Select * from Notes where Note Like '5_%*'", 0, nullptr, nullptr},
+    {"Select * from Notes where Note Like '50%*'", 1, "Id", "3"},
+    {"Select * from Notes where Note Like '*''*'", 1, "Id", "4"},
+    {"Select * from Notes where Note Like 'IT['']S*'", 1, "Id", "4"},
+    {"Select * from Notes where Note Like \"It's*\"", 1, "Id", "4"},
+    {"Select * from Notes where Seen = #5/12/1990#", 1, "Id", "1"},
+    {"Select * from Notes where Seen = #12/5/1990#", 1, "Id", "3"},
+    {"Select * from Notes where Seen > #1/1/2000#", 1, "Id", "4"},
+    {"Select * from Notes where Seen = #1/2/2000 1:45:00 PM#", 1, "Id", "4"},
+    {"Select * from Notes where Seen Is Null", 1, "Id", "2"},
+    {"Select * from Notes where Seen between #5/1/1990# and #5/31/1990#", 1, "Id", "1"},
+    {"Select * from Notes where Year(Seen) = 1990 order by Seen desc", 2, "Id", "3"},
+    {"Select * from Notes where Seen < #1/1/2000# order by Seen", 2, "Id", "1"},
+    {"Select Format(Seen, 'm/d/yyyy') As F from Notes where Id = 3", 1, "F", "12/5/1990"},
 };
 
 // The rest of the dialect.
@@ -188,6 +230,8 @@ TEST_F(SqlTest, TheWindowsQueriesRun) { checkQueries(*db, kWindowQueries, std::s
 
 TEST_F(SqlTest, TheDialectTranslates) { checkQueries(*db, kDialect, std::size(kDialect)); }
 
+TEST_F(SqlTest, NullsEmptyTextLikeCharactersAndDates) { checkQueries(*db, kValues, std::size(kValues)); }
+
 TEST_F(SqlTest, CriteriaOfFindUseTheSameDialect) {
     struct FindCase {
         const char* criteria;
@@ -204,6 +248,9 @@ TEST_F(SqlTest, CriteriaOfFindUseTheSameDialect) {
         {"Year Like '18[67]1'", 11},
         {"Maidenname Is Null and CalculatedBirthYear = 0 and Formcode = 'CB'", 10},
         {"UCase(Left(Surname, 1)) = 'J'", 13},
+        {"Surname = 'SMITH' and Forename = 'alice'", 14},
+        {"Year Between '1861' And '1871' and Surname <> 'Jones'", 11},
+        {"Maidenname = ''", 0},
     };
     auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex order by Uniquekey"));
     for (const auto& c : kFinds) {
@@ -221,6 +268,12 @@ TEST_F(SqlTest, CriteriaOfFindUseTheSameDialect) {
     auto control = db->OpenRecordset(QStringLiteral("Control"), dao::dbOpenDynaset);
     control->FindFirst(QStringLiteral("Code = 'ZZ'"));
     EXPECT_EQ(control->Fields("Tb").Value().toString(), QStringLiteral(" 280"));
+    // Criteria typed by the user are read as one expression: a second statement after it is a syntax
+    // error, and a bare word is a field the engine does not know.
+    EXPECT_EQ(errorOf([&] { control->FindFirst(QStringLiteral("Code = 'x'; Delete * from Control")); }), 3077);
+    EXPECT_EQ(errorOf([&] { control->FindNext(QStringLiteral("Code = MS")); }), 3070);
+    control->MoveLast();
+    EXPECT_EQ(control->RecordCount(), 4);
 }
 
 TEST_F(SqlTest, FindOnAnIndexedFieldRunsAsAnIndexedQuery) {
@@ -254,6 +307,12 @@ TEST_F(SqlTest, ActionStatementsChangeWhatTheySay) {
         {"Select Surname, Forename into Extract from MasterIndex where Year = '1851'", 2, "Select Count(*) As N from Extract Having Count(*) = 2"},
         {"Drop Table Names", 0, "Select Count(*) As N from Pictures"},
         {"Create Index Caption On Pictures (Caption)", 0, "Select * from Pictures where Caption = 'Church'"},
+        {"Update MasterIndex Set Place = '' Where Surname Like 'Sm*'", 3, "Select Count(*) As N from MasterIndex Where Place = '' Having Count(*) = 3"},
+        {"Update MasterIndex Set Age = \"30\" Where Year Between \"1851\" And \"1861\"", 3,
+         "Select Count(*) As N from MasterIndex Where Age = '30' Having Count(*) = 3"},
+        {"Delete * From MasterIndex Where Surname = \"O'Brien\"", 1, "Select Count(*) As N from MasterIndex Having Count(*) = 4"},
+        {"Update Notes Set Note = Null Where Note = ''", 1, "Select Count(*) As N from Notes Where Note Is Null Having Count(*) = 2"},
+        {"Select Year, Surname into Extract from 1851 Where Householdref = 'H1'", 2, "Select Count(*) As N from Extract Having Count(*) = 2"},
     };
     for (const auto& c : kActions) {
         SCOPED_TRACE(c.sql);
@@ -288,6 +347,8 @@ TEST_F(SqlTest, ErrorsKeepTheEngineNumbers) {
         {"Select Frob(Surname) from MasterIndex", 3085},
         {"Select * from MasterIndex where Surname = 'x' junk", 3075},
         {"Select * from Births where Born = #31/31/1851#", 3075},
+        {"Select * from MasterIndex Where Year = '1851' order by Surname order by Forename DESC", 3075},
+        {"Select * from Addressbook INNER JOIN Activitybook ON Addressbook.Reference = Activitybook.Reference Where Reference = 'R1'", 3079},
     };
     for (const auto& c : kQueryErrors) {
         SCOPED_TRACE(c.sql);
@@ -308,6 +369,9 @@ TEST_F(SqlTest, ErrorsKeepTheEngineNumbers) {
         {"ALTER TABLE Baptism ADD COLUMN Surname TEXT(10)", 3380},
         {"Create Table Control (X Text)", 3010},
         {"Insert Into Counties (CountyCode) Values ('TOOLONG')", 3163},
+        {"Delete * from MasterIndex where Nosuch = 1", 3061},
+        {"Update MasterIndex Set Surname = 'x' Where Nosuch = 1", 3061},
+        {"Update MasterIndex Set Surname = 'x' Where Surname = 'O'Brien'", 3075},
     };
     for (const auto& c : kActionErrors) {
         SCOPED_TRACE(c.sql);
