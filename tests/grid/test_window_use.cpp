@@ -1,0 +1,244 @@
+// The grid as the record windows, the master index and the viewer use it: the settings they make,
+// the handlers they write, driven with the keyboard and the mouse.
+
+#include "GridFixture.h"
+
+#include "grid/GridErrors.h"
+#include "grid/Layout.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QToolTip>
+
+using namespace gridtest;
+
+namespace {
+
+constexpr int kSurname = 1, kForename = 2, kNotes = 6;
+
+QPoint cellCentre(grid::Grid* g, int row, int col) { return g->visualRect(g->model()->index(row, col)).center(); }
+
+QPoint selectorOf(grid::Grid* g, int row) {
+    return QPoint(g->verticalHeader()->width() / 2, g->verticalHeader()->sectionViewportPosition(row) + g->rowHeight(row) / 2);
+}
+
+}  // namespace
+
+class WindowUseTest : public GridTest {};
+
+TEST_F(WindowUseTest, WrapCellPointerCarriesTheArrowKeysOnToTheNextOrPreviousRow) {
+    struct Case {
+        const char* name;
+        bool wrap;
+        long fromRow;
+        int fromCol;
+        Qt::Key key;
+        long row;
+        int col;
+    };
+    for (const Case& c : {Case{"right, wrapping", true, 0, kNotes, Qt::Key_Right, 1, kSurname},
+                          Case{"right, not wrapping", false, 0, kNotes, Qt::Key_Right, 0, kNotes},
+                          Case{"left, wrapping", true, 1, kSurname, Qt::Key_Left, 0, kNotes},
+                          Case{"left, not wrapping", false, 1, kSurname, Qt::Key_Left, 1, kSurname}}) {
+        SCOPED_TRACE(c.name);
+        openGrid();
+        grid->setWrapCellPointer(c.wrap);
+        grid->setRow(c.fromRow);
+        grid->setCol(c.fromCol);
+        QTest::keyClick(grid, c.key);
+        EXPECT_EQ(grid->Row(), c.row);
+        EXPECT_EQ(grid->Col(), c.col);
+        window.reset();
+    }
+}
+
+TEST_F(WindowUseTest, AnArrowThatWrapsWritesTheChangedRowFirst) {
+    openGrid();
+    logEvents();
+    grid->setWrapCellPointer(true);
+    grid->setCol(kNotes);
+    grid->Columns(kNotes).setText(QStringLiteral("Emigrated"));
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(log, QStringList({"BeforeUpdate", "AfterUpdate"}));
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(stored("SELECT Notes FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Emigrated"));
+}
+
+TEST_F(WindowUseTest, ATipShowsForTheCellUnderThePointerOnceTheDelayHasPassed) {
+    openGrid();
+    grid->setCellTipsDelay(60);
+    QList<long> rows;
+    grid->FetchCellTips = [&](int col, long row, QString& tip, bool) {
+        rows << row;
+        if (grid->Columns(col).DataField() != QStringLiteral("Surname")) return;
+        tip = grid->Columns(col).CellText(row) + QStringLiteral(" (Family ref F") + QString::number(row) +
+              QStringLiteral(" Personal ref )");
+    };
+    QTest::mouseMove(grid->viewport(), cellCentre(grid, 2, kSurname));
+    EXPECT_TRUE(rows.isEmpty());   // not before the delay
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Carter (Family ref F2 Personal ref )"));
+    EXPECT_EQ(rows, QList<long>({2}));
+
+    // A column the handler leaves alone keeps the grid's own tip, the cell's text.
+    QToolTip::hideText();
+    QTest::mouseMove(grid->viewport(), cellCentre(grid, 1, kForename));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Bill"); }));
+    QToolTip::hideText();
+}
+
+// The master index: every column locked, rows deleted from the grid, the row's hidden key read on
+// every row change and the record opened by a double click.
+TEST_F(WindowUseTest, ALockedIndexGridReadsTheHiddenKeyOnRowChangeAndHearsDoubleClicks) {
+    openGrid();
+    grid->setAllowDelete(true);
+    for (grid::Column& c : grid->Columns()) {
+        c.setLocked(true);
+        c.setWrapText(true);
+    }
+    QVariant selectedKey;
+    QString selectedName;
+    int doubleClicks = 0;
+    grid->RowColChange = [&](const QByteArray&, int) {
+        selectedKey = grid->Columns(QStringLiteral("Uniquekey")).Value();
+        selectedName = grid->Columns(QStringLiteral("Surname")).Text();
+    };
+    grid->DblClick = [&] { ++doubleClicks; };
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 2, kForename));
+    EXPECT_EQ(selectedKey.toInt(), 3);
+    EXPECT_EQ(selectedName, QStringLiteral("Carter"));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, kForename));
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(selectedKey.toInt(), 2);
+    EXPECT_FALSE(grid->EditActive());
+    QTest::keyClicks(grid, "Zed");
+    EXPECT_FALSE(grid->EditActive());
+
+    // Deleting asks the window; a No cancels, and the window keeps the grid's message back.
+    bool cancelFlag = false;
+    QStringList heard;
+    grid->BeforeDelete = [&](bool& cancel) {
+        heard << "BeforeDelete";
+        cancel = true;
+        cancelFlag = true;
+    };
+    grid->Error = [&](int number, int& response) {
+        heard << QStringLiteral("Error(%1)").arg(number);
+        if (cancelFlag) response = datactl::vbDataErrContinue;
+        cancelFlag = false;
+    };
+    QTest::mouseClick(grid->verticalHeader()->viewport(), Qt::LeftButton, {}, selectorOf(grid, 1));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(heard, QStringList({"BeforeDelete", "Error(6159)"}));
+    EXPECT_EQ(stored("SELECT Count(*) FROM People").toInt(), 3);
+    grid->BeforeDelete = nullptr;
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(stored("SELECT Count(*) FROM People WHERE Uniquekey = 2").toInt(), 0);
+}
+
+TEST_F(WindowUseTest, ACancelledBeforeColUpdateKeepsTheEditorOpenAndEscapeRestoresTheCell) {
+    openGrid();
+    QVariant old;
+    grid->BeforeColUpdate = [&](int col, const QVariant& oldValue, bool& cancel) {
+        old = oldValue;
+        cancel = grid->Columns(col).Text() == QStringLiteral("x");
+    };
+    int afterUpdates = 0;
+    grid->AfterColUpdate = [&](int) { ++afterUpdates; };
+    QTest::keyClicks(grid, "x");
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(old.toString(), QStringLiteral("Abbot"));
+    EXPECT_TRUE(grid->EditActive());
+    EXPECT_EQ(grid->Col(), kSurname);
+    EXPECT_EQ(afterUpdates, 0);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(grid->EditActive());
+    EXPECT_EQ(grid->Columns(kSurname).Text(), QStringLiteral("Abbot"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Abbot"));
+}
+
+// The viewer rebinds after every query and then applies its column settings again, starting from
+// the automatic widths each time.
+TEST_F(WindowUseTest, ColumnsRebuiltByEveryQueryTakeTheSameSettingsTheSameWay) {
+    openGrid();
+    grid->setAllowAddNew(false);
+    grid->setAllowUpdate(false);
+    grid->setAllowDelete(false);
+    grid->setDefColWidth(0);
+    auto settings = [&] {
+        grid->setHeadLines(2);
+        grid::Column& age = grid->Columns(QStringLiteral("Age"));
+        age.setWidth(static_cast<int>(static_cast<float>(age.Width()) / 2));
+        grid::Column& county = grid->Columns(QStringLiteral("county"));
+        county.setCaption(QStringLiteral("County of birth"));
+        county.setWidth(static_cast<int>(county.Width() / 1.4));
+        county.setAlignment(grid::alignCenter);
+        county.setHeadAlignment(grid::alignCenter);
+    };
+    settings();
+    const int ageWidth = grid->Columns(QStringLiteral("Age")).Width();
+    const int countyWidth = grid->Columns(QStringLiteral("County")).Width();
+    ASSERT_GT(ageWidth, 0);
+    for (const char* sql : {"SELECT * FROM People WHERE Age > 35 ORDER BY Surname DESC", "SELECT * FROM People ORDER BY Forename"}) {
+        SCOPED_TRACE(sql);
+        data->setRecordSource(QString::fromLatin1(sql));
+        data->Refresh();
+        // Rebuilt: one column per field, headed by the field name.
+        EXPECT_EQ(grid->Columns(4).Caption(), QStringLiteral("County"));
+        settings();
+        EXPECT_EQ(grid->Columns(QStringLiteral("Age")).Width(), ageWidth);
+        EXPECT_EQ(grid->Columns(QStringLiteral("County of birth")).Width(), countyWidth);
+        EXPECT_EQ(grid->Columns(4).Alignment(), grid::alignCenter);
+        EXPECT_EQ(grid->model()->rowCount(), grid->rowCountOfRecords());   // no new-record row
+    }
+    EXPECT_EQ(grid->Columns(QStringLiteral("Forename")).Text(), QStringLiteral("Anne"));
+}
+
+// Adding a user field: the data control is closed, the table altered, a column added for the new
+// field and the layout saved; the refresh then shows the field and the column takes typing.
+TEST_F(WindowUseTest, AColumnAddedForANewFieldWhileTheDataControlIsClosedBindsAtTheRefresh) {
+    openGrid();
+    grid->setLayoutFileName(file(QStringLiteral("Laypeople.grx")));
+    grid->setLayoutName(QStringLiteral("People"));
+    data->Close();
+    db->Execute(QStringLiteral("ALTER TABLE People ADD COLUMN UserParish TEXT(20)"));
+    grid::Column& added = grid->Columns().Add(grid->Columns().Count());
+    added.setVisible(true);
+    added.setDataField(QStringLiteral("UserParish"));
+    added.setCaption(QStringLiteral("Parish"));
+    added.setDataWidth(20);
+    added.setDefaultValue(QStringLiteral("Ely"));
+    added.setAllowFocus(true);
+    grid->SaveLayout();
+    data->Refresh();
+
+    grid::Column& parish = grid->Columns(QStringLiteral("UserParish"));
+    EXPECT_EQ(parish.Caption(), QStringLiteral("Parish"));
+    EXPECT_EQ(parish.Text(), QString());
+    grid->setCol(parish.ColIndex());
+    QTest::keyClicks(grid, "Saint Mary the Virgin, Ely");
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(stored("SELECT UserParish FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Saint Mary the Virgi"));
+
+    // The saved layout brings the column back.
+    grid::Grid other;
+    other.setLayoutFileName(grid->LayoutFileName());
+    other.setLayoutName(QStringLiteral("people"));
+    other.LoadLayout();
+    EXPECT_EQ(other.Columns(QStringLiteral("Parish")).DataField(), QStringLiteral("UserParish"));
+    EXPECT_EQ(other.Columns(QStringLiteral("Parish")).DefaultValue(), QStringLiteral("Ely"));
+
+    // Deleting it again: the column leaves the grid and the saved layout.
+    const int index = parish.ColIndex();
+    data->Close();
+    db->Execute(QStringLiteral("ALTER TABLE People DROP COLUMN UserParish;"));
+    grid->Columns().Remove(index);
+    grid->SaveLayout();
+    data->Refresh();
+    EXPECT_EQ(grid->Columns().indexOf(QStringLiteral("UserParish")), -1);
+    other.LoadLayout();
+    EXPECT_EQ(other.Columns().indexOf(QStringLiteral("Parish")), -1);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Abbot"));
+}
