@@ -59,6 +59,7 @@ const QHash<QString, Function>& functions() {
         {QStringLiteral("dateserial"), {"jet_dateserial", 3, 3, false}},
         {QStringLiteral("datevalue"), {"jet_cdate", 1, 1, false}},
         {QStringLiteral("cdate"), {"jet_cdate", 1, 1, false}},
+        {QStringLiteral("cvdate"), {"jet_cdate", 1, 1, false}},
         {QStringLiteral("isdate"), {"jet_isdate", 1, 1, false}},
         {QStringLiteral("dateadd"), {"jet_dateadd", 3, 3, false}},
         {QStringLiteral("datediff"), {"jet_datediff", 3, 5, false}},

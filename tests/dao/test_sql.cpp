@@ -158,6 +158,7 @@ constexpr QueryCase kValues[] = {
     {"Select * from Notes where Year(Seen) = 1990 order by Seen desc", 2, "Id", "3"},
     {"Select * from Notes where Seen < #1/1/2000# order by Seen", 2, "Id", "1"},
     {"Select Format(Seen, 'm/d/yyyy') As F from Notes where Id = 3", 1, "F", "12/5/1990"},
+    {"Select * from Notes where Seen = CVDate('5/12/1990')", 1, "Id", "3"},   // text is read day first, a #date# month first
 };
 
 // The rest of the dialect.
@@ -311,6 +312,8 @@ TEST_F(SqlTest, ActionStatementsChangeWhatTheySay) {
         {"Update MasterIndex Set Age = \"30\" Where Year Between \"1851\" And \"1861\"", 3,
          "Select Count(*) As N from MasterIndex Where Age = '30' Having Count(*) = 3"},
         {"Delete * From MasterIndex Where Surname = \"O'Brien\"", 1, "Select Count(*) As N from MasterIndex Having Count(*) = 4"},
+        {"Update Notes Set Seen = CVDATE( \"12/5/1990\") Where Id = 2", 1,
+         "Select Count(*) As N from Notes Where Seen = #5/12/1990# Having Count(*) = 2"},
         {"Update Notes Set Note = Null Where Note = ''", 1, "Select Count(*) As N from Notes Where Note Is Null Having Count(*) = 2"},
         {"Select Year, Surname into Extract from 1851 Where Householdref = 'H1'", 2, "Select Count(*) As N from Extract Having Count(*) = 2"},
     };
