@@ -242,3 +242,129 @@ TEST_F(WindowUseTest, AColumnAddedForANewFieldWhileTheDataControlIsClosedBindsAt
     EXPECT_EQ(other.Columns().indexOf(QStringLiteral("Parish")), -1);
     EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Abbot"));
 }
+
+// What the record window does around a write: a key drawn when typing starts a new record, and
+// values filled in by BeforeUpdate, all written with the row.
+TEST_F(WindowUseTest, ValuesSetByTheRowHandlersAreWrittenWithTheRow) {
+    db->Execute("UPDATE People SET Born = #1/2/1850# WHERE Uniquekey = 2");
+    openGrid();
+    grid->Columns(QStringLiteral("Notes")).setDefaultValue(QStringLiteral("From the 1881 census"));
+    int nextKey = 50;
+    QList<int> modes;
+    grid->OnAddNew = [&] {
+        modes << grid->AddNewMode();
+        if (grid->AddNewMode() == grid::addNewPending) grid->Columns(QStringLiteral("Uniquekey")).setValue(nextKey++);
+    };
+    grid->BeforeUpdate = [&](bool&) {
+        for (grid::Column& c : grid->Columns())
+            if (c.Text().isEmpty() && !c.DefaultValue().isEmpty()) c.setText(c.DefaultValue());
+        grid->Columns(QStringLiteral("Age")).setText(QStringLiteral("18"));
+        grid->Columns(QStringLiteral("Born")).setValue(QVariant());
+    };
+    grid->setRow(3);
+    QTest::keyClicks(grid, "Dean");
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(modes, QList<int>({grid::addNewPending}));
+    EXPECT_EQ(stored("SELECT Surname & '/' & Age & '/' & Notes FROM People WHERE Uniquekey = 50").toString(),
+              QStringLiteral("Dean/18/From the 1881 census"));
+    // An existing record: what BeforeUpdate sets goes in with the typed change.
+    grid->setRow(1);
+    grid->setCol(kForename);
+    QTest::keyClicks(grid, "William");
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(stored("SELECT Forename & '/' & Age & '/' & Notes FROM People WHERE Uniquekey = 2").toString(),
+              QStringLiteral("William/18/From the 1881 census"));
+    EXPECT_TRUE(stored("SELECT Born FROM People WHERE Uniquekey = 2").isNull());
+}
+
+TEST_F(WindowUseTest, AlternatingRowsPaintTheOddAndEvenRowStyles) {
+    openGrid();
+    grid->Styles(QStringLiteral("EvenRow")).setBackColor(QColor(255, 255, 204));
+    grid->Styles(QStringLiteral("OddRow")).setBackColor(QColor(200, 255, 200));
+    grid->Styles(QStringLiteral("Normal")).setBackColor(QColor(Qt::white));
+    grid->setCol(kSurname);
+    auto backAt = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, kForename));
+        const QImage image = grid->viewport()->grab().toImage();
+        return QColor(image.pixel(cell.right() - 3, cell.center().y()));
+    };
+    grid->setAlternatingRowStyle(true);
+    EXPECT_EQ(backAt(1), QColor(200, 255, 200));
+    EXPECT_EQ(backAt(2), QColor(255, 255, 204));
+    // A standard font turns alternating rows off.
+    QFont standard = grid->Font();
+    standard.setBold(true);
+    grid->setFont(standard);
+    grid->setAlternatingRowStyle(false);
+    EXPECT_TRUE(grid->Font().bold());
+    EXPECT_EQ(backAt(1), QColor(Qt::white));
+    EXPECT_EQ(backAt(2), QColor(Qt::white));
+}
+
+// A record window loads its layout and makes its settings before the data control opens its
+// records; the columns bind at the refresh and keep what was set.
+TEST_F(WindowUseTest, ALayoutLoadedBeforeTheDataControlOpensBindsAtTheRefresh) {
+    grid::GridLayout g;
+    for (const char* field : {"Uniquekey", "Surname", "Born"}) {
+        grid::ColumnLayout c;
+        c.caption = QString::fromLatin1(field);
+        c.dataField = QString::fromLatin1(field);
+        c.numberFormat = QStringLiteral("dd mmm yyyy");
+        c.visible = QByteArray(field) != "Uniquekey";
+        g.columns.append(c);
+    }
+    const QString path = file(QStringLiteral("Laypeople.grx"));
+    grid::LayoutFile::save(path, QStringLiteral("People"), g);
+
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    grid = new grid::Grid(window.get());
+    data = new datactl::DataControl(window.get());
+    layout->addWidget(grid);
+    layout->addWidget(data);
+    data->setDatabaseName(dbPath);
+    data->setRecordSource(QStringLiteral("SELECT * FROM People ORDER BY Uniquekey"));
+    grid->setDataSource(data);
+    grid->setLayoutFileName(path);
+    grid->setLayoutName(QStringLiteral("People"));
+    grid->LoadLayout();
+    grid->setCellTipsDelay(4000);
+    grid->Columns(QStringLiteral("Born")).setNumberFormat(QString());
+    EXPECT_EQ(errorOf([&] { grid->Columns(QStringLiteral("Dateseen")).setNumberFormat(QString()); }), grid::kErrItemNotFound);
+    grid->Styles(QStringLiteral("heading")).setWrapText(true);
+    grid->setTabAcrossSplits(true);
+    grid->setTabAction(grid::tabAlongRows);
+    grid->setWrapCellPointer(true);
+    data->Refresh();
+    window->show();
+    grid->setFocus();
+
+    ASSERT_EQ(grid->Columns().Count(), 3);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Born")).NumberFormat(), QString());
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).NumberFormat(), QStringLiteral("dd mmm yyyy"));
+    EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).DataWidth(), 0);
+    EXPECT_EQ(grid->Columns(QStringLiteral("Uniquekey")).Value().toInt(), 1);
+    EXPECT_EQ(grid->CellTipsDelay(), 4000);
+    QTest::keyClicks(grid, "Ashby");
+    QTest::keyClick(grid, Qt::Key_Tab);   // Born
+    QTest::keyClick(grid, Qt::Key_Tab);   // on to the next row, writing this one
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Ashby"));
+}
+
+// The record counter of the windows: "Record  n of  m", 0 on the new-record row.
+TEST_F(WindowUseTest, TheRecordCounterFollowsTheGridOntoTheNewRecordRow) {
+    openGrid();
+    data->Reposition = [&] {
+        dao::Recordset* rs = data->Recordset();
+        data->setCaption(QStringLiteral("Record %1 of %2").arg(QStringLiteral(" %1").arg(rs->AbsolutePosition() + 1),
+                                                                QStringLiteral(" %1").arg(rs->RecordCount())));
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 2, kSurname));
+    EXPECT_EQ(data->Caption(), QStringLiteral("Record  3 of  3"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->AddNewMode(), grid::addNewCurrent);
+    EXPECT_EQ(data->Caption(), QStringLiteral("Record  0 of  3"));
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(data->Caption(), QStringLiteral("Record  3 of  3"));
+}
