@@ -399,6 +399,15 @@ void Connection::returnStatement(const QString& sql, sqlite3_stmt* statement) {
     m_cache.insert(sql, Cached{statement, false, ++m_useCounter});
 }
 
+TableColumns Connection::tableColumns() {
+    return [this](const QString& name) {
+        std::vector<std::pair<QString, int>> columns;
+        if (const TableInfo* info = table(name))
+            for (const ColumnInfo& c : info->columns) columns.emplace_back(c.name, c.type);
+        return columns;
+    };
+}
+
 const TableInfo* Connection::table(const QString& name, const QString& schema) {
     const bool main = schema == QLatin1String("main");
     if (main) {

@@ -136,6 +136,8 @@ public:
     // Schema of the main database (cached until the schema changes) or of an attached one.
     const TableInfo* table(const QString& name, const QString& schema = QStringLiteral("main"));
     std::vector<QString> objectNames(bool views);   // tables (without the layer's own) or views
+    // The fields of the main database's tables, for reading a statement against them.
+    TableColumns tableColumns();
 
     // The layer's own records.
     QString systemValue(const QString& kind, const QString& name, const QString& schema = QStringLiteral("main"));

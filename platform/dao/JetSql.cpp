@@ -121,12 +121,13 @@ struct Expr {
     QString sql;
     Kind kind = Other;
     QString value;   // the text of a string literal, or the name of a column
+    int fieldType = 0;   // a column's field type when the tables of the statement tell it, else 0
 };
 
 class Parser {
 public:
-    Parser(const QString& text, int expressionError, const QString& mainPath = {})
-        : m_text(text), m_expressionError(expressionError), m_mainPath(mainPath) { tokenize(); }
+    Parser(const QString& text, int expressionError, const QString& mainPath = {}, const TableColumns& columns = {})
+        : m_text(text), m_expressionError(expressionError), m_mainPath(mainPath), m_columns(columns) { tokenize(); }
 
     Statement statement();
     QString criteria();
@@ -209,6 +210,21 @@ private:
     Expr likeExpr(const Expr& value, bool negate);
     QString subquery();
 
+    // The field types of the tables in scope: those of each enclosing query, innermost last.
+    class Scope {
+    public:
+        Scope(Parser& p, const std::vector<TableRef>* tables) : m_parser(p) { p.m_scopes.push_back(tables); }
+        ~Scope() { m_parser.m_scopes.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    private:
+        Parser& m_parser;
+    };
+    const std::vector<std::pair<QString, int>>& tableColumns(const TableRef& t);
+    int columnType(const TableRef& t, const QString& column);
+    int referenceType(const QStringList& parts);
+    Expr asFieldType(const Expr& e, int fieldType) const;
+
     QString m_text;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
@@ -219,6 +235,9 @@ private:
     int m_parameters = 0;
     bool m_aggregate = false;
     QStringList m_references;
+    TableColumns m_columns;
+    QHash<QString, std::vector<std::pair<QString, int>>> m_columnCache;
+    std::vector<const std::vector<TableRef>*> m_scopes;
 };
 
 void Parser::tokenize() {
@@ -384,6 +403,7 @@ Statement Parser::statement() {
 
 SelectQuery Parser::selectQuery(bool allowInto) {
     SelectQuery q;
+    const Scope scope(*this, &q.tables);
     const bool outerAggregate = m_aggregate;
     m_aggregate = false;
     next();   // SELECT
@@ -662,7 +682,25 @@ Statement Parser::insertStatement() {
         s.select = selectQuery(false);
     } else if (acceptWord("VALUES")) {
         if (!acceptSymbol("(")) fail(3134);
-        s.valuesSql = QLatin1Char('(') + expressionList(3134) + QLatin1Char(')');
+        // Each value meets the field it is written into: the one named at its place, or the table's
+        // field at that place when no fields are named.
+        QString values;
+        for (int i = 0;; ++i) {
+            const int start = peek().pos;
+            if (atEnd()) fail(3134, {fragment(start)});
+            m_expressionStart = start;
+            int type = 0;
+            if (!s.insertColumns.isEmpty()) {
+                if (i < s.insertColumns.size()) type = columnType(s.target, s.insertColumns[i]);
+            } else {
+                const auto& columns = tableColumns(s.target);
+                if (static_cast<size_t>(i) < columns.size()) type = columns[static_cast<size_t>(i)].second;
+            }
+            values += asFieldType(expression(), type).sql;
+            if (!acceptSymbol(",")) break;
+            values += QStringLiteral(", ");
+        }
+        s.valuesSql = QLatin1Char('(') + values + QLatin1Char(')');
         if (!acceptSymbol(")")) fail(3134);
     } else {
         fail(3134);
@@ -677,6 +715,8 @@ Statement Parser::updateStatement() {
     s.target = targetTable(3144);
     if (atName() && peek().type == Tok::Word && !atWord("SET")) s.target.alias = next().text;
     if (!acceptWord("SET")) fail(3144);
+    const std::vector<TableRef> tables{s.target};
+    const Scope scope(*this, &tables);
     QString set;
     for (;;) {
         QString column = nameToken(3144);
@@ -685,7 +725,7 @@ Statement Parser::updateStatement() {
         const int start = peek().pos;
         m_expressionStart = start;
         if (atEnd()) fail(3144);
-        const Expr e = expression();
+        const Expr e = asFieldType(expression(), columnType(s.target, column));
         if (!set.isEmpty()) set += QStringLiteral(", ");
         set += quoteIdentifier(column) + QStringLiteral(" = ") + e.sql;
         if (!acceptSymbol(",")) break;
@@ -707,6 +747,8 @@ Statement Parser::deleteStatement() {
     if (!acceptWord("FROM")) fail(3144);
     s.target = targetTable(3144);
     if (atName() && peek().type == Tok::Word) s.target.alias = next().text;
+    const std::vector<TableRef> tables{s.target};
+    const Scope scope(*this, &tables);
     if (acceptWord("WHERE")) s.where = clauseExpression(m_expressionError);
     if (!atEnd() && !atSymbol(";")) fail(3144);
     return s;
@@ -1020,7 +1062,9 @@ Expr Parser::comparison() {
             const QString op = next().text;
             if (atEnd()) failExpression(m_expressionStart);
             const Expr right = concatenation();
-            left = other(QLatin1Char('(') + left.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + right.sql + QLatin1Char(')'));
+            const Expr l = asFieldType(left, right.fieldType);
+            const Expr r = asFieldType(right, left.fieldType);
+            left = other(QLatin1Char('(') + l.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + r.sql + QLatin1Char(')'));
             continue;
         }
         bool negate = false;
@@ -1036,9 +1080,9 @@ Expr Parser::comparison() {
         }
         if (atWord("BETWEEN", k)) {
             m_pos += k + 1;
-            const Expr low = concatenation();
+            const Expr low = asFieldType(concatenation(), left.fieldType);
             if (!acceptWord("AND")) failExpression(m_expressionStart);
-            const Expr high = concatenation();
+            const Expr high = asFieldType(concatenation(), left.fieldType);
             left = other(QLatin1Char('(') + left.sql + (negate ? QStringLiteral(" NOT") : QString()) + QStringLiteral(" BETWEEN ") +
                          low.sql + QStringLiteral(" AND ") + high.sql + QLatin1Char(')'));
             continue;
@@ -1051,7 +1095,7 @@ Expr Parser::comparison() {
                 list = selectQuery(false).sql();
             } else {
                 for (;;) {
-                    list += expression().sql;
+                    list += asFieldType(expression(), left.fieldType).sql;
                     if (!acceptSymbol(",")) break;
                     list += QStringLiteral(", ");
                 }
@@ -1248,7 +1292,58 @@ Expr Parser::reference() {
     QStringList quoted;
     for (const QString& p : parts) quoted << quoteIdentifier(p);
     m_references << parts.last();
-    return Expr{quoted.join(QLatin1Char('.')), Expr::Column, parts.last()};
+    return Expr{quoted.join(QLatin1Char('.')), Expr::Column, parts.last(), referenceType(parts)};
+}
+
+const std::vector<std::pair<QString, int>>& Parser::tableColumns(const TableRef& t) {
+    static const std::vector<std::pair<QString, int>> none;
+    // Tables of other files are attached only when the statement runs.
+    if (!m_columns || t.database >= 0) return none;
+    const QString key = t.name.toLower();
+    auto it = m_columnCache.find(key);
+    if (it == m_columnCache.end()) it = m_columnCache.insert(key, m_columns(t.name));
+    return *it;
+}
+
+int Parser::columnType(const TableRef& t, const QString& column) {
+    for (const auto& [name, type] : tableColumns(t))
+        if (name.compare(column, Qt::CaseInsensitive) == 0) return type;
+    return 0;
+}
+
+int Parser::referenceType(const QStringList& parts) {
+    const QString& column = parts.last();
+    for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
+        if (parts.size() > 1) {
+            const QString& qualifier = parts[parts.size() - 2];
+            for (const TableRef& t : **scope) {
+                const QString& name = t.alias.isEmpty() ? t.name : t.alias;
+                if (name.compare(qualifier, Qt::CaseInsensitive) == 0) return columnType(t, column);
+            }
+            continue;
+        }
+        int found = 0;
+        int type = 0;
+        for (const TableRef& t : **scope) {
+            const int at = columnType(t, column);
+            if (at != 0) {
+                ++found;
+                type = at;
+            }
+        }
+        if (found == 1) return type;
+        if (found > 1) return 0;   // ambiguous: SQLite reports it
+    }
+    return 0;
+}
+
+Expr Parser::asFieldType(const Expr& e, int fieldType) const {
+    // A text literal that meets a Date field is read as CDate reads it.
+    if (e.kind != Expr::String || fieldType != dbDate) return e;
+    bool ok = false;
+    const QDateTime dt = parseDateText(e.value, false, &ok);
+    if (!ok) fail(3464);
+    return other(sqlString(isoDateTime(dt)));
 }
 
 Expr Parser::functionCall(const QString& written) {
@@ -1355,8 +1450,8 @@ QString Statement::qualifiedTarget() const {
     return sql + quoteIdentifier(target.name);
 }
 
-Statement parseStatement(const QString& jetSql, const QString& mainPath) {
-    Parser parser(jetSql, 3075, mainPath);
+Statement parseStatement(const QString& jetSql, const QString& mainPath, const TableColumns& columns) {
+    Parser parser(jetSql, 3075, mainPath, columns);
     return parser.statement();
 }
 

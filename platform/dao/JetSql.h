@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -97,9 +98,15 @@ struct Statement {
     QString qualifiedTarget() const;  // "ext0"."T" or "T"
 };
 
+// The fields of a table of the database itself, in order, with their field types; empty when there is
+// no such table.
+using TableColumns = std::function<std::vector<std::pair<QString, int>>(const QString& table)>;
+
 // mainPath: the canonical path of the database the statement runs on; an external reference to that
-// same file is read as the database itself.
-Statement parseStatement(const QString& jetSql, const QString& mainPath = {});
+// same file is read as the database itself. With columns, a text literal compared with a Date field
+// of those tables, or written into one by INSERT ... VALUES or UPDATE ... SET, is read as a date the
+// way CDate reads it (day first); a text that is no date raises 3464.
+Statement parseStatement(const QString& jetSql, const QString& mainPath = {}, const TableColumns& columns = {});
 QString translateCriteria(const QString& jetExpression);
 QString translateOrderBy(const QString& jetOrder);
 QString translateDefault(const QString& jetExpression);

@@ -521,7 +521,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
 
     d->type = type == dbOpenDefault ? dbOpenDynaset : type;
     if (d->type == dbOpenTable) throw makeError(3219, kSource);
-    detail::Statement st = detail::parseStatement(source.jetSql, c.path());
+    detail::Statement st = detail::parseStatement(source.jetSql, c.path(), c.tableColumns());
     if (st.kind != detail::StatementKind::Select || st.select.hasInto) throw makeError(3219, kSource);
     detail::SelectQuery q = st.select;
     if (!source.filter.isEmpty()) {
@@ -1203,7 +1203,7 @@ void Recordset::Requery() {
         if (d->materialized) {
             detail::Connection& c = d->conn();
             // Read the source again into the temporary table.
-            detail::Statement st = detail::parseStatement(d->source.jetSql, c.path());
+            detail::Statement st = detail::parseStatement(d->source.jetSql, c.path(), c.tableColumns());
             detail::SelectQuery q = st.select;
             if (!d->source.filter.isEmpty()) {
                 const QString criteria = detail::translateCriteria(d->source.filter);

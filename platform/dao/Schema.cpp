@@ -312,7 +312,7 @@ QString savedQueryText(Connection& c, const QString& name, QString* storedName) 
 namespace {
 void makeView(Connection& c, const QString& name, const QString& jetSql) {
     try {
-        const Statement st = parseStatement(jetSql);
+        const Statement st = parseStatement(jetSql, {}, c.tableColumns());
         if (st.kind != StatementKind::Select || st.select.hasInto || !st.externals.empty() || st.parameterCount > 0) return;
         Savepoint sp(c);
         c.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteIdentifier(name), st.select.sql()));
@@ -443,7 +443,7 @@ long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList&
         const QString saved = savedQueryText(c, name);
         if (!saved.isEmpty()) text = saved;
     }
-    Statement st = parseStatement(text, c.path());
+    Statement st = parseStatement(text, c.path(), c.tableColumns());
     try {
         return runAction(db, c, st, parameters, options);
     } catch (const DaoError& e) {

@@ -159,6 +159,26 @@ constexpr QueryCase kValues[] = {
     {"Select * from Notes where Seen < #1/1/2000# order by Seen", 2, "Id", "1"},
     {"Select Format(Seen, 'm/d/yyyy') As F from Notes where Id = 3", 1, "F", "12/5/1990"},
     {"Select * from Notes where Seen = CVDate('5/12/1990')", 1, "Id", "3"},   // text is read day first, a #date# month first
+    // Text against a Date field is read as a date, day first, as CDate reads it.
+    {"Select * from Notes where Seen = '5/12/1990'", 1, "Id", "3"},
+    {"Select * from Notes where '12 May 1990' = Seen", 1, "Id", "1"},
+    {"Select * from Notes where Notes.Seen = \"1990-05-12\"", 1, "Id", "1"},
+    {"Select * from Notes where Seen > '1/1/1995'", 1, "Id", "4"},
+    {"Select * from Notes where Seen <> '12/5/1990' order by Id", 2, "Id", "3"},
+    {"Select * from Notes where Seen <= '2/1/2000 13:45' order by Seen desc", 3, "Id", "4"},
+    {"Select * from Notes where Seen Between '1/5/1990' And '31/5/1990'", 1, "Id", "1"},
+    {"Select * from Notes where Seen Not Between '1/5/1990' And '31/5/1990' order by Id", 2, "Id", "3"},
+    {"Select * from Notes where Seen In ('5/12/1990', '2/1/2000 13:45:00') order by Id", 2, "Id", "3"},
+    {"Select * from Notes where Id In (Select Id from Notes where Seen = '12/5/1990')", 1, "Id", "1"},
+    {"Select * from Notes As N where N.Seen = '5/12/1990'", 1, "Id", "3"},
+    {"Select * from Notes where Seen = Null", 0, nullptr, nullptr},
+    {"Select N.Id from Notes As N, Notes As M where N.Seen < M.Seen order by N.Id", 3, "Id", "1"},
+    {"Select * from Births, Notes where Born < Seen And Notes.Id = 1", 3, "Id", "1"},
+    // A text field keeps comparing as text, whatever its text looks like.
+    {"Select * from Research where Date = '12 May 1990'", 1, "Repository", "Kew"},
+    {"Select * from Research where Date = '12/5/1990'", 0, nullptr, nullptr},
+    {"Select * from Research where Date > '1/1/1995'", 1, "Repository", "Kew"},
+    {"Select * from Notes where Note = '50% [draft]'", 1, "Id", "3"},
 };
 
 // The rest of the dialect.
@@ -316,6 +336,15 @@ TEST_F(SqlTest, ActionStatementsChangeWhatTheySay) {
          "Select Count(*) As N from Notes Where Seen = #5/12/1990# Having Count(*) = 2"},
         {"Update Notes Set Note = Null Where Note = ''", 1, "Select Count(*) As N from Notes Where Note Is Null Having Count(*) = 2"},
         {"Select Year, Surname into Extract from 1851 Where Householdref = 'H1'", 2, "Select Count(*) As N from Extract Having Count(*) = 2"},
+        {"Insert Into Notes Values (5, 'x', '5/12/1990')", 1, "Select * from Notes where Id = 5 And Seen = #12/5/1990#"},
+        {"Insert Into Notes (Seen, Id) Values ('12 May 1990 10:30 PM', 5)", 1, "Select * from Notes where Id = 5 And Seen = #5/12/1990 22:30#"},
+        {"Insert Into Notes (Id, Note, Seen) Values (5, '1/1/1995', Null)", 1,
+         "Select * from Notes where Id = 5 And Seen Is Null And Note = '1/1/1995'"},
+        {"Update Notes Set Seen = '1/2/2000' Where Id = 2", 1, "Select * from Notes where Id = 2 And Seen = #2/1/2000#"},
+        {"Update Notes Set Seen = '5/12/1990' Where Seen = '12/5/1990'", 1,
+         "Select Count(*) As N from Notes Where Seen = #12/5/1990# Having Count(*) = 2"},
+        {"Update Notes Set Note = '5/12/1990', Seen = Null Where Id = 1", 1,
+         "Select * from Notes where Id = 1 And Note = '5/12/1990' And Seen Is Null"},
     };
     for (const auto& c : kActions) {
         SCOPED_TRACE(c.sql);
@@ -352,6 +381,9 @@ TEST_F(SqlTest, ErrorsKeepTheEngineNumbers) {
         {"Select * from Births where Born = #31/31/1851#", 3075},
         {"Select * from MasterIndex Where Year = '1851' order by Surname order by Forename DESC", 3075},
         {"Select * from Addressbook INNER JOIN Activitybook ON Addressbook.Reference = Activitybook.Reference Where Reference = 'R1'", 3079},
+        {"Select * from Notes where Seen = 'hello'", 3464},
+        {"Select * from Notes where Seen Between '1/5/1990' And 'later'", 3464},
+        {"Select * from Notes where Seen In ('5/12/1990', 'soon')", 3464},
     };
     for (const auto& c : kQueryErrors) {
         SCOPED_TRACE(c.sql);
@@ -375,6 +407,10 @@ TEST_F(SqlTest, ErrorsKeepTheEngineNumbers) {
         {"Delete * from MasterIndex where Nosuch = 1", 3061},
         {"Update MasterIndex Set Surname = 'x' Where Nosuch = 1", 3061},
         {"Update MasterIndex Set Surname = 'x' Where Surname = 'O'Brien'", 3075},
+        {"Insert Into Notes Values (5, 'x', 'hello')", 3464},
+        {"Insert Into Notes (Seen, Id) Values ('31/31/1990', 6)", 3464},
+        {"Update Notes Set Seen = 'hello'", 3464},
+        {"Update Notes Set Note = 'x' Where Seen = 'hello'", 3464},
     };
     for (const auto& c : kActionErrors) {
         SCOPED_TRACE(c.sql);
@@ -383,6 +419,10 @@ TEST_F(SqlTest, ErrorsKeepTheEngineNumbers) {
     // Nothing of a refused statement was run: the first half of the two statements above is undone.
     auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex where Uniquekey = 10"));
     EXPECT_FALSE(rs->isEOF());
+    // Nor of the texts that are no dates: no row added, no date or note changed.
+    auto notes = db->OpenRecordset(QStringLiteral("Select Count(*) As N from Notes where Note = 'x' Or Id > 4 Or Seen Is Null "
+                                                  "Or Not Seen In (#5/12/1990#, #12/5/1990#, #1/2/2000 13:45#)"));
+    EXPECT_EQ(notes->Fields(QStringLiteral("N")).Value().toInt(), 1);   // Id 2, the one without a date
     EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Delete * from Control")); }), 3219);
     // Every name the engine cannot place counts as a parameter.
     try {
