@@ -126,8 +126,11 @@ struct Expr {
 
 class Parser {
 public:
-    Parser(const QString& text, int expressionError, const QString& mainPath = {}, const TableColumns& columns = {})
-        : m_text(text), m_expressionError(expressionError), m_mainPath(mainPath), m_columns(columns) { tokenize(); }
+    Parser(const QString& text, int expressionError, const QString& mainPath = {}, const TableColumns& columns = {},
+           const FieldTypes& fields = {})
+        : m_text(text), m_expressionError(expressionError), m_mainPath(mainPath), m_columns(columns), m_fields(fields) {
+        tokenize();
+    }
 
     Statement statement();
     QString criteria();
@@ -223,6 +226,7 @@ private:
     const std::vector<std::pair<QString, int>>& tableColumns(const TableRef& t);
     int columnType(const TableRef& t, const QString& column);
     int referenceType(const QStringList& parts);
+    int fieldType(const QStringList& parts) const;
     Expr asFieldType(const Expr& e, int fieldType) const;
 
     QString m_text;
@@ -236,6 +240,7 @@ private:
     bool m_aggregate = false;
     QStringList m_references;
     TableColumns m_columns;
+    FieldTypes m_fields;   // the fields criteria are read against, outside any query of their own
     QHash<QString, std::vector<std::pair<QString, int>>> m_columnCache;
     std::vector<const std::vector<TableRef>*> m_scopes;
 };
@@ -1334,6 +1339,17 @@ int Parser::referenceType(const QStringList& parts) {
         if (found == 1) return type;
         if (found > 1) return 0;   // ambiguous: SQLite reports it
     }
+    return fieldType(parts);
+}
+
+int Parser::fieldType(const QStringList& parts) const {
+    // A field is named as the recordset names it ("Notes.Seen" where two tables share a name), or by
+    // its own name whatever table it is qualified with.
+    const QString dotted = parts.join(QLatin1Char('.'));
+    for (const auto& [name, type] : m_fields)
+        if (name.compare(dotted, Qt::CaseInsensitive) == 0) return type;
+    for (const auto& [name, type] : m_fields)
+        if (name.compare(parts.last(), Qt::CaseInsensitive) == 0) return type;
     return 0;
 }
 
@@ -1455,8 +1471,8 @@ Statement parseStatement(const QString& jetSql, const QString& mainPath, const T
     return parser.statement();
 }
 
-QString translateCriteria(const QString& jetExpression) {
-    Parser parser(jetExpression, 3077);
+QString translateCriteria(const QString& jetExpression, const FieldTypes& fields, const TableColumns& columns) {
+    Parser parser(jetExpression, 3077, {}, columns, fields);
     return parser.criteria();
 }
 

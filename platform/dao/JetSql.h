@@ -107,7 +107,12 @@ using TableColumns = std::function<std::vector<std::pair<QString, int>>(const QS
 // of those tables, or written into one by INSERT ... VALUES or UPDATE ... SET, is read as a date the
 // way CDate reads it (day first); a text that is no date raises 3464.
 Statement parseStatement(const QString& jetSql, const QString& mainPath = {}, const TableColumns& columns = {});
-QString translateCriteria(const QString& jetExpression);
+// The fields of a recordset, by the names it gives them, with their field types.
+using FieldTypes = std::vector<std::pair<QString, int>>;
+
+// With fields (and columns, for the tables of subqueries), a text literal compared with a Date field
+// is read as a date the way CDate reads it, as parseStatement does; a text that is no date raises 3464.
+QString translateCriteria(const QString& jetExpression, const FieldTypes& fields = {}, const TableColumns& columns = {});
 QString translateOrderBy(const QString& jetOrder);
 QString translateDefault(const QString& jetExpression);
 

@@ -68,6 +68,17 @@ struct RecordsetData {
     std::vector<FieldMeta> meta;
     dao::Fields fields;
 
+    // Criteria of Find and Filter are read against the fields by their names here, then by the
+    // columns of the base table they come from.
+    detail::FieldTypes fieldTypes() const {
+        detail::FieldTypes types;
+        for (const FieldMeta& m : meta) types.emplace_back(m.name, m.type);
+        for (const FieldMeta& m : meta)
+            if (!m.baseColumn.isEmpty()) types.emplace_back(m.baseColumn, m.type);
+        return types;
+    }
+    QString criteriaSql(const QString& criteria) const;
+
     // The keyset.
     std::vector<qint64> keys;
     bool keysSorted = true;
@@ -524,11 +535,13 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
     detail::Statement st = detail::parseStatement(source.jetSql, c.path(), c.tableColumns());
     if (st.kind != detail::StatementKind::Select || st.select.hasInto) throw makeError(3219, kSource);
     detail::SelectQuery q = st.select;
-    if (!source.filter.isEmpty()) {
-        const QString criteria = detail::translateCriteria(source.filter);
-        q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
-    }
     if (!source.sort.isEmpty()) q.orderBy = detail::translateOrderBy(source.sort);
+    // The filter is read against the recordset's own fields, so it joins the query once they are known.
+    auto addFilter = [&] {
+        if (source.filter.isEmpty()) return;
+        const QString criteria = d->criteriaSql(source.filter);
+        q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
+    };
 
     const detail::TableInfo* base = nullptr;
     if (q.singleTable() && st.externals.empty() && (st.parameterCount == 0 || !q.columnsSql().contains(QLatin1Char('?')))) {
@@ -542,7 +555,6 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         d->baseTable = base->name;
         d->fromSql = q.from;
         d->rowidSql = qualifier + QStringLiteral(".rowid");
-        d->whereSql = q.where;
         d->orderSql = q.orderBy;
         d->limit = q.top;
         d->updatable = writable && d->type == dbOpenDynaset;
@@ -576,6 +588,8 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
             list << item.sql;
             ++column;
         }
+        addFilter();
+        d->whereSql = q.where;
         d->fetchList = list.join(QStringLiteral(", "));
         addFields();
         d->buildKeyset();
@@ -585,11 +599,10 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
     // Anything else is read once into a temporary table and opens read-only.
     d->materialized = true;
     d->updatable = false;
-    const QString sql = q.sql();
     detail::Attachments attached(c, st.externals);
     std::vector<FieldMeta> metas;
     {
-        detail::Stmt probe(c, sql, false, detail::ErrorContext::Query, kSource);
+        detail::Stmt probe(c, q.sql(), false, detail::ErrorContext::Query, kSource);
         QHash<QString, int> seen;
         for (int i = 0; i < probe.columnCount(); ++i) seen[probe.columnName(i).toLower()]++;
         int expressions = 0;
@@ -616,6 +629,8 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         }
     }
     d->meta = metas;
+    addFilter();
+    const QString sql = q.sql();
     d->temporaryTable = QStringLiteral("dao_rs%1").arg(c.nextTemporaryId());
     d->fromSql = QStringLiteral("temp.") + detail::quoteIdentifier(d->temporaryTable);
     d->rowidSql = QStringLiteral("rowid");
@@ -774,6 +789,10 @@ namespace {
 enum class Direction { First, Next, Last, Previous };
 }
 
+QString detail::RecordsetData::criteriaSql(const QString& criteria) const {
+    return detail::translateCriteria(criteria, fieldTypes(), conn().tableColumns());
+}
+
 static QString findSql(const detail::RecordsetData& d, const QString& translated) {
     if (d.materialized) return QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(d.fromSql, translated);
     const QString where = d.whereSql.isEmpty() ? translated : QLatin1Char('(') + d.whereSql + QStringLiteral(") AND ") + translated;
@@ -782,7 +801,7 @@ static QString findSql(const detail::RecordsetData& d, const QString& translated
 
 QString detail::findQueryPlan(Recordset& recordset, const QString& criteria) {
     detail::RecordsetData& d = *recordset.d;
-    detail::Stmt s(d.conn(), QStringLiteral("EXPLAIN QUERY PLAN ") + findSql(d, detail::translateCriteria(criteria)), false,
+    detail::Stmt s(d.conn(), QStringLiteral("EXPLAIN QUERY PLAN ") + findSql(d, d.criteriaSql(criteria)), false,
                    detail::ErrorContext::Criteria, kSource);
     s.bindAll(d.parameters);
     QStringList lines;
@@ -798,7 +817,7 @@ static bool findIn(detail::RecordsetData& d, const QString& criteria, Direction 
     const qint64 dataVersion = c.dataVersion();
     if (criteria != d.findCriteria || c.totalChanges() != d.findChanges || dataVersion != d.findDataVersion ||
         d.keys.size() != d.findKeyCount) {
-        const QString translated = detail::translateCriteria(criteria);
+        const QString translated = d.criteriaSql(criteria);
         std::vector<long> positions;
         auto collect = [&](const QString& sql, bool bindWhere) {
             // Criteria carry their values as literals, so their statements are not worth keeping.
@@ -1206,7 +1225,7 @@ void Recordset::Requery() {
             detail::Statement st = detail::parseStatement(d->source.jetSql, c.path(), c.tableColumns());
             detail::SelectQuery q = st.select;
             if (!d->source.filter.isEmpty()) {
-                const QString criteria = detail::translateCriteria(d->source.filter);
+                const QString criteria = d->criteriaSql(d->source.filter);
                 q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
             }
             if (!d->source.sort.isEmpty()) q.orderBy = detail::translateOrderBy(d->source.sort);

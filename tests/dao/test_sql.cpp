@@ -307,6 +307,133 @@ TEST_F(SqlTest, FindOnAnIndexedFieldRunsAsAnIndexedQuery) {
     }
 }
 
+enum class Find { First, Next, Last, Previous };
+
+void find(dao::Recordset& rs, Find how, const QString& criteria) {
+    switch (how) {
+    case Find::First: rs.FindFirst(criteria); break;
+    case Find::Next: rs.FindNext(criteria); break;
+    case Find::Last: rs.FindLast(criteria); break;
+    case Find::Previous: rs.FindPrevious(criteria); break;
+    }
+}
+
+TEST_F(SqlTest, FindReadsTextAgainstADateFieldAsADate) {
+    struct FindCase {
+        const char* source;
+        Find how;          // Next runs from the first record, Previous from the last
+        const char* criteria;
+        const char* field;
+        const char* found;   // nullptr for no match
+    };
+    constexpr const char* kNotes = "Select * from Notes order by Id";
+    constexpr FindCase kFinds[] = {
+        {kNotes, Find::First, "Seen = '5/12/1990'", "Id", "3"},
+        {kNotes, Find::First, "Seen = '12 May 1990'", "Id", "1"},
+        {kNotes, Find::Next, "Seen > '1/1/1990'", "Id", "3"},
+        {kNotes, Find::Last, "Seen > '1/1/1990'", "Id", "4"},
+        {kNotes, Find::Last, "Seen Between '1/5/1990' And '31/12/1990'", "Id", "3"},
+        {kNotes, Find::Previous, "Seen Between '1/5/1990' And '31/5/1990'", "Id", "1"},
+        {kNotes, Find::Previous, "Seen < '1/1/2000' And Note <> ''", "Id", "3"},
+        {kNotes, Find::First, "Seen In ('2/1/2000 13:45', '5/12/1990')", "Id", "3"},
+        {kNotes, Find::First, "Notes.Seen = '5/12/1990'", "Id", "3"},
+        {kNotes, Find::First, "Id In (Select Id from Notes where Seen = '12/5/1990')", "Id", "1"},
+        // A #date# literal is still read month first; Null, a field and other fields are left alone.
+        {kNotes, Find::First, "Seen = #5/12/1990#", "Id", "1"},
+        {kNotes, Find::First, "Seen = Null", nullptr, nullptr},
+        {kNotes, Find::First, "Seen Is Null", "Id", "2"},
+        {kNotes, Find::Last, "Seen = Seen", "Id", "4"},
+        {kNotes, Find::First, "Note = '50% [draft]'", "Id", "3"},
+        // The field by the name the recordset gives it, or by its own.
+        {"Select Id, Seen As Visited from Notes order by Id", Find::First, "Visited = '5/12/1990'", "Id", "3"},
+        {"Select Id, Seen As Visited from Notes order by Id", Find::Last, "Seen < '1/1/1995'", "Id", "3"},
+        // A recordset read once (not over a table's keys) knows its fields the same way.
+        {"Select Distinct Id, Seen from Notes order by Id", Find::First, "Seen = '5/12/1990'", "Id", "3"},
+        {"Select Distinct Id, Seen from Notes order by Id", Find::Last, "Seen <= '5/12/1990'", "Id", "3"},
+        // A text field holding a date-like text compares as text.
+        {"Select * from Research", Find::First, "Date = '12 May 1990'", "Repository", "Kew"},
+        {"Select * from Research", Find::First, "Date = '12/5/1990'", nullptr, nullptr},
+    };
+    for (const auto& c : kFinds) {
+        SCOPED_TRACE(std::string(c.source) + " / " + c.criteria);
+        auto rs = db->OpenRecordset(QString::fromUtf8(c.source), dao::dbOpenDynaset);
+        if (c.how == Find::Previous) rs->MoveLast();
+        find(*rs, c.how, QString::fromUtf8(c.criteria));
+        EXPECT_EQ(rs->NoMatch(), c.found == nullptr);
+        if (c.found) {
+            EXPECT_EQ(rs->Fields(QString::fromUtf8(c.field)).Value().toString(), QString::fromUtf8(c.found));
+        }
+    }
+}
+
+TEST_F(SqlTest, FindWithATextThatIsNoDateRaisesAndStaysWhereItWas) {
+    for (const char* source : {"Select * from Notes order by Id", "Select Distinct Id, Seen from Notes order by Id"}) {
+        SCOPED_TRACE(source);
+        auto rs = db->OpenRecordset(QString::fromUtf8(source), dao::dbOpenDynaset);
+        for (Find how : {Find::First, Find::Next, Find::Last, Find::Previous}) {
+            for (bool noMatchBefore : {false, true}) {
+                SCOPED_TRACE(static_cast<int>(how) * 2 + noMatchBefore);
+                rs->FindFirst(QStringLiteral("Seen = '5/12/1990'"));   // Id 3, between others
+                if (noMatchBefore) rs->FindNext(QStringLiteral("Id = 99"));
+                ASSERT_EQ(rs->NoMatch(), noMatchBefore);
+                for (const char* criteria : {"Seen = 'soon'", "Seen Between '1/1/1990' And 'later'", "Seen In ('5/12/1990', '31/31/1990')"}) {
+                    SCOPED_TRACE(criteria);
+                    EXPECT_EQ(errorOf([&] { find(*rs, how, QString::fromUtf8(criteria)); }), 3464);
+                    EXPECT_EQ(rs->NoMatch(), noMatchBefore);
+                    EXPECT_EQ(rs->Fields("Id").Value().toInt(), 3);
+                }
+            }
+        }
+        // The recordset goes on finding afterwards.
+        rs->FindNext(QStringLiteral("Seen > '1/1/1995'"));
+        EXPECT_FALSE(rs->NoMatch());
+        EXPECT_EQ(rs->Fields("Id").Value().toInt(), 4);
+    }
+}
+
+TEST_F(SqlTest, FilterReadsTextAgainstADateFieldAsADate) {
+    struct FilterCase {
+        const char* source;
+        const char* filter;
+        long rows;
+        const char* field;
+        const char* first;
+    };
+    constexpr const char* kNotes = "Select * from Notes order by Id";
+    constexpr FilterCase kFilters[] = {
+        {kNotes, "Seen = '5/12/1990'", 1, "Id", "3"},
+        {kNotes, "Seen > '1/6/1990'", 2, "Id", "3"},
+        {kNotes, "Seen Between '1/5/1990' And '31/12/1990'", 2, "Id", "1"},
+        {kNotes, "Seen = #5/12/1990#", 1, "Id", "1"},
+        {kNotes, "Seen = Null", 0, nullptr, nullptr},
+        {"Select Id, Seen As Visited from Notes order by Id", "Seen < '1/6/1990'", 1, "Id", "1"},
+        {"Select Distinct Id, Seen from Notes order by Id", "Seen >= '12/5/1990'", 3, "Id", "1"},
+        {"Select * from Research", "Date = '12 May 1990'", 1, "Repository", "Kew"},
+        {"Select * from Research", "Date = '12/5/1990'", 0, nullptr, nullptr},
+    };
+    for (const auto& c : kFilters) {
+        SCOPED_TRACE(std::string(c.source) + " / " + c.filter);
+        auto rs = db->OpenRecordset(QString::fromUtf8(c.source), dao::dbOpenDynaset);
+        rs->setFilter(QString::fromUtf8(c.filter));
+        auto filtered = rs->OpenRecordset();
+        if (c.field) {
+            EXPECT_EQ(filtered->Fields(QString::fromUtf8(c.field)).Value().toString(), QString::fromUtf8(c.first));
+        }
+        if (!filtered->isEOF()) filtered->MoveLast();
+        EXPECT_EQ(filtered->RecordCount(), c.rows);
+        filtered->Requery();   // read again with the same filter
+        if (!filtered->isEOF()) filtered->MoveLast();
+        EXPECT_EQ(filtered->RecordCount(), c.rows);
+    }
+    for (const char* source : {kNotes, "Select Distinct Id, Seen from Notes order by Id"}) {
+        SCOPED_TRACE(source);
+        auto rs = db->OpenRecordset(QString::fromUtf8(source), dao::dbOpenDynaset);
+        rs->setFilter(QStringLiteral("Seen > 'next week'"));
+        EXPECT_EQ(errorOf([&] { rs->OpenRecordset(); }), 3464);
+        EXPECT_EQ(rs->Fields("Id").Value().toInt(), 1);
+    }
+}
+
 TEST_F(SqlTest, ActionStatementsChangeWhatTheySay) {
     struct ActionCase {
         const char* sql;
