@@ -134,9 +134,11 @@ TEST_F(ReportTest, AGroupHeadingNeverEndsAPage) {
     // Households of one to five people whose head has a note of three lines.
     int key = 0;
     for (int h = 1; h <= 60; ++h)
-        for (int m = 0; m <= h % 5; ++m)
-            q.rows.append(person(++key, QString("H%1").arg(h, 2, 10, QChar('0')), "SURNAME", QString("Member%1").arg(key), 30,
+        for (int m = 0; m <= h % 5; ++m) {
+            ++key;   // before the call: its arguments are read in no fixed order
+            q.rows.append(person(key, QString("H%1").arg(h, 2, 10, QChar('0')), "SURNAME", QString("Member%1").arg(key), 30,
                                  m == 0 ? "Head" : "Child", "", m == 0 ? QVariant("first\nsecond\nthird") : QVariant()));
+        }
     writeFile("house.rpt", R"(Tallyhold report 1
 Query = ReportCensus
 Body = Listing
