@@ -57,8 +57,8 @@ void save(dao::Recordset& rs, const MasterEntry& e) {
 
 void showError(const char* title) {
     const ErrorInfo error = ErrorInfo::fromCurrent();
-    ui::MsgBox(standardErrorText(error.number).isEmpty() ? error.description : standardErrorText(error.number),
-               ui::vbCritical, QString::fromLatin1(title));
+    const QString text = standardErrorText(error.number);
+    ui::MsgBox(text.isEmpty() ? error.description : text, ui::vbCritical, QString::fromLatin1(title));
 }
 
 }  // namespace

@@ -34,9 +34,8 @@ bool TallosMod::Open_master() {
             if (End_program) End_program();
             return false;
         }
-        ui::MsgBox(Str(Last_error.number) + QLatin1Char(' ') + standardErrorText(Last_error.number), ui::vbCritical,
-                   QStringLiteral("Open Database Error"));
         Last_error.description = standardErrorText(Last_error.number);
+        Show_error_box(Last_error, QStringLiteral("Open Database Error"));
         return false;
     }
 }

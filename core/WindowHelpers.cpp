@@ -72,7 +72,7 @@ struct PrinterError {
 void Printer_metrics(TallosMod& mod, QPrinter& printer) {
     QFontMetrics metrics(noteFont(), &printer);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double xHeight = metrics.boundingRect(QLatin1Char('X')).height() > 0 ? metrics.height() : 0;
+    const double xHeight = metrics.height();
     const double xWidth = metrics.horizontalAdvance(QLatin1Char('X'));
     if (xHeight <= 0 || xWidth <= 0) return;
     mod.Note_lines_per_page = roundEven(page.height() / xHeight * 0.8);
@@ -135,7 +135,7 @@ void Print_note(TallosMod& mod, QPrinter& printer) {
         }
         painter.end();
     } catch (const PrinterError& error) {
-        ui::MsgBox(Str(error.number) + QLatin1Char(' ') + error.description, ui::vbCritical, QStringLiteral("Error Printing Note!"));
+        Show_error_box(ErrorInfo{error.number, error.description, QStringLiteral("Printer")}, QStringLiteral("Error Printing Note!"));
     }
 }
 

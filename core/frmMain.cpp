@@ -29,8 +29,8 @@ namespace core {
 namespace {
 
 const char* const kDesignCaption = "TALLYHOLD II  The Genealogist's Database.";
-const char* const kApp = "Tallosii";
-const char* const kUnableTitle = "UNABLE TO OPEN DATABASES";
+const QString kApp = QStringLiteral("Tallosii");
+const QString kUnableTitle = QStringLiteral("UNABLE TO OPEN DATABASES");
 
 QString recentKey(int n) { return QStringLiteral("Open%1").arg(n); }
 
@@ -133,14 +133,14 @@ bool frmMain::Form_Load() {
     m_mod.Suppress_grid_error = 0;
     m_report.MarginTop = 1134;
 
-    m_mod.Font_name = ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Font"), QStringLiteral("Name"),
+    m_mod.Font_name = ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Name"),
                                      QStringLiteral("MS Sans Serif"));
     bool ok = false;
-    const int size = ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("8")).toInt(&ok);
+    const int size = ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("8")).toInt(&ok);
     m_mod.Font_size = ok ? size : 8;
     auto flag = [](const QString& value) { return value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ? -1 : 0; };
-    m_mod.Font_bold = flag(ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Font"), QStringLiteral("Bold"), QStringLiteral("False")));
-    m_mod.Font_italic = flag(ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Font"), QStringLiteral("Italic"), QStringLiteral("False")));
+    m_mod.Font_bold = flag(ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Bold"), QStringLiteral("False")));
+    m_mod.Font_italic = flag(ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Italic"), QStringLiteral("False")));
     return true;
 }
 
@@ -149,7 +149,7 @@ bool frmMain::Open_Databases() {
     m_mdi->setBackground(book.isNull() ? QBrush(QColor(128, 128, 128)) : QBrush(book));
 
     if (!m_mod.Open_master()) {
-        ui::MsgBox(m_mod.Last_error.description, ui::vbCritical, QString::fromLatin1(kUnableTitle));
+        ui::MsgBox(m_mod.Last_error.description, ui::vbCritical, kUnableTitle);
         return false;
     }
     try {
@@ -163,7 +163,7 @@ bool frmMain::Open_Databases() {
         Update_Database_Check();
         Reset_pointer();
     } catch (const std::exception& e) {
-        ui::MsgBox(ErrorInfo::from(e).description, ui::vbCritical, QString::fromLatin1(kUnableTitle));
+        ui::MsgBox(ErrorInfo::from(e).description, ui::vbCritical, kUnableTitle);
         return false;
     }
     return true;
@@ -197,7 +197,7 @@ void frmMain::Place_toolbar(int place) {
 void frmMain::Load_Filelist() {
     m_mod.Filelist_last = -1;
     for (int n = 0; n < 4; ++n) {
-        const QString folder = ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Files"), recentKey(n), QStringLiteral("NONE"));
+        const QString folder = ui::GetSetting(kApp, QStringLiteral("Files"), recentKey(n), QStringLiteral("NONE"));
         if (folder == QStringLiteral("NONE")) break;
         m_Menfileopen[n]->setText(QStringLiteral("&%1. %2").arg(n + 1).arg(folder.trimmed()));
         m_Menfileopen[n]->setVisible(true);
@@ -206,13 +206,12 @@ void frmMain::Load_Filelist() {
 }
 
 void frmMain::Update_Filelist() {
-    const QString app = QString::fromLatin1(kApp);
     const QString section = QStringLiteral("Files");
     for (int n = 2; n >= 0; --n) {
-        const QString value = ui::GetSetting(app, section, recentKey(n), QStringLiteral("NONE"));
-        if (value != QStringLiteral("NONE")) ui::SaveSetting(app, section, recentKey(n + 1), value);
+        const QString value = ui::GetSetting(kApp, section, recentKey(n), QStringLiteral("NONE"));
+        if (value != QStringLiteral("NONE")) ui::SaveSetting(kApp, section, recentKey(n + 1), value);
     }
-    ui::SaveSetting(app, section, recentKey(0), m_mod.Data_folder);
+    ui::SaveSetting(kApp, section, recentKey(0), m_mod.Data_folder);
     Load_Filelist();
     if (m_Menfileopen[0]->isVisible()) showRecentEntries(true);
 }
@@ -220,7 +219,7 @@ void frmMain::Update_Filelist() {
 void frmMain::Save_Filelist() {
     if (m_mod.Filelist_last <= 0) return;
     for (int i = 1; i <= m_mod.Filelist_last && i < 4; ++i)
-        ui::SaveSetting(QString::fromLatin1(kApp), QStringLiteral("Files"), recentKey(i), m_Menfileopen[i]->text().mid(3));
+        ui::SaveSetting(kApp, QStringLiteral("Files"), recentKey(i), m_Menfileopen[i]->text().mid(3));
 }
 
 void frmMain::Menopen_Click() {
@@ -254,7 +253,7 @@ void frmMain::Menopen_Click() {
 void frmMain::Menfileopen_Click(int index) {
     if (!closeRecordWindows()) return;
     m_mod.Close_master();
-    m_mod.Data_folder = ui::GetSetting(QString::fromLatin1(kApp), QStringLiteral("Files"), recentKey(index), QStringLiteral("NONE")).trimmed();
+    m_mod.Data_folder = ui::GetSetting(kApp, QStringLiteral("Files"), recentKey(index), QStringLiteral("NONE")).trimmed();
     Open_Databases();
 }
 
@@ -266,7 +265,7 @@ void frmMain::Mendefault_Click() {
 }
 
 void frmMain::Menpurge_Click() {
-    ui::DeleteSetting(QString::fromLatin1(kApp), QStringLiteral("Files"));
+    ui::DeleteSetting(kApp, QStringLiteral("Files"));
     Load_Filelist();
     showRecentEntries(false);
     for (QAction* a : m_Menfileopen) a->setVisible(false);
@@ -307,11 +306,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     m_mod.Close_master();
     Save_Filelist();
-    const QString app = QString::fromLatin1(kApp);
-    ui::SaveSetting(app, QStringLiteral("Font"), QStringLiteral("Name"), m_mod.Font_name);
-    ui::SaveSetting(app, QStringLiteral("Font"), QStringLiteral("Size"), QString::number(m_mod.Font_size));
-    ui::SaveSetting(app, QStringLiteral("Font"), QStringLiteral("Bold"), m_mod.Font_bold ? QStringLiteral("True") : QStringLiteral("False"));
-    ui::SaveSetting(app, QStringLiteral("Font"), QStringLiteral("Italic"), m_mod.Font_italic ? QStringLiteral("True") : QStringLiteral("False"));
+    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Name"), m_mod.Font_name);
+    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Size"), QString::number(m_mod.Font_size));
+    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Bold"), m_mod.Font_bold ? QStringLiteral("True") : QStringLiteral("False"));
+    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Italic"), m_mod.Font_italic ? QStringLiteral("True") : QStringLiteral("False"));
     event->accept();
 }
 
