@@ -30,8 +30,6 @@
 #include <memory>
 #include <ostream>
 
-// Test failures show texts as texts.
-static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

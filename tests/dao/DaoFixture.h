@@ -1,6 +1,7 @@
 #pragma once
 // A fresh database in a temporary folder, and a master-index table to work on.
 
+#include "DaoErrors.h"
 #include "TestFolders.h"
 
 #include "dao/Database.h"
@@ -16,15 +17,7 @@
 
 namespace daotest {
 
-// Runs f and returns the number of the DaoError it raised, 0 if none.
-inline int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const dao::DaoError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using test::errorOf;
 
 struct Entry {
     const char* surname;

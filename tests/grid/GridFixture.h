@@ -3,6 +3,7 @@
 // bound to that control, shown offscreen; and an event log that grid handlers write into.
 
 #include "ScriptedDialogs.h"
+#include "DaoErrors.h"
 #include "TestFolders.h"
 
 #include "dao/Database.h"
@@ -22,20 +23,10 @@
 #include <ostream>
 #include <memory>
 
-// Test failures show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace gridtest {
 
-// Runs f and returns the number of the DaoError it raised, 0 if none.
-inline int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const dao::DaoError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using test::errorOf;
 
 class GridTest : public test::TempFolderTest {
 protected:

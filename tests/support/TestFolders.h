@@ -1,6 +1,8 @@
 #pragma once
 // Temporary folders and the settings store for tests: nothing a test does touches the user's home.
 
+#include "QtPrinters.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // Helpers of the zip component's tests: files with known contents, a raw archive writer for
 // archives no tool would make, the Info-ZIP and 7-Zip programs as peers, and an event recorder.
 
+#include "QtPrinters.h"
 #include "zip/ZipComponent.h"
 #include "zip/ZipEvents.h"
 
@@ -14,8 +15,6 @@
 #include <ostream>
 #include <vector>
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace ziptest {
 
