@@ -20,6 +20,60 @@ class Recordset;
 
 namespace core {
 
+// The choices of the print dialog, read by the window that showed it; flags hold -1 or 0.
+struct PrintChoice {
+    int Printrec_ok = 0;
+    int Printrec_preview = 0;
+    int Printrec_current = 0;
+    int Printrec_displayed = 0;
+};
+
+// The state of direct note printing: the text and how it is laid out on the page.
+struct NotePrinting {
+    QString Note_print_text;
+    int Note_lines_per_page = 0;
+    int Note_line_chars = 0;
+    int Note_margin = 0;
+    int Note_line_height = 0;
+    QString Note_line;
+    int Note_line_total = 0;
+};
+
+// A user column as the new-column dialog describes it to the window that adds it.
+struct NewColumn {
+    QString Newcol_name;
+    QString Newcol_title;
+    int Newcol_size = 0;
+    QString Newcol_default;
+    int Newcol_isdate = 0;
+};
+
+// The font of the certificate windows, kept in the user's settings.
+struct CertificateFont {
+    QString Font_name = QStringLiteral("MS Sans Serif");
+    int Font_size = 8;
+    int Font_bold = 0;
+    int Font_italic = 0;
+};
+
+// What a window hands to the person dialogs, the note editor and the picture window it opens: the
+// person or record they are about and where it came from.
+struct LinkContext {
+    QString Link_caption;
+    QString Link_name;
+    QString Link_familyref;
+    QString Link_personalref;
+    QString Link_participant;
+    QString Link_year;
+    QString Link_place;
+    QString Link_county;
+    QString Link_relative;
+    std::int32_t Link_key = 0;
+    QString Link_sourcetype;
+    QString Link_formcode;
+    QString Memo_subtype;
+};
+
 class TallosMod {
 public:
     TallosMod();
@@ -64,31 +118,13 @@ public:
     std::int32_t Selected_key = 0;
     QString Selected_formcode;
     QString Report_selectrange;
-    int Printrec_ok = 0;
-    int Printrec_preview = 0;
-    int Printrec_current = 0;
-    int Printrec_displayed = 0;
+    PrintChoice print;                   // what the print dialog hands back to the window that asked
     QString Query_database;
     QString Query_table;
 
-    QString Note_print_text;
-    int Note_lines_per_page = 0;
-    int Note_line_chars = 0;
-    int Note_margin = 0;
-    int Note_line_height = 0;
-    QString Note_line;
-    int Note_line_total = 0;
-
-    QString Newcol_name;
-    QString Newcol_title;
-    int Newcol_size = 0;
-    QString Newcol_default;
-    int Newcol_isdate = 0;
-
-    QString Font_name = QStringLiteral("MS Sans Serif");
-    int Font_size = 8;
-    int Font_bold = 0;
-    int Font_italic = 0;
+    NotePrinting note;                   // direct printing of a note
+    NewColumn newcol;                    // the column the new-column dialog describes
+    CertificateFont font;                // the font of the certificate windows
 
     int Suppress_grid_error = 0;
     int Abort_flag = 0;
@@ -97,19 +133,7 @@ public:
     QString Last_goto;
     int Toolbar_index = 0;
 
-    QString Link_caption;
-    QString Link_name;
-    QString Link_familyref;
-    QString Link_personalref;
-    QString Link_participant;
-    QString Link_year;
-    QString Link_place;
-    QString Link_county;
-    QString Link_relative;
-    std::int32_t Link_key = 0;
-    QString Link_sourcetype;
-    QString Link_formcode;
-    QString Memo_subtype;
+    LinkContext link;                    // the person or record a window hands to the dialog it opens
 };
 
 }  // namespace core

@@ -75,11 +75,11 @@ void Printer_metrics(TallosMod& mod, QPrinter& printer) {
     const double xHeight = metrics.height();
     const double xWidth = metrics.horizontalAdvance(QLatin1Char('X'));
     if (xHeight <= 0 || xWidth <= 0) return;
-    mod.Note_lines_per_page = roundEven(page.height() / xHeight * 0.8);
+    mod.note.Note_lines_per_page = roundEven(page.height() / xHeight * 0.8);
     const int perLine = roundEven(page.width() / xWidth);
-    mod.Note_line_chars = roundEven(perLine * 0.9);
-    mod.Note_margin = roundEven((perLine - mod.Note_line_chars) / 2.0);
-    mod.Note_line_height = roundEven(xHeight);
+    mod.note.Note_line_chars = roundEven(perLine * 0.9);
+    mod.note.Note_margin = roundEven((perLine - mod.note.Note_line_chars) / 2.0);
+    mod.note.Note_line_height = roundEven(xHeight);
 }
 
 int Note_break(QString& line) {
@@ -101,36 +101,36 @@ void Print_note(TallosMod& mod) {
 void Print_note(TallosMod& mod, QPrinter& printer) {
     try {
         if (!ui::printerAvailable(printer)) throw PrinterError{482, QStringLiteral("Printer error")};
-        const QString& text = mod.Note_print_text;
+        const QString& text = mod.note.Note_print_text;
         int p = 1;
         const int e = static_cast<int>(text.size()) + 1;
-        mod.Note_line_chars = 0;
-        mod.Note_line_height = 0;
+        mod.note.Note_line_chars = 0;
+        mod.note.Note_line_height = 0;
         Printer_metrics(mod, printer);
-        mod.Note_line_total = 0;
+        mod.note.Note_line_total = 0;
         // Without a page to measure nothing would ever be printed: stop instead of going round for ever.
-        if (mod.Note_line_chars <= 0 || mod.Note_line_height <= 0) throw PrinterError{482, QStringLiteral("Printer error")};
+        if (mod.note.Note_line_chars <= 0 || mod.note.Note_line_height <= 0) throw PrinterError{482, QStringLiteral("Printer error")};
         QPainter painter;
         if (!painter.begin(&printer)) throw PrinterError{482, QStringLiteral("Printer error")};
         painter.setFont(noteFont());
         const QFontMetrics metrics(painter.font(), &printer);
         const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-        const int margin = mod.Note_margin * metrics.horizontalAdvance(QLatin1Char('X'));
+        const int margin = mod.note.Note_margin * metrics.horizontalAdvance(QLatin1Char('X'));
         int y = 0;
         while (p < e) {
-            int n = qMin(e - p, mod.Note_line_chars);
-            mod.Note_line = text.mid(p - 1, n);
-            if (n == mod.Note_line_chars) n = Note_break(mod.Note_line);
+            int n = qMin(e - p, mod.note.Note_line_chars);
+            mod.note.Note_line = text.mid(p - 1, n);
+            if (n == mod.note.Note_line_chars) n = Note_break(mod.note.Note_line);
             n = qMax(n, 1);
-            const QString printed = mod.Note_line.left(n);
+            const QString printed = mod.note.Note_line.left(n);
             const int height = metrics.boundingRect(QRect(0, 0, page.width(), page.height()), Qt::TextWordWrap, printed).height();
-            mod.Note_line_total += roundEven(double(qMax(height, mod.Note_line_height)) / mod.Note_line_height);
-            if (y + mod.Note_line_height > page.height()) {
+            mod.note.Note_line_total += roundEven(double(qMax(height, mod.note.Note_line_height)) / mod.note.Note_line_height);
+            if (y + mod.note.Note_line_height > page.height()) {
                 printer.newPage();
                 y = 0;
             }
             painter.drawText(QRect(margin, y, page.width() - margin, page.height() - y), Qt::TextWordWrap, printed);
-            y += qMax(height, mod.Note_line_height);
+            y += qMax(height, mod.note.Note_line_height);
             p = qMin(p + n, e);
         }
         painter.end();

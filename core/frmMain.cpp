@@ -133,14 +133,14 @@ bool frmMain::Form_Load() {
     m_mod.Suppress_grid_error = 0;
     m_report.MarginTop = 1134;
 
-    m_mod.Font_name = ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Name"),
+    m_mod.font.Font_name = ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Name"),
                                      QStringLiteral("MS Sans Serif"));
     bool ok = false;
     const int size = ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Size"), QStringLiteral("8")).toInt(&ok);
-    m_mod.Font_size = ok ? size : 8;
+    m_mod.font.Font_size = ok ? size : 8;
     auto flag = [](const QString& value) { return value.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ? -1 : 0; };
-    m_mod.Font_bold = flag(ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Bold"), QStringLiteral("False")));
-    m_mod.Font_italic = flag(ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Italic"), QStringLiteral("False")));
+    m_mod.font.Font_bold = flag(ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Bold"), QStringLiteral("False")));
+    m_mod.font.Font_italic = flag(ui::GetSetting(kApp, QStringLiteral("Font"), QStringLiteral("Italic"), QStringLiteral("False")));
     return true;
 }
 
@@ -306,10 +306,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     m_mod.Close_master();
     Save_Filelist();
-    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Name"), m_mod.Font_name);
-    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Size"), QString::number(m_mod.Font_size));
-    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Bold"), m_mod.Font_bold ? QStringLiteral("True") : QStringLiteral("False"));
-    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Italic"), m_mod.Font_italic ? QStringLiteral("True") : QStringLiteral("False"));
+    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Name"), m_mod.font.Font_name);
+    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Size"), QString::number(m_mod.font.Font_size));
+    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Bold"), m_mod.font.Font_bold ? QStringLiteral("True") : QStringLiteral("False"));
+    ui::SaveSetting(kApp, QStringLiteral("Font"), QStringLiteral("Italic"), m_mod.font.Font_italic ? QStringLiteral("True") : QStringLiteral("False"));
     event->accept();
 }
 

@@ -225,13 +225,13 @@ TEST(NotePrinting, BreakAtLineEndOrLastBlank) {
 }
 
 TEST_F(ModuleTest, ShortNotePrintsAsOneLine) {
-    mod().Note_print_text = "Baptised at St Mary's";
+    mod().note.Note_print_text = "Baptised at St Mary's";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file("note.pdf"));
     Print_note(mod(), printer);
-    EXPECT_EQ(mod().Note_line_total, 1);
-    EXPECT_GT(mod().Note_line_chars, 10);
+    EXPECT_EQ(mod().note.Note_line_total, 1);
+    EXPECT_GT(mod().note.Note_line_chars, 10);
     EXPECT_TRUE(test::pdfText(file("note.pdf")).contains("Baptised at St Mary's"));
 }
 
@@ -239,19 +239,19 @@ TEST_F(ModuleTest, LongNoteBreaksAtBlanksAndLineEnds) {
     QString text;
     for (int i = 0; i < 60; ++i) text += QStringLiteral("word%1 ").arg(i);
     text += "\r\nLast line";
-    mod().Note_print_text = text;
+    mod().note.Note_print_text = text;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file("long.pdf"));
     Print_note(mod(), printer);
-    EXPECT_GE(mod().Note_line_total, 3);
+    EXPECT_GE(mod().note.Note_line_total, 3);
     const QString printed = test::pdfText(file("long.pdf"));
     EXPECT_TRUE(printed.contains("word59"));
     EXPECT_TRUE(printed.contains("Last line"));
 }
 
 TEST_F(ModuleTest, NoteWithoutAPrinterStopsWithThePrinterError) {
-    mod().Note_print_text = "Text";
+    mod().note.Note_print_text = "Text";
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);   // no file: nothing can be printed
     dialogs().answerNext(ui::Answer::OK);

@@ -266,9 +266,9 @@ TEST_F(StartupTest, ShutDownWritesFontAndRecentListButExitWritesNothing) {
     {
         auto w = start(dataFolder());
         ASSERT_TRUE(loaded());
-        mod().Font_name = "DejaVu Sans";
-        mod().Font_size = 10;
-        mod().Font_bold = -1;
+        mod().font.Font_name = "DejaVu Sans";
+        mod().font.Font_size = 10;
+        mod().font.Font_bold = -1;
         ASSERT_TRUE(w->close());
         EXPECT_EQ(mod().dbMaster, nullptr);
     }
@@ -279,11 +279,11 @@ TEST_F(StartupTest, ShutDownWritesFontAndRecentListButExitWritesNothing) {
 
     auto w = start(dataFolder());
     ASSERT_TRUE(loaded());
-    EXPECT_EQ(mod().Font_name, "DejaVu Sans");
-    EXPECT_EQ(mod().Font_bold, -1);
+    EXPECT_EQ(mod().font.Font_name, "DejaVu Sans");
+    EXPECT_EQ(mod().font.Font_bold, -1);
     bool exited = false;
     w->exitProgram = [&] { exited = true; };
-    mod().Font_name = "Changed";
+    mod().font.Font_name = "Changed";
     action(*w, "MenExit")->trigger();
     EXPECT_TRUE(exited);
     w->close();
