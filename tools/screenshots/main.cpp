@@ -135,27 +135,31 @@ int run(const QString& picture, const QString& dataFolder, const QString& output
         std::fprintf(stderr, "No data folder %s\n", qPrintable(folder));
         return 1;
     }
-    if (!addPeople(folder)) {
-        std::fprintf(stderr, "Cannot open the master database of %s\n", qPrintable(folder));
-        return 1;
+    bool saved = false;
+    {
+        // The scene's windows and module go with the stage, while its dialog handler is still in force.
+        Stage stage(folder, work.path() + QLatin1Char('/'));
+        ui::setDialogHandler(std::make_unique<SceneDialogs>(stage));
+        QWidget* window = nullptr;
+        if (!addPeople(folder))
+            std::fprintf(stderr, "Cannot open the master database of %s\n", qPrintable(folder));
+        else
+            window = scene->stage(stage);
+        if (!window) {
+            std::fprintf(stderr, "The scene of %s made no window\n", qPrintable(picture));
+        } else {
+            if (!window->isVisible()) window->show();
+            // Long enough for a window manager to map, place and decorate the window and for it to paint.
+            QElapsedTimer shown;
+            shown.start();
+            while (window->windowHandle() && !window->windowHandle()->isExposed() && shown.elapsed() < 5000)
+                Stage::wait(50);
+            Stage::wait(1000);
+            saved = photograph(*window).save(output, "PNG");
+            if (!saved) std::fprintf(stderr, "Cannot write %s\n", qPrintable(output));
+            window->close();
+        }
     }
-
-    Stage stage(folder, work.path() + QLatin1Char('/'));
-    ui::setDialogHandler(std::make_unique<SceneDialogs>(stage));
-    QWidget* window = scene->stage(stage);
-    if (!window) {
-        std::fprintf(stderr, "The scene of %s made no window\n", qPrintable(picture));
-        return 1;
-    }
-    if (!window->isVisible()) window->show();
-    // Long enough for a window manager to map, place and decorate the window and for it to paint.
-    QElapsedTimer shown;
-    shown.start();
-    while (window->windowHandle() && !window->windowHandle()->isExposed() && shown.elapsed() < 5000) Stage::wait(50);
-    Stage::wait(1000);
-    const bool saved = photograph(*window).save(output, "PNG");
-    if (!saved) std::fprintf(stderr, "Cannot write %s\n", qPrintable(output));
-    window->close();
     ui::setDialogHandler(nullptr);
     return saved ? 0 : 1;
 }
