@@ -1,5 +1,6 @@
 #include "core/frmMain.h"
 
+#include "core/DatabaseUpgrade.h"
 #include "core/ErrorText.h"
 #include "core/Files.h"
 #include "core/Messages.h"
@@ -170,7 +171,10 @@ bool frmMain::Open_Databases() {
 }
 
 void frmMain::Update_Database_Check() {
-    // The shipped databases are at the program's version; upgrades of older folders run here.
+    const UpgradeReport report = upgradeDataFolder(m_mod);
+    const QString title = QStringLiteral("Update Failure");
+    if (report.controlRowFailed) Show_error_box(report.controlRowError, title);
+    if (!report.failures.empty()) ui::MsgBox(upgradeFailureText(report.failures), ui::vbCritical, title);
 }
 
 void frmMain::Build_Main_Caption() {
