@@ -1,5 +1,6 @@
 #include "Talzip/ExtractDialog.h"
 
+#include "core/FolderChooser.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 #include "zip/ZipComponent.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStorageInfo>
 #include <QTreeView>
 
 namespace talzip {
@@ -22,13 +22,6 @@ namespace {
 
 constexpr int kClientWidth = 5535;
 constexpr int kClientHeight = 4260;
-
-// File systems worth offering as places to extract to: the root and whatever sits on a device.
-bool offered(const QStorageInfo& volume) {
-    if (!volume.isValid()) return false;
-    if (volume.isRoot()) return true;
-    return volume.device().startsWith("/dev/");
-}
 
 QString withSlash(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
 
@@ -57,9 +50,7 @@ void ExtractDialog::buildControls() {
     cmdSelect->setAutoDefault(true);
     cmdCancel->setAutoDefault(false);
 
-    m_folders = new QFileSystemModel(this);
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folders->setRootPath(QStringLiteral("/"));
+    m_folders = core::makeFolderModel(this);
     dirExtract->setModel(m_folders);
     dirExtract->setHeaderHidden(true);
     for (int c = 1; c < m_folders->columnCount(); ++c) dirExtract->hideColumn(c);
@@ -73,35 +64,9 @@ void ExtractDialog::connectEvents() {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
-void ExtractDialog::fillDrives() {
-    const QSignalBlocker quiet(drvExtract);
-    drvExtract->clear();
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!offered(volume) || roots.contains(volume.rootPath())) continue;
-        roots << volume.rootPath();
-    }
-    if (!roots.contains(QStringLiteral("/"))) roots << QStringLiteral("/");
-    std::sort(roots.begin(), roots.end());
-    for (const QString& root : roots) {
-        const QString name = QStorageInfo(root).name();
-        drvExtract->addItem(name.isEmpty() ? root : root + QStringLiteral(" [") + name + QLatin1Char(']'), root);
-    }
-}
+void ExtractDialog::fillDrives() { core::fillMountedDrives(*drvExtract); }
 
-int ExtractDialog::driveOf(const QString& path) const {
-    const QString wanted = withSlash(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    int best = -1;
-    qsizetype bestLength = -1;
-    for (int i = 0; i < drvExtract->count(); ++i) {
-        const QString root = withSlash(drvExtract->itemData(i).toString());
-        if (wanted.startsWith(root) && root.size() > bestLength) {
-            best = i;
-            bestLength = root.size();
-        }
-    }
-    return best;
-}
+int ExtractDialog::driveOf(const QString& path) const { return core::driveIndexOf(*drvExtract, path); }
 
 void ExtractDialog::showDrive(int index) {
     const QSignalBlocker quiet(drvExtract);
