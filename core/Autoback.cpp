@@ -2,19 +2,29 @@
 
 #include "core/BackupRestore.h"
 #include "core/TallosMod.h"
+#include "core/ZipShared.h"
+#include "ui/Pointer.h"
+#include "zip/ZipTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace core {
 
 Autoback::Autoback(TallosMod& mod, QWidget* parent)
     : BackupWindow(mod, QStringLiteral("Autoback"), QStringLiteral("Auto Backup of Tallyhold Databases and Layout Files"), parent) {
+    freeSpace = [](const QString& folder) { return QStorageInfo(folder).bytesAvailable(); };
     buildControls();
     startWindow();
 }
@@ -49,8 +59,19 @@ void Autoback::cmdBackup_Click() {
         Running running(*this);
         zip().setMultidiskMode(true);
         zip().setFilesToProcess(QString());
-        for (const QString& path : backupFileList(m_mod.Data_folder, m_mod.Master_db_name)) zip().addFileToProcess(path);
-        result = archive::code(zip().add(archive::AddMode::Add));
+        const QStringList files = backupFileList(m_mod.Data_folder, m_mod.Master_db_name);
+        // Room for the archive were nothing compressed, with its headers.
+        qint64 needed = 1 << 20;
+        for (const QString& path : files) {
+            zip().addFileToProcess(path);
+            needed += QFileInfo(path).size() + 1024;
+        }
+        const qint64 free = freeSpace(folderPath());
+        if (free >= needed) {
+            result = archive::code(zip().add(archive::AddMode::Add));
+        } else {
+            result = spanDisks(free);
+        }
     }
     HandleError(result);
     setPanel(1, QStringLiteral("Finished."));
@@ -60,6 +81,55 @@ void Autoback::cmdBackup_Click() {
 bool showAutoback(TallosMod& mod, QWidget* parent) {
     Autoback window(mod, parent);
     return showWithMasterClosed(mod, window);
+}
+
+int Autoback::spanDisks(qint64 firstDiskBytes) {
+    const QString destination = zip().zipFilename();
+    const QString folder = QFileInfo(destination).absolutePath();
+    auto staging = makeFolderBeside(m_mod.Data_folder);
+    if (!staging) return archive::code(archive::Result::TempFileError);
+    // Every volume the size of the first disk's free room, less a margin for the file system.
+    const qint64 volume = std::max(archive::ZipComponent::kMinimumVolumeSize, firstDiskBytes - 65536);
+    zip().setZipFilename(QDir(staging->path()).filePath(kBackupArchiveName));
+    zip().setVolumeSize(volume);
+    const int made = archive::code(zip().add(archive::AddMode::Add));
+    zip().setZipFilename(destination);
+    zip().setVolumeSize(archive::ZipComponent::kDefaultVolumeSize);
+    if (made != 0) return made;
+
+    QStringList volumes = QDir(staging->path()).entryList({QStringLiteral("Tybackup.z[0-9][0-9]")}, QDir::Files, QDir::Name);
+    volumes << kBackupArchiveName;
+    for (int disk = 1; disk <= volumes.size(); ++disk) {
+        const QString name = volumes[disk - 1];
+        if (disk > 1 && ui::MsgBox(archive::newDiskPrompt(disk), ui::vbOKCancel) != ui::Answer::OK)
+            return archive::code(archive::Result::Aborted);
+        if (!prepareDisk(folder)) return archive::code(archive::Result::DiskFull);
+        const QString source = QDir(staging->path()).filePath(name);
+        if (freeSpace(folder) < QFileInfo(source).size()) return archive::code(archive::Result::DiskFull);
+        setPanel(1, QStringLiteral("Adding File ") + name);
+        setPanel(2, CalculateK(QFileInfo(source).size()));
+        ui::DoEvents();
+        if (zip().abort()) return archive::code(archive::Result::Aborted);
+        // Written under a passing name and renamed, so a disk never holds half a volume.
+        const QString target = QDir(folder).filePath(name);
+        const QString part = target + QStringLiteral(".part");
+        QFile::remove(part);
+        if (!QFile::copy(source, part) || !QFile::rename(part, target)) {
+            QFile::remove(part);
+            return archive::code(archive::Result::WriteError);
+        }
+        QFile::remove(source);
+    }
+    return 0;
+}
+
+bool Autoback::prepareDisk(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList old = dir.entryList({QStringLiteral("Tybackup.zip"), QStringLiteral("Tybackup.z[0-9][0-9]")}, QDir::Files);
+    if (old.isEmpty()) return true;
+    if (!zip().clearDisks()) return false;
+    for (const QString& name : old) QFile::remove(dir.filePath(name));
+    return true;
 }
 
 }  // namespace core

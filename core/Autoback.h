@@ -20,7 +20,17 @@ public:
     void Check1_Click();
     void cmdBackup_Click();
 
+    // The bytes free in a folder; tests give a destination of their own size.
+    std::function<qint64(const QString& folder)> freeSpace;
+
 private:
+    // Writes the archive as volumes in a folder beside the data folder and copies them to the
+    // destination one disk at a time, asking for the next disk whenever one is full. Returns the
+    // result code.
+    int spanDisks(qint64 firstDiskBytes);
+    // Empties a disk of an earlier backup when the clear-disks option is on; false when it holds
+    // one and the option is off.
+    bool prepareDisk(const QString& folder);
     void buildControls();
     void Set_filename() override;
     QString doingWhat() const override { return QStringLiteral("Adding"); }

@@ -214,10 +214,10 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheDataFolderAsItWas) {
 
 TEST_F(BackupTest, AbortAsksAndYesEndsTheOperationWithNothingChanged) {
     backup(file("Backup"));
-    seedRecords(2);
-    const Snapshot before = snapshot(dataFolder());
     for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
         SCOPED_TRACE(int(answer));
+        seedRecords(int(answer));
+        const Snapshot before = snapshot(dataFolder());
         core::Autorestore w(mod());
         w.show();
         ASSERT_TRUE(w.setFolderPath(file("Backup")));
@@ -342,4 +342,58 @@ TEST_F(BackupTest, TheFileMenuClosesTheMasterDatabaseAndOpensItAgain) {
     ASSERT_FALSE(dialogs().shown().empty());
     EXPECT_EQ(dialogs().shown().back().text, "unable to open Ruravar database");
     EXPECT_EQ(dialogs().shown().back().title, "Unale to continue");
+}
+
+TEST_F(BackupTest, ABackupThatFillsTheDiskGoesOnToTheNextAndIsRestoredFromThem) {
+    {
+        auto db = dao::OpenDatabase(dataFolder() + "GenPictures.mdb");
+        db->Execute("Insert into Pictures (Uniquekey, Image) values (1, ?)", {ziptest::randomBytes(400000)});
+    }
+    const Snapshot saved = snapshot(dataFolder());
+    // A disk of 200 KB in the Backup folder; each time the window asks for the next disk, the
+    // full one is taken out (its files moved to a folder of their own) and an empty one put in.
+    constexpr qint64 kDisk = 200 * 1024;
+    auto used = [&] {
+        qint64 n = 0;
+        for (const QFileInfo& f : QDir(file("Backup")).entryInfoList(QDir::Files)) n += f.size();
+        return n;
+    };
+    int disksTakenOut = 0;
+    dialogs().onShown = [&](const test::ShownBox& box) {
+        if (!box.text.startsWith("Please insert disk #")) return;
+        const QString shelf = file(QString("Disk%1/").arg(++disksTakenOut));
+        QDir().mkpath(shelf);
+        for (const QString& name : QDir(file("Backup")).entryList(QDir::Files)) QFile::rename(file("Backup/") + name, shelf + name);
+        dialogs().answerNext(ui::Answer::OK);
+    };
+    {
+        core::Autoback w(mod());
+        w.freeSpace = [&](const QString&) { return kDisk - used(); };
+        ASSERT_TRUE(w.setFolderPath(file("Backup")));
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdBackup"), Qt::LeftButton);
+    }
+    const int disks = disksTakenOut + 1;
+    ASSERT_GE(disks, 3);
+    ASSERT_EQ(dialogs().shown().size(), size_t(disksTakenOut));
+    EXPECT_EQ(dialogs().shown()[0].text, "Please insert disk #2 of the set.");
+    EXPECT_EQ(QDir(file("Disk1")).entryList(QDir::Files), QStringList{"Tybackup.z01"});
+    EXPECT_EQ(QDir(file("Backup")).entryList(QDir::Files), QStringList{"Tybackup.zip"});
+    for (int d = 1; d <= disksTakenOut; ++d)
+        for (const QFileInfo& f : QDir(file(QString("Disk%1").arg(d))).entryInfoList(QDir::Files)) EXPECT_LE(f.size(), kDisk);
+    EXPECT_EQ(namesBeside(dataFolder()).filter(".Data").size(), 0);
+
+    // Restore: the last disk is in; each one asked for is put in its place.
+    seedRecords(2);
+    dialogs().clearShown();
+    dialogs().onShown = [&](const test::ShownBox& box) {
+        const int n = box.text.section('#', 1).section(' ', 0, 0).toInt();
+        const QString name = QString("Tybackup.z%1").arg(n, 2, 10, QChar('0'));
+        QFile::rename(file(QString("Disk%1/").arg(n)) + name, file("Backup/") + name);
+    };
+    for (int i = 1; i < disks; ++i) dialogs().answerNext(ui::Answer::OK);
+    restore(file("Backup"));
+    dialogs().onShown = nullptr;
+    EXPECT_TRUE(m_restored);
+    EXPECT_EQ(dialogs().shown().size(), size_t(disks - 1));
+    EXPECT_TRUE(snapshot(dataFolder()) == saved);
 }
