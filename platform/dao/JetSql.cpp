@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <string_view>
+
 namespace dao::detail {
 
 namespace {
@@ -228,6 +230,7 @@ private:
     int referenceType(const QStringList& parts);
     int fieldType(const QStringList& parts) const;
     Expr asFieldType(const Expr& e, int fieldType) const;
+    static Expr storedIn(const Expr& e, int fieldType);
 
     QString m_text;
     std::vector<Token> m_tokens;
@@ -701,7 +704,7 @@ Statement Parser::insertStatement() {
                 const auto& columns = tableColumns(s.target);
                 if (static_cast<size_t>(i) < columns.size()) type = columns[static_cast<size_t>(i)].second;
             }
-            values += asFieldType(expression(), type).sql;
+            values += storedIn(asFieldType(expression(), type), type).sql;
             if (!acceptSymbol(",")) break;
             values += QStringLiteral(", ");
         }
@@ -730,7 +733,8 @@ Statement Parser::updateStatement() {
         const int start = peek().pos;
         m_expressionStart = start;
         if (atEnd()) fail(3144);
-        const Expr e = asFieldType(expression(), columnType(s.target, column));
+        const int type = columnType(s.target, column);
+        const Expr e = storedIn(asFieldType(expression(), type), type);
         if (!set.isEmpty()) set += QStringLiteral(", ");
         set += quoteIdentifier(column) + QStringLiteral(" = ") + e.sql;
         if (!acceptSymbol(",")) break;
@@ -1000,6 +1004,12 @@ Statement Parser::dropStatement() {
 
 namespace {
 Expr other(const QString& sql) { return Expr{sql, Expr::Other, {}}; }
+Expr dateValued(const QString& sql) { return Expr{sql, Expr::Other, {}, dbDate}; }
+
+// A date turned into text (by &, CStr or a text field) reads as the engine writes dates in text.
+Expr dateAsText(const Expr& e) {
+    return e.fieldType == dbDate ? other(QStringLiteral("jet_datetext(") + e.sql + QLatin1Char(')')) : e;
+}
 }  // namespace
 
 Expr Parser::expression() { return impExpr(); }
@@ -1141,7 +1151,7 @@ Expr Parser::concatenation() {
     while (acceptSymbol("&")) {
         if (atEnd()) failExpression(m_expressionStart);
         const Expr right = additive();
-        left = other(QStringLiteral("jet_concat(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
+        left = other(QStringLiteral("jet_concat(") + dateAsText(left).sql + QStringLiteral(", ") + dateAsText(right).sql + QLatin1Char(')'));
     }
     return left;
 }
@@ -1238,7 +1248,7 @@ Expr Parser::primary() {
         bool ok = false;
         const QDateTime dt = parseDateText(t.text, true, &ok);
         if (!ok) failExpression(m_expressionStart);
-        return other(sqlString(isoDateTime(dt)));
+        return dateValued(sqlString(isoDateTime(dt)));
     }
     case Tok::Param: {
         next();
@@ -1362,6 +1372,11 @@ Expr Parser::asFieldType(const Expr& e, int fieldType) const {
     return other(sqlString(isoDateTime(dt)));
 }
 
+// A date written into a text field is stored as the engine writes a date in text.
+Expr Parser::storedIn(const Expr& e, int fieldType) {
+    return isTextType(fieldType) ? dateAsText(e) : e;
+}
+
 Expr Parser::functionCall(const QString& written) {
     QString name = written.toLower();
     if (name.endsWith(QLatin1Char('$'))) name.chop(1);
@@ -1373,7 +1388,8 @@ Expr Parser::functionCall(const QString& written) {
     } else if (!atSymbol(")")) {
         for (;;) {
             if (atEnd()) failExpression(m_expressionStart);
-            args << expression().sql;
+            const Expr arg = expression();
+            args << (args.isEmpty() && name == QLatin1String("cstr") ? dateAsText(arg).sql : arg.sql);
             if (!acceptSymbol(",")) break;
         }
     }
@@ -1388,9 +1404,9 @@ Expr Parser::functionCall(const QString& written) {
     const Function& f = *it;
     if (args.size() < f.minArgs || args.size() > f.maxArgs) failExpression(m_expressionStart);
     if (f.aggregate) m_aggregate = true;
-    if (name == QLatin1String("now")) return other(QStringLiteral("datetime('now','localtime')"));
-    if (name == QLatin1String("date")) return other(QStringLiteral("(date('now','localtime') || ' 00:00:00')"));
-    if (name == QLatin1String("time")) return other(QStringLiteral("('1899-12-30 ' || time('now','localtime'))"));
+    if (name == QLatin1String("now")) return dateValued(QStringLiteral("datetime('now','localtime')"));
+    if (name == QLatin1String("date")) return dateValued(QStringLiteral("(date('now','localtime') || ' 00:00:00')"));
+    if (name == QLatin1String("time")) return dateValued(QStringLiteral("('1899-12-30 ' || time('now','localtime'))"));
     if (name == QLatin1String("iif"))
         return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" THEN ") + args[1] + QStringLiteral(" ELSE ") +
                      args[2] + QStringLiteral(" END)"));
@@ -1399,7 +1415,10 @@ Expr Parser::functionCall(const QString& written) {
                      QLatin1Char(')'));
     if (name == QLatin1String("isnull"))
         return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" IS NULL THEN -1 ELSE 0 END)"));
-    return other(QLatin1String(f.sqlite) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    const QString call = QLatin1String(f.sqlite) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const bool givesDate = f.sqlite == std::string_view("jet_cdate") || f.sqlite == std::string_view("jet_dateserial") ||
+                           f.sqlite == std::string_view("jet_dateadd");
+    return givesDate ? dateValued(call) : other(call);
 }
 
 // ---------------------------------------------------------------------------------------------

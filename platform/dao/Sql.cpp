@@ -21,7 +21,7 @@ QString literal(const QVariant& value) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
         return value.toString();
-    case QMetaType::Double: case QMetaType::Float: return detail::numberText(value.toDouble());
+    case QMetaType::Double: case QMetaType::Float: return numberText(value.toDouble());
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("#M/d/yyyy#"));
     case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("#M/d/yyyy HH:mm:ss#"));
     default: return quote(value.toString());
