@@ -15,6 +15,7 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace dao::detail {
 
@@ -266,30 +267,41 @@ void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     qint64 start = 1;
     qint64 count = -1;
     double d = 0;
-    if (argc > 3 && argNumber(argv[3], &d)) start = bankersRound(d);
-    if (argc > 4 && argNumber(argv[4], &d)) count = bankersRound(d);
+    auto clamped = [](double v) { return v >= 4e18 ? qint64(4e18) : v <= -4e18 ? qint64(-4e18) : bankersRound(v); };
+    if (argc > 3 && argNumber(argv[3], &d)) start = clamped(d);
+    if (argc > 4 && argNumber(argv[4], &d)) count = clamped(d);
     const Qt::CaseSensitivity cs = argc > 5 && argNumber(argv[5], &d) && d != 0 ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (start < 1) { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
     s = s.mid(start - 1);
     if (find.isEmpty()) { resultText(ctx, s); return; }
-    QString out;
-    qint64 done = 0;
-    int at = 0;
-    for (;;) {
-        const int hit = count >= 0 && done >= count ? -1 : static_cast<int>(s.indexOf(find, at, cs));
-        if (hit < 0) { out += s.mid(at); break; }
-        out += s.mid(at, hit - at) + with;
-        at = hit + static_cast<int>(find.size());
-        ++done;
-        if (out.size() > textLimit(ctx)) { sqlite3_result_error_toobig(ctx); return; }
+    std::vector<qsizetype> hits;
+    for (qsizetype at = 0; count < 0 || static_cast<qint64>(hits.size()) < count;) {
+        const qsizetype hit = s.indexOf(find, at, cs);
+        if (hit < 0) break;
+        hits.push_back(hit);
+        at = hit + find.size();
     }
+    // The result's length is known before it is made: one too long for a text fails at once.
+    const qint64 length = s.size() + static_cast<qint64>(hits.size()) * (with.size() - find.size());
+    if (length > textLimit(ctx)) { sqlite3_result_error_toobig(ctx); return; }
+    QString out;
+    out.reserve(length);
+    qsizetype at = 0;
+    for (const qsizetype hit : hits) {
+        out += QStringView(s).mid(at, hit - at);
+        out += with;
+        at = hit + find.size();
+    }
+    out += QStringView(s).mid(at);
     resultText(ctx, out);
 }
 void fnStrComp(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
     double d = 1;
-    const Qt::CaseSensitivity cs = argc > 2 && argNumber(argv[2], &d) && d == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const int r = QString::compare(argText(argv[0]), argText(argv[1]), cs);
+    const bool binary = argc > 2 && argNumber(argv[2], &d) && d == 0;
+    // A text comparison is the engine's text order; a binary one compares the characters' codes.
+    const int r = binary ? QString::compare(argText(argv[0]), argText(argv[1]), Qt::CaseSensitive)
+                         : compareText(argText(argv[0]), argText(argv[1]));
     sqlite3_result_int(ctx, r < 0 ? -1 : r > 0 ? 1 : 0);
 }
 void fnAsc(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -83,6 +83,8 @@ const MatchCase kMatches[] = {
     {"Surname > 'Évrard' And Surname < 'LOWE'", {"Ewart", "Lodge", "Łoś"}},
     {"UCase(Surname) = 'évrard'", {"ÉVRARD"}},
     {"Surname & '' = 'łoś'", {"Łoś"}},
+    {"StrComp(Surname, 'évrard') = 0", {"ÉVRARD"}},
+    {"StrComp(Surname, 'Evrard', 0) = 0", {"Evrard"}},
 };
 
 }  // namespace
