@@ -27,4 +27,8 @@ bool likeMatches(const QString& pattern, const QString& value);
 // compare without regard to case but not to accents ("évrard" equals "ÉVRARD", not "evrard").
 int compareText(const QString& a, const QString& b);
 
+// The engine's Val: the number at the start of a text, blanks anywhere in it skipped; 0 when the
+// text starts with no number. The SQL function Val is the same.
+double Val(const QString& text);
+
 }  // namespace dao
