@@ -23,7 +23,7 @@ class CollationTest : public DaoTest {
 protected:
     void SetUp() override {
         DaoTest::SetUp();
-        makeMasterIndex(*db);
+        test::makeMasterIndex(*db);
         // Written in a scrambled order, so that the order read back is the collation's.
         auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
         const int count = static_cast<int>(std::size(kSortedNames));

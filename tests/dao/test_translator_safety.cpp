@@ -22,8 +22,8 @@ class SafetyTest : public DaoTest {
 protected:
     void SetUp() override {
         DaoTest::SetUp();
-        makeMasterIndex(*db);
-        addEntries(*db, {{"Smith", "John", "1851", 101, "Forename"},
+        test::makeMasterIndex(*db);
+        test::addEntries(*db, {{"Smith", "John", "1851", 101, "Forename"},
                          {"O'Brien", "Mary", "1861", 102, "Forename"},
                          {"Évrard", "Anne", "1871", 103, "Mother"}});
     }
