@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "Format.h"
 #include "Sql.h"
+#include "TextCollation.h"
 
 #include <QDate>
 #include <QLocale>
@@ -13,7 +14,12 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <exception>
 #include <limits>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 namespace dao::detail {
 
@@ -105,7 +111,35 @@ void resultError(sqlite3_context* ctx, const DaoError& e) {
 
 // ---- text
 
+// The longest text a statement may produce, in UTF-8 bytes.
+qint64 textLimit(sqlite3_context* ctx) { return sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1); }
+
+// Whether the texts of argv (numbers count a few bytes) together fit in a text; if not, the
+// statement fails with SQLite's "too big", the engine's 3035.
+bool textsFit(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    qint64 total = 0;
+    for (int i = 0; i < argc; ++i) {
+        const int type = sqlite3_value_type(argv[i]);
+        total += type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_value_bytes(argv[i]) : 32;
+    }
+    if (total <= textLimit(ctx)) return true;
+    sqlite3_result_error_toobig(ctx);
+    return false;
+}
+
+// A text of count copies of one character, made straight into SQLite's buffer.
+void resultRepeated(sqlite3_context* ctx, qint64 count, QChar c) {
+    const QByteArray unit = QString(c).toUtf8();
+    if (count > textLimit(ctx) / unit.size()) { sqlite3_result_error_toobig(ctx); return; }
+    const qint64 bytes = count * unit.size();
+    char* buffer = static_cast<char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(bytes) + 1));
+    if (!buffer) { sqlite3_result_error_nomem(ctx); return; }
+    for (qint64 i = 0; i < bytes; i += unit.size()) memcpy(buffer + i, unit.constData(), static_cast<size_t>(unit.size()));
+    sqlite3_result_text64(ctx, buffer, static_cast<sqlite3_uint64>(bytes), sqlite3_free, SQLITE_UTF8);
+}
+
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (!textsFit(ctx, argc, argv)) return;
     QString out;
     for (int i = 0; i < argc; ++i) out += argText(argv[i]);
     resultText(ctx, out);
@@ -115,7 +149,10 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
     const int a = sqlite3_value_type(argv[0]);
     const int b = sqlite3_value_type(argv[1]);
-    if (a == SQLITE_TEXT && b == SQLITE_TEXT) { resultText(ctx, argText(argv[0]) + argText(argv[1])); return; }
+    if (a == SQLITE_TEXT && b == SQLITE_TEXT) {
+        if (textsFit(ctx, 2, argv)) resultText(ctx, argText(argv[0]) + argText(argv[1]));
+        return;
+    }
     if (a == SQLITE_INTEGER && b == SQLITE_INTEGER) {
         sqlite3_int64 r = 0;
         if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r)) {
@@ -128,8 +165,25 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultNumber(ctx, x + y);
 }
 
+bool isAscii(const unsigned char* s, int n) {
+    for (int i = 0; i < n; ++i)
+        if (s[i] & 0x80) return false;
+    return true;
+}
+
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        const auto* value = sqlite3_value_text(argv[0]);
+        const int valueBytes = sqlite3_value_bytes(argv[0]);
+        const auto* pattern = sqlite3_value_text(argv[1]);
+        const int patternBytes = sqlite3_value_bytes(argv[1]);
+        if (isAscii(value, valueBytes) && isAscii(pattern, patternBytes)) {
+            sqlite3_result_int(ctx, likeMatchesAscii(reinterpret_cast<const char*>(pattern), patternBytes,
+                                                     reinterpret_cast<const char*>(value), valueBytes) ? 1 : 0);
+            return;
+        }
+    }
     sqlite3_result_int(ctx, likeMatches(argText(argv[1]), argText(argv[0])) ? 1 : 0);
 }
 
@@ -163,8 +217,9 @@ void fnLCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 bool lengthArg(sqlite3_context* ctx, sqlite3_value* v, qint64* out) {
     double d = 0;
-    if (!argNumber(v, &d) || d < 0) { sqlite3_result_error(ctx, "invalid procedure call", -1); return false; }
-    *out = bankersRound(d);
+    if (!argNumber(v, &d) || !(d >= 0)) { sqlite3_result_error(ctx, "invalid procedure call", -1); return false; }
+    // Past any text's length every count reads the same; the cap keeps the conversion defined.
+    *out = d >= 4e18 ? qint64(4e18) : bankersRound(d);
     return true;
 }
 
@@ -215,7 +270,7 @@ void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     qint64 n = 0;
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
     if (!lengthArg(ctx, argv[0], &n)) return;
-    resultText(ctx, QString(n, QLatin1Char(' ')));
+    resultRepeated(ctx, n, QLatin1Char(' '));
 }
 void fnString(sqlite3_context* ctx, int, sqlite3_value** argv) {
     qint64 n = 0;
@@ -229,7 +284,7 @@ void fnString(sqlite3_context* ctx, int, sqlite3_value** argv) {
     } else {
         c = QChar(static_cast<char16_t>(sqlite3_value_int(argv[1]) % 256));
     }
-    resultText(ctx, QString(n, c));
+    resultRepeated(ctx, n, c);
 }
 void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
@@ -239,29 +294,41 @@ void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     qint64 start = 1;
     qint64 count = -1;
     double d = 0;
-    if (argc > 3 && argNumber(argv[3], &d)) start = bankersRound(d);
-    if (argc > 4 && argNumber(argv[4], &d)) count = bankersRound(d);
+    auto clamped = [](double v) { return v >= 4e18 ? qint64(4e18) : v <= -4e18 ? qint64(-4e18) : bankersRound(v); };
+    if (argc > 3 && argNumber(argv[3], &d)) start = clamped(d);
+    if (argc > 4 && argNumber(argv[4], &d)) count = clamped(d);
     const Qt::CaseSensitivity cs = argc > 5 && argNumber(argv[5], &d) && d != 0 ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (start < 1) { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
     s = s.mid(start - 1);
     if (find.isEmpty()) { resultText(ctx, s); return; }
-    QString out;
-    qint64 done = 0;
-    int at = 0;
-    for (;;) {
-        const int hit = count >= 0 && done >= count ? -1 : static_cast<int>(s.indexOf(find, at, cs));
-        if (hit < 0) { out += s.mid(at); break; }
-        out += s.mid(at, hit - at) + with;
-        at = hit + static_cast<int>(find.size());
-        ++done;
+    std::vector<qsizetype> hits;
+    for (qsizetype at = 0; count < 0 || static_cast<qint64>(hits.size()) < count;) {
+        const qsizetype hit = s.indexOf(find, at, cs);
+        if (hit < 0) break;
+        hits.push_back(hit);
+        at = hit + find.size();
     }
+    // The result's length is known before it is made: one too long for a text fails at once.
+    const qint64 length = s.size() + static_cast<qint64>(hits.size()) * (with.size() - find.size());
+    if (length > textLimit(ctx)) { sqlite3_result_error_toobig(ctx); return; }
+    QString out;
+    out.reserve(length);
+    qsizetype at = 0;
+    for (const qsizetype hit : hits) {
+        out += QStringView(s).mid(at, hit - at);
+        out += with;
+        at = hit + find.size();
+    }
+    out += QStringView(s).mid(at);
     resultText(ctx, out);
 }
 void fnStrComp(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
     double d = 1;
-    const Qt::CaseSensitivity cs = argc > 2 && argNumber(argv[2], &d) && d == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const int r = QString::compare(argText(argv[0]), argText(argv[1]), cs);
+    const bool binary = argc > 2 && argNumber(argv[2], &d) && d == 0;
+    // A text comparison is the engine's text order; a binary one compares the characters' codes.
+    const int r = binary ? QString::compare(argText(argv[0]), argText(argv[1]), Qt::CaseSensitive)
+                         : compareText(argText(argv[0]), argText(argv[1]));
     sqlite3_result_int(ctx, r < 0 ? -1 : r > 0 ? 1 : 0);
 }
 void fnAsc(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -541,11 +608,71 @@ constexpr Registration kFunctions[] = {
     {"jet_datetext", 1, fnDateText},
 };
 
+// ---- First and Last: the value of the first and of the last row a group reads.
+
+template <bool last>
+void firstLastStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto** kept = static_cast<sqlite3_value**>(sqlite3_aggregate_context(ctx, sizeof(sqlite3_value*)));
+    if (!kept) { sqlite3_result_error_nomem(ctx); return; }
+    if (*kept && !last) return;
+    sqlite3_value* copy = sqlite3_value_dup(argv[0]);
+    if (!copy) { sqlite3_result_error_nomem(ctx); return; }
+    sqlite3_value_free(*kept);
+    *kept = copy;
+}
+
+void firstLastFinal(sqlite3_context* ctx) {
+    auto** kept = static_cast<sqlite3_value**>(sqlite3_aggregate_context(ctx, 0));
+    if (!kept || !*kept) { sqlite3_result_null(ctx); return; }
+    sqlite3_result_value(ctx, *kept);
+    sqlite3_value_free(*kept);
+    *kept = nullptr;
+}
+
+// No exception may cross SQLite's C code: one that leaves a function fails its statement instead.
+void failWith(sqlite3_context* ctx, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::length_error&) {
+        sqlite3_result_error_toobig(ctx);
+    } catch (const DaoError& e) {
+        sqlite3_result_error(ctx, e.description.toUtf8().constData(), -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(ctx, "unknown error in a function", -1);
+    }
+}
+
+void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* f = static_cast<const Registration*>(sqlite3_user_data(ctx));
+    try {
+        f->fn(ctx, argc, argv);
+    } catch (...) {
+        failWith(ctx, std::current_exception());
+    }
+}
+
+template <bool last>
+void guardedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    try {
+        firstLastStep<last>(ctx, argc, argv);
+    } catch (...) {
+        failWith(ctx, std::current_exception());
+    }
+}
+
 }  // namespace
 
 void registerFunctions(sqlite3* db) {
     for (const auto& f : kFunctions)
-        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<Registration*>(&f),
+                                   guarded, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<false>, firstLastFinal, nullptr);
+    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<true>, firstLastFinal, nullptr);
+    registerTextCollation(db);
 }
 
 }  // namespace dao::detail

@@ -1,6 +1,7 @@
 #include "JetTypes.h"
 
 #include "DaoError.h"
+#include "TextCollation.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -105,6 +106,12 @@ QString quoteIdentifier(const QString& name) {
 }
 
 QString sqlString(const QString& text) {
+    // SQLite reads a statement only up to a zero character, so one inside a text is written apart.
+    if (text.contains(QChar(0))) {
+        QStringList parts;
+        for (const QString& piece : text.split(QChar(0))) parts << sqlString(piece);
+        return QLatin1Char('(') + parts.join(QStringLiteral(" || char(0) || ")) + QLatin1Char(')');
+    }
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('\'');
@@ -202,7 +209,7 @@ QString columnDefinition(const ColumnDef& cd) {
     QString def = name + QLatin1Char(' ') + declaredType(cd.type, cd.size);
     if (cd.required) def += QStringLiteral(" NOT NULL");
     if (!cd.defaultSql.isEmpty()) def += QStringLiteral(" DEFAULT (") + cd.defaultSql + QLatin1Char(')');
-    if (isTextType(cd.type)) def += QStringLiteral(" COLLATE NOCASE");
+    if (isTextType(cd.type)) def += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
     auto check = [&](const char* kind, const QString& condition) {
         def += QStringLiteral(" CONSTRAINT ") + quoteIdentifier(cd.name + QLatin1Char(':') + QLatin1String(kind)) +
                QStringLiteral(" CHECK(") + condition + QLatin1Char(')');

@@ -19,7 +19,12 @@ QString literal(const QVariant& value);
 QString quoteName(const QString& name);
 
 // The engine's Like: * any run of characters, ? one character, # one digit, [abc] [a-z] [!a] one of
-// (or none of) a set; letters match without regard to case.
+// (or none of) a set; letters match without regard to case (é matches É, not e), and a range takes
+// the letters that sort inside it.
 bool likeMatches(const QString& pattern, const QString& value);
+
+// Texts in the engine's order: <0, 0 or >0. Letters sort as a reader expects (É beside E) and
+// compare without regard to case but not to accents ("évrard" equals "ÉVRARD", not "evrard").
+int compareText(const QString& a, const QString& b);
 
 }  // namespace dao
