@@ -1,7 +1,7 @@
 // The engine's built-in functions as SQLite functions: the translated SQL calls jet_year(),
 // jet_val(), jet_like() and the rest. Each takes Null as the engine does (most give Null back).
 
-#include "Engine.h"
+#include "detail/Engine.h"
 #include "Sql.h"
 
 #include <QDate>

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace dao::twin {
+namespace bench {
 
 namespace {
 
@@ -120,4 +120,4 @@ void RawDatabase::insertRows(const QString& sql, int count, const std::function<
     }
 }
 
-}  // namespace dao::twin
+}  // namespace bench
