@@ -395,7 +395,7 @@ void BM_Raw_OpenTableFindOneKey(benchmark::State& state) {
         for (int i = 0; i < kFinds; ++i) {
             const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM BirthCertificate WHERE Uniquekey = %1").arg(1 + rng() % kTableRows));
             if (rowid < 0) state.SkipWithError("no match");
-            benchmark::DoNotOptimize(raw.readRows(QStringLiteral("SELECT Surname FROM BirthCertificate WHERE rowid = ?1"), rowid));
+            benchmark::DoNotOptimize(raw.readRows(QStringLiteral("SELECT * FROM BirthCertificate WHERE rowid = ?1"), rowid));
         }
     }
     finish(state, kFinds);

@@ -134,6 +134,7 @@ Stmt::~Stmt() {
 }
 
 bool Stmt::step() {
+    if (!sqlite3_stmt_readonly(m_stmt)) m_connection.m_schemaChecked = false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -462,10 +463,16 @@ TableColumns Connection::tableColumns() {
 const TableInfo* Connection::table(const QString& name, const QString& schema) {
     const bool main = schema == QLatin1String("main");
     if (main) {
-        const long long version = schemaVersion();
-        if (version != m_schemaVersion) {
-            m_tables.clear();
-            m_schemaVersion = version;
+        // The schema is read again only after a write here or a change by another connection.
+        const qint64 data = dataVersion();
+        if (!m_schemaChecked || data != m_schemaDataVersion) {
+            const long long version = schemaVersion();
+            if (version != m_schemaVersion) {
+                m_tables.clear();
+                m_schemaVersion = version;
+            }
+            m_schemaChecked = true;
+            m_schemaDataVersion = data;
         }
         auto it = m_tables.find(name.toLower());
         if (it != m_tables.end()) return it->get();

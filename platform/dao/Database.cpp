@@ -62,16 +62,14 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         QString name = source.trimmed();
         if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
         const detail::TableInfo* info = c.table(name);
-        QString stored;
-        const QString saved = detail::savedQueryText(c, name, &stored);
         if (info && !info->view) {
             if (type == dbOpenDefault || type == dbOpenTable) s.table = info->name;
             else s.jetSql = QStringLiteral("SELECT * FROM [") + info->name + QLatin1Char(']');
-        } else if (!saved.isEmpty()) {
+        } else {
+            const QString saved = detail::savedQueryText(c, name);
+            if (saved.isEmpty()) throw makeError(3078, kSource, {name});
             if (type == dbOpenTable) throw makeError(3219, QStringLiteral("DAO.Recordset"));
             s.jetSql = saved;
-        } else {
-            throw makeError(3078, kSource, {name});
         }
     }
     std::unique_ptr<Recordset> rs(new Recordset(m_state, s, type, options));

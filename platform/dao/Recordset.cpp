@@ -3,6 +3,7 @@
 #include "DaoError.h"
 #include "detail/Engine.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -394,8 +395,9 @@ struct RecordsetData {
     // it and every search agree on one order.
     QString orderBy() const {
         if (materialized) return QStringLiteral("rowid");
-        return orderSql.isEmpty() ? rowidSql : orderSql + QStringLiteral(", ") + rowidSql;
+        return orderSql.isEmpty() ? rowidSql : totalOrder;
     }
+    QString totalOrder;   // orderSql made total: see totalOrderOf()
     QString keysetSql(const QString& extraWhere = {}) const {
         if (materialized)
             return QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid").arg(fromSql, extraWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + extraWhere);
@@ -445,7 +447,8 @@ struct RecordsetData {
             already = keys;
             std::sort(already.begin(), already.end());
         }
-        Stmt s(c, sql, false, ErrorContext::Query, kSource);
+        // The first read of a source is the same text every time it opens: worth keeping prepared.
+        Stmt s(c, sql, initialSize == 0 && parameters.isEmpty(), ErrorContext::Query, kSource);
         if (!materialized) s.bindAll(parameters);
         long read = 0;
         while (s.step()) {
@@ -637,6 +640,61 @@ QVariant storageToValue(const QVariant& storage, int type) {
     }
 }
 
+// An order made total, so that every read of the keyset and every search agree on it: when the
+// order is the leading columns of an index, the index's other columns follow (in the same
+// direction), then the row id; so SQLite still reads the index instead of sorting.
+QString totalOrderOf(const TableInfo& table, const QString& orderSql, const QString& rowidSql) {
+    QStringList terms;
+    int depth = 0;
+    bool quoted = false;
+    int from = 0;
+    for (int i = 0; i < orderSql.size(); ++i) {
+        const QChar ch = orderSql[i];
+        if (ch == QLatin1Char('"')) quoted = !quoted;
+        else if (!quoted && ch == QLatin1Char('(')) ++depth;
+        else if (!quoted && ch == QLatin1Char(')')) --depth;
+        else if (!quoted && depth == 0 && ch == QLatin1Char(',')) {
+            terms << orderSql.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    terms << orderSql.mid(from).trimmed();
+    static const QRegularExpression kTerm(QStringLiteral(R"re(^(?:(?:"[^"]*"|\w+)\.)?(?:"([^"]*)"|\[([^\]]*)\]|(\w+))(?:\s+COLLATE\s+\w+)?(?:\s+(ASC|DESC))?$)re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList columns;
+    int descending = -1;   // all terms one way: 0 ascending, 1 descending
+    for (const QString& term : terms) {
+        const auto m = kTerm.match(term);
+        if (!m.hasMatch()) {
+            columns.clear();
+            break;
+        }
+        const int desc = m.captured(4).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        if (descending >= 0 && desc != descending) {
+            columns.clear();
+            break;
+        }
+        descending = desc;
+        columns << m.captured(1) + m.captured(2) + m.captured(3);
+    }
+    const QString direction = descending == 1 ? QStringLiteral(" DESC") : QString();
+    QString qualifier = rowidSql;
+    qualifier.chop(static_cast<int>(qstrlen(".rowid")));
+    QString total = orderSql;
+    for (const IndexInfo& index : table.indexes) {
+        if (columns.isEmpty() || index.implicit || index.columns.size() < static_cast<size_t>(columns.size())) continue;
+        bool leads = true;
+        for (size_t i = 0; i < index.columns.size() && leads; ++i)
+            leads = !index.columns[i].second && (i >= static_cast<size_t>(columns.size()) ||
+                                                 index.columns[i].first.compare(columns[static_cast<int>(i)], Qt::CaseInsensitive) == 0);
+        if (!leads) continue;
+        for (size_t i = static_cast<size_t>(columns.size()); i < index.columns.size(); ++i)
+            total += QStringLiteral(", ") + qualifier + QLatin1Char('.') + quoteIdentifier(index.columns[i].first) + direction;
+        break;
+    }
+    return total + QStringLiteral(", ") + rowidSql + direction;
+}
+
 // The query of a recordset's source, ordered as Sort says. Open and Requery both build it here.
 SelectQuery sourceQuery(Connection& c, const RecordsetSource& source, Statement* statement) {
     *statement = parseStatement(source.jetSql, c.path(), c.tableColumns());
@@ -754,11 +812,12 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         d->fromSql = q.from;
         d->rowidSql = qualifier + QStringLiteral(".rowid");
         d->orderSql = q.orderBy;
+        if (!d->orderSql.isEmpty()) d->totalOrder = detail::totalOrderOf(*base, d->orderSql, d->rowidSql);
         d->limit = q.top;
         d->updatable = writable && d->type == dbOpenDynaset;
         QStringList list;
         int expressions = 0;
-        detail::Stmt probe(c, QStringLiteral("SELECT %1, %2 FROM %3 WHERE 0").arg(d->rowidSql, q.columnsSql(), q.from), false,
+        detail::Stmt probe(c, QStringLiteral("SELECT %1, %2 FROM %3 WHERE 0").arg(d->rowidSql, q.columnsSql(), q.from), true,
                            detail::ErrorContext::Query, kSource);
         int column = 1;
         for (const auto& item : q.items) {
@@ -1151,6 +1210,7 @@ void Recordset::setIndex(const QString& indexName) {
         for (const auto& [column, descending] : found->columns)
             order << detail::quoteIdentifier(column) + (descending ? QStringLiteral(" DESC") : QString());
         d->orderSql = order.join(QStringLiteral(", "));
+        d->totalOrder = d->orderSql + QStringLiteral(", ") + d->rowidSql;
         d->cancelEdit();
         d->buildKeyset();
         return true;

@@ -301,7 +301,7 @@ TEST_F(MadeFolders, EveryRecordTypeHasItsTableQueriesAndKey) {
 
 TEST_F(MadeFolders, EverySavedQueryIsReadInTheOrderOfAnIndex) {
     // Opening or refreshing a record window then walks an index instead of sorting every row.
-    int ordered = 0;
+    QStringList checked;
     QStringList names = basemaker::dataFolderDatabases();
     names << basemaker::programFolderDatabases();
     for (const QString& name : names) {
@@ -313,10 +313,11 @@ TEST_F(MadeFolders, EverySavedQueryIsReadInTheOrderOfAnIndex) {
             auto rs = d.OpenRecordset(q.Name(), dao::dbOpenDynaset);
             const QString plan = dao::detail::keysetQueryPlan(*rs);
             EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << s(plan);
-            ++ordered;
+            checked << q.Name();
         }
     }
-    EXPECT_GT(ordered, 100);   // the record types' data sources were all looked at
+    EXPECT_TRUE(checked.contains(QStringLiteral("MasterIndexQuery")));
+    EXPECT_TRUE(checked.contains(QStringLiteral("1851Query")));
 }
 
 int typeNamed(QString type) {

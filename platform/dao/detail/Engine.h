@@ -180,6 +180,9 @@ private:
     QHash<QString, Cached> m_cache;
     quint64 m_useCounter = 0;
     long long m_schemaVersion = -1;
+    bool m_schemaChecked = false;      // false after any write through this connection
+    qint64 m_schemaDataVersion = -1;
+    friend class Stmt;
     QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // lower-case name, main schema
 };
 
