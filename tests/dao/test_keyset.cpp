@@ -24,7 +24,7 @@ class KeysetTest : public DaoTest {
 protected:
     void SetUp() override {
         DaoTest::SetUp();
-        makeMasterIndex(*db);
+        test::makeMasterIndex(*db);
         db.reset();
         {
             bench::RawDatabase raw(file("Ruravar.mdb"));

@@ -43,8 +43,8 @@ class TwoProgramsTest : public DaoTest {
 protected:
     void SetUp() override {
         DaoTest::SetUp();
-        makeMasterIndex(*db);
-        addEntries(*db, {{"Smith", "John", "1851", 10, "Forename"}, {"smith", "Mary", "1861", 11, "Mother"}});
+        test::makeMasterIndex(*db);
+        test::addEntries(*db, {{"Smith", "John", "1851", 10, "Forename"}, {"smith", "Mary", "1861", 11, "Mother"}});
         db->Execute(QStringLiteral("Create Table MasterKeys (Uniquekey Long)"));
         db->Execute(QStringLiteral("Insert Into MasterKeys (Uniquekey) Values (0)"));
     }
