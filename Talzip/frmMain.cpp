@@ -94,6 +94,19 @@ const char* const kSkipReasons[] = {
     "instructed not to overwrite.",
 };
 
+// Runs its action when the scope ends, however it ends.
+template <typename Action>
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(Action action) : m_action(std::move(action)) {}
+    ~AtScopeEnd() { m_action(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    Action m_action;
+};
+
 // A number as it is written with a leading blank, or a minus sign when negative.
 QString signedText(qint64 value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
@@ -761,6 +774,8 @@ void frmMain::mnuFileTest_Click() {
     if (path.isEmpty()) return;
     BusyScope busy(*this);
     ZipMain->setZipFilename(path);
+    // The archive is the component's for this command only, whatever way the command ends.
+    AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
     setStatus(QStringLiteral(" Testing all files in ") + path + QStringLiteral("..."));
     const int r = archive::code(ZipMain->test());
     if (r == 0) {
@@ -772,7 +787,6 @@ void frmMain::mnuFileTest_Click() {
     } else {
         HandleError(r, QStringLiteral("testing"));
     }
-    ZipMain->setZipFilename(QString());
     SetProgress(0);
     setStatus(QStringLiteral(" Finished testing files."));
 }
@@ -785,13 +799,13 @@ void frmMain::FixArchive(bool aggressive) {
     const QString path = SelectZipDialog(PurposeFix);
     if (!path.isEmpty()) {
         ZipMain->setZipFilename(path);
+        AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
         setStatus(QStringLiteral(" Repairing Zip archive..."));
         const int r = archive::code(ZipMain->fix(aggressive));
         if (r == 0) ui::MsgBox(QStringLiteral("The specified Zip file has been fixed."), ui::vbInformation);
         else if (r == archive::code(archive::Result::ArchiveCorrupted))
             ui::MsgBox(QStringLiteral("The specified Zip file is too corrupted to be fixed."), ui::vbCritical);
         else HandleError(r, QStringLiteral("fixing"));
-        ZipMain->setZipFilename(QString());
         SetProgress(0);
         setStatus(QStringLiteral(" Finished fixing files."));
     }
