@@ -1,0 +1,1 @@
+CREATE UNIQUE INDEX [Correspondents_Reference] ON [Correspondents] ([Reference])

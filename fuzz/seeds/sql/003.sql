@@ -1,0 +1,1 @@
+CREATE INDEX [ActivityLog_Reference] ON [ActivityLog] ([Reference])

@@ -1,0 +1,1 @@
+CREATE UNIQUE INDEX [Addressbook_Reference] ON [Addressbook] ([Reference])

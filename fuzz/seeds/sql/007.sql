@@ -1,0 +1,1 @@
+CREATE INDEX [ActivityBook_Reference] ON [ActivityBook] ([Reference])

@@ -1,0 +1,1 @@
+SELECT * FROM [Correspondents] ORDER BY [Organisation], [Reference]

@@ -1,0 +1,1 @@
+SELECT * FROM [ActivityLog] ORDER BY [Reference], [Date]

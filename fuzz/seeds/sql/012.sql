@@ -1,0 +1,1 @@
+SELECT * FROM [Addressbook] ORDER BY [Organisation], [Reference]

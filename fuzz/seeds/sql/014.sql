@@ -1,0 +1,1 @@
+SELECT * FROM [Correspondents] INNER JOIN [ActivityLog] ON [Correspondents].[Reference] = [ActivityLog].[Reference]

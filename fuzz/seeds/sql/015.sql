@@ -1,0 +1,1 @@
+SELECT * FROM [Addressbook] INNER JOIN [ActivityBook] ON [Addressbook].[Reference] = [ActivityBook].[Reference];

@@ -1,0 +1,1 @@
+CREATE INDEX [Gedcom_Uniquekey] ON [Gedcom] ([Uniquekey])

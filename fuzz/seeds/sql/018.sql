@@ -1,0 +1,1 @@
+CREATE INDEX [Gedcom_SurnameForename] ON [Gedcom] ([Surname], [Forename])

@@ -1,0 +1,1 @@
+CREATE INDEX [IGI_Uniquekey] ON [IGI] ([Uniquekey])

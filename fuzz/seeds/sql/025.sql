@@ -1,0 +1,1 @@
+CREATE INDEX [IGI_SurnameForename] ON [IGI] ([Surname], [Forename])

@@ -1,0 +1,1 @@
+CREATE INDEX [VRIBICHRBRTH_Uniquekey] ON [VRIBICHRBRTH] ([Uniquekey])

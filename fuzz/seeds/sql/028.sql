@@ -1,0 +1,1 @@
+CREATE INDEX [VRIBICHRBRTH_SurnameForename] ON [VRIBICHRBRTH] ([Surname], [Forename])

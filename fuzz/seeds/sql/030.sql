@@ -1,0 +1,1 @@
+CREATE INDEX [VRIBIMARR_Uniquekey] ON [VRIBIMARR] ([Uniquekey])

@@ -1,0 +1,1 @@
+CREATE INDEX [VRIBIMARR_HusbandSurnameHusbandForename] ON [VRIBIMARR] ([HusbandSurname], [HusbandForename])

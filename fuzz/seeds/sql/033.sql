@@ -1,0 +1,1 @@
+CREATE INDEX [VRINACHRBRTH_Uniquekey] ON [VRINACHRBRTH] ([Uniquekey])

@@ -1,0 +1,1 @@
+CREATE INDEX [VRINACHRBRTH_SurnameForename] ON [VRINACHRBRTH] ([Surname], [Forename])

@@ -1,0 +1,1 @@
+CREATE INDEX [VRINAMARR_Uniquekey] ON [VRINAMARR] ([Uniquekey])

@@ -1,0 +1,1 @@
+CREATE INDEX [VRINAMARR_HusbandSurnameHusbandForename] ON [VRINAMARR] ([HusbandSurname], [HusbandForename])

@@ -1,0 +1,1 @@
+CREATE INDEX [VRIAUCHRBRTH_Uniquekey] ON [VRIAUCHRBRTH] ([Uniquekey])

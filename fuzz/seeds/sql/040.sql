@@ -1,0 +1,1 @@
+CREATE INDEX [VRIAUCHRBRTH_SurnameForename] ON [VRIAUCHRBRTH] ([Surname], [Forename])

@@ -1,0 +1,1 @@
+CREATE INDEX [VRIAUMARR_Uniquekey] ON [VRIAUMARR] ([Uniquekey])

@@ -1,0 +1,1 @@
+CREATE INDEX [VRIAUMARR_HusbandSurnameHusbandForename] ON [VRIAUMARR] ([HusbandSurname], [HusbandForename])

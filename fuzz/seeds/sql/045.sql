@@ -1,0 +1,1 @@
+CREATE INDEX [VRIAUDEATH_Uniquekey] ON [VRIAUDEATH] ([Uniquekey])

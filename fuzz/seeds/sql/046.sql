@@ -1,0 +1,1 @@
+CREATE INDEX [VRIAUDEATH_SurnameForename] ON [VRIAUDEATH] ([Surname], [Forename])

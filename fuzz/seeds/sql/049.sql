@@ -1,0 +1,1 @@
+SELECT * FROM [IGI] ORDER BY [Surname], [Forename], [Year]

@@ -1,0 +1,1 @@
+SELECT * FROM [VRIBICHRBRTH] ORDER BY [Surname], [Forename], [Year]

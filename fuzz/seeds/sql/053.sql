@@ -1,0 +1,1 @@
+SELECT * FROM [VRIBIMARR] ORDER BY [HusbandSurname], [HusbandForename], [Year]

@@ -1,0 +1,1 @@
+SELECT * FROM [VRINACHRBRTH] ORDER BY [Surname], [Forename], [Year]

@@ -1,0 +1,1 @@
+SELECT * FROM [VRINAMARR] ORDER BY [HusbandSurname], [HusbandForename], [Year]

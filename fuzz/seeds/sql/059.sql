@@ -1,0 +1,1 @@
+SELECT * FROM [VRIAUCHRBRTH] ORDER BY [Surname], [Forename], [Year]

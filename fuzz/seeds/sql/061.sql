@@ -1,0 +1,1 @@
+SELECT * FROM [VRIAUMARR] ORDER BY [HusbandSurname], [HusbandForename], [Year]

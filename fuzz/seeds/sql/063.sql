@@ -1,0 +1,1 @@
+SELECT * FROM [VRIAUDEATH] ORDER BY [Surname], [Forename], [Year]

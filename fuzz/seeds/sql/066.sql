@@ -1,0 +1,1 @@
+CREATE INDEX [Allegations_Uniquekey] ON [Allegations] ([Uniquekey])

@@ -1,0 +1,1 @@
+CREATE INDEX [Allegations_Groomsname] ON [Allegations] ([Groomsname])

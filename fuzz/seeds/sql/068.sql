@@ -1,0 +1,1 @@
+CREATE INDEX [Allegations_Bridesname] ON [Allegations] ([Bridesname])

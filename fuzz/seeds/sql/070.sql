@@ -1,0 +1,1 @@
+CREATE INDEX [Bonds_Uniquekey] ON [Bonds] ([Uniquekey])

@@ -1,0 +1,1 @@
+CREATE INDEX [Bonds_Groomsname] ON [Bonds] ([Groomsname])

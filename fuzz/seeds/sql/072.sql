@@ -1,0 +1,1 @@
+CREATE INDEX [Bonds_Bridesname] ON [Bonds] ([Bridesname])

@@ -1,0 +1,1 @@
+CREATE INDEX [ChurchMI_Uniquekey] ON [ChurchMI] ([Uniquekey])

@@ -1,0 +1,1 @@
+CREATE INDEX [Cemetery_Uniquekey] ON [Cemetery] ([Uniquekey])

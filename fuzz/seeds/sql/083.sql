@@ -1,0 +1,1 @@
+CREATE INDEX [Cemetery_SurnameForename] ON [Cemetery] ([Surname], [Forename])

@@ -1,0 +1,6 @@
+CREATE TABLE [Pictures] (
+    [Uniquekey]    LONG,
+    [Image]        LONGBINARY,
+    [Imagecaption] TEXT(255),
+    [Imageflag]    TEXT(1)
+)

@@ -1,0 +1,1 @@
+CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey])

@@ -1,0 +1,1 @@
+SELECT * FROM [ChurchMI] ORDER BY [Church], [Uniquekey]

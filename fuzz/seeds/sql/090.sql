@@ -1,0 +1,22 @@
+CREATE TABLE [Court] (
+    [Uniquekey]      LONG,
+    [TypeofRecord]   TEXT(100),
+    [NameofCourt]    TEXT(100),
+    [PlaceofCourt]   TEXT(100),
+    [County]         TEXT(50),
+    [Year]           TEXT(10),
+    [Dateofdocument] TEXT(20),
+    [Parties]        TEXT(255),
+    [Offence]        TEXT(255),
+    [Verdict]        TEXT(100),
+    [Sentence]       TEXT(255),
+    [Documenttext]   MEMO,
+    [Repository]     TEXT(100),
+    [DocRef]         TEXT(100),
+    [Documentheld]   TEXT(50),
+    [Dateseen]       TEXT(20),
+    [Correspondent]  TEXT(50),
+    [Relative]       TEXT(80),
+    [Flag]           TEXT(1),
+    [Notes]          MEMO
+)

@@ -1,0 +1,1 @@
+CREATE INDEX [Court_Uniquekey] ON [Court] ([Uniquekey])

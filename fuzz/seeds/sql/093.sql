@@ -1,0 +1,1 @@
+CREATE INDEX [TaxPopulation_Uniquekey] ON [TaxPopulation] ([Uniquekey])

@@ -1,0 +1,1 @@
+CREATE INDEX [TaxPopulation_SurnameForename] ON [TaxPopulation] ([Surname], [Forename])

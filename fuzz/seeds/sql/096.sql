@@ -1,0 +1,1 @@
+CREATE INDEX [TitleDeeds_Uniquekey] ON [TitleDeeds] ([Uniquekey])

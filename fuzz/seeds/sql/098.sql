@@ -1,0 +1,1 @@
+CREATE INDEX [Apprentices_Uniquekey] ON [Apprentices] ([Uniquekey])

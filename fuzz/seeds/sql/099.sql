@@ -1,0 +1,1 @@
+CREATE INDEX [Apprentices_SurnameForename] ON [Apprentices] ([Surname], [Forename])

@@ -1,0 +1,1 @@
+CREATE INDEX [OtherSources_Uniquekey] ON [OtherSources] ([Uniquekey])

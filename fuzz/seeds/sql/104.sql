@@ -1,0 +1,1 @@
+SELECT * FROM [Court] ORDER BY [Year], [Uniquekey]

@@ -1,0 +1,1 @@
+SELECT * FROM [TaxPopulation] ORDER BY [Surname], [Forename], [Year]

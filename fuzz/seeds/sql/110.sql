@@ -1,0 +1,1 @@
+SELECT * FROM [Apprentices] ORDER BY [Surname], [Forename], [Year]

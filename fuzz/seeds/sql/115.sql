@@ -1,0 +1,1 @@
+CREATE INDEX [Images_Uniquekey] ON [Images] ([Uniquekey])

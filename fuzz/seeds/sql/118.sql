@@ -1,0 +1,1 @@
+SELECT * FROM [Images] ORDER BY [Year], [Uniquekey]
