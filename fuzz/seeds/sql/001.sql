@@ -1,1 +1,0 @@
-CREATE UNIQUE INDEX [Correspondents_Reference] ON [Correspondents] ([Reference])

@@ -1,1 +1,0 @@
-CREATE INDEX [ActivityLog_Reference] ON [ActivityLog] ([Reference])

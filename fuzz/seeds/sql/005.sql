@@ -1,1 +1,0 @@
-CREATE UNIQUE INDEX [Addressbook_Reference] ON [Addressbook] ([Reference])

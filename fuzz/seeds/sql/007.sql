@@ -1,1 +1,0 @@
-CREATE INDEX [ActivityBook_Reference] ON [ActivityBook] ([Reference])

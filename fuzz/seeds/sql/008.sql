@@ -1,1 +1,0 @@
-SELECT * FROM [Correspondents] ORDER BY [Organisation], [Reference]

@@ -1,1 +1,0 @@
-SELECT * FROM [ActivityLog] ORDER BY [Reference], [Date]

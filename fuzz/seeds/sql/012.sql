@@ -1,1 +1,0 @@
-SELECT * FROM [Addressbook] ORDER BY [Organisation], [Reference]

@@ -1,1 +1,0 @@
-SELECT * FROM [Correspondents] INNER JOIN [ActivityLog] ON [Correspondents].[Reference] = [ActivityLog].[Reference]

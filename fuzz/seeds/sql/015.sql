@@ -1,1 +1,0 @@
-SELECT * FROM [Addressbook] INNER JOIN [ActivityBook] ON [Addressbook].[Reference] = [ActivityBook].[Reference];

@@ -1,1 +1,0 @@
-CREATE INDEX [Gedcom_Uniquekey] ON [Gedcom] ([Uniquekey])

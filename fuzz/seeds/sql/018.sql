@@ -1,1 +1,0 @@
-CREATE INDEX [Gedcom_SurnameForename] ON [Gedcom] ([Surname], [Forename])

@@ -1,1 +1,0 @@
-CREATE INDEX [IGI_Uniquekey] ON [IGI] ([Uniquekey])

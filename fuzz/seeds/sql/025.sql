@@ -1,1 +1,0 @@
-CREATE INDEX [IGI_SurnameForename] ON [IGI] ([Surname], [Forename])

@@ -1,1 +1,0 @@
-CREATE INDEX [VRIBICHRBRTH_Uniquekey] ON [VRIBICHRBRTH] ([Uniquekey])

@@ -1,1 +1,0 @@
-CREATE INDEX [VRIBICHRBRTH_SurnameForename] ON [VRIBICHRBRTH] ([Surname], [Forename])

@@ -1,1 +1,0 @@
-CREATE INDEX [VRIBIMARR_Uniquekey] ON [VRIBIMARR] ([Uniquekey])

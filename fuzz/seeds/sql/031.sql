@@ -1,1 +1,0 @@
-CREATE INDEX [VRIBIMARR_HusbandSurnameHusbandForename] ON [VRIBIMARR] ([HusbandSurname], [HusbandForename])

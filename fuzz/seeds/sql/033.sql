@@ -1,1 +1,0 @@
-CREATE INDEX [VRINACHRBRTH_Uniquekey] ON [VRINACHRBRTH] ([Uniquekey])

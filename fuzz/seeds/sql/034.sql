@@ -1,1 +1,0 @@
-CREATE INDEX [VRINACHRBRTH_SurnameForename] ON [VRINACHRBRTH] ([Surname], [Forename])

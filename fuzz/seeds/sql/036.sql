@@ -1,1 +1,0 @@
-CREATE INDEX [VRINAMARR_Uniquekey] ON [VRINAMARR] ([Uniquekey])

@@ -1,1 +1,0 @@
-CREATE INDEX [VRINAMARR_HusbandSurnameHusbandForename] ON [VRINAMARR] ([HusbandSurname], [HusbandForename])

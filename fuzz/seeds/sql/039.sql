@@ -1,1 +1,0 @@
-CREATE INDEX [VRIAUCHRBRTH_Uniquekey] ON [VRIAUCHRBRTH] ([Uniquekey])

@@ -1,1 +1,0 @@
-CREATE INDEX [VRIAUCHRBRTH_SurnameForename] ON [VRIAUCHRBRTH] ([Surname], [Forename])

@@ -1,1 +1,0 @@
-CREATE INDEX [VRIAUMARR_Uniquekey] ON [VRIAUMARR] ([Uniquekey])

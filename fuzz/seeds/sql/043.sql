@@ -1,1 +1,0 @@
-CREATE INDEX [VRIAUMARR_HusbandSurnameHusbandForename] ON [VRIAUMARR] ([HusbandSurname], [HusbandForename])

@@ -1,1 +1,0 @@
-CREATE INDEX [VRIAUDEATH_Uniquekey] ON [VRIAUDEATH] ([Uniquekey])

@@ -1,1 +1,0 @@
-CREATE INDEX [VRIAUDEATH_SurnameForename] ON [VRIAUDEATH] ([Surname], [Forename])

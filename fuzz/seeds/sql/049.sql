@@ -1,1 +1,0 @@
-SELECT * FROM [IGI] ORDER BY [Surname], [Forename], [Year]

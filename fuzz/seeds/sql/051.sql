@@ -1,1 +1,0 @@
-SELECT * FROM [VRIBICHRBRTH] ORDER BY [Surname], [Forename], [Year]

@@ -1,1 +1,0 @@
-SELECT * FROM [VRIBIMARR] ORDER BY [HusbandSurname], [HusbandForename], [Year]

@@ -1,1 +1,0 @@
-SELECT * FROM [VRINACHRBRTH] ORDER BY [Surname], [Forename], [Year]

@@ -1,1 +1,0 @@
-SELECT * FROM [VRINAMARR] ORDER BY [HusbandSurname], [HusbandForename], [Year]

@@ -1,1 +1,0 @@
-SELECT * FROM [VRIAUCHRBRTH] ORDER BY [Surname], [Forename], [Year]

@@ -1,1 +1,0 @@
-SELECT * FROM [VRIAUMARR] ORDER BY [HusbandSurname], [HusbandForename], [Year]

@@ -1,1 +1,0 @@
-SELECT * FROM [VRIAUDEATH] ORDER BY [Surname], [Forename], [Year]

@@ -1,1 +1,0 @@
-CREATE INDEX [Allegations_Uniquekey] ON [Allegations] ([Uniquekey])

@@ -1,1 +1,0 @@
-CREATE INDEX [Allegations_Groomsname] ON [Allegations] ([Groomsname])

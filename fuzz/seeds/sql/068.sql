@@ -1,1 +1,0 @@
-CREATE INDEX [Allegations_Bridesname] ON [Allegations] ([Bridesname])

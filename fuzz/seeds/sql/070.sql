@@ -1,1 +1,0 @@
-CREATE INDEX [Bonds_Uniquekey] ON [Bonds] ([Uniquekey])

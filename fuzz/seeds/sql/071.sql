@@ -1,1 +1,0 @@
-CREATE INDEX [Bonds_Groomsname] ON [Bonds] ([Groomsname])

@@ -1,1 +1,0 @@
-CREATE INDEX [Bonds_Bridesname] ON [Bonds] ([Bridesname])

@@ -1,1 +1,0 @@
-CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey])

@@ -1,1 +1,0 @@
-SELECT * FROM [Allegations] ORDER BY [Year], [Groomsname]

@@ -1,1 +1,0 @@
-SELECT * FROM [Bonds] ORDER BY [Year], [Groomsname]

@@ -1,1 +1,0 @@
-CREATE INDEX [ChurchMI_Uniquekey] ON [ChurchMI] ([Uniquekey])

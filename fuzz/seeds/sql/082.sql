@@ -1,1 +1,0 @@
-CREATE INDEX [Cemetery_Uniquekey] ON [Cemetery] ([Uniquekey])

@@ -1,1 +1,0 @@
-CREATE INDEX [Cemetery_SurnameForename] ON [Cemetery] ([Surname], [Forename])

@@ -1,1 +1,0 @@
-SELECT * FROM [Cemetery] ORDER BY [Surname], [Forename], [Year]

@@ -1,1 +1,0 @@
-CREATE INDEX [Court_Uniquekey] ON [Court] ([Uniquekey])

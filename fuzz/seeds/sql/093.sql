@@ -1,1 +1,0 @@
-CREATE INDEX [TaxPopulation_Uniquekey] ON [TaxPopulation] ([Uniquekey])

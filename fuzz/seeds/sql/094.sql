@@ -1,1 +1,0 @@
-CREATE INDEX [TaxPopulation_SurnameForename] ON [TaxPopulation] ([Surname], [Forename])

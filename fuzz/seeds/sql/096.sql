@@ -1,1 +1,0 @@
-CREATE INDEX [TitleDeeds_Uniquekey] ON [TitleDeeds] ([Uniquekey])

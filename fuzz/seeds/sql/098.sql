@@ -1,1 +1,0 @@
-CREATE INDEX [Apprentices_Uniquekey] ON [Apprentices] ([Uniquekey])

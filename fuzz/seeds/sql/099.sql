@@ -1,1 +1,0 @@
-CREATE INDEX [Apprentices_SurnameForename] ON [Apprentices] ([Surname], [Forename])

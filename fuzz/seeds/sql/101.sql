@@ -1,1 +1,0 @@
-CREATE INDEX [OtherSources_Uniquekey] ON [OtherSources] ([Uniquekey])

@@ -1,1 +1,0 @@
-SELECT * FROM [Court] ORDER BY [Year], [Uniquekey]

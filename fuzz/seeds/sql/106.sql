@@ -1,1 +1,0 @@
-SELECT * FROM [TaxPopulation] ORDER BY [Surname], [Forename], [Year]

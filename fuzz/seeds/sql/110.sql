@@ -1,1 +1,0 @@
-SELECT * FROM [Apprentices] ORDER BY [Surname], [Forename], [Year]

@@ -1,1 +1,0 @@
-CREATE INDEX [Images_Uniquekey] ON [Images] ([Uniquekey])

@@ -1,1 +1,0 @@
-SELECT * FROM [Images] ORDER BY [Year], [Uniquekey]
