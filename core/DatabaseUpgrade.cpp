@@ -7,7 +7,7 @@
 #include "dao/DaoError.h"
 #include "dao/Field.h"
 #include "dao/Recordset.h"
-#include "dao/Sql.h"
+#include "dao/Format.h"
 #include "dao/TableDef.h"
 #include "dao/Workspace.h"
 

@@ -2,6 +2,7 @@
 
 #include "basemaker/FolderFiles.h"
 #include "dao/Database.h"
+#include "files/ReplaceFile.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "report/DaoAccess.h"
@@ -493,12 +494,8 @@ private:
 };
 
 void writeText(const QString& path, const QString& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush())
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    QString error;
+    if (!files::writeWhole(path, text.toUtf8(), &error)) throw std::runtime_error(error.toStdString());
 }
 
 // A layout file with the layout of each row that names it, under the row's layout name (its table's
