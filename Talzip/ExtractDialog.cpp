@@ -97,21 +97,9 @@ void ExtractDialog::showDrive(int index) {
     m_drive = index;
 }
 
-QString ExtractDialog::folderPath() const {
-    const QModelIndex current = dirExtract->currentIndex();
-    return current.isValid() ? m_folders->filePath(current) : QDir::currentPath();
-}
+QString ExtractDialog::folderPath() const { return core::shownFolder(*dirExtract, *m_folders); }
 
-bool ExtractDialog::setFolderPath(const QString& folder) {
-    const QFileInfo info(folder);
-    if (!info.isDir()) return false;
-    const QModelIndex index = m_folders->index(QDir::cleanPath(info.absoluteFilePath()));
-    if (!index.isValid()) return false;
-    dirExtract->setCurrentIndex(index);
-    dirExtract->scrollTo(index);
-    dirExtract->expand(index);
-    return true;
-}
+bool ExtractDialog::setFolderPath(const QString& folder) { return core::showFolder(*dirExtract, *m_folders, folder); }
 
 void ExtractDialog::Form_Load() {
     // The folder tree starts on the current folder, as the folder list did.

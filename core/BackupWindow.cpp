@@ -91,28 +91,19 @@ void BackupWindow::startWindow() {
     Set_filename();
 }
 
-QString BackupWindow::folderPath() const {
-    const QModelIndex current = Dir1->currentIndex();
-    return current.isValid() ? m_folders->filePath(current) : QDir::currentPath();
-}
+QString BackupWindow::folderPath() const { return shownFolder(*Dir1, *m_folders); }
 
 bool BackupWindow::setFolderPath(const QString& folder) {
-    const QFileInfo info(folder);
-    if (!info.isDir()) return false;
-    const QModelIndex index = m_folders->index(QDir::cleanPath(info.absoluteFilePath()));
-    if (!index.isValid()) return false;
+    if (!QFileInfo(folder).isDir()) return false;
     {
         const QSignalBlocker quiet(Drive1);
         m_drive = driveIndexOf(*Drive1, folder);
         Drive1->setCurrentIndex(m_drive);
     }
-    if (Dir1->currentIndex() == index) {
-        Dir1_Change();
-    } else {
-        Dir1->setCurrentIndex(index);   // raises Dir1_Change
-    }
-    Dir1->scrollTo(index);
-    Dir1->expand(index);
+    const QModelIndex before = Dir1->currentIndex();
+    if (!showFolder(*Dir1, *m_folders, folder)) return false;
+    // Choosing the folder it is already on raises no change; the archive path is set all the same.
+    if (Dir1->currentIndex() == before) Dir1_Change();
     return true;
 }
 

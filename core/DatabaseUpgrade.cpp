@@ -79,6 +79,15 @@ StepOutcome addToTables(TallosMod& mod, const QString& step, const QString& file
     });
 }
 
+// Takes the Control row out of edit mode after a failed write.
+void cancelControlEdit(TallosMod& mod) {
+    try {
+        if (mod.rsControl) mod.rsControl->CancelUpdate();
+    } catch (const std::exception&) {
+        // the failure came before the row was put into edit mode: there is nothing to cancel
+    }
+}
+
 StepOutcome Update_239_1(TallosMod& mod) {
     StepOutcome out;
     out.step = QStringLiteral("Update_239_1");
@@ -100,11 +109,7 @@ StepOutcome Update_239_1(TallosMod& mod) {
     } catch (const std::exception& e) {
         out.ok = false;
         out.error = ErrorInfo::from(e);
-        try {
-            mod.rsControl->CancelUpdate();
-        } catch (const std::exception&) {
-            // nothing was being added: the failure came before AddNew
-        }
+        cancelControlEdit(mod);
     }
     return out;
 }
@@ -228,11 +233,7 @@ UpgradeReport upgradeDataFolder(TallosMod& mod) {
     } catch (const std::exception& e) {
         report.controlRowFailed = true;
         report.controlRowError = ErrorInfo::from(e);
-        try {
-            mod.rsControl->CancelUpdate();
-        } catch (const std::exception&) {
-            // the row was never put into edit mode, so there is nothing to cancel
-        }
+        cancelControlEdit(mod);
     }
     return report;
 }

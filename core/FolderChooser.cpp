@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -59,6 +60,22 @@ QFileSystemModel* makeFolderModel(QObject* parent) {
     model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model->setRootPath(QStringLiteral("/"));
     return model;
+}
+
+QString shownFolder(const QTreeView& tree, const QFileSystemModel& model) {
+    const QModelIndex current = tree.currentIndex();
+    return current.isValid() ? model.filePath(current) : QDir::currentPath();
+}
+
+bool showFolder(QTreeView& tree, QFileSystemModel& model, const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.isDir()) return false;
+    const QModelIndex index = model.index(QDir::cleanPath(info.absoluteFilePath()));
+    if (!index.isValid()) return false;
+    tree.setCurrentIndex(index);
+    tree.scrollTo(index);
+    tree.expand(index);
+    return true;
 }
 
 }  // namespace core

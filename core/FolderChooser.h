@@ -6,6 +6,7 @@ class QComboBox;
 class QFileSystemModel;
 class QObject;
 class QString;
+class QTreeView;
 
 namespace core {
 
@@ -19,5 +20,11 @@ int driveIndexOf(const QComboBox& list, const QString& path);
 
 // A model of the folders under the root, for the folder tree beside the drive list.
 QFileSystemModel* makeFolderModel(QObject* parent);
+
+// The folder the tree is on: its current item, or the current directory when it has none.
+QString shownFolder(const QTreeView& tree, const QFileSystemModel& model);
+
+// Makes folder the tree's current item, scrolled into view and opened; false when it is no folder.
+bool showFolder(QTreeView& tree, QFileSystemModel& model, const QString& folder);
 
 }  // namespace core
