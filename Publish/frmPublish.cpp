@@ -134,10 +134,8 @@ void frmPublish::createToolbar() {
     m_data1->setObjectName(QStringLiteral("Data1"));
     m_data1->setFixedSize(ui::TwipsRect{0, 0, 4095, 495}.toPixels().size());
     m_data1->setReadOnly(true);
-    m_data1->setAutoFillBackground(true);
-    QPalette p = m_data1->palette();
-    p.setColor(QPalette::Window, kLightYellow);
-    m_data1->setPalette(p);
+    // The light yellow ground shows in the counter's panel between the arrows.
+    m_data1->setStyleSheet(QStringLiteral("QLabel#Caption { background-color: %1; }").arg(kLightYellow.name()));
     m_data1->setCaption(QStringLiteral("No Records"));
     Toolbar1->addWidget(m_data1);
 }

@@ -82,6 +82,8 @@ const QString kRowById = QStringLiteral("SELECT * FROM PublishedIndex WHERE rowi
 // ---- open and show the last row
 
 void BM_ViewerOpenShowLast(benchmark::State& state) {
+    app();
+    indexFolder();   // generated before the clock runs
     for (auto _ : state) {
         auto w = openViewer();
         w->Gd().MoveLast();
@@ -96,7 +98,7 @@ void BM_Raw_OpenShowLast(benchmark::State& state) {
     const QString file = indexFolder() + QStringLiteral("tyhPublisher.mdb");
     for (auto _ : state) {
         dao::twin::RawDatabase raw(file);
-        const std::vector<qint64> keys = raw.keys(QStringLiteral("SELECT rowid FROM PublishedIndex"));
+        const std::vector<qint64> keys = raw.keys(QStringLiteral("SELECT rowid FROM PublishedIndex ORDER BY rowid"));
         benchmark::DoNotOptimize(raw.readRows(kRowById, keys.back()));
     }
     finish(state);
