@@ -42,10 +42,7 @@ void dlgSort::buildControls() {
     hint->setText(QStringLiteral("Click on an entry in the first box, then click on the > Asc for ascending or >Desc for "
                                  "descending sorts. Clck the Sort Now to sort on your select entries."));
     hint->setWordWrap(true);
-    hint->setAutoFillBackground(true);
-    QPalette p = hint->palette();
-    p.setColor(QPalette::Window, QColor(255, 255, 192));
-    hint->setPalette(p);
+    setLightYellowGround(hint);
     connect(cmdAddAsc, &QPushButton::clicked, this, &dlgSort::cmdAddAsc_Click);
     connect(cmdAddDesc, &QPushButton::clicked, this, &dlgSort::cmdAddDesc_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &dlgSort::cmdRemove_Click);

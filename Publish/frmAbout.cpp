@@ -63,10 +63,7 @@ void frmAuthor::buildControls() {
     auto* credit = label(this, QStringLiteral("lblCredit"), {0, 3960, 4800, 480},
                          QStringLiteral("using Tallyhold II - ") + kSlogan);
     credit->setAlignment(Qt::AlignCenter);
-    credit->setAutoFillBackground(true);
-    QPalette p = credit->palette();
-    p.setColor(QPalette::Window, QColor(255, 255, 192));
-    credit->setPalette(p);
+    setLightYellowGround(credit);
 }
 
 void frmAuthor::Form_Load() {

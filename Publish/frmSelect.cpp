@@ -48,10 +48,7 @@ void frmSelect::buildControls() {
     auto* hint = ui::make<QLabel>(this, QStringLiteral("Label2"), {120, 2820, 5160, 480});
     hint->setText(QStringLiteral("You can place wild cards anywhere in your search  text. Use the * character."));
     hint->setWordWrap(true);
-    hint->setAutoFillBackground(true);
-    QPalette p = hint->palette();
-    p.setColor(QPalette::Window, QColor(255, 255, 192));
-    hint->setPalette(p);
+    setLightYellowGround(hint);
     cmdSelect = ui::make<QPushButton>(this, QStringLiteral("cmdSelect"), {1800, 3390, 1800, 420});
     cmdSelect->setText(QStringLiteral("Select Now"));
     cmdSelect->setDefault(true);

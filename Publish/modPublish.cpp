@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPalette>
 #include <QUrl>
+#include <QWidget>
 
 namespace publish {
 
@@ -48,6 +50,13 @@ QString helpPage(const QString& topic) {
 }
 
 void showHelp(const QString& topic) { Run_program(helpPage(topic)); }
+
+void setLightYellowGround(QWidget* widget) {
+    widget->setAutoFillBackground(true);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, QColor(255, 255, 192));
+    widget->setPalette(p);
+}
 
 void setHelpTopic(QWidget* window, const QString& topic) { window->setProperty("helpTopic", topic); }
 

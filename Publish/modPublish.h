@@ -43,6 +43,9 @@ QString publishedIndexIn(const QString& folder);
 QString helpPage(const QString& topic = QString());
 // Opens the help page at a topic with the desktop's viewer.
 void showHelp(const QString& topic);
+// Gives a label the light yellow ground of the viewer's hints and counter.
+void setLightYellowGround(QWidget* widget);
+
 // The help topic of a window.
 void setHelpTopic(QWidget* window, const QString& topic);
 // F1 anywhere in the program opens the help page at the topic of the window that holds the focus.
