@@ -339,3 +339,10 @@ TEST_F(SetupTest, TheMainWindowOpensTheWindowMaximisedInItsAreaAndActivationRuns
     EXPECT_EQ(dialogs().shown()[0].title, "Record Type Error");
     area.closeAllSubWindows();
 }
+
+TEST_F(SetupTest, TheShippedLayoutsAttachTheListsToTheCountyAndCorrespondentColumns) {
+    open("C5");
+    EXPECT_EQ(grid()->Columns("County").DropDown(), window().findChild<grid::DropDown*>("TDBcounty"));
+    EXPECT_EQ(grid()->Columns("Correspondent").DropDown(), window().findChild<grid::DropDown*>("TDBcorrespondent"));
+    EXPECT_EQ(grid()->Columns("Surname").DropDown(), nullptr);
+}
