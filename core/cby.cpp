@@ -1,5 +1,6 @@
 #include "cby.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -52,6 +53,7 @@ int wholeNumber16(double value) {
 }
 
 int monthOfName(const QString& word) {
+    if (word.compare(QLatin1String("Sept"), Qt::CaseInsensitive) == 0) return 9;
     for (int m = 0; m < 12; ++m) {
         const QString name = QLatin1String(kMonthNames[m]);
         if (word.compare(name, Qt::CaseInsensitive) == 0 ||
@@ -70,17 +72,39 @@ bool allDigits(const QString& text) {
 
 enum class Unit { Years, Months, Weeks, Days, Hours };
 
-Unit unitOfWord(const QString& word) {
-    static const QStringList months = {"M", "MO", "MONTH", "MONTHS", "MTH", "MTHS"};
+// The unit a word names, upper-cased and without the full stop of an abbreviation ("mo.", "wks.");
+// nothing for a word that names none.
+std::optional<Unit> namedUnit(const QString& word) {
+    static const QStringList years = {"Y", "YR", "YRS", "YEAR", "YEARS"};
+    static const QStringList months = {"M", "MO", "MOS", "MONTH", "MONTHS", "MTH", "MTHS"};
     static const QStringList weeks = {"W", "WK", "WEEK", "WEEKS", "WKS"};
     static const QStringList days = {"D", "DY", "DAY", "DAYS", "DYS"};
     static const QStringList hours = {"H", "HOUR", "HOURS", "HR", "HRS"};
-    const QString w = word.toUpper();
+    QString w = word.toUpper();
+    if (w.endsWith(QLatin1Char('.'))) w.chop(1);
+    if (years.contains(w)) return Unit::Years;
     if (months.contains(w)) return Unit::Months;
     if (weeks.contains(w)) return Unit::Weeks;
     if (days.contains(w)) return Unit::Days;
     if (hours.contains(w)) return Unit::Hours;
-    return Unit::Years;
+    return std::nullopt;
+}
+
+struct AgeAmount {
+    double amount = 0;
+    Unit unit = Unit::Years;
+};
+
+// An age written as one word: a number of years ("35"), a number with its unit joined on ("6M",
+// "35y", "3wks."), or the census form for a child under one, months over twelve ("3/12").
+std::optional<AgeAmount> oneWordAge(const QString& word) {
+    if (isNumeric(word)) return AgeAmount{trimBlanks(word).toDouble(), Unit::Years};
+    static const QRegularExpression infant(QStringLiteral("^(\\d+)/12$"));
+    if (const auto m = infant.match(word); m.hasMatch()) return AgeAmount{m.captured(1).toDouble(), Unit::Months};
+    static const QRegularExpression joined(QStringLiteral("^([+-]?(?:\\d+\\.?\\d*|\\.\\d+))([A-Za-z]+\\.?)$"));
+    if (const auto m = joined.match(word); m.hasMatch())
+        if (const auto unit = namedUnit(m.captured(2))) return AgeAmount{m.captured(1).toDouble(), *unit};
+    return std::nullopt;
 }
 
 QString censusDay(const QString& formCode) {
@@ -115,6 +139,8 @@ QString trimBlanks(const QString& text) {
     return text.mid(first, last - first);
 }
 
+bool isBlank(const QString& text) { return trimBlanks(text).isEmpty(); }
+
 bool isNumeric(const QString& text) {
     const QString t = trimBlanks(text);
     qsizetype i = 0;
@@ -140,7 +166,7 @@ bool isNumeric(const QString& text) {
 std::optional<QDate> readDayMonthYear(const QString& text) {
     QString spaced = text;
     for (QChar& c : spaced)
-        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(','))
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.'))
             c = QLatin1Char(' ');
     const QStringList parts = blankWords(spaced);
     if (parts.size() != 3) return std::nullopt;
@@ -267,7 +293,6 @@ cby::Completion cby::complete(const QString& text, int words) {
     c.text = text;
     if (words == 1) {
         if (isNumeric(text)) {
-            c.oneNumber = true;
             const double n = numericValue(text);
             if (n > 31) {
                 c.text = QStringLiteral("31 12 ") + text;
@@ -300,6 +325,7 @@ cby::Completion cby::complete(const QString& text, int words) {
 QVariant cby::FormatDate(QVariant& Indate) {
     m_workdateFresh = false;
     try {
+        const QString typed = trimBlanks(variantText(Indate));
         Indate = Translate(Indate, QStringLiteral("/-."), QStringLiteral("   "));
         const int words = Words(Indate);
         const QString text = Indate.toString();
@@ -309,8 +335,10 @@ QVariant cby::FormatDate(QVariant& Indate) {
         m_Workdate = c.text;
         m_workdateFresh = true;
         if (const auto date = readDayMonthYear(c.text)) return formatDateParts(*date, c.pattern);
-        // A lone number that is no date (0, or a day the month lacks) comes back as typed.
-        return c.oneNumber ? text : c.text;
+        // A text that is no date (aft 1850, 4/1850, 1850-1851, a day the month lacks) comes back as
+        // typed: completing it would store an invented day or year, and a second save would add
+        // another. Texts this function wrote itself read back as the same text.
+        return typed;
     } catch (const DateError& e) {
         raiseErrors(e.number(), e.description());
         return QString();
@@ -373,11 +401,13 @@ void cby::Birthyear() {
     int amount = 0;
     Unit unit = Unit::Years;
     if (ageWords.size() == 1) {
-        if (!isNumeric(age)) {
+        const auto read = oneWordAge(age);
+        if (!read) {
             m_Outyear = 0;
             return;
         }
-        amount = wholeNumber16(numericValue(age));
+        amount = wholeNumber16(read->amount);
+        unit = read->unit;
     } else {
         if (!isNumeric(ageWords.at(0))) {
             raiseErrors(3, QStringLiteral("Age not determined"));
@@ -385,7 +415,7 @@ void cby::Birthyear() {
             return;
         }
         amount = wholeNumber16(numericValue(ageWords.at(0)));
-        unit = unitOfWord(ageWords.at(1));
+        unit = namedUnit(ageWords.at(1)).value_or(Unit::Years);
     }
 
     const int back = std::abs(amount);

@@ -757,3 +757,9 @@ void registerFunctions(sqlite3* db) {
 }
 
 }  // namespace dao::detail
+
+namespace dao {
+
+double Val(const QString& text) { return detail::valOf(text); }
+
+}  // namespace dao

@@ -22,4 +22,8 @@ QString quoteName(const QString& name);
 // (or none of) a set; letters match without regard to case.
 bool likeMatches(const QString& pattern, const QString& value);
 
+// The engine's Val: the number at the start of a text, blanks anywhere in it skipped; 0 when the
+// text starts with no number. The SQL function Val is the same.
+double Val(const QString& text);
+
 }  // namespace dao

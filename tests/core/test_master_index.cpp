@@ -65,6 +65,44 @@ TEST_F(MasterIndexTest, AddUpdateDeleteAndNothingByKeyAndTag) {
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
+// Only names of blanks (or nothing) say that the person is gone; a tab or a line end is something
+// typed and is written like any other name.
+TEST_F(MasterIndexTest, OnlyBlankNamesDeleteTheEntry) {
+    struct Case {
+        const char* forename;
+        const char* surname;
+        bool deletes;
+    };
+    const Case cases[] = {
+        {" ", " ", true},   {"", "", true},       {"   ", "", true},    {"\t", " ", false},
+        {" ", "\n", false}, {"\r\n", "\t", false}, {"\t ", " \t", false},
+    };
+    // Every entry is there before the first is deleted.
+    const std::int32_t first = 301;
+    for (std::int32_t key = first; key < first + static_cast<std::int32_t>(std::size(cases)); ++key) {
+        auto e = entry("Mary", "BAKER", key);
+        Write_master_entry(mod(), e);
+    }
+    std::int32_t key = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("[%1] [%2]").arg(c.forename, c.surname).toStdString());
+        ASSERT_EQ(entriesOf(key).size(), 1);
+        auto e = entry(c.forename, c.surname, key);
+        Write_master_entry(mod(), e);
+        EXPECT_EQ(entriesOf(key).isEmpty(), c.deletes);
+        if (!c.deletes) {
+            EXPECT_EQ(entriesOf(key), QStringList{QString(c.forename) + ' ' + c.surname + "/Forename/1881"});
+        }
+
+        // Typed by hand: blank names write nothing, any other name is written.
+        auto byName = entry(c.forename, c.surname, key, "Username");
+        Write_master_entry_by_name(mod(), byName);
+        EXPECT_EQ(entriesOf(key).size(), c.deletes ? 0 : 2);
+        ++key;
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
 TEST_F(MasterIndexTest, NamesWithApostrophesAreFoundLikeAnyOther) {
     auto e = entry("Patrick", "O'BRIEN", 7, "Fathersname");
     Write_master_entry(mod(), e);

@@ -21,12 +21,7 @@ protected:
 
     static void seed(dao::Database& d) {
         dao::Transaction txn;   // one write to the disk for the whole set-up
-        makeMasterIndex(d);
-        addEntries(d, {{"Smith", "John", "1851", 10, "Forename"},
-                       {"O'Brien", "Mary", "1861", 11, "Forename"},
-                       {"Smyth", "Anne", "1851", 12, "Mother"},
-                       {"Jones", "David", "1871", 13, "Forename"},
-                       {"smith", "Alice", "1881", 14, "Forename"}});
+        test::seedMasterIndex(d);
         d.Execute(QStringLiteral("Update MasterIndex Set Personalref = 'P1' Where Uniquekey = 10"));
         d.Execute(QStringLiteral("Update MasterIndex Set Personalref = 'P2' Where Uniquekey = 11"));
         const char* const statements[] = {

@@ -1,0 +1,411 @@
+#include "Migrate/Engine.h"
+
+#include "Migrate/Translate.h"
+#include "core/Files.h"
+#include "dao/Database.h"
+#include "dao/Sql.h"
+#include "dao/Workspace.h"
+#include "datactl/Values.h"
+#include "ui/Dialogs.h"
+#include "ui/Pointer.h"
+
+#include <QDateTime>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <limits>
+
+namespace migrate {
+
+namespace {
+
+const QString kImportErrorTitle = QStringLiteral("An import error has occurred.");
+const QString kSlowErrorTitle = QStringLiteral("Slow import error");
+const QString kFastErrorTitle = QStringLiteral("Fast Import Error");
+
+// Records saved between two commits of a record-by-record copy. Each record is saved on its own;
+// the commits only spare the disk a flush per record.
+constexpr int kRecordsPerCommit = 500;
+
+bool isTextField(int type) { return type == dao::dbText || type == dao::dbMemo; }
+
+// An old value as the copy stores it: text without leading and trailing blanks, empty for Null;
+// a date stays a date for its conversion.
+QVariant copiedValue(const QVariant& value, int type) {
+    if (!value.isValid() || value.isNull()) return QString();
+    if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate) return value;
+    return datactl::valueText(value, type).trimmed();
+}
+
+bool plainFileName(const QString& name) {
+    return !name.trimmed().isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QChar(0));
+}
+
+}  // namespace
+
+Engine::Engine(Host& host) : m_host(host) {}
+Engine::~Engine() = default;
+
+QString Engine::oldDatabasePath(const QString& Db) const {
+    if (!plainFileName(Db)) throw dao::makeError(3055, QStringLiteral("DAO.Workspace"));
+    return core::findFile(Old_folder, Db);
+}
+
+QString Engine::newDatabasePath(const QString& Db) const {
+    if (!plainFileName(Db)) throw dao::makeError(3055, QStringLiteral("DAO.Workspace"));
+    return core::findFile(New_folder, Db);
+}
+
+void Engine::pump() {
+    m_host.pumpEvents();
+    if (afterPump) afterPump();
+}
+
+long Engine::Recordcount(const QString& Db, const QString& Tb) {
+    try {
+        return OldDatabase::open(Db)->rowCount(Tb);
+    } catch (const std::exception&) {
+        return 0;   // a database or table that cannot be read has nothing to copy
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The driver
+
+void Engine::run() {
+    if (m_running) return;
+    m_running = true;
+    const auto notRunning = qScopeGuard([this] { m_running = false; });
+    Abort_run = 0;
+    m_exitRequested = false;
+    m_host.setAbortEnabled(true);
+    wsMigrate = std::make_unique<dao::Workspace>();
+
+    m_host.setStatus(QStringLiteral("Opening Old Master Database"));
+    const bool haveRow = m_host.firstRow();
+    try {
+        dbOldMaster = OldDatabase::open(core::findFile(Old_folder, QStringLiteral("Ruravar.mdb")));
+        rsOldControl.clear();
+        auto rows = dbOldMaster->read(QStringLiteral("Control"));
+        auto text = [&](const char* name) { return rows->value(QString::fromLatin1(name)).toString(); };
+        while (rows->next()) rsOldControl.push_back({text("Code"), text("Db"), text("Tb"), text("Description")});
+    } catch (const std::exception&) {
+        // Without the old master nothing can be found; the run stops, and closes what it opened.
+        dbOldMaster.reset();
+        m_host.setStatus(QStringLiteral("Error importing table ") + (haveRow ? m_host.rowColumn(QStringLiteral("Tb")) : QString()));
+        ui::MsgBox(QStringLiteral("Could not find OLD Ruravar database"), ui::vbOKOnly + ui::vbCritical,
+                   QStringLiteral("MIGRATE CANNOT PROCEED"));
+        closeRun(true);
+        return;
+    }
+    pump();
+    try {
+        Open_new_master(*this);
+        m_host.setStatus(QStringLiteral("Running ....."));
+    } catch (const dao::DaoError& e) {
+        if (e.number != 3024 && handleRunError(e.number, e.description) == AfterError::EndRun) {
+            closeRun(true);
+            return;
+        }
+    }
+    startKeyCounter();
+
+    for (bool have = haveRow && m_host.firstRow(); have; have = m_host.nextRow()) {
+        try {
+            rowSteps();
+        } catch (const dao::DaoError& e) {
+            if (handleRunError(e.number, e.description) == AfterError::EndRun) break;
+        } catch (const std::exception& e) {
+            if (handleRunError(5, QString::fromUtf8(e.what())) == AfterError::EndRun) break;
+        }
+        // Row end.
+        pump();
+        if (m_exitRequested) break;
+        if (Abort_run && ui::MsgBox(QStringLiteral("Are you sure?"), ui::vbYesNo, QStringLiteral("ABORT MIGRATION")) ==
+                             ui::Answer::Yes)
+            break;
+        Abort_run = 0;
+    }
+    closeRun(!m_exitRequested);
+}
+
+bool Engine::findOldRow(const QString& code, const QString& tb) {
+    // The engine compared these texts without regard to case.
+    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    for (const auto& row : rsOldControl) {
+        if (!same(row.Code, Old_code)) continue;
+        if (Old_code == QLatin1String("CS") && !same(row.Tb, tb)) continue;
+        if (Old_code == QLatin1String("ML") &&
+            !same(row.Tb, code == QLatin1String("AC") ? QStringLiteral("Correspondants") : QStringLiteral("ActivityLog")))
+            continue;
+        oldRow = &row;
+        return true;
+    }
+    oldRow = nullptr;
+    return false;
+}
+
+void Engine::rowSteps() {
+    const QString code = m_host.rowColumn(QStringLiteral("Code"));
+    Old_code = Translate_code(code);
+    if (!findOldRow(code, m_host.rowColumn(QStringLiteral("Tb")))) return;
+
+    long n = 0;
+    try {
+        n = Recordcount(oldDatabasePath(oldRow->Db), oldRow->Tb);
+    } catch (const dao::DaoError&) {
+        n = 0;   // a name that is no plain file name counts as a table that cannot be read
+    }
+    m_host.setStatus(oldRow->Description + QStringLiteral(" read ") + QString::number(n) + QStringLiteral(" records."));
+    if (n == 0) return;
+
+    const auto closeNew = qScopeGuard([this] { dbNew.reset(); });
+    dbNew = wsMigrate->OpenDatabase(newDatabasePath(m_host.rowColumn(QStringLiteral("Db"))));
+    if (code == QLatin1String("MK") || code == QLatin1String("MU")) {
+        Fast_transfer();
+    } else if (code != QLatin1String("MS")) {
+        Slow_transfer(code);
+    }
+}
+
+Engine::AfterError Engine::handleRunError(int number, const QString& description) {
+    if (number == 3024) return AfterError::RowEnd;
+    m_host.setStatus(QStringLiteral("Error importing table ") + m_host.rowColumn(QStringLiteral("Tb")));
+    if (number == 91) {
+        ui::MsgBox(QStringLiteral("Could not find OLD Ruravar database"), ui::vbOKOnly + ui::vbCritical,
+                   QStringLiteral("MIGRATE CANNOT PROCEED"));
+        return AfterError::EndRun;
+    }
+    const ui::Answer answer = ui::MsgBox(QString::number(number) + QLatin1Char(' ') + description,
+                                         ui::vbOKCancel + ui::vbQuestion, kImportErrorTitle);
+    if (number == 744 || answer == ui::Answer::Cancel) return AfterError::EndRun;
+    return AfterError::RowEnd;
+}
+
+void Engine::closeRun(bool finishedBox) {
+    moveMasterKeyCounter();
+    Close_master(*this);
+    rsNew.reset();
+    rsOld.reset();
+    dbOld.reset();
+    dbNew.reset();
+    dbOldMaster.reset();
+    rsOldControl.clear();
+    oldRow = nullptr;
+    if (wsMigrate) {
+        try {
+            wsMigrate->Close();
+        } catch (const std::exception&) {
+            // Closing rolls back what no copy committed; the databases are closed either way.
+        }
+        wsMigrate.reset();
+    }
+    m_host.setAbortEnabled(false);
+    m_host.setStatus(QStringLiteral("Waiting ......"));
+    Records_copied = 0;
+    m_host.showCount(0);
+    if (finishedBox) ui::MsgBox(QStringLiteral("Migration Utility has Finished"));
+    ui::SetPointer(ui::Pointer::Default);
+}
+
+// Generated keys start above every key the two installations already hold, so a key is never
+// given twice: neither to a record that kept its old key nor by the main program's counter later.
+void Engine::startKeyCounter() {
+    qint64 highest = qint64(Key_counter) - 1;
+    auto consider = [&](const OldDatabase& db, const QString& table) {
+        try {
+            for (const auto& f : db.fields(table))
+                if (f.name.compare(QLatin1String("Uniquekey"), Qt::CaseInsensitive) == 0)
+                    highest = std::max(highest, db.highestValue(table, f.name));
+        } catch (const std::exception&) {
+            // A table that cannot be read is not copied either, so its keys cannot clash.
+        }
+    };
+    for (const auto& row : rsOldControl) {
+        try {
+            consider(*OldDatabase::open(oldDatabasePath(row.Db)), row.Tb);
+        } catch (const std::exception&) {
+            // As above: nothing is copied from a database that cannot be opened.
+        }
+    }
+    try {
+        auto control = OldDatabase::open(core::findFile(New_folder, QStringLiteral("Ruravar.mdb")));
+        auto rows = control->read(QStringLiteral("Control"));
+        while (rows->next()) {
+            try {
+                consider(*OldDatabase::open(newDatabasePath(rows->value(QStringLiteral("Db")).toString())),
+                         rows->value(QStringLiteral("Tb")).toString());
+            } catch (const std::exception&) {
+                // A new database that cannot be opened receives no records in this run.
+            }
+        }
+    } catch (const std::exception&) {
+        // Without a new master there is nothing to copy into.
+    }
+    highest = std::min<qint64>(highest, std::numeric_limits<std::int32_t>::max() - 1);
+    Key_counter = static_cast<std::int32_t>(highest + 1);
+}
+
+// The main program draws its keys from the counter of MasterKeys: it is moved past the last key given.
+void Engine::moveMasterKeyCounter() {
+    try {
+        auto db = dao::OpenDatabase(core::findFile(New_folder, QStringLiteral("Ruravar.mdb")));
+        const qint64 last = qint64(Key_counter) - 1;
+        db->Execute(QStringLiteral("UPDATE MasterKeys SET Uniquekey = ? WHERE Uniquekey Is Null Or Uniquekey < ?"),
+                    {QVariant(last), QVariant(last)});
+    } catch (const std::exception&) {
+        // Without a new master or its settings row there is no counter to move.
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table transfer
+
+void Engine::Fast_transfer() {
+    const QString newTb = m_host.rowColumn(QStringLiteral("Tb"));
+    try {
+        dao::Transaction txn(*wsMigrate);
+        dbNew->Execute(QStringLiteral("Delete * from ") + dao::quoteName(newTb));
+        // Columns are matched by name, as the engine's INSERT INTO ... SELECT * does.
+        auto old = OldDatabase::open(oldDatabasePath(oldRow->Db));
+        auto rows = old->read(oldRow->Tb);
+        const auto& newFields = dbNew->TableDefs(newTb).Fields();
+        QStringList names, marks;
+        for (const auto& f : rows->fields()) {
+            if (!newFields.contains(f.name)) throw dao::makeError(3127, QStringLiteral("DAO.Database"), {f.name});
+            names << dao::quoteName(newFields.Item(f.name).Name());
+            marks << QStringLiteral("?");
+        }
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(dao::quoteName(newTb), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        const int count = static_cast<int>(rows->fields().size());
+        while (rows->next()) {
+            QVariantList values;
+            for (int i = 0; i < count; ++i) values << rows->value(i);
+            dbNew->Execute(insert, values, dao::dbFailOnError);
+        }
+        txn.commit();
+    } catch (const dao::DaoError& e) {
+        m_host.setStatus(QStringLiteral("Error importing table ") + oldRow->Tb + QStringLiteral(" into ") + newTb);
+        ui::MsgBox(QString::number(e.number) + QLatin1Char('-') + e.description, ui::vbOKOnly + ui::vbQuestion,
+                   kFastErrorTitle);
+    }
+}
+
+void Engine::slowImportError(int number, const QString& description) {
+    m_host.setStatus(QStringLiteral("Error importing table ") + oldRow->Tb + QStringLiteral(" into ") +
+                     m_host.rowColumn(QStringLiteral("Tb")));
+    ui::MsgBox(QString::number(number) + QLatin1Char('-') + description, ui::vbOKOnly + ui::vbQuestion, kSlowErrorTitle);
+}
+
+void Engine::storeField(const QString& name, const QVariant& value) {
+    dao::Field& field = rsNew->Fields(name);
+    const bool empty = value.typeId() == QMetaType::QString && value.toString().isEmpty();
+    if (!isTextField(field.Type())) {
+        // An empty old value leaves a number, date or Yes/No field Null (or its default), rather
+        // than an empty text that such a field cannot hold.
+        if (empty) {
+            if (!field.Required()) field = QVariant();
+            return;
+        }
+        if (field.Type() == dao::dbBoolean && value.typeId() == QMetaType::QString) {
+            const QString t = value.toString();
+            if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) { field = -1; return; }
+            if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) { field = 0; return; }
+        }
+    }
+    field = value.typeId() == QMetaType::QString ? QVariant(value.toString().trimmed()) : value;
+}
+
+void Engine::Slow_transfer(const QString& cd) {
+    const QString newDb = m_host.rowColumn(QStringLiteral("Db"));
+    const QString newTb = m_host.rowColumn(QStringLiteral("Tb"));
+    if (Recordcount(newDatabasePath(newDb), newTb) > 0) {
+        ui::MsgBox(m_host.rowColumn(QStringLiteral("Description")) + QStringLiteral(" already has data?"),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Possible duplicate run"));
+        return;
+    }
+    int inBatch = 0;
+    bool batchOpen = false;
+    const auto closing = qScopeGuard([&] {
+        if (rsNew && rsNew->EditMode() != dao::dbEditNone) {
+            try {
+                rsNew->CancelUpdate();
+            } catch (const std::exception&) {
+                // The pending record is dropped whatever the engine says about it.
+            }
+        }
+        if (batchOpen) {
+            try {
+                wsMigrate->CommitTrans();
+            } catch (const std::exception&) {
+                // Nothing more can be kept of a batch the engine will not commit.
+            }
+        }
+        rsNew.reset();
+        rsOld.reset();
+        dbOld.reset();
+    });
+    try {
+        dbOld = OldDatabase::open(oldDatabasePath(oldRow->Db));
+        rsOld = cd == QLatin1String("JM")
+                    ? dbOld->readJoin(QStringLiteral("Names"), QStringLiteral("Pictures"), QStringLiteral("Pickey"),
+                                      QStringLiteral("Uniquekey"))
+                    : dbOld->read(oldRow->Tb);
+        rsNew = dbNew->OpenRecordset(newTb, dao::dbOpenTable);
+        Records_copied = 0;
+        m_host.showCount(0);
+        pump();
+        ui::SetPointer(ui::Pointer::Hourglass);
+
+        const auto& oldFields = rsOld->fields();
+        const int oldCount = static_cast<int>(oldFields.size());
+        const bool relative = m_host.relativeTicked();
+        while (rsOld->next()) {
+            if (!batchOpen) {
+                wsMigrate->BeginTrans();
+                batchOpen = true;
+            }
+            ++Records_copied;
+            m_host.showCount(Records_copied);
+            rsNew->AddNew();
+            auto& newFields = rsNew->Fields();
+            for (int i = 1; i < newFields.Count(); ++i)
+                if (isTextField(newFields[i].Type())) newFields[i] = QString();
+            for (int i = 0; i < oldCount; ++i) {
+                Old_fieldname = oldFields[static_cast<std::size_t>(i)].name;
+                New_fieldname = Translate_fieldname(cd, Old_fieldname, relative);
+                const int type = oldFields[static_cast<std::size_t>(i)].type;
+                Field_value = copiedValue(rsOld->value(i), type);
+                Field_value = Convert_field(cd, type, Old_fieldname, Field_value, Key_counter);
+                try {
+                    storeField(New_fieldname, Field_value);
+                } catch (const dao::DaoError& e) {
+                    if (e.number == 3265) continue;   // the new table has no such field: the value is dropped
+                    if (e.number != 3163) throw;
+                    slowImportError(e.number, e.description);
+                }
+            }
+            Final_mods(cd);
+            rsNew->Update();
+            rsNew->setBookmark(rsNew->LastModified());
+            Master_index(*this, cd);
+            if (++inBatch >= kRecordsPerCommit) {
+                wsMigrate->CommitTrans();
+                batchOpen = false;
+                inBatch = 0;
+            }
+            pump();
+            if (m_exitRequested) break;
+            if (Abort_run && ui::MsgBox(QStringLiteral("Are you sure?"), ui::vbYesNo,
+                                        QStringLiteral("ABORT THIS FORM MIGRATION")) == ui::Answer::Yes)
+                break;
+            Abort_run = 0;
+        }
+    } catch (const dao::DaoError& e) {
+        slowImportError(e.number, e.description);
+    }
+}
+
+}  // namespace migrate

@@ -1,0 +1,33 @@
+#pragma once
+// The migration's name and birth-year helpers. The migration aid reads no name-case setting: a
+// surname split off a name is always in capitals and forenames keep the case they were written in.
+// Arguments by reference are trimmed in place, as the callers rely on.
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace migrate {
+
+// A value too large for the 16-bit number that receives it.
+class Overflow : public std::runtime_error {
+public:
+    Overflow() : std::runtime_error("Overflow") {}
+};
+
+// The text before the last blank, trimmed; a one-word name whole; empty for an empty name.
+QString Forenames_of(QString& name);
+// The text after the last blank, in capitals; empty text for a name without a blank (the argument
+// then becomes a single blank).
+QString Surname_of(QString& name);
+
+// The year less the age: 0 unless the year is a number and the age is given. An age in months of
+// 12 or less counts as 0 years, more as the months divided by 12; weeks, days and hours give 0; an
+// age above the year gives 0. Throws Overflow for a year beyond 16 bits.
+int Calc_birthyear(QString& year, QString& age);
+
+// The part of a combined "father/mother" text for a role: "Father" the part before the first "/",
+// "Mother" the part after it, "Spouse" the whole text when it has no "/"; otherwise empty text.
+QString FMS_part(QString& text, const QString& role);
+
+}  // namespace migrate

@@ -1,0 +1,227 @@
+#include "JetFile.h"
+
+#include "dao/Constants.h"
+#include "dao/JetTypes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <mdbtools.h>
+
+#include <cstring>
+
+namespace jet {
+
+namespace {
+
+const QString kSource = QStringLiteral("DAO.Database");
+
+// Room for one field of a row as the library hands it over: a memo of 65,535 characters in UTF-8.
+constexpr size_t kBindSize = 3 * 65536 + 16;
+
+struct HandleCloser {
+    void operator()(MdbHandle* handle) const { mdb_close(handle); }
+};
+using Handle = std::unique_ptr<MdbHandle, HandleCloser>;
+
+struct TableCloser {
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+using Table = std::unique_ptr<MdbTableDef, TableCloser>;
+
+Handle openHandle(const QString& path) {
+    if (!QFileInfo(path).isFile()) throw dao::makeError(3024, kSource, {path});
+    if (!isJetFile(path)) throw dao::makeError(3343, kSource, {path});
+    Handle handle(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+    if (!handle || !mdb_read_catalog(handle.get(), MDB_TABLE)) throw dao::makeError(3343, kSource, {path});
+    mdb_set_bind_size(handle.get(), kBindSize);
+    mdb_set_boolean_fmt_numbers(handle.get());
+    return handle;
+}
+
+std::vector<MdbCatalogEntry*> userTables(MdbHandle* handle) {
+    std::vector<MdbCatalogEntry*> tables;
+    for (unsigned i = 0; i < handle->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(handle->catalog, i));
+        if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry)) tables.push_back(entry);
+    }
+    return tables;
+}
+
+MdbCatalogEntry* findTable(MdbHandle* handle, const QString& name, const QString& path) {
+    for (auto* entry : userTables(handle))
+        if (QString::fromUtf8(entry->object_name).compare(name, Qt::CaseInsensitive) == 0) return entry;
+    Q_UNUSED(path);
+    throw dao::makeError(3078, kSource, {name});
+}
+
+Table readTable(MdbCatalogEntry* entry) {
+    Table table(mdb_read_table(entry));
+    if (!table) throw dao::makeError(3078, kSource, {QString::fromUtf8(entry->object_name)});
+    mdb_read_columns(table.get());
+    return table;
+}
+
+FieldInfo fieldOf(const MdbColumn* column, bool jet4) {
+    FieldInfo f;
+    f.name = QString::fromUtf8(column->name);
+    switch (column->col_type) {
+    case MDB_BOOL: f.type = dao::dbBoolean; f.size = 1; break;
+    case MDB_BYTE: f.type = dao::dbByte; f.size = 1; break;
+    case MDB_INT: f.type = dao::dbInteger; f.size = 2; break;
+    case MDB_LONGINT: f.type = dao::dbLong; f.size = 4; break;
+    case MDB_MONEY: f.type = dao::dbCurrency; f.size = 8; break;
+    case MDB_FLOAT: f.type = dao::dbSingle; f.size = 4; break;
+    case MDB_DOUBLE: f.type = dao::dbDouble; f.size = 8; break;
+    case MDB_NUMERIC: f.type = dao::dbDouble; f.size = 8; break;
+    case MDB_DATETIME: f.type = dao::dbDate; f.size = 8; break;
+    // Jet 4 keeps text as two bytes a character.
+    case MDB_TEXT: f.type = dao::dbText; f.size = jet4 ? column->col_size / 2 : column->col_size; break;
+    case MDB_MEMO: f.type = dao::dbMemo; break;
+    case MDB_BINARY: f.type = dao::dbBinary; f.size = column->col_size; break;
+    case MDB_REPID: f.type = dao::dbBinary; f.size = 16; break;
+    default: f.type = dao::dbLongBinary; break;
+    }
+    return f;
+}
+
+}  // namespace
+
+namespace detail {
+
+struct FileState {
+    QString path;
+    Handle handle;
+};
+
+struct ReaderState {
+    Handle handle;
+    Table table;
+    std::vector<FieldInfo> fields;
+    std::vector<MdbColumn*> columns;
+    std::vector<std::unique_ptr<char[]>> buffers;
+    std::vector<int> lengths;
+};
+
+}  // namespace detail
+
+bool isJetFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.read(32);
+    return head.size() >= 19 && head.mid(4, 15) == QByteArrayLiteral("Standard Jet DB");
+}
+
+// ---- TableReader
+
+TableReader::TableReader(std::unique_ptr<detail::ReaderState> state) : d(std::move(state)) {}
+TableReader::~TableReader() = default;
+
+bool TableReader::next() { return mdb_fetch_row(d->table.get()) != 0; }
+
+const std::vector<FieldInfo>& TableReader::fields() const { return d->fields; }
+
+int TableReader::fieldIndex(const QString& name) const {
+    for (std::size_t i = 0; i < d->fields.size(); ++i)
+        if (d->fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+QVariant TableReader::value(int field) const {
+    if (field < 0 || field >= static_cast<int>(d->fields.size())) throw dao::makeError(3265, QStringLiteral("DAO.Fields"));
+    MdbColumn* column = d->columns[field];
+    const char* text = d->buffers[field].get();
+    const int length = d->lengths[field];
+    // The raw bytes of a fixed field stand in the current page; a Null has none.
+    const bool present = column->cur_value_len > 0;
+    void* page = d->handle->pg_buf;
+    const int at = column->cur_value_start;
+    switch (column->col_type) {
+    case MDB_BOOL: return std::strcmp(text, "1") == 0 ? -1 : 0;
+    case MDB_BYTE: return present ? QVariant(static_cast<int>(mdb_get_byte(page, at))) : QVariant();
+    case MDB_INT: return present ? QVariant(static_cast<int>(static_cast<qint16>(mdb_get_int16(page, at)))) : QVariant();
+    case MDB_LONGINT: return present ? QVariant(static_cast<int>(mdb_get_int32(page, at))) : QVariant();
+    case MDB_FLOAT: return present ? QVariant(static_cast<double>(mdb_get_single(page, at))) : QVariant();
+    case MDB_DOUBLE: return present ? QVariant(mdb_get_double(page, at)) : QVariant();
+    case MDB_MONEY: {
+        if (!present) return {};
+        qint64 units = 0;
+        std::memcpy(&units, static_cast<unsigned char*>(page) + at, sizeof units);
+        return static_cast<double>(units) / 10000.0;
+    }
+    case MDB_DATETIME:
+        return present ? QVariant(dao::detail::fromSerialDate(mdb_get_double(page, at))) : QVariant();
+    case MDB_TEXT:
+    case MDB_MEMO:
+    case MDB_NUMERIC:
+        if (length <= 0) return {};
+        if (column->col_type == MDB_NUMERIC) return QString::fromUtf8(text, length).toDouble();
+        return QString::fromUtf8(text, length);
+    default:
+        if (length <= 0) return {};
+        return QByteArray(text, length);
+    }
+}
+
+// ---- JetFile
+
+std::unique_ptr<JetFile> JetFile::open(const QString& path) {
+    auto state = std::make_shared<detail::FileState>();
+    state->path = path;
+    state->handle = openHandle(path);
+    std::unique_ptr<JetFile> file(new JetFile);
+    file->d = std::move(state);
+    return file;
+}
+
+JetFile::~JetFile() = default;
+
+QString JetFile::path() const { return d->path; }
+
+int JetFile::version() const { return d->handle->f->jet_version == MDB_VER_JET3 ? 3 : 4; }
+
+QStringList JetFile::tableNames() const {
+    QStringList names;
+    for (auto* entry : userTables(d->handle.get())) names << QString::fromUtf8(entry->object_name);
+    return names;
+}
+
+bool JetFile::hasTable(const QString& name) const {
+    return tableNames().contains(name, Qt::CaseInsensitive);
+}
+
+std::vector<FieldInfo> JetFile::fields(const QString& table) const {
+    Table t = readTable(findTable(d->handle.get(), table, d->path));
+    std::vector<FieldInfo> out;
+    for (unsigned i = 0; i < t->num_cols; ++i)
+        out.push_back(fieldOf(static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i)), version() == 4));
+    return out;
+}
+
+long JetFile::rowCount(const QString& table) const {
+    Table t = readTable(findTable(d->handle.get(), table, d->path));
+    return static_cast<long>(t->num_rows);
+}
+
+std::unique_ptr<TableReader> JetFile::read(const QString& table) const {
+    // Each reader has a handle of its own, so two readers never share a page buffer.
+    auto state = std::make_unique<detail::ReaderState>();
+    state->handle = openHandle(d->path);
+    state->table = readTable(findTable(state->handle.get(), table, d->path));
+    const bool jet4 = version() == 4;
+    const unsigned count = state->table->num_cols;
+    state->lengths.assign(count, 0);
+    for (unsigned i = 0; i < count; ++i) {
+        auto* column = static_cast<MdbColumn*>(g_ptr_array_index(state->table->columns, i));
+        state->columns.push_back(column);
+        state->fields.push_back(fieldOf(column, jet4));
+        state->buffers.push_back(std::make_unique<char[]>(kBindSize));
+        mdb_bind_column(state->table.get(), static_cast<int>(i + 1), state->buffers.back().get(), &state->lengths[i]);
+    }
+    mdb_rewind_table(state->table.get());
+    return std::unique_ptr<TableReader>(new TableReader(std::move(state)));
+}
+
+void JetFile::Execute(const QString&) { throw dao::makeError(3027, kSource); }
+
+}  // namespace jet

@@ -1,0 +1,261 @@
+// Whole runs of the migration window over small version-1 installations.
+
+#include "MigrateFixture.h"
+
+#include "dao/Recordset.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using test::MigrateTest;
+using test::Shown;
+
+const QString kCivil = QStringLiteral("Civil1.mdb");
+
+// An installation with a record of each kind the rules tell apart.
+void makeInstallation(MigrateTest& t, auto oldTable, auto oldControl) {
+    oldControl(QList<QStringList>{
+        {"CB", "Civil1.mdb", "BirthCert", "Birth Certificates"},
+        {"CY", "Civil1.mdb", "MarrIndex", "Marriage Index"},
+        {"CS", "Census1.mdb", "1851", "1851 Census"},
+        {"CS", "Census1.mdb", "1861", "1861 Census"},
+        {"ML", "Corr1.mdb", "Correspondants", "Correspondents"},
+        {"MK", "Ruravar.mdb", "MasterKeys", "Settings"},
+    });
+    Q_UNUSED(t);
+    oldTable(QStringLiteral("Ruravar.mdb"), QStringLiteral("MasterKeys"),
+             QStringLiteral("[Uniquekey] LONG, [Opttitle] TEXT(30)"), QList<QVariantList>{{600010, "My tree"}});
+    oldTable(kCivil, QStringLiteral("BirthCert"),
+             QStringLiteral("[Uniquekey] LONG, [Forename] TEXT(50), [Surname] TEXT(50), [Mother] TEXT(100), "
+                            "[Fatherforname] TEXT(100), [Quarter] SHORT, [Whenborn] DATETIME, "
+                            "[Correspondant] TEXT(50), [Relative] TEXT(50), [Oldonly] TEXT(10), [Notes] MEMO"),
+             QList<QVariantList>{
+                 {600001, " John ", "O'Brien", "Mary Ward formerly Cole", "Thomas, DECEASED", 2,
+                  QDateTime(QDate(1890, 3, 5), QTime(0, 0)), "Aunt May", "Cousin", "gone", "  note  "},
+                 {QVariant(), "Ann", "Smith", "Jane Smith DECEASED", "", QVariant(), QVariant(), QVariant(), QVariant(),
+                  QVariant(), QVariant()},
+             });
+    oldTable(kCivil, QStringLiteral("MarrIndex"),
+             QStringLiteral("[Uniquekey] LONG, [Quarter] TEXT(3), [SpouseSurname] TEXT(100), [Ref1] TEXT(10)"),
+             QList<QVariantList>{{QVariant(), "Jun", "Mary Ann Cole", "8a"}, {QVariant(), "Sep", "Cole", "9"}});
+    oldTable(QStringLiteral("Census1.mdb"), QStringLiteral("1851"),
+             QStringLiteral("[Uniquekey] LONG, [Familyref] TEXT(50), [Place] TEXT(100), [Ageformale] TEXT(12), "
+                            "[Ageforfemale] TEXT(12), [Forename] TEXT(50), [Surname] TEXT(50)"),
+             QList<QVariantList>{{10, "F1", "High Street", "34", "", "John", ""},
+                                 {11, "F1", "High Street", "", "3m", "", ""},
+                                 {12, "F1", "High Street", "", "", "", "Ward"}});
+    oldTable(QStringLiteral("Corr1.mdb"), QStringLiteral("Correspondants"),
+             QStringLiteral("[Uniquekey] LONG, [Title] TEXT(10), [Forename] TEXT(50), [Surname] TEXT(50), "
+                            "[Fullname] TEXT(100), [Address] MEMO, [Interests] MEMO"),
+             QList<QVariantList>{
+                 {QVariant(), QVariant(), "John", "Ward", "WARD John",
+                  "1 High Street\r\nWidcombe\r\nLower Town\r\nBath\r\nSomerset\r\nBA1 1AA\r\nEngland", "Wards"},
+                 {QVariant(), "Mrs", "Ann", "O'Brien", "O'BRIEN Ann", QVariant(), QVariant()},
+             });
+}
+
+class MigrationRun : public MigrateTest {
+protected:
+    void SetUp() override {
+        MigrateTest::SetUp();
+        makeInstallation(
+            *this, [this](auto... a) { oldTable(a...); }, [this](auto... a) { oldControl(a...); });
+    }
+};
+
+TEST_F(MigrationRun, CopiesRenamesConvertsAndFixesUpEveryKindOfRecord) {
+    auto w = window();
+    w->findChild<QCheckBox*>(QStringLiteral("chkRELATIVE"))->setChecked(true);
+    dialogs().answerNext(ui::Answer::OK);   // "Migration Utility has Finished"
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdMIGRATE")), Qt::LeftButton);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Migration Utility has Finished"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Status"))->text(), QStringLiteral("Waiting ......"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Lcount"))->text(), QStringLiteral("0"));
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdABORT"))->isEnabled());
+
+    // Keys: carried over, and generated above every key either set holds (600010 in the settings).
+    const auto births = newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("BirthCertificate"));
+    ASSERT_EQ(births.size(), 2);
+    struct Expect {
+        const char* field;
+        QVariant value;
+    };
+    const Expect kFirst[] = {
+        {"Uniquekey", 600001},          {"Forename", "John"},          {"Surname", "O'Brien"},
+        {"MotherName", "Mary Ward"},    {"MotherMaidenname", "Cole"},  {"Motherdeceased", QVariant()},
+        {"Fatherforename", "Thomas, "}, {"Fatherdeceased", -1},        {"Quarter", 2},
+        {"Whenborn", "5 Mar 1890"},     {"Correspondent", "Aunt May"}, {"Personalref", "Cousin"},
+        {"Relative", ""},               {"Notes", "note"},             {"Informant", ""},
+    };
+    for (const auto& e : kFirst) {
+        SCOPED_TRACE(e.field);
+        EXPECT_EQ(births[0].value(QString::fromLatin1(e.field)), e.value);
+    }
+    EXPECT_EQ(births[1].value("Uniquekey").toInt(), 600013);   // the marriage index comes first
+    EXPECT_TRUE(births[1].value("Quarter").isNull());   // a Null number stays Null
+    EXPECT_EQ(births[1].value("MotherName"), QVariant("Jane Smith "));
+    EXPECT_EQ(births[1].value("Motherdeceased"), QVariant(-1));
+    EXPECT_EQ(births[1].value("Whenborn"), QVariant(""));
+
+    const auto marriages = newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("MarriageIndex"));
+    ASSERT_EQ(marriages.size(), 2);
+    EXPECT_EQ(marriages[0].value("Uniquekey").toInt(), 600011);
+    EXPECT_EQ(marriages[1].value("Quarter"), QVariant(3));
+    EXPECT_EQ(marriages[0].value("Quarter"), QVariant(2));
+    EXPECT_EQ(marriages[0].value("SpouseForename"), QVariant("Mary Ann"));
+    EXPECT_EQ(marriages[0].value("SpouseSurname"), QVariant("COLE"));
+    EXPECT_EQ(marriages[0].value("Volume"), QVariant("8a"));
+    EXPECT_EQ(marriages[0].value("Fullname"), QVariant(""));   // no name part: not rebuilt
+    EXPECT_EQ(marriages[1].value("SpouseForename"), QVariant("Cole"));
+    EXPECT_EQ(marriages[1].value("SpouseSurname"), QVariant(""));
+
+    const auto census = newRows(QStringLiteral("Gencensus.mdb"), QStringLiteral("1851"));
+    ASSERT_EQ(census.size(), 3);
+    const std::tuple<int, int, const char*> kCensus[] = {{0, 1817, "John "}, {1, 1851, ""}, {2, 0, " Ward"}};
+    for (const auto& [row, born, fullname] : kCensus) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(census[row].value("Year"), QVariant("1851"));
+        EXPECT_EQ(census[row].value("CalculatedBirthYear"), QVariant(born));
+        EXPECT_EQ(census[row].value("Fullname"), QVariant(QString::fromLatin1(fullname)));
+        EXPECT_EQ(census[row].value("Householdref"), QVariant("F1"));
+        EXPECT_EQ(census[row].value("Address"), QVariant("High Street"));
+        EXPECT_EQ(census[row].value("Familyref"), QVariant(""));
+    }
+
+    const auto people = newRows(QStringLiteral("Deruzir.mdb"), QStringLiteral("Correspondents"), QStringLiteral("Organisation"));
+    ASSERT_EQ(people.size(), 2);
+    const Expect kCorrespondent[] = {
+        {"Organisation", "O'BRIEN Ann"}, {"Contactname", "Mrs Ann O'Brien"}, {"Address1", ""}, {"Notes", ""},
+    };
+    for (const auto& e : kCorrespondent) {
+        SCOPED_TRACE(e.field);
+        EXPECT_EQ(people[0].value(QString::fromLatin1(e.field)), e.value);
+    }
+    const Expect kWard[] = {
+        {"Reference", "600014"},  {"Contactname", " John Ward"}, {"Organisation", "WARD John"},
+        {"Address1", "1 High Street"}, {"Address2", "Widcombe"}, {"Address3", "Lower Town"},
+        {"Town", "Bath"},         {"County", "Somerset"},        {"Postcode", "BA1 1AA"},
+        {"Notes", "Wards\r\nEngland"},
+    };
+    for (const auto& e : kWard) {
+        SCOPED_TRACE(e.field);
+        EXPECT_EQ(people[1].value(QString::fromLatin1(e.field)), e.value);
+    }
+
+    // The settings row came over whole, its key counter moved past the last key given.
+    const auto keys = newRows(QStringLiteral("Ruravar.mdb"), QStringLiteral("MasterKeys"));
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(keys[0].value("Opttitle"), QVariant("My tree"));
+    EXPECT_EQ(keys[0].value("Uniquekey").toInt(), 600015);
+}
+
+TEST_F(MigrationRun, ASecondRunRefusesTheFilledTablesAndCopiesTheSettingsAgain) {
+    auto w = window();
+    dialogs().answerNext(ui::Answer::OK);
+    w->cmdMIGRATE_Click();
+    dialogs().clearShown();
+    for (int i = 0; i < 4; ++i) dialogs().answerNext(ui::Answer::OK);
+    dialogs().answerNext(ui::Answer::OK);
+    w->cmdMIGRATE_Click();
+    const auto boxes = dialogs().shown();
+    ASSERT_EQ(boxes.size(), 5u);
+    const char* kRefused[] = {"Birth Certificates", "Marriage Index", "1851 Census", "Correspondents"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(boxes[i].title, QStringLiteral("Possible duplicate run"));
+        EXPECT_EQ(boxes[i].icon, ui::Icon::Exclamation);
+        EXPECT_TRUE(boxes[i].text.endsWith(QStringLiteral(" already has data?")));
+        Q_UNUSED(kRefused);
+    }
+    EXPECT_EQ(boxes[4].text, QStringLiteral("Migration Utility has Finished"));
+    EXPECT_EQ(newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("BirthCertificate")).size(), 2);
+    EXPECT_EQ(newRows(QStringLiteral("Ruravar.mdb"), QStringLiteral("MasterKeys")).size(), 1);
+}
+
+TEST_F(MigrationRun, AbortAsksAfterTheRecordThenAtTheRowEnd) {
+    auto w = window();
+    int pumps = 0;
+    // "Abort Run" pressed while the first table is copied, after its first record.
+    w->engine().afterPump = [&] {
+        if (++pumps == 3) QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdABORT")), Qt::LeftButton);
+    };
+    dialogs().answerNext(ui::Answer::Yes);   // ABORT THIS FORM MIGRATION
+    dialogs().answerNext(ui::Answer::Yes);   // ABORT MIGRATION
+    dialogs().answerNext(ui::Answer::OK);    // finished
+    w->cmdMIGRATE_Click();
+    const auto boxes = dialogs().shown();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("ABORT THIS FORM MIGRATION"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Are you sure?"));
+    EXPECT_EQ(boxes[1].title, QStringLiteral("ABORT MIGRATION"));
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Migration Utility has Finished"));
+    // The marriage index is the first record type of the new set.
+    EXPECT_EQ(newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("MarriageIndex")).size(), 1);
+    EXPECT_EQ(newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("BirthCertificate")).size(), 0);
+}
+
+TEST_F(MigrationRun, ExitMidRunStopsAtARecordAndClosesEverything) {
+    auto w = window();
+    w->show();
+    int pumps = 0;
+    w->engine().afterPump = [&] {
+        if (++pumps == 3) QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdEXIT")), Qt::LeftButton);
+    };
+    dialogs().answerNext(ui::Answer::Yes);   // stop and exit
+    w->cmdMIGRATE_Click();
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Exit Utility"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->engine().running());
+    EXPECT_EQ(newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("MarriageIndex")).size(), 1);
+    EXPECT_EQ(newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("BirthCertificate")).size(), 0);
+    // Everything was closed: the new set's files can be opened exclusively.
+    EXPECT_NO_THROW(dao::OpenDatabase(dataFolder() + QStringLiteral("Gencivil.mdb"), true));
+}
+
+TEST_F(MigrateTest, AMissingOldMasterStopsTheRunAndStillCloses) {
+    auto w = window();
+    dialogs().answerNext(ui::Answer::OK);
+    dialogs().answerNext(ui::Answer::OK);
+    w->cmdMIGRATE_Click();
+    const auto boxes = dialogs().shown();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Could not find OLD Ruravar database"));
+    EXPECT_EQ(boxes[0].title, QStringLiteral("MIGRATE CANNOT PROCEED"));
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Migration Utility has Finished"));
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdABORT"))->isEnabled());
+    EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("cmdMIGRATE"))->isEnabled());
+}
+
+TEST_F(MigrateTest, ATooLongValueIsReportedAndAnUnconvertibleOneAbandonsOnlyItsTable) {
+    oldControl(QList<QStringList>{{"CB", "Civil1.mdb", "BirthCert", "Birth Certificates"},
+                                  {"CY", "Civil1.mdb", "MarrIndex", "Marriage Index"}});
+    oldTable(kCivil, QStringLiteral("BirthCert"), QStringLiteral("[Uniquekey] LONG, [Forename] TEXT(255), [Sex] TEXT(20)"),
+             QList<QVariantList>{{1, QString(150, QLatin1Char('x')), "M"}, {2, "Ann", "F"}});
+    oldTable(kCivil, QStringLiteral("MarrIndex"), QStringLiteral("[Uniquekey] LONG, [Quarter] TEXT(10)"),
+             QList<QVariantList>{{3, "2"}, {4, "Spring"}, {5, "3"}});
+    auto w = window();
+    dialogs().answerNext(ui::Answer::OK);   // "Spring" into a number field (the marriage index comes first)
+    dialogs().answerNext(ui::Answer::OK);   // 3163 on the long forename
+    dialogs().answerNext(ui::Answer::OK);
+    w->cmdMIGRATE_Click();
+    const auto boxes = dialogs().shown();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Slow import error"));
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Slow import error"));
+    EXPECT_TRUE(boxes[1].text.startsWith(QStringLiteral("3163-")));
+    const auto births = newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("BirthCertificate"));
+    ASSERT_EQ(births.size(), 2);
+    EXPECT_EQ(births[0].value("Forename"), QVariant(""));
+    EXPECT_EQ(births[0].value("Sex"), QVariant("M"));
+    EXPECT_EQ(newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("MarriageIndex")).size(), 1);
+}
+
+}  // namespace
