@@ -104,6 +104,17 @@ struct BareGrid {
     }
 };
 
+// The record window on the 1851 census, shown and activated as the toolbar opens it.
+std::unique_ptr<records::frmGrid> openWindow(core::TallosMod& mod) {
+    mod.Find_control_row(QStringLiteral("C5"));
+    auto w = std::make_unique<records::frmGrid>(mod);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->resize(1000, 600);
+    w->show();
+    w->Form_Activate();
+    return w;
+}
+
 void typeRows(grid::Grid* g, int rows) {
     const int fullname = g->Columns().indexOf(QStringLiteral("Fullname"));
     const int age = g->Columns().indexOf(QStringLiteral("Ageformale"));
@@ -124,12 +135,8 @@ void BM_WindowOpenShowLast(benchmark::State& state) {
     const QString& folder = dataFolder(static_cast<int>(state.range(0)));
     auto mod = openModule(folder);
     for (auto _ : state) {
-        mod->Find_control_row(QStringLiteral("C5"));
-        records::frmGrid w(*mod);
-        w.setAttribute(Qt::WA_DeleteOnClose, false);
-        w.resize(1000, 600);
-        w.show();
-        w.Form_Activate();
+        auto window = openWindow(*mod);
+        records::frmGrid& w = *window;
         w.Grid()->MoveLast();
         paint(w.Grid());
         benchmark::DoNotOptimize(w.Data1()->Recordset()->AbsolutePosition());
@@ -154,12 +161,8 @@ void BM_WindowSaveTypedRows(benchmark::State& state) {
     const QString& folder = dataFolder(static_cast<int>(state.range(0)));
     auto mod = openModule(folder);
     for (auto _ : state) {
-        mod->Find_control_row(QStringLiteral("C5"));
-        records::frmGrid w(*mod);
-        w.setAttribute(Qt::WA_DeleteOnClose, false);
-        w.resize(1000, 600);
-        w.show();
-        w.Form_Activate();
+        auto window = openWindow(*mod);
+        records::frmGrid& w = *window;
         int fed = 0;
         w.Masterindex_feed = [&](records::frmGrid&) { ++fed; };
         typeRows(w.Grid(), kTypedRows);

@@ -1,6 +1,7 @@
 // frmGrid: set-up, window events and Save Layout.
 
 #include "records/frmGrid.h"
+#include "records/Steps.h"
 
 #include "core/ErrorText.h"
 #include "core/Messages.h"
@@ -50,15 +51,6 @@ private:
     int& m_count;
 };
 
-// Runs one step of a procedure whose steps are skipped when they fail.
-template <typename F>
-void step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-        // The procedure goes on with its next step whatever this one left undone.
-    }
-}
 
 QString settingText(core::TallosMod& mod, const char* field) {
     const QVariant v = mod.settingsValue(QString::fromLatin1(field));

@@ -3,6 +3,7 @@
 // read are in RuleTables.cpp.
 
 #include "records/frmGrid.h"
+#include "records/Steps.h"
 
 #include "core/Messages.h"
 #include "core/Names.h"
@@ -19,14 +20,6 @@ namespace records {
 
 namespace {
 
-template <typename F>
-void step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-        // A rule whose column the record type lacks gives nothing; the next rule runs.
-    }
-}
 
 bool flagOn(const QVariant& v) { return !v.isNull() && (v.toBool() || v.toInt() != 0); }
 

@@ -2,6 +2,7 @@
 // table of this one, run by the load for the record types whose tables gained fields.
 
 #include "records/frmGrid.h"
+#include "records/Steps.h"
 
 #include "core/Messages.h"
 #include "dao/Database.h"
@@ -15,14 +16,6 @@ namespace records {
 
 namespace {
 
-template <typename F>
-void step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-        // This change of the layout is skipped; the next one is made.
-    }
-}
 
 // The table in a record database that remembers which data conversions have run.
 const QString kConversionsTable = QStringLiteral("Conversions");

@@ -27,7 +27,7 @@ TEST_F(CellRulesTest, TypedCellsAreTrimmedCodedSplitCapitalisedAndDated) {
     const CellCase cases[] = {
         // Names split and capitalised (first letters and surnames in capitals are the shipped settings).
         {"C5", "Fullname", "  john henry smith ", {{"Fullname", "John Henry SMITH"}, {"Forename", "John Henry"}, {"Surname", "SMITH"}}},
-        {"CX", "Fullname", "o'brien", {{"Fullname", "O'brien "}, {"Forename", "O'brien"}, {"Surname", ""}}},
+        {"CX", "Fullname", "o'brien", {{"Fullname", "O'Brien "}, {"Forename", "O'Brien"}, {"Surname", ""}}},
         {"C5", "Forename", "mary ann", {{"Forename", "Mary Ann"}, {"Surname", "JONES"}}, {{"Surname", "jones"}}},
         {"C5", "Surname", "de la mare", {{"Surname", "DE LA MARE"}}},
         {"IG", "Fathername", "william", {{"Fathername", "William "}}},
