@@ -2,6 +2,8 @@
 
 #include "core/Names.h"
 #include "core/cby.h"
+#include "dao/DaoError.h"
+#include "dao/Format.h"
 #include "dao/Sql.h"
 
 #include <cmath>
@@ -14,9 +16,11 @@ const core::NameOptions kMigrationCase{false, true};   // surnames in capitals, 
 
 // The whole number nearest to the value, halves going to the even number, within 16 bits.
 double whole16(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Overflow();
-    return rounded;
+    try {
+        return dao::CInt(value);
+    } catch (const dao::DaoError&) {
+        throw Overflow();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "cby.h"
 
+#include "dao/DaoError.h"
+#include "dao/Format.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -42,14 +45,19 @@ bool isEmptyValue(const QVariant& value) {
     return variantText(value).isEmpty();
 }
 
-double numericValue(const QString& text) { return trimBlanks(text).toDouble(); }
+double numericValue(const QString& text) {
+    double d = 0;
+    dao::numberFromText(text, &d);
+    return d;
+}
 
-// The whole number nearest to the value, halves going to the even number, within 16 bits.
+// CInt: the whole number nearest to the value, halves going to the even number, within 16 bits.
 int wholeNumber16(double value) {
-    const double rounded = std::nearbyint(value);  // the default rounding mode: halves to even
-    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+    try {
+        return dao::CInt(value);
+    } catch (const dao::DaoError&) {
         throw DateError(kOverflow, QStringLiteral("Overflow"));
-    return static_cast<int>(rounded);
+    }
 }
 
 int monthOfName(const QString& word) {
@@ -141,27 +149,7 @@ QString trimBlanks(const QString& text) {
 
 bool isBlank(const QString& text) { return trimBlanks(text).isEmpty(); }
 
-bool isNumeric(const QString& text) {
-    const QString t = trimBlanks(text);
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-    int digits = 0;
-    while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
-    if (i < n && t[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
-    }
-    if (digits == 0) return false;
-    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-        int expDigits = 0;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++expDigits; }
-        if (expDigits == 0) return false;
-    }
-    return i == n;
-}
+bool isNumeric(const QString& text) { return dao::IsNumeric(text); }
 
 std::optional<QDate> readDayMonthYear(const QString& text) {
     QString spaced = text;
@@ -193,34 +181,7 @@ std::optional<QDate> readDayMonthYear(const QString& text) {
 }
 
 QString formatDateParts(const QDate& date, const QString& pattern) {
-    QString out;
-    qsizetype i = 0;
-    while (i < pattern.size()) {
-        const QChar c = pattern.at(i);
-        const QChar lower = c.toLower();
-        if (lower != QLatin1Char('d') && lower != QLatin1Char('m') && lower != QLatin1Char('y')) {
-            out += c;
-            ++i;
-            continue;
-        }
-        qsizetype run = 0;
-        while (i + run < pattern.size() && pattern.at(i + run).toLower() == lower) ++run;
-        i += run;
-        if (lower == QLatin1Char('d')) {
-            out += run >= 2 ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'))
-                            : QString::number(date.day());
-        } else if (lower == QLatin1Char('m')) {
-            const QString name = QLatin1String(kMonthNames[date.month() - 1]);
-            if (run >= 4) out += name;
-            else if (run == 3) out += name.left(3);
-            else if (run == 2) out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
-            else out += QString::number(date.month());
-        } else {
-            if (run >= 3) out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-            else out += QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
-        }
-    }
-    return out;
+    return dao::formatDate(QDateTime(date, QTime(0, 0)), pattern);
 }
 
 cby::cby()

@@ -39,16 +39,15 @@ QString trimBlanks(const QString& text);
 // True when the text is empty or holds nothing but blanks; a tab or a line end is not a blank.
 bool isBlank(const QString& text);
 
-// True when the text, leading and trailing blanks aside, is a number: an optional sign, digits with
-// at most one decimal point, and an optional exponent.
+// True when the text is a number as the engine's IsNumeric reads one (dao::IsNumeric).
 bool isNumeric(const QString& text);
 
 // The date of a day-month-year text (see the class comment), or nothing when the text is not a date.
 // Exactly three parts are read; the year must lie from 100 to 9999.
 std::optional<QDate> readDayMonthYear(const QString& text);
 
-// The date written by a pattern of the parts d, dd, m, mm, mmm, mmmm, yy and yyyy; every other
-// character of the pattern is copied as it stands. Month names are English.
+// The date written by a pattern of the engine's Format language (dao::formatDate), as the display
+// options build it from d, dd, m, mm, mmm, mmmm and yyyy with a delimiter. Month names are English.
 QString formatDateParts(const QDate& date, const QString& pattern);
 
 class cby {

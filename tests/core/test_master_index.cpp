@@ -193,3 +193,39 @@ TEST_F(MasterIndexTest, ValueTooLongIsReportedAndNotSaved) {
     Write_master_entry(mod(), next);
     EXPECT_EQ(entriesOf(88).size(), 1);
 }
+
+TEST_F(MasterIndexTest, HandMadeEntriesAreFoundWhateverTheCapitalsButNotAcrossAccents) {
+    struct Case {
+        const char* forename;
+        const char* surname;
+        const char* typedForename;   // the same person typed again
+        const char* typedSurname;
+        int entries;                 // 1: the second writing found the first; 2: a different name
+    };
+    const Case cases[] = {
+        {"Élise", "ÉVRARD", "élise", "évrard", 1}, {"Élise", "ÉVRARD", "Elise", "EVRARD", 2},
+        {"Óscar", "Ó BRIAIN", "óscar", "ó briain", 1}, {"Jürgen", "STRAUß", "JÜRGEN", "strauß", 1},
+        {"Łucja", "ŁOŚ", "łucja", "łoś", 1},       {"Lucja", "LOS", "łucja", "łoś", 2},
+        {"Patrick", "O'BRIEN", "patrick", "o'brien", 1}, {"John", "SMITH", "john", "Smith", 1},
+    };
+    std::int32_t key = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedSurname);
+        ++key;
+        auto first = entry(QString::fromUtf8(c.forename), QString::fromUtf8(c.surname), key, "Username");
+        Write_master_entry_by_name(mod(), first);
+        auto again = entry(QString::fromUtf8(c.typedForename), QString::fromUtf8(c.typedSurname), key, "Username");
+        again.Year = "1890";
+        Write_master_entry_by_name(mod(), again);
+        const QStringList found = entriesOf(key);
+        ASSERT_EQ(found.size(), c.entries) << found.join(", ").toStdString();
+        EXPECT_TRUE(found.contains(QString::fromUtf8(c.typedForename) + ' ' + QString::fromUtf8(c.typedSurname) + "/Username/1890"));
+    }
+    // The record writer finds its entry by key and tag however the tag is spelt.
+    auto e = entry("Élise", "ÉVRARD", 600, "Forename");
+    Write_master_entry(mod(), e);
+    e = entry("Élise Marie", "ÉVRARD", 600, "FORENAME");
+    Write_master_entry(mod(), e);
+    EXPECT_EQ(entriesOf(600), QStringList{"Élise Marie ÉVRARD/FORENAME/1881"});
+    EXPECT_TRUE(dialogs().shown().empty());
+}
