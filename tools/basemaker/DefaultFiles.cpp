@@ -1,6 +1,7 @@
 #include "basemaker/DefaultFiles.h"
 
 #include "basemaker/FolderFiles.h"
+#include "core/Files.h"
 #include "dao/Database.h"
 #include "files/ReplaceFile.h"
 #include "dao/Recordset.h"
@@ -425,7 +426,15 @@ report::ReportDefinition defaultReport(const ControlRow& row, const DefaultRepor
 }
 
 grid::GridLayout defaultLayoutFor(const ControlRow& row, const QList<grid::FieldInfo>& fields) {
-    if (row.code != QLatin1String("MS")) return grid::defaultLayout(fields);
+    if (row.code != QLatin1String("MS")) {
+        // The record windows' two lists: correspondents of the address book and county codes.
+        grid::GridLayout layout = grid::defaultLayout(fields);
+        for (grid::ColumnLayout& c : layout.columns) {
+            if (c.dataField.compare(QLatin1String("Correspondent"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcorrespondent");
+            if (c.dataField.compare(QLatin1String("County"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcounty");
+        }
+        return layout;
+    }
     QList<grid::FieldInfo> ordered;
     QStringList captions;
     QList<grid::FieldInfo> rest = fields;
@@ -450,12 +459,6 @@ grid::GridLayout defaultLayoutFor(const ControlRow& row, const QList<grid::Field
 }
 
 namespace {
-
-// A name that stays inside the folder: no folders, no parent, nothing that is not printable.
-bool isPlainFileName(const QString& name) {
-    static const QRegularExpression bad(QStringLiteral("[/\\\\\\x00-\\x1f]"));
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(bad);
-}
 
 // One file to write: a report of one row, or a layout file holding the layouts of the rows that
 // name it.
@@ -583,7 +586,7 @@ QList<FileOutcome> makeReportsAndLayouts(const QString& folderPath) {
         FileOutcome result;
         result.file = job.name;
         result.database = false;
-        if (!isPlainFileName(job.name)) {
+        if (!core::isPlainFileName(job.name)) {
             result.detail = QStringLiteral("not a plain file name (row %1)").arg(rows[job.row].code);
             out.append(result);
             continue;
