@@ -404,4 +404,31 @@ void cby::Birthyear() {
     m_Outyear = born.year();
 }
 
+std::optional<AgeReading> readAge(const QString& age) {
+    const QStringList words = blankWords(age);
+    if (words.isEmpty()) return std::nullopt;
+    // The number is the first word, or the digits it begins with when its unit is joined on.
+    QString number = words.at(0);
+    QString unitWord = words.size() > 1 ? words.at(1) : QString();
+    if (!isNumeric(number)) {
+        qsizetype digits = 0;
+        while (digits < number.size() && (number.at(digits).isDigit() || number.at(digits) == QLatin1Char('.')) &&
+               number.at(digits).unicode() < 128)
+            ++digits;
+        if (digits == 0 || !isNumeric(number.left(digits))) return std::nullopt;
+        unitWord = number.mid(digits);
+        number = number.left(digits);
+    }
+    AgeReading reading;
+    reading.amount = numericValue(number);
+    switch (unitOfWord(unitWord)) {
+    case Unit::Years: reading.unit = AgeUnit::Years; break;
+    case Unit::Months: reading.unit = AgeUnit::Months; break;
+    case Unit::Weeks: reading.unit = AgeUnit::Weeks; break;
+    case Unit::Days: reading.unit = AgeUnit::Days; break;
+    case Unit::Hours: reading.unit = AgeUnit::Hours; break;
+    }
+    return reading;
+}
+
 }  // namespace core
