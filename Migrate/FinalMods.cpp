@@ -4,6 +4,7 @@
 #include "Migrate/NameHelpers.h"
 #include "Migrate/Resume.h"
 #include "core/cby.h"
+#include "dao/Format.h"
 #include "dao/Recordset.h"
 
 #include <QRegularExpression>
@@ -130,10 +131,9 @@ void nameLine(Record& r, const QString& field, bool withYear) {
             const QVariant year = r.oldValue(QStringLiteral("Year"));
             QString number;
             if (!year.isNull()) {
-                const QString t = year.toString();
-                if (!core::isNumeric(t)) throw std::invalid_argument("Type mismatch");
-                const double v = t.trimmed().toDouble();
-                number = (v < 0 ? QString() : QStringLiteral(" ")) + QString::number(v, 'g', 15);
+                double v = 0;
+                if (!dao::toNumber(year, &v)) throw std::invalid_argument("Type mismatch");
+                number = dao::Str(v);
             }
             line = number + QLatin1Char(' ') + line;
         }

@@ -10,6 +10,7 @@
 #include "dao/Database.h"
 #include "dao/Workspace.h"
 #include "dao/Recordset.h"
+#include "dao/Format.h"
 #include "dao/Sql.h"
 #include "ui/Dialogs.h"
 

@@ -2,6 +2,8 @@
 
 #include "core/Names.h"
 #include "core/cby.h"
+#include "dao/DaoError.h"
+#include "dao/Format.h"
 #include "dao/Sql.h"
 
 #include <cmath>
@@ -15,10 +17,11 @@ const core::NameOptions kMigrationCase{false, true};   // surnames in capitals, 
 }  // namespace
 
 int CInt16(double value) {
-    // The one conversion of the aid to a 16-bit whole number; halves go to the even number.
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Overflow();
-    return static_cast<int>(rounded);
+    try {
+        return dao::CInt(value);
+    } catch (const dao::DaoError&) {
+        throw Overflow();
+    }
 }
 
 QString Forenames_of(QString& name) { return core::Forenames_of(name, kMigrationCase); }

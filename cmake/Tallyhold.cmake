@@ -19,3 +19,12 @@ function(tallyhold_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT 300)
 endfunction()
+
+# tallyhold_require_shapelib()
+# Finds shapelib (libshp, for dBase files) and makes PkgConfig::SHAPELIB; a folder whose code uses it
+# calls this before linking it, so that the build asks for shapelib only once code needs it.
+macro(tallyhold_require_shapelib)
+  if(NOT TARGET PkgConfig::SHAPELIB)
+    pkg_check_modules(SHAPELIB REQUIRED IMPORTED_TARGET GLOBAL shapelib)
+  endif()
+endmacro()

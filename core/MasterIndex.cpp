@@ -16,7 +16,10 @@ const char* const kTitle = "Error writing Master Index";
 const char* const kTitleByName = "Error writing Master Index (Username)";
 
 // A key field that is missing or a single blank cannot identify an entry.
-bool keyMissing(const MasterEntry& e) { return e.Tag.trimmed().isEmpty() || e.Formcode.trimmed().isEmpty(); }
+bool keyMissing(const MasterEntry& e) { return isBlank(e.Tag) || isBlank(e.Formcode); }
+
+// The names of an entry that says no one: both blank. A name of a tab or a line end is kept.
+bool namesBlank(const MasterEntry& e) { return isBlank(e.Surname) && isBlank(e.Forename); }
 
 void refuse(const char* title) {
     ui::MsgBox(QStringLiteral("A key field is missing (Internal)"), ui::vbCritical, QString::fromLatin1(title));
@@ -82,8 +85,7 @@ void Write_master_entry(TallosMod& mod, MasterEntry& e) {
         dao::Recordset& rs = *mod.rsMasterIndex;
         rs.FindFirst(QStringLiteral("Uniquekey = ") + Str(e.Uniquekey) + QStringLiteral(" and Tag = ") + dao::quote(e.Tag));
         const bool found = !rs.NoMatch();
-        const bool namesBlank = e.Surname.trimmed().isEmpty() && e.Forename.trimmed().isEmpty();
-        if (namesBlank) {
+        if (namesBlank(e)) {
             if (found) rs.Delete();
             return;
         }
@@ -101,7 +103,7 @@ void Write_master_entry_by_name(TallosMod& mod, MasterEntry& e) {
         refuse(kTitle);
         return;
     }
-    if (e.Surname.trimmed().isEmpty() && e.Forename.trimmed().isEmpty()) return;
+    if (namesBlank(e)) return;
     try {
         if (!mod.rsMasterIndex) throw runtimeError(91);
         dao::Recordset& rs = *mod.rsMasterIndex;

@@ -18,11 +18,31 @@ void capitaliseAt(QString& text, qsizetype index) {
     if (index >= 0 && index < text.size()) text[index] = text.at(index).toUpper();
 }
 
+bool isApostrophe(QChar c) { return c == QLatin1Char('\'') || c == QChar(0x2019); }
+
+// The parts of a name joined within a word start with capitals too: after a hyphen (Smith-Jones)
+// and after the apostrophe of a one-letter prefix (O'Brien, D'Arcy). An apostrophe later in a word
+// is left alone, so that "John's" keeps its small s.
+void capitaliseJoins(QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('-')) {
+            capitaliseAt(text, i + 1);
+        } else if (isApostrophe(c) && i >= 1 && text.at(i - 1).isLetter() &&
+                   (i == 1 || text.at(i - 2) == QLatin1Char(' ') || text.at(i - 2) == QLatin1Char('-'))) {
+            capitaliseAt(text, i + 1);
+        }
+    }
+}
+
 }  // namespace
 
 QString Format_surname(const QString& surname, const NameOptions& options) {
     QString s = trimBlanks(surname);
-    if (options.Optcapital) capitaliseAt(s, 0);
+    if (options.Optcapital) {
+        capitaliseAt(s, 0);
+        capitaliseJoins(s);
+    }
     if (options.Optsurname) s = capitals(s);
     return s;
 }
@@ -33,6 +53,7 @@ QString Capitalise_words(const QString& text, const NameOptions& options) {
     QString s = text + QLatin1Char(' ');
     for (qsizetype i = 0; i + 1 < s.size(); ++i)
         if (s.at(i) == QLatin1Char(' ')) capitaliseAt(s, i + 1);
+    capitaliseJoins(s);
     return trimBlanks(s);
 }
 

@@ -26,11 +26,12 @@ QString Surname_of(QString& name, const NameOptions& options);
 // Capitalise_words. The caller's name is rewritten trimmed.
 QString Forenames_of(QString& name, const NameOptions& options);
 
-// The surname trimmed, its first letter in capitals with Optcapital, all capitals with Optsurname.
+// The surname trimmed, its first letter and the letter after a hyphen or after the apostrophe of a
+// one-letter prefix in capitals with Optcapital (O'Brien, Smith-Jones), all capitals with Optsurname.
 QString Format_surname(const QString& surname, const NameOptions& options);
 
-// With Optcapital: the text with the letter after every blank in capitals, trimmed; its first
-// letter is left as typed. Without Optcapital the text comes back as it is, blanks included.
+// With Optcapital: the text with the letter after every blank, every hyphen and the apostrophe of a
+// one-letter prefix in capitals, trimmed; its first letter is left as typed. Without Optcapital the text comes back as it is, blanks included.
 QString Capitalise_words(const QString& text, const NameOptions& options);
 
 // With Optcapital, the first letter of the text is made a capital, in the caller's variable too.

@@ -59,13 +59,11 @@ void TallosMod::Close_master() {
 }
 
 bool TallosMod::Find_control_row(const QString& code) {
-    try {
-        if (!rsControl) return false;
-        rsControl->FindFirst(QStringLiteral("Code = ") + dao::quote(code));
-        return !rsControl->NoMatch();
-    } catch (...) {
-        return false;
-    }
+    // A closed master database or a failing search is no answer about the code: the error goes to
+    // the caller, which would otherwise take the record type for missing (and, say, add it again).
+    if (!rsControl) throw runtimeError(91, QStringLiteral("Find_control_row ") + code);
+    rsControl->FindFirst(QStringLiteral("Code = ") + dao::quote(code));
+    return !rsControl->NoMatch();
 }
 
 std::int32_t TallosMod::Next_uniquekey() {

@@ -92,7 +92,10 @@ public:
     bool Open_master();
     void Open_settings();
     void Close_master();                            // never fails, also when nothing is open
-    bool Find_control_row(const QString& code);     // positions rsControl; false when no row
+    // Positions rsControl on the row of the form code; false when there is no such row. Throws when
+    // the Control table cannot be searched (error 91 while the master database is closed, or the
+    // engine's error), so that a failure is never taken for a missing record type.
+    bool Find_control_row(const QString& code);
     std::int32_t Next_uniquekey();                  // the next record key, already saved
     void Default_date_delimiter();
 

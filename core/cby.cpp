@@ -1,5 +1,9 @@
 #include "cby.h"
 
+#include "dao/DaoError.h"
+#include "dao/Format.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -41,17 +45,23 @@ bool isEmptyValue(const QVariant& value) {
     return variantText(value).isEmpty();
 }
 
-double numericValue(const QString& text) { return trimBlanks(text).toDouble(); }
+double numericValue(const QString& text) {
+    double d = 0;
+    dao::numberFromText(text, &d);
+    return d;
+}
 
-// The whole number nearest to the value, halves going to the even number, within 16 bits.
+// CInt: the whole number nearest to the value, halves going to the even number, within 16 bits.
 int wholeNumber16(double value) {
-    const double rounded = std::nearbyint(value);  // the default rounding mode: halves to even
-    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+    try {
+        return dao::CInt(value);
+    } catch (const dao::DaoError&) {
         throw DateError(kOverflow, QStringLiteral("Overflow"));
-    return static_cast<int>(rounded);
+    }
 }
 
 int monthOfName(const QString& word) {
+    if (word.compare(QLatin1String("Sept"), Qt::CaseInsensitive) == 0) return 9;
     for (int m = 0; m < 12; ++m) {
         const QString name = QLatin1String(kMonthNames[m]);
         if (word.compare(name, Qt::CaseInsensitive) == 0 ||
@@ -70,17 +80,39 @@ bool allDigits(const QString& text) {
 
 enum class Unit { Years, Months, Weeks, Days, Hours };
 
-Unit unitOfWord(const QString& word) {
-    static const QStringList months = {"M", "MO", "MONTH", "MONTHS", "MTH", "MTHS"};
+// The unit a word names, upper-cased and without the full stop of an abbreviation ("mo.", "wks.");
+// nothing for a word that names none.
+std::optional<Unit> namedUnit(const QString& word) {
+    static const QStringList years = {"Y", "YR", "YRS", "YEAR", "YEARS"};
+    static const QStringList months = {"M", "MO", "MOS", "MONTH", "MONTHS", "MTH", "MTHS"};
     static const QStringList weeks = {"W", "WK", "WEEK", "WEEKS", "WKS"};
     static const QStringList days = {"D", "DY", "DAY", "DAYS", "DYS"};
     static const QStringList hours = {"H", "HOUR", "HOURS", "HR", "HRS"};
-    const QString w = word.toUpper();
+    QString w = word.toUpper();
+    if (w.endsWith(QLatin1Char('.'))) w.chop(1);
+    if (years.contains(w)) return Unit::Years;
     if (months.contains(w)) return Unit::Months;
     if (weeks.contains(w)) return Unit::Weeks;
     if (days.contains(w)) return Unit::Days;
     if (hours.contains(w)) return Unit::Hours;
-    return Unit::Years;
+    return std::nullopt;
+}
+
+struct AgeAmount {
+    double amount = 0;
+    Unit unit = Unit::Years;
+};
+
+// An age written as one word: a number of years ("35"), a number with its unit joined on ("6M",
+// "35y", "3wks."), or the census form for a child under one, months over twelve ("3/12").
+std::optional<AgeAmount> oneWordAge(const QString& word) {
+    if (isNumeric(word)) return AgeAmount{trimBlanks(word).toDouble(), Unit::Years};
+    static const QRegularExpression infant(QStringLiteral("^(\\d+)/12$"));
+    if (const auto m = infant.match(word); m.hasMatch()) return AgeAmount{m.captured(1).toDouble(), Unit::Months};
+    static const QRegularExpression joined(QStringLiteral("^([+-]?(?:\\d+\\.?\\d*|\\.\\d+))([A-Za-z]+\\.?)$"));
+    if (const auto m = joined.match(word); m.hasMatch())
+        if (const auto unit = namedUnit(m.captured(2))) return AgeAmount{m.captured(1).toDouble(), *unit};
+    return std::nullopt;
 }
 
 QString censusDay(const QString& formCode) {
@@ -115,32 +147,14 @@ QString trimBlanks(const QString& text) {
     return text.mid(first, last - first);
 }
 
-bool isNumeric(const QString& text) {
-    const QString t = trimBlanks(text);
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-    int digits = 0;
-    while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
-    if (i < n && t[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++digits; }
-    }
-    if (digits == 0) return false;
-    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-        int expDigits = 0;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) { ++i; ++expDigits; }
-        if (expDigits == 0) return false;
-    }
-    return i == n;
-}
+bool isBlank(const QString& text) { return trimBlanks(text).isEmpty(); }
+
+bool isNumeric(const QString& text) { return dao::IsNumeric(text); }
 
 std::optional<QDate> readDayMonthYear(const QString& text) {
     QString spaced = text;
     for (QChar& c : spaced)
-        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(','))
+        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.'))
             c = QLatin1Char(' ');
     const QStringList parts = blankWords(spaced);
     if (parts.size() != 3) return std::nullopt;
@@ -167,34 +181,7 @@ std::optional<QDate> readDayMonthYear(const QString& text) {
 }
 
 QString formatDateParts(const QDate& date, const QString& pattern) {
-    QString out;
-    qsizetype i = 0;
-    while (i < pattern.size()) {
-        const QChar c = pattern.at(i);
-        const QChar lower = c.toLower();
-        if (lower != QLatin1Char('d') && lower != QLatin1Char('m') && lower != QLatin1Char('y')) {
-            out += c;
-            ++i;
-            continue;
-        }
-        qsizetype run = 0;
-        while (i + run < pattern.size() && pattern.at(i + run).toLower() == lower) ++run;
-        i += run;
-        if (lower == QLatin1Char('d')) {
-            out += run >= 2 ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'))
-                            : QString::number(date.day());
-        } else if (lower == QLatin1Char('m')) {
-            const QString name = QLatin1String(kMonthNames[date.month() - 1]);
-            if (run >= 4) out += name;
-            else if (run == 3) out += name.left(3);
-            else if (run == 2) out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
-            else out += QString::number(date.month());
-        } else {
-            if (run >= 3) out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-            else out += QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
-        }
-    }
-    return out;
+    return dao::formatDate(QDateTime(date, QTime(0, 0)), pattern);
 }
 
 cby::cby()
@@ -267,7 +254,6 @@ cby::Completion cby::complete(const QString& text, int words) {
     c.text = text;
     if (words == 1) {
         if (isNumeric(text)) {
-            c.oneNumber = true;
             const double n = numericValue(text);
             if (n > 31) {
                 c.text = QStringLiteral("31 12 ") + text;
@@ -300,6 +286,7 @@ cby::Completion cby::complete(const QString& text, int words) {
 QVariant cby::FormatDate(QVariant& Indate) {
     m_workdateFresh = false;
     try {
+        const QString typed = trimBlanks(variantText(Indate));
         Indate = Translate(Indate, QStringLiteral("/-."), QStringLiteral("   "));
         const int words = Words(Indate);
         const QString text = Indate.toString();
@@ -309,8 +296,10 @@ QVariant cby::FormatDate(QVariant& Indate) {
         m_Workdate = c.text;
         m_workdateFresh = true;
         if (const auto date = readDayMonthYear(c.text)) return formatDateParts(*date, c.pattern);
-        // A lone number that is no date (0, or a day the month lacks) comes back as typed.
-        return c.oneNumber ? text : c.text;
+        // A text that is no date (aft 1850, 4/1850, 1850-1851, a day the month lacks) comes back as
+        // typed: completing it would store an invented day or year, and a second save would add
+        // another. Texts this function wrote itself read back as the same text.
+        return typed;
     } catch (const DateError& e) {
         raiseErrors(e.number(), e.description());
         return QString();
@@ -373,11 +362,13 @@ void cby::Birthyear() {
     int amount = 0;
     Unit unit = Unit::Years;
     if (ageWords.size() == 1) {
-        if (!isNumeric(age)) {
+        const auto read = oneWordAge(age);
+        if (!read) {
             m_Outyear = 0;
             return;
         }
-        amount = wholeNumber16(numericValue(age));
+        amount = wholeNumber16(read->amount);
+        unit = read->unit;
     } else {
         if (!isNumeric(ageWords.at(0))) {
             raiseErrors(3, QStringLiteral("Age not determined"));
@@ -385,7 +376,7 @@ void cby::Birthyear() {
             return;
         }
         amount = wholeNumber16(numericValue(ageWords.at(0)));
-        unit = unitOfWord(ageWords.at(1));
+        unit = namedUnit(ageWords.at(1)).value_or(Unit::Years);
     }
 
     const int back = std::abs(amount);
@@ -407,21 +398,17 @@ void cby::Birthyear() {
 std::optional<AgeReading> readAge(const QString& age) {
     const QStringList words = blankWords(age);
     if (words.isEmpty()) return std::nullopt;
-    // The number is the first word, or the digits it begins with when its unit is joined on.
-    QString number = words.at(0);
-    QString unitWord = words.size() > 1 ? words.at(1) : QString();
-    if (!isNumeric(number)) {
-        qsizetype digits = 0;
-        while (digits < number.size() && (number.at(digits).isDigit() || number.at(digits) == QLatin1Char('.')) &&
-               number.at(digits).unicode() < 128)
-            ++digits;
-        if (digits == 0 || !isNumeric(number.left(digits))) return std::nullopt;
-        unitWord = number.mid(digits);
-        number = number.left(digits);
+    std::optional<AgeAmount> read;
+    if (isNumeric(words.at(0))) {
+        const Unit unit = words.size() > 1 ? namedUnit(words.at(1)).value_or(Unit::Years) : Unit::Years;
+        read = AgeAmount{numericValue(words.at(0)), unit};
+    } else {
+        read = oneWordAge(words.at(0));   // a unit joined on ("18m", "2yrs"), or a census infant's "3/12"
     }
+    if (!read) return std::nullopt;
     AgeReading reading;
-    reading.amount = numericValue(number);
-    switch (unitOfWord(unitWord)) {
+    reading.amount = read->amount;
+    switch (read->unit) {
     case Unit::Years: reading.unit = AgeUnit::Years; break;
     case Unit::Months: reading.unit = AgeUnit::Months; break;
     case Unit::Weeks: reading.unit = AgeUnit::Weeks; break;

@@ -5,10 +5,11 @@
 // loads. FormatDate turns what the user typed into the display form, EventYear takes the year of an
 // event date, and Birthyear works out a birth year from an event date and an age.
 //
-// Dates are read in day, month, year order with blanks or the separators "/", "-", "." and ",";
-// a month is a number or an English month name (full or three letters, any case); a year of one or
-// two digits is windowed (00-29 gives 20xx, 30-99 gives 19xx). Nothing here depends on the
-// machine's locale, and "today" can be fixed by the owner so that results are repeatable.
+// Dates are read in day, month, year order with blanks or the separators "/", "-" and "." (a comma
+// is not one: "3,4,1850" is no date); a month is a number or an English month name (full, three
+// letters or "Sept", any case); a year of one or two digits is windowed (00-29 gives 20xx, 30-99
+// gives 19xx). Nothing here depends on the machine's locale, and "today" can be fixed by the owner
+// so that results are repeatable.
 
 #include <QDate>
 #include <QString>
@@ -35,16 +36,18 @@ private:
 // The text without its leading and trailing blanks; tabs and line ends are part of the text.
 QString trimBlanks(const QString& text);
 
-// True when the text, leading and trailing blanks aside, is a number: an optional sign, digits with
-// at most one decimal point, and an optional exponent.
+// True when the text is empty or holds nothing but blanks; a tab or a line end is not a blank.
+bool isBlank(const QString& text);
+
+// True when the text is a number as the engine's IsNumeric reads one (dao::IsNumeric).
 bool isNumeric(const QString& text);
 
 // The date of a day-month-year text (see the class comment), or nothing when the text is not a date.
 // Exactly three parts are read; the year must lie from 100 to 9999.
 std::optional<QDate> readDayMonthYear(const QString& text);
 
-// The date written by a pattern of the parts d, dd, m, mm, mmm, mmmm, yy and yyyy; every other
-// character of the pattern is copied as it stands. Month names are English.
+// The date written by a pattern of the engine's Format language (dao::formatDate), as the display
+// options build it from d, dd, m, mm, mmm, mmmm and yyyy with a delimiter. Month names are English.
 QString formatDateParts(const QDate& date, const QString& pattern);
 
 class cby {
@@ -97,16 +100,19 @@ public:
 
     // The display form of a typed date. The argument is rewritten with "/", "-" and "." turned
     // into blanks and trimmed. A date whose first word is ABT, BEF, C or CIRCA comes back as it
-    // now stands. A text that is no date comes back unformatted (a two-word text completed to three
-    // words). A Null argument raises Errors (94) and gives an empty text.
+    // now stands. A text that is no date (aft 1850, 4/1850, 1850-1851) comes back as typed, less
+    // its outer blanks, so that formatting what this function gave, with the same options, gives
+    // the same text again. A Null argument raises Errors (94) and gives an empty text.
     QVariant FormatDate(QVariant& Indate);
     QString FormatDate(QString& Indate);
 
     // Works out Outyear (and Outdate) from Indate or Alternatedate and Age or Alternateage. Raises
     // Errors 1 (the date is unreadable, Outyear 0), 2 (no age, Outyear 0) or 3 (an age of several
-    // words that does not begin with a number, Outyear 0). An age of one word that is no number
-    // gives 0 without an event. A qualified date (ABT 1850) is worked from the date after its
-    // qualifier. The date is checked before the age. Throws DateError for a Null age with a
+    // words that does not begin with a number, Outyear 0). An age is a number of years, a number
+    // and a unit word ("6 mo.", "3 wks.", "2 DAYS"; a word that names no unit means years), a
+    // number with its unit joined on ("6M", "35y"), or a census infant's months over twelve
+    // ("3/12"); any other age of one word gives 0 without an event. A qualified date (ABT 1850) is
+    // worked from the date after its qualifier. The date is checked before the age. Throws DateError for a Null age with a
     // readable date (94), an age beyond 16 bits (6), or a birth date before the year 100 (5).
     void Birthyear();
 
@@ -133,7 +139,6 @@ private:
     struct Completion {
         QString text;         // the date completed with today's parts where it lacked them
         QString pattern;      // the display pattern for that many words
-        bool oneNumber = false;
     };
     Completion complete(const QString& text, int words);
     void raiseErrors(int code, const QString& description);

@@ -657,7 +657,7 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
     if (message.contains(QLatin1String("type mismatch"))) throw makeError(3464, source);
     if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))) {
         if (context == ErrorContext::Criteria) throw makeError(3077, source);
-        throw makeError(3075, source, {sql});
+        throw makeError(3075, source, {m_written.isEmpty() ? sql : m_written.trimmed()});
     }
     throw makeError(3000, source, {message});
 }

@@ -158,6 +158,19 @@ public:
 
     [[noreturn]] void raise(int rc, ErrorContext context, const QString& source, const QString& sql = {}) const;
 
+    // While one lives, a syntax error that SQLite finds quotes the statement as its caller wrote it
+    // rather than its translation.
+    class Quoting {
+    public:
+        Quoting(Connection& c, const QString& written) : m_connection(c), m_saved(c.m_written) { c.m_written = written; }
+        ~Quoting() { m_connection.m_written = m_saved; }
+        Quoting(const Quoting&) = delete;
+        Quoting& operator=(const Quoting&) = delete;
+    private:
+        Connection& m_connection;
+        QString m_saved;
+    };
+
 private:
     Connection() = default;
     void configure(const OpenRequest& request);
@@ -177,6 +190,7 @@ private:
     quint64 m_useCounter = 0;
     long long m_schemaVersion = -1;
     QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // lower-case name, main schema
+    QString m_written;   // the running statement as written, see Quoting
 };
 
 // The external databases of one statement, attached while it runs.

@@ -96,6 +96,7 @@ constexpr ErrorText kErrorTexts[] = {
     {3326, "This Recordset is not updateable."},
     {3343, "Unrecognized database format '|'."},
     {3349, "Numeric field overflow."},
+    {3360, "Query is too complex."},
     {3367, "Cannot append. An object with that name already exists in the collection."},
     {3371, "Cannot find table or constraint."},
     {3375, "Table '|' already has an index named '|'."},

@@ -1,15 +1,25 @@
 // The engine's built-in functions as SQLite functions: the translated SQL calls jet_year(),
 // jet_val(), jet_like() and the rest. Each takes Null as the engine does (most give Null back).
 
+#include "DaoError.h"
 #include "Engine.h"
+#include "Format.h"
 #include "Sql.h"
+#include "TextCollation.h"
 
 #include <QDate>
 #include <QLocale>
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 namespace dao::detail {
 
@@ -40,17 +50,14 @@ bool argNumber(sqlite3_value* v, double* out) {
     case SQLITE_INTEGER: *out = static_cast<double>(sqlite3_value_int64(v)); return true;
     case SQLITE_FLOAT: *out = sqlite3_value_double(v); return true;
     case SQLITE_TEXT: {
-        bool ok = false;
-        QString t = argText(v).trimmed();
+        const QString t = argText(v).trimmed();
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) { *out = -1; return true; }
         if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) { *out = 0; return true; }
-        *out = t.toDouble(&ok);
-        if (!ok) {
-            bool dateOk = false;
-            const QDateTime dt = parseIsoDateTime(t, &dateOk);
-            if (dateOk) { *out = toSerialDate(dt); return true; }
-        }
-        return ok;
+        if (numberFromText(t, out)) return true;
+        bool dateOk = false;
+        const QDateTime dt = parseIsoDateTime(t, &dateOk);
+        if (dateOk) *out = toSerialDate(dt);
+        return dateOk;
     }
     default: return false;
     }
@@ -59,7 +66,7 @@ bool argNumber(sqlite3_value* v, double* out) {
 bool argDate(sqlite3_value* v, QDateTime* out) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: *out = fromSerialDate(sqlite3_value_double(v)); return true;
+    case SQLITE_FLOAT: *out = fromSerialDate(sqlite3_value_double(v)); return out->isValid();
     case SQLITE_TEXT: {
         bool ok = false;
         *out = parseDateText(argText(v), false, &ok);
@@ -74,11 +81,65 @@ void resultNumber(sqlite3_context* ctx, double d) {
     else sqlite3_result_double(ctx, d);
 }
 
-qint64 bankersRound(double d) { return static_cast<qint64>(std::nearbyint(d)); }
+// Half to even; a number beyond 64 bits stands at the nearest end of the range.
+qint64 bankersRound(double d) {
+    qint64 r = 0;
+    if (roundHalfEven(d, &r)) return r;
+    return std::isnan(d) ? 0 : d < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
+// A value of SQLite as the engine's Variant: dates, which are stored as text, as dates.
+QVariant argValue(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant::fromValue<qint64>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    default: {
+        const QString text = argText(v);
+        bool ok = false;
+        const QDateTime dt = parseIsoDateTime(text, &ok);
+        return ok ? QVariant(dt) : QVariant(text);
+    }
+    }
+}
+
+// The failure of a conversion handed to SQLite as its error text.
+void resultError(sqlite3_context* ctx, const DaoError& e) {
+    const QByteArray text = (e.number == 6 ? QStringLiteral("overflow") : e.number == 13 ? QStringLiteral("type mismatch") : e.description).toUtf8();
+    sqlite3_result_error(ctx, text.constData(), static_cast<int>(text.size()));
+}
 
 // ---- text
 
+// The longest text a statement may produce, in UTF-8 bytes.
+qint64 textLimit(sqlite3_context* ctx) { return sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1); }
+
+// Whether the texts of argv (numbers count a few bytes) together fit in a text; if not, the
+// statement fails with SQLite's "too big", the engine's 3035.
+bool textsFit(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    qint64 total = 0;
+    for (int i = 0; i < argc; ++i) {
+        const int type = sqlite3_value_type(argv[i]);
+        total += type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_value_bytes(argv[i]) : 32;
+    }
+    if (total <= textLimit(ctx)) return true;
+    sqlite3_result_error_toobig(ctx);
+    return false;
+}
+
+// A text of count copies of one character, made straight into SQLite's buffer.
+void resultRepeated(sqlite3_context* ctx, qint64 count, QChar c) {
+    const QByteArray unit = QString(c).toUtf8();
+    if (count > textLimit(ctx) / unit.size()) { sqlite3_result_error_toobig(ctx); return; }
+    const qint64 bytes = count * unit.size();
+    char* buffer = static_cast<char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(bytes) + 1));
+    if (!buffer) { sqlite3_result_error_nomem(ctx); return; }
+    for (qint64 i = 0; i < bytes; i += unit.size()) memcpy(buffer + i, unit.constData(), static_cast<size_t>(unit.size()));
+    sqlite3_result_text64(ctx, buffer, static_cast<sqlite3_uint64>(bytes), sqlite3_free, SQLITE_UTF8);
+}
+
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (!textsFit(ctx, argc, argv)) return;
     QString out;
     for (int i = 0; i < argc; ++i) out += argText(argv[i]);
     resultText(ctx, out);
@@ -88,7 +149,10 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
     const int a = sqlite3_value_type(argv[0]);
     const int b = sqlite3_value_type(argv[1]);
-    if (a == SQLITE_TEXT && b == SQLITE_TEXT) { resultText(ctx, argText(argv[0]) + argText(argv[1])); return; }
+    if (a == SQLITE_TEXT && b == SQLITE_TEXT) {
+        if (textsFit(ctx, 2, argv)) resultText(ctx, argText(argv[0]) + argText(argv[1]));
+        return;
+    }
     if (a == SQLITE_INTEGER && b == SQLITE_INTEGER) {
         sqlite3_int64 r = 0;
         if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r)) {
@@ -101,8 +165,25 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultNumber(ctx, x + y);
 }
 
+bool isAscii(const unsigned char* s, int n) {
+    for (int i = 0; i < n; ++i)
+        if (s[i] & 0x80) return false;
+    return true;
+}
+
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        const auto* value = sqlite3_value_text(argv[0]);
+        const int valueBytes = sqlite3_value_bytes(argv[0]);
+        const auto* pattern = sqlite3_value_text(argv[1]);
+        const int patternBytes = sqlite3_value_bytes(argv[1]);
+        if (isAscii(value, valueBytes) && isAscii(pattern, patternBytes)) {
+            sqlite3_result_int(ctx, likeMatchesAscii(reinterpret_cast<const char*>(pattern), patternBytes,
+                                                     reinterpret_cast<const char*>(value), valueBytes) ? 1 : 0);
+            return;
+        }
+    }
     sqlite3_result_int(ctx, likeMatches(argText(argv[1]), argText(argv[0])) ? 1 : 0);
 }
 
@@ -136,8 +217,9 @@ void fnLCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 bool lengthArg(sqlite3_context* ctx, sqlite3_value* v, qint64* out) {
     double d = 0;
-    if (!argNumber(v, &d) || d < 0) { sqlite3_result_error(ctx, "invalid procedure call", -1); return false; }
-    *out = bankersRound(d);
+    if (!argNumber(v, &d) || !(d >= 0)) { sqlite3_result_error(ctx, "invalid procedure call", -1); return false; }
+    // Past any text's length every count reads the same; the cap keeps the conversion defined.
+    *out = d >= 4e18 ? qint64(4e18) : bankersRound(d);
     return true;
 }
 
@@ -188,7 +270,7 @@ void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv) {
     qint64 n = 0;
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
     if (!lengthArg(ctx, argv[0], &n)) return;
-    resultText(ctx, QString(n, QLatin1Char(' ')));
+    resultRepeated(ctx, n, QLatin1Char(' '));
 }
 void fnString(sqlite3_context* ctx, int, sqlite3_value** argv) {
     qint64 n = 0;
@@ -202,7 +284,7 @@ void fnString(sqlite3_context* ctx, int, sqlite3_value** argv) {
     } else {
         c = QChar(static_cast<char16_t>(sqlite3_value_int(argv[1]) % 256));
     }
-    resultText(ctx, QString(n, c));
+    resultRepeated(ctx, n, c);
 }
 void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
@@ -212,29 +294,41 @@ void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     qint64 start = 1;
     qint64 count = -1;
     double d = 0;
-    if (argc > 3 && argNumber(argv[3], &d)) start = bankersRound(d);
-    if (argc > 4 && argNumber(argv[4], &d)) count = bankersRound(d);
+    auto clamped = [](double v) { return v >= 4e18 ? qint64(4e18) : v <= -4e18 ? qint64(-4e18) : bankersRound(v); };
+    if (argc > 3 && argNumber(argv[3], &d)) start = clamped(d);
+    if (argc > 4 && argNumber(argv[4], &d)) count = clamped(d);
     const Qt::CaseSensitivity cs = argc > 5 && argNumber(argv[5], &d) && d != 0 ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (start < 1) { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
     s = s.mid(start - 1);
     if (find.isEmpty()) { resultText(ctx, s); return; }
-    QString out;
-    qint64 done = 0;
-    int at = 0;
-    for (;;) {
-        const int hit = count >= 0 && done >= count ? -1 : static_cast<int>(s.indexOf(find, at, cs));
-        if (hit < 0) { out += s.mid(at); break; }
-        out += s.mid(at, hit - at) + with;
-        at = hit + static_cast<int>(find.size());
-        ++done;
+    std::vector<qsizetype> hits;
+    for (qsizetype at = 0; count < 0 || static_cast<qint64>(hits.size()) < count;) {
+        const qsizetype hit = s.indexOf(find, at, cs);
+        if (hit < 0) break;
+        hits.push_back(hit);
+        at = hit + find.size();
     }
+    // The result's length is known before it is made: one too long for a text fails at once.
+    const qint64 length = s.size() + static_cast<qint64>(hits.size()) * (with.size() - find.size());
+    if (length > textLimit(ctx)) { sqlite3_result_error_toobig(ctx); return; }
+    QString out;
+    out.reserve(length);
+    qsizetype at = 0;
+    for (const qsizetype hit : hits) {
+        out += QStringView(s).mid(at, hit - at);
+        out += with;
+        at = hit + find.size();
+    }
+    out += QStringView(s).mid(at);
     resultText(ctx, out);
 }
 void fnStrComp(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
     double d = 1;
-    const Qt::CaseSensitivity cs = argc > 2 && argNumber(argv[2], &d) && d == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const int r = QString::compare(argText(argv[0]), argText(argv[1]), cs);
+    const bool binary = argc > 2 && argNumber(argv[2], &d) && d == 0;
+    // A text comparison is the engine's text order; a binary one compares the characters' codes.
+    const int r = binary ? QString::compare(argText(argv[0]), argText(argv[1]), Qt::CaseSensitive)
+                         : compareText(argText(argv[0]), argText(argv[1]));
     sqlite3_result_int(ctx, r < 0 ? -1 : r > 0 ? 1 : 0);
 }
 void fnAsc(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -252,69 +346,37 @@ void fnChr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // ---- numbers
 
-// Val: the number at the start of the text, blanks anywhere ignored; 0 when there is none.
-double valOf(const QString& input) {
-    QString s;
-    for (QChar c : input)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r')) s += c;
-    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
-        const int base = s[1].toUpper() == QLatin1Char('H') ? 16 : 8;
-        int n = 2;
-        while (n < s.size() && QString(QStringLiteral("0123456789ABCDEF")).left(base).contains(s[n].toUpper())) ++n;
-        bool ok = false;
-        const qlonglong v = s.mid(2, n - 2).toLongLong(&ok, base);
-        return ok ? static_cast<double>(v) : 0;
-    }
-    int i = 0;
-    const int n = static_cast<int>(s.size());
-    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
-    const int digitsFrom = i;
-    while (i < n && s[i].isDigit()) ++i;
-    if (i < n && s[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && s[i].isDigit()) ++i;
-    }
-    if (i == digitsFrom || (i == digitsFrom + 1 && s[digitsFrom] == QLatin1Char('.'))) return 0;
-    if (i < n && (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e') || s[i] == QLatin1Char('D') || s[i] == QLatin1Char('d'))) {
-        int k = i + 1;
-        if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
-        if (k < n && s[k].isDigit()) {
-            while (k < n && s[k].isDigit()) ++k;
-            QString number = s.left(k);
-            number[i] = QLatin1Char('e');
-            return number.toDouble();
-        }
-    }
-    return s.left(i).toDouble();
-}
-
 void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
     const int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) { sqlite3_result_value(ctx, argv[0]); return; }
-    resultNumber(ctx, valOf(argText(argv[0])));
+    resultNumber(ctx, Val(argText(argv[0])));
 }
 void fnStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
     double d = 0;
     if (!argNumber(argv[0], &d)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
-    resultText(ctx, (d >= 0 ? QStringLiteral(" ") : QString()) + numberText(d));
+    resultText(ctx, Str(d));
 }
 void fnCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
     resultText(ctx, argText(argv[0]));
 }
-void integerConversion(sqlite3_context* ctx, sqlite3_value* v, qint64 lo, qint64 hi) {
+void integerConversion(sqlite3_context* ctx, sqlite3_value* v, int (*convert)(const QVariant&), int lo, int hi) {
     if (isNull(v)) { sqlite3_result_null(ctx); return; }
     double d = 0;
     if (!argNumber(v, &d)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
-    const qint64 r = bankersRound(d);
-    if (r < lo || r > hi) { sqlite3_result_error(ctx, "overflow", -1); return; }
-    sqlite3_result_int64(ctx, r);
+    try {
+        const int r = convert(d);
+        if (r < lo || r > hi) { sqlite3_result_error(ctx, "overflow", -1); return; }
+        sqlite3_result_int(ctx, r);
+    } catch (const DaoError& e) {
+        resultError(ctx, e);
+    }
 }
-void fnCInt(sqlite3_context* ctx, int, sqlite3_value** argv) { integerConversion(ctx, argv[0], -32768, 32767); }
-void fnCLng(sqlite3_context* ctx, int, sqlite3_value** argv) { integerConversion(ctx, argv[0], -2147483648LL, 2147483647LL); }
-void fnCByte(sqlite3_context* ctx, int, sqlite3_value** argv) { integerConversion(ctx, argv[0], 0, 255); }
+void fnCInt(sqlite3_context* ctx, int, sqlite3_value** argv) { integerConversion(ctx, argv[0], CInt, -32768, 32767); }
+void fnCLng(sqlite3_context* ctx, int, sqlite3_value** argv) { integerConversion(ctx, argv[0], CLng, INT_MIN, INT_MAX); }
+void fnCByte(sqlite3_context* ctx, int, sqlite3_value** argv) { integerConversion(ctx, argv[0], CInt, 0, 255); }
 void fnCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
     double d = 0;
@@ -334,14 +396,7 @@ void fnCBool(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, d != 0 ? -1 : 0);
 }
 void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const int t = sqlite3_value_type(argv[0]);
-    bool numeric = t == SQLITE_INTEGER || t == SQLITE_FLOAT;
-    if (t == SQLITE_TEXT) {
-        QString text = argText(argv[0]).trimmed();
-        text.remove(QLatin1Char(','));
-        text.toDouble(&numeric);
-    }
-    sqlite3_result_int(ctx, numeric ? -1 : 0);
+    sqlite3_result_int(ctx, IsNumeric(argValue(argv[0])) ? -1 : 0);
 }
 void unaryMath(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double)) {
     if (isNull(v)) { sqlite3_result_null(ctx); return; }
@@ -374,8 +429,11 @@ void binaryInteger(sqlite3_context* ctx, sqlite3_value** argv, bool modulo) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
     double a = 0, b = 0;
     if (!argNumber(argv[0], &a) || !argNumber(argv[1], &b)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
-    const qint64 x = bankersRound(a), y = bankersRound(b);
+    qint64 x = 0, y = 0;
+    if (!roundHalfEven(a, &x) || !roundHalfEven(b, &y)) { sqlite3_result_error(ctx, "overflow", -1); return; }
     if (y == 0) { sqlite3_result_null(ctx); return; }
+    if (y == -1) { sqlite3_result_int64(ctx, modulo ? 0 : -x); return; }   // the lowest number has no opposite
+
     sqlite3_result_int64(ctx, modulo ? x % y : x / y);
 }
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv) { binaryInteger(ctx, argv, true); }
@@ -420,10 +478,19 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_error(ctx, "type mismatch", -1);
         return;
     }
-    int year = static_cast<int>(bankersRound(y));
+    qint64 year = 0, month = 0, day = 0;
+    // Beyond these no date from the year 100 to 9999 can come out.
+    constexpr qint64 kMost = 4000000;
+    if (!roundHalfEven(y, &year) || !roundHalfEven(m, &month) || !roundHalfEven(d, &day) || std::llabs(year) > kMost ||
+        std::llabs(month) > kMost || std::llabs(day) > kMost) {
+        sqlite3_result_error(ctx, "overflow", -1);
+        return;
+    }
     if (year >= 0 && year < 30) year += 2000;
     else if (year >= 30 && year < 100) year += 1900;
-    const QDate date = QDate(year, 1, 1).addMonths(static_cast<int>(bankersRound(m)) - 1).addDays(bankersRound(d) - 1);
+    const qint64 months = year * 12 + month - 1;
+    const QDate date = QDate(static_cast<int>(months / 12), static_cast<int>(months % 12) + 1, 1).addDays(day - 1);
+    if (!date.isValid() || date.year() < 100 || date.year() > 9999) { sqlite3_result_error(ctx, "overflow", -1); return; }
     resultText(ctx, isoDateTime(QDateTime(date, QTime(0, 0))));
 }
 void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -486,8 +553,7 @@ void fnDatePartOf(sqlite3_context* ctx, int, sqlite3_value** argv) {
     else if (i == QLatin1String("m")) r = dt.date().month();
     else if (i == QLatin1String("y")) r = dt.date().dayOfYear();
     else if (i == QLatin1String("d")) r = dt.date().day();
-    else if (i == QLatin1String("w")) r = dt.date().dayOfWeek() % 7 + 1;
-    else if (i == QLatin1String("ww")) r = dt.date().weekNumber();
+    else if (i == QLatin1String("w") || i == QLatin1String("ww")) r = formatDate(dt, i).toInt();
     else if (i == QLatin1String("h")) r = dt.time().hour();
     else if (i == QLatin1String("n")) r = dt.time().minute();
     else if (i == QLatin1String("s")) r = dt.time().second();
@@ -497,230 +563,22 @@ void fnDatePartOf(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // ---- Format
 
-const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-const char* const kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-
-QString formatDate(const QDateTime& dt, const QString& format) {
-    QString out;
-    const int n = static_cast<int>(format.size());
-    bool lastWasHour = false;
-    auto count = [&](int i, QChar c) {
-        int k = i;
-        while (k < n && format[k].toLower() == c) ++k;
-        return k - i;
-    };
-    for (int i = 0; i < n;) {
-        const QChar c = format[i];
-        const QChar lc = c.toLower();
-        if (c == QLatin1Char('"')) {
-            const int close = static_cast<int>(format.indexOf(QLatin1Char('"'), i + 1));
-            out += format.mid(i + 1, (close < 0 ? n : close) - i - 1);
-            i = close < 0 ? n : close + 1;
-            continue;
-        }
-        if (c == QLatin1Char('\\') && i + 1 < n) { out += format[i + 1]; i += 2; continue; }
-        if (format.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            const bool am = dt.time().hour() < 12;
-            const bool upper = format[i].isUpper();
-            out += am ? (upper ? QStringLiteral("AM") : QStringLiteral("am")) : (upper ? QStringLiteral("PM") : QStringLiteral("pm"));
-            i += 5;
-            continue;
-        }
-        if (format.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
-            const bool am = dt.time().hour() < 12;
-            out += am ? (format[i].isUpper() ? QStringLiteral("A") : QStringLiteral("a")) : (format[i].isUpper() ? QStringLiteral("P") : QStringLiteral("p"));
-            i += 3;
-            continue;
-        }
-        const bool twelveHour = format.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive) || format.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
-        if (lc == QLatin1Char('d')) {
-            const int k = count(i, lc);
-            if (k == 1) out += QString::number(dt.date().day());
-            else if (k == 2) out += QStringLiteral("%1").arg(dt.date().day(), 2, 10, QLatin1Char('0'));
-            else if (k == 3) out += QString::fromLatin1(kDayNames[dt.date().dayOfWeek() - 1]).left(3);
-            else out += QString::fromLatin1(kDayNames[dt.date().dayOfWeek() - 1]);
-            i += k;
-            lastWasHour = false;
-            continue;
-        }
-        if (lc == QLatin1Char('m')) {
-            const int k = count(i, lc);
-            if (lastWasHour && k <= 2) {
-                out += k == 1 ? QString::number(dt.time().minute()) : QStringLiteral("%1").arg(dt.time().minute(), 2, 10, QLatin1Char('0'));
-            } else if (k == 1) out += QString::number(dt.date().month());
-            else if (k == 2) out += QStringLiteral("%1").arg(dt.date().month(), 2, 10, QLatin1Char('0'));
-            else if (k == 3) out += QString::fromLatin1(kMonthNames[dt.date().month() - 1]).left(3);
-            else out += QString::fromLatin1(kMonthNames[dt.date().month() - 1]);
-            i += k;
-            lastWasHour = false;
-            continue;
-        }
-        if (lc == QLatin1Char('y')) {
-            const int k = count(i, lc);
-            if (k <= 2 && k == 1) out += QString::number(dt.date().dayOfYear());
-            else if (k == 2) out += QStringLiteral("%1").arg(dt.date().year() % 100, 2, 10, QLatin1Char('0'));
-            else out += QStringLiteral("%1").arg(dt.date().year(), 4, 10, QLatin1Char('0'));
-            i += k;
-            continue;
-        }
-        if (lc == QLatin1Char('h')) {
-            const int k = count(i, lc);
-            int h = dt.time().hour();
-            if (twelveHour) { h %= 12; if (h == 0) h = 12; }
-            out += k == 1 ? QString::number(h) : QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
-            i += k;
-            lastWasHour = true;
-            continue;
-        }
-        if (lc == QLatin1Char('n')) {
-            const int k = count(i, lc);
-            out += k == 1 ? QString::number(dt.time().minute()) : QStringLiteral("%1").arg(dt.time().minute(), 2, 10, QLatin1Char('0'));
-            i += k;
-            continue;
-        }
-        if (lc == QLatin1Char('s')) {
-            const int k = count(i, lc);
-            out += k == 1 ? QString::number(dt.time().second()) : QStringLiteral("%1").arg(dt.time().second(), 2, 10, QLatin1Char('0'));
-            i += k;
-            continue;
-        }
-        if (lc == QLatin1Char('q')) { out += QString::number((dt.date().month() - 1) / 3 + 1); ++i; continue; }
-        if (c != QLatin1Char(':')) lastWasHour = lastWasHour && c == QLatin1Char(' ');
-        out += c;
-        ++i;
-    }
-    return out;
-}
-
-QString formatNumber(double value, QString format) {
-    // Sections: positive;negative;zero.
-    const QStringList sections = format.split(QLatin1Char(';'));
-    bool negativeSection = false;
-    if (value < 0 && sections.size() > 1 && !sections[1].isEmpty()) { format = sections[1]; negativeSection = true; }
-    else if (value == 0 && sections.size() > 2 && !sections[2].isEmpty()) format = sections[2];
-    else format = sections[0];
-    const bool percent = format.contains(QLatin1Char('%'));
-    double v = percent ? value * 100 : value;
-    if (negativeSection) v = std::fabs(v);
-    const int point = static_cast<int>(format.indexOf(QLatin1Char('.')));
-    int decimals = 0, minDecimals = 0, minInteger = 0;
-    bool thousands = false;
-    for (int i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == QLatin1Char(',')) thousands = true;
-        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            if (point >= 0 && i > point) { ++decimals; if (c == QLatin1Char('0')) minDecimals = decimals; }
-            else if (c == QLatin1Char('0')) ++minInteger;
-        }
-    }
-    QString digits = QString::number(std::fabs(v), 'f', decimals);
-    QString intPart = digits.section(QLatin1Char('.'), 0, 0);
-    QString fracPart = digits.section(QLatin1Char('.'), 1, 1);
-    while (fracPart.size() > minDecimals && fracPart.endsWith(QLatin1Char('0'))) fracPart.chop(1);
-    if (intPart == QLatin1String("0") && minInteger == 0) intPart.clear();
-    while (intPart.size() < minInteger) intPart.prepend(QLatin1Char('0'));
-    if (thousands)
-        for (int i = static_cast<int>(intPart.size()) - 3; i > 0; i -= 3) intPart.insert(i, QLatin1Char(','));
-    QString number = intPart;
-    if (!fracPart.isEmpty() || (point >= 0 && minDecimals > 0)) number += QLatin1Char('.') + fracPart;
-    // Put the number where its placeholders stand, keeping the literal text around them.
-    QString out;
-    bool placed = false;
-    for (int i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',')) {
-            if (!placed) { out += number; placed = true; }
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            const int close = static_cast<int>(format.indexOf(QLatin1Char('"'), i + 1));
-            out += format.mid(i + 1, (close < 0 ? format.size() : close) - i - 1);
-            i = close < 0 ? static_cast<int>(format.size()) : close;
-            continue;
-        }
-        if (c == QLatin1Char('\\') && i + 1 < format.size()) { out += format[++i]; continue; }
-        out += c;
-    }
-    if (!placed) out += number;
-    if (v < 0 && !negativeSection) out.prepend(QLatin1Char('-'));
-    return out;
-}
-
 void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
-    const QString format = argc > 1 ? argText(argv[1]) : QString();
-    const QString fmt = format.trimmed().toLower();
-    const int storage = sqlite3_value_type(argv[0]);
+    try {
+        resultText(ctx, Format(argValue(argv[0]), argc > 1 ? argText(argv[1]) : QString()));
+    } catch (const DaoError& e) {
+        resultError(ctx, e);
+    }
+}
+
+// A date as text where the statement turns one into text (&, CStr, a text field given a date).
+void fnDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const QVariant v = argValue(argv[0]);
+    if (v.typeId() == QMetaType::QString || v.isNull()) { sqlite3_result_value(ctx, argv[0]); return; }
     QDateTime dt;
-    bool isDate = false;
-    if (storage == SQLITE_TEXT) {
-        bool ok = false;
-        dt = parseIsoDateTime(argText(argv[0]), &ok);
-        isDate = ok;
-    }
-    static const QHash<QString, QString> namedDate = {
-        {QStringLiteral("general date"), QString()},      {QStringLiteral("long date"), QStringLiteral("dddd, d mmmm yyyy")},
-        {QStringLiteral("medium date"), QStringLiteral("dd-mmm-yy")}, {QStringLiteral("short date"), QStringLiteral("dd/mm/yyyy")},
-        {QStringLiteral("long time"), QStringLiteral("hh:nn:ss")}, {QStringLiteral("medium time"), QStringLiteral("hh:nn AM/PM")},
-        {QStringLiteral("short time"), QStringLiteral("hh:nn")},
-    };
-    static const QHash<QString, QString> namedNumber = {
-        {QStringLiteral("general number"), QString()}, {QStringLiteral("currency"), QStringLiteral("£#,##0.00")},
-        {QStringLiteral("fixed"), QStringLiteral("0.00")},  {QStringLiteral("standard"), QStringLiteral("#,##0.00")},
-        {QStringLiteral("percent"), QStringLiteral("0.00%")},
-    };
-    if (fmt == QLatin1String("yes/no") || fmt == QLatin1String("true/false") || fmt == QLatin1String("on/off")) {
-        double d = 0;
-        argNumber(argv[0], &d);
-        const bool on = d != 0;
-        if (fmt == QLatin1String("yes/no")) resultText(ctx, on ? QStringLiteral("Yes") : QStringLiteral("No"));
-        else if (fmt == QLatin1String("true/false")) resultText(ctx, on ? QStringLiteral("True") : QStringLiteral("False"));
-        else resultText(ctx, on ? QStringLiteral("On") : QStringLiteral("Off"));
-        return;
-    }
-    if (format.isEmpty() || fmt == QLatin1String("general date") || fmt == QLatin1String("general number")) {
-        if (isDate) {
-            QString text = formatDate(dt, QStringLiteral("dd/mm/yyyy"));
-            if (dt.time() != QTime(0, 0)) text += QLatin1Char(' ') + formatDate(dt, QStringLiteral("hh:nn:ss"));
-            resultText(ctx, text);
-        } else {
-            resultText(ctx, argText(argv[0]));
-        }
-        return;
-    }
-    if (namedDate.contains(fmt)) {
-        if (!isDate && !argDate(argv[0], &dt)) { resultText(ctx, argText(argv[0])); return; }
-        resultText(ctx, formatDate(dt, namedDate.value(fmt)));
-        return;
-    }
-    double number = 0;
-    const bool isNumber = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT ||
-                          (storage == SQLITE_TEXT && !isDate && argNumber(argv[0], &number));
-    if (namedNumber.contains(fmt)) {
-        if (!argNumber(argv[0], &number)) { resultText(ctx, argText(argv[0])); return; }
-        resultText(ctx, formatNumber(number, namedNumber.value(fmt)));
-        return;
-    }
-    const QString lower = format.toLower();
-    const bool dateTokens = lower.contains(QLatin1Char('d')) || lower.contains(QLatin1Char('y')) || lower.contains(QLatin1Char('h')) ||
-                            lower.contains(QLatin1Char('n')) || lower.contains(QLatin1Char('s')) ||
-                            (lower.contains(QLatin1Char('m')) && !lower.contains(QLatin1Char('0')) && !lower.contains(QLatin1Char('#')));
-    if (isDate || (dateTokens && !lower.contains(QLatin1Char('0')) && !lower.contains(QLatin1Char('#')))) {
-        if (!isDate && !argDate(argv[0], &dt)) { resultText(ctx, argText(argv[0])); return; }
-        resultText(ctx, formatDate(dt, format));
-        return;
-    }
-    if (isNumber) {
-        argNumber(argv[0], &number);
-        resultText(ctx, formatNumber(number, format));
-        return;
-    }
-    // Text formats: > upper case, < lower case, @ and & placeholders.
-    QString text = argText(argv[0]);
-    if (format.contains(QLatin1Char('>'))) text = text.toUpper();
-    if (format.contains(QLatin1Char('<'))) text = text.toLower();
-    resultText(ctx, text);
+    if (!argDate(argv[0], &dt)) { sqlite3_result_error(ctx, "overflow", -1); return; }
+    resultText(ctx, dateText(dt));
 }
 
 struct Registration {
@@ -747,19 +605,74 @@ constexpr Registration kFunctions[] = {
     {"jet_second", 1, fnDatePart<5>}, {"jet_weekday", -1, fnWeekday}, {"jet_dateserial", 3, fnDateSerial},
     {"jet_cdate", 1, fnCDate},     {"jet_isdate", 1, fnIsDate},  {"jet_dateadd", 3, fnDateAdd},
     {"jet_datediff", -1, fnDateDiff}, {"jet_datepart", -1, fnDatePartOf}, {"jet_format", -1, fnFormat},
+    {"jet_datetext", 1, fnDateText},
 };
+
+// ---- First and Last: the value of the first and of the last row a group reads.
+
+template <bool last>
+void firstLastStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto** kept = static_cast<sqlite3_value**>(sqlite3_aggregate_context(ctx, sizeof(sqlite3_value*)));
+    if (!kept) { sqlite3_result_error_nomem(ctx); return; }
+    if (*kept && !last) return;
+    sqlite3_value* copy = sqlite3_value_dup(argv[0]);
+    if (!copy) { sqlite3_result_error_nomem(ctx); return; }
+    sqlite3_value_free(*kept);
+    *kept = copy;
+}
+
+void firstLastFinal(sqlite3_context* ctx) {
+    auto** kept = static_cast<sqlite3_value**>(sqlite3_aggregate_context(ctx, 0));
+    if (!kept || !*kept) { sqlite3_result_null(ctx); return; }
+    sqlite3_result_value(ctx, *kept);
+    sqlite3_value_free(*kept);
+    *kept = nullptr;
+}
+
+// No exception may cross SQLite's C code: one that leaves a function fails its statement instead.
+void failWith(sqlite3_context* ctx, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::length_error&) {
+        sqlite3_result_error_toobig(ctx);
+    } catch (const DaoError& e) {
+        sqlite3_result_error(ctx, e.description.toUtf8().constData(), -1);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (...) {
+        sqlite3_result_error(ctx, "unknown error in a function", -1);
+    }
+}
+
+void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* f = static_cast<const Registration*>(sqlite3_user_data(ctx));
+    try {
+        f->fn(ctx, argc, argv);
+    } catch (...) {
+        failWith(ctx, std::current_exception());
+    }
+}
+
+template <bool last>
+void guardedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    try {
+        firstLastStep<last>(ctx, argc, argv);
+    } catch (...) {
+        failWith(ctx, std::current_exception());
+    }
+}
 
 }  // namespace
 
 void registerFunctions(sqlite3* db) {
     for (const auto& f : kFunctions)
-        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<Registration*>(&f),
+                                   guarded, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<false>, firstLastFinal, nullptr);
+    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<true>, firstLastFinal, nullptr);
+    registerTextCollation(db);
 }
 
 }  // namespace dao::detail
-
-namespace dao {
-
-double Val(const QString& text) { return detail::valOf(text); }
-
-}  // namespace dao

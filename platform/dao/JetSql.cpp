@@ -1,16 +1,39 @@
 #include "JetSql.h"
 
 #include "DaoError.h"
+#include "TextCollation.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+
+#include <string_view>
 
 namespace dao::detail {
 
 namespace {
 
 const QString kSource = QStringLiteral("DAO.Database");
+
+// Whether translated SQL holds a comment or a second statement outside its literals and names.
+// The translation never writes one; this is the last check that no text given to it can.
+bool escapesItsLiterals(const QString& sql) {
+    if (sql.contains(QChar(0))) return true;   // SQLite's text ends there
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            ++i;
+            while (i < n && sql[i] != c) ++i;   // a doubled quote reads as two literals in a row
+            continue;
+        }
+        if (c == QLatin1Char(';')) return true;
+        if (i + 1 < n && ((c == QLatin1Char('-') && sql[i + 1] == QLatin1Char('-')) ||
+                          (c == QLatin1Char('/') && sql[i + 1] == QLatin1Char('*'))))
+            return true;
+    }
+    return false;
+}
 
 enum class Tok { End, Word, Bracket, String, Number, Date, Param, Symbol };
 
@@ -109,8 +132,8 @@ const QHash<QString, Function>& functions() {
         {QStringLiteral("avg"), {"avg", 1, 1, true}},
         {QStringLiteral("min"), {"min", 1, 1, true}},
         {QStringLiteral("max"), {"max", 1, 1, true}},
-        {QStringLiteral("first"), {"min", 1, 1, true}},
-        {QStringLiteral("last"), {"max", 1, 1, true}},
+        {QStringLiteral("first"), {"jet_first", 1, 1, true}},
+        {QStringLiteral("last"), {"jet_last", 1, 1, true}},
     };
     return table;
 }
@@ -186,32 +209,43 @@ private:
     Statement alterStatement();
     Statement dropStatement();
     ColumnDef columnDefinition(std::vector<IndexDefinition>& indexes, QStringList& foreignKeys, int errorNumber);
+    IndexDefinition constraintKind(const QString& name);   // PRIMARY KEY or UNIQUE, without its fields
     IndexDefinition constraintDefinition(const QString& name, int errorNumber);
     QString references(const QStringList& columns);
     std::vector<std::pair<QString, bool>> indexColumns(int errorNumber);
     QString nameToken(int errorNumber);
 
-    // Expressions, from the loosest operator to the tightest.
+    // Expressions: the binary operators by the levels of kLevels, loosest first; NOT and the
+    // comparisons sit between And and &, the sign between * / and ^.
     Expr expression();
-    Expr impExpr();
-    Expr eqvExpr();
-    Expr xorExpr();
-    Expr orExpr();
-    Expr andExpr();
+    Expr binary(size_t level);
+    Expr operand(size_t level);
     Expr notExpr();
     Expr comparison();
-    Expr concatenation();
-    Expr additive();
-    Expr modulo();
-    Expr integerDivision();
-    Expr multiplicative();
     Expr unary();
-    Expr power();
     Expr primary();
     Expr functionCall(const QString& name);
     Expr reference();
     Expr likeExpr(const Expr& value, bool negate);
     QString subquery();
+
+    // Each nested expression, subquery or parenthesised join counts against kMaxDepth while it is read.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& p) : m_parser(p) {
+            if (++p.m_depth > kMaxDepth) {
+                --p.m_depth;
+                p.fail(3360);
+            }
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+    private:
+        Parser& m_parser;
+    };
+    static constexpr int kMaxDepth = 128;
+    int m_depth = 0;
 
     // The field types of the tables in scope: those of each enclosing query, innermost last.
     class Scope {
@@ -228,6 +262,7 @@ private:
     int referenceType(const QStringList& parts);
     int fieldType(const QStringList& parts) const;
     Expr asFieldType(const Expr& e, int fieldType) const;
+    static Expr storedIn(const Expr& e, int fieldType);
 
     QString m_text;
     std::vector<Token> m_tokens;
@@ -400,6 +435,10 @@ Statement Parser::statement() {
     }
     acceptSymbol(";");
     if (!atEnd()) fail(3142);
+    for (const QString& part : {s.select.sql(), s.valuesSql, s.updateSet, s.where})
+        if (escapesItsLiterals(part)) fail(3075, {m_text.trimmed()});
+    for (const ColumnDef& c : s.columns)
+        if (escapesItsLiterals(c.defaultSql)) fail(3075, {m_text.trimmed()});
     s.externals = m_externals;
     s.parameterCount = m_parameters;
     s.columnReferences = m_references;
@@ -407,6 +446,7 @@ Statement Parser::statement() {
 }
 
 SelectQuery Parser::selectQuery(bool allowInto) {
+    const Nesting nesting(*this);
     SelectQuery q;
     const Scope scope(*this, &q.tables);
     const bool outerAggregate = m_aggregate;
@@ -483,6 +523,8 @@ void Parser::selectItems(SelectQuery& q) {
             const Expr e = expression();
             item.sql = e.sql;
             if (e.kind == Expr::Column) item.column = e.value;
+            // A computed text compares and sorts as text does, also where an outer query or ORDER BY names it.
+            else if (e.kind != Expr::Number) item.sql += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
             if (acceptWord("AS")) {
                 if (peek().type == Tok::Word || peek().type == Tok::Bracket || peek().type == Tok::String) item.alias = next().text;
                 else failExpression(start);
@@ -542,6 +584,7 @@ QString Parser::joinChain(SelectQuery& q) {
 }
 
 QString Parser::tableSource(SelectQuery& q) {
+    const Nesting nesting(*this);
     if (acceptSymbol("(")) {
         if (atWord("SELECT")) {
             const SelectQuery sub = selectQuery(false);
@@ -658,7 +701,10 @@ QString Parser::orderItems(int errorNumber) {
         if (atEnd() || atSymbol(";")) fail(errorNumber);
         itemStart = peek().pos;
         m_expressionStart = itemStart;
-        out += expression().sql;
+        const Expr e = expression();
+        out += e.sql;
+        // A field sorts by its own collation (and so by its index); a computed text as text does.
+        if (e.kind != Expr::Column && e.kind != Expr::Number) out += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
         if (acceptWord("DESC")) out += QStringLiteral(" DESC");
         else acceptWord("ASC");
         if (!acceptSymbol(",")) break;
@@ -701,7 +747,7 @@ Statement Parser::insertStatement() {
                 const auto& columns = tableColumns(s.target);
                 if (static_cast<size_t>(i) < columns.size()) type = columns[static_cast<size_t>(i)].second;
             }
-            values += asFieldType(expression(), type).sql;
+            values += storedIn(asFieldType(expression(), type), type).sql;
             if (!acceptSymbol(",")) break;
             values += QStringLiteral(", ");
         }
@@ -730,7 +776,8 @@ Statement Parser::updateStatement() {
         const int start = peek().pos;
         m_expressionStart = start;
         if (atEnd()) fail(3144);
-        const Expr e = asFieldType(expression(), columnType(s.target, column));
+        const int type = columnType(s.target, column);
+        const Expr e = storedIn(asFieldType(expression(), type), type);
         if (!set.isEmpty()) set += QStringLiteral(", ");
         set += quoteIdentifier(column) + QStringLiteral(" = ") + e.sql;
         if (!acceptSymbol(",")) break;
@@ -774,7 +821,7 @@ std::vector<std::pair<QString, bool>> Parser::indexColumns(int errorNumber) {
     return columns;
 }
 
-IndexDefinition Parser::constraintDefinition(const QString& name, int errorNumber) {
+IndexDefinition Parser::constraintKind(const QString& name) {
     IndexDefinition index;
     index.name = name;
     if (acceptWord("PRIMARY")) {
@@ -788,6 +835,11 @@ IndexDefinition Parser::constraintDefinition(const QString& name, int errorNumbe
     } else {
         fail(3289);
     }
+    return index;
+}
+
+IndexDefinition Parser::constraintDefinition(const QString& name, int errorNumber) {
+    IndexDefinition index = constraintKind(name);
     index.columns = indexColumns(errorNumber);
     return index;
 }
@@ -861,24 +913,14 @@ ColumnDef Parser::columnDefinition(std::vector<IndexDefinition>& indexes, QStrin
         } else if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("UNIQUE")) {
             QString constraintName;
             if (acceptWord("CONSTRAINT")) constraintName = nameToken(3289);
-            IndexDefinition index;
-            index.name = constraintName;
-            if (acceptWord("PRIMARY")) {
-                if (!acceptWord("KEY")) fail(3289);
-                index.primary = true;
-                index.unique = true;
-                index.required = true;
-                if (index.name.isEmpty()) index.name = QStringLiteral("PrimaryKey");
-            } else if (acceptWord("UNIQUE")) {
-                index.unique = true;
-                if (index.name.isEmpty()) index.name = c.name;
-            } else if (atWord("NOT") && atWord("NULL", 1)) {
+            if (atWord("NOT") && atWord("NULL", 1)) {
                 next(); next();
                 c.required = true;
                 continue;
-            } else {
-                fail(3289);
             }
+            // The constraint of one field names that field.
+            IndexDefinition index = constraintKind(constraintName);
+            if (index.name.isEmpty()) index.name = c.name;
             index.columns.emplace_back(c.name, false);
             indexes.push_back(index);
         } else {
@@ -1000,57 +1042,90 @@ Statement Parser::dropStatement() {
 
 namespace {
 Expr other(const QString& sql) { return Expr{sql, Expr::Other, {}}; }
+Expr dateValued(const QString& sql) { return Expr{sql, Expr::Other, {}, dbDate}; }
+
+// A date turned into text (by &, CStr or a text field) reads as the engine writes dates in text.
+Expr dateAsText(const Expr& e) {
+    return e.fieldType == dbDate ? other(QStringLiteral("jet_datetext(") + e.sql + QLatin1Char(')')) : e;
+}
 }  // namespace
 
-Expr Parser::expression() { return impExpr(); }
+// The binary operators, one level of precedence each, loosest first. %1 and %2 stand for the
+// translated operands; each translation keeps its operands apart with blanks or parentheses, so no
+// operand can run into its operator (a "- -5" never reads as "--5", SQLite's comment).
+struct BinaryOperator {
+    const char* text;   // a word or a symbol as written
+    bool word;
+    const char* sql;    // empty for + (numbers add, anything else goes to jet_add)
+};
 
-Expr Parser::impExpr() {
-    Expr left = eqvExpr();
-    while (acceptWord("IMP")) {
-        const Expr right = eqvExpr();
-        left = other(QStringLiteral("((NOT ") + left.sql + QStringLiteral(") OR ") + right.sql + QLatin1Char(')'));
-    }
-    return left;
+struct PrecedenceLevel {
+    BinaryOperator operators[2];
+    int count;
+    bool operandRequired;   // an operator at the end of the text is reported at once
+};
+
+constexpr PrecedenceLevel kLevels[] = {
+    {{{"IMP", true, "((NOT %1) OR %2)"}}, 1, false},
+    {{{"EQV", true, "(((%1) <> 0) = ((%2) <> 0))"}}, 1, false},
+    {{{"XOR", true, "(((%1) <> 0) <> ((%2) <> 0))"}}, 1, false},
+    {{{"OR", true, "(%1 OR %2)"}}, 1, false},
+    {{{"AND", true, "(%1 AND %2)"}}, 1, false},
+    {{{"&", false, "jet_concat(%1, %2)"}}, 1, true},
+    {{{"+", false, ""}, {"-", false, "(%1 - %2)"}}, 2, true},
+    {{{"MOD", true, "jet_mod(%1, %2)"}}, 1, false},
+    {{{"\\", false, "jet_intdiv(%1, %2)"}}, 1, false},
+    {{{"*", false, "(%1 * %2)"}, {"/", false, "(CAST(%1 AS REAL) / %2)"}}, 2, false},
+    {{{"^", false, "jet_pow(%1, %2)"}}, 1, false},
+};
+constexpr size_t kAndLevel = 4;        // its operands may carry NOT and comparisons
+constexpr size_t kConcatLevel = 5;     // the operands of comparisons
+constexpr size_t kMultiplyLevel = 9;   // its operands may carry a sign
+constexpr size_t kPowerLevel = 10;     // its operands are single terms
+
+Expr Parser::expression() {
+    const Nesting nesting(*this);
+    return binary(0);
 }
 
-Expr Parser::eqvExpr() {
-    Expr left = xorExpr();
-    while (acceptWord("EQV")) {
-        const Expr right = xorExpr();
-        left = other(QStringLiteral("(((") + left.sql + QStringLiteral(") <> 0) = ((") + right.sql + QStringLiteral(") <> 0))"));
-    }
-    return left;
+Expr Parser::operand(size_t level) {
+    if (level == kAndLevel) return notExpr();
+    if (level == kMultiplyLevel) return unary();
+    if (level == kPowerLevel) return primary();
+    return binary(level + 1);
 }
 
-Expr Parser::xorExpr() {
-    Expr left = orExpr();
-    while (acceptWord("XOR")) {
-        const Expr right = orExpr();
-        left = other(QStringLiteral("(((") + left.sql + QStringLiteral(") <> 0) <> ((") + right.sql + QStringLiteral(") <> 0))"));
+Expr Parser::binary(size_t level) {
+    const PrecedenceLevel& l = kLevels[level];
+    Expr left = operand(level);
+    for (;;) {
+        const BinaryOperator* op = nullptr;
+        for (int i = 0; i < l.count && !op; ++i) {
+            const BinaryOperator& candidate = l.operators[i];
+            if (candidate.word ? atWord(candidate.text) : atSymbol(candidate.text)) op = &candidate;
+        }
+        if (!op) return left;
+        next();
+        if (l.operandRequired && atEnd()) failExpression(m_expressionStart);
+        Expr right = operand(level);
+        if (level == kConcatLevel) {
+            // & joins texts: a date on either side reads as the engine writes dates in text
+            left = dateAsText(left);
+            right = dateAsText(right);
+        }
+        if (*op->sql) {
+            left = other(QString::fromLatin1(op->sql).arg(left.sql, right.sql));
+        } else if (left.kind == Expr::Number && right.kind == Expr::Number) {
+            left = other(QLatin1Char('(') + left.sql + QStringLiteral(" + ") + right.sql + QLatin1Char(')'));
+        } else {
+            left = other(QStringLiteral("jet_add(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
+        }
     }
-    return left;
-}
-
-Expr Parser::orExpr() {
-    Expr left = andExpr();
-    while (acceptWord("OR")) {
-        const Expr right = andExpr();
-        left = other(QLatin1Char('(') + left.sql + QStringLiteral(" OR ") + right.sql + QLatin1Char(')'));
-    }
-    return left;
-}
-
-Expr Parser::andExpr() {
-    Expr left = notExpr();
-    while (acceptWord("AND")) {
-        const Expr right = notExpr();
-        left = other(QLatin1Char('(') + left.sql + QStringLiteral(" AND ") + right.sql + QLatin1Char(')'));
-    }
-    return left;
 }
 
 Expr Parser::notExpr() {
     if (acceptWord("NOT")) {
+        const Nesting nesting(*this);
         const Expr operand = notExpr();
         return other(QStringLiteral("(NOT ") + operand.sql + QLatin1Char(')'));
     }
@@ -1058,7 +1133,7 @@ Expr Parser::notExpr() {
 }
 
 Expr Parser::comparison() {
-    Expr left = concatenation();
+    Expr left = binary(kConcatLevel);
     for (;;) {
         const Token& t = peek();
         if (t.type == Tok::Symbol && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") ||
@@ -1066,10 +1141,14 @@ Expr Parser::comparison() {
                                       t.text == QLatin1String("<=") || t.text == QLatin1String(">="))) {
             const QString op = next().text;
             if (atEnd()) failExpression(m_expressionStart);
-            const Expr right = concatenation();
+            const Expr right = binary(kConcatLevel);
             const Expr l = asFieldType(left, right.fieldType);
             const Expr r = asFieldType(right, left.fieldType);
-            left = other(QLatin1Char('(') + l.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + r.sql + QLatin1Char(')'));
+            // A field compares by its own collation; two values that are not fields compare as text does.
+            const QString rightSql = l.kind == Expr::Column || r.kind == Expr::Column
+                                         ? r.sql
+                                         : QLatin1Char('(') + r.sql + QStringLiteral(") COLLATE ") + QLatin1String(kTextCollation);
+            left = other(QLatin1Char('(') + l.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + rightSql + QLatin1Char(')'));
             continue;
         }
         bool negate = false;
@@ -1085,9 +1164,9 @@ Expr Parser::comparison() {
         }
         if (atWord("BETWEEN", k)) {
             m_pos += k + 1;
-            const Expr low = asFieldType(concatenation(), left.fieldType);
+            const Expr low = asFieldType(binary(kConcatLevel), left.fieldType);
             if (!acceptWord("AND")) failExpression(m_expressionStart);
-            const Expr high = asFieldType(concatenation(), left.fieldType);
+            const Expr high = asFieldType(binary(kConcatLevel), left.fieldType);
             left = other(QLatin1Char('(') + left.sql + (negate ? QStringLiteral(" NOT") : QString()) + QStringLiteral(" BETWEEN ") +
                          low.sql + QStringLiteral(" AND ") + high.sql + QLatin1Char(')'));
             continue;
@@ -1122,99 +1201,52 @@ Expr Parser::comparison() {
     return left;
 }
 
+namespace {
+// The letters a Like pattern starts with, up to its first wildcard or set.
+QString likePrefix(const QString& pattern) {
+    qsizetype n = 0;
+    while (n < pattern.size() && !QStringLiteral("*?#[").contains(pattern[n])) ++n;
+    return pattern.left(n);
+}
+}  // namespace
+
 Expr Parser::likeExpr(const Expr& value, bool negate) {
-    const Expr pattern = concatenation();
-    if (pattern.kind == Expr::String) {
-        QString like;
-        bool escape = false;
-        if (jetPatternToLike(pattern.value, &like, &escape)) {
-            return other(QLatin1Char('(') + value.sql + (negate ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) +
-                         sqlString(like) + (escape ? QStringLiteral(" ESCAPE '\\'") : QString()) + QLatin1Char(')'));
+    const Expr pattern = binary(kConcatLevel);
+    const QString call = QStringLiteral("jet_like(") + value.sql + QStringLiteral(", ") + pattern.sql + QLatin1Char(')');
+    if (negate) return other(QLatin1Char('(') + call + QStringLiteral(" = 0)"));
+    // A pattern that starts with letters reaches a field's index through the range of texts that
+    // sort with those letters; Like then decides within it. A number or a date is never text
+    // starting with a letter, so the range loses nothing even where the field's type is unknown.
+    if (pattern.kind == Expr::String && value.kind == Expr::Column) {
+        const QString prefix = likePrefix(pattern.value);
+        if (!prefix.isEmpty() && (isTextType(value.fieldType) || prefix[0].isLetter())) {
+            const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+            const QString low = primaryLetters(prefix);
+            QString range = value.sql + QStringLiteral(" >= ") + sqlString(low) + collate;
+            QString high;
+            if (primaryUpperBound(low, &high)) range += QStringLiteral(" AND ") + value.sql + QStringLiteral(" < ") + sqlString(high) + collate;
+            return other(QLatin1Char('(') + range + QStringLiteral(" AND ") + call + QStringLiteral(" <> 0)"));
         }
     }
-    return other(QStringLiteral("(jet_like(") + value.sql + QStringLiteral(", ") + pattern.sql +
-                 (negate ? QStringLiteral(") = 0)") : QStringLiteral(") <> 0)")));
-}
-
-Expr Parser::concatenation() {
-    Expr left = additive();
-    while (acceptSymbol("&")) {
-        if (atEnd()) failExpression(m_expressionStart);
-        const Expr right = additive();
-        left = other(QStringLiteral("jet_concat(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
-    }
-    return left;
-}
-
-Expr Parser::additive() {
-    Expr left = modulo();
-    for (;;) {
-        if (atSymbol("+") || atSymbol("-")) {
-            const QString op = next().text;
-            if (atEnd()) failExpression(m_expressionStart);
-            const Expr right = modulo();
-            if (op == QLatin1String("-") || (left.kind == Expr::Number && right.kind == Expr::Number))
-                left = other(QLatin1Char('(') + left.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + right.sql + QLatin1Char(')'));
-            else
-                left = other(QStringLiteral("jet_add(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
-            continue;
-        }
-        break;
-    }
-    return left;
-}
-
-Expr Parser::modulo() {
-    Expr left = integerDivision();
-    while (acceptWord("MOD")) {
-        const Expr right = integerDivision();
-        left = other(QStringLiteral("jet_mod(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
-    }
-    return left;
-}
-
-Expr Parser::integerDivision() {
-    Expr left = multiplicative();
-    while (acceptSymbol("\\")) {
-        const Expr right = multiplicative();
-        left = other(QStringLiteral("jet_intdiv(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
-    }
-    return left;
-}
-
-Expr Parser::multiplicative() {
-    Expr left = unary();
-    for (;;) {
-        if (acceptSymbol("*")) {
-            const Expr right = unary();
-            left = other(QLatin1Char('(') + left.sql + QStringLiteral(" * ") + right.sql + QLatin1Char(')'));
-        } else if (acceptSymbol("/")) {
-            const Expr right = unary();
-            left = other(QStringLiteral("(CAST(") + left.sql + QStringLiteral(" AS REAL) / ") + right.sql + QLatin1Char(')'));
-        } else {
-            break;
-        }
-    }
-    return left;
+    return other(QLatin1Char('(') + call + QStringLiteral(" <> 0)"));
 }
 
 Expr Parser::unary() {
     if (acceptSymbol("-")) {
+        const Nesting nesting(*this);
         const Expr operand = unary();
-        if (operand.kind == Expr::Number) return Expr{QLatin1Char('-') + operand.sql, Expr::Number, {}};
+        if (operand.kind == Expr::Number) {
+            // Two signs cancel: "- -5" is 5, never "--5".
+            if (operand.sql.startsWith(QLatin1Char('-'))) return Expr{operand.sql.mid(1), Expr::Number, {}};
+            return Expr{QLatin1Char('-') + operand.sql, Expr::Number, {}};
+        }
         return other(QStringLiteral("(- ") + operand.sql + QLatin1Char(')'));
     }
-    if (acceptSymbol("+")) return unary();
-    return power();
-}
-
-Expr Parser::power() {
-    Expr left = primary();
-    while (acceptSymbol("^")) {
-        const Expr right = primary();
-        left = other(QStringLiteral("jet_pow(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
+    if (acceptSymbol("+")) {
+        const Nesting nesting(*this);
+        return unary();
     }
-    return left;
+    return binary(kPowerLevel);
 }
 
 QString Parser::subquery() {
@@ -1238,7 +1270,7 @@ Expr Parser::primary() {
         bool ok = false;
         const QDateTime dt = parseDateText(t.text, true, &ok);
         if (!ok) failExpression(m_expressionStart);
-        return other(sqlString(isoDateTime(dt)));
+        return dateValued(sqlString(isoDateTime(dt)));
     }
     case Tok::Param: {
         next();
@@ -1362,6 +1394,11 @@ Expr Parser::asFieldType(const Expr& e, int fieldType) const {
     return other(sqlString(isoDateTime(dt)));
 }
 
+// A date written into a text field is stored as the engine writes a date in text.
+Expr Parser::storedIn(const Expr& e, int fieldType) {
+    return isTextType(fieldType) ? dateAsText(e) : e;
+}
+
 Expr Parser::functionCall(const QString& written) {
     QString name = written.toLower();
     if (name.endsWith(QLatin1Char('$'))) name.chop(1);
@@ -1373,24 +1410,21 @@ Expr Parser::functionCall(const QString& written) {
     } else if (!atSymbol(")")) {
         for (;;) {
             if (atEnd()) failExpression(m_expressionStart);
-            args << expression().sql;
+            const Expr arg = expression();
+            args << (args.isEmpty() && name == QLatin1String("cstr") ? dateAsText(arg).sql : arg.sql);
             if (!acceptSymbol(",")) break;
         }
     }
     if (!acceptSymbol(")")) failExpression(m_expressionStart);
     const auto it = functions().constFind(name);
-    if (it == functions().constEnd()) {
-        // Not one of the engine's functions: left as written, and SQLite reports it if unknown (3085).
-        for (QChar c : name)
-            if (!isWordChar(c)) fail(3085, {written});
-        return other(name + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    }
+    // Only the engine's own functions run; SQLite's others are not the engine's to offer.
+    if (it == functions().constEnd()) fail(3085, {written});
     const Function& f = *it;
     if (args.size() < f.minArgs || args.size() > f.maxArgs) failExpression(m_expressionStart);
     if (f.aggregate) m_aggregate = true;
-    if (name == QLatin1String("now")) return other(QStringLiteral("datetime('now','localtime')"));
-    if (name == QLatin1String("date")) return other(QStringLiteral("(date('now','localtime') || ' 00:00:00')"));
-    if (name == QLatin1String("time")) return other(QStringLiteral("('1899-12-30 ' || time('now','localtime'))"));
+    if (name == QLatin1String("now")) return dateValued(QStringLiteral("datetime('now','localtime')"));
+    if (name == QLatin1String("date")) return dateValued(QStringLiteral("(date('now','localtime') || ' 00:00:00')"));
+    if (name == QLatin1String("time")) return dateValued(QStringLiteral("('1899-12-30 ' || time('now','localtime'))"));
     if (name == QLatin1String("iif"))
         return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" THEN ") + args[1] + QStringLiteral(" ELSE ") +
                      args[2] + QStringLiteral(" END)"));
@@ -1399,7 +1433,10 @@ Expr Parser::functionCall(const QString& written) {
                      QLatin1Char(')'));
     if (name == QLatin1String("isnull"))
         return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" IS NULL THEN -1 ELSE 0 END)"));
-    return other(QLatin1String(f.sqlite) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    const QString call = QLatin1String(f.sqlite) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const bool givesDate = f.sqlite == std::string_view("jet_cdate") || f.sqlite == std::string_view("jet_dateserial") ||
+                           f.sqlite == std::string_view("jet_dateadd");
+    return givesDate ? dateValued(call) : other(call);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1408,13 +1445,15 @@ QString Parser::criteria() {
     m_expressionStart = peek().pos;
     if (atEnd()) fail(3077);
     const Expr e = expression();
-    if (!atEnd()) fail(3077);
+    if (!atEnd() || escapesItsLiterals(e.sql)) fail(3077);
     return e.sql;
 }
 
 QString Parser::orderList() {
     if (atEnd()) return {};
-    return orderItems(3138);
+    const QString sql = orderItems(3138);
+    if (escapesItsLiterals(sql)) fail(3138);
+    return sql;
 }
 
 QString Parser::defaultValue() {
@@ -1422,7 +1461,7 @@ QString Parser::defaultValue() {
     m_expressionStart = peek().pos;
     if (atEnd()) return {};
     const Expr e = expression();
-    if (!atEnd()) fail(3075, {m_text});
+    if (!atEnd() || escapesItsLiterals(e.sql)) fail(3075, {m_text});
     return e.sql;
 }
 
@@ -1486,39 +1525,6 @@ QString translateDefault(const QString& jetExpression) {
     return parser.defaultValue();
 }
 
-bool jetPatternToLike(const QString& pattern, QString* likePattern, bool* needsEscape) {
-    QString out;
-    bool escape = false;
-    auto literal = [&](QChar c) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) {
-            out += QLatin1Char('\\');
-            escape = true;
-        }
-        out += c;
-    };
-    const int n = static_cast<int>(pattern.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = pattern[i];
-        if (c == QLatin1Char('*')) out += QLatin1Char('%');
-        else if (c == QLatin1Char('?')) out += QLatin1Char('_');
-        else if (c == QLatin1Char('#')) return false;
-        else if (c == QLatin1Char('[')) {
-            // Only a bracket that holds one plain character ([*], [?], [#], [[]) is a literal.
-            if (i + 2 < n && pattern[i + 2] == QLatin1Char(']') && pattern[i + 1] != QLatin1Char('!')) {
-                literal(pattern[i + 1]);
-                i += 2;
-            } else {
-                return false;
-            }
-        } else {
-            literal(c);
-        }
-    }
-    *likePattern = out;
-    *needsEscape = escape;
-    return true;
-}
-
 ExternalDatabase parseConnect(const QString& connect) {
     ExternalDatabase e;
     const QStringList parts = connect.split(QLatin1Char(';'));
@@ -1532,7 +1538,13 @@ ExternalDatabase parseConnect(const QString& connect) {
         if (key == QLatin1String("database")) e.path = value.trimmed();
         else if (key == QLatin1String("pwd")) e.password = value;
     }
-    if (e.path.isEmpty()) throw makeError(3044, kSource, {QString()});
+    if (e.path.isEmpty()) {
+        // Name what was given, without its password.
+        QStringList shown;
+        for (const QString& p : parts)
+            if (!p.trimmed().startsWith(QLatin1String("pwd"), Qt::CaseInsensitive)) shown << p;
+        throw makeError(3044, kSource, {shown.join(QLatin1Char(';'))});
+    }
     return e;
 }
 

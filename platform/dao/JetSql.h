@@ -7,7 +7,11 @@
 // raise the engine's numbers for the place they occur: 3075 in an expression, 3131 in FROM, 3135 in
 // a join, 3138 in ORDER BY, 3134 in INSERT INTO, 3144 in UPDATE and DELETE, 3290/3293/3295 in
 // CREATE/ALTER/DROP, 3129 for an unknown statement, 3142 for text after the end, and 3077 in the
-// criteria of Find and Filter.
+// criteria of Find and Filter. A function that is not the engine's raises 3085, and nesting deeper
+// than a fixed limit raises 3360 ("Query is too complex"), so no text can exhaust the stack.
+//
+// parseStatement and translateCriteria take any text: they return SQL that runs as one statement
+// with every literal intact, or throw DaoError; nothing else escapes them.
 
 #include "JetTypes.h"
 
@@ -115,10 +119,6 @@ using FieldTypes = std::vector<std::pair<QString, int>>;
 QString translateCriteria(const QString& jetExpression, const FieldTypes& fields = {}, const TableColumns& columns = {});
 QString translateOrderBy(const QString& jetOrder);
 QString translateDefault(const QString& jetExpression);
-
-// A pattern of the engine's Like as a pattern of SQLite's LIKE, when it has no # and no character
-// sets; needsEscape tells that the text uses \ as its escape character.
-bool jetPatternToLike(const QString& pattern, QString* likePattern, bool* needsEscape);
 
 // The connect text of [;database=path;pwd=x] or of IN 'path' [;pwd=x] read into its parts. A
 // connect naming another kind of file (dBase, text, ...) raises 3170.

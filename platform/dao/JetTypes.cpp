@@ -1,6 +1,7 @@
 #include "JetTypes.h"
 
 #include "DaoError.h"
+#include "TextCollation.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -81,36 +82,13 @@ int fullYear(int year, int digits) {
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
-// Double to integer as the engine rounds (half to even).
-bool roundToInteger(double v, qint64* out) {
-    if (!std::isfinite(v)) return false;
-    const double r = std::nearbyint(v);
-    if (r < -9.2e18 || r > 9.2e18) return false;
-    *out = static_cast<qint64>(r);
-    return true;
-}
-
 bool numberFromVariant(const QVariant& value, double* out) {
-    switch (value.typeId()) {
-    case QMetaType::Bool: *out = value.toBool() ? -1 : 0; return true;
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::UChar: case QMetaType::SChar: case QMetaType::Char:
-        *out = value.toDouble();
-        return true;
-    case QMetaType::QDateTime: *out = toSerialDate(value.toDateTime()); return true;
-    case QMetaType::QDate: *out = toSerialDate(QDateTime(value.toDate(), QTime(0, 0))); return true;
-    default: break;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) { *out = -1; return true; }
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) { *out = 0; return true; }
     }
-    QString text = value.toString().trimmed();
-    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) { *out = -1; return true; }
-    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) { *out = 0; return true; }
-    text.remove(QLatin1Char(','));
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (!ok) return false;
-    *out = d;
-    return true;
+    return toNumber(value, out);
 }
 
 }  // namespace
@@ -128,6 +106,12 @@ QString quoteIdentifier(const QString& name) {
 }
 
 QString sqlString(const QString& text) {
+    // SQLite reads a statement only up to a zero character, so one inside a text is written apart.
+    if (text.contains(QChar(0))) {
+        QStringList parts;
+        for (const QString& piece : text.split(QChar(0))) parts << sqlString(piece);
+        return QLatin1Char('(') + parts.join(QStringLiteral(" || char(0) || ")) + QLatin1Char(')');
+    }
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('\'');
@@ -225,7 +209,7 @@ QString columnDefinition(const ColumnDef& cd) {
     QString def = name + QLatin1Char(' ') + declaredType(cd.type, cd.size);
     if (cd.required) def += QStringLiteral(" NOT NULL");
     if (!cd.defaultSql.isEmpty()) def += QStringLiteral(" DEFAULT (") + cd.defaultSql + QLatin1Char(')');
-    if (isTextType(cd.type)) def += QStringLiteral(" COLLATE NOCASE");
+    if (isTextType(cd.type)) def += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
     auto check = [&](const char* kind, const QString& condition) {
         def += QStringLiteral(" CONSTRAINT ") + quoteIdentifier(cd.name + QLatin1Char(':') + QLatin1String(kind)) +
                QStringLiteral(" CHECK(") + condition + QLatin1Char(')');
@@ -379,27 +363,6 @@ QDateTime parseDateText(const QString& input, bool monthFirst, bool* ok) {
     return QDateTime(date, time);
 }
 
-QDateTime fromSerialDate(double serial) {
-    const double whole = std::trunc(serial);
-    double fraction = std::fabs(serial - whole);
-    qint64 seconds = std::llround(fraction * 86400.0);
-    qint64 days = static_cast<qint64>(whole);
-    if (seconds >= 86400) { seconds -= 86400; days += serial < 0 ? -1 : 1; }
-    return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)));
-}
-
-double toSerialDate(const QDateTime& value) {
-    const qint64 days = QDate(1899, 12, 30).daysTo(value.date());
-    const double fraction = QTime(0, 0).secsTo(value.time()) / 86400.0;
-    return days >= 0 ? days + fraction : days - fraction;
-}
-
-QString numberText(double value) {
-    if (value == std::trunc(value) && std::fabs(value) < 1e15) return QString::number(static_cast<qint64>(value));
-    QString s = QString::number(value, 'g', 15);
-    return s;
-}
-
 QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLength, const QString& fieldName) {
     if (!value.isValid() || value.isNull()) return {};
     switch (type) {
@@ -436,7 +399,7 @@ QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLen
         double d = 0;
         if (!numberFromVariant(value, &d)) conversionError();
         qint64 n = 0;
-        if (!roundToInteger(d, &n)) overflowError();
+        if (!roundHalfEven(d, &n)) overflowError();
         const qint64 lo = type == dbByte ? 0 : type == dbInteger ? -32768 : std::numeric_limits<qint32>::min();
         const qint64 hi = type == dbByte ? 255 : type == dbInteger ? 32767 : std::numeric_limits<qint32>::max();
         if (n < lo || n > hi) overflowError();
@@ -473,7 +436,9 @@ QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLen
         default: {
             double d = 0;
             if (!numberFromVariant(value, &d)) conversionError();
-            return isoDateTime(fromSerialDate(d));
+            const QDateTime dt = fromSerialDate(d);
+            if (!dt.isValid()) overflowError();
+            return isoDateTime(dt);
         }
         }
     }

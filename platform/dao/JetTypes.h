@@ -3,6 +3,7 @@
 // and the conversion of a value for storing in a field of a given type.
 
 #include "Constants.h"
+#include "Format.h"
 
 #include <QDateTime>
 #include <QString>
@@ -45,14 +46,9 @@ QDateTime parseIsoDateTime(const QString& text, bool* ok);
 // A date as text: ISO, numbers (month first when monthFirst, else day first, swapped when the first
 // cannot be that), month names, an optional time with AM/PM; a time alone falls on 30 Dec 1899.
 QDateTime parseDateText(const QString& text, bool monthFirst, bool* ok);
-QDateTime fromSerialDate(double serial);
-double toSerialDate(const QDateTime& value);
 
 // The value to store for a field: QString, qint64, double, QByteArray or Null. Raises 3163 (text too
 // long), 3315 (zero-length refused), 6 (out of the type's range) or 3421 (not convertible).
 QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLength, const QString& fieldName);
-
-// A number as the engine writes it in text (no trailing zeros, no exponent for ordinary values).
-QString numberText(double value);
 
 }  // namespace dao::detail

@@ -1,5 +1,8 @@
 #include "RawSqliteTwin.h"
 
+#include "Engine.h"
+#include "TextCollation.h"
+
 #include <QByteArray>
 
 #include <sqlite3.h>
@@ -46,6 +49,8 @@ RawDatabase::RawDatabase(const QString& path) {
     const QByteArray file = path.toUtf8();
     if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the database");
+    // Our files declare their text columns with the layer's collation, which any reader must know.
+    dao::detail::registerTextCollation(m_db);
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }
@@ -118,6 +123,19 @@ void RawDatabase::insertRows(const QString& sql, int count, const std::function<
         if (sqlite3_step(s.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(m_db));
         sqlite3_reset(s.get());
     }
+}
+
+QString RawDatabase::compileError(const QString& sql) {
+    dao::detail::registerFunctions(m_db);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &statement, &tail);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK) return QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (!QByteArray(tail, utf8.constData() + utf8.size() - tail).trimmed().isEmpty())
+        return QStringLiteral("more than one statement");
+    return {};
 }
 
 }  // namespace dao::twin

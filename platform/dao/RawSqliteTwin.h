@@ -32,6 +32,9 @@ public:
     qint64 scan(const QString& sql);
     // Runs one prepared INSERT per row, with the values row() fills in.
     void insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row);
+    // Compiles sql without running it: empty when it is exactly one statement, else SQLite's
+    // message (or "more than one statement"). With the layer's functions known, as a test needs.
+    QString compileError(const QString& sql);
 
 private:
     sqlite3* m_db = nullptr;

@@ -472,6 +472,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
     d->options = options;
     d->parameters = source.parameters;
     detail::Connection& c = d->conn();
+    const detail::Connection::Quoting quoting(c, source.jetSql);
     const bool writable = !d->db->readOnly && !c.readOnlyFile() && !(options & dbReadOnly);
 
     auto addFields = [&]() {

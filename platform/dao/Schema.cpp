@@ -444,6 +444,7 @@ long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList&
         if (!saved.isEmpty()) text = saved;
     }
     Statement st = parseStatement(text, c.path(), c.tableColumns());
+    const Connection::Quoting quoting(c, text);
     try {
         return runAction(db, c, st, parameters, options);
     } catch (const DaoError& e) {

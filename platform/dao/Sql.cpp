@@ -1,12 +1,20 @@
 #include "Sql.h"
 
 #include "JetTypes.h"
+#include "TextCollation.h"
 
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 namespace dao {
 
-QString quote(const QString& value) { return detail::sqlString(value); }
+QString quote(const QString& value) {
+    // The engine's literal, whatever it holds: only the quote itself is doubled.
+    QString out = value;
+    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
 
 QString quoteName(const QString& name) {
     QString cleaned = name;
@@ -21,7 +29,7 @@ QString literal(const QVariant& value) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
         return value.toString();
-    case QMetaType::Double: case QMetaType::Float: return detail::numberText(value.toDouble());
+    case QMetaType::Double: case QMetaType::Float: return numberText(value.toDouble());
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("#M/d/yyyy#"));
     case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("#M/d/yyyy HH:mm:ss#"));
     default: return quote(value.toString());
@@ -30,62 +38,102 @@ QString literal(const QVariant& value) {
 
 namespace {
 
-// Matches pattern[p..] against value[v..]; both already folded to one case.
-bool likeFrom(const QString& pattern, int p, const QString& value, int v) {
-    const int pn = static_cast<int>(pattern.size());
-    const int vn = static_cast<int>(value.size());
-    while (p < pn) {
-        const QChar c = pattern[p];
-        if (c == QLatin1Char('*')) {
-            while (p < pn && pattern[p] == QLatin1Char('*')) ++p;
-            if (p == pn) return true;
-            for (int k = v; k <= vn; ++k)
-                if (likeFrom(pattern, p, value, k)) return true;
-            return false;
-        }
-        if (v >= vn) return false;
-        const QChar ch = value[v];
-        if (c == QLatin1Char('?')) {
-            ++p;
-        } else if (c == QLatin1Char('#')) {
-            if (!ch.isDigit()) return false;
-            ++p;
-        } else if (c == QLatin1Char('[')) {
-            const int close = static_cast<int>(pattern.indexOf(QLatin1Char(']'), p + 2));
-            if (close < 0) {
-                // An unclosed bracket matches itself.
-                if (ch != c) return false;
-                ++p;
-            } else {
-                int q = p + 1;
-                bool negate = false;
-                if (pattern[q] == QLatin1Char('!') && close > q + 1) { negate = true; ++q; }
-                bool found = false;
-                while (q < close) {
-                    if (q + 2 < close && pattern[q + 1] == QLatin1Char('-')) {
-                        if (ch >= pattern[q] && ch <= pattern[q + 2]) found = true;
-                        q += 3;
-                    } else {
-                        if (ch == pattern[q]) found = true;
-                        ++q;
-                    }
+// The engine's Like over texts already brought to one case (and, beyond ASCII, to one form of
+// accented letters). Ch is QChar or char; inRange(c, low, high) tells a character inside [low-high].
+// A * takes the shortest run that lets the rest match; on a later mismatch the last * takes one
+// more character, which finds every match without trying each split.
+template <typename Ch, typename Range>
+bool likeMatch(const Ch* pattern, int pn, const Ch* value, int vn, Range inRange) {
+    auto isDigit = [](Ch c) {
+        if constexpr (std::is_same_v<Ch, char>) return c >= '0' && c <= '9';
+        else return c.isDigit();
+    };
+    // Whether the single element at pattern[p] takes ch; *after is where the next element starts.
+    auto matchOne = [&](int p, Ch ch, int* after) {
+        const Ch c = pattern[p];
+        *after = p + 1;
+        if (c == Ch('?')) return true;
+        if (c == Ch('#')) return isDigit(ch);
+        if (c == Ch('[')) {
+            int close = -1;
+            for (int k = p + 2; k < pn; ++k)
+                if (pattern[k] == Ch(']')) { close = k; break; }
+            if (close < 0) return ch == c;   // an unclosed bracket matches itself
+            int q = p + 1;
+            bool negate = false;
+            if (pattern[q] == Ch('!') && close > q + 1) { negate = true; ++q; }
+            bool found = false;
+            while (q < close) {
+                if (q + 2 < close && pattern[q + 1] == Ch('-')) {
+                    if (inRange(ch, pattern[q], pattern[q + 2])) found = true;
+                    q += 3;
+                } else {
+                    if (ch == pattern[q]) found = true;
+                    ++q;
                 }
-                if (found == negate) return false;
-                p = close + 1;
             }
-        } else {
-            if (c != ch) return false;
-            ++p;
+            *after = close + 1;
+            return found != negate;
         }
-        ++v;
+        return c == ch;
+    };
+    int p = 0, v = 0;
+    int starP = -1, starV = 0;
+    while (v < vn) {
+        if (p < pn && pattern[p] == Ch('*')) {
+            starP = ++p;
+            starV = v;
+            continue;
+        }
+        int after = 0;
+        if (p < pn && matchOne(p, value[v], &after)) {
+            p = after;
+            ++v;
+            continue;
+        }
+        if (starP < 0) return false;
+        p = starP;
+        v = ++starV;
     }
-    return v == vn;
+    while (p < pn && pattern[p] == Ch('*')) ++p;
+    return p == pn;
 }
+
+QString likeForm(const QString& text) { return text.normalized(QString::NormalizationForm_C).toCaseFolded(); }
 
 }  // namespace
 
-bool likeMatches(const QString& pattern, const QString& value) {
-    return likeFrom(pattern.toCaseFolded(), 0, value.toCaseFolded(), 0);
+int compareText(const QString& a, const QString& b) {
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    return detail::compareTextUtf8(x.constData(), static_cast<int>(x.size()), y.constData(), static_cast<int>(y.size()));
 }
+
+bool likeMatches(const QString& pattern, const QString& value) {
+    const QString p = likeForm(pattern);
+    const QString v = likeForm(value);
+    // A range takes the letters that sort between its ends, so [a-f] takes é.
+    return likeMatch(p.constData(), static_cast<int>(p.size()), v.constData(), static_cast<int>(v.size()),
+                     [](QChar c, QChar low, QChar high) {
+                         return compareText(QString(low), QString(c)) <= 0 && compareText(QString(c), QString(high)) <= 0;
+                     });
+}
+
+namespace detail {
+
+bool likeMatchesAscii(const char* pattern, int patternBytes, const char* value, int valueBytes) {
+    auto fold = [](const char* s, int n) {
+        std::string out(s, static_cast<size_t>(n));
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        return out;
+    };
+    const std::string p = fold(pattern, patternBytes);
+    const std::string v = fold(value, valueBytes);
+    return likeMatch(p.data(), patternBytes, v.data(), valueBytes,
+                     [](char c, char low, char high) { return low <= c && c <= high; });
+}
+
+}  // namespace detail
 
 }  // namespace dao

@@ -19,11 +19,12 @@ QString literal(const QVariant& value);
 QString quoteName(const QString& name);
 
 // The engine's Like: * any run of characters, ? one character, # one digit, [abc] [a-z] [!a] one of
-// (or none of) a set; letters match without regard to case.
+// (or none of) a set; letters match without regard to case (é matches É, not e), and a range takes
+// the letters that sort inside it.
 bool likeMatches(const QString& pattern, const QString& value);
 
-// The engine's Val: the number at the start of a text, blanks anywhere in it skipped; 0 when the
-// text starts with no number. The SQL function Val is the same.
-double Val(const QString& text);
+// Texts in the engine's order: <0, 0 or >0. Letters sort as a reader expects (É beside E) and
+// compare without regard to case but not to accents ("évrard" equals "ÉVRARD", not "evrard").
+int compareText(const QString& a, const QString& b);
 
 }  // namespace dao

@@ -1,6 +1,7 @@
 #include "datactl/Values.h"
 
 #include "dao/Constants.h"
+#include "dao/Format.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -80,36 +81,10 @@ bool parseDateTimeText(const QString& text, QDateTime& out) {
 
 QString valueText(const QVariant& value, int fieldType) {
     if (value.isNull() || !value.isValid()) return QString();
-    switch (value.typeId()) {
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        const QDate d = dt.date();
-        const QTime t = dt.time();
-        if (d == kZeroDate && t.isValid()) return t.toString("HH:mm:ss");
-        if (!t.isValid() || t == QTime(0, 0)) return d.toString("dd/MM/yyyy");
-        return d.toString("dd/MM/yyyy") + ' ' + t.toString("HH:mm:ss");
-    }
-    case QMetaType::QDate:
-        return value.toDate().toString("dd/MM/yyyy");
-    case QMetaType::QTime:
-        return value.toTime().toString("HH:mm:ss");
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double v = value.toDouble();
-        if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));
-        return QString::number(v, 'g', 15);
-    }
-    default:
-        break;
-    }
-    if (fieldType == dao::dbBoolean) {
-        bool ok = false;
-        const double n = value.toDouble(&ok);
-        if (ok) return n != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    }
-    return value.toString();
+    double n = 0;
+    if (fieldType == dao::dbBoolean && value.typeId() != QMetaType::Bool && dao::toNumber(value, &n))
+        return n != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    return dao::CStr(value);
 }
 
 bool parseText(const QString& text, int fieldType, bool allowZeroLength, QVariant& value) {

@@ -7,8 +7,9 @@
 
 namespace datactl {
 
-// The plain text of a field value: dates as dd/mm/yyyy (with the time when it has one), Yes/No
-// fields (fieldType dao::dbBoolean) as True/False, numbers without exponents where they fit.
+// The plain text of a field value, as the engine's CStr writes it (dao/Format.h): dates as
+// dd/mm/yyyy (with the time when it is not midnight), numbers without exponents where they fit;
+// Yes/No fields (fieldType dao::dbBoolean) as True/False.
 QString valueText(const QVariant& value, int fieldType = 0);
 
 // Reads typed text as a value of the field's type (the engine's dao::dbText, dbLong, ...). An empty

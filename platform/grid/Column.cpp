@@ -237,10 +237,10 @@ void Columns::Remove(int index) {
     std::map<int, QVariant> shifted;
     for (auto& [col, value] : m_grid->m_buffer.values) shifted[col > index ? col - 1 : col] = value;
     m_grid->m_buffer.values = shifted;
-    m_grid->columnAboutToBeRemoved(index);
-    m_items.erase(m_items.begin() + index);
-    m_grid->m_autoColumns = false;
-    m_grid->columnRemoved();
+    m_grid->removeColumn(index, [&] {
+        m_items.erase(m_items.begin() + index);
+        m_grid->m_autoColumns = false;
+    });
 }
 
 }  // namespace grid

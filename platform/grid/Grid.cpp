@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -181,33 +182,35 @@ long Grid::rowCountOfRecords() const { return m_model->records(); }
 long Grid::currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
 void Grid::recordsetReplaced() {
-    Counter f(m_following);
-    closeCellEditor();
-    m_buffer = RowBuffer{};
-    m_selBookmarks->m_items.clear();
-    m_highlightRows.clear();
-    dao::Recordset* rs = recordset();
-    long records = 0;
-    bool addNew = false;
-    m_generation = 0;
-    if (rs) {
-        try {
-            records = rs->rowCount();
-            m_generation = rs->generation();
-        } catch (const dao::DaoError&) {
-            records = 0;
+    {
+        Counter f(m_following);
+        closeCellEditor();
+        m_buffer = RowBuffer{};
+        m_selBookmarks->m_items.clear();
+        m_highlightRows.clear();
+        dao::Recordset* rs = recordset();
+        long records = 0;
+        bool addNew = false;
+        m_generation = 0;
+        if (rs) {
+            try {
+                records = rs->rowCount();
+                m_generation = rs->generation();
+            } catch (const dao::DaoError&) {
+                records = 0;
+            }
+            addNew = m_props.allowAddNew && updatableSource();
         }
-        addNew = m_props.allowAddNew && updatableSource();
+        bindColumns();
+        m_model->reset(records, addNew);
+        applyColumnGeometry();
+        m_lastRow = -1;
+        m_lastCol = -1;
+        m_lastBookmark.clear();
     }
-    bindColumns();
-    m_model->reset(records, addNew);
-    applyColumnGeometry();
-    m_lastRow = -1;
-    m_lastCol = -1;
-    m_lastBookmark.clear();
-    m_following--;
+    // Followed once the grid stands on the new rows; a handler that throws from here leaves the
+    // grid free to edit.
     followRecordset();
-    m_following++;
 }
 
 void Grid::recordsetChanged() {
@@ -525,14 +528,13 @@ void Grid::columnsInserted(int index) {
     if (!currentIndex().isValid()) followRecordset();
 }
 
-void Grid::columnAboutToBeRemoved(int index) {
-    m_following++;
-    m_model->beginRemoveColumnAt(index);
-}
-
-void Grid::columnRemoved() {
-    m_model->endRemoveColumn();
-    m_following--;
+void Grid::removeColumn(int index, const std::function<void()>& erase) {
+    {
+        Counter f(m_following);
+        m_model->beginRemoveColumnAt(index);
+        const auto removed = qScopeGuard([this] { m_model->endRemoveColumn(); });
+        erase();
+    }
     resolveFields();
     applyColumnGeometry();
     if (!currentIndex().isValid()) followRecordset();
@@ -1469,6 +1471,19 @@ void Grid::writeNewRecordAndStartAnother() {
     if (showsAddNewRow() && col >= 0) moveTo(addNewRow(), col, Origin::User);
 }
 
+bool Grid::forwardToEditor(QKeyEvent* event) {
+    // Keys sent to the grid while a cell is edited belong to the cell. A key the editor does not
+    // take comes back up to the grid, and goes on from here to the grid's parents.
+    if (!m_editor) return false;
+    if (event == m_forwardedKeyEvent) {
+        event->ignore();
+        return true;
+    }
+    HandlingKey forwarding(m_forwardedKeyEvent, event);
+    QCoreApplication::sendEvent(m_editor, event);
+    return true;
+}
+
 void Grid::keyPressEvent(QKeyEvent* event) {
     if (cameFromEditor(event)) {
         event->ignore();
@@ -1476,17 +1491,7 @@ void Grid::keyPressEvent(QKeyEvent* event) {
     }
     if (fireKey(event, true)) return;
     HandlingKey fired(m_firedKeyEvent, event);
-    if (m_editor) {
-        // Keys sent to the grid while a cell is edited belong to the cell. A key the editor does
-        // not take comes back up to the grid, and goes on from here to the grid's parents.
-        if (event == m_forwardedKeyEvent) {
-            event->ignore();
-            return;
-        }
-        HandlingKey forwarding(m_forwardedKeyEvent, event);
-        QCoreApplication::sendEvent(m_editor, event);
-        return;
-    }
+    if (forwardToEditor(event)) return;
     const bool alt = event->modifiers() & Qt::AltModifier;
     switch (event->key()) {
     case Qt::Key_Tab:
@@ -1530,15 +1535,7 @@ void Grid::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     m_fromEditor = EditorKey{};   // a key pressed in the editor and taken by it is over
-    if (m_editor) {
-        if (event == m_forwardedKeyEvent) {
-            event->ignore();
-            return;
-        }
-        HandlingKey forwarding(m_forwardedKeyEvent, event);
-        QCoreApplication::sendEvent(m_editor, event);
-        return;
-    }
+    if (forwardToEditor(event)) return;
     if (fireKey(event, false)) return;
     QTableView::keyReleaseEvent(event);
 }

@@ -348,8 +348,8 @@ private:
     void makeDefaultColumns();
     void columnChanged(Column* column, int what);
     void columnsInserted(int index);
-    void columnAboutToBeRemoved(int index);
-    void columnRemoved();
+    // Removes the column at index from the model around erase, which takes it out of the list.
+    void removeColumn(int index, const std::function<void()>& erase);
     void applyColumnGeometry();
     void noteColumnOrders();
     void userResizedColumn(int col, int oldSize);
@@ -399,6 +399,7 @@ private:
     bool fireKey(QKeyEvent* event, bool down);
     bool fireKeyPress(QKeyEvent* event, QObject* target);
     bool editorKeyPress(QKeyEvent* event);
+    bool forwardToEditor(QKeyEvent* event);
     void noteEditorKey(QKeyEvent* event);
     bool cameFromEditor(QKeyEvent* event);
 

@@ -150,7 +150,7 @@ QVariant TableReader::value(int field) const {
         return static_cast<double>(units) / 10000.0;
     }
     case MDB_DATETIME:
-        return present ? QVariant(dao::detail::fromSerialDate(mdb_get_double(page, at))) : QVariant();
+        return present ? QVariant(dao::fromSerialDate(mdb_get_double(page, at))) : QVariant();
     case MDB_TEXT:
     case MDB_MEMO:
     case MDB_NUMERIC:

@@ -3,6 +3,8 @@
 #include "ReportError.h"
 #include "RowSource.h"
 
+#include "dao/Format.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -28,15 +30,10 @@ QString displayText(const QVariant& v) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
+    case QMetaType::QDateTime:
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
+        return dao::CStr(v);
     case QMetaType::QByteArray:
         return {};   // pictures and other binary values have no text
     default:

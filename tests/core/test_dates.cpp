@@ -86,6 +86,8 @@ const FormatCase kFormatDefaults[] = {
     {"5.6.1997", "05 Jun 1997", "5 6 1997"},
     {"12 march 1850", "12 Mar 1850", "12 march 1850"},
     {"12 SEPTEMBER 1850", "12 Sep 1850", "12 SEPTEMBER 1850"},
+    {"3 Sept 1850", "03 Sep 1850", "3 Sept 1850"},
+    {"sept/1850", "Sep 1850", "sept 1850"},
     {"29/2/2000", "29 Feb 2000", "29 2 2000"},
     {"1 1 29", "01 Jan 2029", "1 1 29"},
     {"1 1 30", "01 Jan 1930", "1 1 30"},
@@ -103,8 +105,7 @@ const FormatCase kFormatDefaults[] = {
     {"15 march", "15 Mar", "15 march"},
     {"Apr/1850", "Apr 1850", "Apr 1850"},
     {"april 50", "Apr 1950", "april 50"},
-    {"4/1850", "4 1850 2025", "4 1850"},
-    {"Spring 1850", "01 Spring 1850", "Spring 1850"},
+    {"15 Sept", "15 Sep", "15 Sept"},
     // Qualified dates stay as typed, separators apart.
     {"ABT 1850", "ABT 1850", "ABT 1850"},
     {"abt-1850", "abt 1850", "abt 1850"},
@@ -114,11 +115,12 @@ const FormatCase kFormatDefaults[] = {
     // No date: the text comes back unformatted.
     {"March", "March", "March"},
     {"1850?", "1850?", "1850?"},
-    {"31/2/1850", "31 2 1850", "31 2 1850"},
+    {"31/2/1850", "31/2/1850", "31 2 1850"},
     {"29 Feb 1900", "29 Feb 1900", "29 Feb 1900"},
     {"12 Mar 1850 extra", "12 Mar 1850 extra", "12 Mar 1850 extra"},
     {"1st Jan 1850", "1st Jan 1850", "1st Jan 1850"},
     {"12 Mar 99999", "12 Mar 99999", "12 Mar 99999"},
+    {" 4/1850 ", "4/1850", "4 1850"},
 };
 
 }  // namespace
@@ -170,10 +172,68 @@ TEST_F(DateClass, FormatDateFollowsTheDisplayOptions) {
     }
 }
 
+// Texts a family historian types that are no dates: none is completed with an invented day or
+// year, and a birth year worked from one reports the unreadable date.
+TEST_F(DateClass, TypedTextsThatAreNoDatesStayAsTyped) {
+    const char* const kNoDates[] = {"aft 1850", "about 1850", "Spring 1850", "1850-1851", "4/1850",
+                                    "3,4,1850", "1,Jan,1850", "Jan 1850 or 1851", "Michaelmas"};
+    for (const char* typed : kNoDates) {
+        SCOPED_TRACE(typed);
+        QString text = typed;
+        EXPECT_EQ(dates.FormatDate(text), typed);
+        EXPECT_TRUE(events.empty());
+
+        dates.setOutyear(1234);
+        dates.setIndate(typed);
+        dates.setAge("30");
+        dates.Birthyear();
+        EXPECT_EQ(dates.Outyear().toInt(), 0);
+        EXPECT_EQ(dates.Indate().toString(), typed);
+        EXPECT_EQ(codes(), std::vector<int>{1});
+        events.clear();
+    }
+}
+
+// Every save formats the date columns again, so what FormatDate gave must come back unchanged
+// under the same options, whichever options they are.
+TEST_F(DateClass, FormattingWhatItGaveChangesNothing) {
+    const char* const kTyped[] = {"18/4/1997", "5.6.1997", "1 1 29", "3 Sept 1850", "Jan 1850", "Apr/1850",
+                                  "april 50", "sept 1850", "15.3", "15 march", "1850", "32", "4", "20", "0", "31",
+                                  "ABT 1850", "abt-1850", "c.1850", "Circa 3/4/1850", "aft 1850", "4/1850",
+                                  "1850-1851", "3,4,1850", "March", "31/2/1850", "Spring 1850"};
+    for (const char* day : {"d", "dd"})
+        for (const char* month : {"mm", "mmm", "mmmm"})
+            for (const char* delim : {" ", "/"}) {
+                dates.setOptdayformat(day);
+                dates.setOptmonthformat(month);
+                dates.setOptdatedelim(delim);
+                for (const char* typed : kTyped) {
+                    SCOPED_TRACE(std::string(typed) + " as " + day + delim + month);
+                    QString text = typed;
+                    const QString once = dates.FormatDate(text);
+                    QString again = once;
+                    EXPECT_EQ(dates.FormatDate(again), once);
+                }
+            }
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(DateClass, MonthAndYearInMonthNumbersSurvivesASecondSave) {
+    dates.setOptmonthformat("mm");
+    QString typed = "Jan 1850";
+    QString first = dates.FormatDate(typed);
+    EXPECT_EQ(first, "01 1850");
+    EXPECT_EQ(dates.FormatDate(first), "01 1850");
+}
+
 TEST_F(DateClass, FormatDateCompletesWithTheInjectedToday) {
     dates.setToday(QDate(2031, 12, 5));
-    QString partial = "4/1850";
-    EXPECT_EQ(dates.FormatDate(partial), "4 1850 2031");
+    QString partial = "15.3";
+    EXPECT_EQ(dates.FormatDate(partial), "15 Mar");
+    dates.setAge("0");
+    dates.setIndate("15.3");
+    dates.Birthyear();
+    EXPECT_EQ(dates.Outdate().toDate(), QDate(2031, 3, 15));
     QString day = "31";  // December has a 31st
     EXPECT_EQ(dates.FormatDate(day), "31");
     dates.setAge("0");
@@ -404,7 +464,19 @@ const BirthCase kBirth[] = {
     {"", "BEF Jan 1850", "", "1 M", "", 1849, {}},
     {"", "circa 3/4/1881", "", "35", "", 1846, {}},
     // No birth year.
+    {"C8", "", "", "6 mo.", "", 1880, {}},
+    {"C8", "", "", "6 mos", "", 1880, {}},
+    {"C8", "", "", "6 mths", "", 1880, {}},
+    {"C8", "", "", "6M", "", 1880, {}},
+    {"C8", "", "", "35 yrs", "", 1846, {}},
+    {"C8", "", "", "35y", "", 1846, {}},
+    {"C8", "", "", "3/12", "", 1881, {}},
+    {"C8", "", "", "6/12", "", 1880, {}},
+    {"", "12 Jan 1900", "", "3 wks.", "", 1899, {}},
     {"", "12 Mar 1850", "", "Infant", "", 0, {}},
+    {"", "12 Mar 1850", "", "35th", "", 0, {}},           // a joined word that names no unit
+    {"", "12 Mar 1850", "", "1/2", "", 0, {}},
+    {"", "12 Mar 1850", "", "3/12ths", "", 0, {}},
     {"", "12 Mar 1850", "", "", "", 0, {2}},
     {"", "12 Mar 1850", "", "about 40", "", 0, {3}},
     {"", "31 Feb 1850", "", "30", "", 0, {1}},
@@ -501,6 +573,16 @@ TEST_F(DateClass, BirthyearMovesBackByEachUnitWord) {
         {"25 HRS", QDate(1900, 3, 13)},   {"2 YRS", QDate(1898, 3, 15)},   {"2 MONS", QDate(1898, 3, 15)},
         {"2 WEEKLY", QDate(1898, 3, 15)}, {"2.5 M", QDate(1900, 1, 15)},   {"3.5 WKS", QDate(1900, 2, 15)},
         {"-2 D", QDate(1900, 3, 13)},     {"2 M old", QDate(1900, 1, 15)},
+        // Abbreviations as they are written, with and without a full stop or a blank.
+        {"2 mo.", QDate(1900, 1, 15)},    {"2 mos", QDate(1900, 1, 15)},   {"2 MOS.", QDate(1900, 1, 15)},
+        {"2 mths", QDate(1900, 1, 15)},   {"2 wks.", QDate(1900, 3, 1)},   {"2 wk.", QDate(1900, 3, 1)},
+        {"2 yrs", QDate(1898, 3, 15)},    {"2 yrs.", QDate(1898, 3, 15)},  {"2 dys.", QDate(1900, 3, 13)},
+        {"2M", QDate(1900, 1, 15)},       {"2mo.", QDate(1900, 1, 15)},    {"2mths", QDate(1900, 1, 15)},
+        {"2y", QDate(1898, 3, 15)},       {"2Yrs", QDate(1898, 3, 15)},    {"2wks.", QDate(1900, 3, 1)},
+        {"2W", QDate(1900, 3, 1)},        {"2d", QDate(1900, 3, 13)},      {"2hrs", QDate(1900, 3, 14)},
+        {"2.5M", QDate(1900, 1, 15)},
+        // A census infant's months over twelve.
+        {"2/12", QDate(1900, 1, 15)},     {"11/12", QDate(1899, 4, 15)},   {"0/12", QDate(1900, 3, 15)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age);
@@ -625,7 +707,11 @@ TEST(ReadDayMonthYear, ReadsDayMonthYearOnly) {
         {"18/04/1997", QDate(1997, 4, 18)},
         {"18-Apr-1997", QDate(1997, 4, 18)},
         {"18.april.1997", QDate(1997, 4, 18)},
-        {"18 April, 1997", QDate(1997, 4, 18)},
+        {"18 April, 1997", QDate()},              // a comma is no separator
+        {"3,4,1850", QDate()},
+        {"1,Jan,1850", QDate()},
+        {"1 Sept 1850", QDate(1850, 9, 1)},
+        {"1 Sep 1850", QDate(1850, 9, 1)},
         {"  1  dec  0850 ", QDate(850, 12, 1)},
         {"1 1 0", QDate(2000, 1, 1)},
         {"1 1 29", QDate(2029, 1, 1)},
@@ -637,7 +723,6 @@ TEST(ReadDayMonthYear, ReadsDayMonthYearOnly) {
         {"32 1 1850", QDate()},
         {"1 13 1850", QDate()},
         {"1 0 1850", QDate()},
-        {"1 Sept 1850", QDate()},
         {"Apr 18 1997", QDate()},
         {"1997 04 18", QDate()},
         {"1 1 10000", QDate()},

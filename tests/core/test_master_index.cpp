@@ -65,6 +65,44 @@ TEST_F(MasterIndexTest, AddUpdateDeleteAndNothingByKeyAndTag) {
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
+// Only names of blanks (or nothing) say that the person is gone; a tab or a line end is something
+// typed and is written like any other name.
+TEST_F(MasterIndexTest, OnlyBlankNamesDeleteTheEntry) {
+    struct Case {
+        const char* forename;
+        const char* surname;
+        bool deletes;
+    };
+    const Case cases[] = {
+        {" ", " ", true},   {"", "", true},       {"   ", "", true},    {"\t", " ", false},
+        {" ", "\n", false}, {"\r\n", "\t", false}, {"\t ", " \t", false},
+    };
+    // Every entry is there before the first is deleted.
+    const std::int32_t first = 301;
+    for (std::int32_t key = first; key < first + static_cast<std::int32_t>(std::size(cases)); ++key) {
+        auto e = entry("Mary", "BAKER", key);
+        Write_master_entry(mod(), e);
+    }
+    std::int32_t key = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("[%1] [%2]").arg(c.forename, c.surname).toStdString());
+        ASSERT_EQ(entriesOf(key).size(), 1);
+        auto e = entry(c.forename, c.surname, key);
+        Write_master_entry(mod(), e);
+        EXPECT_EQ(entriesOf(key).isEmpty(), c.deletes);
+        if (!c.deletes) {
+            EXPECT_EQ(entriesOf(key), QStringList{QString(c.forename) + ' ' + c.surname + "/Forename/1881"});
+        }
+
+        // Typed by hand: blank names write nothing, any other name is written.
+        auto byName = entry(c.forename, c.surname, key, "Username");
+        Write_master_entry_by_name(mod(), byName);
+        EXPECT_EQ(entriesOf(key).size(), c.deletes ? 0 : 2);
+        ++key;
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
 TEST_F(MasterIndexTest, NamesWithApostrophesAreFoundLikeAnyOther) {
     auto e = entry("Patrick", "O'BRIEN", 7, "Fathersname");
     Write_master_entry(mod(), e);
@@ -154,4 +192,40 @@ TEST_F(MasterIndexTest, ValueTooLongIsReportedAndNotSaved) {
     auto next = entry("John", "SMITH", 88);
     Write_master_entry(mod(), next);
     EXPECT_EQ(entriesOf(88).size(), 1);
+}
+
+TEST_F(MasterIndexTest, HandMadeEntriesAreFoundWhateverTheCapitalsButNotAcrossAccents) {
+    struct Case {
+        const char* forename;
+        const char* surname;
+        const char* typedForename;   // the same person typed again
+        const char* typedSurname;
+        int entries;                 // 1: the second writing found the first; 2: a different name
+    };
+    const Case cases[] = {
+        {"Élise", "ÉVRARD", "élise", "évrard", 1}, {"Élise", "ÉVRARD", "Elise", "EVRARD", 2},
+        {"Óscar", "Ó BRIAIN", "óscar", "ó briain", 1}, {"Jürgen", "STRAUß", "JÜRGEN", "strauß", 1},
+        {"Łucja", "ŁOŚ", "łucja", "łoś", 1},       {"Lucja", "LOS", "łucja", "łoś", 2},
+        {"Patrick", "O'BRIEN", "patrick", "o'brien", 1}, {"John", "SMITH", "john", "Smith", 1},
+    };
+    std::int32_t key = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedSurname);
+        ++key;
+        auto first = entry(QString::fromUtf8(c.forename), QString::fromUtf8(c.surname), key, "Username");
+        Write_master_entry_by_name(mod(), first);
+        auto again = entry(QString::fromUtf8(c.typedForename), QString::fromUtf8(c.typedSurname), key, "Username");
+        again.Year = "1890";
+        Write_master_entry_by_name(mod(), again);
+        const QStringList found = entriesOf(key);
+        ASSERT_EQ(found.size(), c.entries) << found.join(", ").toStdString();
+        EXPECT_TRUE(found.contains(QString::fromUtf8(c.typedForename) + ' ' + QString::fromUtf8(c.typedSurname) + "/Username/1890"));
+    }
+    // The record writer finds its entry by key and tag however the tag is spelt.
+    auto e = entry("Élise", "ÉVRARD", 600, "Forename");
+    Write_master_entry(mod(), e);
+    e = entry("Élise Marie", "ÉVRARD", 600, "FORENAME");
+    Write_master_entry(mod(), e);
+    EXPECT_EQ(entriesOf(600), QStringList{"Élise Marie ÉVRARD/FORENAME/1881"});
+    EXPECT_TRUE(dialogs().shown().empty());
 }

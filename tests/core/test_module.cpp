@@ -19,6 +19,8 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace core;
 
 namespace {
@@ -72,7 +74,37 @@ TEST_F(ModuleTest, CloseMasterTwiceIsHarmless) {
     mod().Close_master();
     mod().Close_master();
     EXPECT_EQ(mod().dbMaster, nullptr);
-    EXPECT_FALSE(mod().Find_control_row("ZZ"));
+}
+
+// A Control table that cannot be searched is an error for the caller, not a code without a row.
+TEST_F(ModuleTest, FindControlRowPassesFailuresToTheCaller) {
+    struct Case {
+        const char* what;
+        std::function<void(TallosMod&, const QString& folder)> breakIt;
+        int number;
+    };
+    const Case cases[] = {
+        {"master closed", [](TallosMod& m, const QString&) { m.Close_master(); }, 91},
+        {"connection closed under the recordset", [](TallosMod& m, const QString&) { m.dbMaster->Close(); }, 3420},
+        {"table gone", [](TallosMod&, const QString& folder) {
+             dao::OpenDatabase(folder + "Ruravar.mdb")->Execute("Drop Table Control");
+         }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mod().Close_master();
+        ASSERT_TRUE(mod().Open_master());
+        c.breakIt(mod(), dataFolder());
+        try {
+            mod().Find_control_row("ZZ");
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            if (c.number) {
+                EXPECT_EQ(e.number, c.number);
+            }
+            EXPECT_FALSE(e.description.isEmpty());
+        }
+    }
 }
 
 TEST_F(ModuleTest, ErrorReportBoxHasItsExactLines) {

@@ -29,6 +29,8 @@ const SplitCase kSplit[] = {
     {"mary ann baker", false, false, "baker", "mary ann", "mary ann baker", "mary ann baker"},
     {"  mary   ann   baker  ", true, false, "Baker", "mary   Ann", "mary   ann   baker", "mary   ann   baker"},
     {"mary ann o'brien", true, true, "O'BRIEN", "mary Ann", "mary ann o'brien", "mary ann o'brien"},
+    {"mary-ann o'brien", true, false, "O'Brien", "mary-Ann", "mary-ann o'brien", "mary-ann o'brien"},
+    {"john smith-jones", true, false, "Smith-Jones", "john", "john smith-jones", "john smith-jones"},
     // One word: a forename without a surname.
     {"mary", true, true, "", "mary", " ", "mary"},
     {"  MARY  ", false, false, "", "MARY", " ", "MARY"},
@@ -68,7 +70,17 @@ const CaseRuleCase kCaseRules[] = {
     {"baker", false, true, "BAKER", "baker", "baker"},
     {"mary ann", true, false, "Mary ann", "mary Ann", "Mary ann"},
     {"  mary ann  ", false, false, "mary ann", "  mary ann  ", "  mary ann  "},
-    {"mary  ann-jane smith", true, false, "Mary  ann-jane smith", "mary  Ann-jane Smith", "Mary  ann-jane smith"},
+    {"mary  ann-jane smith", true, false, "Mary  ann-Jane smith", "mary  Ann-Jane Smith", "Mary  ann-jane smith"},
+    // Capitals after a hyphen and after the apostrophe of a one-letter prefix.
+    {"o'brien", true, false, "O'Brien", "o'Brien", "O'brien"},
+    {"smith-jones", true, false, "Smith-Jones", "smith-Jones", "Smith-jones"},
+    {"d'arcy-o'neill", true, false, "D'Arcy-O'Neill", "d'Arcy-O'Neill", "D'arcy-o'neill"},
+    {"o\u2019brien", true, false, "O\u2019Brien", "o\u2019Brien", "O\u2019brien"},
+    {"mary o'brien", true, false, "Mary o'Brien", "mary O'Brien", "Mary o'brien"},
+    {"john's farm", true, false, "John's farm", "john's Farm", "John's farm"},
+    {"o'brien-", true, false, "O'Brien-", "o'Brien-", "O'brien-"},
+    {"o'brien", false, true, "O'BRIEN", "o'brien", "o'brien"},
+    {"smith-jones", false, false, "smith-jones", "smith-jones", "smith-jones"},
     {"de la mare", true, true, "DE LA MARE", "de La Mare", "De la mare"},
     {"straße", true, true, "STRAßE", "straße", "Straße"},  // a letter stays one letter
     {"élise", true, false, "Élise", "élise", "Élise"},

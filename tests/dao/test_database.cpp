@@ -20,10 +20,7 @@ class DatabaseTest : public DaoTest {
 protected:
     void SetUp() override {
         DaoTest::SetUp();
-        makeMasterIndex(*db);
-        addEntries(*db, {{"Smith", "John", "1851", 10, "Forename"},
-                         {"O'Brien", "Mary", "1861", 11, "Forename"},
-                         {"Smyth", "Anne", "1851", 12, "Mother"}});
+        test::seedMasterIndex(*db, 3);
     }
     void writeFile(const QString& name, const QByteArray& bytes) {
         QFile f(file(name));

@@ -20,12 +20,7 @@ protected:
     }
 
     static void fill(dao::Database& d) {
-        makeMasterIndex(d);
-        addEntries(d, {{"Smith", "John", "1851", 10, "Forename"},
-                       {"O'Brien", "Mary", "1861", 11, "Forename"},
-                       {"Smyth", "Anne", "1851", 12, "Mother"},
-                       {"Jones", "David", "1871", 13, "Forename"},
-                       {"smith", "Alice", "1881", 14, "Forename"}});
+        test::seedMasterIndex(d);
     }
 
     static std::unique_ptr<dao::Recordset> openByKey(dao::Database& d) {

@@ -13,12 +13,7 @@ class RecordsetTest : public DaoTest {
 protected:
     void SetUp() override {
         DaoTest::SetUp();
-        makeMasterIndex(*db);
-        addEntries(*db, {{"Smith", "John", "1851", 10, "Forename"},
-                         {"O'Brien", "Mary", "1861", 11, "Forename"},
-                         {"Smyth", "Anne", "1851", 12, "Mother"},
-                         {"Jones", "David", "1871", 13, "Forename"},
-                         {"smith", "Alice", "1881", 14, "Forename"}});
+        test::seedMasterIndex(*db);
     }
     QStringList surnames(dao::Recordset& rs) {
         QStringList out;

@@ -21,12 +21,7 @@ protected:
 
     static void seed(dao::Database& d) {
         dao::Transaction txn;   // one write to the disk for the whole set-up
-        makeMasterIndex(d);
-        addEntries(d, {{"Smith", "John", "1851", 10, "Forename"},
-                       {"O'Brien", "Mary", "1861", 11, "Forename"},
-                       {"Smyth", "Anne", "1851", 12, "Mother"},
-                       {"Jones", "David", "1871", 13, "Forename"},
-                       {"smith", "Alice", "1881", 14, "Forename"}});
+        test::seedMasterIndex(d);
         d.Execute(QStringLiteral("Update MasterIndex Set Personalref = 'P1' Where Uniquekey = 10"));
         d.Execute(QStringLiteral("Update MasterIndex Set Personalref = 'P2' Where Uniquekey = 11"));
         const char* const statements[] = {
@@ -571,19 +566,26 @@ TEST_F(SqlTest, WithoutFailOnErrorRowsThatBreakARuleArePassedOver) {
               3022);
 }
 
-TEST(Translation, LikeBecomesSqliteLikeWhereTheIndexCanServeIt) {
+TEST(Translation, LikeReachesAnIndexThroughTheRangeOfItsFirstLetters) {
     struct Case {
         const char* criteria;
         const char* sqlite;
     };
     constexpr Case kCases[] = {
-        {"Surname Like 'Sm*'", "(\"Surname\" LIKE 'Sm%')"},
-        {"Surname Like 'Sm?th'", "(\"Surname\" LIKE 'Sm_th')"},
-        {"Code Like '100%'", "(\"Code\" LIKE '100\\%' ESCAPE '\\')"},
-        {"Code Like '[*]*'", "(\"Code\" LIKE '*%')"},
+        {"Surname Like 'Sm*'",
+         "(\"Surname\" >= 'sm' COLLATE JETTEXT AND \"Surname\" < 'sn' COLLATE JETTEXT AND jet_like(\"Surname\", 'Sm*') <> 0)"},
+        {"Surname Like 'Év?rd'",
+         "(\"Surname\" >= 'ev' COLLATE JETTEXT AND \"Surname\" < 'ew' COLLATE JETTEXT AND jet_like(\"Surname\", 'Év?rd') <> 0)"},
+        {"Surname Not Like 'Sm*'", "(jet_like(\"Surname\", 'Sm*') = 0)"},
+        // A pattern that starts with a digit or a wildcard could match a number's text: no range.
+        {"Code Like '100%'", "(jet_like(\"Code\", '100%') <> 0)"},
+        {"Code Like '[*]*'", "(jet_like(\"Code\", '[*]*') <> 0)"},
         {"Year Like '18#1'", "(jet_like(\"Year\", '18#1') <> 0)"},
         {"[My Field] = #3/30/1851#", "(\"My Field\" = '1851-03-30 00:00:00')"},
         {"Flag = True", "(\"Flag\" = -1)"},
+        {"Uniquekey = - -101", "(\"Uniquekey\" = 101)"},
+        {"Uniquekey = 5 - -1", "(\"Uniquekey\" = (5 - -1))"},
+        {"'a' = 'A'", "('a' = ('A') COLLATE JETTEXT)"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.criteria);

@@ -1,3 +1,6 @@
+#include "FormatCases.h"
+#include "GridFixture.h"
+
 #include "dao/Constants.h"
 #include "datactl/Values.h"
 #include "grid/Format.h"
@@ -6,6 +9,9 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -122,5 +128,70 @@ TEST(KeyCodes, AreTheDesktopsVirtualKeys) {
         QKeyEvent e(QEvent::KeyPress, c.key, c.modifiers);
         EXPECT_EQ(grid::keyCode(&e), c.code);
         EXPECT_EQ(grid::shiftState(&e), c.shift);
+    }
+}
+
+// ---- the shared table of format cases through a grid column, and handlers that throw
+
+using gridtest::GridTest;
+
+TEST_F(GridTest, AColumnsNumberFormatGivesEachSharedCaseItsText) {
+    db->Execute("CREATE TABLE Formats (Id LONG, D DATETIME, N DOUBLE, T TEXT(50), B YESNO)");
+    std::vector<const test::FormatCase*> cases;
+    for (const auto& c : test::formatCases())
+        if (c.routes & test::kGridColumn) cases.push_back(&c);
+    auto columnOf = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::QDateTime: return QStringLiteral("D");
+        case QMetaType::QString: return QStringLiteral("T");
+        case QMetaType::Bool: return QStringLiteral("B");
+        default: return QStringLiteral("N");
+        }
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QString column = columnOf(cases[i]->value);
+        const QVariant stored = cases[i]->value.typeId() == QMetaType::Bool ? QVariant(cases[i]->value.toBool() ? -1 : 0)
+                                                                              : cases[i]->value;
+        db->Execute(QStringLiteral("INSERT INTO Formats (Id, %1) VALUES (?, ?)").arg(column), {static_cast<int>(i), stored});
+    }
+    openGrid(QStringLiteral("SELECT * FROM Formats ORDER BY Id"));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const test::FormatCase& c = *cases[i];
+        SCOPED_TRACE(testing::PrintToString(c));
+        grid::Column& column = grid->Columns(columnOf(c.value));
+        column.setNumberFormat(QString::fromUtf8(c.format));
+        EXPECT_EQ(column.CellText(static_cast<long>(i)), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(GridTest, AHandlerThatThrowsOnceLeavesTheGridEditing) {
+    // Once from ReBind and once from removing the current column: each time the handler's error
+    // reaches the caller, and the cells can still be typed into and written.
+    struct Case {
+        const char* name;
+        std::function<void(grid::Grid*)> act;
+    };
+    const Case cases[] = {
+        {"ReBind", [](grid::Grid* g) { g->ReBind(); }},
+        {"column removal", [](grid::Grid* g) { g->Columns().Remove(g->Col()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openGrid();
+        int failures = 1;
+        grid->RowColChange = [&](const QByteArray&, int) {
+            if (failures-- > 0) throw std::runtime_error("the window's handler failed");
+        };
+        EXPECT_THROW(c.act(grid), std::runtime_error);
+        EXPECT_EQ(failures, 0);
+        grid->setFocus();
+        grid->setRow(0);
+        grid->setCol(grid->Columns(QStringLiteral("Forename")).ColIndex());
+        QTest::keyClicks(grid, "Ashby");
+        EXPECT_TRUE(grid->EditActive());
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(stored(QStringLiteral("SELECT Forename FROM People WHERE Uniquekey = 1")).toString(), QStringLiteral("Ashby"));
+        db->Execute("UPDATE People SET Surname = 'Abbot', Forename = 'Anne' WHERE Uniquekey = 1");
+        window.reset();
     }
 }

@@ -11,17 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace report;
+using test::expectInOrder;
 
 namespace {
-
-void expectInOrder(const QString& text, const QStringList& needles) {
-    qsizetype from = 0;
-    for (const auto& n : needles) {
-        const qsizetype at = text.indexOf(n, from);
-        ASSERT_GE(at, 0) << "missing or out of order: " << n.toStdString() << "\n" << text.toStdString();
-        from = at + n.size();
-    }
-}
 
 struct Person {
     int key;

@@ -15,6 +15,7 @@
 
 using namespace report;
 using reporttest::ReportTest;
+using test::expectInOrder;
 
 namespace {
 
@@ -30,16 +31,6 @@ QStringList pages(const QString& text) {
     QStringList p = text.split('\f');
     if (!p.isEmpty() && p.last().trimmed().isEmpty()) p.removeLast();
     return p;
-}
-
-// The position of each needle in the text, in the order given; fails when one is missing or out of order.
-void expectInOrder(const QString& text, const QStringList& needles) {
-    qsizetype from = 0;
-    for (const auto& n : needles) {
-        const qsizetype at = text.indexOf(n, from);
-        ASSERT_GE(at, 0) << "missing or out of order: " << n.toStdString() << "\n" << text.toStdString();
-        from = at + n.size();
-    }
 }
 
 const char* kListing = R"(Tallyhold report 1

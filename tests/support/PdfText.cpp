@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace test {
 
@@ -34,6 +35,15 @@ int pdfPageCount(const QString& pdfPath) {
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return 0;
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+void expectInOrder(const QString& text, const QStringList& needles) {
+    qsizetype from = 0;
+    for (const auto& n : needles) {
+        const qsizetype at = text.indexOf(n, from);
+        ASSERT_GE(at, 0) << "missing or out of order: " << n.toStdString() << "\n" << text.toStdString();
+        from = at + n.size();
+    }
 }
 
 }  // namespace test

@@ -2,6 +2,7 @@
 // Reading back what was printed: the text of a PDF, through poppler's pdftotext.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,5 +14,7 @@ QString pdfText(const QString& pdfPath);
 QString printWidgetToPdfText(QWidget* widget, const QString& pdfPath);
 // The number of pages of a PDF file (0 when it cannot be read).
 int pdfPageCount(const QString& pdfPath);
+// Fails the test unless every needle stands in the text, each after the one before it.
+void expectInOrder(const QString& text, const QStringList& needles);
 
 }  // namespace test
