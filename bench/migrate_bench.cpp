@@ -124,24 +124,28 @@ QString installation(int total) {
     folder = bench::scratchFolder() + QStringLiteral("old/");
     QDir().mkpath(folder);
     const int each = total / static_cast<int>(std::size(kTypes));
-    auto master = dao::CreateDatabase(folder + QStringLiteral("Ruravar.mdb"));
-    master->Execute(QStringLiteral("CREATE TABLE Control ([Code] TEXT(3), [Db] TEXT(50), [Tb] TEXT(50), [Description] TEXT(50))"));
-    auto data = dao::CreateDatabase(folder + QStringLiteral("Old1.mdb"));
-    dao::Workspace ws;
+    {
+        // The tables are made through the layer, so their declared types are the engine's.
+        auto master = dao::CreateDatabase(folder + QStringLiteral("Ruravar.mdb"));
+        master->Execute(QStringLiteral("CREATE TABLE Control ([Code] TEXT(3), [Db] TEXT(50), [Tb] TEXT(50), [Description] TEXT(50))"));
+        for (const auto& t : kTypes)
+            master->Execute(QStringLiteral("INSERT INTO Control VALUES (?, 'Old1.mdb', ?, ?)"),
+                            {QString::fromLatin1(t.oldCode), QString::fromLatin1(t.table), QString::fromLatin1(t.table)});
+        auto data = dao::CreateDatabase(folder + QStringLiteral("Old1.mdb"));
+        for (const auto& t : kTypes)
+            data->Execute(QStringLiteral("CREATE TABLE [%1] (%2)").arg(QLatin1String(t.table), QLatin1String(t.columns)));
+    }
+    // The rows are written by SQLite itself.
+    dao::twin::RawDatabase raw(folder + QStringLiteral("Old1.mdb"));
+    raw.exec(QStringLiteral("BEGIN"));
     int key = 1;
     for (const auto& t : kTypes) {
-        master->Execute(QStringLiteral("INSERT INTO Control VALUES (?, 'Old1.mdb', ?, ?)"),
-                        {QString::fromLatin1(t.oldCode), QString::fromLatin1(t.table), QString::fromLatin1(t.table)});
-        data->Execute(QStringLiteral("CREATE TABLE [%1] (%2)").arg(QLatin1String(t.table), QLatin1String(t.columns)));
-        const QVariantList first = t.row(0, 0);
         QStringList marks;
-        for (int i = 0; i < first.size(); ++i) marks << QStringLiteral("?");
-        const QString insert = QStringLiteral("INSERT INTO [%1] VALUES (%2)").arg(QLatin1String(t.table), marks.join(','));
-        auto rs = data->OpenRecordset(QString::fromLatin1(t.table), dao::dbOpenTable);
-        dao::Transaction txn(ws);
-        for (int i = 0; i < each; ++i) data->Execute(insert, t.row(key++, i));
-        txn.commit();
+        for (int i = 0; i < t.row(0, 0).size(); ++i) marks << QStringLiteral("?");
+        raw.insertRows(QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(QLatin1String(t.table), marks.join(',')), each,
+                       [&](int i, QVariantList& v) { v = t.row(key++, i); });
     }
+    raw.exec(QStringLiteral("COMMIT"));
     return folder;
 }
 
