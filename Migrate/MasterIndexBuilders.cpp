@@ -451,7 +451,10 @@ NewMaster::~NewMaster() = default;
 void Open_new_master(Engine& engine) {
     NewMaster& m = engine.master;
     m.notBuilt = true;
-    m.db = dao::OpenDatabase(core::findFile(engine.New_folder, QStringLiteral("Ruravar.mdb")));
+    // Opened in the run's workspace, so the entries are committed with the batch of records they
+    // belong to rather than one disk flush each.
+    const QString path = core::findFile(engine.New_folder, QStringLiteral("Ruravar.mdb"));
+    m.db = engine.wsMigrate ? engine.wsMigrate->OpenDatabase(path) : dao::OpenDatabase(path);
     m.rsMasterIndex = m.db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
     m.rsControl = m.db->OpenRecordset(QStringLiteral("Control"), dao::dbOpenDynaset);
     m.notBuilt = false;
