@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -195,6 +196,7 @@ void BM_Migrate_RawSqliteTwin(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = bench::scratchFolder() + QStringLiteral("twin%1.db").arg(run++);
+        dao::CreateDatabase(path).reset();
         dao::twin::RawDatabase db(path);
         db.exec(QStringLiteral("ATTACH ") + QStringLiteral("'%1Old1.mdb' AS old").arg(old));
         db.exec(QStringLiteral(
@@ -206,32 +208,39 @@ void BM_Migrate_RawSqliteTwin(benchmark::State& state) {
         for (const auto& t : kTypes) {
             const QString table = QString::fromLatin1(t.table);
             db.exec(QStringLiteral("CREATE TABLE \"new_%1\" AS SELECT * FROM old.\"%1\" WHERE 0").arg(table));
-            db.exec(QStringLiteral("BEGIN"));
-            const std::vector<qint64> keys = db.keys(QStringLiteral("SELECT Uniquekey FROM old.\"%1\"").arg(table));
-            const int count = static_cast<int>(keys.size());
-            const QString read = QStringLiteral("SELECT * FROM old.\"%1\" WHERE Uniquekey = ?1").arg(table);
+            // The rows are read forward, by row id, as the migration reads them.
+            const std::vector<qint64> rows = db.keys(QStringLiteral("SELECT rowid FROM old.\"%1\" ORDER BY rowid").arg(table));
+            const std::vector<qint64> keys =
+                db.keys(QStringLiteral("SELECT Uniquekey FROM old.\"%1\" ORDER BY rowid").arg(table));
+            const QString read = QStringLiteral("SELECT * FROM old.\"%1\" WHERE rowid = ?1").arg(table);
             QStringList marks;
             for (int i = 0; i < t.row(0, 0).size(); ++i) marks << QStringLiteral("?");
-            // Each old row read, then written with the same values.
-            db.insertRows(QStringLiteral("INSERT INTO \"new_%1\" VALUES (%2)").arg(table, marks.join(',')), count,
-                          [&](int i, QVariantList& v) {
-                              benchmark::DoNotOptimize(db.readRows(read, keys[i]));
-                              v = t.row(int(keys[i]), i);
-                          });
-            // Each entry searched by key and tag, then added.
-            db.insertRows(QStringLiteral("INSERT INTO MasterIndex VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                          count * t.entries, [&](int j, QVariantList& v) {
-                              const qint64 key = keys[j / t.entries];
-                              const QString tag = QStringLiteral("Tag%1").arg(j % t.entries);
-                              benchmark::DoNotOptimize(db.firstKey(
-                                  QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = %1 AND Tag = '%2'")
-                                      .arg(key)
-                                      .arg(tag)));
-                              v << "" << "" << surname(int(key)) << forename(int(key)) << " " << " " << "Groom"
-                                << "1881" << 0 << "Bath" << "SOM" << "" << int(key) << tag << "Marriage"
-                                << QString::fromLatin1(t.oldCode);
-                          });
-            db.exec(QStringLiteral("COMMIT"));
+            const QString insert = QStringLiteral("INSERT INTO \"new_%1\" VALUES (%2)").arg(table, marks.join(','));
+            // Committed in batches of 500 records with their entries, as the migration commits.
+            for (std::size_t first = 0; first < keys.size(); first += 500) {
+                const int count = static_cast<int>(std::min<std::size_t>(500, keys.size() - first));
+                db.exec(QStringLiteral("BEGIN"));
+                // Each old row read, then written with the same values.
+                db.insertRows(insert, count, [&](int i, QVariantList& v) {
+                    const qint64 key = keys[first + i];
+                    benchmark::DoNotOptimize(db.readRows(read, rows[first + i]));
+                    v = t.row(int(key), int(first) + i);
+                });
+                // Each entry searched by key and tag, then added.
+                db.insertRows(QStringLiteral("INSERT INTO MasterIndex VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                              count * t.entries, [&](int j, QVariantList& v) {
+                                  const qint64 key = keys[first + j / t.entries];
+                                  const QString tag = QStringLiteral("Tag%1").arg(j % t.entries);
+                                  benchmark::DoNotOptimize(db.firstKey(
+                                      QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = %1 AND Tag = '%2'")
+                                          .arg(key)
+                                          .arg(tag)));
+                                  v << "" << "" << surname(int(key)) << forename(int(key)) << " " << " " << "Groom"
+                                    << "1881" << 0 << "Bath" << "SOM" << "" << int(key) << tag << "Marriage"
+                                    << QString::fromLatin1(t.oldCode);
+                              });
+                db.exec(QStringLiteral("COMMIT"));
+            }
         }
     }
     state.counters["records"] = kRecords;
