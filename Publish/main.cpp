@@ -1,6 +1,7 @@
 // tyhPublish, the viewer of a published index of people.
 
-#include "Publish/frmPublish.h"
+#include "Publish/modPublish.h"
+#include "ui/Dialogs.h"
 #include "ui/Program.h"
 
 #include <QApplication>
@@ -9,8 +10,8 @@ int main(int argc, char** argv) {
     if (!ui::displayAvailable(QStringLiteral("tyhPublish"))) return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tyhPublish"));
+    ui::setAppTitle(publish::kViewerTitle);
     ui::closeWindowsOnTerminate();
-    publish::frmPublish w;
-    w.show();
+    publish::Main();
     return QApplication::exec();
 }

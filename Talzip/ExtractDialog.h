@@ -58,6 +58,10 @@ private:
     QPushButton* cmdSelect = nullptr;
     QPushButton* cmdCancel = nullptr;
     int m_drive = -1;   // the list's entry before the user changed it
+    bool m_followCurrent = true;   // keep the current folder in view until the user takes over the tree
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace talzip

@@ -94,6 +94,19 @@ const char* const kSkipReasons[] = {
     "instructed not to overwrite.",
 };
 
+// Runs its action when the scope ends, however it ends.
+template <typename Action>
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(Action action) : m_action(std::move(action)) {}
+    ~AtScopeEnd() { m_action(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    Action m_action;
+};
+
 // A number as it is written with a leading blank, or a minus sign when negative.
 QString signedText(qint64 value) {
     return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
@@ -245,61 +258,74 @@ void frmMain::buildControls() {
     placeEdges();
 }
 
-void frmMain::createMenus() {
-    auto item = [this](QMenu* menu, const char* name, const char* caption) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
+// The menus, their items in order and the handler of each; a separator has no member and no handler.
+struct frmMain::MenuItem {
+    QMenu* frmMain::*menu;
+    QAction* frmMain::*action;
+    const char* name;
+    const char* caption;
+    void (frmMain::*handler)();
+    bool checkable;
+};
+
+const std::vector<frmMain::MenuItem>& frmMain::menuItems() {
+    static const std::vector<MenuItem> items = {
+        {&frmMain::mnuFile, &frmMain::mnuFileNew, "mnuFileNew", "&New Zipfile...", &frmMain::mnuFileNew_Click, false},
+        {&frmMain::mnuFile, &frmMain::mnuFileOpen, "mnuFileOpen", "&Open Zipfile...", &frmMain::mnuFileOpen_Click, false},
+        {&frmMain::mnuFile, &frmMain::mnuFileClose, "mnuFileClose", "&Close Zipfile", &frmMain::mnuFileClose_Click, false},
+        {&frmMain::mnuFile, nullptr, "mnuFileBar1", "-", nullptr, false},
+        {&frmMain::mnuFile, &frmMain::mnuFileTest, "mnuFileTest", "&Test Zipfile...", &frmMain::mnuFileTest_Click, false},
+        {&frmMain::mnuFileFix, &frmMain::mnuFileFixNormal, "mnuFileFixNormal", "Normal", &frmMain::mnuFileFixNormal_Click, false},
+        {&frmMain::mnuFileFix, &frmMain::mnuFileFixAgressive, "mnuFileFixAgressive", "Agressive", &frmMain::mnuFileFixAgressive_Click, false},
+        {&frmMain::mnuFile, &frmMain::mnuFileDelete, "mnuFileDelete", "&Delete Zipfile...", &frmMain::mnuFileDelete_Click, false},
+        {&frmMain::mnuFile, nullptr, "mnuFileBar2", "-", nullptr, false},
+        {&frmMain::mnuFile, &frmMain::mnuFileExit, "mnuFileExit", "E&xit", &frmMain::mnuFileExit_Click, false},
+        {&frmMain::mnuEdit, &frmMain::mnuEditAdd, "mnuEditAdd", "&Add...", &frmMain::mnuEditAdd_Click, false},
+        {&frmMain::mnuEdit, &frmMain::mnuEditDelete, "mnuEditDelete", "&Delete", &frmMain::mnuEditDelete_Click, false},
+        {&frmMain::mnuEdit, &frmMain::mnuEditExtract, "mnuEditExtract", "&Extract...", &frmMain::mnuEditExtract_Click, false},
+        {&frmMain::mnuEdit, &frmMain::mnuEditUpdate, "mnuEditUpdate", "&Update...", &frmMain::mnuEditUpdate_Click, false},
+        {&frmMain::mnuEdit, nullptr, "mnuEditBar1", "-", nullptr, false},
+        {&frmMain::mnuEdit, &frmMain::mnuEditUpdateZipDate, "mnuEditUpdateZipDate", "&UpdateZipDate", &frmMain::mnuEditUpdateZipDate_Click, false},
+        {&frmMain::mnuEdit, nullptr, "mnuEditBar2", "-", nullptr, false},
+        {&frmMain::mnuEdit, &frmMain::mnuEditSelectAll, "mnuEditSelectAll", "Select &All", &frmMain::mnuEditSelectAll_Click, false},
+        {&frmMain::mnuOptions, &frmMain::mnuOptionsBest, "mnuOptionsBest", "&Best compression", &frmMain::mnuOptionsBest_Click, true},
+        {&frmMain::mnuOptions, &frmMain::mnuOptionsNormal, "mnuOptionsNormal", "&Normal compression", &frmMain::mnuOptionsNormal_Click, true},
+        {&frmMain::mnuOptions, &frmMain::mnuOptionsFastest, "mnuOptionsFastest", "&Fastest compression", &frmMain::mnuOptionsFastest_Click, true},
+        {&frmMain::mnuOptions, &frmMain::mnuOptionsStore, "mnuOptionsStore", "&Store without compression", &frmMain::mnuOptionsStore_Click, true},
+        {&frmMain::mnuOptions, nullptr, "mnuOptionsBar1", "-", nullptr, false},
+        {&frmMain::mnuOptions, &frmMain::mnuOptionsMultidiskMode, "mnuOptionsMultidiskMode", "&Multidisk mode", &frmMain::mnuOptionsMultidiskMode_Click, true},
+        {&frmMain::mnuOptions, &frmMain::mnuOptionsClearDisks, "mnuOptionsClearDisks", "&Clear disks", &frmMain::mnuOptionsClearDisks_Click, true},
+        {&frmMain::mnuOptions, nullptr, "mnuOptionsBar2", "-", nullptr, false},
+        {&frmMain::mnuOptions, &frmMain::mnuOptionsUseTempFile, "mnuOptionsUseTempFile", "&Use Temp File", &frmMain::mnuOptionsUseTempFile_Click, true},
+        {&frmMain::mnuHelp, &frmMain::mnuHelpAbout, "mnuHelpAbout", "About the Tallyhold Compression Utility", &frmMain::mnuHelpAbout_Click, false},
     };
-    auto bar = [](QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+    return items;
+}
 
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileNew = item(mnuFile, "mnuFileNew", "&New Zipfile...");
-    mnuFileOpen = item(mnuFile, "mnuFileOpen", "&Open Zipfile...");
-    mnuFileClose = item(mnuFile, "mnuFileClose", "&Close Zipfile");
-    bar(mnuFile, "mnuFileBar1");
-    mnuFileTest = item(mnuFile, "mnuFileTest", "&Test Zipfile...");
-    mnuFileFix = mnuFile->addMenu(QStringLiteral("&Fix Zipfile..."));
-    mnuFileFix->setObjectName(QStringLiteral("mnuFileFix"));
-    mnuFileFix->menuAction()->setObjectName(QStringLiteral("mnuFileFix"));
-    mnuFileFixNormal = item(mnuFileFix, "mnuFileFixNormal", "Normal");
-    mnuFileFixAgressive = item(mnuFileFix, "mnuFileFixAgressive", "Agressive");
-    mnuFileDelete = item(mnuFile, "mnuFileDelete", "&Delete Zipfile...");
-    bar(mnuFile, "mnuFileBar2");
-    mnuFileExit = item(mnuFile, "mnuFileExit", "E&xit");
-
-    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuEditAdd = item(mnuEdit, "mnuEditAdd", "&Add...");
-    mnuEditDelete = item(mnuEdit, "mnuEditDelete", "&Delete");
-    mnuEditExtract = item(mnuEdit, "mnuEditExtract", "&Extract...");
-    mnuEditUpdate = item(mnuEdit, "mnuEditUpdate", "&Update...");
-    bar(mnuEdit, "mnuEditBar1");
-    mnuEditUpdateZipDate = item(mnuEdit, "mnuEditUpdateZipDate", "&UpdateZipDate");
-    bar(mnuEdit, "mnuEditBar2");
-    mnuEditSelectAll = item(mnuEdit, "mnuEditSelectAll", "Select &All");
-
-    mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
-    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-    mnuOptionsBest = item(mnuOptions, "mnuOptionsBest", "&Best compression");
-    mnuOptionsNormal = item(mnuOptions, "mnuOptionsNormal", "&Normal compression");
-    mnuOptionsFastest = item(mnuOptions, "mnuOptionsFastest", "&Fastest compression");
-    mnuOptionsStore = item(mnuOptions, "mnuOptionsStore", "&Store without compression");
-    bar(mnuOptions, "mnuOptionsBar1");
-    mnuOptionsMultidiskMode = item(mnuOptions, "mnuOptionsMultidiskMode", "&Multidisk mode");
-    mnuOptionsClearDisks = item(mnuOptions, "mnuOptionsClearDisks", "&Clear disks");
-    bar(mnuOptions, "mnuOptionsBar2");
-    mnuOptionsUseTempFile = item(mnuOptions, "mnuOptionsUseTempFile", "&Use Temp File");
-    for (QAction* a : {mnuOptionsBest, mnuOptionsNormal, mnuOptionsFastest, mnuOptionsStore, mnuOptionsMultidiskMode,
-                       mnuOptionsClearDisks, mnuOptionsUseTempFile})
-        a->setCheckable(true);
-
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpAbout = item(mnuHelp, "mnuHelpAbout", "About the Tallyhold Compression Utility");
-
-    for (QMenu* m : {mnuFile, mnuEdit, mnuOptions, mnuHelp}) m->menuAction()->setObjectName(m->objectName());
+void frmMain::createMenus() {
+    auto menu = [this](QMenu* parent, const char* name, const char* caption) {
+        QMenu* m = parent ? parent->addMenu(QString::fromLatin1(caption)) : menuBar()->addMenu(QString::fromLatin1(caption));
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    mnuFile = menu(nullptr, "mnuFile", "&File");
+    mnuEdit = menu(nullptr, "mnuEdit", "&Edit");
+    mnuOptions = menu(nullptr, "mnuOptions", "&Options");
+    mnuHelp = menu(nullptr, "mnuHelp", "&Help");
+    for (const MenuItem& item : menuItems()) {
+        QMenu* in = this->*item.menu;
+        if (!item.action) {
+            in->addSeparator()->setObjectName(QString::fromLatin1(item.name));
+            continue;
+        }
+        // The Fix sub-menu stands in the File menu just before its first item's place.
+        if (item.menu == &frmMain::mnuFileFix && !mnuFileFix) in = mnuFileFix = menu(mnuFile, "mnuFileFix", "&Fix Zipfile...");
+        QAction* a = in->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(QString::fromLatin1(item.name));
+        a->setCheckable(item.checkable);
+        this->*item.action = a;
+    }
 }
 
 void frmMain::createToolbar() {
@@ -330,28 +356,8 @@ void frmMain::connectEvents() {
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMain::mnuFile_Click);
     connect(mnuEdit, &QMenu::aboutToShow, this, &frmMain::mnuEdit_Click);
     connect(mnuOptions, &QMenu::aboutToShow, this, &frmMain::mnuOptions_Click);
-    connect(mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
-    connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
-    connect(mnuFileClose, &QAction::triggered, this, &frmMain::mnuFileClose_Click);
-    connect(mnuFileTest, &QAction::triggered, this, &frmMain::mnuFileTest_Click);
-    connect(mnuFileFixNormal, &QAction::triggered, this, &frmMain::mnuFileFixNormal_Click);
-    connect(mnuFileFixAgressive, &QAction::triggered, this, &frmMain::mnuFileFixAgressive_Click);
-    connect(mnuFileDelete, &QAction::triggered, this, &frmMain::mnuFileDelete_Click);
-    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
-    connect(mnuEditAdd, &QAction::triggered, this, &frmMain::mnuEditAdd_Click);
-    connect(mnuEditDelete, &QAction::triggered, this, &frmMain::mnuEditDelete_Click);
-    connect(mnuEditExtract, &QAction::triggered, this, &frmMain::mnuEditExtract_Click);
-    connect(mnuEditUpdate, &QAction::triggered, this, &frmMain::mnuEditUpdate_Click);
-    connect(mnuEditUpdateZipDate, &QAction::triggered, this, &frmMain::mnuEditUpdateZipDate_Click);
-    connect(mnuEditSelectAll, &QAction::triggered, this, &frmMain::mnuEditSelectAll_Click);
-    connect(mnuOptionsBest, &QAction::triggered, this, &frmMain::mnuOptionsBest_Click);
-    connect(mnuOptionsNormal, &QAction::triggered, this, &frmMain::mnuOptionsNormal_Click);
-    connect(mnuOptionsFastest, &QAction::triggered, this, &frmMain::mnuOptionsFastest_Click);
-    connect(mnuOptionsStore, &QAction::triggered, this, &frmMain::mnuOptionsStore_Click);
-    connect(mnuOptionsMultidiskMode, &QAction::triggered, this, &frmMain::mnuOptionsMultidiskMode_Click);
-    connect(mnuOptionsClearDisks, &QAction::triggered, this, &frmMain::mnuOptionsClearDisks_Click);
-    connect(mnuOptionsUseTempFile, &QAction::triggered, this, &frmMain::mnuOptionsUseTempFile_Click);
-    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+    for (const MenuItem& item : menuItems())
+        if (item.action) connect(this->*item.action, &QAction::triggered, this, [this, h = item.handler] { runCommand(h); });
     connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* a) { Toolbar1_ButtonClick(a->data().toString()); });
     connect(cmdAbort, &QPushButton::clicked, this, &frmMain::cmdAbort_Click);
     connect(lstMain->header(), &QHeaderView::sectionClicked, this, &frmMain::lstMain_ColumnClick);
@@ -363,6 +369,10 @@ void frmMain::Form_Load() {
     QFont listFont = lstMain->font();
     listFont.setBold(false);
     lstMain->setFont(listFont);
+    // The design width of "Time" holds HH:mm in the design font only; here it would show "05...".
+    const int timeWidth = lstMain->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) +
+                          2 * (lstMain->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lstMain) + 1) + 4;
+    lstMain->setColumnWidth(ColTime, qMax(lstMain->columnWidth(ColTime), timeWidth));
 
     m_design.clientWidth = ui::pixelsToTwips(m_client->width());
     m_design.clientHeight = ui::pixelsToTwips(m_client->height());
@@ -535,16 +545,20 @@ void frmMain::mnuOptionsUseTempFile_Click() { ZipMain->setUseTempFile(mnuOptions
 
 void frmMain::Toolbar1_ButtonClick(const QString& key) {
     if (m_busy != 0) return;
+    static const std::pair<const char*, void (frmMain::*)()> commands[] = {
+        {"New", &frmMain::mnuFileNew_Click},     {"Open", &frmMain::mnuFileOpen_Click},       {"Close", &frmMain::mnuFileClose_Click},
+        {"Add", &frmMain::mnuEditAdd_Click},     {"Delete", &frmMain::mnuEditDelete_Click},   {"Extract", &frmMain::mnuEditExtract_Click},
+        {"Update", &frmMain::mnuEditUpdate_Click},
+    };
+    for (const auto& [name, command] : commands)
+        if (key == QLatin1String(name)) return runCommand(command);
+}
+
+void frmMain::runCommand(void (frmMain::*command)()) {
     try {
-        if (key == QLatin1String("New")) mnuFileNew_Click();
-        else if (key == QLatin1String("Open")) mnuFileOpen_Click();
-        else if (key == QLatin1String("Close")) mnuFileClose_Click();
-        else if (key == QLatin1String("Add")) mnuEditAdd_Click();
-        else if (key == QLatin1String("Delete")) mnuEditDelete_Click();
-        else if (key == QLatin1String("Extract")) mnuEditExtract_Click();
-        else if (key == QLatin1String("Update")) mnuEditUpdate_Click();
-    } catch (...) {
-        // A failing toolbar command has no further effect.
+        (this->*command)();
+    } catch (const std::exception& e) {
+        ui::MsgBox(QString::fromLocal8Bit(e.what()), ui::vbCritical);
     }
 }
 
@@ -567,11 +581,12 @@ void frmMain::mnuFileNew_Click() {
 void frmMain::mnuFileOpen_Click() {
     const QString path = SelectZipDialog(PurposeOpen);
     if (path.isEmpty()) return;
-    SetBusy(false);
-    ZipMain->setZipFilename(path);
-    setWindowTitle(path + kOpenCaptionEnd);
-    ListArchive(QStringLiteral("Opening"));
-    SetBusy(true);
+    {
+        BusyScope busy(*this);
+        ZipMain->setZipFilename(path);
+        setWindowTitle(path + kOpenCaptionEnd);
+        ListArchive(QStringLiteral("Opening"));
+    }
     mnuEdit_Click();
 }
 
@@ -608,7 +623,7 @@ void frmMain::cmdAbort_Click() {
 // --- Listing and progress -------------------------------------------------------------------------
 
 void frmMain::ListArchive(const QString& doing) {
-    SetBusy(false);
+    BusyScope busy(*this);
     ListedFiles = 0;
     ListedBytes = 0;
     ListedPacked = 0;
@@ -625,7 +640,6 @@ void frmMain::ListArchive(const QString& doing) {
     lstMain->show();
     if (r > 0) HandleError(r, doing);
     ShowArchiveTotals();
-    SetBusy(true);
 }
 
 void frmMain::zipMain_Listing(const QString& FileName, qint64 size, qint64 PSize, const QString& FTime, int Ratio) {
@@ -708,29 +722,26 @@ void frmMain::lstMain_ColumnClick(int column) {
     sortList();
 }
 
-void frmMain::zipMain_Adding(const QString& FileName, qint64 size) {
-    setEntryStatus(QStringLiteral(" Adding file: ") + FileName + QStringLiteral(" (") + core::CalculateK(size) + QStringLiteral(",   0%)"));
+void frmMain::entryBegun(const QString& doing, const QString& FileName, qint64 size) {
+    setEntryStatus(QLatin1Char(' ') + doing + QStringLiteral(" file: ") + FileName + QStringLiteral(" (") + core::CalculateK(size) +
+                   QStringLiteral(",   0%)"));
 }
 
-void frmMain::zipMain_Extracting(const QString& FileName, qint64 size) {
-    setEntryStatus(QStringLiteral(" Extracting file: ") + FileName + QStringLiteral(" (") + core::CalculateK(size) + QStringLiteral(",   0%)"));
-}
-
-void frmMain::zipMain_Testing(const QString& FileName, qint64 size) {
-    setEntryStatus(QStringLiteral(" Testing file: ") + FileName + QStringLiteral(" (") + core::CalculateK(size) + QStringLiteral(",   0%)"));
-}
-
-void frmMain::zipMain_Updating(const QString& FileName, qint64 size) {
-    setEntryStatus(QStringLiteral(" Updating file: ") + FileName + QStringLiteral(" (") + core::CalculateK(size) + QStringLiteral(",   0%)"));
-}
+void frmMain::zipMain_Adding(const QString& FileName, qint64 size) { entryBegun(QStringLiteral("Adding"), FileName, size); }
+void frmMain::zipMain_Extracting(const QString& FileName, qint64 size) { entryBegun(QStringLiteral("Extracting"), FileName, size); }
+void frmMain::zipMain_Testing(const QString& FileName, qint64 size) { entryBegun(QStringLiteral("Testing"), FileName, size); }
+void frmMain::zipMain_Updating(const QString& FileName, qint64 size) { entryBegun(QStringLiteral("Updating"), FileName, size); }
 
 void frmMain::zipMain_Deleting(const QString& FileName) { setEntryStatus(QStringLiteral(" Deleting file: ") + FileName); }
 
 void frmMain::zipMain_Fixing(const QString& FileName) { setEntryStatus(QStringLiteral(" Repairing file: ") + FileName); }
 
 void frmMain::zipMain_Status(int Completion) {
+    // Only a line that shows a percentage has one to rewrite: the repair's line names the entry
+    // alone, and losing its last five characters to the figure garbled it.
     const QString t = statusText();
-    setStatus(t.left(qMax<qsizetype>(0, t.size() - 5)) + QString::number(Completion).rightJustified(3, QLatin1Char(' ')) +
+    if (t.endsWith(QLatin1String("%)")))
+        setStatus(t.left(qMax<qsizetype>(0, t.size() - 5)) + QString::number(Completion).rightJustified(3, QLatin1Char(' ')) +
               QStringLiteral("%)"));
     ui::DoEvents();
 }
@@ -761,8 +772,10 @@ void frmMain::zipMain_SkippingFile(const QString& FileName, int Reason) {
 void frmMain::mnuFileTest_Click() {
     const QString path = SelectZipDialog(PurposeTest);
     if (path.isEmpty()) return;
-    SetBusy(false);
+    BusyScope busy(*this);
     ZipMain->setZipFilename(path);
+    // The archive is the component's for this command only, whatever way the command ends.
+    AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
     setStatus(QStringLiteral(" Testing all files in ") + path + QStringLiteral("..."));
     const int r = archive::code(ZipMain->test());
     if (r == 0) {
@@ -774,31 +787,28 @@ void frmMain::mnuFileTest_Click() {
     } else {
         HandleError(r, QStringLiteral("testing"));
     }
-    ZipMain->setZipFilename(QString());
     SetProgress(0);
     setStatus(QStringLiteral(" Finished testing files."));
-    SetBusy(true);
 }
 
 void frmMain::mnuFileFixNormal_Click() { FixArchive(false); }
 void frmMain::mnuFileFixAgressive_Click() { FixArchive(true); }
 
 void frmMain::FixArchive(bool aggressive) {
-    SetBusy(false);
+    BusyScope busy(*this);
     const QString path = SelectZipDialog(PurposeFix);
     if (!path.isEmpty()) {
         ZipMain->setZipFilename(path);
+        AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
         setStatus(QStringLiteral(" Repairing Zip archive..."));
         const int r = archive::code(ZipMain->fix(aggressive));
         if (r == 0) ui::MsgBox(QStringLiteral("The specified Zip file has been fixed."), ui::vbInformation);
         else if (r == archive::code(archive::Result::ArchiveCorrupted))
             ui::MsgBox(QStringLiteral("The specified Zip file is too corrupted to be fixed."), ui::vbCritical);
         else HandleError(r, QStringLiteral("fixing"));
-        ZipMain->setZipFilename(QString());
         SetProgress(0);
         setStatus(QStringLiteral(" Finished fixing files."));
     }
-    SetBusy(true);
 }
 
 void frmMain::mnuFileDelete_Click() {
@@ -815,13 +825,12 @@ void frmMain::mnuFileDelete_Click() {
 }
 
 void frmMain::mnuEditUpdateZipDate_Click() {
-    SetBusy(false);
+    BusyScope busy(*this);
     setStatus(QStringLiteral(" Updating the Zip date..."));
     const int r = archive::code(ZipMain->updateZipDate());
     if (r != 0) HandleError(r, QStringLiteral("updating zip date"));
     else ui::MsgBox(QStringLiteral("Zip date has been updated."), ui::vbInformation);
     ShowArchiveTotals();
-    SetBusy(true);
 }
 
 // --- Entries --------------------------------------------------------------------------------------
@@ -829,7 +838,7 @@ void frmMain::mnuEditUpdateZipDate_Click() {
 void frmMain::AddOrUpdate(bool update) {
     const QString selection = SelectFilesDialog(update ? QStringLiteral("Update files") : QStringLiteral("Add files"));
     if (selection.isEmpty()) return;
-    SetBusy(false);
+    BusyScope busy(*this);
     // Each operation works on its own files alone.
     ZipMain->setFilesToProcess(QString());
     const qint64 count = CountSelectedFiles(selection);
@@ -850,25 +859,22 @@ void frmMain::AddOrUpdate(bool update) {
                      : QStringLiteral(" Finished adding files, updating list."));
     if (r != archive::code(archive::Result::Aborted)) ListArchive(QStringLiteral("listing"));
     ShowArchiveTotals();
-    SetBusy(true);
 }
 
 void frmMain::mnuEditAdd_Click() { AddOrUpdate(false); }
 void frmMain::mnuEditUpdate_Click() { AddOrUpdate(true); }
 
 void frmMain::mnuEditDelete_Click() {
-    SetBusy(false);
+    BusyScope busy(*this);
     ProcessSelectedFiles(0);
-    SetBusy(true);
 }
 
 void frmMain::mnuEditExtract_Click() {
     ExtractDialog dialog(*ZipMain, this);
     dialog.exec();
     if (dialog.ExtractCancelled) return;
-    SetBusy(false);
+    BusyScope busy(*this);
     ProcessSelectedFiles(1);
-    SetBusy(true);
 }
 
 void frmMain::mnuEditSelectAll_Click() {
@@ -891,19 +897,20 @@ void frmMain::ProcessSelectedFiles(int action) {
         const QString path = row->text(ColPath);
         ZipMain->addFileToProcess(path.isEmpty() ? name : path + QLatin1Char('/') + name);
     }
-    SetBusy(false);
     QString doing;
     int r = 0;
-    if (action == 0) {
-        setStatus(QStringLiteral(" Deleting ") + signedText(count) + QStringLiteral(" selected files..."));
-        r = archive::code(ZipMain->deleteFiles());
-        doing = QStringLiteral("deleting");
-    } else {
-        setStatus(QStringLiteral(" Extracting ") + signedText(count) + QStringLiteral(" selected files..."));
-        r = archive::code(ZipMain->extract(0));
-        doing = QStringLiteral("extracting");
+    {
+        BusyScope busy(*this);
+        if (action == 0) {
+            setStatus(QStringLiteral(" Deleting ") + signedText(count) + QStringLiteral(" selected files..."));
+            r = archive::code(ZipMain->deleteFiles());
+            doing = QStringLiteral("deleting");
+        } else {
+            setStatus(QStringLiteral(" Extracting ") + signedText(count) + QStringLiteral(" selected files..."));
+            r = archive::code(ZipMain->extract(0));
+            doing = QStringLiteral("extracting");
+        }
     }
-    SetBusy(true);
     if (r > 0) HandleError(r, doing);
     SetProgress(0);
     setStatus(QStringLiteral(" Finished ") + doing + QStringLiteral(" files, updating list..."));

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -103,6 +104,26 @@ protected:
 
 private:
     class Events;
+    struct MenuItem;
+    static const std::vector<MenuItem>& menuItems();
+
+    // The busy state for a scope: entered when made, left when the scope ends, however it ends.
+    class BusyScope {
+    public:
+        explicit BusyScope(frmMain& w) : m_w(w) { m_w.SetBusy(false); }
+        ~BusyScope() { m_w.SetBusy(true); }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        frmMain& m_w;
+    };
+
+    // Runs a menu or toolbar command; an exception from it is reported in a box, and the window,
+    // its busy state left by the command's guards, stays usable.
+    void runCommand(void (frmMain::*command)());
+    // The status line of an entry begun: " <doing> file: <name> (<size>K,   0%)".
+    void entryBegun(const QString& doing, const QString& FileName, qint64 size);
 
     void buildControls();
     void createMenus();

@@ -1,6 +1,10 @@
-// The database layer on a generated master index of 1,000,000 entries (its sixteen fields and two
-// indexes), each benchmark beside a raw-SQLite twin doing the same work in the same run:
+// The database layer on a generated master index of 1,000,000 entries in the shipped master database
+// (its table, indexes and saved queries as Basemaker makes them), each benchmark beside a raw-SQLite
+// twin doing the same work in the same run:
 //   - open a dynaset, MoveLast, RecordCount (and read the last record);
+//   - open the saved MasterIndexQuery and show its last record;
+//   - the first FindFirst on a freshly opened MasterIndexQuery, and later ones on an open one;
+//   - open a table of 100,000 records and find one key in it, 10,000 times;
 //   - 10,000 jumps to random AbsolutePositions, reading all sixteen fields;
 //   - reading 100,000 records in sequence from a random start;
 //   - FindFirst on the indexed key, as the master-index writer searches ("Uniquekey = n and Tag = 't'");
@@ -8,8 +12,10 @@
 // The table is generated once per process with a fixed seed in a scratch folder.
 
 #include "BenchSupport.h"
+#include "RawSqliteTwin.h"
+#include "basemaker/Basemaker.h"
+#include "basemaker/Script.h"
 #include "dao/Database.h"
-#include "dao/RawSqliteTwin.h"
 #include "dao/Workspace.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +31,8 @@ constexpr int kRows = 1'000'000;
 constexpr int kJumps = 10'000;
 constexpr int kScroll = 100'000;
 constexpr int kAdds = 100'000;
+constexpr int kTableRows = 100'000;
+constexpr int kFinds = 10'000;
 
 const char* const kFields[] = {"Familyref", "Personalref", "Surname", "Forename", "Maidenname", "Age",
                                "Participant", "Year", "CalculatedBirthYear", "Place", "County", "Relative",
@@ -63,35 +71,42 @@ QString insertSql() {
     return QStringLiteral("INSERT INTO MasterIndex (%1) VALUES (%2)").arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
-// The generated file: the table made through the layer (declared types, checks, indexes), the rows
-// written with raw SQLite in one transaction.
+// A shipped database made as Basemaker makes it, in the scratch folder.
+void makeShippedDatabase(const QString& name) {
+    auto db = dao::CreateDatabase(bench::scratchFolder() + name);
+    basemaker::runScript(*db, basemaker::definition(name));
+}
+
+// The generated master database: the shipped definition, the rows written with raw SQLite in one
+// transaction.
 const QString& masterIndexFile() {
     static const QString path = [] {
+        makeShippedDatabase(QStringLiteral("Ruravar.mdb"));
         const QString file = bench::scratchFolder() + QStringLiteral("Ruravar.mdb");
-        {
-            auto db = dao::CreateDatabase(file);
-            auto td = db->CreateTableDef(QStringLiteral("MasterIndex"));
-            for (int f = 0; f < 16; ++f) {
-                const QString name = QString::fromLatin1(kFields[f]);
-                const int type = name == QLatin1String("Uniquekey") ? dao::dbLong
-                                 : name == QLatin1String("CalculatedBirthYear") ? dao::dbInteger
-                                                                                 : dao::dbText;
-                auto field = td->CreateField(name, type, kSizes[f]);
-                if (type == dao::dbText) field->setAllowZeroLength(true);
-                td->Fields().Append(std::move(field));
-            }
-            db->TableDefs().Append(std::move(td));
-        }
-        {
-            dao::twin::RawDatabase raw(file);
-            std::mt19937 rng(1851);
-            raw.exec(QStringLiteral("BEGIN"));
-            raw.insertRows(insertSql(), kRows, [&](int i, QVariantList& v) { entry(i, rng, v); });
-            raw.exec(QStringLiteral("COMMIT"));
-        }
-        auto db = dao::OpenDatabase(file);
-        db->Execute(QStringLiteral("Create Index Uniquekey On MasterIndex (Uniquekey)"));
-        db->Execute(QStringLiteral("Create Index Names On MasterIndex (Surname, Forename)"));
+        bench::RawDatabase raw(file);
+        std::mt19937 rng(1851);
+        raw.exec(QStringLiteral("PRAGMA cache_size = -400000"));
+        raw.exec(QStringLiteral("BEGIN"));
+        raw.insertRows(insertSql(), kRows, [&](int i, QVariantList& v) { entry(i, rng, v); });
+        raw.exec(QStringLiteral("COMMIT"));
+        return file;
+    }();
+    return path;
+}
+
+// The civil registration database with 100,000 birth certificates (key, names, year).
+const QString& certificatesFile() {
+    static const QString path = [] {
+        makeShippedDatabase(QStringLiteral("Gencivil.mdb"));
+        const QString file = bench::scratchFolder() + QStringLiteral("Gencivil.mdb");
+        bench::RawDatabase raw(file);
+        std::mt19937 rng(1837);
+        raw.exec(QStringLiteral("BEGIN"));
+        raw.insertRows(QStringLiteral("INSERT INTO BirthCertificate (Uniquekey, Surname, Forename, Year) VALUES (?1, ?2, ?3, ?4)"),
+                       kTableRows, [&](int i, QVariantList& v) {
+                           v << i + 1 << syllables(rng, 2) << QStringLiteral("John") << QString::number(1837 + i % 75);
+                       });
+        raw.exec(QStringLiteral("COMMIT"));
         return file;
     }();
     return path;
@@ -102,8 +117,8 @@ dao::Database& masterIndexDb() {
     return *db;
 }
 
-dao::twin::RawDatabase& rawDb() {
-    static dao::twin::RawDatabase raw(masterIndexFile());
+bench::RawDatabase& rawDb() {
+    static bench::RawDatabase raw(masterIndexFile());
     return raw;
 }
 
@@ -284,5 +299,107 @@ void BM_Raw_AddNewUpdate(benchmark::State& state) {
     finish(state, kAdds);
 }
 BENCHMARK(BM_Raw_AddNewUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- the shipped MasterIndexQuery: open and show the last record
+
+const QString kMasterOrder = QStringLiteral("Surname, Forename, Year, rowid");
+
+void BM_MasterIndexQueryOpenLast(benchmark::State& state) {
+    auto& db = masterIndexDb();
+    for (auto _ : state) {
+        auto rs = db.OpenRecordset(QStringLiteral("MasterIndexQuery"), dao::dbOpenDynaset);
+        rs->MoveLast();
+        readAll(*rs);
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_MasterIndexQueryOpenLast)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_MasterIndexQueryOpenLast(benchmark::State& state) {
+    auto& raw = rawDb();
+    for (auto _ : state) {
+        const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex ORDER BY ") + kMasterOrder);
+        benchmark::DoNotOptimize(raw.readRows(kRowById, keys.back()));
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_Raw_MasterIndexQueryOpenLast)->Unit(benchmark::kMillisecond);
+
+// ---- FindFirst on MasterIndexQuery: the first on a freshly opened recordset, then later ones
+
+QString findCriteria(int key) { return QStringLiteral("Uniquekey = %1 and Tag = 'Mother'").arg(key); }
+
+void BM_MasterIndexQueryFirstFind(benchmark::State& state) {
+    auto& db = masterIndexDb();
+    std::mt19937 rng(19);
+    for (auto _ : state) {
+        auto rs = db.OpenRecordset(QStringLiteral("MasterIndexQuery"), dao::dbOpenDynaset);
+        rs->FindFirst(findCriteria(static_cast<int>(rng() % (kRows / 2))));
+        if (rs->NoMatch()) state.SkipWithError("no match");
+        readAll(*rs);
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_MasterIndexQueryFirstFind)->Unit(benchmark::kMicrosecond);
+
+void BM_MasterIndexQueryLaterFind(benchmark::State& state) {
+    auto rs = masterIndexDb().OpenRecordset(QStringLiteral("MasterIndexQuery"), dao::dbOpenDynaset);
+    rs->FindFirst(findCriteria(1));
+    std::mt19937 rng(23);
+    for (auto _ : state) {
+        rs->FindFirst(findCriteria(static_cast<int>(rng() % (kRows / 2))));
+        if (rs->NoMatch()) state.SkipWithError("no match");
+        readAll(*rs);
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_MasterIndexQueryLaterFind)->Unit(benchmark::kMicrosecond);
+
+// The twin of both: the first match in the query's order, then its row.
+void BM_Raw_MasterIndexQueryFind(benchmark::State& state) {
+    auto& raw = rawDb();
+    std::mt19937 rng(19);
+    for (auto _ : state) {
+        const int key = static_cast<int>(rng() % (kRows / 2));
+        const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = %1 AND Tag = 'Mother' ORDER BY %2 LIMIT 1")
+                                              .arg(key)
+                                              .arg(kMasterOrder));
+        if (rowid < 0) state.SkipWithError("no match");
+        benchmark::DoNotOptimize(raw.readRows(kRowById, rowid));
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_Raw_MasterIndexQueryFind)->Unit(benchmark::kMicrosecond);
+
+// ---- open a table of 100,000 records and find one key in it, 10,000 times
+
+void BM_OpenTableFindOneKey(benchmark::State& state) {
+    auto db = dao::OpenDatabase(certificatesFile());
+    std::mt19937 rng(29);
+    for (auto _ : state) {
+        for (int i = 0; i < kFinds; ++i) {
+            auto rs = db->OpenRecordset(QStringLiteral("BirthCertificate"), dao::dbOpenDynaset);
+            rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(1 + rng() % kTableRows));
+            if (rs->NoMatch()) state.SkipWithError("no match");
+            benchmark::DoNotOptimize(rs->Fields(QStringLiteral("Surname")).Value());
+        }
+    }
+    finish(state, kFinds);
+}
+BENCHMARK(BM_OpenTableFindOneKey)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_OpenTableFindOneKey(benchmark::State& state) {
+    bench::RawDatabase raw(certificatesFile());
+    std::mt19937 rng(29);
+    for (auto _ : state) {
+        for (int i = 0; i < kFinds; ++i) {
+            const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM BirthCertificate WHERE Uniquekey = %1").arg(1 + rng() % kTableRows));
+            if (rowid < 0) state.SkipWithError("no match");
+            benchmark::DoNotOptimize(raw.readRows(QStringLiteral("SELECT * FROM BirthCertificate WHERE rowid = ?1"), rowid));
+        }
+    }
+    finish(state, kFinds);
+}
+BENCHMARK(BM_Raw_OpenTableFindOneKey)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "BenchSupport.h"
 #include "dao/Database.h"
-#include "dao/RawSqliteTwin.h"
+#include "RawSqliteTwin.h"
 #include "dao/Workspace.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +42,7 @@ const QString& peopleFile() {
                                        "AsciiPlace Text(50), Uniquekey Long)"));
         }
         {
-            dao::twin::RawDatabase raw(file);
+            bench::RawDatabase raw(file);
             std::mt19937 rng(1851);
             raw.exec(QStringLiteral("BEGIN"));
             raw.insertRows(QStringLiteral("INSERT INTO People VALUES (?1, ?2, ?3, ?4, ?5)"), kRows, [&](int i, QVariantList& v) {
@@ -63,8 +63,8 @@ dao::Database& peopleDb() {
     return *db;
 }
 
-dao::twin::RawDatabase& rawDb() {
-    static dao::twin::RawDatabase raw(peopleFile());
+bench::RawDatabase& rawDb() {
+    static bench::RawDatabase raw(peopleFile());
     return raw;
 }
 

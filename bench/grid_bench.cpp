@@ -9,7 +9,7 @@
 
 #include "BenchSupport.h"
 #include "dao/Database.h"
-#include "dao/RawSqliteTwin.h"
+#include "RawSqliteTwin.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
@@ -52,7 +52,7 @@ const QString& peopleFile(int rows) {
             db->Execute(QStringLiteral("CREATE TABLE People (Uniquekey LONG, Surname TEXT(50), Forename TEXT(50), Year TEXT(4), "
                                        "Place TEXT(50), County TEXT(50), Age SHORT)"));
         }
-        dao::twin::RawDatabase raw(file);
+        bench::RawDatabase raw(file);
         raw.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
                                 "INSERT INTO People (Uniquekey, Surname, Forename, Year, Place, County, Age) "
                                 "SELECT x, 'Surname' || (x * 7919 % 9973), 'Given' || (x % 97), 1837 + x % 75, "

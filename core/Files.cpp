@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace core {
 
@@ -33,6 +34,11 @@ QString findFile(const QString& folder, const QString& name) {
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir + entry;
     return dir + name;
+}
+
+bool isPlainFileName(const QString& name) {
+    static const QRegularExpression bad(QStringLiteral("[/\\\\\\x00-\\x1f]"));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(bad);
 }
 
 }  // namespace core

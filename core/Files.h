@@ -24,4 +24,8 @@ QString withSlash(const QString& folder);
 // regard to case (the exact spelling first), else the folder and the name as given.
 QString findFile(const QString& folder, const QString& name);
 
+// A name that stays inside its folder: not empty, no folder in it, not "." or "..", nothing that
+// is not printable. Names read from the record-type rows are joined to the data folder only then.
+bool isPlainFileName(const QString& name);
+
 }  // namespace core

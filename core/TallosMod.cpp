@@ -67,7 +67,9 @@ bool TallosMod::Find_control_row(const QString& code) {
 }
 
 std::int32_t TallosMod::Next_uniquekey() {
-    if (!rsMasterKeys) throw runtimeError(91);
+    if (!rsMasterKeys || !dbMaster) throw runtimeError(91);
+    // Another program drawing a key from the same folder waits until this one is saved.
+    dao::WriteLock lock(*dbMaster);
     rsMasterKeys->Edit();
     try {
         const QVariant last = rsMasterKeys->Fields(QStringLiteral("Uniquekey")).Value();
@@ -76,9 +78,11 @@ std::int32_t TallosMod::Next_uniquekey() {
         if (next > std::numeric_limits<std::int32_t>::max()) throw runtimeError(6);
         rsMasterKeys->Fields(QStringLiteral("Uniquekey")) = QVariant::fromValue<qint32>(static_cast<std::int32_t>(next));
         rsMasterKeys->Update();
+        lock.commit();
         return static_cast<std::int32_t>(next);
     } catch (...) {
-        rsMasterKeys->CancelUpdate();
+        // A failed Update has already dropped the edit; the error to report is the first one.
+        if (rsMasterKeys->EditMode() != dao::dbEditNone) rsMasterKeys->CancelUpdate();
         throw;
     }
 }

@@ -21,6 +21,7 @@ CREATE TABLE [Correspondents] (
     [SelectToPrint] YESNO
 );
 CREATE UNIQUE INDEX [Correspondents_Reference] ON [Correspondents] ([Reference]);
+CREATE INDEX [Correspondents_OrganisationReference] ON [Correspondents] ([Organisation], [Reference]);
 
 -- AC1: the correspondents' activities, joined to Correspondents by Reference.
 CREATE TABLE [ActivityLog] (
@@ -30,7 +31,7 @@ CREATE TABLE [ActivityLog] (
     [Filereference] TEXT(50),
     [Pagereference] TEXT(50)
 );
-CREATE INDEX [ActivityLog_Reference] ON [ActivityLog] ([Reference]);
+CREATE INDEX [ActivityLog_ReferenceDate] ON [ActivityLog] ([Reference], [Date]);
 
 -- AB: address book entries; Reference is the key.
 CREATE TABLE [Addressbook] (
@@ -51,6 +52,7 @@ CREATE TABLE [Addressbook] (
     [SelectToPrint] YESNO
 );
 CREATE UNIQUE INDEX [Addressbook_Reference] ON [Addressbook] ([Reference]);
+CREATE INDEX [Addressbook_OrganisationReference] ON [Addressbook] ([Organisation], [Reference]);
 
 -- The address book's activities, joined to Addressbook by Reference.
 CREATE TABLE [ActivityBook] (

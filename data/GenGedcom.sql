@@ -48,7 +48,7 @@ CREATE TABLE [Gedcom] (
     [Notes]         MEMO
 );
 CREATE INDEX [Gedcom_Uniquekey] ON [Gedcom] ([Uniquekey]);
-CREATE INDEX [Gedcom_SurnameForename] ON [Gedcom] ([Surname], [Forename]);
+CREATE INDEX [Gedcom_SurnameForenameYear] ON [Gedcom] ([Surname], [Forename], [Year]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

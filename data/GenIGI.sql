@@ -41,7 +41,7 @@ CREATE TABLE [IGI] (
     [Notes]             MEMO
 );
 CREATE INDEX [IGI_Uniquekey] ON [IGI] ([Uniquekey]);
-CREATE INDEX [IGI_SurnameForename] ON [IGI] ([Surname], [Forename]);
+CREATE INDEX [IGI_SurnameForenameYear] ON [IGI] ([Surname], [Forename], [Year]);
 
 -- VF: Vital Records Index, British Isles, christenings and births.
 CREATE TABLE [VRIBICHRBRTH] (
@@ -80,7 +80,7 @@ CREATE TABLE [VRIBICHRBRTH] (
     [Notes]                    MEMO
 );
 CREATE INDEX [VRIBICHRBRTH_Uniquekey] ON [VRIBICHRBRTH] ([Uniquekey]);
-CREATE INDEX [VRIBICHRBRTH_SurnameForename] ON [VRIBICHRBRTH] ([Surname], [Forename]);
+CREATE INDEX [VRIBICHRBRTH_SurnameForenameYear] ON [VRIBICHRBRTH] ([Surname], [Forename], [Year]);
 
 -- VG: Vital Records Index, British Isles, marriages.
 CREATE TABLE [VRIBIMARR] (
@@ -126,7 +126,7 @@ CREATE TABLE [VRIBIMARR] (
     [Notes]                      MEMO
 );
 CREATE INDEX [VRIBIMARR_Uniquekey] ON [VRIBIMARR] ([Uniquekey]);
-CREATE INDEX [VRIBIMARR_HusbandSurnameHusbandForename] ON [VRIBIMARR] ([HusbandSurname], [HusbandForename]);
+CREATE INDEX [VRIBIMARR_HusbandSurnameHusbandForenameYear] ON [VRIBIMARR] ([HusbandSurname], [HusbandForename], [Year]);
 
 -- VD: Vital Records Index, North America, christenings and births. The reader stores the county code in County, the feed reads State: both are here.
 CREATE TABLE [VRINACHRBRTH] (
@@ -166,7 +166,7 @@ CREATE TABLE [VRINACHRBRTH] (
     [Notes]                    MEMO
 );
 CREATE INDEX [VRINACHRBRTH_Uniquekey] ON [VRINACHRBRTH] ([Uniquekey]);
-CREATE INDEX [VRINACHRBRTH_SurnameForename] ON [VRINACHRBRTH] ([Surname], [Forename]);
+CREATE INDEX [VRINACHRBRTH_SurnameForenameYear] ON [VRINACHRBRTH] ([Surname], [Forename], [Year]);
 
 -- VE: Vital Records Index, North America, marriages.
 CREATE TABLE [VRINAMARR] (
@@ -219,7 +219,7 @@ CREATE TABLE [VRINAMARR] (
     [Notes]                      MEMO
 );
 CREATE INDEX [VRINAMARR_Uniquekey] ON [VRINAMARR] ([Uniquekey]);
-CREATE INDEX [VRINAMARR_HusbandSurnameHusbandForename] ON [VRINAMARR] ([HusbandSurname], [HusbandForename]);
+CREATE INDEX [VRINAMARR_HusbandSurnameHusbandForenameYear] ON [VRINAMARR] ([HusbandSurname], [HusbandForename], [Year]);
 
 -- VA: Vital Records Index, Australia, christenings and births.
 CREATE TABLE [VRIAUCHRBRTH] (
@@ -256,7 +256,7 @@ CREATE TABLE [VRIAUCHRBRTH] (
     [Notes]                    MEMO
 );
 CREATE INDEX [VRIAUCHRBRTH_Uniquekey] ON [VRIAUCHRBRTH] ([Uniquekey]);
-CREATE INDEX [VRIAUCHRBRTH_SurnameForename] ON [VRIAUCHRBRTH] ([Surname], [Forename]);
+CREATE INDEX [VRIAUCHRBRTH_SurnameForenameYear] ON [VRIAUCHRBRTH] ([Surname], [Forename], [Year]);
 
 -- VC: Vital Records Index, Australia, marriages. The reader stores the spouse in Spousename, the feed splits Spouse: both are here.
 CREATE TABLE [VRIAUMARR] (
@@ -291,7 +291,7 @@ CREATE TABLE [VRIAUMARR] (
     [Notes]               MEMO
 );
 CREATE INDEX [VRIAUMARR_Uniquekey] ON [VRIAUMARR] ([Uniquekey]);
-CREATE INDEX [VRIAUMARR_HusbandSurnameHusbandForename] ON [VRIAUMARR] ([HusbandSurname], [HusbandForename]);
+CREATE INDEX [VRIAUMARR_HusbandSurnameHusbandForenameYear] ON [VRIAUMARR] ([HusbandSurname], [HusbandForename], [Year]);
 
 -- VB: Vital Records Index, Australia, deaths.
 CREATE TABLE [VRIAUDEATH] (
@@ -328,7 +328,7 @@ CREATE TABLE [VRIAUDEATH] (
     [Notes]               MEMO
 );
 CREATE INDEX [VRIAUDEATH_Uniquekey] ON [VRIAUDEATH] ([Uniquekey]);
-CREATE INDEX [VRIAUDEATH_SurnameForename] ON [VRIAUDEATH] ([Surname], [Forename]);
+CREATE INDEX [VRIAUDEATH_SurnameForenameYear] ON [VRIAUDEATH] ([Surname], [Forename], [Year]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

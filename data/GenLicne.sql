@@ -48,6 +48,7 @@ CREATE TABLE [Allegations] (
 CREATE INDEX [Allegations_Uniquekey] ON [Allegations] ([Uniquekey]);
 CREATE INDEX [Allegations_Groomsname] ON [Allegations] ([Groomsname]);
 CREATE INDEX [Allegations_Bridesname] ON [Allegations] ([Bridesname]);
+CREATE INDEX [Allegations_YearGroomsname] ON [Allegations] ([Year], [Groomsname]);
 
 -- LB: marriage licence bonds.
 CREATE TABLE [Bonds] (
@@ -100,6 +101,7 @@ CREATE TABLE [Bonds] (
 CREATE INDEX [Bonds_Uniquekey] ON [Bonds] ([Uniquekey]);
 CREATE INDEX [Bonds_Groomsname] ON [Bonds] ([Groomsname]);
 CREATE INDEX [Bonds_Bridesname] ON [Bonds] ([Bridesname]);
+CREATE INDEX [Bonds_YearGroomsname] ON [Bonds] ([Year], [Groomsname]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

@@ -21,6 +21,7 @@ CREATE TABLE [ChurchMI] (
     [Notes]          MEMO
 );
 CREATE INDEX [ChurchMI_Uniquekey] ON [ChurchMI] ([Uniquekey]);
+CREATE INDEX [ChurchMI_ChurchUniquekey] ON [ChurchMI] ([Church], [Uniquekey]);
 
 -- MJ: cemetery registers and the inscriptions of cemeteries.
 CREATE TABLE [Cemetery] (
@@ -57,7 +58,7 @@ CREATE TABLE [Cemetery] (
     [Notes]                MEMO
 );
 CREATE INDEX [Cemetery_Uniquekey] ON [Cemetery] ([Uniquekey]);
-CREATE INDEX [Cemetery_SurnameForename] ON [Cemetery] ([Surname], [Forename]);
+CREATE INDEX [Cemetery_SurnameForenameYear] ON [Cemetery] ([Surname], [Forename], [Year]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

@@ -25,6 +25,7 @@ CREATE TABLE [Court] (
     [Notes]          MEMO
 );
 CREATE INDEX [Court_Uniquekey] ON [Court] ([Uniquekey]);
+CREATE INDEX [Court_YearUniquekey] ON [Court] ([Year], [Uniquekey]);
 
 -- TP: tax and population records: hearth tax, land tax, protestation returns, rate books.
 CREATE TABLE [TaxPopulation] (
@@ -53,7 +54,7 @@ CREATE TABLE [TaxPopulation] (
     [Notes]         MEMO
 );
 CREATE INDEX [TaxPopulation_Uniquekey] ON [TaxPopulation] ([Uniquekey]);
-CREATE INDEX [TaxPopulation_SurnameForename] ON [TaxPopulation] ([Surname], [Forename]);
+CREATE INDEX [TaxPopulation_SurnameForenameYear] ON [TaxPopulation] ([Surname], [Forename], [Year]);
 
 -- DD: title deeds and other property records.
 CREATE TABLE [TitleDeeds] (
@@ -76,6 +77,7 @@ CREATE TABLE [TitleDeeds] (
     [Notes]          MEMO
 );
 CREATE INDEX [TitleDeeds_Uniquekey] ON [TitleDeeds] ([Uniquekey]);
+CREATE INDEX [TitleDeeds_NameofPropertyUniquekey] ON [TitleDeeds] ([NameofProperty], [Uniquekey]);
 
 -- AP: apprenticeship indentures and registers.
 CREATE TABLE [Apprentices] (
@@ -111,7 +113,7 @@ CREATE TABLE [Apprentices] (
     [Notes]              MEMO
 );
 CREATE INDEX [Apprentices_Uniquekey] ON [Apprentices] ([Uniquekey]);
-CREATE INDEX [Apprentices_SurnameForename] ON [Apprentices] ([Surname], [Forename]);
+CREATE INDEX [Apprentices_SurnameForenameYear] ON [Apprentices] ([Surname], [Forename], [Year]);
 
 -- OR: any other source.
 CREATE TABLE [OtherSources] (
@@ -133,6 +135,7 @@ CREATE TABLE [OtherSources] (
     [Notes]          MEMO
 );
 CREATE INDEX [OtherSources_Uniquekey] ON [OtherSources] ([Uniquekey]);
+CREATE INDEX [OtherSources_YearUniquekey] ON [OtherSources] ([Year], [Uniquekey]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

@@ -22,6 +22,7 @@ CREATE TABLE [Images] (
     [Notes]          MEMO
 );
 CREATE INDEX [Images_Uniquekey] ON [Images] ([Uniquekey]);
+CREATE INDEX [Images_YearUniquekey] ON [Images] ([Year], [Uniquekey]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

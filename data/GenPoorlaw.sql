@@ -35,7 +35,7 @@ CREATE TABLE [WorkhouseAdmissions] (
     [Notes]               MEMO
 );
 CREATE INDEX [WorkhouseAdmissions_Uniquekey] ON [WorkhouseAdmissions] ([Uniquekey]);
-CREATE INDEX [WorkhouseAdmissions_SurnameForename] ON [WorkhouseAdmissions] ([Surname], [Forename]);
+CREATE INDEX [WorkhouseAdmissions_SurnameForenameYear] ON [WorkhouseAdmissions] ([Surname], [Forename], [Year]);
 
 -- UB: workhouse registers of births.
 CREATE TABLE [WorkhouseBirths] (
@@ -69,7 +69,7 @@ CREATE TABLE [WorkhouseBirths] (
     [Notes]             MEMO
 );
 CREATE INDEX [WorkhouseBirths_Uniquekey] ON [WorkhouseBirths] ([Uniquekey]);
-CREATE INDEX [WorkhouseBirths_SurnameForename] ON [WorkhouseBirths] ([Surname], [Forename]);
+CREATE INDEX [WorkhouseBirths_SurnameForenameYear] ON [WorkhouseBirths] ([Surname], [Forename], [Year]);
 
 -- UC: other records of the poor law unions (minutes, relief lists, settlement papers).
 CREATE TABLE [PoorLawRecords] (
@@ -90,6 +90,7 @@ CREATE TABLE [PoorLawRecords] (
     [Notes]          MEMO
 );
 CREATE INDEX [PoorLawRecords_Uniquekey] ON [PoorLawRecords] ([Uniquekey]);
+CREATE INDEX [PoorLawRecords_YearUniquekey] ON [PoorLawRecords] ([Year], [Uniquekey]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

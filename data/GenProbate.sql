@@ -31,7 +31,7 @@ CREATE TABLE [ProbatePre1858] (
     [Notes]          MEMO
 );
 CREATE INDEX [ProbatePre1858_Uniquekey] ON [ProbatePre1858] ([Uniquekey]);
-CREATE INDEX [ProbatePre1858_SurnameForename] ON [ProbatePre1858] ([Surname], [Forename]);
+CREATE INDEX [ProbatePre1858_SurnameForenameYear] ON [ProbatePre1858] ([Surname], [Forename], [Year]);
 
 -- PC: the national probate calendar and the wills proved from 1858.
 CREATE TABLE [Probate1858on] (
@@ -76,7 +76,7 @@ CREATE TABLE [Probate1858on] (
     [Notes]                MEMO
 );
 CREATE INDEX [Probate1858on_Uniquekey] ON [Probate1858on] ([Uniquekey]);
-CREATE INDEX [Probate1858on_SurnameForename] ON [Probate1858on] ([Surname], [Forename]);
+CREATE INDEX [Probate1858on_SurnameForenameYear] ON [Probate1858on] ([Surname], [Forename], [Year]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

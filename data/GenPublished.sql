@@ -27,7 +27,7 @@ CREATE TABLE [Directories] (
     [Notes]           MEMO
 );
 CREATE INDEX [Directories_Uniquekey] ON [Directories] ([Uniquekey]);
-CREATE INDEX [Directories_SurnameForename] ON [Directories] ([Surname], [Forename]);
+CREATE INDEX [Directories_SurnameForenameYear] ON [Directories] ([Surname], [Forename], [Year]);
 
 -- TY: newspaper notices and reports.
 CREATE TABLE [Newspapers] (
@@ -51,6 +51,7 @@ CREATE TABLE [Newspapers] (
     [Notes]              MEMO
 );
 CREATE INDEX [Newspapers_Uniquekey] ON [Newspapers] ([Uniquekey]);
+CREATE INDEX [Newspapers_YearUniquekey] ON [Newspapers] ([Year], [Uniquekey]);
 
 -- TZ: books, journals and other publications.
 CREATE TABLE [Publications] (
@@ -74,6 +75,7 @@ CREATE TABLE [Publications] (
     [Notes]             MEMO
 );
 CREATE INDEX [Publications_Uniquekey] ON [Publications] ([Uniquekey]);
+CREATE INDEX [Publications_NameofSourceUniquekey] ON [Publications] ([NameofSource], [Uniquekey]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

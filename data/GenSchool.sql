@@ -35,7 +35,7 @@ CREATE TABLE [Admissions] (
     [Notes]             MEMO
 );
 CREATE INDEX [Admissions_Uniquekey] ON [Admissions] ([Uniquekey]);
-CREATE INDEX [Admissions_SurnameForename] ON [Admissions] ([Surname], [Forename]);
+CREATE INDEX [Admissions_SurnameForenameYear] ON [Admissions] ([Surname], [Forename], [Year]);
 
 -- WL: school log books.
 CREATE TABLE [Logbooks] (
@@ -57,6 +57,7 @@ CREATE TABLE [Logbooks] (
     [Notes]         MEMO
 );
 CREATE INDEX [Logbooks_Uniquekey] ON [Logbooks] ([Uniquekey]);
+CREATE INDEX [Logbooks_YearUniquekey] ON [Logbooks] ([Year], [Uniquekey]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

@@ -29,7 +29,7 @@ CREATE TABLE [BirthIndex] (
     [Notes]                MEMO
 );
 CREATE INDEX [BirthIndex_Uniquekey] ON [BirthIndex] ([Uniquekey]);
-CREATE INDEX [BirthIndex_SurnameForename] ON [BirthIndex] ([Surname], [Forename]);
+CREATE INDEX [BirthIndex_SurnameForenameYearQuarter] ON [BirthIndex] ([Surname], [Forename], [Year], [Quarter]);
 
 -- CY: civil registration marriage index of England and Wales. No Spousename field: the migration splits every SpouseSurname only when the table has none.
 CREATE TABLE [MarriageIndex] (
@@ -59,7 +59,7 @@ CREATE TABLE [MarriageIndex] (
     [Notes]                MEMO
 );
 CREATE INDEX [MarriageIndex_Uniquekey] ON [MarriageIndex] ([Uniquekey]);
-CREATE INDEX [MarriageIndex_SurnameForename] ON [MarriageIndex] ([Surname], [Forename]);
+CREATE INDEX [MarriageIndex_SurnameForenameYearQuarter] ON [MarriageIndex] ([Surname], [Forename], [Year], [Quarter]);
 
 -- CZ: civil registration death index of England and Wales.
 CREATE TABLE [DeathIndex] (
@@ -88,7 +88,7 @@ CREATE TABLE [DeathIndex] (
     [Notes]                MEMO
 );
 CREATE INDEX [DeathIndex_Uniquekey] ON [DeathIndex] ([Uniquekey]);
-CREATE INDEX [DeathIndex_SurnameForename] ON [DeathIndex] ([Surname], [Forename]);
+CREATE INDEX [DeathIndex_SurnameForenameYearQuarter] ON [DeathIndex] ([Surname], [Forename], [Year], [Quarter]);
 
 -- CB: birth certificate of England and Wales (window BCertUK).
 CREATE TABLE [BirthCertificate] (
@@ -133,7 +133,7 @@ CREATE TABLE [BirthCertificate] (
     [Notes]                 MEMO
 );
 CREATE INDEX [BirthCertificate_Uniquekey] ON [BirthCertificate] ([Uniquekey]);
-CREATE INDEX [BirthCertificate_SurnameForename] ON [BirthCertificate] ([Surname], [Forename]);
+CREATE INDEX [BirthCertificate_SurnameForenameYear] ON [BirthCertificate] ([Surname], [Forename], [Year]);
 
 -- CM: marriage certificate of England and Wales (window MCertUK).
 CREATE TABLE [MarriageCertificate] (
@@ -208,7 +208,7 @@ CREATE TABLE [MarriageCertificate] (
     [Notes]                MEMO
 );
 CREATE INDEX [MarriageCertificate_Uniquekey] ON [MarriageCertificate] ([Uniquekey]);
-CREATE INDEX [MarriageCertificate_SurnameForename] ON [MarriageCertificate] ([Surname], [Forename]);
+CREATE INDEX [MarriageCertificate_SurnameForenameYear] ON [MarriageCertificate] ([Surname], [Forename], [Year]);
 
 -- CD: death certificate of England and Wales, both the pre-1969 and the 1969+ form (window DCertUK).
 CREATE TABLE [DeathCertificate] (
@@ -255,7 +255,7 @@ CREATE TABLE [DeathCertificate] (
     [Notes]                MEMO
 );
 CREATE INDEX [DeathCertificate_Uniquekey] ON [DeathCertificate] ([Uniquekey]);
-CREATE INDEX [DeathCertificate_SurnameForename] ON [DeathCertificate] ([Surname], [Forename]);
+CREATE INDEX [DeathCertificate_SurnameForenameYear] ON [DeathCertificate] ([Surname], [Forename], [Year]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

@@ -29,7 +29,7 @@ CREATE TABLE [BirthIndex] (
     [Notes]                MEMO
 );
 CREATE INDEX [BirthIndex_Uniquekey] ON [BirthIndex] ([Uniquekey]);
-CREATE INDEX [BirthIndex_SurnameForename] ON [BirthIndex] ([Surname], [Forename]);
+CREATE INDEX [BirthIndex_SurnameForenameYearQuarter] ON [BirthIndex] ([Surname], [Forename], [Year], [Quarter]);
 
 -- IY: civil registration marriage index of Ireland.
 CREATE TABLE [MarriageIndex] (
@@ -59,7 +59,7 @@ CREATE TABLE [MarriageIndex] (
     [Notes]                MEMO
 );
 CREATE INDEX [MarriageIndex_Uniquekey] ON [MarriageIndex] ([Uniquekey]);
-CREATE INDEX [MarriageIndex_SurnameForename] ON [MarriageIndex] ([Surname], [Forename]);
+CREATE INDEX [MarriageIndex_SurnameForenameYearQuarter] ON [MarriageIndex] ([Surname], [Forename], [Year], [Quarter]);
 
 -- IZ: civil registration death index of Ireland.
 CREATE TABLE [DeathIndex] (
@@ -88,7 +88,7 @@ CREATE TABLE [DeathIndex] (
     [Notes]                MEMO
 );
 CREATE INDEX [DeathIndex_Uniquekey] ON [DeathIndex] ([Uniquekey]);
-CREATE INDEX [DeathIndex_SurnameForename] ON [DeathIndex] ([Surname], [Forename]);
+CREATE INDEX [DeathIndex_SurnameForenameYearQuarter] ON [DeathIndex] ([Surname], [Forename], [Year], [Quarter]);
 
 -- IB: Irish birth register entry (window BCertIRE).
 CREATE TABLE [BirthCertificate] (
@@ -132,7 +132,7 @@ CREATE TABLE [BirthCertificate] (
     [Notes]                 MEMO
 );
 CREATE INDEX [BirthCertificate_Uniquekey] ON [BirthCertificate] ([Uniquekey]);
-CREATE INDEX [BirthCertificate_SurnameForename] ON [BirthCertificate] ([Surname], [Forename]);
+CREATE INDEX [BirthCertificate_SurnameForenameYear] ON [BirthCertificate] ([Surname], [Forename], [Year]);
 
 -- IN: Irish marriage, Church of Ireland (window MCertUK, same boxes as CM).
 CREATE TABLE [MarriageCofI] (
@@ -207,7 +207,7 @@ CREATE TABLE [MarriageCofI] (
     [Notes]                MEMO
 );
 CREATE INDEX [MarriageCofI_Uniquekey] ON [MarriageCofI] ([Uniquekey]);
-CREATE INDEX [MarriageCofI_SurnameForename] ON [MarriageCofI] ([Surname], [Forename]);
+CREATE INDEX [MarriageCofI_SurnameForenameYear] ON [MarriageCofI] ([Surname], [Forename], [Year]);
 
 -- IM: Irish marriage, Roman Catholic (window MCertUK, same boxes as CM).
 CREATE TABLE [MarriageCatholic] (
@@ -282,7 +282,7 @@ CREATE TABLE [MarriageCatholic] (
     [Notes]                MEMO
 );
 CREATE INDEX [MarriageCatholic_Uniquekey] ON [MarriageCatholic] ([Uniquekey]);
-CREATE INDEX [MarriageCatholic_SurnameForename] ON [MarriageCatholic] ([Surname], [Forename]);
+CREATE INDEX [MarriageCatholic_SurnameForenameYear] ON [MarriageCatholic] ([Surname], [Forename], [Year]);
 
 -- ID: Irish death register entry (window DCertIRE).
 CREATE TABLE [DeathCertificate] (
@@ -320,7 +320,7 @@ CREATE TABLE [DeathCertificate] (
     [Notes]                MEMO
 );
 CREATE INDEX [DeathCertificate_Uniquekey] ON [DeathCertificate] ([Uniquekey]);
-CREATE INDEX [DeathCertificate_SurnameForename] ON [DeathCertificate] ([Surname], [Forename]);
+CREATE INDEX [DeathCertificate_SurnameForenameYear] ON [DeathCertificate] ([Surname], [Forename], [Year]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

@@ -19,6 +19,7 @@ CREATE TABLE [ResearchNotes] (
     [Notes]          MEMO
 );
 CREATE INDEX [ResearchNotes_Uniquekey] ON [ResearchNotes] ([Uniquekey]);
+CREATE INDEX [ResearchNotes_DateUniquekey] ON [ResearchNotes] ([Date], [Uniquekey]);
 
 -- RB: research still to do.
 CREATE TABLE [ToDoList] (
@@ -37,6 +38,7 @@ CREATE TABLE [ToDoList] (
     [Notes]         MEMO
 );
 CREATE INDEX [ToDoList_Uniquekey] ON [ToDoList] ([Uniquekey]);
+CREATE INDEX [ToDoList_DateUniquekey] ON [ToDoList] ([Date], [Uniquekey]);
 
 -- RC: the researcher's library of books, films, fiche and discs.
 CREATE TABLE [Library] (
@@ -57,6 +59,7 @@ CREATE TABLE [Library] (
     [Notes]             MEMO
 );
 CREATE INDEX [Library_Uniquekey] ON [Library] ([Uniquekey]);
+CREATE INDEX [Library_TitleUniquekey] ON [Library] ([Title], [Uniquekey]);
 
 -- RD: names, places and periods of interest, one's own and other members'.
 CREATE TABLE [MembersInterests] (
@@ -77,6 +80,7 @@ CREATE TABLE [MembersInterests] (
     [Notes]          MEMO
 );
 CREATE INDEX [MembersInterests_Uniquekey] ON [MembersInterests] ([Uniquekey]);
+CREATE INDEX [MembersInterests_NameofinterestUniquekey] ON [MembersInterests] ([Nameofinterest], [Uniquekey]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

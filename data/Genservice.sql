@@ -27,7 +27,7 @@ CREATE TABLE [ArmyLists] (
     [Notes]            MEMO
 );
 CREATE INDEX [ArmyLists_Uniquekey] ON [ArmyLists] ([Uniquekey]);
-CREATE INDEX [ArmyLists_SurnameForename] ON [ArmyLists] ([Surname], [Forename]);
+CREATE INDEX [ArmyLists_SurnameForenameYear] ON [ArmyLists] ([Surname], [Forename], [Year]);
 
 -- FH: army service documents other than the lists (attestations, muster rolls, pensions).
 CREATE TABLE [ArmyDocuments] (
@@ -61,7 +61,7 @@ CREATE TABLE [ArmyDocuments] (
     [Notes]            MEMO
 );
 CREATE INDEX [ArmyDocuments_Uniquekey] ON [ArmyDocuments] ([Uniquekey]);
-CREATE INDEX [ArmyDocuments_SurnameForename] ON [ArmyDocuments] ([Surname], [Forename]);
+CREATE INDEX [ArmyDocuments_SurnameForenameYear] ON [ArmyDocuments] ([Surname], [Forename], [Year]);
 
 -- FD: the printed Navy Lists of officers.
 CREATE TABLE [NavyLists] (
@@ -89,7 +89,7 @@ CREATE TABLE [NavyLists] (
     [Notes]            MEMO
 );
 CREATE INDEX [NavyLists_Uniquekey] ON [NavyLists] ([Uniquekey]);
-CREATE INDEX [NavyLists_SurnameForename] ON [NavyLists] ([Surname], [Forename]);
+CREATE INDEX [NavyLists_SurnameForenameYear] ON [NavyLists] ([Surname], [Forename], [Year]);
 
 -- FI: navy service documents other than the lists (service registers, ships' musters).
 CREATE TABLE [NavyDocuments] (
@@ -123,7 +123,7 @@ CREATE TABLE [NavyDocuments] (
     [Notes]            MEMO
 );
 CREATE INDEX [NavyDocuments_Uniquekey] ON [NavyDocuments] ([Uniquekey]);
-CREATE INDEX [NavyDocuments_SurnameForename] ON [NavyDocuments] ([Surname], [Forename]);
+CREATE INDEX [NavyDocuments_SurnameForenameYear] ON [NavyDocuments] ([Surname], [Forename], [Year]);
 
 -- FB: Royal Marines documents.
 CREATE TABLE [RoyalMarines] (
@@ -157,7 +157,7 @@ CREATE TABLE [RoyalMarines] (
     [Notes]            MEMO
 );
 CREATE INDEX [RoyalMarines_Uniquekey] ON [RoyalMarines] ([Uniquekey]);
-CREATE INDEX [RoyalMarines_SurnameForename] ON [RoyalMarines] ([Surname], [Forename]);
+CREATE INDEX [RoyalMarines_SurnameForenameYear] ON [RoyalMarines] ([Surname], [Forename], [Year]);
 
 -- FF: Royal Air Force and Royal Flying Corps documents.
 CREATE TABLE [RAF] (
@@ -191,7 +191,7 @@ CREATE TABLE [RAF] (
     [Notes]            MEMO
 );
 CREATE INDEX [RAF_Uniquekey] ON [RAF] ([Uniquekey]);
-CREATE INDEX [RAF_SurnameForename] ON [RAF] ([Surname], [Forename]);
+CREATE INDEX [RAF_SurnameForenameYear] ON [RAF] ([Surname], [Forename], [Year]);
 
 -- FC: Merchant Navy documents (crew lists, seamen's registers, certificates).
 CREATE TABLE [MerchantNavy] (
@@ -225,7 +225,7 @@ CREATE TABLE [MerchantNavy] (
     [Notes]          MEMO
 );
 CREATE INDEX [MerchantNavy_Uniquekey] ON [MerchantNavy] ([Uniquekey]);
-CREATE INDEX [MerchantNavy_SurnameForename] ON [MerchantNavy] ([Surname], [Forename]);
+CREATE INDEX [MerchantNavy_SurnameForenameYear] ON [MerchantNavy] ([Surname], [Forename], [Year]);
 
 -- FE: campaign and gallantry medal rolls of all services.
 CREATE TABLE [MedalRolls] (
@@ -255,7 +255,7 @@ CREATE TABLE [MedalRolls] (
     [Notes]         MEMO
 );
 CREATE INDEX [MedalRolls_Uniquekey] ON [MedalRolls] ([Uniquekey]);
-CREATE INDEX [MedalRolls_SurnameForename] ON [MedalRolls] ([Surname], [Forename]);
+CREATE INDEX [MedalRolls_SurnameForenameYear] ON [MedalRolls] ([Surname], [Forename], [Year]);
 
 -- FG: Commonwealth war graves (the Debt of Honour register).
 CREATE TABLE [Wargraves] (
@@ -291,7 +291,7 @@ CREATE TABLE [Wargraves] (
     [Notes]               MEMO
 );
 CREATE INDEX [Wargraves_Uniquekey] ON [Wargraves] ([Uniquekey]);
-CREATE INDEX [Wargraves_SurnameForename] ON [Wargraves] ([Surname], [Forename]);
+CREATE INDEX [Wargraves_SurnameForenameYear] ON [Wargraves] ([Surname], [Forename], [Year]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

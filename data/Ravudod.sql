@@ -29,7 +29,7 @@ CREATE TABLE [BirthIndex] (
     [Notes]             MEMO
 );
 CREATE INDEX [BirthIndex_Uniquekey] ON [BirthIndex] ([Uniquekey]);
-CREATE INDEX [BirthIndex_SurnameForename] ON [BirthIndex] ([Surname], [Forename]);
+CREATE INDEX [BirthIndex_SurnameForenameYear] ON [BirthIndex] ([Surname], [Forename], [Year]);
 
 -- SY: statutory marriage index of Scotland.
 CREATE TABLE [MarriageIndex] (
@@ -59,7 +59,7 @@ CREATE TABLE [MarriageIndex] (
     [Notes]             MEMO
 );
 CREATE INDEX [MarriageIndex_Uniquekey] ON [MarriageIndex] ([Uniquekey]);
-CREATE INDEX [MarriageIndex_SurnameForename] ON [MarriageIndex] ([Surname], [Forename]);
+CREATE INDEX [MarriageIndex_SurnameForenameYear] ON [MarriageIndex] ([Surname], [Forename], [Year]);
 
 -- SZ: statutory death index of Scotland; the mother's maiden surname is in MotherName.
 CREATE TABLE [DeathIndex] (
@@ -90,7 +90,7 @@ CREATE TABLE [DeathIndex] (
     [Notes]               MEMO
 );
 CREATE INDEX [DeathIndex_Uniquekey] ON [DeathIndex] ([Uniquekey]);
-CREATE INDEX [DeathIndex_SurnameForename] ON [DeathIndex] ([Surname], [Forename]);
+CREATE INDEX [DeathIndex_SurnameForenameYear] ON [DeathIndex] ([Surname], [Forename], [Year]);
 
 -- SB: Scottish birth extract (window BCertSCO).
 CREATE TABLE [BirthCertificate] (
@@ -142,7 +142,7 @@ CREATE TABLE [BirthCertificate] (
     [Notes]                MEMO
 );
 CREATE INDEX [BirthCertificate_Uniquekey] ON [BirthCertificate] ([Uniquekey]);
-CREATE INDEX [BirthCertificate_SurnameForename] ON [BirthCertificate] ([Surname], [Forename]);
+CREATE INDEX [BirthCertificate_SurnameForenameYear] ON [BirthCertificate] ([Surname], [Forename], [Year]);
 
 -- SM: Scottish marriage extract (window MCertSCO).
 CREATE TABLE [MarriageCertificate] (
@@ -217,7 +217,7 @@ CREATE TABLE [MarriageCertificate] (
     [Notes]                MEMO
 );
 CREATE INDEX [MarriageCertificate_Uniquekey] ON [MarriageCertificate] ([Uniquekey]);
-CREATE INDEX [MarriageCertificate_SurnameForename] ON [MarriageCertificate] ([Surname], [Forename]);
+CREATE INDEX [MarriageCertificate_SurnameForenameYear] ON [MarriageCertificate] ([Surname], [Forename], [Year]);
 
 -- SD: Scottish death extract (window DCertSCO).
 CREATE TABLE [DeathCertificate] (
@@ -271,7 +271,7 @@ CREATE TABLE [DeathCertificate] (
     [Notes]                  MEMO
 );
 CREATE INDEX [DeathCertificate_Uniquekey] ON [DeathCertificate] ([Uniquekey]);
-CREATE INDEX [DeathCertificate_SurnameForename] ON [DeathCertificate] ([Surname], [Forename]);
+CREATE INDEX [DeathCertificate_SurnameForenameYear] ON [DeathCertificate] ([Surname], [Forename], [Year]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

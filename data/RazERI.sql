@@ -28,7 +28,7 @@ CREATE TABLE [NBI] (
     [Notes]               MEMO
 );
 CREATE INDEX [NBI_Uniquekey] ON [NBI] ([Uniquekey]);
-CREATE INDEX [NBI_SurnameForename] ON [NBI] ([Surname], [Forename]);
+CREATE INDEX [NBI_SurnameForenameYear] ON [NBI] ([Surname], [Forename], [Year]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

@@ -81,7 +81,7 @@ CREATE TABLE [MasterIndex] (
     [Formcode]            TEXT(3)
 );
 CREATE INDEX [MasterIndex_UniquekeyTag] ON [MasterIndex] ([Uniquekey], [Tag]);
-CREATE INDEX [MasterIndex_SurnameForename] ON [MasterIndex] ([Surname], [Forename]);
+CREATE INDEX [MasterIndex_SurnameForenameYear] ON [MasterIndex] ([Surname], [Forename], [Year]);
 
 -- query: MasterIndexQuery
 SELECT * FROM [MasterIndex] ORDER BY [Surname], [Forename], [Year];

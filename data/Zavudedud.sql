@@ -49,7 +49,7 @@ CREATE TABLE [Baptism] (
     [Notes]               MEMO
 );
 CREATE INDEX [Baptism_Uniquekey] ON [Baptism] ([Uniquekey]);
-CREATE INDEX [Baptism_SurnameForename] ON [Baptism] ([Surname], [Forename]);
+CREATE INDEX [Baptism_SurnameForenameYear] ON [Baptism] ([Surname], [Forename], [Year]);
 
 -- PY: parish register and bishop's transcript burials. Fatherforename, Motherforename and Spouseforename are the forename columns of older layouts.
 CREATE TABLE [Burials] (
@@ -102,7 +102,7 @@ CREATE TABLE [Burials] (
     [Notes]                MEMO
 );
 CREATE INDEX [Burials_Uniquekey] ON [Burials] ([Uniquekey]);
-CREATE INDEX [Burials_SurnameForename] ON [Burials] ([Surname], [Forename]);
+CREATE INDEX [Burials_SurnameForenameYear] ON [Burials] ([Surname], [Forename], [Year]);
 
 -- PZ: banns of marriage (window frmBanns).
 CREATE TABLE [Banns] (
@@ -139,7 +139,7 @@ CREATE TABLE [Banns] (
     [Notes]                MEMO
 );
 CREATE INDEX [Banns_Uniquekey] ON [Banns] ([Uniquekey]);
-CREATE INDEX [Banns_SurnameForename] ON [Banns] ([Surname], [Forename]);
+CREATE INDEX [Banns_SurnameForenameYear] ON [Banns] ([Surname], [Forename], [Year]);
 
 -- PT: parish chest records (settlement, removal, bastardy, vestry and overseers' papers).
 CREATE TABLE [ParishChest] (
@@ -165,6 +165,7 @@ CREATE TABLE [ParishChest] (
     [Notes]          MEMO
 );
 CREATE INDEX [ParishChest_Uniquekey] ON [ParishChest] ([Uniquekey]);
+CREATE INDEX [ParishChest_YearUniquekey] ON [ParishChest] ([Year], [Uniquekey]);
 
 -- BA: parish marriages before 1754.
 CREATE TABLE [MarriagePre1754] (
@@ -204,6 +205,7 @@ CREATE TABLE [MarriagePre1754] (
     [Notes]               MEMO
 );
 CREATE INDEX [MarriagePre1754_Uniquekey] ON [MarriagePre1754] ([Uniquekey]);
+CREATE INDEX [MarriagePre1754_YearGroomsname] ON [MarriagePre1754] ([Year], [Groomsname]);
 
 -- BB: parish marriages 1754 to 1837 (window frmparmar).
 CREATE TABLE [1754to1837Marriage] (
@@ -255,7 +257,7 @@ CREATE TABLE [1754to1837Marriage] (
     [Notes]               MEMO
 );
 CREATE INDEX [1754to1837Marriage_Uniquekey] ON [1754to1837Marriage] ([Uniquekey]);
-CREATE INDEX [1754to1837Marriage_GroomSurnameGroomForename] ON [1754to1837Marriage] ([GroomSurname], [GroomForename]);
+CREATE INDEX [1754to1837Marriage_GroomSurnameGroomForenameYear] ON [1754to1837Marriage] ([GroomSurname], [GroomForename], [Year]);
 
 -- BC: parish marriages from 1837 (window MCertUK, same boxes as CM).
 CREATE TABLE [Marriage1837on] (
@@ -330,7 +332,7 @@ CREATE TABLE [Marriage1837on] (
     [Notes]                MEMO
 );
 CREATE INDEX [Marriage1837on_Uniquekey] ON [Marriage1837on] ([Uniquekey]);
-CREATE INDEX [Marriage1837on_SurnameForename] ON [Marriage1837on] ([Surname], [Forename]);
+CREATE INDEX [Marriage1837on_SurnameForenameYear] ON [Marriage1837on] ([Surname], [Forename], [Year]);
 
 -- BD: entries of published and society marriage indexes; Nameofindex becomes the master index Sourcetype.
 CREATE TABLE [MarriageIndexes] (
@@ -358,6 +360,7 @@ CREATE TABLE [MarriageIndexes] (
     [Notes]             MEMO
 );
 CREATE INDEX [MarriageIndexes_Uniquekey] ON [MarriageIndexes] ([Uniquekey]);
+CREATE INDEX [MarriageIndexes_YearGroomsname] ON [MarriageIndexes] ([Year], [Groomsname]);
 
 -- Pictures of the records of this database, one row per record, joined by Uniquekey.
 CREATE TABLE [Pictures] (

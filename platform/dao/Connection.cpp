@@ -1,4 +1,4 @@
-#include "Engine.h"
+#include "detail/Engine.h"
 
 #include "DaoError.h"
 
@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <map>
@@ -18,16 +19,19 @@ namespace dao::detail {
 
 namespace {
 
-// How long a statement waits for another connection's lock before giving up.
+// How long opening or a statement waits for another program's lock before giving up.
 constexpr int kBusyTimeoutMs = 2000;
-// How long opening waits: a file held exclusively elsewhere is reported promptly.
-constexpr int kOpenTimeoutMs = 300;
+// A byte past those SQLite locks: a program that opens a file exclusively holds a lock on it, so
+// that others can tell it from a writer that will soon be done.
+constexpr off_t kExclusiveByte = 0x40000000 + 4096;
 // How many prepared statements a connection keeps.
 constexpr int kStatementCacheSize = 96;
 
+// Never destroyed: connections held by static objects (the default workspace's open transaction)
+// still reach it while the program ends.
 std::map<QString, std::weak_ptr<Connection>>& registry() {
-    static std::map<QString, std::weak_ptr<Connection>> connections;
-    return connections;
+    static auto* connections = new std::map<QString, std::weak_ptr<Connection>>;
+    return *connections;
 }
 
 QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
@@ -50,6 +54,40 @@ bool fileIsWritable(const QFileInfo& info) {
     const QByteArray dir = QFile::encodeName(info.absolutePath());
     // The rollback journal is written beside the file, so its folder must be writable too.
     return ::access(file.constData(), W_OK) == 0 && ::access(dir.constData(), W_OK) == 0;
+}
+
+// One descriptor per file for the exclusive mark, never closed: closing any descriptor of a file
+// drops every lock this process holds on it, SQLite's included. The lock is the descriptor's own
+// (open file description), so it conflicts with other programs' marks and not with SQLite's locks.
+int markDescriptor(const QString& path) {
+    static auto* descriptors = new std::map<QString, int>;
+    auto it = descriptors->find(path);
+    if (it != descriptors->end()) return it->second;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) (*descriptors)[path] = fd;
+    return fd;
+}
+
+bool markedExclusiveElsewhere(const QString& path) {
+    const int fd = markDescriptor(path);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kExclusiveByte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+void markExclusive(const QString& path, bool on) {
+    const int fd = markDescriptor(path);
+    if (fd < 0) return;   // without the mark others wait for the lock, then report it
+    struct flock lock {};
+    lock.l_type = on ? F_RDLCK : F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kExclusiveByte;
+    lock.l_len = 1;
+    ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 }  // namespace
@@ -96,6 +134,7 @@ Stmt::~Stmt() {
 }
 
 bool Stmt::step() {
+    if (!sqlite3_stmt_readonly(m_stmt)) m_connection.m_schemaChecked = false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -269,6 +308,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
                 if (request.exclusive && !existing->m_exclusive) {
                     existing->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), ErrorContext::Open, source);
                     existing->m_exclusive = true;
+                    markExclusive(key, true);
                 }
                 return existing;
             }
@@ -277,6 +317,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     const bool writable = request.create || fileIsWritable(info);
     if (!request.readOnly && !writable) throw makeError(3051, source, {path});
     if (!request.create && info.size() == 0) throw makeError(3343, source, {path});
+    // Held exclusively by another program: said at once. A writer is waited for (configure).
+    if (!request.create && markedExclusiveElsewhere(key)) throw makeError(3051, source, {path});
 
     std::shared_ptr<Connection> c(new Connection);
     c->m_path = key;
@@ -300,11 +342,10 @@ void Connection::configure(const OpenRequest& request) {
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(m_db, kOpenTimeoutMs);
+    sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
     registerFunctions(m_db);
     auto mapOpenError = [&](const DaoError& e) -> DaoError {
-        if (e.number == 3218 || e.number == 3260 || e.number == 3027 || e.number == 3211)
-            return makeError(3051, source, {m_path});
+        if (e.number == 3027 || e.number == 3211) return makeError(3051, source, {m_path});
         return e;
     };
     try {
@@ -326,17 +367,28 @@ void Connection::configure(const OpenRequest& request) {
             exec(QStringLiteral("BEGIN EXCLUSIVE"), ErrorContext::Open, source);
             exec(QStringLiteral("COMMIT"), ErrorContext::Open, source);
             m_exclusive = true;
+            markExclusive(m_path, true);
         }
     } catch (const DaoError& e) {
         throw mapOpenError(e);
     }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+}
+
+// SQLite's own wait sleeps longer and longer between tries, and a program that commits again and
+// again leaves it only short gaps: trying every millisecond finds them.
+int Connection::waitForLock(void* connection, int tries) {
+    auto* c = static_cast<Connection*>(connection);
+    if (tries == 0) c->m_waitStarted.start();
+    if (c->m_waitStarted.elapsed() >= kBusyTimeoutMs) return 0;
+    ::usleep(1000);
+    return 1;
 }
 
 Connection::~Connection() {
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) sqlite3_finalize(it->statement);
     m_cache.clear();
     if (m_db) sqlite3_close_v2(m_db);
+    if (m_exclusive) markExclusive(m_path, false);
     auto& connections = registry();
     auto it = connections.find(m_path);
     if (it != connections.end() && it->second.expired()) connections.erase(it);
@@ -411,10 +463,16 @@ TableColumns Connection::tableColumns() {
 const TableInfo* Connection::table(const QString& name, const QString& schema) {
     const bool main = schema == QLatin1String("main");
     if (main) {
-        const long long version = schemaVersion();
-        if (version != m_schemaVersion) {
-            m_tables.clear();
-            m_schemaVersion = version;
+        // The schema is read again only after a write here or a change by another connection.
+        const qint64 data = dataVersion();
+        if (!m_schemaChecked || data != m_schemaDataVersion) {
+            const long long version = schemaVersion();
+            if (version != m_schemaVersion) {
+                m_tables.clear();
+                m_schemaVersion = version;
+            }
+            m_schemaChecked = true;
+            m_schemaDataVersion = data;
         }
         auto it = m_tables.find(name.toLower());
         if (it != m_tables.end()) return it->get();
@@ -613,7 +671,7 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
     }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        if (context == ErrorContext::Open) throw makeError(3051, source, {m_path});
+        // Another program kept its lock past the wait.
         throw makeError(3218, source);
     case SQLITE_READONLY:
         if (context == ErrorContext::Open) throw makeError(3051, source, {m_path});
@@ -677,11 +735,15 @@ Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& 
             if (e.alias == QLatin1String("main")) continue;
             if (info.size() == 0) throw makeError(3343, source, {e.path});
             if (connection.inTransaction()) throw makeError(3246, source);
-            {
+            try {
                 Stmt attach(connection, QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteIdentifier(e.alias), false,
                             ErrorContext::Action, source);
                 attach.bind(1, info.canonicalFilePath());
                 attach.run();
+            } catch (const DaoError& error) {
+                // The connection's own errors name its file; this one is about the attached file.
+                if (error.number == 3024 || error.number == 3343) throw makeError(error.number, source, {e.path});
+                throw;
             }
             m_attached << e.alias;
             try {

@@ -1,6 +1,6 @@
 #include "Database.h"
 
-#include "Engine.h"
+#include "detail/Engine.h"
 
 namespace dao {
 
@@ -62,16 +62,14 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         QString name = source.trimmed();
         if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
         const detail::TableInfo* info = c.table(name);
-        QString stored;
-        const QString saved = detail::savedQueryText(c, name, &stored);
         if (info && !info->view) {
             if (type == dbOpenDefault || type == dbOpenTable) s.table = info->name;
             else s.jetSql = QStringLiteral("SELECT * FROM [") + info->name + QLatin1Char(']');
-        } else if (!saved.isEmpty()) {
+        } else {
+            const QString saved = detail::savedQueryText(c, name);
+            if (saved.isEmpty()) throw makeError(3078, kSource, {name});
             if (type == dbOpenTable) throw makeError(3219, QStringLiteral("DAO.Recordset"));
             s.jetSql = saved;
-        } else {
-            throw makeError(3078, kSource, {name});
         }
     }
     std::unique_ptr<Recordset> rs(new Recordset(m_state, s, type, options));
@@ -135,6 +133,34 @@ void Database::Close() {
     for (Recordset* rs : open) rs->Close();
     m_state->closed = true;
     m_state->connection.reset();
+}
+
+WriteLock::WriteLock(Database& database) : m_state(database.m_state) {
+    detail::Connection& c = m_state->conn(kSource);
+    m_state->requireWritable(kSource);
+    m_outermost = !c.inTransaction();
+    c.exec(m_outermost ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT dao_writelock"), detail::ErrorContext::Action, kSource);
+}
+
+WriteLock::~WriteLock() {
+    if (!m_open || m_state->closed || !m_state->connection) return;
+    try {
+        if (m_outermost) {
+            m_state->connection->exec(QStringLiteral("ROLLBACK"));
+        } else {
+            m_state->connection->exec(QStringLiteral("ROLLBACK TO dao_writelock"));
+            m_state->connection->exec(QStringLiteral("RELEASE dao_writelock"));
+        }
+    } catch (const DaoError&) {
+        // A failed rollback leaves the file as SQLite left it; a destructor has no one to tell.
+    }
+}
+
+void WriteLock::commit() {
+    if (!m_open) return;
+    detail::Connection& c = m_state->conn(kSource);
+    c.exec(m_outermost ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE dao_writelock"), detail::ErrorContext::Action, kSource);
+    m_open = false;
 }
 
 }  // namespace dao

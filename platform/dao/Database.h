@@ -73,12 +73,32 @@ public:
 
 private:
     friend class Workspace;
+    friend class WriteLock;
     explicit Database(std::shared_ptr<detail::DatabaseState> state);
     detail::DatabaseState& state() const;
 
     std::shared_ptr<detail::DatabaseState> m_state;
     dao::TableDefs m_tableDefs;
     dao::QueryDefs m_queryDefs;
+};
+
+// Holds the file's write lock from construction to commit(), so that reading a record and writing
+// it back (the next record key) cannot interleave with another program doing the same. Another
+// writer is waited for as by any statement (3218 when it keeps the lock too long). Inside a
+// workspace transaction it is a savepoint, and the transaction's own locks decide. Without commit()
+// its changes are undone when it goes.
+class WriteLock {
+public:
+    explicit WriteLock(Database& database);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    void commit();
+
+private:
+    std::shared_ptr<detail::DatabaseState> m_state;
+    bool m_outermost = false;
+    bool m_open = true;
 };
 
 }  // namespace dao

@@ -2,7 +2,7 @@
 // jet_val(), jet_like() and the rest. Each takes Null as the engine does (most give Null back).
 
 #include "DaoError.h"
-#include "Engine.h"
+#include "detail/Engine.h"
 #include "Format.h"
 #include "Sql.h"
 #include "TextCollation.h"

@@ -1,7 +1,7 @@
 #include "QueryDef.h"
 
 #include "DaoError.h"
-#include "Engine.h"
+#include "detail/Engine.h"
 #include "Recordset.h"
 
 #include <algorithm>

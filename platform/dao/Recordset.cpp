@@ -1,8 +1,9 @@
 #include "Recordset.h"
 
 #include "DaoError.h"
-#include "Engine.h"
+#include "detail/Engine.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -19,6 +20,9 @@ const QString kSource = QStringLiteral("DAO.Recordset");
 // Rows read at once while the reading runs in sequence; a jump reads the one row it needs.
 constexpr int kBlockSize = 128;
 constexpr size_t kCachedBlocks = 8;
+// Row ids read when a recordset opens; each further read of the keyset takes four times as many.
+constexpr long kFirstKeys = 256;
+constexpr long kMostKeysAtOnce = 1L << 20;
 }  // namespace
 
 struct FieldMeta {
@@ -79,11 +83,23 @@ struct RecordsetData {
     }
     QString criteriaSql(const QString& criteria) const;
 
-    // The keyset.
+    // The keyset. It is read as far as the rows are reached: `keys` holds the row ids of the query
+    // read so far (complete: all of them), then the rows added here, which only join a complete keyset.
     std::vector<qint64> keys;
+    bool complete = true;
+    long nextRead = kFirstKeys;
+    // What the file looked like when the keyset was first read: while it is unchanged the rest of the
+    // keyset continues where the last read stopped, otherwise it is read whole and merged.
+    qint64 keysetChanges = -1;
+    qint64 keysetDataVersion = -1;
+    // A record made current by a search beyond the ids read so far: its position is found when needed.
+    bool detached = false;
+    qint64 detachedKey = 0;
+    CachedRow detachedRow;
+    bool detachedRowRead = false;
     bool keysSorted = true;
     std::vector<long> deleted;   // positions deleted through this recordset, sorted
-    long initialSize = 0;
+    long initialSize = 0;   // the ids that came from the query
     long highWater = -1;
     std::vector<std::pair<qint64, long>> byKey;   // built when needed for an unsorted keyset
     bool byKeyValid = false;
@@ -93,7 +109,8 @@ struct RecordsetData {
     bool bof = true;
     bool eof = true;
     bool noMatch = false;
-    QByteArray lastModified;
+    bool hasLastModified = false;
+    qint64 lastModifiedKey = 0;
 
     // The row cache.
     std::vector<Block> blocks;
@@ -108,6 +125,36 @@ struct RecordsetData {
     std::vector<bool> dirty;
     std::vector<bool> lastInsertFields;   // the fields of the last INSERT text built
     QString lastInsertSql;
+    // The stored values of the edited row's columns as Edit read them: Update writes only while the
+    // row still holds them, so a change made meanwhile by another program is never overwritten.
+    QStringList baseColumns;
+    QVariantList editedFrom;
+
+    // Reads the record to edit, its fields and its stored columns in one statement.
+    bool readForEdit(qint64 key) {
+        Connection& c = conn();
+        if (baseColumns.isEmpty()) {
+            const TableInfo* info = c.table(baseTable);
+            if (!info) throw makeError(3078, kSource, {baseTable});
+            QString qualifier = rowidSql;
+            qualifier.chop(static_cast<int>(qstrlen(".rowid")));
+            for (const ColumnInfo& ci : info->columns) baseColumns << qualifier + QLatin1Char('.') + quoteIdentifier(ci.name);
+        }
+        Stmt s(c, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1").arg(fetchList, baseColumns.join(QStringLiteral(", ")), fromSql, rowidSql),
+               true, ErrorContext::Query, kSource);
+        s.bindInt64(1, key);
+        if (!s.step()) return false;
+        const int columns = static_cast<int>(meta.size());
+        buffer.clear();
+        for (int i = 0; i < columns; ++i) {
+            FieldMeta& m = meta[static_cast<size_t>(i)];
+            if (m.type == 0 && !s.isNull(i)) learnType(m, s.storageClass(i), i);
+            buffer.emplace_back(s.value(i, m.type));
+        }
+        editedFrom.clear();
+        for (int i = 0; i < baseColumns.size(); ++i) editedFrom << s.value(columns + i, 0);
+        return true;
+    }
 
     // Seek.
     QString indexName;
@@ -146,7 +193,15 @@ struct RecordsetData {
     long size() const { return static_cast<long>(keys.size()); }
     bool isDeleted(long p) const { return std::binary_search(deleted.begin(), deleted.end(), p); }
     long deletedBefore(long p) const { return static_cast<long>(std::lower_bound(deleted.begin(), deleted.end(), p) - deleted.begin()); }
-    long visibleCount() const { return size() - static_cast<long>(deleted.size()); }
+    long visibleLoaded() const { return size() - static_cast<long>(deleted.size()); }
+    long visibleCount() {
+        readAllKeys();
+        return visibleLoaded();
+    }
+    bool isEmpty() {
+        while (visibleLoaded() == 0 && !complete) readKeysThrough(size());
+        return visibleLoaded() == 0;
+    }
     long visibleRank(long p) const { return p - deletedBefore(p); }
     long positionOfRank(long r) const {
         long p = r;
@@ -156,16 +211,20 @@ struct RecordsetData {
         }
         return p;
     }
-    long nextVisible(long p) const {
-        while (p < size() && isDeleted(p)) ++p;
+    long nextVisible(long p) {
+        readKeysThrough(p);
+        while (p < size() && isDeleted(p)) readKeysThrough(++p);
         return p < size() ? p : -1;
     }
-    long previousVisible(long p) const {
-        if (p >= size()) p = size() - 1;
+    long previousVisible(long p) {
+        if (p >= size()) {
+            readAllKeys();
+            p = size() - 1;
+        }
         while (p >= 0 && isDeleted(p)) --p;
         return p;
     }
-    bool hasCurrent() const { return !bof && !eof && pos >= 0 && pos < size(); }
+    bool hasCurrent() const { return detached || (!bof && !eof && pos >= 0 && pos < size()); }
     long visibleIn(long a, long b) const {   // visible positions in [a, b]
         if (b < a) return 0;
         const auto lo = std::lower_bound(deleted.begin(), deleted.end(), a);
@@ -190,6 +249,7 @@ struct RecordsetData {
     }
 
     void setPosition(long p) {
+        detached = false;
         pos = p;
         bof = eof = false;
         if (p < initialSize) highWater = std::max(highWater, p);
@@ -331,30 +391,161 @@ struct RecordsetData {
     }
 
     // ---- building the keyset
-    void buildKeyset() {
+    // The query of the keyset, in the recordset's order with the row id last, so that every read of
+    // it and every search agree on one order.
+    QString orderBy() const {
+        if (materialized) return QStringLiteral("rowid");
+        return orderSql.isEmpty() ? rowidSql : totalOrder;
+    }
+    QString totalOrder;   // orderSql made total: see totalOrderOf()
+    QString keysetSql(const QString& extraWhere = {}) const {
+        if (materialized)
+            return QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid").arg(fromSql, extraWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + extraWhere);
+        QString where = whereSql;
+        if (!extraWhere.isEmpty()) where = where.isEmpty() ? extraWhere : QLatin1Char('(') + where + QStringLiteral(") AND ") + extraWhere;
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(rowidSql, fromSql);
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+        return sql + QStringLiteral(" ORDER BY ") + orderBy();
+    }
+    bool rowidOrder() const { return materialized || orderSql.isEmpty(); }
+
+    // Reads `count` more ids of the query (all the rest when count < 0).
+    void readKeys(long count) {
         Connection& c = conn();
+        if (limit >= 0) {
+            const long left = static_cast<long>(limit) - initialSize;
+            if (count < 0 || count > left) count = left;
+        }
+        if (count == 0) {
+            complete = true;
+            return;
+        }
+        const bool unchanged = c.totalChanges() == keysetChanges && c.dataVersion() == keysetDataVersion;
+        QString sql;
+        bool merge = false;
+        if (rowidOrder() && initialSize > 0) {
+            // Row ids ascend: continue after the last one read.
+            sql = keysetSql(QStringLiteral("%1 > %2").arg(rowidSql).arg(keys[static_cast<size_t>(initialSize - 1)]));
+            if (count > 0) sql += QStringLiteral(" LIMIT %1").arg(count);
+        } else if (initialSize == 0 || unchanged) {
+            sql = keysetSql();
+            if (count > 0 || initialSize > 0) sql += QStringLiteral(" LIMIT %1").arg(count);
+            if (initialSize > 0) sql += QStringLiteral(" OFFSET %1").arg(initialSize);
+        } else {
+            // The rows moved since the first read: read the whole order, keep the ids read already.
+            sql = keysetSql();
+            if (limit >= 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
+            merge = true;
+            count = -1;
+        }
+        if (initialSize == 0) {
+            keysetChanges = c.totalChanges();
+            keysetDataVersion = c.dataVersion();
+        }
+        std::vector<qint64> already;
+        if (merge) {
+            already = keys;
+            std::sort(already.begin(), already.end());
+        }
+        // The first read of a source is the same text every time it opens: worth keeping prepared.
+        Stmt s(c, sql, initialSize == 0 && parameters.isEmpty(), ErrorContext::Query, kSource);
+        if (!materialized) s.bindAll(parameters);
+        long read = 0;
+        while (s.step()) {
+            const qint64 key = s.int64(0);
+            ++read;
+            if (merge && std::binary_search(already.begin(), already.end(), key)) continue;
+            appendKey(key);
+        }
+        initialSize = size();
+        if (count < 0 || read < count) complete = true;
+    }
+    void readKeysThrough(long p) {
+        while (!complete && p >= size()) {
+            readKeys(std::max(nextRead, p - size() + 1));
+            nextRead = std::min(nextRead * 4, kMostKeysAtOnce);
+        }
+    }
+    void readAllKeys() {
+        if (!complete) readKeys(-1);
+    }
+
+    // The position of a row id, reading the keyset as far as it is (-1 when it is not there).
+    long findKey(qint64 key) {
+        long p = positionOfKey(key);
+        while (p < 0 && !complete) {
+            const long from = size();
+            readKeysThrough(from);
+            for (long i = from; i < size(); ++i)
+                if (keys[static_cast<size_t>(i)] == key) return i;
+        }
+        return p;
+    }
+
+    // Gives a record found beyond the ids read so far its position.
+    void settle() {
+        if (!detached) return;
+        detached = false;
+        const long p = findKey(detachedKey);
+        if (p >= 0) {
+            setPosition(p);
+        } else {   // gone from the query since it was found
+            pos = -1;
+            bof = true;
+            eof = isEmpty();
+        }
+    }
+    qint64 currentKey() const { return detached ? detachedKey : keys[static_cast<size_t>(pos)]; }
+    // Makes a row current: at its position when it has been read, else as found.
+    void goToKey(qint64 key, long p) {
+        if (p >= 0) {
+            setPosition(p);
+            return;
+        }
+        pos = -1;
+        bof = eof = false;
+        detached = true;
+        detachedKey = key;
+        detachedRowRead = false;
+    }
+    const CachedRow& currentRow() {
+        if (!detached) return row(pos);
+        if (!detachedRowRead) {
+            Stmt s(conn(), fetchSql(1), true, ErrorContext::Query, kSource);
+            s.bindInt64(1, detachedKey);
+            detachedRow.missing = true;
+            detachedRow.values.clear();
+            if (s.step()) {
+                detachedRow.missing = false;
+                for (int i = 0; i < static_cast<int>(meta.size()); ++i) {
+                    FieldMeta& m = meta[static_cast<size_t>(i)];
+                    if (m.type == 0 && !s.isNull(i + 1)) learnType(m, s.storageClass(i + 1), i);
+                    detachedRow.values.emplace_back(s.value(i + 1, m.type));
+                }
+            }
+            detachedRowRead = true;
+        }
+        return detachedRow;
+    }
+    void forgetCurrent() {
+        if (detached) detachedRowRead = false;
+        else forget(pos);
+    }
+
+    void buildKeyset() {
         keys.clear();
         deleted.clear();
         byKeyValid = false;
         forgetAll();
         findCriteria.clear();
+        detached = false;
+        initialSize = 0;
+        nextRead = kFirstKeys;
+        complete = true;
         if (!(options & dbAppendOnly)) {
-            QString sql;
-            if (materialized) {
-                sql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(fromSql);
-            } else {
-                sql = QStringLiteral("SELECT %1 FROM %2").arg(rowidSql, fromSql);
-                if (!whereSql.isEmpty()) sql += QStringLiteral(" WHERE ") + whereSql;
-                // Without an order of its own a recordset keeps the table's order, not an index's.
-                sql += QStringLiteral(" ORDER BY ") + (orderSql.isEmpty() ? rowidSql : orderSql);
-                if (limit >= 0) sql += QStringLiteral(" LIMIT %1").arg(limit);
-            }
-            Stmt s(c, sql, parameters.isEmpty(), ErrorContext::Query, kSource);
-            if (!materialized) s.bindAll(parameters);
-            while (s.step()) keys.push_back(s.int64(0));
+            complete = false;
+            readKeysThrough(0);
         }
-        keysSorted = std::is_sorted(keys.begin(), keys.end());
-        initialSize = size();
         highWater = -1;
         ++generation;
         if (keys.empty()) {
@@ -380,14 +571,16 @@ struct MoveState {
     bool eof = true;
     bool adding = false;
     quint64 generation = 0;
-    size_t keys = 0;
+    size_t added = 0;
     size_t deleted = 0;
     quint64 writes = 0;
+    qint64 detachedKey = -1;
     bool operator==(const MoveState&) const = default;
 };
 
 MoveState moveStateOf(const RecordsetData& d) {
-    return {d.pos, d.bof, d.eof, d.editMode == dbEditAdd, d.generation, d.keys.size(), d.deleted.size(), d.writes};
+    return {d.pos, d.bof, d.eof, d.editMode == dbEditAdd, d.generation, d.keys.size() - static_cast<size_t>(d.initialSize),
+            d.deleted.size(), d.writes, d.detached ? d.detachedKey : -1};
 }
 
 // Calls the listeners registered when the change happened, in the order they were added.
@@ -445,6 +638,76 @@ QVariant storageToValue(const QVariant& storage, int type) {
     }
     default: return storage;
     }
+}
+
+// An order made total, so that every read of the keyset and every search agree on it: when the
+// order is the leading columns of an index, the index's other columns follow (in the same
+// direction), then the row id; so SQLite still reads the index instead of sorting.
+QString totalOrderOf(const TableInfo& table, const QString& orderSql, const QString& rowidSql) {
+    QStringList terms;
+    int depth = 0;
+    bool quoted = false;
+    int from = 0;
+    for (int i = 0; i < orderSql.size(); ++i) {
+        const QChar ch = orderSql[i];
+        if (ch == QLatin1Char('"')) quoted = !quoted;
+        else if (!quoted && ch == QLatin1Char('(')) ++depth;
+        else if (!quoted && ch == QLatin1Char(')')) --depth;
+        else if (!quoted && depth == 0 && ch == QLatin1Char(',')) {
+            terms << orderSql.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
+    }
+    terms << orderSql.mid(from).trimmed();
+    static const QRegularExpression kTerm(QStringLiteral(R"re(^(?:(?:"[^"]*"|\w+)\.)?(?:"([^"]*)"|\[([^\]]*)\]|(\w+))(?:\s+COLLATE\s+\w+)?(?:\s+(ASC|DESC))?$)re"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList columns;
+    int descending = -1;   // all terms one way: 0 ascending, 1 descending
+    for (const QString& term : terms) {
+        const auto m = kTerm.match(term);
+        if (!m.hasMatch()) {
+            columns.clear();
+            break;
+        }
+        const int desc = m.captured(4).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        if (descending >= 0 && desc != descending) {
+            columns.clear();
+            break;
+        }
+        descending = desc;
+        columns << m.captured(1) + m.captured(2) + m.captured(3);
+    }
+    const QString direction = descending == 1 ? QStringLiteral(" DESC") : QString();
+    QString qualifier = rowidSql;
+    qualifier.chop(static_cast<int>(qstrlen(".rowid")));
+    QString total = orderSql;
+    for (const IndexInfo& index : table.indexes) {
+        if (columns.isEmpty() || index.implicit || index.columns.size() < static_cast<size_t>(columns.size())) continue;
+        bool leads = true;
+        for (size_t i = 0; i < index.columns.size() && leads; ++i)
+            leads = !index.columns[i].second && (i >= static_cast<size_t>(columns.size()) ||
+                                                 index.columns[i].first.compare(columns[static_cast<int>(i)], Qt::CaseInsensitive) == 0);
+        if (!leads) continue;
+        for (size_t i = static_cast<size_t>(columns.size()); i < index.columns.size(); ++i)
+            total += QStringLiteral(", ") + qualifier + QLatin1Char('.') + quoteIdentifier(index.columns[i].first) + direction;
+        break;
+    }
+    return total + QStringLiteral(", ") + rowidSql + direction;
+}
+
+// The query of a recordset's source, ordered as Sort says. Open and Requery both build it here.
+SelectQuery sourceQuery(Connection& c, const RecordsetSource& source, Statement* statement) {
+    *statement = parseStatement(source.jetSql, c.path(), c.tableColumns());
+    SelectQuery q = statement->select;
+    if (!source.sort.isEmpty()) q.orderBy = translateOrderBy(source.sort);
+    return q;
+}
+
+// Adds the criteria set by Filter, read against the recordset's own fields once they are known.
+void addFilter(SelectQuery& q, const RecordsetData& d) {
+    if (d.source.filter.isEmpty()) return;
+    const QString criteria = d.criteriaSql(d.source.filter);
+    q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
 }
 
 }  // namespace detail
@@ -533,16 +796,9 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
 
     d->type = type == dbOpenDefault ? dbOpenDynaset : type;
     if (d->type == dbOpenTable) throw makeError(3219, kSource);
-    detail::Statement st = detail::parseStatement(source.jetSql, c.path(), c.tableColumns());
+    detail::Statement st;
+    detail::SelectQuery q = detail::sourceQuery(c, source, &st);
     if (st.kind != detail::StatementKind::Select || st.select.hasInto) throw makeError(3219, kSource);
-    detail::SelectQuery q = st.select;
-    if (!source.sort.isEmpty()) q.orderBy = detail::translateOrderBy(source.sort);
-    // The filter is read against the recordset's own fields, so it joins the query once they are known.
-    auto addFilter = [&] {
-        if (source.filter.isEmpty()) return;
-        const QString criteria = d->criteriaSql(source.filter);
-        q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
-    };
 
     const detail::TableInfo* base = nullptr;
     if (q.singleTable() && st.externals.empty() && (st.parameterCount == 0 || !q.columnsSql().contains(QLatin1Char('?')))) {
@@ -557,11 +813,12 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         d->fromSql = q.from;
         d->rowidSql = qualifier + QStringLiteral(".rowid");
         d->orderSql = q.orderBy;
+        if (!d->orderSql.isEmpty()) d->totalOrder = detail::totalOrderOf(*base, d->orderSql, d->rowidSql);
         d->limit = q.top;
         d->updatable = writable && d->type == dbOpenDynaset;
         QStringList list;
         int expressions = 0;
-        detail::Stmt probe(c, QStringLiteral("SELECT %1, %2 FROM %3 WHERE 0").arg(d->rowidSql, q.columnsSql(), q.from), false,
+        detail::Stmt probe(c, QStringLiteral("SELECT %1, %2 FROM %3 WHERE 0").arg(d->rowidSql, q.columnsSql(), q.from), true,
                            detail::ErrorContext::Query, kSource);
         int column = 1;
         for (const auto& item : q.items) {
@@ -589,7 +846,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
             list << item.sql;
             ++column;
         }
-        addFilter();
+        detail::addFilter(q, *d);
         d->whereSql = q.where;
         d->fetchList = list.join(QStringLiteral(", "));
         addFields();
@@ -630,7 +887,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         }
     }
     d->meta = metas;
-    addFilter();
+    detail::addFilter(q, *d);
     const QString sql = q.sql();
     d->temporaryTable = QStringLiteral("dao_rs%1").arg(c.nextTemporaryId());
     d->fromSql = QStringLiteral("temp.") + detail::quoteIdentifier(d->temporaryTable);
@@ -706,6 +963,7 @@ void Recordset::MoveLast() {
     detail::changing(*d, [&] {
         d->conn();
         d->cancelEdit();
+        d->readAllKeys();
         const long p = d->previousVisible(d->size() - 1);
         if (p < 0) throw makeError(3021, kSource);
         d->setPosition(p);
@@ -719,11 +977,12 @@ void Recordset::MoveNext() {
         d->conn();
         if (d->eof) throw makeError(3021, kSource);
         d->cancelEdit();
+        d->settle();
         const long p = d->nextVisible(d->bof ? 0 : d->pos + 1);
         if (p < 0) {
             d->pos = d->size();
             d->eof = true;
-            d->bof = d->visibleCount() == 0;
+            d->bof = d->isEmpty();
             if (d->initialSize > 0) d->highWater = d->initialSize - 1;
             return true;
         }
@@ -737,11 +996,12 @@ void Recordset::MovePrevious() {
         d->conn();
         if (d->bof) throw makeError(3021, kSource);
         d->cancelEdit();
+        d->settle();
         const long p = d->previousVisible(d->eof ? d->size() - 1 : d->pos - 1);
         if (p < 0) {
             d->pos = -1;
             d->bof = true;
-            d->eof = d->visibleCount() == 0;
+            d->eof = d->isEmpty();
             return true;
         }
         d->setPosition(p);
@@ -753,6 +1013,7 @@ void Recordset::Move(long rows, const QByteArray& start) {
     detail::changing(*d, [&] {
         d->conn();
         if (!start.isEmpty()) setBookmark(start);
+        d->settle();
         if (rows == 0) {
             if (!d->hasCurrent()) throw makeError(3021, kSource);
             d->forget(d->pos);
@@ -765,14 +1026,15 @@ void Recordset::Move(long rows, const QByteArray& start) {
         if ((d->bof && rows < 0) || (d->eof && rows > 0)) throw makeError(3021, kSource);
         d->cancelEdit();
         const long target = rank + rows;
+        if (target >= 0) d->readKeysThrough(d->positionOfRank(target));
         if (target < 0) {
             d->pos = -1;
             d->bof = true;
-            d->eof = d->visibleCount() == 0;
-        } else if (target >= d->visibleCount()) {
+            d->eof = d->isEmpty();
+        } else if (target >= d->visibleLoaded()) {
             d->pos = d->size();
             d->eof = true;
-            d->bof = d->visibleCount() == 0;
+            d->bof = d->isEmpty();
         } else {
             d->setPosition(d->positionOfRank(target));
         }
@@ -810,12 +1072,46 @@ QString detail::findQueryPlan(Recordset& recordset, const QString& criteria) {
     return lines.join(QLatin1Char('\n'));
 }
 
+QString detail::keysetQueryPlan(Recordset& recordset) {
+    detail::RecordsetData& d = *recordset.d;
+    detail::Stmt s(d.conn(), QStringLiteral("EXPLAIN QUERY PLAN ") + d.keysetSql(), false, detail::ErrorContext::Query, kSource);
+    if (!d.materialized) s.bindAll(d.parameters);
+    QStringList lines;
+    while (s.step()) lines << s.text(3);
+    return lines.join(QLatin1Char('\n'));
+}
+
+long detail::keysRead(const Recordset& recordset) { return recordset.d->initialSize; }
+
 // Returns whether a record was found (and made current).
 static bool findIn(detail::RecordsetData& d, const QString& criteria, Direction direction) {
     detail::Connection& c = d.conn();
     if (d.tableType) throw makeError(3251, kSource);
     d.cancelEdit();
     const qint64 dataVersion = c.dataVersion();
+    if (direction == Direction::First && !d.complete && d.limit < 0 && c.totalChanges() == d.keysetChanges &&
+        dataVersion == d.keysetDataVersion) {
+        // The keyset is still the query's first rows in order: the first match in that order is the
+        // record sought, whether or not its id has been read yet.
+        try {
+            const QString sql = findSql(d, d.criteriaSql(criteria)) + QStringLiteral(" ORDER BY ") + d.orderBy() + QStringLiteral(" LIMIT 1");
+            detail::Stmt s(c, sql, false, detail::ErrorContext::Criteria, kSource);
+            if (!d.materialized) s.bindAll(d.parameters);
+            if (!s.step()) {
+                d.noMatch = true;
+                return false;
+            }
+            const qint64 key = s.int64(0);
+            d.noMatch = false;
+            d.goToKey(key, d.positionOfKey(key));
+            return true;
+        } catch (const DaoError& e) {
+            // A criteria naming a field by its alias is read against the recordset's fields below.
+            if (e.number != 3070) throw;
+        }
+    }
+    if (direction == Direction::Next || direction == Direction::Previous) d.settle();
+    d.readAllKeys();
     if (criteria != d.findCriteria || c.totalChanges() != d.findChanges || dataVersion != d.findDataVersion ||
         d.keys.size() != d.findKeyCount) {
         const QString translated = d.criteriaSql(criteria);
@@ -915,6 +1211,7 @@ void Recordset::setIndex(const QString& indexName) {
         for (const auto& [column, descending] : found->columns)
             order << detail::quoteIdentifier(column) + (descending ? QStringLiteral(" DESC") : QString());
         d->orderSql = order.join(QStringLiteral(", "));
+        d->totalOrder = d->orderSql + QStringLiteral(", ") + d->rowidSql;
         d->cancelEdit();
         d->buildKeyset();
         return true;
@@ -943,11 +1240,9 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
             QVariant v = keys[i];
             const int at = info ? info->column(name) : -1;
             if (at >= 0) {
+                // A key that the field cannot hold is the caller's error, as in any criteria.
                 const auto& ci = info->columns[static_cast<size_t>(at)];
-                try {
-                    v = detail::toStorage(keys[i], ci.type, 0, true, ci.name);
-                } catch (const DaoError&) {
-                }
+                v = detail::toStorage(keys[i], ci.type, 0, true, ci.name);
             }
             values << v;
         }
@@ -967,14 +1262,18 @@ void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
                               .arg(d->fromSql, condition, order.join(QStringLiteral(", ")), descending ? QStringLiteral(" DESC") : QString()),
                        true, detail::ErrorContext::Query, kSource);
         s.bindAll(values);
-        long found = -1;
-        if (s.step()) found = d->positionOfKey(s.int64(0));
-        if (found < 0 || d->isDeleted(found)) {
+        if (!s.step()) {
+            d->noMatch = true;
+            return false;
+        }
+        const qint64 key = s.int64(0);
+        const long found = d->positionOfKey(key);
+        if (found >= 0 && d->isDeleted(found)) {
             d->noMatch = true;
             return false;
         }
         d->noMatch = false;
-        d->setPosition(found);
+        d->goToKey(key, found);
         return true;
     });
 }
@@ -992,6 +1291,8 @@ static QByteArray bookmarkOf(const detail::RecordsetData& d, long p) {
 QByteArray Recordset::Bookmark() const {
     d->conn();
     if (d->editMode == dbEditAdd || !d->hasCurrent()) throw makeError(3021, kSource);
+    d->settle();
+    if (!d->hasCurrent()) throw makeError(3021, kSource);
     return bookmarkOf(*d, d->pos);
 }
 
@@ -1010,12 +1311,15 @@ void Recordset::setBookmark(const QByteArray& bookmark) {
 
 QByteArray Recordset::LastModified() const {
     d->conn();
-    if (d->lastModified.isEmpty()) throw makeError(3021, kSource);
-    return d->lastModified;
+    if (!d->hasLastModified) throw makeError(3021, kSource);
+    const long p = d->findKey(d->lastModifiedKey);
+    if (p < 0) throw makeError(3021, kSource);
+    return bookmarkOf(*d, p);
 }
 
 long Recordset::AbsolutePosition() const {
     d->conn();
+    d->settle();
     if (!d->hasCurrent() || d->isDeleted(d->pos)) return -1;
     return d->visibleRank(d->pos);
 }
@@ -1023,7 +1327,8 @@ long Recordset::AbsolutePosition() const {
 void Recordset::setAbsolutePosition(long position) {
     detail::changing(*d, [&] {
         d->conn();
-        if (position < 0 || position >= d->visibleCount()) throw makeError(3001, kSource);
+        if (position >= 0) d->readKeysThrough(d->positionOfRank(position));
+        if (position < 0 || position >= d->visibleLoaded()) throw makeError(3001, kSource);
         d->cancelEdit();
         d->setPosition(d->positionOfRank(position));
         return true;
@@ -1047,6 +1352,7 @@ void Recordset::setPercentPosition(double percent) {
 long Recordset::RecordCount() const {
     d->conn();
     if (d->tableType) return d->visibleCount();
+    d->settle();
     // Records reached so far, and every record added here; exact once the last record was reached.
     const long reached = d->visibleIn(0, std::min(d->highWater, d->initialSize - 1));
     const long added = d->visibleIn(d->initialSize, d->size() - 1);
@@ -1088,12 +1394,10 @@ void Recordset::Edit() {
         d->conn();
         if (!d->updatable) throw makeError(3027, kSource);
         if (!d->hasCurrent()) throw makeError(3021, kSource);
-        if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
+        if (!d->detached && d->isDeleted(d->pos)) throw makeError(3167, kSource);
         d->cancelEdit();
-        d->forget(d->pos);
-        const detail::CachedRow& row = d->row(d->pos);
-        if (row.missing) throw makeError(3167, kSource);
-        d->buffer = row.values;
+        d->forgetCurrent();
+        if (!d->readForEdit(d->currentKey())) throw makeError(3167, kSource);
         d->pending.assign(d->meta.size(), QVariant());
         d->dirty.assign(d->meta.size(), false);
         d->editMode = dbEditInProgress;
@@ -1115,6 +1419,8 @@ void Recordset::Update() {
             }
         const QString table = detail::quoteIdentifier(d->baseTable);
         if (d->editMode == dbEditAdd) {
+            // Added rows follow every row of the query, so the keyset is read to its end first.
+            d->readAllKeys();
             // The text depends only on which fields were set; adding many records reuses it.
             if (d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty()) {
                 if (columns.isEmpty()) {
@@ -1130,24 +1436,40 @@ void Recordset::Update() {
             s.bindAll(values);
             s.run();
             d->appendKey(c.lastInsertRowid());
-            d->lastModified = bookmarkOf(*d, d->size() - 1);
+            d->lastModifiedKey = d->keys.back();
         } else {
+            const qint64 key = d->currentKey();
             if (!columns.isEmpty()) {
-                QStringList sets;
+                QStringList sets, unchanged;
                 for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QStringLiteral("=?") + QString::number(i + 1);
-                detail::Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(table, sets.join(QLatin1Char(','))).arg(columns.size() + 1),
+                const int keyMark = static_cast<int>(columns.size()) + 1;
+                const detail::TableInfo* info = c.table(d->baseTable);
+                if (!info) throw makeError(3078, kSource, {d->baseTable});
+                for (size_t i = 0; i < info->columns.size(); ++i)
+                    unchanged << QStringLiteral("%1 IS ?%2 COLLATE BINARY").arg(detail::quoteIdentifier(info->columns[i].name)).arg(keyMark + 1 + static_cast<int>(i));
+                detail::Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 AND %4")
+                                      .arg(table, sets.join(QLatin1Char(',')))
+                                      .arg(keyMark)
+                                      .arg(unchanged.join(QStringLiteral(" AND "))),
                                true, detail::ErrorContext::Action, kSource);
                 s.bindAll(values);
-                s.bindInt64(static_cast<int>(columns.size() + 1), d->keys[static_cast<size_t>(d->pos)]);
+                s.bindInt64(keyMark, key);
+                s.bindAll(d->editedFrom, keyMark + 1);
                 s.run();
                 if (c.changes() == 0) {
+                    // Gone, or changed by someone else since Edit read it.
+                    detail::Stmt there(c, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(table), true, detail::ErrorContext::Query, kSource);
+                    there.bindInt64(1, key);
+                    const bool exists = there.step();
                     d->cancelEdit();
-                    throw makeError(3167, kSource);
+                    d->forgetCurrent();
+                    throw makeError(exists ? 3197 : 3167, kSource);
                 }
             }
-            d->forget(d->pos);
-            d->lastModified = bookmarkOf(*d, d->pos);
+            d->forgetCurrent();
+            d->lastModifiedKey = key;
         }
+        d->hasLastModified = true;
         ++d->writes;
         d->cancelEdit();
         return true;
@@ -1168,11 +1490,13 @@ void Recordset::Delete() {
         detail::Connection& c = d->conn();
         if (!d->updatable) throw makeError(3027, kSource);
         if (!d->hasCurrent()) throw makeError(3021, kSource);
+        d->settle();
+        if (!d->hasCurrent()) throw makeError(3021, kSource);
         if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
         d->cancelEdit();
         detail::Stmt s(c, QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(detail::quoteIdentifier(d->baseTable)), true,
                        detail::ErrorContext::Action, kSource);
-        s.bindInt64(1, d->keys[static_cast<size_t>(d->pos)]);
+        s.bindInt64(1, d->currentKey());
         s.run();
         const bool gone = c.changes() == 0;
         d->deleted.insert(std::lower_bound(d->deleted.begin(), d->deleted.end(), d->pos), d->pos);
@@ -1195,8 +1519,8 @@ QVariant Recordset::fieldValue(int column) const {
     d->conn();
     if (d->editMode != dbEditNone) return d->buffer[static_cast<size_t>(column)];
     if (!d->hasCurrent()) throw makeError(3021, kSource);
-    if (d->isDeleted(d->pos)) throw makeError(3167, kSource);
-    const detail::CachedRow& row = d->row(d->pos);
+    if (!d->detached && d->isDeleted(d->pos)) throw makeError(3167, kSource);
+    const detail::CachedRow& row = d->currentRow();
     if (row.missing) throw makeError(3167, kSource);
     return row.values[static_cast<size_t>(column)];
 }
@@ -1222,19 +1546,28 @@ void Recordset::Requery() {
         d->noMatch = false;
         if (d->materialized) {
             detail::Connection& c = d->conn();
-            // Read the source again into the temporary table.
-            detail::Statement st = detail::parseStatement(d->source.jetSql, c.path(), c.tableColumns());
-            detail::SelectQuery q = st.select;
-            if (!d->source.filter.isEmpty()) {
-                const QString criteria = d->criteriaSql(d->source.filter);
-                q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
-            }
-            if (!d->source.sort.isEmpty()) q.orderBy = detail::translateOrderBy(d->source.sort);
+            // Read the source again into the temporary table, all or nothing: a failure leaves the
+            // rows that were there.
+            detail::Statement st;
+            detail::SelectQuery q = detail::sourceQuery(c, d->source, &st);
+            detail::addFilter(q, *d);
             detail::Attachments attached(c, st.externals);
-            c.exec(QStringLiteral("DELETE FROM ") + d->fromSql);
-            detail::Stmt fill(c, QStringLiteral("INSERT INTO %1 %2").arg(d->fromSql, q.sql()), false, detail::ErrorContext::Query, kSource);
-            fill.bindAll(d->parameters);
-            fill.run();
+            c.exec(QStringLiteral("SAVEPOINT dao_requery"), detail::ErrorContext::Query, kSource);
+            try {
+                c.exec(QStringLiteral("DELETE FROM ") + d->fromSql);
+                detail::Stmt fill(c, QStringLiteral("INSERT INTO %1 %2").arg(d->fromSql, q.sql()), false, detail::ErrorContext::Query, kSource);
+                fill.bindAll(d->parameters);
+                fill.run();
+            } catch (...) {
+                try {
+                    c.exec(QStringLiteral("ROLLBACK TO dao_requery"));
+                    c.exec(QStringLiteral("RELEASE dao_requery"));
+                } catch (const DaoError&) {
+                    // The first error says what went wrong; the rows stay as the failed rollback left them.
+                }
+                throw;
+            }
+            c.exec(QStringLiteral("RELEASE dao_requery"), detail::ErrorContext::Query, kSource);
         }
         d->buildKeyset();
         return true;

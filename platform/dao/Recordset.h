@@ -3,8 +3,10 @@
 //
 // A dynaset over one table (or over a saved query of one table) is a keyset cursor: it holds the
 // row ids in the query's order and reads rows by id through a small cache, a block at a time when
-// the reading runs in sequence. Opening, MoveLast, RecordCount and AbsolutePosition jumps never
-// load the rows, and no statement stays open between calls. Rows added through the recordset join
+// the reading runs in sequence. The row ids themselves are read as far as the records are reached
+// (MoveLast, a jump or a count reads them to the end), and a FindFirst goes straight to the first
+// match in order, reading only that row. Opening, MoveLast, RecordCount and AbsolutePosition jumps
+// never load the rows, and no statement stays open between calls. Rows added through the recordset join
 // the end of the keyset; rows deleted elsewhere read as deleted (3167); rows added elsewhere appear at
 // the next Requery. A snapshot over one table is the same keyset, read-only. A query over several
 // tables, one that groups, unites or names another database, is read once into a temporary table
@@ -35,6 +37,9 @@ struct RecordsetSource;
 struct DatabaseState;
 // SQLite's plan for the query a Find with these criteria runs (for tests of index use).
 QString findQueryPlan(Recordset& recordset, const QString& criteria);
+// SQLite's plan for the query that reads the recordset's row ids in order, and how many it has read.
+QString keysetQueryPlan(Recordset& recordset);
+long keysRead(const Recordset& recordset);
 }
 
 class Recordset {
@@ -82,7 +87,8 @@ public:
     void setPercentPosition(double percent);
     long RecordCount() const;
 
-    // Changing records.
+    // Changing records. Update writes an edited record only while it still holds what Edit read:
+    // changed meanwhile by another program it raises 3197, deleted 3167, and nothing is overwritten.
     void AddNew();
     void Edit();
     void Update();
@@ -139,6 +145,8 @@ private:
     friend class QueryDef;
     friend class TableDef;
     friend QString detail::findQueryPlan(Recordset& recordset, const QString& criteria);
+    friend QString detail::keysetQueryPlan(Recordset& recordset);
+    friend long detail::keysRead(const Recordset& recordset);
     Recordset(std::shared_ptr<detail::DatabaseState> db, const detail::RecordsetSource& source, int type,
               int options);
     void open(std::shared_ptr<detail::DatabaseState> db, const detail::RecordsetSource& source, int type, int options);

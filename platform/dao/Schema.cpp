@@ -1,7 +1,7 @@
 // Tables, columns and indexes created, altered and dropped; saved queries stored as their text
 // plus a view; and the running of action statements.
 
-#include "Engine.h"
+#include "detail/Engine.h"
 
 #include "DaoError.h"
 

@@ -1,6 +1,6 @@
 #include "Workspace.h"
 
-#include "Engine.h"
+#include "detail/Engine.h"
 
 #include <QFileInfo>
 
@@ -49,12 +49,19 @@ Workspace::~Workspace() {
 }
 
 std::unique_ptr<Database> Workspace::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& connect) {
+    // A connect string that names a file kind ("dBASE IV;", "Text;") asks for a driver this engine lacks.
+    const QString kind = connect.section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!kind.isEmpty() && kind.compare(QLatin1String("MS Access"), Qt::CaseInsensitive) != 0) throw makeError(3170, kSource);
+    // A name without an extension means the database file of that name.
+    QString file = name;
+    const QFileInfo info(name);
+    if (!name.trimmed().isEmpty() && info.suffix().isEmpty() && !info.exists()) file += QStringLiteral(".mdb");
     detail::Connection::OpenRequest request;
     request.readOnly = readOnly;
     request.exclusive = exclusive;
-    auto connection = detail::Connection::acquire(name, request);
+    auto connection = detail::Connection::acquire(file, request);
     checkPassword(*connection, connect);
-    return adopt(std::move(connection), name, readOnly, connect);
+    return adopt(std::move(connection), file, readOnly, connect);
 }
 
 int Workspace::transactionLevel() const { return static_cast<int>(m_state->levels.size()); }

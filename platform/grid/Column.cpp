@@ -176,6 +176,7 @@ void Column::setOrder(int position) {
     m_grid->m_applyingGeometry = true;
     header->moveSection(from, to);
     m_grid->m_applyingGeometry = false;
+    m_grid->noteColumnOrders();   // so that the position survives columns added or changed later
 }
 
 QString Column::Text() const { return m_grid->currentText(*this); }

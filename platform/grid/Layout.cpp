@@ -1,12 +1,13 @@
 #include "grid/Layout.h"
 
+#include "files/ReplaceFile.h"
+
 #include "dao/Constants.h"
 #include "grid/GridErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <functional>
@@ -418,15 +419,9 @@ GridLayout LayoutFile::load(const QString& path, const QString& name) {
 }
 
 void LayoutFile::write(const QString& path, const QList<NamedLayout>& layouts) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw gridError(kErrLayoutWrite, {path, file.errorString()});
-    const QByteArray bytes = toText(layouts).toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw gridError(kErrLayoutWrite, {path, why});
-    }
-    if (!file.commit()) throw gridError(kErrLayoutWrite, {path, file.errorString()});
+    files::ReplaceFile file(path);
+    if (!file.open() || file.write(toText(layouts).toUtf8()) < 0 || !file.commit())
+        throw gridError(kErrLayoutWrite, {path, file.reason()});
 }
 
 void LayoutFile::save(const QString& path, const QString& name, const GridLayout& layout) {

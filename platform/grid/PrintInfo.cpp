@@ -5,6 +5,7 @@
 #include "grid/Grid.h"
 #include "grid/GridParts.h"
 #include "ui/Dialogs.h"
+#include "ui/Printing.h"
 
 #include <QDialog>
 #include <QFontMetricsF>
@@ -42,7 +43,8 @@ PrintInfo::~PrintInfo() {
 
 QPrinter& PrintInfo::printer() {
     if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The system's printer, or the file that prints are sent to when one is set.
+        m_printer = ui::newPrinter();
         applyPageSettings(*m_printer);
     }
     return *m_printer;

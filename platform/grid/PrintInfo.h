@@ -65,7 +65,8 @@ public:
     QString PreviewPageOf() const { return m_previewPageOf; }
     void setPreviewPageOf(const QString& text) { m_previewPageOf = text; }
 
-    // The printer the grid prints on; its page settings are kept for the rest of the run.
+    // The printer the grid prints on (the file of ui::printToFile when one is set); its page
+    // settings are kept for the rest of the run.
     QPrinter& printer();
     // Opens the preview window (modeless); it prints on printer().
     QDialog* PrintPreview();

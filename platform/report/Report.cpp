@@ -3,6 +3,7 @@
 #include "DaoAccess.h"
 #include "ReportFile.h"
 #include "ReportPainter.h"
+#include "files/ReplaceFile.h"
 #include "ui/Dialogs.h"
 #include "ui/Printing.h"
 
@@ -13,7 +14,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QToolBar>
 
 namespace report {
@@ -33,17 +33,15 @@ struct PrintJob {
 const QString kNoPrinter = QStringLiteral("No printer is available to print the report on");
 
 void writePdf(const PrintJob& job, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(errPrintFailed, QStringLiteral("The file %1 could not be written (%2)").arg(path, file.errorString()));
+    files::ReplaceFile file(path);
+    if (!file.open()) throw ReportError(errPrintFailed, file.failureText());
     {
         QPdfWriter writer(&file);
         writer.setTitle(job.options.documentTitle);
         writer.setCreator(QStringLiteral("Tallyhold"));
         job.paint(writer);
     }
-    if (!file.commit())
-        throw ReportError(errPrintFailed, QStringLiteral("The file %1 could not be written (%2)").arg(path, file.errorString()));
+    if (!file.commit()) throw ReportError(errPrintFailed, file.failureText());
 }
 
 // The preview's printer starts as the component's: the same printer, or the same PDF file.

@@ -1,11 +1,11 @@
 #include "ReportFile.h"
 
 #include "ReportError.h"
+#include "files/ReplaceFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSizeF>
 #include <QStringConverter>
 
@@ -480,9 +480,9 @@ QString formatReport(const ReportDefinition& d) {
 }
 
 void writeReportFile(const QString& path, const ReportDefinition& def) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(formatReport(def).toUtf8()) < 0 || !f.commit())
-        throw ReportError(errPrintFailed, QStringLiteral("The report file %1 could not be written (%2)").arg(path, f.errorString()));
+    files::ReplaceFile f(path);
+    if (!f.open() || f.write(formatReport(def).toUtf8()) < 0 || !f.commit())
+        throw ReportError(errPrintFailed, QStringLiteral("The report file %1 could not be written (%2)").arg(path, f.reason()));
 }
 
 }  // namespace report

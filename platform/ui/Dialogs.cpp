@@ -66,7 +66,11 @@ QList<FilterEntry> parseFilter(const QString& filter) {
 
 QString qtFilter(const QString& filter) {
     QStringList out;
-    for (const FilterEntry& e : parseFilter(filter)) out << QStringLiteral("%1 (%2)").arg(e.text, e.patterns.join(' '));
+    for (const FilterEntry& e : parseFilter(filter)) {
+        // A text that already ends in its patterns in brackets, "Databases (Gen*.mdb)", shows them once.
+        const QString patterns = QStringLiteral("(%1)").arg(e.patterns.join(' '));
+        out << (e.text.trimmed().endsWith(patterns) ? e.text : QStringLiteral("%1 %2").arg(e.text, patterns));
+    }
     return out.join(QStringLiteral(";;"));
 }
 

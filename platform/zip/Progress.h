@@ -23,7 +23,7 @@ public:
     }
     void advance(qint64 bytes) {
         m_entryDone += bytes;
-        m_done += bytes;
+        m_done = bytes > INT64_MAX - m_done ? INT64_MAX : m_done + bytes;
         raiseEntry();
         raiseGlobal();
     }
@@ -38,10 +38,11 @@ public:
     }
 
 private:
+    // Wide enough for any two sizes a directory may claim.
     static int percent(qint64 done, qint64 total) {
         if (total <= 0) return 100;
         if (done >= total) return 100;
-        return done <= 0 ? 0 : int(done * 100 / total);
+        return done <= 0 ? 0 : int(static_cast<__int128>(done) * 100 / total);
     }
     void raiseEntry() {
         const int p = percent(m_entryDone, m_entrySize);

@@ -1,15 +1,21 @@
 #include "Repair.h"
 
+#include "LibzipSupport.h"
 #include "Progress.h"
+#include "files/ReplaceFile.h"
 #include "ZipFormat.h"
 #include "zip/ZipEvents.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QSet>
+#include <QFileInfo>
+#include <QHash>
 
 #include <zlib.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -91,6 +97,7 @@ private:
     Progress m_progress;
     std::map<qint64, CentralEntry> m_oldDirectory;   // by local header offset
     bool m_oldDirectoryEmpty = false;                 // the end record says: no entries
+    bool m_directorySound = false;                    // every entry the end record counts parsed
     QByteArray m_comment;
     std::vector<Salvaged> m_salvaged;
     int m_dropped = 0;
@@ -144,14 +151,17 @@ void Repairer::readOldDirectory() {
     // Whatever of the directory still parses helps with attributes, comments and descriptor sizes.
     const char* p = directory.constData();
     qint64 avail = directory.size();
+    quint64 parsed = 0;
     while (avail > 0) {
         CentralEntry e;
         const qint64 used = parseCentral(p, avail, e);
         if (used == 0) break;
         m_oldDirectory.emplace(qint64(e.localOffset), e);
+        ++parsed;
         p += used;
         avail -= used;
     }
+    m_directorySound = avail == 0 && parsed == end.totalEntries && m_oldDirectory.size() == parsed;
 }
 
 std::optional<Repairer::DataCheck> Repairer::inflateData(qint64 start, qint64 limit) {
@@ -386,47 +396,75 @@ Repairer::Examined Repairer::examine(qint64 pos) {
 Result Repairer::run(const QString& path) {
     readOldDirectory();
     m_progress.setTotal(m_size);
-    qint64 pos = 0;
+    qint64 start = 0;
     char head[4];
-    if (readAt(0, head, 4) && (get32(head) == kSplitSig || get32(head) == kSingleSegmentSig)) pos = 4;
+    if (readAt(0, head, 4) && (get32(head) == kSplitSig || get32(head) == kSingleSegmentSig)) start = 4;
 
-    QSet<QByteArray> accounted;   // names kept or reported as dropped
-    bool leftBehind = false;       // normal repair stopped on bytes that are not the directory
-    while (pos < m_size) {
-        m_progress.setDone(pos);
-        Examined x = examine(pos);
-        if (aborted()) return Result::Aborted;
+    std::map<qint64, QByteArray> handled;   // entries kept or reported as dropped, by header offset
+    bool leftBehind = false;                 // normal repair stopped on bytes that are not the directory
+    // Keeps or reports the entry at pos; the offset where the chain of headers goes on.
+    auto take = [&](qint64 pos, Examined& x) -> std::optional<qint64> {
         switch (x.kind) {
         case Kind::Good:
-            accounted.insert(x.salvaged.entry.name);
+            handled.emplace(pos, x.salvaged.entry.name);
             m_salvaged.push_back(std::move(x.salvaged));
-            pos = x.end;
-            continue;
+            return x.end;
         case Kind::Bad:
             m_events.SkippingFile(x.name, x.reason);
-            accounted.insert(x.rawName);
+            handled.emplace(pos, x.rawName);
             ++m_dropped;
             // The chain goes on after the entry; an aggressive search also looks inside it.
-            pos = m_aggressive ? find(pos + 1, kLocalHeaderSig) : x.end;
-            continue;
+            return m_aggressive ? find(pos + 1, kLocalHeaderSig) : x.end;
         case Kind::Unusable:
             m_events.SkippingFile(x.name, skip::CorruptedData);
-            accounted.insert(x.rawName);
+            handled.emplace(pos, x.rawName);
             ++m_dropped;
-            break;
+            return std::nullopt;
         case Kind::NotHeader:
-            if (!m_aggressive && !startsDirectory(pos)) leftBehind = true;
             break;
         }
-        if (!m_aggressive) break;
-        pos = find(pos + 1, kLocalHeaderSig);
-        if (aborted()) return Result::Aborted;
+        return std::nullopt;
+    };
+
+    if (!m_aggressive && m_directorySound) {
+        // The directory is whole: every entry it names is looked at where it says, so an entry past
+        // a break in the chain of headers is kept too.
+        for (const auto& [offset, e] : m_oldDirectory) {
+            if (offset < start) continue;
+            m_progress.setDone(offset);
+            Examined x = examine(offset);
+            if (aborted()) return Result::Aborted;
+            take(offset, x);
+        }
+    } else {
+        qint64 pos = start;
+        while (pos < m_size) {
+            m_progress.setDone(pos);
+            Examined x = examine(pos);
+            if (aborted()) return Result::Aborted;
+            if (x.kind == Kind::NotHeader && !m_aggressive && !startsDirectory(pos)) leftBehind = true;
+            if (std::optional<qint64> next = take(pos, x)) {
+                pos = *next;
+                continue;
+            }
+            if (!m_aggressive) break;
+            pos = find(pos + 1, kLocalHeaderSig);
+            if (aborted()) return Result::Aborted;
+        }
     }
     if (aborted()) return Result::Aborted;
-    // Entries the old directory still names but that were not found are lost too.
+    // Entries the old directory still names but that were not found are lost too. An entry is
+    // matched by its offset, else by its name with an entry found elsewhere (the directory's
+    // offsets may be off by bytes put in front), each found entry standing for one directory entry.
+    QHash<QByteArray, int> foundElsewhere;
+    for (const auto& [offset, name] : handled)
+        if (!m_oldDirectory.count(offset)) ++foundElsewhere[name];
     for (const auto& [offset, e] : m_oldDirectory) {
-        if (accounted.contains(e.name)) continue;
-        accounted.insert(e.name);
+        if (handled.count(offset)) continue;
+        if (int& n = foundElsewhere[e.name]; n > 0) {
+            --n;
+            continue;
+        }
         m_events.SkippingFile(decodeName(e.name), skip::CorruptedData);
         ++m_dropped;
         leftBehind = false;
@@ -438,9 +476,61 @@ Result Repairer::run(const QString& path) {
     return m_dropped > 0 ? Result::FilesSkipped : Result::Success;
 }
 
+// Reads every entry of the archive at path back through libzip, as the component's test does;
+// entries kept unchecked (encrypted, or packed by a method we cannot unpack) are only opened.
+bool testsGood(const QString& path) {
+    int code = 0;
+    lz::ArchivePtr za(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code));
+    if (!za) return false;
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    QByteArray buffer(int(kChunk), '\0');
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0) return false;
+        const bool checkable = (st.valid & ZIP_STAT_COMP_METHOD) && (st.comp_method == ZIP_CM_STORE || st.comp_method == ZIP_CM_DEFLATE) &&
+                               !((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE);
+        if (!checkable) continue;
+        lz::FilePtr file(zip_fopen_index(za.get(), zip_uint64_t(i), 0));
+        if (!file) return false;
+        for (;;) {
+            const zip_int64_t n = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
+            if (n < 0) return false;
+            if (n == 0) break;
+        }
+    }
+    return true;
+}
+
+// A name beside path for the archive as it was before the repair: name.original.zip, or with a
+// number when that is taken.
+QString keptOriginalName(const QString& path) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString name = info.completeBaseName() + QStringLiteral(".original") + (n > 1 ? QString::number(n) : QString()) + suffix;
+        const QString candidate = info.absoluteDir().filePath(name);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
+    }
+}
+
 Result Repairer::write(const QString& path) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return Result::CreateError;
+    // The repaired archive replaces the original only once it is whole on the disk and reads back
+    // good through libzip, and the original stays beside it under a name of its own.
+    files::ReplaceFile out(path);
+    bool testFailed = false;
+    out.setCheck([&](const QString& temp, QString& reason) {
+        if (!testsGood(temp)) {
+            testFailed = true;
+            reason = QStringLiteral("the repaired archive does not test good");
+            return false;
+        }
+        const QString kept = keptOriginalName(path);
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0 || QFile::copy(path, kept))
+            return true;
+        reason = QStringLiteral("the original could not be kept as %1").arg(kept);
+        return false;
+    });
+    if (!out.open()) return Result::CreateError;
     QByteArray buffer(int(kChunk), '\0');
     quint64 offset = 0;
     QByteArray directory;
@@ -448,7 +538,7 @@ Result Repairer::write(const QString& path) {
         for (qint64 pos = s.start; pos < s.end;) {
             const qint64 n = qMin(kChunk, s.end - pos);
             if (!readAt(pos, buffer.data(), n)) return Result::ReadError;
-            if (out.write(buffer.constData(), n) != n) return Result::WriteError;
+            if (out.write(buffer.constData(), n) != n) return out.errorCode() == ENOSPC ? Result::DiskFull : Result::WriteError;
             pos += n;
         }
         s.entry.localOffset = offset;
@@ -461,8 +551,10 @@ Result Repairer::write(const QString& path) {
     end.directoryOffset = offset;
     end.comment = m_comment;
     directory.append(serializeEnd(end, offset + end.directorySize));
-    if (out.write(directory) != directory.size()) return Result::WriteError;
-    if (!out.commit()) return Result::WriteError;
+    if (out.write(directory) != directory.size() || !out.commit()) {
+        if (testFailed) return Result::ArchiveCorrupted;
+        return out.errorCode() == ENOSPC ? Result::DiskFull : Result::WriteError;
+    }
     return Result::Success;
 }
 

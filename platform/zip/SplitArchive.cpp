@@ -1,7 +1,10 @@
 #include "SplitArchive.h"
 
+#include "files/ReplaceFile.h"
+
 #include <QFileInfo>
 #include <QTemporaryFile>
+
 
 #include <algorithm>
 #include <cerrno>
@@ -186,7 +189,7 @@ public:
             if (!m_file->flush()) return failure();
             m_file->close();
         }
-        m_file = std::make_unique<QTemporaryFile>(m_zipPath + QStringLiteral(".vol-XXXXXX"));
+        m_file = std::make_unique<QTemporaryFile>(files::temporaryPattern(m_zipPath));
         m_file->setAutoRemove(false);
         if (!m_file->open()) return Result::CreateError;
         m_temps << m_file->fileName();

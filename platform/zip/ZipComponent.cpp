@@ -6,6 +6,7 @@
 #include "Repair.h"
 #include "SplitArchive.h"
 #include "ZipFormat.h"
+#include "files/ReplaceFile.h"
 #include "zip/ZipEvents.h"
 
 #include <QDateTime>
@@ -13,7 +14,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <new>
 #include <optional>
 #include <vector>
@@ -53,9 +54,26 @@ bool setFileTime(const QString& path, time_t t) {
     return utimensat(AT_FDCWD, encodedPath(path).constData(), times, 0) == 0;
 }
 
-bool renameOver(const QString& from, const QString& to) {
-    return std::rename(encodedPath(from).constData(), encodedPath(to).constData()) == 0;
+// The permissions of a file that replaces path: those of the file there now, else what the umask
+// leaves of read and write for everyone.
+mode_t modeFor(const QString& path) {
+    struct stat st {};
+    if (::stat(encodedPath(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
+
+// The old set of an archive (its volumes and its last file) is kept under these names while a new
+// set takes its place, and removed once the new one is whole.
+QString keptName(const QString& path) { return path + QStringLiteral(".previous"); }
+
+// Sizes in a zip directory are unsigned 64-bit numbers; crafted ones beyond qint64 are shown as the
+// largest qint64.
+qint64 clampedSize(zip_uint64_t size) { return size > zip_uint64_t(INT64_MAX) ? INT64_MAX : qint64(size); }
+qint64 saturatingAdd(qint64 a, qint64 b) { return b > INT64_MAX - a ? INT64_MAX : a + b; }
+
+Result writeFailure() { return errno == ENOSPC ? Result::DiskFull : Result::WriteError; }
 
 QString entryName(zip_t* za, zip_uint64_t index) {
     const char* name = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
@@ -108,6 +126,9 @@ struct ZipComponent::Impl {
     ZipEvents* events = nullptr;
 
     bool running = false;
+    // An exception thrown by a handler that libzip called: kept while libzip unwinds its own
+    // calls, thrown again once the archive is closed.
+    std::exception_ptr handlerError;
     ZipEvents silent;
     ZipEvents& ev() { return events ? *events : silent; }
 
@@ -144,9 +165,11 @@ struct ZipComponent::Impl {
     Result openWriter(Writer& w, bool startEmpty, bool mustExist);
     Result closeWriter(Writer& w);
     Result installWork(const Writer& w);
+    void restoreKeptSet();
     Result checkSettingsForWriting() const;
 
     std::vector<zip_uint64_t> select(zip_t* za, int& unmatched);
+    bool statChosen(zip_t* za, const std::vector<zip_uint64_t>& chosen, std::vector<zip_stat_t>& stats, qint64& total);
     enum class ReadOutcome { Done, Aborted, WriteFailed };
     ReadOutcome readEntry(zip_t* za, zip_uint64_t index, QIODevice* sink, Progress& progress, int& reason);
 
@@ -164,17 +187,42 @@ struct ZipComponent::Impl {
 template <typename Operation>
 Result ZipComponent::Impl::run(Operation operation) {
     if (running) return Result::Busy;
+    // Whatever way the operation ends, a handler's exception included, the component is free
+    // again and the next operation starts with its own names.
+    struct Done {
+        Impl& d;
+        ~Done() {
+            d.running = false;
+            d.filesToProcess.clear();
+            d.handlerError = nullptr;
+        }
+    } done{*this};
     running = true;
     abort = false;
-    Result r;
     try {
-        r = operation();
+        if (!zipFilename.isEmpty()) {
+            restoreKeptSet();
+            files::removeStaleTemporaries(zipFilename);
+        }
+        return operation();
     } catch (const std::bad_alloc&) {
-        r = Result::OutOfMemory;
+        return Result::OutOfMemory;
     }
-    running = false;
-    filesToProcess.clear();
-    return r;
+}
+
+// An install cut short (a crash) leaves the old set under its kept names. The new set's last file
+// is put in place last, so when it is there the new set is whole and the old one goes; else the
+// old set goes back to its names.
+void ZipComponent::Impl::restoreKeptSet() {
+    QStringList kept;
+    for (int n = 1; QFileInfo::exists(keptName(split::volumeName(zipFilename, n))); ++n) kept << split::volumeName(zipFilename, n);
+    if (QFileInfo::exists(keptName(zipFilename))) kept << zipFilename;
+    const bool newSetWhole = QFileInfo::exists(zipFilename);
+    for (const QString& file : kept) {
+        // What cannot be moved back or removed now stays kept for the next operation to try again.
+        if (newSetWhole) QFile::remove(keptName(file));
+        else files::renameOver(keptName(file), file);
+    }
 }
 
 Result ZipComponent::Impl::probe(Probe& p, bool askForLast) {
@@ -269,15 +317,11 @@ Result ZipComponent::Impl::openWriter(Writer& w, bool startEmpty, bool mustExist
     const bool useOriginal = p.exists && !p.empty && !startEmpty;
 
     int code = 0;
-    if (!multidisk && !p.split) {
-        const int flags = ZIP_CREATE | (useOriginal ? 0 : ZIP_TRUNCATE);
-        w.za.reset(zip_open(encodedPath(zipFilename).constData(), flags, &code));
-        return w.za ? Result::Success : lz::resultOfCode(code);
-    }
-
-    // A work file beside the archive, filled with the archive as it stands (unless starting anew).
+    // A work file beside the archive, holding the archive as it stands (unless starting anew); libzip
+    // writes its own temporary file beside the work file, so whatever a killed operation leaves
+    // carries the name that the next operation looks for.
     {
-        QTemporaryFile temp(zipFilename + QStringLiteral(".work-XXXXXX"));
+        QTemporaryFile temp(files::temporaryPattern(zipFilename));
         temp.setAutoRemove(false);
         if (!temp.open()) return Result::TempFileError;
         w.work = temp.fileName();
@@ -290,8 +334,11 @@ Result ZipComponent::Impl::openWriter(Writer& w, bool startEmpty, bool mustExist
             if (Result res = joined.open(std::move(volumes), p.end); res != Result::Success) return res;
             if (!joined.writeTo(w.work)) return Result::TempFileError;
         } else {
+            // libzip never writes into the file it opened, so a second name of the archive will do.
             QFile::remove(w.work);
-            if (!QFile::copy(p.lastVolume, w.work)) return Result::TempFileError;
+            if (::link(encodedPath(p.lastVolume).constData(), encodedPath(w.work).constData()) != 0 &&
+                !QFile::copy(p.lastVolume, w.work))
+                return Result::TempFileError;
         }
     }
     w.za.reset(zip_open(encodedPath(w.work).constData(), ZIP_CREATE | (useOriginal ? 0 : ZIP_TRUNCATE), &code));
@@ -301,53 +348,77 @@ Result ZipComponent::Impl::openWriter(Writer& w, bool startEmpty, bool mustExist
 Result ZipComponent::Impl::closeWriter(Writer& w) {
     zip_register_cancel_callback_with_state(
         w.za.get(), [](zip_t*, void* impl) { return static_cast<Impl*>(impl)->abort ? 1 : 0; }, nullptr, this);
-    const QString file = w.work.isEmpty() ? zipFilename : w.work;
+    const QString file = w.work;
     if (zip_close(w.za.get()) != 0) {
+        if (handlerError) std::rethrow_exception(std::exchange(handlerError, nullptr));
         const Result r = abort ? Result::Aborted : lz::resultOf(zip_get_error(w.za.get()));
         return r == Result::Success ? Result::WriteError : r;
     }
     w.za.release();
     // libzip removes an archive left with no entries; an empty archive is what was asked for.
-    if (!QFileInfo::exists(file)) {
-        QSaveFile empty(file);
-        if (!empty.open(QIODevice::WriteOnly) || empty.write(format::emptyArchive()) < 0 || !empty.commit())
-            return Result::WriteError;
-    }
-    if (!w.work.isEmpty()) return installWork(w);
-    return Result::Success;
+    if (!QFileInfo::exists(file) && !files::writeWhole(file, format::emptyArchive())) return writeFailure();
+    return installWork(w);
 }
 
+// The work file becomes the archive. A plain archive replacing a plain archive is one rename. A set
+// of volumes is first written whole under temporary names; then the old set moves to its kept
+// names (its last file first), the new volumes take their names (the last file last), and only
+// then is the old set removed. A failure on the way puts the old set back; a crash leaves it
+// kept, and the next operation puts it back or removes it (restoreKeptSet).
 Result ZipComponent::Impl::installWork(const Writer& w) {
-    const QStringList oldVolumes = split::existingVolumes(zipFilename);
-    QStringList newVolumes;
+    const mode_t mode = modeFor(zipFilename);
+    QStringList temps;
+    struct RemoveTemps {
+        QStringList& files;
+        ~RemoveTemps() {
+            for (const QString& t : files) QFile::remove(t);
+        }
+    } removeTemps{temps};
     const qint64 size = QFileInfo(w.work).size();
     if (multidisk && volumeSize > 0 && size > volumeSize) {
-        QStringList temps;
-        const Result r = split::splitArchive(w.work, zipFilename, volumeSize, temps);
-        if (r != Result::Success) {
-            for (const QString& t : temps) QFile::remove(t);
+        if (Result r = split::splitArchive(w.work, zipFilename, volumeSize, temps); r != Result::Success) return r;
+    } else {
+        temps << w.work;
+    }
+    QStringList finals;
+    for (int i = 0; i + 1 < temps.size(); ++i) finals << split::volumeName(zipFilename, i + 1);
+    finals << zipFilename;
+    for (const QString& t : temps) ::chmod(encodedPath(t).constData(), mode);
+
+    QStringList old;
+    if (QFileInfo::exists(zipFilename)) old << zipFilename;
+    if (w.originalSplit) old << split::existingVolumes(zipFilename);
+    if (old.size() <= 1 && finals.size() == 1) {
+        if (!files::renameOver(temps.first(), zipFilename)) return writeFailure();
+        temps.clear();
+        return Result::Success;
+    }
+
+    QStringList moved, placed;
+    auto putBack = [&] {
+        // Best effort on a path that already failed: what cannot move back stays kept for the next
+        // operation to restore.
+        for (const QString& p : placed) QFile::remove(p);
+        for (const QString& m : moved) files::renameOver(keptName(m), m);
+    };
+    for (const QString& o : old) {
+        if (!files::renameOver(o, keptName(o))) {
+            const Result r = writeFailure();
+            putBack();
             return r;
         }
-        for (int i = 0; i + 1 < temps.size(); ++i) {
-            const QString name = split::volumeName(zipFilename, i + 1);
-            if (!renameOver(temps[i], name)) {
-                for (const QString& t : temps.mid(i)) QFile::remove(t);
-                return Result::WriteError;
-            }
-            newVolumes << name;
-        }
-        if (!renameOver(temps.last(), zipFilename)) {
-            QFile::remove(temps.last());
-            return Result::WriteError;
-        }
-    } else if (!renameOver(w.work, zipFilename)) {
-        return Result::WriteError;
+        moved << o;
     }
-    // Volumes of the old set that the new one does not reuse would make a wrong set with it.
-    if (w.originalSplit) {
-        for (const QString& old : oldVolumes)
-            if (!newVolumes.contains(old)) QFile::remove(old);
+    for (int i = 0; i < temps.size(); ++i) {
+        if (!files::renameOver(temps[i], finals[i])) {
+            const Result r = writeFailure();
+            putBack();
+            return r;
+        }
+        placed << finals[i];
     }
+    temps.clear();
+    for (const QString& m : moved) QFile::remove(keptName(m));
     return Result::Success;
 }
 
@@ -422,14 +493,25 @@ Result ZipComponent::Impl::doList() {
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(r.za.get(), zip_uint64_t(i), 0, &st) != 0) return Result::InconsistentArchive;
-        const qint64 size = qint64(st.size);
-        const qint64 packed = qint64(st.comp_size);
-        const int ratio = size > 0 ? int((size - packed) * 100 / size) : 0;
         const QString time = QDateTime::fromSecsSinceEpoch(st.mtime).toString(QStringLiteral("dd/MM/yy HH:mm"));
-        ev().Listing(entryName(r.za.get(), zip_uint64_t(i)), size, packed, time, ratio);
+        ev().Listing(entryName(r.za.get(), zip_uint64_t(i)), clampedSize(st.size), clampedSize(st.comp_size), time,
+                     format::savedPercent(st.size, st.comp_size));
         if (abort) return Result::Aborted;
     }
     return Result::Success;
+}
+
+// The entries chosen with their sizes; false when the archive's directory cannot say what one of
+// them holds.
+bool ZipComponent::Impl::statChosen(zip_t* za, const std::vector<zip_uint64_t>& chosen, std::vector<zip_stat_t>& stats,
+                                    qint64& total) {
+    stats.resize(chosen.size());
+    total = 0;
+    for (size_t k = 0; k < chosen.size(); ++k) {
+        if (zip_stat_index(za, chosen[k], 0, &stats[k]) != 0) return false;
+        total = saturatingAdd(total, clampedSize(stats[k].size));
+    }
+    return true;
 }
 
 // --- test ----------------------------------------------------------------------------------------------
@@ -441,21 +523,19 @@ Result ZipComponent::Impl::doTest() {
     if (zip_get_num_entries(za, 0) == 0) return Result::EmptyArchive;
     int skipped = 0;
     const auto chosen = select(za, skipped);
-    Progress progress(ev());
+    std::vector<zip_stat_t> stats;
     qint64 total = 0;
-    for (zip_uint64_t i : chosen) {
-        zip_stat_t st;
-        if (zip_stat_index(za, i, 0, &st) == 0) total += qint64(st.size);
-    }
+    if (!statChosen(za, chosen, stats, total)) return Result::InconsistentArchive;
+    Progress progress(ev());
     progress.setTotal(total);
     int tested = 0, failed = 0;
-    for (zip_uint64_t i : chosen) {
-        zip_stat_t st;
-        zip_stat_index(za, i, 0, &st);
+    for (size_t k = 0; k < chosen.size(); ++k) {
+        const zip_uint64_t i = chosen[k];
+        const qint64 size = clampedSize(stats[k].size);
         const QString name = entryName(za, i);
-        ev().Testing(name, qint64(st.size));
+        ev().Testing(name, size);
         if (abort) return Result::Aborted;
-        progress.beginEntry(qint64(st.size));
+        progress.beginEntry(size);
         int reason = -1;
         if (readEntry(za, i, nullptr, progress, reason) == ReadOutcome::Aborted) return Result::Aborted;
         if (reason < 0) {
@@ -485,23 +565,23 @@ Result ZipComponent::Impl::doExtract() {
 
     int skipped = 0;
     const auto chosen = select(za, skipped);
-    Progress progress(ev());
+    std::vector<zip_stat_t> stats;
     qint64 total = 0;
-    for (zip_uint64_t i : chosen) {
-        zip_stat_t st;
-        if (zip_stat_index(za, i, 0, &st) == 0) total += qint64(st.size);
-    }
+    if (!statChosen(za, chosen, stats, total)) return Result::InconsistentArchive;
+    Progress progress(ev());
     progress.setTotal(total);
+    bool written = false;
 
-    auto skipEntry = [&](const QString& name, int reason) {
-        ev().SkippingFile(name, reason);
-        ++skipped;
-    };
-
-    for (zip_uint64_t i : chosen) {
-        zip_stat_t st;
-        zip_stat_index(za, i, 0, &st);
+    // One entry: nothing to go on with the next one, else the result that ends the operation.
+    auto extractOne = [&](zip_uint64_t i, const zip_stat_t& st) -> std::optional<Result> {
         const QString name = entryName(za, i);
+        // A skipped entry is reported; the handler may stop the operation there.
+        auto skipEntry = [&](int reason) -> std::optional<Result> {
+            ev().SkippingFile(name, reason);
+            ++skipped;
+            return abort ? std::optional(Result::Aborted) : std::nullopt;
+        };
+        const qint64 size = clampedSize(st.size);
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         zip_file_get_external_attributes(za, i, 0, &system, &attributes);
@@ -509,65 +589,58 @@ Result ZipComponent::Impl::doExtract() {
 
         // Names that would leave the target folder, and links that could point out of it, are refused.
         const auto relative = names::safeRelativePath(name);
-        if (!relative || S_ISLNK(mode)) {
-            skipEntry(name, skip::CannotOpen);
-            if (abort) return Result::Aborted;
-            continue;
-        }
+        if (!relative || S_ISLNK(mode)) return skipEntry(skip::CannotOpen);
         const QString destination = root.filePath(*relative);
-        ev().Extracting(name, qint64(st.size));
+        ev().Extracting(name, size);
         if (abort) return Result::Aborted;
-        progress.beginEntry(qint64(st.size));
+        progress.beginEntry(size);
 
         if (relative->endsWith(QLatin1Char('/'))) {
-            if (!QDir().mkpath(destination)) skipEntry(name, skip::CannotOpen);
             progress.finishEntry();
-            if (abort) return Result::Aborted;
-            continue;
+            if (!QDir().mkpath(destination)) return skipEntry(skip::CannotOpen);
+            return abort ? std::optional(Result::Aborted) : std::nullopt;
         }
         const QFileInfo existing(destination);
-        if (!QDir().mkpath(existing.absolutePath()) || existing.isDir()) {
-            skipEntry(name, skip::CannotOpen);
-            if (abort) return Result::Aborted;
-            continue;
-        }
+        if (!QDir().mkpath(existing.absolutePath()) || existing.isDir()) return skipEntry(skip::CannotOpen);
         if (existing.exists() || existing.isSymLink()) {
-            if (overwrite == Overwrite::Never) {
-                skipEntry(name, skip::NotOverwriting);
-                if (abort) return Result::Aborted;
-                continue;
-            }
+            if (overwrite == Overwrite::Never) return skipEntry(skip::NotOverwriting);
             if (overwrite == Overwrite::Ask) {
                 int cmd = replace::Keep;
                 ev().Replace(destination, cmd);
                 if (abort) return Result::Aborted;
-                if (cmd != replace::Overwrite) continue;
+                if (cmd != replace::Overwrite) return std::nullopt;
             }
         }
 
         // The file is written beside its place and renamed over it only when the entry read back
-        // whole, so a bad entry never destroys the file it would have replaced.
-        QSaveFile out(destination);
-        if (!out.open(QIODevice::WriteOnly)) {
-            skipEntry(name, skip::CannotOpen);
-            if (abort) return Result::Aborted;
-            continue;
-        }
+        // whole and every write reached the disk, so neither a bad entry nor a full disk destroys
+        // the file it would have replaced; a symbolic link there is replaced itself. The data is
+        // synced once for the whole operation.
+        files::ReplaceFile out(destination);
+        out.setSyncLater(true);
+        if (!out.open()) return skipEntry(skip::CannotOpen);
         int reason = -1;
         const ReadOutcome outcome = readEntry(za, i, &out, progress, reason);
         if (outcome == ReadOutcome::Aborted) return Result::Aborted;
-        if (outcome == ReadOutcome::WriteFailed) return errno == ENOSPC ? Result::DiskFull : Result::WriteError;
+        if (outcome == ReadOutcome::WriteFailed) return out.errorCode() == ENOSPC ? Result::DiskFull : Result::WriteError;
         if (reason >= 0) {
-            out.cancelWriting();
-            skipEntry(name, reason);
-            if (abort) return Result::Aborted;
-            continue;
+            out.cancel();
+            return skipEntry(reason);
         }
-        if (!out.commit()) return errno == ENOSPC ? Result::DiskFull : Result::WriteError;
+        if (!out.commit()) return out.errorCode() == ENOSPC ? Result::DiskFull : Result::WriteError;
+        written = true;
         const mode_t permissions = mode & 0777;
         if (permissions != 0) ::chmod(encodedPath(destination).constData(), permissions);
         setFileTime(destination, st.mtime);
-    }
+        return std::nullopt;
+    };
+
+    std::optional<Result> ended;
+    for (size_t k = 0; k < chosen.size() && !ended; ++k) ended = extractOne(chosen[k], stats[k]);
+    const std::optional<Result> syncFailed =
+        written && !files::syncFileSystemOf(target) ? std::optional(writeFailure()) : std::nullopt;
+    if (ended) return *ended;
+    if (syncFailed) return *syncFailed;
     return skipped > 0 ? Result::FilesSkipped : Result::Success;
 }
 
@@ -660,6 +733,7 @@ namespace {
 // or Updating; reading raises the progress events and stops the archive on abort.
 struct FileSource {
     ZipEvents* events = nullptr;
+    std::exception_ptr* handlerError = nullptr;
     Progress* progress = nullptr;
     const bool* abort = nullptr;
     AddItem item;
@@ -670,8 +744,22 @@ struct FileSource {
     zip_error_t error;
 };
 
+zip_int64_t fileSourceStep(FileSource* s, void* data, zip_uint64_t length, zip_source_cmd_t cmd);
+
+// libzip is C: a handler's exception must not pass through it. It is kept, libzip is told the
+// operation was cancelled, and the component throws it again once libzip has returned.
 zip_int64_t fileSourceCallback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
     auto* s = static_cast<FileSource*>(userdata);
+    try {
+        return fileSourceStep(s, data, length, cmd);
+    } catch (...) {
+        if (!*s->handlerError) *s->handlerError = std::current_exception();
+        zip_error_set(&s->error, ZIP_ER_CANCELLED, 0);
+        return -1;
+    }
+}
+
+zip_int64_t fileSourceStep(FileSource* s, void* data, zip_uint64_t length, zip_source_cmd_t cmd) {
     switch (cmd) {
     case ZIP_SOURCE_OPEN:
         if (!s->announced) {
@@ -760,7 +848,8 @@ Result ZipComponent::Impl::doAdd(AddMode mode) {
     for (const AddItem& item : items) total += item.size;
     progress.setTotal(total);
 
-    const zip_int32_t method = compressionLevel == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    // Deflate at the level set, except that libzip stores a file that deflate would make larger.
+    const zip_int32_t method = compressionLevel == 0 ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
     int written = 0;
     for (const AddItem& item : items) {
         const QByteArray stored = item.stored.toUtf8();
@@ -775,6 +864,13 @@ Result ZipComponent::Impl::doAdd(AddMode mode) {
             ++written;
             continue;
         }
+        if (mode == AddMode::Add && existing >= 0) {
+            // The entry may hold another file of the same name from another folder: ask first.
+            int cmd = replace::Overwrite;
+            ev().Replace(item.stored, cmd);
+            if (abort) return Result::Aborted;
+            if (cmd != replace::Overwrite) continue;
+        }
         if (mode == AddMode::Update && existing >= 0) {
             zip_stat_t st;
             if (zip_stat_index(za, zip_uint64_t(existing), 0, &st) == 0 && (st.valid & ZIP_STAT_MTIME) &&
@@ -786,6 +882,7 @@ Result ZipComponent::Impl::doAdd(AddMode mode) {
         }
         auto* state = new FileSource;
         state->events = &ev();
+        state->handlerError = &handlerError;
         state->progress = &progress;
         state->abort = &abort;
         state->item = item;

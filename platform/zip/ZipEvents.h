@@ -34,8 +34,10 @@ public:
     // A file or entry is left out; Reason is one of archive::skip.
     virtual void SkippingFile(const QString& FileName, int Reason);
 
-    // Extract would overwrite the file Origname. Cmd comes in as replace::Keep; set it to
-    // replace::Overwrite to replace the file, or set the component's abort to stop.
+    // Extract would overwrite the file Origname: Cmd comes in as replace::Keep; set it to
+    // replace::Overwrite to replace the file. Add (not update) would replace the entry stored as
+    // Origname: Cmd comes in as replace::Overwrite; set it to replace::Keep to leave the entry as it
+    // is. Either way, set the component's abort to stop.
     virtual void Replace(const QString& Origname, int& Cmd);
 
     // A volume of a split archive is not where it was looked for. DiskNumber is the volume's

@@ -1,5 +1,7 @@
 #include "ZipFormat.h"
 
+#include <climits>
+
 #include <QFile>
 
 #include <ctime>
@@ -259,6 +261,12 @@ qint64 dosToUnixTime(quint16 date, quint16 time) {
     tm.tm_isdst = -1;
     if (tm.tm_mon < 0 || tm.tm_mday == 0) return 0;
     return qint64(std::mktime(&tm));
+}
+
+int savedPercent(quint64 size, quint64 packed) {
+    if (size == 0) return 0;
+    const __int128 percent = (static_cast<__int128>(size) - static_cast<__int128>(packed)) * 100 / static_cast<__int128>(size);
+    return int(qBound<__int128>(INT_MIN, percent, INT_MAX));
 }
 
 }  // namespace archive::format

@@ -111,6 +111,10 @@ qint64 endSize(const EndRecord& end);
 // A small empty archive: the end record alone.
 QByteArray emptyArchive();
 
+// The percent of size that packing saved, negative when the entry grew, cut toward zero; right for
+// any sizes a directory may claim (kept within int).
+int savedPercent(quint64 size, quint64 packed);
+
 // DOS date and time of a zip entry as local time; 0 when the date is not valid.
 qint64 dosToUnixTime(quint16 date, quint16 time);
 

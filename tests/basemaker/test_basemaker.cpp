@@ -299,6 +299,27 @@ TEST_F(MadeFolders, EveryRecordTypeHasItsTableQueriesAndKey) {
     EXPECT_TRUE(hasIndexOn(index, QStringLiteral("Surname")));
 }
 
+TEST_F(MadeFolders, EverySavedQueryIsReadInTheOrderOfAnIndex) {
+    // Opening or refreshing a record window then walks an index instead of sorting every row.
+    QStringList checked;
+    QStringList names = basemaker::dataFolderDatabases();
+    names << basemaker::programFolderDatabases();
+    for (const QString& name : names) {
+        dao::Database& d = db(name);
+        for (int i = 0; i < d.QueryDefs().Count(); ++i) {
+            dao::QueryDef& q = d.QueryDefs(i);
+            if (!q.SQL().contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive)) continue;
+            SCOPED_TRACE(s(name + QLatin1Char(' ') + q.Name()));
+            auto rs = d.OpenRecordset(q.Name(), dao::dbOpenDynaset);
+            const QString plan = dao::detail::keysetQueryPlan(*rs);
+            EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE"))) << s(plan);
+            checked << q.Name();
+        }
+    }
+    EXPECT_TRUE(checked.contains(QStringLiteral("MasterIndexQuery")));
+    EXPECT_TRUE(checked.contains(QStringLiteral("1851Query")));
+}
+
 int typeNamed(QString type) {
     if (type.endsWith(QLatin1Char('?'))) type.chop(1);
     static const QHash<QString, int> kTypes = {

@@ -1,11 +1,32 @@
-# Fails when a file outside platform/ includes one of the C libraries' headers: SQLite, libzip and
-# shapelib are reached only through their layers.
+# Fails when a file outside platform/ includes one of the C libraries' headers (SQLite, libzip and
+# shapelib are reached only through their layers), or when a file outside a layer includes that
+# layer's detail/ headers, which hand out the libraries' handles. The benchmarks' raw-SQLite twin
+# is the one file allowed SQLite: doing the work with SQLite alone is its purpose. It also registers
+# the engine's collation and functions on its handle, since our files cannot be read without them.
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
   ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.cc)
 set(offenders "")
+set(detail_offenders "")
 foreach(f ${sources})
   file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
-  if(rel MATCHES "^(platform/|build)")
+  if(rel MATCHES "^build")
+    continue()
+  endif()
+  # "dao/detail/x.h" from anywhere, or "detail/x.h" from a file that is not in that layer.
+  file(STRINGS ${f} detail_hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]([A-Za-z_]+/)?detail/")
+  foreach(hit ${detail_hits})
+    string(REGEX MATCH "[<\"]([A-Za-z_]+/)?detail/" ignored "${hit}")
+    set(layer "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "^platform/([A-Za-z_]+)/" own "${rel}")
+    set(own_layer "${CMAKE_MATCH_1}/")
+    if(rel STREQUAL "bench/RawSqliteTwin.cpp" AND layer STREQUAL "dao/")
+      continue()
+    endif()
+    if(NOT own OR (layer AND NOT layer STREQUAL own_layer))
+      list(APPEND detail_offenders "${rel}")
+    endif()
+  endforeach()
+  if(rel MATCHES "^platform/" OR rel STREQUAL "bench/RawSqliteTwin.cpp")
     continue()
   endif()
   file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](sqlite3|zip|zipconf|shapefil|mdbtools|mdbsql)\\.h[>\"]")
@@ -15,5 +36,8 @@ foreach(f ${sources})
 endforeach()
 if(offenders)
   message(FATAL_ERROR "C library headers included outside platform/: ${offenders}")
+endif()
+if(detail_offenders)
+  message(FATAL_ERROR "A layer's detail/ headers included outside that layer: ${detail_offenders}")
 endif()
 message(STATUS "No C library header is included outside platform/")

@@ -392,3 +392,81 @@ TEST_F(DatabaseTest, DeclaredRelationsAreEnforced) {
     EXPECT_EQ(count(*db, QStringLiteral("Activitylog")), 0);
     EXPECT_TRUE(db->TableDefs(QStringLiteral("Correspondents")).Indexes()[QStringLiteral("PrimaryKey")].Primary());
 }
+
+TEST_F(DatabaseTest, ConnectStringsOfOtherFileKindsNeedADriverTheEngineLacks) {
+    for (const char* connect : {"dBASE IV;", "Text;", "dBASE III;HDR=NO"}) {
+        SCOPED_TRACE(connect);
+        EXPECT_EQ(errorOf([&] { dao::OpenDatabase(path(), false, false, QString::fromLatin1(connect)); }), 3170);
+        EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("Ruravar.mdb"), false, false, QString::fromLatin1(connect)); }), 3170);
+    }
+    EXPECT_NO_THROW(dao::OpenDatabase(file("Ruravar.mdb"), false, false, QStringLiteral(";pwd=")));
+}
+
+TEST_F(DatabaseTest, ANameWithoutExtensionOpensTheDatabaseFile) {
+    auto byBaseName = dao::OpenDatabase(path() + QStringLiteral("Ruravar"));
+    EXPECT_EQ(byBaseName->Name(), file("Ruravar.mdb"));
+    EXPECT_EQ(count(*byBaseName, QStringLiteral("MasterIndex")), 3);
+    try {
+        dao::OpenDatabase(path() + QStringLiteral("Gencivil"));
+        ADD_FAILURE() << "opened a file that is not there";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number, 3024);
+        EXPECT_TRUE(e.description.contains(file("Gencivil.mdb"))) << e.what();
+    }
+}
+
+TEST_F(DatabaseTest, ErrorsAboutFilesNameTheFileOrFolder) {
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        int error;
+        QString named;
+    };
+    const QString missingFolder = path() + QStringLiteral("nofolder");
+    const Case cases[] = {
+        {"missing file", [&] { dao::OpenDatabase(file("Gencivil.mdb")); }, 3024, file("Gencivil.mdb")},
+        {"missing folder", [&] { dao::OpenDatabase(missingFolder + QStringLiteral("/Gencivil.mdb")); }, 3044, missingFolder},
+        {"new file in a missing folder", [&] { dao::CreateDatabase(missingFolder + QStringLiteral("/Gencivil.mdb")); }, 3044, missingFolder},
+        {"other database named in SQL", [&] { db->Execute(QStringLiteral("Insert Into MasterIndex In '%1' Select * From MasterIndex").arg(file("Other.mdb"))); },
+         3024, file("Other.mdb")},
+        {"other database in a missing folder",
+         [&] { db->Execute(QStringLiteral("Insert Into MasterIndex In '%1/Other.mdb' Select * From MasterIndex").arg(missingFolder)); },
+         3044, missingFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number, c.error);
+            EXPECT_TRUE(e.description.contains(QLatin1Char('\'') + c.named + QLatin1Char('\''))) << e.what();
+        }
+    }
+}
+
+TEST_F(DatabaseTest, SeekReportsAKeyTheIndexFieldCannotHold) {
+    auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenTable);
+    rs->setIndex(QStringLiteral("Uniquekey"));
+    rs->Seek(QStringLiteral("="), {11});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(errorOf([&] { rs->Seek(QStringLiteral("="), {QStringLiteral("eleven")}); }), 3421);
+    EXPECT_EQ(errorOf([&] { rs->Seek(QStringLiteral(">="), {1e12}); }), 6);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Uniquekey")).Value().toInt(), 11);   // still where it was
+}
+
+TEST_F(DatabaseTest, AFailedRequeryOfAReadOnceRecordsetLeavesItsRows) {
+    auto rs = db->OpenRecordset(QStringLiteral("Select Surname, CLng(Year) As Born From MasterIndex Group By Surname, CLng(Year) Order By Surname"));
+    rs->MoveLast();
+    ASSERT_EQ(rs->RecordCount(), 3);
+    db->Execute(QStringLiteral("Update MasterIndex Set Year = 'abcd' Where Uniquekey = 12"));
+    EXPECT_NE(errorOf([&] { rs->Requery(); }), 0);
+    rs->MoveFirst();
+    QStringList names;
+    for (; !rs->isEOF(); rs->MoveNext()) names << rs->Fields(QStringLiteral("Surname")).Value().toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("O'Brien"), QStringLiteral("Smith"), QStringLiteral("Smyth")}));
+    db->Execute(QStringLiteral("Update MasterIndex Set Year = '1900' Where Uniquekey = 12"));
+    rs->Requery();
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), 3);
+}

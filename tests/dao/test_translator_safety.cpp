@@ -5,7 +5,7 @@
 #include "DaoFixture.h"
 
 #include "dao/JetSql.h"
-#include "dao/RawSqliteTwin.h"
+#include "RawSqliteTwin.h"
 #include "dao/Recordset.h"
 #include "dao/Sql.h"
 
@@ -154,7 +154,7 @@ TEST_F(SafetyTest, NoTextInsideAStatementRunsAsSql) {
 }
 
 TEST_F(SafetyTest, RandomAndMutatedCriteriaTranslateToOneStatementWithTheirLiteralsWhole) {
-    dao::twin::RawDatabase raw(file("Ruravar.mdb"));
+    bench::RawDatabase raw(file("Ruravar.mdb"));
     const dao::detail::FieldTypes fields = {{"Surname", dao::dbText}, {"Forename", dao::dbText}, {"Uniquekey", dao::dbLong},
                                             {"Year", dao::dbText}, {"CalculatedBirthYear", dao::dbInteger}};
     Generator gen(20240613);

@@ -3,7 +3,7 @@
 
 #include "DaoFixture.h"
 
-#include "dao/RawSqliteTwin.h"
+#include "RawSqliteTwin.h"
 #include "dao/Sql.h"
 
 #include <QDateTime>
@@ -196,7 +196,7 @@ TEST_F(TypesTest, RequiredFieldsAndDefaultValues) {
 
 TEST_F(TypesTest, ColumnsMadeByOtherSqlGetTheNearestType) {
     {
-        dao::twin::RawDatabase raw(file("Ruravar.mdb"));
+        bench::RawDatabase raw(file("Ruravar.mdb"));
         raw.exec(QStringLiteral("CREATE TABLE Other (a VARCHAR(30), b REAL, c INT, d, e BOOLEAN, f DATE, g TEXT, h NUMERIC(10,2), "
                                 "i INTEGER PRIMARY KEY, j BLOB, k VARCHAR(1000))"));
         raw.exec(QStringLiteral("INSERT INTO Other (a, b, c, d, e, f, g, h) VALUES ('x', 1.5, 2, 'free', 1, '1851-03-30', 'long', 3.25)"));

@@ -2,6 +2,7 @@
 
 #include "PdfText.h"
 #include "grid/PrintInfo.h"
+#include "ui/Printing.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -78,4 +79,19 @@ TEST_F(PrintTest, ThePreviewShowsItsCaptionAndPageIndicator) {
     EXPECT_TRUE(indicator->text().endsWith(QStringLiteral(" Page(s)")));
     EXPECT_NE(indicator->text(), QStringLiteral("1 of 0 Page(s)"));
     preview->close();
+}
+
+TEST_F(PrintTest, ItsPrinterPrintsToTheFileSetForPrints) {
+    openGrid();
+    const QString pdf = file(QStringLiteral("prints.pdf"));
+    ui::printToFile(pdf);
+    grid::PrintInfo& info = grid->PrintInfo();
+    info.setOrientation(2);
+    info.setPageFooter(QStringLiteral("\\tPage \\p of \\P"));
+    const int pages = info.PrintData();
+    ui::printToFile(QString());
+    ASSERT_GT(pages, 0);
+    EXPECT_EQ(test::pdfPageCount(pdf), pages);
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("Page 1 of %1").arg(pages)));
+    EXPECT_EQ(info.printer().pageLayout().orientation(), QPageLayout::Landscape);
 }

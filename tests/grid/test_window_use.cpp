@@ -368,3 +368,16 @@ TEST_F(WindowUseTest, TheRecordCounterFollowsTheGridOntoTheNewRecordRow) {
     QTest::keyClick(grid, Qt::Key_Up);
     EXPECT_EQ(data->Caption(), QStringLiteral("Record  3 of  3"));
 }
+
+TEST_F(WindowUseTest, AColumnMovedByCodeKeepsItsPlaceWhenMoreColumnsAreAdded) {
+    // As a layout upgrade does: a new column takes an old one's place, then another is added.
+    openGrid();
+    grid::Column& added = grid->Columns().Add(grid->Columns().Count());
+    added.setDataField(QStringLiteral("Born"));
+    added.setOrder(kSurname);
+    grid::Column& more = grid->Columns().Add(grid->Columns().Count());
+    more.setDataField(QStringLiteral("Age"));
+    more.setWidth(900);
+    EXPECT_EQ(added.Order(), kSurname);
+    EXPECT_EQ(grid->currentLayout().columns[added.ColIndex()].order, kSurname);
+}

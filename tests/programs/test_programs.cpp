@@ -3,10 +3,13 @@
 #include "Migrate/frmMigrate.h"
 #include "Publish/frmPublish.h"
 #include "Talzip/frmMain.h"
+#include "basemaker/Fixture.h"
 #include "core/TallosMod.h"
 #include "core/frmMain.h"
+#include "ui/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,7 +25,8 @@ void opensAndCloses(const char* caption, W* w = new W) {
     QPointer<QWidget> alive(w);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    EXPECT_EQ(w->windowTitle(), caption);
+    // A caption that changes once the window is up (the viewer's) is awaited.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->windowTitle() == caption; })) << w->windowTitle().toStdString();
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
 }
@@ -36,7 +40,20 @@ TEST(Programs, MainWindowsOpenAndClose) {
     core::TallosMod mod;
     opensAndCloses<core::frmMain>("TALLYHOLD II  The Genealogist's Database.", new core::frmMain(mod));
     opensAndCloses<migrate::frmMigrate>("Tallyhold Database Migration Utility");
-    opensAndCloses<publish::frmPublish>("Tallyhold Published Index Viewer");
+    {
+        // The viewer opens the published index of its current folder when it is first activated.
+        QTemporaryDir folder;
+        const QString settings = ui::settingsFolder();
+        const QString cwd = QDir::currentPath();
+        ui::setSettingsFolder(folder.path());
+        ASSERT_TRUE(basemaker::makeFixtureProgramFolder(folder.path()));
+        QDir::setCurrent(folder.path());
+        auto* viewer = new publish::frmPublish;
+        viewer->End_program = [] { ADD_FAILURE() << "the viewer ended"; };
+        opensAndCloses<publish::frmPublish>("Tallyhold Published Index Viewer Supplied by ", viewer);
+        QDir::setCurrent(cwd);
+        ui::setSettingsFolder(settings);
+    }
     opensAndCloses<talzip::frmMain>("Talzip File Backup/Restore Compression Utility");
 }
 

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -84,8 +85,13 @@ TEST_F(TalzipTest, StartsIdleWithItsCaptionMenusToolbarAndColumns) {
     for (int c = 0; c < 7; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(list()->headerItem()->text(c), headings[c]);
+        if (c == 2) continue;
         EXPECT_NEAR(list()->columnWidth(c) * 15, widths[c], 14);
     }
+    // "Time" is as wide as its design, or wider where HH:mm would not fit it whole ("05...").
+    const int margins = 2 * (list()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list()) + 1);
+    EXPECT_GE(list()->columnWidth(2) * 15, 450 - 14);
+    EXPECT_GE(list()->columnWidth(2), list()->fontMetrics().horizontalAdvance(QStringLiteral("23:59")) + margins);
     EXPECT_EQ(list()->columnWidth(6) * 15, 1365);
     EXPECT_TRUE(list()->headerItem()->textAlignment(3) & Qt::AlignRight);
     EXPECT_FALSE(list()->font().bold());

@@ -99,7 +99,9 @@ struct FilterCase {
 };
 
 constexpr FilterCase kFilters[] = {
-    {"Databases (*.mdb)|*.mdb", "Databases (*.mdb) (*.mdb)", 1},
+    {"Databases (*.mdb)|*.mdb", "Databases (*.mdb)", 1},
+    {"Tallyhold Databases (Gen*.mdb)|Gen*.mdb|All Files (*.*)|*.*", "Tallyhold Databases (Gen*.mdb);;All Files (*.*)", 2},
+    {"Notes (old)|*.txt", "Notes (old) (*.txt)", 1},
     {"Zip Files|*.zip|All Files|*.*", "Zip Files (*.zip);;All Files (*.*)", 2},
     {"Pictures|*.bmp;*.jpg;*.gif", "Pictures (*.bmp *.jpg *.gif)", 1},
     {"", "", 0},

@@ -106,7 +106,8 @@ TEST_F(RepairTest, AggressiveRepairSalvagesEntriesPastADamagedHeader) {
     damaged.replace(localHeader(damaged, "file2.txt"), 4, "XXXX");
     struct Case { bool aggressive; QStringList kept; QStringList dropped; };
     const Case cases[] = {
-        {false, {"file1.txt"}, {"file2.txt", "file3.txt", "file4.txt", "file5.txt"}},
+        // The directory is intact: normal repair reads every entry where it says.
+        {false, {"file1.txt", "file3.txt", "file4.txt", "file5.txt"}, {"file2.txt"}},
         {true, {"file1.txt", "file3.txt", "file4.txt", "file5.txt"}, {"file2.txt"}},
     };
     for (const auto& c : cases) {

@@ -75,6 +75,7 @@ QByteArray rawArchive(const std::vector<RawEntry>& entries) {
     const quint16 dosTime = (12 << 11) | (30 << 5);
     const quint16 dosDate = ((2020 - 1980) << 9) | (6 << 5) | 15;
     for (const RawEntry& e : entries) {
+        out.append(e.before);
         const quint32 offset = quint32(out.size());
         const quint32 crc = crc32(e.data);
         le32(out, 0x04034b50);

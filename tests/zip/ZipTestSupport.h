@@ -34,6 +34,7 @@ struct RawEntry {
     QByteArray data;
     quint32 externalAttributes = 0;
     quint16 madeBy = 20;
+    QByteArray before;   // bytes that stand before the local header and belong to no entry
 };
 // A plain archive of stored entries with local headers, central directory and end record.
 QByteArray rawArchive(const std::vector<RawEntry>& entries);

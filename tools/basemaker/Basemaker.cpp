@@ -3,9 +3,9 @@
 #include "basemaker/DefaultFiles.h"
 #include "basemaker/FolderFiles.h"
 #include "basemaker/Script.h"
+#include "core/PublishedIndex.h"
 #include "dao/Workspace.h"
 #include "ui/Dialogs.h"
-#include "ui/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,9 +183,6 @@ int askAndMakeDataFolder() {
     return report.exitStatus();
 }
 
-QString publishedIndexPassword() {
-    return ui::GetSetting(QStringLiteral("Tallosii"), QStringLiteral("Publish"), QStringLiteral("Password"),
-                          QStringLiteral("tuliptwirl"));
-}
+QString publishedIndexPassword() { return core::publishedIndexPassword(); }
 
 }  // namespace basemaker

@@ -1,7 +1,9 @@
 #include "basemaker/DefaultFiles.h"
 
 #include "basemaker/FolderFiles.h"
+#include "core/Files.h"
 #include "dao/Database.h"
+#include "files/ReplaceFile.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "report/DaoAccess.h"
@@ -424,7 +426,15 @@ report::ReportDefinition defaultReport(const ControlRow& row, const DefaultRepor
 }
 
 grid::GridLayout defaultLayoutFor(const ControlRow& row, const QList<grid::FieldInfo>& fields) {
-    if (row.code != QLatin1String("MS")) return grid::defaultLayout(fields);
+    if (row.code != QLatin1String("MS")) {
+        // The record windows' two lists: correspondents of the address book and county codes.
+        grid::GridLayout layout = grid::defaultLayout(fields);
+        for (grid::ColumnLayout& c : layout.columns) {
+            if (c.dataField.compare(QLatin1String("Correspondent"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcorrespondent");
+            if (c.dataField.compare(QLatin1String("County"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcounty");
+        }
+        return layout;
+    }
     QList<grid::FieldInfo> ordered;
     QStringList captions;
     QList<grid::FieldInfo> rest = fields;
@@ -449,12 +459,6 @@ grid::GridLayout defaultLayoutFor(const ControlRow& row, const QList<grid::Field
 }
 
 namespace {
-
-// A name that stays inside the folder: no folders, no parent, nothing that is not printable.
-bool isPlainFileName(const QString& name) {
-    static const QRegularExpression bad(QStringLiteral("[/\\\\\\x00-\\x1f]"));
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(bad);
-}
 
 // One file to write: a report of one row, or a layout file holding the layouts of the rows that
 // name it.
@@ -493,12 +497,8 @@ private:
 };
 
 void writeText(const QString& path, const QString& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush())
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    QString error;
+    if (!files::writeWhole(path, text.toUtf8(), &error)) throw std::runtime_error(error.toStdString());
 }
 
 // A layout file with the layout of each row that names it, under the row's layout name (its table's
@@ -586,7 +586,7 @@ QList<FileOutcome> makeReportsAndLayouts(const QString& folderPath) {
         FileOutcome result;
         result.file = job.name;
         result.database = false;
-        if (!isPlainFileName(job.name)) {
+        if (!core::isPlainFileName(job.name)) {
             result.detail = QStringLiteral("not a plain file name (row %1)").arg(rows[job.row].code);
             out.append(result);
             continue;

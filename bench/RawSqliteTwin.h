@@ -1,7 +1,7 @@
 #pragma once
 // The benchmarks' twin: the same work done with SQLite's C API directly, so that dao_bench can put
-// each figure of the layer beside raw SQLite's in the same run. Not part of the dao library; only
-// the benchmark program compiles it.
+// each figure of the layer beside raw SQLite's in the same run. The engine's tests use it too, as
+// another program writing the same file. The only file outside platform/ that reaches SQLite.
 
 #include <QString>
 #include <QVariantList>
@@ -12,7 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace dao::twin {
+namespace bench {
 
 class RawDatabase {
 public:
@@ -42,4 +42,4 @@ private:
     QString m_rowSql;
 };
 
-}  // namespace dao::twin
+}  // namespace bench

@@ -1,7 +1,7 @@
 #include "RawSqliteTwin.h"
 
-#include "Engine.h"
-#include "TextCollation.h"
+#include "dao/detail/Engine.h"
+#include "dao/TextCollation.h"
 
 #include <QByteArray>
 
@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace dao::twin {
+namespace bench {
 
 namespace {
 
@@ -138,4 +138,4 @@ QString RawDatabase::compileError(const QString& sql) {
     return {};
 }
 
-}  // namespace dao::twin
+}  // namespace bench

@@ -1,15 +1,17 @@
 #pragma once
-// Inside the layer: the shared SQLite connections, prepared statements, schema reading, the
+// Inside the layer, and only there (it hands out SQLite's handles; a check refuses it elsewhere):
+// the shared SQLite connections, prepared statements, schema reading, the
 // mapping of SQLite's errors to the engine's numbers, and the state behind the public objects.
 //
 // One Connection exists per database file in the process (a registry by canonical path); every
 // Database on the file holds it. Statements are prepared once and cached per connection, and a
 // Stmt guard resets its statement when it goes, so no statement holds a lock between calls.
 
-#include "DaoError.h"
-#include "JetSql.h"
-#include "JetTypes.h"
+#include "../DaoError.h"
+#include "../JetSql.h"
+#include "../JetTypes.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -181,6 +183,8 @@ private:
     bool m_exclusive = false;
     int m_depth = 0;
     int m_temporaryId = 0;
+    QElapsedTimer m_waitStarted;
+    static int waitForLock(void* connection, int tries);
     struct Cached {
         sqlite3_stmt* statement = nullptr;
         bool inUse = false;
@@ -189,6 +193,9 @@ private:
     QHash<QString, Cached> m_cache;
     quint64 m_useCounter = 0;
     long long m_schemaVersion = -1;
+    bool m_schemaChecked = false;      // false after any write through this connection
+    qint64 m_schemaDataVersion = -1;
+    friend class Stmt;
     QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // lower-case name, main schema
     QString m_written;   // the running statement as written, see Quoting
 };

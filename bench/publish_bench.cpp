@@ -1,0 +1,150 @@
+// The published-index viewer (its main window, data control and grid, through the database layer)
+// on a generated tyhPublisher.mdb of 1,000,000 entries, each benchmark beside a raw-SQLite twin doing
+// the same work in the same run:
+//   - open: the main window finds and opens the index at its first activation (password check, a
+//     dynaset on PublishedIndex, MoveLast, the Author row, the column layout), then shows the last
+//     row. Twin: every row id read in table order, then the last row read.
+//   - sort: Sort Now by Surname Asc,Forename Asc (the query made afresh, MoveLast, MoveFirst, the
+//     layout). Twin: the row ids in that order (in the engine's text order), the first row read.
+//   - select: Select Now with Surname Like 'Sm*'. Twin: the row ids of LIKE 'Sm%', the first row read.
+// The index is made once per process in a scratch folder, with a fixed pattern of names.
+
+#include "BenchSupport.h"
+#include "Publish/frmPublish.h"
+#include "basemaker/Basemaker.h"
+#include "RawSqliteTwin.h"
+#include "datactl/DataControl.h"
+#include "grid/Grid.h"
+#include "ui/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "publish_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Made once and never destroyed: a static QApplication would be torn down after the Qt
+    // globals it still uses, when the program exits.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// The folder of the generated published index, made the current folder.
+const QString& indexFolder() {
+    static const QString folder = [] {
+        const QString f = bench::scratchFolder() + QStringLiteral("Program/");
+        ui::setSettingsFolder(bench::scratchFolder());   // the password's default, not the user's settings
+        basemaker::makeProgramFolder(f);
+        bench::RawDatabase raw(f + QStringLiteral("tyhPublisher.mdb"));
+        raw.exec(QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+            "INSERT INTO PublishedIndex (Surname, Forename, Maidenname, Age, Participant, Year, CalculatedBirthYear, "
+            "Place, County, Sourcetype) "
+            "SELECT CASE x % 10 WHEN 0 THEN 'SMITH' WHEN 1 THEN 'Smythe' WHEN 2 THEN 'JONES' WHEN 3 THEN 'BROWN' "
+            "WHEN 4 THEN 'TAYLOR' WHEN 5 THEN 'EVANS' WHEN 6 THEN 'WILSON' WHEN 7 THEN 'THOMAS' WHEN 8 THEN 'ROBERTS' "
+            "ELSE 'WALKER' END || (x * 7919 % 997), 'Given' || (x % 97), ' ', x % 90, 'Head', 1837 + x % 75, "
+            "1800 + x % 100, 'Place' || (x % 501), 'County' || (x % 40), 'Census' FROM n")
+                     .arg(kRows));
+        raw.exec(QStringLiteral("UPDATE Author SET Reguser = 'Bench Author'"));
+        return f;
+    }();
+    QDir::setCurrent(folder);
+    return folder;
+}
+
+// The viewer's main window, shown and opened on the generated index.
+std::unique_ptr<publish::frmPublish> openViewer() {
+    app();
+    indexFolder();
+    auto w = std::make_unique<publish::frmPublish>();
+    w->End_program = [] { std::abort(); };
+    w->resize(1200, 800);
+    w->show();
+    w->activateWindow();
+    while (w->awaitingActivation()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return w;
+}
+
+void finish(benchmark::State& state) { state.counters["peak_rss_MB"] = bench::peakRssMegabytes(); }
+
+const QString kRowById = QStringLiteral("SELECT * FROM PublishedIndex WHERE rowid = ?1");
+
+// ---- open and show the last row
+
+void BM_ViewerOpenShowLast(benchmark::State& state) {
+    app();
+    indexFolder();   // generated before the clock runs
+    for (auto _ : state) {
+        auto w = openViewer();
+        w->Gd().MoveLast();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w->recordCounter());
+    }
+    finish(state);
+}
+BENCHMARK(BM_ViewerOpenShowLast)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_OpenShowLast(benchmark::State& state) {
+    const QString file = indexFolder() + QStringLiteral("tyhPublisher.mdb");
+    for (auto _ : state) {
+        bench::RawDatabase raw(file);
+        const std::vector<qint64> keys = raw.keys(QStringLiteral("SELECT rowid FROM PublishedIndex ORDER BY rowid"));
+        benchmark::DoNotOptimize(raw.readRows(kRowById, keys.back()));
+    }
+    finish(state);
+}
+BENCHMARK(BM_Raw_OpenShowLast)->Unit(benchmark::kMillisecond);
+
+// ---- sort and select
+
+void requery(benchmark::State& state, const QString& where, const QString& order) {
+    auto w = openViewer();
+    for (auto _ : state) {
+        w->module().Where_clause = where;
+        w->module().Order_clause = order;
+        if (!w->Requery()) state.SkipWithError("the query was refused");
+        QApplication::processEvents();
+    }
+    finish(state);
+}
+
+void raw(benchmark::State& state, const QString& sql) {
+    bench::RawDatabase db(indexFolder() + QStringLiteral("tyhPublisher.mdb"));
+    for (auto _ : state) {
+        const std::vector<qint64> keys = db.keys(sql);
+        if (!keys.empty()) benchmark::DoNotOptimize(db.readRows(kRowById, keys.front()));
+    }
+    finish(state);
+}
+
+void BM_ViewerSortSurnameForename(benchmark::State& state) {
+    requery(state, QString(), QStringLiteral(" Order by Surname Asc,Forename Asc"));
+}
+BENCHMARK(BM_ViewerSortSurnameForename)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_SortSurnameForename(benchmark::State& state) {
+    raw(state, QStringLiteral("SELECT rowid FROM PublishedIndex ORDER BY Surname COLLATE JETTEXT, Forename COLLATE JETTEXT"));
+}
+BENCHMARK(BM_Raw_SortSurnameForename)->Unit(benchmark::kMillisecond);
+
+void BM_ViewerSelectSurnameLikeSm(benchmark::State& state) {
+    requery(state, QStringLiteral(" Where Surname Like 'Sm*' "), QString());
+}
+BENCHMARK(BM_ViewerSelectSurnameLikeSm)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_SelectSurnameLikeSm(benchmark::State& state) {
+    raw(state, QStringLiteral("SELECT rowid FROM PublishedIndex WHERE Surname LIKE 'Sm%'"));
+}
+BENCHMARK(BM_Raw_SelectSurnameLikeSm)->Unit(benchmark::kMillisecond);
+
+}  // namespace

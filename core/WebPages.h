@@ -1,0 +1,11 @@
+#pragma once
+// The product's pages on the web, opened from the main program's Tools menu and the viewer's
+// About box.
+
+#include <QString>
+
+namespace core {
+
+inline const QString kHomePage = QStringLiteral("https://tallyhold.example/");
+
+}  // namespace core

@@ -1,0 +1,1 @@
+SELECT * FROM [Births] WHERE [Surname] Like 'O''Br*' AND [Date] > #1/2/1850#

@@ -1,0 +1,1 @@
+SELECT [A] & ' ' & [B] AS N FROM T IN 'x.mdb' WHERE Year([D]) = 1851 ORDER BY [A] DESC

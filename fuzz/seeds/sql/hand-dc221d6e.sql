@@ -1,0 +1,1 @@
+UPDATE T SET [A] = '/* not a comment */' WHERE [B] Is Null

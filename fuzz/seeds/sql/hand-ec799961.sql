@@ -1,0 +1,1 @@
+Delete * from [Master] where [Key] = 3

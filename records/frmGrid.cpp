@@ -1,0 +1,468 @@
+// frmGrid: set-up, window events and Save Layout.
+
+#include "records/frmGrid.h"
+#include "records/Steps.h"
+
+#include "core/ErrorText.h"
+#include "core/Messages.h"
+#include "core/TallosMod.h"
+#include "core/WindowHelpers.h"
+#include "core/cby.h"
+#include "dao/Constants.h"
+#include "dao/Recordset.h"
+#include "datactl/Constants.h"
+#include "datactl/DataControl.h"
+#include "grid/DropDown.h"
+#include "grid/Grid.h"
+#include "grid/KeyCodes.h"
+#include "ui/Dialogs.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace records {
+
+const QString frmGrid::kLayoutQuestion = QStringLiteral("Do you want to save the Layout?");
+const QString frmGrid::kLayoutQuestionTitle = QStringLiteral("Layout has changed");
+
+namespace {
+
+// Measures of the window's controls, in twips.
+constexpr int kGridTop = 120;
+constexpr int kData1Width = 5400;
+
+// Holds a counter up while it lives.
+class Counter {
+public:
+    explicit Counter(int& count) : m_count(count) { ++m_count; }
+    ~Counter() { --m_count; }
+    Counter(const Counter&) = delete;
+    Counter& operator=(const Counter&) = delete;
+
+private:
+    int& m_count;
+};
+
+
+QString settingText(core::TallosMod& mod, const char* field) {
+    const QVariant v = mod.settingsValue(QString::fromLatin1(field));
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+frmGrid::frmGrid(core::TallosMod& mod, QWidget* parent)
+    : QWidget(parent), m_mod(mod), m_Alldates(std::make_unique<core::cby>()) {
+    buildControls();
+    connectEvents();
+    Master_control();
+    Form_Load();
+}
+
+frmGrid::frmGrid(core::TallosMod& mod, const records::SourceTypeInfo& type, QWidget* parent)
+    : QWidget(parent), m_mod(mod), m_type(type), m_Alldates(std::make_unique<core::cby>()) {
+    buildControls();
+    connectEvents();
+    Form_Load();
+}
+
+frmGrid::~frmGrid() = default;
+
+void frmGrid::buildControls() {
+    setObjectName(QStringLiteral("frmGrid"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    m_menGEDCOMimport = file->addAction(QStringLiteral("Import from GEDCOM"));
+    m_menGEDCOMimport->setObjectName(QStringLiteral("menGEDCOMimport"));
+    m_menGEDCOMexport = file->addAction(QStringLiteral("Export to GEDCOM"));
+    m_menGEDCOMexport->setObjectName(QStringLiteral("menGEDCOMexport"));
+    m_Menaddon = file->addAction(QStringLiteral("Addon"));
+    m_Menaddon->setObjectName(QStringLiteral("Menaddon"));
+    QMenu* print = m_menuBar->addMenu(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("mnuPrint"));
+    m_Menprtindex = print->addAction(QStringLiteral("Index Report"));
+    m_Menprtindex->setObjectName(QStringLiteral("Menprtindex"));
+    m_Menprtdetail = print->addAction(QStringLiteral("Detail Report"));
+    m_Menprtdetail->setObjectName(QStringLiteral("Menprtdetail"));
+
+    m_SSTab1 = ui::make<QTabWidget>(this, QStringLiteral("SSTab1"), {50, 0, 9000, 6000});
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("SSTab1(0)"));
+    m_SSTab1->addTab(page, QString());
+
+    m_Grid = ui::make<grid::Grid>(page, QStringLiteral("Grid"), {50, kGridTop, 8800, 4800});
+    m_Data1 = ui::make<datactl::DataControl>(page, QStringLiteral("Data1"), {1800, 5000, kData1Width, 360});
+    m_Data1->resize(m_Data1->width(), m_Data1->sizeHint().height());
+    m_cmdAbort = ui::make<QPushButton>(page, QStringLiteral("cmdAbort"), {7200, 5000, 1000, 360}, QStringLiteral("Abort"));
+    m_cmdAbort->setVisible(false);
+
+    // The two lists that layouts attach to their columns, each on a hidden data control.
+    m_Data2 = ui::make<datactl::DataControl>(this, QStringLiteral("Data2"), {0, 0, 1200, 360});
+    m_Data2->setRecordSource(QStringLiteral("Correspondents"));
+    m_Data2->setVisible(false);
+    m_Data3 = ui::make<datactl::DataControl>(this, QStringLiteral("Data3"), {0, 0, 1200, 360});
+    m_Data3->setRecordSource(QStringLiteral("Counties"));
+    m_Data3->setVisible(false);
+    m_TDBcorrespondent = new grid::DropDown(this);
+    m_TDBcorrespondent->setObjectName(QStringLiteral("TDBcorrespondent"));
+    m_TDBcorrespondent->setDataField(QStringLiteral("Reference"));
+    m_TDBcorrespondent->setDataSource(m_Data2);
+    m_TDBcounty = new grid::DropDown(this);
+    m_TDBcounty->setObjectName(QStringLiteral("TDBcounty"));
+    m_TDBcounty->setDataField(QStringLiteral("CountyCode"));
+    m_TDBcounty->setDataSource(m_Data3);
+
+    m_Grid->setDataSource(m_Data1);
+    m_Grid->addDropDown(m_TDBcorrespondent);
+    m_Grid->addDropDown(m_TDBcounty);
+}
+
+void frmGrid::connectEvents() {
+    grid::Grid* g = m_Grid;
+    g->BeforeColUpdate = [this](int col, const QVariant& old, bool& cancel) { Grid_BeforeColUpdate(col, old, cancel); };
+    g->AfterColUpdate = [this](int col) { Grid_AfterColUpdate(col); };
+    g->AfterColEdit = [this](int col) { Grid_AfterColEdit(col); };
+    g->OnAddNew = [this] { Grid_OnAddNew(); };
+    g->BeforeInsert = [this](bool& cancel) { Grid_BeforeInsert(cancel); };
+    g->AfterInsert = [this] { Grid_AfterInsert(); };
+    g->BeforeUpdate = [this](bool& cancel) { Grid_BeforeUpdate(cancel); };
+    g->AfterUpdate = [this] { Grid_AfterUpdate(); };
+    g->AfterDelete = [this] { Grid_AfterDelete(); };
+    g->Error = [this](int dataError, int& response) { Grid_Error(dataError, response); };
+    g->HeadClick = [this](int col) { Clicked_column = col; };
+    g->ColResize = [this](int, bool&) { Layout_changed = -1; };
+    g->RowResize = [this](bool&) { Layout_changed = -1; };
+    g->KeyUp = [this](int& keyCode, int) { core::Send_function_key(m_mod, keyCode); };
+    m_Data1->Error = [this](int dataErr, int& response) { Data1_Error(dataErr, response); };
+    m_Data1->Reposition = [this] { Data1_Reposition(); };
+    // The data control's Validate does nothing: every record rule belongs to the grid.
+    m_Alldates->setErrorsHandler([this](int code, const QString& text) { Alldates_Errors(code, text); });
+}
+
+void frmGrid::Master_control() {
+    step([&] {
+        if (!m_mod.rsControl) return;
+        m_type = records::Master_control(*m_mod.rsControl, m_mod.Data_folder, &m_refused);
+    });
+}
+
+void frmGrid::Form_Load() {
+    Adding_record = 0;
+    for (const QString& refused : m_refused) ui::MsgBox(refused, ui::vbCritical, QStringLiteral("Record Type Error"));
+    setWindowTitle(m_type.Mainsource);
+    try {
+        m_Data1->setDatabaseName(m_type.Database);
+        m_Data1->setRecordSource(m_type.Tb + QStringLiteral("Query"));
+        if (!m_type.Database.isEmpty()) m_Data1->Refresh();
+    } catch (const dao::DaoError& e) {
+        int response = datactl::vbDataErrDisplay;
+        Data1_Error(e.number, response);
+    }
+    step([&] {
+        m_Data2->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
+        m_Data2->Refresh();
+    });
+    step([&] {
+        m_Data3->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
+        m_Data3->Refresh();
+    });
+    m_SSTab1->setTabText(0, m_type.Description);
+    step([&] {
+        m_Grid->setLayoutFileName(m_type.LayoutFile);
+        m_Grid->setLayoutName(m_type.LayoutName);
+        m_Grid->LoadLayout();   // a layout that cannot be read leaves one column per field
+    });
+    m_Grid->setCellTipsDelay(4000);
+    for (const char* name : {"Documentheld", "DocumentHeld", "Dateseen"})
+        if (grid::Column* c = column(QString::fromLatin1(name))) c->setNumberFormat(QString());
+    step([&] { m_Grid->Styles(QStringLiteral("Heading")).setWrapText(true); });
+    m_Grid->setTabAcrossSplits(true);
+    m_Grid->setTabAction(grid::tabAlongRows);
+    m_Grid->setWrapCellPointer(true);
+    Layout_changed = 0;
+    applyLayoutUpgrade();
+    Selectrange.clear();
+
+    m_Menprtdetail->setVisible(!m_type.Detailreport.isEmpty());
+    if (m_type.Code == QLatin1String("RD")) {
+        m_Menprtindex->setText(QStringLiteral("My Interests"));
+        m_Menprtdetail->setText(QStringLiteral("Members Interests"));
+    }
+    m_Menaddon->setVisible(!m_type.Addonprogram.isEmpty());
+    m_menGEDCOMimport->setVisible(m_type.Code == QLatin1String("GD"));
+    m_menGEDCOMexport->setVisible(m_type.Code == QLatin1String("GD"));
+
+    m_Alldates->setForm_code(m_type.Code);
+    step([&] {
+        m_Alldates->setOptdayformat(settingText(m_mod, "Optdayformat"));
+        m_Alldates->setOptmonthformat(settingText(m_mod, "Optmonthformat"));
+        m_Alldates->setOptyearformat(settingText(m_mod, "Optyearformat"));
+        m_Alldates->setOptdatedelim(settingText(m_mod, "Optdatedelim"));
+    });
+    m_loaded = true;
+}
+
+void frmGrid::applyLayoutUpgrade() {
+    const QString& code = m_type.Code;
+    auto any = [&](std::initializer_list<const char*> codes) {
+        for (const char* c : codes)
+            if (code == QLatin1String(c)) return true;
+        return false;
+    };
+    // Each upgrade reports or swallows its own failures; the load goes on either way.
+    step([&] {
+        if (any({"C5", "C8"})) {
+            Update_230_34();
+        } else if (code == QLatin1String("SZ")) {
+            step([&] { m_Grid->Columns(QStringLiteral("Mothername")).setDataField(QStringLiteral("Mothername")); });
+            Update_237_1();
+        } else if (code == QLatin1String("FG")) {
+            Update_234_1();
+        } else if (any({"LA", "LB"})) {
+            Update_236_1();
+        } else if (any({"SX", "SY"})) {
+            Update_237_1();
+        } else if (code == QLatin1String("TY")) {
+            Update_237_2();
+        } else if (any({"RB", "RC"})) {
+            Update_234_2();
+        } else if (code == QLatin1String("PR")) {
+            Update_250_1();
+        } else if (code == QLatin1String("PY")) {
+            Update_250_2();
+        } else if (code == QLatin1String("NB")) {
+            Update_251_1();
+        }
+    });
+}
+
+bool frmGrid::event(QEvent* e) {
+    // A window of its own becomes active here; inside the main window's area openGridWindow
+    // follows the area's activation instead.
+    if (e->type() == QEvent::WindowActivate && isWindow() && m_loaded) Form_Activate();
+    return QWidget::event(e);
+}
+
+void frmGrid::Form_Activate() {
+    if (m_activating) return;   // a box shown from here re-activates the window
+    Counter running(m_activating);
+    step([&] { Setup_fields(); });
+    step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (!rs) return;
+        rs->MoveLast();
+        rs->MoveFirst();
+    });
+    if (m_mod.Find_on_open) step([&] { Auto_Search(); });
+}
+
+void frmGrid::Setup_fields() {
+    dao::Recordset* rs = m_Data1->Recordset();
+    for (int i = 1; rs && i < m_Grid->Columns().Count(); ++i) {
+        step([&] {
+            grid::Column& c = m_Grid->Columns(i);
+            const dao::Field& f = rs->Fields(c.DataField());
+            switch (f.Type()) {
+            case dao::dbText:
+                c.setDataWidth(static_cast<int>(f.Size()));
+                c.setWrapText(true);
+                break;
+            case dao::dbMemo:
+                c.setDataWidth(0);
+                c.setWrapText(true);
+                break;
+            case dao::dbInteger:
+                c.setDataWidth(4);
+                c.setNumberFormat(QStringLiteral("#"));
+                break;
+            default:
+                c.setDataWidth(0);
+                break;
+            }
+        });
+    }
+    Clicked_column = 0;
+}
+
+void frmGrid::Auto_Search() {
+    m_mod.Find_on_open = 0;
+    step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (!rs) return;
+        rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(m_mod.Selected_key));
+        if (rs->NoMatch()) rs->MoveFirst();
+    });
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) sub->showMaximized();
+    core::Reset_pointer();
+}
+
+void frmGrid::Recordcount() {
+    step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (!rs) return;
+        rs->MoveLast();
+        rs->MoveFirst();
+    });
+}
+
+int frmGrid::Column_exists(const QString& name) {
+    try {
+        grid::Column& c = m_Grid->Columns(name);
+        c.setVisible(c.Visible());
+        return -1;
+    } catch (const std::exception&) {
+        return 0;   // no such column
+    }
+}
+
+void frmGrid::Do_masterindex() {
+    if (Masterindex_feed) Masterindex_feed(*this);
+}
+
+void frmGrid::Data1_Reposition() {
+    long position = 0;
+    long count = 0;
+    try {
+        if (dao::Recordset* rs = m_Data1->Recordset()) {
+            count = rs->RecordCount();
+            position = rs->AbsolutePosition() + 1;
+        }
+    } catch (const dao::DaoError&) {
+        position = 0;   // no current record: an empty table or the new-record row
+    }
+    m_Data1->setCaption(QStringLiteral("Record ") + core::Str(position) + QStringLiteral(" of ") + core::Str(count));
+}
+
+void frmGrid::Data1_Error(int dataErr, int& /*response*/) {
+    QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
+    if (dataErr == 3061) text += QStringLiteral("please check your resident query!");
+    ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
+}
+
+void frmGrid::Grid_Error(int dataError, int& response) {
+    if (m_mod.Suppress_grid_error == -1) {
+        response = datactl::vbDataErrContinue;
+        m_mod.Suppress_grid_error = 0;
+        return;
+    }
+    if (dataError == 6159) {
+        response = datactl::vbDataErrContinue;
+        return;
+    }
+    if (response == datactl::vbDataErrDisplay) {
+        response = datactl::vbDataErrContinue;
+        ui::MsgBox(core::Str(dataError) + m_Grid->ErrorText() + QLatin1Char('\n') +
+                       QStringLiteral("Error in your data which must be corrected."),
+                   ui::vbQuestion, QStringLiteral("Data validation"));
+    }
+}
+
+void frmGrid::Alldates_Errors(int, const QString&) { m_Alldates->setOutyear(0); }
+
+void frmGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmGrid::Form_Resize() {
+    if (isMinimized()) return;
+    const int menu = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), menu);
+    const int w = ui::pixelsToTwips(width());
+    const int h = ui::pixelsToTwips(height() - menu);
+    ui::TwipsRect tab{50, 0, w - 200, h - 400};
+    if (tab.width <= 0 || tab.height <= 0) return;
+    QRect tabPx = tab.toPixels();
+    tabPx.translate(0, menu);
+    m_SSTab1->setGeometry(tabPx);
+    // The controls sit on the tab's page, whose size is the tab's less its tab bar and frame.
+    const QWidget* page = m_SSTab1->widget(0);
+    const int pageWidth = ui::pixelsToTwips(page->width() > 0 ? page->width() : tabPx.width());
+    const int pageHeight = ui::pixelsToTwips(page->height() > 0 ? page->height() : tabPx.height());
+    const int dataHeight = ui::pixelsToTwips(m_Data1->height());
+    const int dataWidth = ui::pixelsToTwips(m_Data1->width());
+    const int gridTop = ui::pixelsToTwips(m_Grid->y());
+    m_Grid->setGeometry(ui::TwipsRect{50, gridTop, pageWidth - 200, pageHeight - gridTop - dataHeight - 200}.toPixels());
+    const ui::TwipsRect data{(pageWidth - dataWidth) / 2, pageHeight - dataHeight - 100, dataWidth, dataHeight};
+    m_Data1->setGeometry(data.toPixels());
+    m_cmdAbort->move(ui::TwipsRect{data.left + data.width, data.top, 0, 0}.toPixels().topLeft());
+}
+
+void frmGrid::keyReleaseEvent(QKeyEvent* event) {
+    core::Send_function_key(m_mod, grid::keyCode(event));
+    QWidget::keyReleaseEvent(event);
+}
+
+void frmGrid::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The pointer is put back once the paint is over, never from inside it.
+    QMetaObject::invokeMethod(this, [] { core::Reset_pointer(); }, Qt::QueuedConnection);
+}
+
+void frmGrid::closeEvent(QCloseEvent* event) {
+    Form_QueryUnload();
+    step([&] { m_Data1->Unload(); });
+    Form_Unload();
+    event->accept();
+}
+
+void frmGrid::Form_QueryUnload() {
+    if (Layout_changed == 0) return;
+    if (ui::MsgBox(kLayoutQuestion, ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, kLayoutQuestionTitle) ==
+        ui::Answer::Yes)
+        Menlaysave_Click();
+}
+
+void frmGrid::Form_Unload() {
+    step([&] {
+        // The toolbar button that opened the record group comes up again.
+        QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+        QToolBar* bar = main ? main->findChild<QToolBar*>() : nullptr;
+        const QList<QAction*> buttons = bar ? bar->actions() : QList<QAction*>();
+        if (m_mod.Toolbar_index >= 0 && m_mod.Toolbar_index < buttons.size())
+            buttons[m_mod.Toolbar_index]->setChecked(false);
+    });
+    m_mod.Data_changed = 0;
+    m_Alldates->setErrorsHandler({});
+}
+
+void frmGrid::Menlaysave_Click() {
+    try {
+        m_Grid->setLayoutFileName(m_type.LayoutFile.trimmed());
+        m_Grid->SaveLayout(m_type.LayoutName);
+        Layout_changed = 0;
+    } catch (const std::exception& e) {
+        core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("ERROR - Saving Layout"));
+    }
+}
+
+frmGrid* openGridWindow(core::TallosMod& mod, const QString& code, QMdiArea* area) {
+    if (!mod.Find_control_row(code)) {
+        ui::MsgBox(QStringLiteral("The record type ") + code + QStringLiteral(" has no row in the record-type table."),
+                   ui::vbCritical, QStringLiteral("Record Type Error"));
+        return nullptr;
+    }
+    auto* window = new frmGrid(mod);
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(area, &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
+        if (active == sub) window->Form_Activate();
+    });
+    sub->showMaximized();
+    area->setActiveSubWindow(sub);
+    return window;
+}
+
+}  // namespace records

@@ -1,0 +1,171 @@
+#pragma once
+// frmGrid: the general record window, a child of the main window's QMdiArea that shows one record
+// type without a window of its own (some seventy form codes) in a bound grid.
+//
+// It loads from the record-type descriptor (a copy of the type's Control row), binds Data1 to the
+// saved query <Tb>Query of the record database and the grid to Data1, and loads the type's grid
+// layout (a missing or unreadable layout leaves the grid's own one column per field). The grid's
+// events carry the cell rules (names, coded values, dates), the save rules (key, census year, year
+// from the dates, calculated birth years) and, after each write, the master-index feed. Layouts of
+// earlier versions gain their columns at load.
+//
+// Sources: frmGrid.cpp (set-up, window events, Save Layout), frmGridRules.cpp (cell and save rules),
+// frmGridUpgrades.cpp (layout upgrades); the rule tables are in RuleTables.h.
+
+#include "records/MasterIndexFeed.h"
+#include "records/SourceTypeInfo.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTabWidget;
+
+namespace core {
+class TallosMod;
+class cby;
+struct NameOptions;
+}  // namespace core
+namespace datactl {
+class DataControl;
+}
+namespace grid {
+class Column;
+class DropDown;
+class Grid;
+}  // namespace grid
+
+namespace records {
+
+class frmGrid : public QWidget {
+    Q_OBJECT
+public:
+    // Loads on the record type of the current Control row (the caller has positioned rsControl
+    // with Find_control_row).
+    explicit frmGrid(core::TallosMod& mod, QWidget* parent = nullptr);
+    // Loads on a descriptor made by the caller.
+    frmGrid(core::TallosMod& mod, const records::SourceTypeInfo& type, QWidget* parent = nullptr);
+    ~frmGrid() override;
+
+    // ---- What other windows and the feed read ----
+    const records::SourceTypeInfo& SourceTypeInfo() const { return m_type; }
+    grid::Grid* Grid() const { return m_Grid; }
+    datactl::DataControl* Data1() const { return m_Data1; }
+    core::TallosMod& mod() const { return m_mod; }
+    core::cby& Alldates() const { return *m_Alldates; }
+
+    QString Selectrange;                 // the current selection (WHERE and ORDER BY text)
+    int Clicked_column = 0;              // the column whose heading was clicked last
+    int Adding_record = 0;               // -1 while a new record is being added
+    int Layout_changed = 0;              // -1 once the user changed the look of the grid
+    int Last_keycode = 0;
+    int Defaults_apply = 0;              // -1 while default-values mode is on
+    MasterIndexFeed Masterindex_feed = defaultMasterIndexFeed();
+
+    // ---- Procedures ----
+    void Form_Activate();                // also run when the window becomes the active one
+    void Setup_fields();
+    void Auto_Search();
+    void Recordcount();
+    int Column_exists(const QString& name);
+    void Do_masterindex();
+    void Get_year();
+    void Menlaysave_Click();             // Save Layout
+
+    // The grid's events, as the grid raises them.
+    void Grid_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
+    void Grid_AfterColUpdate(int colIndex);
+    void Grid_AfterColEdit(int colIndex);
+    void Grid_OnAddNew();
+    void Grid_BeforeInsert(bool& cancel);
+    void Grid_AfterInsert();
+    void Grid_BeforeUpdate(bool& cancel);
+    void Grid_AfterUpdate();
+    void Grid_AfterDelete();
+    void Grid_Error(int dataError, int& response);
+    void Data1_Error(int dataErr, int& response);
+    void Data1_Reposition();
+    void Alldates_Errors(int errCode, const QString& errDesc);
+
+    // The record-type upgrades of older layouts, run by the load.
+    void Update_230_34();
+    void Update_237_1();
+    void Update_234_1();
+    void Update_236_1();
+    void Update_237_2();
+    void Update_234_2();
+    void Update_250_1();
+    void Update_250_2();
+    void Update_251_1();
+
+    // Texts of the window's boxes.
+    static const QString kLayoutQuestion;
+    static const QString kLayoutQuestionTitle;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildControls();                // creates and names every control
+    void connectEvents();                // the one place the controls' events meet the handlers
+    void Form_Load();
+    void Master_control();
+    void Form_Resize();
+    void Form_QueryUnload();
+    void Form_Unload();
+    void applyLayoutUpgrade();           // step 10 of the load: one upgrade by form code
+
+    // Rules shared by the cell and save events.
+    core::NameOptions nameOptions() const;
+    grid::Column* column(const QString& name) const;     // by caption or data field, or null
+    QString cellText(const QString& name) const;         // raises 3265 when there is no such column
+    void setCellText(const QString& name, const QString& text);
+    void setColumnText(grid::Column& column, const QString& text);
+    QString nameRewrite(const QString& text) const;
+    void applyNameRule(grid::Column& edited);
+    void applyIgiRelatives();
+    void applyBirthYears();
+    bool upgradeAddsColumns(const char* missingField);   // true when the layout lacks that data field
+    grid::Column& addColumn(const QString& field, const QString& caption, int dataWidth);
+    void convertParentNames(bool withSpouse);            // Update_250_1 and Update_250_2
+
+    core::TallosMod& m_mod;
+    records::SourceTypeInfo m_type;
+    QStringList m_refused;               // descriptor files that were not plain file names
+    std::unique_ptr<core::cby> m_Alldates;
+    bool m_loaded = false;
+    int m_activating = 0;                // Form_Activate is running
+
+    QMenuBar* m_menuBar = nullptr;
+    QTabWidget* m_SSTab1 = nullptr;
+    grid::Grid* m_Grid = nullptr;
+    datactl::DataControl* m_Data1 = nullptr;
+    datactl::DataControl* m_Data2 = nullptr;
+    datactl::DataControl* m_Data3 = nullptr;
+    grid::DropDown* m_TDBcorrespondent = nullptr;
+    grid::DropDown* m_TDBcounty = nullptr;
+    QPushButton* m_cmdAbort = nullptr;
+    QAction* m_menGEDCOMimport = nullptr;
+    QAction* m_menGEDCOMexport = nullptr;
+    QAction* m_Menaddon = nullptr;
+    QAction* m_Menprtindex = nullptr;
+    QAction* m_Menprtdetail = nullptr;
+};
+
+// Opens the general record window of a form code in the main window's area, maximised, as the
+// toolbar and the navigator do: positions rsControl on the code's row and loads the window on it.
+// Returns the window, or null (after a box) when the code has no Control row.
+frmGrid* openGridWindow(core::TallosMod& mod, const QString& code, QMdiArea* area);
+
+}  // namespace records

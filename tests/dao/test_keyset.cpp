@@ -1,0 +1,215 @@
+// The keyset of a dynaset read as far as the records are reached: every way of moving, counting and
+// finding gives the records of the whole query in its order, whether or not their ids were read yet,
+// and changes made while it is half read neither lose nor repeat a record.
+
+#include "DaoFixture.h"
+
+#include "RawSqliteTwin.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+using daotest::DaoTest;
+using daotest::errorOf;
+
+namespace {
+
+constexpr int kRows = 3000;   // several reads of the keyset
+
+// Row i: Uniquekey i, a surname whose order is a scramble of i, two rows per surname.
+QString surnameOf(int i) { return QStringLiteral("S%1").arg((i / 2 * 7919) % (kRows / 2), 5, 10, QLatin1Char('0')); }
+
+class KeysetTest : public DaoTest {
+protected:
+    void SetUp() override {
+        DaoTest::SetUp();
+        test::makeMasterIndex(*db);
+        db.reset();
+        {
+            bench::RawDatabase raw(file("Ruravar.mdb"));
+            raw.exec(QStringLiteral("BEGIN"));
+            raw.insertRows(QStringLiteral("INSERT INTO MasterIndex (Uniquekey, Surname, Forename, Year, Tag) VALUES (?1, ?2, ?3, ?4, ?5)"),
+                           kRows, [](int i, QVariantList& v) {
+                               v << i << surnameOf(i) << (i % 2 ? QStringLiteral("Mary") : QStringLiteral("John"))
+                                 << QString::number(1800 + i % 100) << (i % 2 ? QStringLiteral("Mother") : QStringLiteral("Forename"));
+                           });
+            raw.exec(QStringLiteral("COMMIT"));
+        }
+        db = dao::OpenDatabase(file("Ruravar.mdb"));
+    }
+
+    struct Source {
+        const char* name;
+        QString sql;
+        std::vector<int> keys;   // the Uniquekeys in the query's order
+    };
+
+    static std::vector<Source> sources() {
+        std::vector<int> all(kRows);
+        for (int i = 0; i < kRows; ++i) all[static_cast<size_t>(i)] = i;
+        auto bySurname = all;
+        std::stable_sort(bySurname.begin(), bySurname.end(), [](int a, int b) { return surnameOf(a) < surnameOf(b); });
+        auto descending = bySurname;
+        std::reverse(descending.begin(), descending.end());
+        std::vector<int> mothers;
+        for (int k : bySurname)
+            if (k % 2) mothers.push_back(k);
+        return {
+            {"table order", QStringLiteral("Select * from MasterIndex"), all},
+            {"ordered by an index", QStringLiteral("Select * from MasterIndex order by Surname, Uniquekey"), bySurname},
+            {"ordered descending", QStringLiteral("Select * from MasterIndex order by Surname desc, Uniquekey desc"), descending},
+            {"filtered and ordered", QStringLiteral("Select * from MasterIndex where Tag = 'Mother' order by Surname"), mothers},
+            {"top", QStringLiteral("Select top 700 * from MasterIndex order by Surname, Uniquekey"),
+             std::vector<int>(bySurname.begin(), bySurname.begin() + 700)},
+        };
+    }
+
+    static int key(dao::Recordset& rs) { return rs.Fields(QStringLiteral("Uniquekey")).Value().toInt(); }
+};
+
+}  // namespace
+
+TEST_F(KeysetTest, OpeningReadsOnlyTheFirstIds) {
+    for (const Source& s : sources()) {
+        SCOPED_TRACE(s.name);
+        auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+        EXPECT_LT(dao::detail::keysRead(*rs), 1000);
+        EXPECT_EQ(key(*rs), s.keys.front());
+        rs->MoveLast();
+        EXPECT_EQ(dao::detail::keysRead(*rs), static_cast<long>(s.keys.size()));
+    }
+}
+
+TEST_F(KeysetTest, EveryWayOfMovingSeesTheWholeQueryInOrder) {
+    for (const Source& s : sources()) {
+        SCOPED_TRACE(s.name);
+        const long n = static_cast<long>(s.keys.size());
+        {   // in sequence; RecordCount counts what was reached
+            auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+            std::vector<int> seen;
+            for (; !rs->isEOF(); rs->MoveNext()) {
+                seen.push_back(key(*rs));
+                if (seen.size() == 500) {
+                    EXPECT_EQ(rs->RecordCount(), 500);
+                }
+            }
+            EXPECT_EQ(seen, s.keys);
+            EXPECT_EQ(rs->RecordCount(), n);
+        }
+        {   // jumps, relative moves and the last record on fresh recordsets
+            auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+            rs->setAbsolutePosition(n - 3);
+            EXPECT_EQ(key(*rs), s.keys[static_cast<size_t>(n - 3)]);
+            EXPECT_EQ(errorOf([&] { rs->setAbsolutePosition(n); }), 3001);
+            auto moved = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+            moved->Move(n / 2);
+            EXPECT_EQ(key(*moved), s.keys[static_cast<size_t>(n / 2)]);
+            moved->Move(n);
+            EXPECT_TRUE(moved->isEOF());
+            auto last = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+            last->MoveLast();
+            EXPECT_EQ(key(*last), s.keys.back());
+            EXPECT_EQ(last->RecordCount(), n);
+            EXPECT_EQ(last->rowCount(), n);
+        }
+    }
+}
+
+TEST_F(KeysetTest, FindFirstOnAFreshRecordsetGoesStraightToTheRecordAndKnowsItsPlace) {
+    for (const Source& s : sources()) {
+        SCOPED_TRACE(s.name);
+        const size_t at = s.keys.size() * 9 / 10;
+        const int sought = s.keys[at];
+        auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+        rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(sought));
+        ASSERT_FALSE(rs->NoMatch());
+        EXPECT_LT(dao::detail::keysRead(*rs), 1000);   // only the found row was read
+        EXPECT_EQ(key(*rs), sought);
+        EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value().toString(), surnameOf(sought));
+        // Its place in the order is found when asked for.
+        EXPECT_EQ(rs->AbsolutePosition(), static_cast<long>(at));
+        const QByteArray mark = rs->Bookmark();
+        rs->MoveNext();
+        EXPECT_EQ(key(*rs), s.keys[at + 1]);
+        rs->setBookmark(mark);
+        EXPECT_EQ(key(*rs), sought);
+
+        auto other = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+        other->FindFirst(QStringLiteral("Uniquekey = %1").arg(sought));
+        other->MovePrevious();
+        EXPECT_EQ(key(*other), s.keys[at - 1]);
+        // Searching on from a found record keeps to the order.
+        const auto matches = [&](int k) { return k >= sought; };
+        const auto first = std::find_if(s.keys.begin(), s.keys.end(), matches);
+        const auto second = std::find_if(first + 1, s.keys.end(), matches);
+        auto next = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+        next->FindFirst(QStringLiteral("Uniquekey >= %1").arg(sought));
+        EXPECT_EQ(key(*next), *first);
+        next->FindNext(QStringLiteral("Uniquekey >= %1").arg(sought));
+        if (second == s.keys.end()) {
+            EXPECT_TRUE(next->NoMatch());
+        } else {
+            EXPECT_EQ(key(*next), *second);
+        }
+        auto none = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+        none->FindFirst(QStringLiteral("Uniquekey = -5"));
+        EXPECT_TRUE(none->NoMatch());
+        EXPECT_EQ(key(*none), s.keys.front());
+    }
+}
+
+TEST_F(KeysetTest, AFoundRecordIsEditedAndDeletedWhereItIs) {
+    const std::vector<Source> all = sources();
+    const Source& s = all[1];
+    const int sought = s.keys[2500];
+    auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+    rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(sought));
+    rs->Edit();
+    rs->Fields(QStringLiteral("Forename")) = QStringLiteral("Edited");
+    rs->Update();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Forename")).Value().toString(), QStringLiteral("Edited"));
+    rs->setBookmark(rs->LastModified());
+    EXPECT_EQ(key(*rs), sought);
+    rs->Delete();
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), kRows - 1);
+}
+
+TEST_F(KeysetTest, ChangesWhileTheKeysetIsHalfReadNeitherLoseNorRepeatARecord) {
+    const std::vector<Source> all = sources();
+    const Source& s = all[1];   // ordered by surname
+    auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+    // The first record moves to the end of the order, another program deletes one further on, and
+    // a record is added through the recordset.
+    rs->Edit();
+    rs->Fields(QStringLiteral("Surname")) = QStringLiteral("ZZZ");
+    rs->Update();
+    {
+        bench::RawDatabase other(file("Ruravar.mdb"));
+        other.exec(QStringLiteral("DELETE FROM MasterIndex WHERE Uniquekey = %1").arg(s.keys[2000]));
+    }
+    rs->AddNew();
+    rs->Fields(QStringLiteral("Surname")) = QStringLiteral("AAA");
+    rs->Fields(QStringLiteral("Uniquekey")) = kRows;
+    rs->Update();
+    std::vector<int> seen;
+    int deletedSeen = 0;
+    for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+        if (errorOf([&] { key(*rs); }) == 3167) {
+            ++deletedSeen;
+            continue;
+        }
+        seen.push_back(key(*rs));
+    }
+    std::vector<int> expected = s.keys;
+    expected.erase(std::find(expected.begin(), expected.end(), s.keys[2000]));
+    expected.push_back(kRows);
+    std::vector<int> sorted = seen;
+    std::sort(sorted.begin(), sorted.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sorted, expected);   // each record once; the one deleted elsewhere, if at all, as deleted
+    EXPECT_LE(deletedSeen, 1);
+    EXPECT_EQ(seen.front(), s.keys.front());   // the edited record keeps its place until Requery
+    EXPECT_EQ(seen.back(), kRows);             // the added one comes last
+}
