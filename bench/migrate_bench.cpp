@@ -8,7 +8,7 @@
 #include "Migrate/Engine.h"
 #include "basemaker/Fixture.h"
 #include "dao/Database.h"
-#include "dao/RawSqliteTwin.h"
+#include "RawSqliteTwin.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "ui/Dialogs.h"
@@ -137,7 +137,7 @@ QString installation(int total) {
             data->Execute(QStringLiteral("CREATE TABLE [%1] (%2)").arg(QLatin1String(t.table), QLatin1String(t.columns)));
     }
     // The rows are written by SQLite itself.
-    dao::twin::RawDatabase raw(folder + QStringLiteral("Old1.mdb"));
+    bench::RawDatabase raw(folder + QStringLiteral("Old1.mdb"));
     raw.exec(QStringLiteral("BEGIN"));
     int key = 1;
     for (const auto& t : kTypes) {
@@ -197,7 +197,7 @@ void BM_Migrate_RawSqliteTwin(benchmark::State& state) {
         state.PauseTiming();
         const QString path = bench::scratchFolder() + QStringLiteral("twin%1.db").arg(run++);
         dao::CreateDatabase(path).reset();
-        dao::twin::RawDatabase db(path);
+        bench::RawDatabase db(path);
         db.exec(QStringLiteral("ATTACH ") + QStringLiteral("'%1Old1.mdb' AS old").arg(old));
         db.exec(QStringLiteral(
             "CREATE TABLE MasterIndex (Familyref TEXT, Personalref TEXT, Surname TEXT, Forename TEXT, Maidenname TEXT, "
