@@ -63,6 +63,7 @@ frmGrid::frmGrid(core::TallosMod& mod, QWidget* parent)
     : QWidget(parent), m_mod(mod), m_Alldates(std::make_unique<core::cby>()) {
     buildControls();
     connectEvents();
+    buildCommands();
     Master_control();
     Form_Load();
 }
@@ -71,6 +72,7 @@ frmGrid::frmGrid(core::TallosMod& mod, const records::SourceTypeInfo& type, QWid
     : QWidget(parent), m_mod(mod), m_type(type), m_Alldates(std::make_unique<core::cby>()) {
     buildControls();
     connectEvents();
+    buildCommands();
     Form_Load();
 }
 

@@ -79,6 +79,20 @@ public:
     void Get_year();
     void Menlaysave_Click();             // Save Layout
 
+    // The record commands of the Edit menu and File's Close (frmGridCommands.cpp).
+    void Mennew_Click();
+    void Mensave_Click();
+    void Menundo_Click();
+    void Mendelete_Click();
+    void Menclear_Click();
+    void Mendefaults_Click();
+    void Menduplicate_Click();
+    void Menclose_Click();
+    void Grid_KeyDown(int keyCode, int shift);
+    void Grid_BeforeDelete(bool& cancel);
+    void Grid_DblClick();
+    void Replicate();
+
     // The grid's events, as the grid raises them.
     void Grid_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
     void Grid_AfterColUpdate(int colIndex);
@@ -125,6 +139,7 @@ private:
     void Form_QueryUnload();
     void Form_Unload();
     void applyLayoutUpgrade();           // step 10 of the load: one upgrade by form code
+    void buildCommands();                // the Edit menu, Close and the grid events they use
 
     // Rules shared by the cell and save events.
     core::NameOptions nameOptions() const;
@@ -161,6 +176,7 @@ private:
     QAction* m_Menaddon = nullptr;
     QAction* m_Menprtindex = nullptr;
     QAction* m_Menprtdetail = nullptr;
+    QAction* m_Mendefaults = nullptr;
 };
 
 // Opens the general record window of a form code in the main window's area, maximised, as the

@@ -1,0 +1,210 @@
+// The record commands of the general record window, driven as the user drives them, with the
+// record table and the master index read back after each.
+
+#include "RecordsFixture.h"
+
+#include "core/MasterIndex.h"
+
+#include <QAction>
+#include <QTabWidget>
+
+using namespace recordstest;
+
+namespace {
+
+class RecordCommandsTest : public RecordWindowTest {
+protected:
+    void SetUp() override {
+        RecordWindowTest::SetUp();
+        setSetting("Uniquekey", 100);
+        open("RA");
+        for (const char* subject : {"Wills", "O'Brien family", "Deeds"}) typeNewRow({{"Subject", subject}});
+        // Keys 101..103, each with one master-index entry.
+        for (int key = 101; key <= 103; ++key) {
+            core::MasterEntry e;
+            e.Surname = QStringLiteral("Lee");
+            e.Forename = QStringLiteral("Ann");
+            e.Uniquekey = key;
+            e.Tag = QStringLiteral("Subject");
+            e.Formcode = QStringLiteral("RA");
+            core::Write_master_entry_by_name(mod(), e);
+        }
+        grid()->setRow(0);
+    }
+    QAction* action(const char* name) { return window().findChild<QAction*>(QString::fromLatin1(name)); }
+    QStringList subjects() {
+        QStringList out;
+        auto db = recordDb("RA");
+        auto rs = db->OpenRecordset("SELECT Subject FROM ResearchNotes ORDER BY Uniquekey", dao::dbOpenSnapshot);
+        for (; !rs->isEOF(); rs->MoveNext()) out << rs->Fields(0).Value().toString();
+        return out;
+    }
+    QList<int> indexedKeys() {
+        QList<int> out;
+        auto rs = mod().dbMaster->OpenRecordset("SELECT Uniquekey FROM MasterIndex ORDER BY Uniquekey", dao::dbOpenSnapshot);
+        for (; !rs->isEOF(); rs->MoveNext()) out << rs->Fields(0).Value().toInt();
+        return out;
+    }
+    void highlight(std::initializer_list<long> rows) {
+        for (long r : rows) grid()->SelBookmarks().Add(grid()->RowBookmark(r));
+    }
+};
+
+TEST_F(RecordCommandsTest, DeleteHighlightedRowsAsksOnceAndTakesTheirIndexEntriesFirst) {
+    struct Case {
+        ui::Answer answer;
+        QStringList subjects;
+        QList<int> keys;
+    } cases[] = {
+        {ui::Answer::No, {"Wills", "O'Brien family", "Deeds"}, {101, 102, 103}},
+        {ui::Answer::Yes, {"O'Brien family"}, {102}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        highlight({0, 2});
+        dialogs().clearShown();
+        dialogs().answerNext(c.answer);
+        action("Mendelete")->trigger();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, "Do you want to delete highlighted records?");
+        EXPECT_EQ(dialogs().shown()[0].title, "Delete Confirmation");
+        EXPECT_EQ(subjects(), c.subjects);
+        EXPECT_EQ(indexedKeys(), c.keys);
+        EXPECT_EQ(grid()->rowCountOfRecords(), c.subjects.size());
+        grid()->SelBookmarks().Clear();
+    }
+}
+
+TEST_F(RecordCommandsTest, DeleteOfTheCurrentRowAndTheDelKeyAskFirst) {
+    struct Case {
+        bool delKey;
+        ui::Answer answer;
+        QStringList subjects;
+        QList<int> keys;
+    } cases[] = {
+        {false, ui::Answer::No, {"Wills", "O'Brien family", "Deeds"}, {101, 102, 103}},
+        {false, ui::Answer::Yes, {"O'Brien family", "Deeds"}, {102, 103}},
+        {true, ui::Answer::No, {"O'Brien family", "Deeds"}, {102, 103}},
+        {true, ui::Answer::Yes, {"Deeds"}, {103}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.delKey << int(c.answer));
+        grid()->setRow(0);
+        dialogs().clearShown();
+        dialogs().answerNext(c.answer);
+        if (c.delKey) {
+            // Del right after the Delete command still asks: the key is remembered again.
+            window().Grid_KeyDown(46, 0);
+            try {
+                grid()->Delete();
+            } catch (const dao::DaoError&) {
+                // A cancelled delete is the grid's 6159; the rows are checked below.
+            }
+        } else {
+            action("Mendelete")->trigger();
+        }
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, "Are you sure that you want to delete this record?");
+        EXPECT_EQ(subjects(), c.subjects);
+        EXPECT_EQ(indexedKeys(), c.keys);
+    }
+}
+
+TEST_F(RecordCommandsTest, DuplicateCopiesTheHighlightedRowUnderANewKey) {
+    // No highlight: no question, no record.
+    action("Menduplicate")->trigger();
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(subjects().size(), 3);
+    // The cursor stands on row 0, the highlighted row is row 1: row 1 is copied.
+    highlight({1});
+    grid()->setRow(0);
+    dialogs().answerNext(ui::Answer::Yes);
+    action("Menduplicate")->trigger();
+    EXPECT_EQ(dialogs().shown().at(0).text, "Do you want to duplicate this record?");
+    EXPECT_EQ(dialogs().shown().at(0).title, "Duplicate Confirmation");
+    EXPECT_EQ(subjects(), QStringList({"Wills", "O'Brien family", "Deeds", "O'Brien family"}));
+    // A fresh key of its own (above every key handed out before).
+    EXPECT_GT(stored("RA", "SELECT Max(Uniquekey) FROM ResearchNotes").toInt(), 103);
+    EXPECT_EQ(stored("RA", "SELECT Count(*) FROM ResearchNotes WHERE Subject = 'O''Brien family'").toInt(), 2);
+    // Clear empties the highlight list and changes no data.
+    highlight({0, 2});
+    action("Menclear")->trigger();
+    EXPECT_EQ(grid()->SelBookmarks().Count(), 0);
+    EXPECT_EQ(subjects().size(), 4);
+}
+
+TEST_F(RecordCommandsTest, DefaultsModeCaptionAndAColumnsDefaultByDoubleClick) {
+    auto* tabs = window().findChild<QTabWidget*>("SSTab1");
+    const QString description = window().SourceTypeInfo().Description;
+    QTest::keyClick(grid(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(tabs->tabText(0), description + "  - Defaults apply");
+    EXPECT_EQ(window().Defaults_apply, -1);
+    action("Mendefaults")->trigger();
+    EXPECT_EQ(tabs->tabText(0), description);
+    EXPECT_EQ(window().Defaults_apply, 0);
+
+    const int col = grid()->Columns().indexOf("Subject");
+    // A plain double click with no column selected sets nothing.
+    grid()->setSelStartCol(-1);
+    window().Grid_DblClick();
+    EXPECT_TRUE(dialogs().shown().empty());
+    struct Case {
+        bool cancel;
+        const char* typed;
+        const char* expected;
+    } cases[] = {{false, "Kent", "Kent"}, {true, "", ""}};
+    for (const Case& c : cases) {
+        window().Clicked_column = col;
+        grid()->setSelStartCol(col);
+        grid()->setSelEndCol(col);
+        if (c.cancel)
+            dialogs().cancelNext();
+        else
+            dialogs().inputNext(c.typed);
+        window().Grid_DblClick();
+        EXPECT_EQ(grid()->Columns(col).DefaultValue(), c.expected);
+    }
+}
+
+TEST_F(RecordCommandsTest, CtrlRCopiesTheCellAboveAndOnlyWithCtrlAlone) {
+    const int col = grid()->Columns().indexOf("Subject");
+    struct Case {
+        int shift;
+        const char* expected;
+    } cases[] = {{2 | 1, "O'Brien family"}, {2 | 4, "O'Brien family"}, {2, "Wills"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shift);
+        grid()->setRow(1);
+        grid()->setCol(col);
+        window().Grid_KeyDown(82, c.shift);
+        EXPECT_EQ(grid()->Columns(col).Text(), c.expected);
+        EXPECT_EQ(window().Last_keycode, 82);
+    }
+    window().Mensave_Click();
+    EXPECT_EQ(subjects(), QStringList({"Wills", "Wills", "Deeds"}));
+    // While a record is being added the value comes from the last record.
+    QTest::keyClick(grid(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(window().Adding_record, -1);
+    EXPECT_EQ(grid()->Row(), grid()->rowCountOfRecords());
+    grid()->setCol(col);
+    window().Grid_KeyDown(82, 2);
+    EXPECT_EQ(grid()->Columns(col).Text(), "Deeds");
+}
+
+TEST_F(RecordCommandsTest, UndoAsksAndDropsTheRowsEdits) {
+    const int col = grid()->Columns().indexOf("Subject");
+    grid()->setRow(0);
+    grid()->setCol(col);
+    grid()->Columns(col).setText("Changed");
+    dialogs().answerNext(ui::Answer::No);
+    action("Menundo")->trigger();
+    EXPECT_EQ(grid()->Columns(col).Text(), "Changed");
+    dialogs().answerNext(ui::Answer::Yes);
+    action("Menundo")->trigger();
+    EXPECT_EQ(dialogs().shown().at(0).text, "Restore Original Data?");
+    EXPECT_EQ(grid()->Columns(col).Text(), "Wills");
+    EXPECT_EQ(window().Adding_record, 0);
+    EXPECT_EQ(subjects().at(0), "Wills");
+}
+
+}  // namespace
