@@ -78,6 +78,7 @@ public:
     void Do_masterindex();
     void Get_year();
     void Menlaysave_Click();             // Save Layout
+    core::NameOptions nameOptions() const;   // the settings row's name case options
 
     // The grid's events, as the grid raises them.
     void Grid_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
@@ -127,7 +128,6 @@ private:
     void applyLayoutUpgrade();           // step 10 of the load: one upgrade by form code
 
     // Rules shared by the cell and save events.
-    core::NameOptions nameOptions() const;
     grid::Column* column(const QString& name) const;     // by caption or data field, or null
     QString cellText(const QString& name) const;         // raises 3265 when there is no such column
     void setCellText(const QString& name, const QString& text);
