@@ -78,6 +78,7 @@ public:
     void Do_masterindex();
     void Get_year();
     void Menlaysave_Click();             // Save Layout
+    core::NameOptions nameOptions() const;   // the settings row's name case options
 
     // The record commands of the Edit menu and File's Close (frmGridCommands.cpp).
     void Mennew_Click();
@@ -142,7 +143,6 @@ private:
     void buildCommands();                // the Edit menu, Close and the grid events they use
 
     // Rules shared by the cell and save events.
-    core::NameOptions nameOptions() const;
     grid::Column* column(const QString& name) const;     // by caption or data field, or null
     QString cellText(const QString& name) const;         // raises 3265 when there is no such column
     void setCellText(const QString& name, const QString& text);

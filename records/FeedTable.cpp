@@ -1,0 +1,369 @@
+#include "records/FeedTable.h"
+
+#include "core/cby.h"
+
+#include <map>
+
+namespace records {
+
+namespace {
+
+// Where a value of an entry comes from.
+enum class From {
+    Fixed,                    // the text itself
+    Cell,                     // the cell as it stands
+    Trimmed,                  // the cell, leading and trailing blanks removed
+    RecordSurname,            // the main person's Surname cell, trimmed
+    SplitSurname,             // Surname_of the cell (its last word)
+    SplitForenames,           // Forenames_of the cell (the words before the last)
+    SplitSurnameElseRecord,   // Surname_of the cell, or the Surname cell when the cell is one word
+    AgeMaleElseFemale,        // the Ageformale cell when it holds any text, else Ageforfemale
+    YearOfDate,               // the four-digit year of the cell read as a day-month-year date
+    IgiRole,                  // the main person's role by the Type letter
+    IgiSourcetype,            // the record type's title, a blank and the event of the Type letter
+    IgiMotherSurname,         // the father's surname when it differs from the mother's own
+    IgiMotherMaiden,          // the mother's own surname when the father's differs from it
+    Default,                  // the writer's value (Place, Sourcetype)
+};
+
+struct Src {
+    From from = From::Default;
+    const char* text = "";
+};
+
+constexpr Src Fix(const char* text) { return {From::Fixed, text}; }
+constexpr Src Cell(const char* field) { return {From::Cell, field}; }
+constexpr Src Trim(const char* field) { return {From::Trimmed, field}; }
+constexpr Src SplitS(const char* field) { return {From::SplitSurname, field}; }
+constexpr Src SplitF(const char* field) { return {From::SplitForenames, field}; }
+constexpr Src RecSurname{From::RecordSurname, "Surname"};
+constexpr Src Blank = Fix(" ");
+constexpr Src Empty = Fix("");
+constexpr Src Zero = Fix("");
+constexpr Src Default{};
+
+// How a person's "written only when" cell is tested.
+enum class Filled { Always, Trimmed, Untrimmed };
+
+// One person of a record: the entry's values and where each comes from. refs is the prefix of the
+// person's two reference cells (MotherFamilyref, MotherPersonalref; empty for the main person).
+struct Person {
+    Src participant;
+    const char* tag;
+    Src surname;
+    Src forename;
+    Src maidenname = Blank;
+    const char* refs = "";
+    Src birthYear = Zero;
+    Src age = Blank;
+    Src place = Default;            // the writer's place unless the person has one of its own
+    const char* onlyWhen = nullptr; // names passed empty when this cell is blank
+    Filled test = Filled::Always;
+};
+
+struct Writer {
+    const char* name;
+    std::vector<const char*> codes;
+    Src place;
+    const char* county;
+    Src sourcetype;
+    std::vector<Person> persons;
+};
+
+// The main person, named by the Surname and Forename cells.
+Person Main(Src role, const char* tag = "Forename", Src birthYear = Zero, Src age = Blank, Src place = Default) {
+    return {role, tag, Cell("Surname"), Cell("Forename"), Blank, "", birthYear, age, place};
+}
+// The main person with the record's calculated birth year and age.
+Person MainAged(Src role, const char* age = "Age", const char* tag = "Forename") {
+    return Main(role, tag, Cell("CalculatedBirthYear"), Cell(age));
+}
+// A person whose full name stands in one cell.
+Person Split(const char* role, const char* tag, const char* cell, const char* refs, Src place = Default) {
+    return {Fix(role), tag, SplitS(cell), SplitF(cell), Blank, refs, Zero, Blank, place};
+}
+// A person written only when the cell is filled (tested trimmed unless said otherwise).
+Person Only(Person p, const char* cell, Filled test = Filled::Trimmed) {
+    p.onlyWhen = cell;
+    p.test = test;
+    return p;
+}
+Person Aged(Person p, const char* birthYearCell, const char* ageCell) {
+    p.birthYear = Cell(birthYearCell);
+    p.age = Cell(ageCell);
+    return p;
+}
+
+// The parents and spouses of the vital-records writers.
+Person VrFather() { return Split("Father", "Father", "Fathername", "Father"); }
+Person VaMother() {
+    return Only({Fix("Mother"), "Mother", RecSurname, SplitF("Mothername"), SplitS("Mothername"), "Mother"}, "Mothername");
+}
+Person VrMothersFather() { return Split("Mothers Father", "MothersFather", "MothersFather", "MothersFather"); }
+Person VeMother(const char* role, const char* tag, const char* childSurname, const char* cell) {
+    return Only({Fix(role), tag, Cell(childSurname), SplitF(cell), SplitS(cell), cell}, cell, Filled::Untrimmed);
+}
+
+std::vector<Person> marriageCouple() {
+    return {Split("Groom", "Groomsname", "Groomsname", "Grooms"), Split("Bride", "Bridesname", "Bridesname", "Brides")};
+}
+std::vector<Person> licenceCouple() {
+    return {Aged(Split("Groom", "Groomsname", "Groomsname", "Grooms"), "CalculatedBirthYear", "Groomsage"),
+            Aged(Split("Bride", "Bridesname", "Bridesname", "Brides"), "CalculatedBirthYear1", "Bridesage"),
+            Split("Witness", "Witness1name", "Witness1name", "Witness1"),
+            Split("Witness", "Witness2name", "Witness2name", "Witness2")};
+}
+std::vector<Person> with(std::vector<Person> persons, std::initializer_list<Person> more) {
+    persons.insert(persons.end(), more);
+    return persons;
+}
+Person CxMother() {
+    return Only({Fix("Mother"), "MotherMaidenName", RecSurname, Trim("MotherForename"), Cell("MotherMaidenname"), "Mother"},
+                "MotherMaidenname");
+}
+
+const std::vector<Writer>& writers() {
+    static const std::vector<Writer> table = {
+        {"AP_Index", {"AP"}, Default, "County", Default,
+         {Main(Fix("Apprentice"), "Forename", Zero, Blank, Cell("Mastersresidence")),
+          Split("Parent", "Parent", "Parentname", "Parent", Cell("Parentresidence")),
+          Split("Master", "Master", "Mastersname", "Masters", Cell("Mastersresidence"))}},
+        {"Parish_Index", {"PR"}, Cell("VillageorTown"), "County", Default,
+         {Main(Fix("Baptism"), "Forename", {From::YearOfDate, "DateofBirth"}),
+          Only({Fix("Father"), "FatherForename", Trim("Fathersurname"), Trim("FatherForename"), Blank, "Father"},
+               "FatherForename"),
+          Only({Fix("Mother"), "MotherForename", Trim("Mothersurname"), Trim("MotherForename"), Cell("MotherMaidenname"),
+                "Mother"},
+               "MotherForename"),
+          Split("Witness", "Witness1name", "Witness1name", "Witness1"),
+          Split("Witness", "Witness2name", "Witness2name", "Witness2")}},
+        {"Parish_Index", {"PY"}, Cell("VillageorTown"), "County", Default,
+         {MainAged(Fix("Burial")),
+          {Fix("Father"), "FatherForename", Trim("Fathersurname"), Trim("FatherForename"), Blank, "Father"},
+          {Fix("Mother"), "MotherForename", Trim("Mothersurname"), Trim("MotherForename"), Blank, "Mother"},
+          {Fix("Spouse"), "SpouseForename", Trim("Spousesurname"), Trim("SpouseForename"), Blank, "Spouse"}}},
+        {"Parish_Index", {"BA"}, Cell("VillageorTown"), "County", Default, marriageCouple()},
+        {"Parish_Index", {"BD"}, Cell("Parish"), "County", Cell("Nameofindex"), marriageCouple()},
+        {"CX_Index", {"CX", "IX"}, Cell("RegistrationDistrict"), "County", Default,
+         {Main(Fix("Birth"), "Forename", Cell("Year")), CxMother()}},
+        {"CY_Index", {"CY", "IY"}, Cell("RegistrationDistrict"), "County", Default,
+         {Main(Fix("Marriage")),
+          {Fix("Spouse"), "SpouseSurname", Cell("SpouseSurname"), Cell("SpouseForename"), Blank, "Spouse"}}},
+        {"CZ_Index", {"CZ", "IZ"}, Cell("RegistrationDistrict"), "County", Default, {MainAged(Fix("Death"))}},
+        {"Census_Index", {"CP"}, Cell("Place"), "County", Default, {Main(Fix("Occupant"))}},
+        {"Census_Index", {"C4"}, Cell("CityTownorVillage"), "County", Default,
+         {Main(Fix("Occupant"), "Forename", Cell("CalculatedBirthYear"), {From::AgeMaleElseFemale, ""})}},
+        {"Census_Index", {"C5", "C6", "C7", "C8", "C9", "C0"}, Cell("CityTownorVillage"), "County", Default,
+         {Main(Cell("Relationtohead"), "Forename", Cell("CalculatedBirthYear"), {From::AgeMaleElseFemale, ""})}},
+        {"IrishCensus_Index", {"I3"}, Cell("Townland"), "County", Default, {Main(Fix("Occupant"))}},
+        {"IrishCensus_Index", {"I0", "I1", "I2", "I4", "I5"}, Cell("Townland"), "County", Default,
+         {MainAged(Fix("Occupant"))}},
+        {"Services_Index", {"FA", "FD", "FE"}, Blank, "County", Default,
+         {Main(Fix("Serviceman"), "Forename", Zero, Empty)}},
+        {"Services_Index", {"FB", "FC", "FF", "FH", "FI"}, Cell("Place"), "County", Default,
+         {Main(Fix("Serviceman"), "Forename", Zero, Empty)}},
+        {"Services_Index", {"FG"}, Cell("Whereburied"), "County", Default, {MainAged(Fix("War Death"))}},
+        {"LA_Index", {"LA"}, Cell("Placeofmarriage"), "County", Default,
+         with(licenceCouple(), {Split("Witness", "Witness3name", "Witness3name", "Witness3")})},
+        {"LB_Index", {"LB"}, Cell("Placeofmarriage"), "County", Default,
+         with(licenceCouple(), {Split("Sponsor", "Sponsor1name", "Sponsor1name", "Sponsor1"),
+                                Split("Sponsor", "Sponsor2name", "Sponsor2name", "Sponsor2")})},
+        {"SX_Index", {"SX"}, Cell("Districtname"), "County", Default,
+         {Main(Fix("Birth"), "Forename", Cell("Year")), CxMother()}},
+        {"SY_index", {"SY"}, Cell("Districtname"), "County", Default,
+         {Main(Fix("Marriage")),
+          {Fix("Spouse"), "Spouse", Cell("SpouseSurname"), Cell("SpouseForename"), Blank, "Spouse"}}},
+        {"SZ_index", {"SZ"}, Cell("Districtname"), "County", Default,
+         {MainAged(Fix("Death")),
+          Only({Fix("Mother"), "Mother", RecSurname, Blank, Cell("MotherName"), "Mother"}, "MotherName")}},
+        {"TX_Index", {"TX"}, Cell("Address"), "County", Default, {Main(Fix("Listed"))}},
+        {"IG_Index", {"IG"}, Cell("Townparish"), "County", {From::IgiSourcetype, "Type"},
+         {Main({From::IgiRole, "Type"}),
+          Split("Father", "Father", "Fathername", "Father"),
+          {Fix("Mother"), "Mother", {From::IgiMotherSurname, "Mothername"}, SplitF("Mothername"),
+           {From::IgiMotherMaiden, "Mothername"}, "Mother"},
+          Split("Spouse", "Spouse", "Spousename", "Spouse")}},
+        {"GD_Index", {"GD"}, Cell("Place"), "County", Default, {Main(Fix("Entry"), "Main")}},
+        {"MJ_Index", {"MJ"}, Cell("Cityortown"), "County", Default,
+         {MainAged(Fix("Deceased"), "Ageatdeath"), Split("Next of Kin", "Nextofkin", "Nextofkin", "Nextofkin")}},
+        {"PB_Index", {"PB"}, Cell("Residence"), "County", Default, {Main(Fix("Testator"))}},
+        {"PC_Index", {"PC"}, Cell("Residence"), "County", Default,
+         {Main(Fix("Testator")), Split("Executor", "Executor1", "Executor1", "Executor1", Cell("Executor1Residence")),
+          Split("Executor", "Executor2", "Executor2", "Executor2", Cell("Executor2Residence")),
+          Split("Executor", "Executor3", "Executor3", "Executor3", Cell("Executor3Residence"))}},
+        {"TP_Index", {"TP"}, Cell("Place"), "County", Cell("NameofSource"), {Main(Fix("Resident"), "Main")}},
+        {"UA_Index", {"UA"}, Cell("Homeparish"), "County", Default, {MainAged(Fix("Admission"))}},
+        {"UB_Index", {"UB"}, Cell("Homeparish"), "County", Default,
+         {Main(Fix("Birth"), "Forename", Cell("Year")), Split("Mother", "Mothername", "Mothername", "Mother"),
+          Split("Father", "Fathername", "Fathername", "Father")}},
+        {"VA_Index", {"VA"}, Cell("Parish"), "Regstate", Default,
+         {Main(Cell("ChrorBirth")), VrFather(), VaMother(), VrMothersFather()}},
+        {"VB_Index", {"VB"}, Cell("Parish"), "Regstate", Default,
+         {MainAged(Fix("Death")), VrFather(), VaMother(),
+          Only({Fix("Spouse"), "Spouse", RecSurname, SplitF("Spousename"), SplitS("Spousename"), "Spouse"}, "Spousename")}},
+        {"VC_Index", {"VC"}, Cell("Parish"), "Regstate", Default,
+         {Aged({Fix("Husband"), "Forename", Cell("HusbandSurname"), Cell("HusbandForename"), Blank, "Husband"},
+               "CalculatedBirthYear", "Age"),
+          Split("Spouse", "Spouse", "Spouse", "Spouse")}},
+        {"VD_Index", {"VD"}, Cell("Recordedin"), "State", Default, {Main(Cell("ChrorBirth")), VrFather(), VaMother()}},
+        {"VE_Index", {"VE"}, Cell("Parish"), "State", Default,
+         {Aged({Fix("Husband"), "Forename", Cell("HusbandSurname"), Cell("HusbandForename"), Blank, "Husband"},
+               "HusbandCalculatedBirthYear", "HusbandAge"),
+          Aged({Fix("Wife"), "Wife", Cell("WifeSurname"), Cell("WifeForename"), Blank, "Wife"}, "WifeCalculatedBirthYear",
+               "WifeAge"),
+          Split("Husbands Father", "HusbandFather", "HusbandsFather", "HusbandsFather"),
+          Split("Wifes Father", "WifeFather", "WifesFather", "WifesFather"),
+          VeMother("Husbands Mother", "HusbandMother", "HusbandSurname", "HusbandsMother"),
+          VeMother("Wifes Mother", "WifeMother", "WifeSurname", "WifesMother")}},
+        {"VF_Index", {"VF"}, Cell("Recordedin"), "County", Default,
+         {Main(Cell("ChrorBirth")), VrFather(),
+          Only({Fix("Mother"), "Mother", {From::SplitSurnameElseRecord, "Mothername"}, SplitF("Mothername"), Empty,
+                "Mother"},
+               "Mothername"),
+          VrMothersFather()}},
+        {"VG_Index", {"VG"}, Cell("Parish"), "County", Default,
+         {Aged({Fix("Groom"), "Forename", Cell("HusbandSurname"), Cell("HusbandForename"), Blank, "Husband"},
+               "HusbandCalculatedBirthYear", "HusbandAge"),
+          Aged({Fix("Bride"), "Wife", Cell("WifeSurname"), Cell("WifeForename"), Empty, "Wife"}, "WifeCalculatedBirthYear",
+               "WifeAge"),
+          Split("Husbands Father", "HusbandFather", "HusbandsFather", "HusbandsFather"),
+          Split("Wifes Father", "WifeFather", "WifesFather", "WifesFather")}},
+        {"WA_Index", {"WA"}, Cell("VillageorTown"), "County", Default,
+         {Main(Fix("Admission")), Split("Parent", "Parent", "Parentname", "Parent")}},
+        {"NB_Index", {"NB"}, Cell("Place"), "County", Default, {MainAged(Fix("Buried"), "Age", "Fullname")}},
+    };
+    return table;
+}
+
+// The writer of each form code, compared exactly.
+const Writer* writerOf(const QString& code) {
+    static const std::map<QString, const Writer*> byCode = [] {
+        std::map<QString, const Writer*> map;
+        for (const Writer& w : writers())
+            for (const char* c : w.codes) map.emplace(QString::fromLatin1(c), &w);
+        return map;
+    }();
+    const auto it = byCode.find(code);
+    return it == byCode.end() ? nullptr : it->second;
+}
+
+// The role and event of an IGI record's Type letter.
+std::pair<QString, QString> igiType(const QString& type) {
+    static const std::map<QChar, std::pair<const char*, const char*>> letters = {
+        {QLatin1Char('A'), {"Adult", "Adult Christening"}},
+        {QLatin1Char('B'), {"Child", "Birth"}},
+        {QLatin1Char('C'), {"Child", "Christening"}},
+        {QLatin1Char('D'), {"Deceased", "Death or Burial"}},
+        {QLatin1Char('F'), {"Child", "Birth or Christenening of First born child"}},
+        {QLatin1Char('M'), {"Spouse", "Marriage"}},
+        {QLatin1Char('N'), {"Census", "Census"}},
+        {QLatin1Char('W'), {"Will", "Will"}},
+    };
+    if (type.size() == 1) {
+        const auto it = letters.find(type.at(0).toUpper());
+        if (it != letters.end()) return {QString::fromLatin1(it->second.first), QString::fromLatin1(it->second.second)};
+    }
+    return {QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous")};
+}
+
+struct Reader {
+    const FeedCell& cell;
+    const core::NameOptions& options;
+    const QString& description;
+
+    QString surnameOf(const QString& text) const {
+        QString copy = text;
+        return core::Surname_of(copy, options);
+    }
+    QString forenamesOf(const QString& text) const {
+        QString copy = text;
+        return core::Forenames_of(copy, options);
+    }
+    // The IGI mother's surname and maiden name: the father's surname with her own as maiden name
+    // when both are known and differ, else her own surname and no maiden name.
+    std::pair<QString, QString> igiMother() const {
+        const QString father = surnameOf(cell(QStringLiteral("Fathername"))).trimmed();
+        const QString mother = surnameOf(cell(QStringLiteral("Mothername"))).trimmed();
+        if (!father.isEmpty() && !mother.isEmpty() && father != mother) return {father, mother};
+        return {mother, QString()};
+    }
+
+    QString value(const Src& src) const {
+        const QString field = QString::fromLatin1(src.text);
+        switch (src.from) {
+            case From::Default:
+            case From::Fixed: return field;
+            case From::Cell: return cell(field);
+            case From::Trimmed: return cell(field).trimmed();
+            case From::RecordSurname: return cell(QStringLiteral("Surname")).trimmed();
+            case From::SplitSurname: return surnameOf(cell(field));
+            case From::SplitForenames: return forenamesOf(cell(field));
+            case From::SplitSurnameElseRecord: {
+                const QString own = surnameOf(cell(field).trimmed());
+                return own.isEmpty() ? cell(QStringLiteral("Surname")) : own;
+            }
+            case From::AgeMaleElseFemale: {
+                const QString male = cell(QStringLiteral("Ageformale"));
+                return male.isEmpty() ? cell(QStringLiteral("Ageforfemale")) : male;
+            }
+            case From::YearOfDate: {
+                const auto date = core::readDayMonthYear(cell(field));
+                return date ? QString::number(date->year()) : QString();
+            }
+            case From::IgiRole: return igiType(cell(field)).first;
+            case From::IgiSourcetype: return description + QLatin1Char(' ') + igiType(cell(field)).second;
+            case From::IgiMotherSurname: return igiMother().first;
+            case From::IgiMotherMaiden: return igiMother().second;
+        }
+        return {};
+    }
+    int number(const Src& src) const {
+        bool ok = false;
+        const int n = value(src).trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+};
+
+}  // namespace
+
+QString Feed_writer_of(const QString& code) {
+    const Writer* w = writerOf(code);
+    return w ? QString::fromLatin1(w->name) : QString();
+}
+
+std::vector<core::MasterEntry> Feed_entries(const QString& code, const QString& description, const FeedCell& cell,
+                                            const core::NameOptions& options) {
+    std::vector<core::MasterEntry> entries;
+    const Writer* w = writerOf(code);
+    if (!w) return entries;
+    const Reader r{cell, options, description};
+    for (const Person& p : w->persons) {
+        core::MasterEntry e;
+        const QString refs = QString::fromLatin1(p.refs);
+        e.Familyref = cell(refs + QStringLiteral("Familyref"));
+        e.Personalref = cell(refs + QStringLiteral("Personalref"));
+        bool named = true;
+        if (p.onlyWhen) {
+            const QString test = cell(QString::fromLatin1(p.onlyWhen));
+            named = !(p.test == Filled::Untrimmed ? test.isEmpty() : test.trimmed().isEmpty());
+        }
+        e.Surname = named ? r.value(p.surname) : QString();
+        e.Forename = named ? r.value(p.forename) : QString();
+        e.Maidenname = r.value(p.maidenname);
+        e.Participant = r.value(p.participant);
+        e.Year = cell(QStringLiteral("Year"));
+        e.Place = r.value(p.place.from == From::Default ? w->place : p.place);
+        e.County = cell(QString::fromLatin1(w->county));
+        e.Relative = cell(QStringLiteral("Relative"));
+        e.CalculatedBirthYear = r.number(p.birthYear);
+        e.Age = r.value(p.age);
+        e.Uniquekey = r.number(Cell("Uniquekey"));
+        e.Tag = QString::fromLatin1(p.tag);
+        e.Sourcetype = w->sourcetype.from == From::Default ? description : r.value(w->sourcetype);
+        e.Formcode = code;
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+}  // namespace records
