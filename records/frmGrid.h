@@ -79,6 +79,12 @@ public:
     void Get_year();
     void Menlaysave_Click();             // Save Layout
 
+    // Select, sort and goto (frmGridSelect.cpp).
+    int Select_cancel = 0;               // the selection dialog's answer (-1 Quit, 0 Run)
+    void Menselect_Click();
+    void Quicksort(const QString& direction);   // "ASC" or "DESC"
+    void Mengoto_Click();
+
     // The grid's events, as the grid raises them.
     void Grid_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
     void Grid_AfterColUpdate(int colIndex);
@@ -125,6 +131,7 @@ private:
     void Form_QueryUnload();
     void Form_Unload();
     void applyLayoutUpgrade();           // step 10 of the load: one upgrade by form code
+    void buildSelectMenus();             // Select, Sort and Goto (frmGridSelect.cpp)
 
     // Rules shared by the cell and save events.
     core::NameOptions nameOptions() const;
