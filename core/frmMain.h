@@ -69,6 +69,8 @@ private:
     void Menopen_Click();
     void Menfileopen_Click(int index);
     void Mendefault_Click();
+    void Menautobackup_Click();
+    void Menautorestore_Click();
     void Menpurge_Click();
     void MenExit_Click();
 
