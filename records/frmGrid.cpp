@@ -98,6 +98,7 @@ void frmGrid::buildControls() {
     m_Menprtindex->setObjectName(QStringLiteral("Menprtindex"));
     m_Menprtdetail = print->addAction(QStringLiteral("Detail Report"));
     m_Menprtdetail->setObjectName(QStringLiteral("Menprtdetail"));
+    buildSelectMenus();
 
     m_SSTab1 = ui::make<QTabWidget>(this, QStringLiteral("SSTab1"), {50, 0, 9000, 6000});
     auto* page = new QWidget;

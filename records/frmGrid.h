@@ -94,6 +94,12 @@ public:
     void Grid_DblClick();
     void Replicate();
 
+    // Select, sort and goto (frmGridSelect.cpp).
+    int Select_cancel = 0;               // the selection dialog's answer (-1 Quit, 0 Run)
+    void Menselect_Click();
+    void Quicksort(const QString& direction);   // "ASC" or "DESC"
+    void Mengoto_Click();
+
     // The grid's events, as the grid raises them.
     void Grid_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
     void Grid_AfterColUpdate(int colIndex);
@@ -140,7 +146,11 @@ private:
     void Form_QueryUnload();
     void Form_Unload();
     void applyLayoutUpgrade();           // step 10 of the load: one upgrade by form code
+<<<<<<< HEAD
     void buildCommands();                // the Edit menu, Close and the grid events they use
+=======
+    void buildSelectMenus();             // Select, Sort and Goto (frmGridSelect.cpp)
+>>>>>>> h18
 
     // Rules shared by the cell and save events.
     grid::Column* column(const QString& name) const;     // by caption or data field, or null

@@ -1,0 +1,170 @@
+// The general record window's Select, Sort and Goto, with the selection and bulk update dialogs.
+
+#include "RecordsFixture.h"
+#include "core/Selectit.h"
+#include "core/Updateit.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace recordstest;
+
+namespace {
+
+class SelectTest : public RecordWindowTest {
+protected:
+    void seed() {
+        auto db = recordDb("TX");
+        int key = 1;
+        for (const char* s : {"Smith", "Smyth", "O'Brien", "Jones", "Adams"})
+            db->Execute("INSERT INTO Directories (Uniquekey, Surname) VALUES (?, ?)", {key++, QString(s)});
+    }
+    // Runs the window's Select, typing a tail into the dialog and pressing Run (or Quit).
+    void select(const QString& tail, const char* button = "cmdRun") {
+        QTimer::singleShot(0, [=] {
+            auto* d = qobject_cast<core::Selectit*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->Text1()->setPlainText(tail);
+            d->findChild<QPushButton*>(button)->click();
+        });
+        window().Menselect_Click();
+    }
+    long count() {
+        auto* rs = window().Data1()->Recordset();
+        rs->MoveLast();
+        return rs->RecordCount();
+    }
+};
+
+}  // namespace
+
+TEST_F(SelectTest, TypedTailsNarrowTheWindow) {
+    seed();
+    open("TX");
+    struct Case { const char* tail; long rows; };
+    const Case cases[] = {{"Where Surname Like \"Sm*\"", 2}, {"Where Surname = \"O'Brien\"", 1},
+                          {"Where Surname = 'O''Brien'", 1}, {"Where Not Surname = \"Jones\"", 4},
+                          {"Where Surname Between \"A\" And \"K\"", 2}, {"Order by Surname", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        select(c.tail);
+        EXPECT_EQ(window().Selectrange, c.tail);
+        EXPECT_EQ(count(), c.rows);
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(SelectTest, ABadTailShowsTheQueryBoxAndAllRecords) {
+    seed();
+    open("TX");
+    dialogs().answerNext(ui::Answer::OK);
+    select("Where Nosuchfield = 1");
+    ASSERT_GE(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].title, "There is a probem with your query");
+    EXPECT_EQ(count(), 5);
+}
+
+TEST_F(SelectTest, QuitKeepsTheWindowsSelection) {
+    seed();
+    open("TX");
+    select("Where Surname Like \"Sm*\"");
+    select("", "cmdQuit");
+    EXPECT_EQ(window().Selectrange, "Where Surname Like \"Sm*\"");
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(SelectTest, SortKeepsTheConditionWhateverTheCaseOfOrderBy) {
+    seed();
+    open("TX");
+    const int col = grid()->Columns().indexOf("Surname");
+    for (const char* tail : {"Where Surname Like \"Sm*\" Order by Uniquekey", "Where Surname Like \"Sm*\" order by Uniquekey"}) {
+        SCOPED_TRACE(tail);
+        window().Selectrange = tail;
+        window().Clicked_column = col;
+        grid()->setSelStartCol(col);
+        window().Quicksort("DESC");
+        EXPECT_TRUE(dialogs().shown().empty());
+        EXPECT_EQ(count(), 2);
+        window().Data1()->Recordset()->MoveFirst();
+        EXPECT_EQ(window().Data1()->Recordset()->Fields("Surname").Value().toString(), "Smyth");
+    }
+}
+
+TEST_F(SelectTest, GotoFindsSaysNotFoundAndUnknownField) {
+    seed();
+    open("TX");
+    struct Case { const char* criteria; const char* box; };
+    const Case cases[] = {{"Surname = 'Jones'", nullptr}, {"Surname = 'Nobody'", "Record Not Found"},
+                          {"Nosuch = 1", "Database field not recognised."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.criteria);
+        dialogs().clearShown();
+        dialogs().inputNext(c.criteria);
+        if (c.box) dialogs().answerNext(ui::Answer::OK);
+        window().Mengoto_Click();
+        EXPECT_EQ(mod().Last_goto, c.criteria);
+        if (c.box) {
+            ASSERT_EQ(dialogs().shown().size(), 2u);
+            EXPECT_EQ(dialogs().shown()[1].text, c.box);
+        } else {
+            EXPECT_EQ(window().Data1()->Recordset()->Fields("Surname").Value().toString(), "Jones");
+        }
+    }
+}
+
+TEST_F(SelectTest, SavedSelectionsListOnlyThisTableAndKeepTheDataSourceReadOnly) {
+    auto db = recordDb("TX");
+    db->CreateQueryDef("UserOld", "Select * from Directories Where Surname = 'Smith'");
+    db->CreateQueryDef("UserOther", "Select * from OtherDirectories Where Surname = 'Smith'");
+    db.reset();
+    open("TX");
+    mod().Query_database = window().Data1()->DatabaseName();
+    mod().Query_table = "Directories";
+    core::Selectit d(mod());
+    auto* list = d.findChild<QListWidget*>("ListQueries");
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    EXPECT_TRUE(names.contains("UserOld"));
+    EXPECT_FALSE(names.contains("UserOther"));
+    for (const QString& n : names) EXPECT_FALSE(n.startsWith("Report"));
+    d.ListQueries_Click(list->findItems("DirectoriesQuery", Qt::MatchExactly).value(0));
+    EXPECT_FALSE(d.findChild<QPushButton*>("cmdSave")->isEnabled());
+    d.ListQueries_Click(list->findItems("UserOld", Qt::MatchExactly).value(0));
+    EXPECT_EQ(d.Text1()->toPlainText(), "Where Surname = 'Smith'");
+    d.Text1()->setPlainText("Where Surname = \"O'Brien\"");
+    d.cmdSave_Click();
+    dialogs().inputNext("Mine");
+    d.cmdNew_Click();
+    dialogs().answerNext(ui::Answer::Yes);
+    d.cmdDelete_Click();
+    EXPECT_TRUE(dialogs().shown().size() >= 1u);
+    auto check = recordDb("TX");
+    EXPECT_EQ(check->QueryDefs("UserOld").SQL(), "Select * from Directories Where Surname = \"O'Brien\"");
+    EXPECT_FALSE(check->QueryDefs().contains("UserMine"));
+}
+
+TEST_F(SelectTest, BulkDeleteKeepsDataChangedAndRemovesOnlyItsEntries) {
+    seed();
+    open("TX");
+    mod().Query_database = window().Data1()->DatabaseName();
+    mod().Query_table = "Directories";
+    core::Updateit d(mod());
+    d.Form_Activate();
+    dialogs().answerNext(ui::Answer::Yes);
+    d.Text1()->setPlainText("Update Directories Set Surname = UCase(Surname) Where Surname Like \"Sm*\"");
+    dialogs().answerNext(ui::Answer::OK);
+    d.cmdOK_Click();
+    EXPECT_EQ(mod().Data_changed, -1);
+    dialogs().clearShown();
+    dialogs().answerNext(ui::Answer::Yes);
+    dialogs().answerNext(ui::Answer::OK);
+    d.Text1()->setPlainText("Update Nosuch Set x = 1");
+    d.cmdOK_Click();
+    ASSERT_EQ(dialogs().shown().size(), 2u) << "no Finished box after the error";
+    EXPECT_EQ(dialogs().shown()[1].title, "Execution Error");
+    EXPECT_EQ(mod().Data_changed, -1) << "an earlier success still asks for a refresh";
+    EXPECT_EQ(stored("TX", "Select Count(*) from Directories Where Surname = 'SMITH'").toInt(), 1);
+}
