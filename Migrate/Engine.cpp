@@ -104,7 +104,13 @@ void Engine::run() {
         Open_new_master(*this);
         m_host.setStatus(QStringLiteral("Running ....."));
     } catch (const dao::DaoError& e) {
-        if (e.number != 3024 && handleRunError(e.number, e.description) == AfterError::EndRun) {
+        // The records are still copied; nothing is indexed, which this one message and the end box say.
+        Close_master(*this);
+        if (e.number == 3024) {
+            ui::MsgBox(QStringLiteral("The Master Index cannot be written: ") + e.description + QStringLiteral(" '") +
+                           New_folder + QStringLiteral("Ruravar.mdb'"),
+                       ui::vbOKOnly + ui::vbCritical, QStringLiteral("Error writing Master Index"));
+        } else if (handleRunError(e.number, e.description) == AfterError::EndRun) {
             closeRun(true);
             return;
         }
@@ -205,7 +211,12 @@ void Engine::closeRun(bool finishedBox) {
     m_host.setStatus(QStringLiteral("Waiting ......"));
     Records_copied = 0;
     m_host.showCount(0);
-    if (finishedBox) ui::MsgBox(QStringLiteral("Migration Utility has Finished"));
+    if (finishedBox) {
+        QString finished = QStringLiteral("Migration Utility has Finished");
+        if (master.notBuilt) finished += QStringLiteral("\r\n\r\nThe Master Index was not built.");
+        ui::MsgBox(finished);
+    }
+    master.notBuilt = false;
     ui::SetPointer(ui::Pointer::Default);
 }
 

@@ -89,6 +89,9 @@ public:
     QString oldDatabasePath(const QString& Db) const;
     QString newDatabasePath(const QString& Db) const;
 
+    // A column of the grid's current Control row, as text.
+    QString gridColumn(const QString& name) const { return m_host.rowColumn(name); }
+
     // Called after each event pump of a run; tests press buttons from here.
     std::function<void()> afterPump;
 

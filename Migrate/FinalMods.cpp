@@ -175,6 +175,8 @@ void Engine::Final_mods(const QString& cd) {
     } else if (oneOf(cd, {"BC", "CZ", "CD"})) {
         birthYear(r, QStringLiteral("CalculatedBirthYear"), QStringLiteral("Age"));
     } else if (cd == QLatin1String("PY")) {
+        // The burial's own birth year, which the master index carries, as well as the two relatives'.
+        birthYear(r, QStringLiteral("CalculatedBirthYear"), QStringLiteral("Age"));
         birthYear(r, QStringLiteral("CalculatedBirthYear1"), QStringLiteral("Age1"));
         birthYear(r, QStringLiteral("CalculatedBirthYear2"), QStringLiteral("Age2"));
     } else if (cd == QLatin1String("IG")) {

@@ -14,16 +14,15 @@ namespace {
 
 const core::NameOptions kMigrationCase{false, true};   // surnames in capitals, forenames as written
 
-// The whole number nearest to the value, halves going to the even number, within 16 bits.
-double whole16(double value) {
+}  // namespace
+
+int CInt16(double value) {
     try {
         return dao::CInt(value);
     } catch (const dao::DaoError&) {
         throw Overflow();
     }
 }
-
-}  // namespace
 
 QString Forenames_of(QString& name) { return core::Forenames_of(name, kMigrationCase); }
 
@@ -33,20 +32,23 @@ int Calc_birthyear(QString& year, QString& age) {
     year = core::trimBlanks(year);
     age = core::trimBlanks(age);
     if (!core::isNumeric(year) || age.isEmpty()) return 0;
-    const double y = whole16(year.toDouble());
-    double a = 0;
+    const int y = CInt16(dao::Val(year));
+    int a = 0;
     if (core::isNumeric(age)) {
-        a = whole16(age.toDouble());
-    } else {
-        a = whole16(dao::Val(age));
-        const QString upper = age.toUpper();
-        if (upper.contains(QLatin1Char('M'))) a = a <= 12 ? 0 : std::nearbyint(a / 12);
-        if (upper.contains(QLatin1Char('W'))) a = 0;
-        if (upper.contains(QLatin1Char('D'))) a = 0;
-        if (upper.contains(QLatin1String("HR"))) a = 0;
+        a = CInt16(dao::Val(age));
+    } else if (const auto reading = core::readAge(age)) {
+        // The unit is the word after the number, as the date class reads it.
+        a = CInt16(reading->amount);
+        switch (reading->unit) {
+        case core::AgeUnit::Years: break;
+        case core::AgeUnit::Months: a = a <= 12 ? 0 : CInt16(a / 12.0); break;
+        case core::AgeUnit::Weeks:
+        case core::AgeUnit::Days:
+        case core::AgeUnit::Hours: a = 0; break;
+        }
     }
     if (a > y) return 0;
-    return static_cast<int>(whole16(y - a));
+    return CInt16(double(y) - a);
 }
 
 QString FMS_part(QString& text, const QString& role) {

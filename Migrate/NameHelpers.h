@@ -21,9 +21,14 @@ QString Forenames_of(QString& name);
 // then becomes a single blank).
 QString Surname_of(QString& name);
 
-// The year less the age: 0 unless the year is a number and the age is given. An age in months of
-// 12 or less counts as 0 years, more as the months divided by 12; weeks, days and hours give 0; an
-// age above the year gives 0. Throws Overflow for a year beyond 16 bits.
+// A number as a 16-bit whole number, halves to the even number; Overflow beyond 16 bits.
+int CInt16(double value);
+
+// The year less the age: 0 unless the year is a number and the age is given. The age's unit is the
+// word after its number, read as the main program's date class reads it: months of 12 or less
+// count as 0 years, more as the months divided by 12; weeks, days and hours give 0; an age without
+// a number ("Full age") gives 0 years; an age above the year gives 0. Throws Overflow for a year
+// beyond 16 bits.
 int Calc_birthyear(QString& year, QString& age);
 
 // The part of a combined "father/mother" text for a role: "Father" the part before the first "/",

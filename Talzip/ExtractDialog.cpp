@@ -1,5 +1,6 @@
 #include "Talzip/ExtractDialog.h"
 
+#include "core/FolderChooser.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 #include "zip/ZipComponent.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStorageInfo>
 #include <QTreeView>
 
 namespace talzip {
@@ -23,13 +23,6 @@ namespace {
 
 constexpr int kClientWidth = 5535;
 constexpr int kClientHeight = 4260;
-
-// File systems worth offering as places to extract to: the root and whatever sits on a device.
-bool offered(const QStorageInfo& volume) {
-    if (!volume.isValid()) return false;
-    if (volume.isRoot()) return true;
-    return volume.device().startsWith("/dev/");
-}
 
 QString withSlash(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
 
@@ -58,9 +51,7 @@ void ExtractDialog::buildControls() {
     cmdSelect->setAutoDefault(true);
     cmdCancel->setAutoDefault(false);
 
-    m_folders = new QFileSystemModel(this);
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folders->setRootPath(QStringLiteral("/"));
+    m_folders = core::makeFolderModel(this);
     dirExtract->setModel(m_folders);
     dirExtract->setHeaderHidden(true);
     for (int c = 1; c < m_folders->columnCount(); ++c) dirExtract->hideColumn(c);
@@ -96,35 +87,9 @@ bool ExtractDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ExtractDialog::fillDrives() {
-    const QSignalBlocker quiet(drvExtract);
-    drvExtract->clear();
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!offered(volume) || roots.contains(volume.rootPath())) continue;
-        roots << volume.rootPath();
-    }
-    if (!roots.contains(QStringLiteral("/"))) roots << QStringLiteral("/");
-    std::sort(roots.begin(), roots.end());
-    for (const QString& root : roots) {
-        const QString name = QStorageInfo(root).name();
-        drvExtract->addItem(name.isEmpty() ? root : root + QStringLiteral(" [") + name + QLatin1Char(']'), root);
-    }
-}
+void ExtractDialog::fillDrives() { core::fillMountedDrives(*drvExtract); }
 
-int ExtractDialog::driveOf(const QString& path) const {
-    const QString wanted = withSlash(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    int best = -1;
-    qsizetype bestLength = -1;
-    for (int i = 0; i < drvExtract->count(); ++i) {
-        const QString root = withSlash(drvExtract->itemData(i).toString());
-        if (wanted.startsWith(root) && root.size() > bestLength) {
-            best = i;
-            bestLength = root.size();
-        }
-    }
-    return best;
-}
+int ExtractDialog::driveOf(const QString& path) const { return core::driveIndexOf(*drvExtract, path); }
 
 void ExtractDialog::showDrive(int index) {
     const QSignalBlocker quiet(drvExtract);
@@ -132,21 +97,9 @@ void ExtractDialog::showDrive(int index) {
     m_drive = index;
 }
 
-QString ExtractDialog::folderPath() const {
-    const QModelIndex current = dirExtract->currentIndex();
-    return current.isValid() ? m_folders->filePath(current) : QDir::currentPath();
-}
+QString ExtractDialog::folderPath() const { return core::shownFolder(*dirExtract, *m_folders); }
 
-bool ExtractDialog::setFolderPath(const QString& folder) {
-    const QFileInfo info(folder);
-    if (!info.isDir()) return false;
-    const QModelIndex index = m_folders->index(QDir::cleanPath(info.absoluteFilePath()));
-    if (!index.isValid()) return false;
-    dirExtract->setCurrentIndex(index);
-    dirExtract->scrollTo(index);
-    dirExtract->expand(index);
-    return true;
-}
+bool ExtractDialog::setFolderPath(const QString& folder) { return core::showFolder(*dirExtract, *m_folders, folder); }
 
 void ExtractDialog::Form_Load() {
     // The folder tree starts on the current folder, as the folder list did.

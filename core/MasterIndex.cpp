@@ -44,7 +44,9 @@ void setFields(dao::Recordset& rs, const MasterEntry& e) {
     rs.Fields(QStringLiteral("Formcode")) = e.Formcode;
 }
 
-void save(dao::Recordset& rs, const MasterEntry& e) {
+}  // namespace
+
+void Store_master_entry(dao::Recordset& rs, const MasterEntry& e) {
     try {
         setFields(rs, e);
         rs.Update();
@@ -57,6 +59,8 @@ void save(dao::Recordset& rs, const MasterEntry& e) {
         throw;
     }
 }
+
+namespace {
 
 void showError(const char* title) {
     const ErrorInfo error = ErrorInfo::fromCurrent();
@@ -88,7 +92,7 @@ void Write_master_entry(TallosMod& mod, MasterEntry& e) {
         if (found) rs.Edit();
         else rs.AddNew();
         e.Year = Master_year(e.Year);
-        save(rs, e);
+        Store_master_entry(rs, e);
     } catch (...) {
         showError(kTitle);
     }
@@ -108,7 +112,7 @@ void Write_master_entry_by_name(TallosMod& mod, MasterEntry& e) {
                      QStringLiteral(" and Tag = ") + dao::quote(e.Tag));
         if (!rs.NoMatch()) rs.Edit();
         else rs.AddNew();
-        save(rs, e);
+        Store_master_entry(rs, e);
     } catch (...) {
         showError(kTitleByName);
     }

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace dao {
+class Recordset;
+}
+
 namespace core {
 
 class TallosMod;
@@ -41,6 +45,10 @@ void Write_master_entry_by_name(TallosMod& mod, MasterEntry& entry);
 
 // Removes every entry of a record, hand-made ones included. Reports nothing.
 void Delete_master_entries(TallosMod& mod, std::int32_t uniquekey);
+
+// Sets the sixteen fields of the entry being added or edited on a master-index recordset, saves it
+// and makes it current; on a failure the pending change is cancelled and the error goes on.
+void Store_master_entry(dao::Recordset& rs, const MasterEntry& e);
 
 // The stored form of a year: its last four characters, or "?" when they are not a number.
 QString Master_year(const QString& year);

@@ -395,4 +395,27 @@ void cby::Birthyear() {
     m_Outyear = born.year();
 }
 
+std::optional<AgeReading> readAge(const QString& age) {
+    const QStringList words = blankWords(age);
+    if (words.isEmpty()) return std::nullopt;
+    std::optional<AgeAmount> read;
+    if (isNumeric(words.at(0))) {
+        const Unit unit = words.size() > 1 ? namedUnit(words.at(1)).value_or(Unit::Years) : Unit::Years;
+        read = AgeAmount{numericValue(words.at(0)), unit};
+    } else {
+        read = oneWordAge(words.at(0));   // a unit joined on ("18m", "2yrs"), or a census infant's "3/12"
+    }
+    if (!read) return std::nullopt;
+    AgeReading reading;
+    reading.amount = read->amount;
+    switch (read->unit) {
+    case Unit::Years: reading.unit = AgeUnit::Years; break;
+    case Unit::Months: reading.unit = AgeUnit::Months; break;
+    case Unit::Weeks: reading.unit = AgeUnit::Weeks; break;
+    case Unit::Days: reading.unit = AgeUnit::Days; break;
+    case Unit::Hours: reading.unit = AgeUnit::Hours; break;
+    }
+    return reading;
+}
+
 }  // namespace core

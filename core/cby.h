@@ -160,4 +160,14 @@ private:
     QDate m_today;
 };
 
+// An age as the date class reads it: its number, and the unit that the word after the number
+// names ("2 yrs 6 mths" is two years, "18 months" and "18m" eighteen months); a word that names no
+// unit ("34 widower") means years. Nothing when the age does not begin with a number ("Full age").
+enum class AgeUnit { Years, Months, Weeks, Days, Hours };
+struct AgeReading {
+    double amount = 0;
+    AgeUnit unit = AgeUnit::Years;
+};
+std::optional<AgeReading> readAge(const QString& age);
+
 }  // namespace core

@@ -1,5 +1,8 @@
 #include "core/frmMain.h"
 
+#include "core/Autoback.h"
+#include "core/Autorestore.h"
+#include "core/DatabaseUpgrade.h"
 #include "core/ErrorText.h"
 #include "core/Files.h"
 #include "core/Messages.h"
@@ -69,10 +72,10 @@ void frmMain::createMenus() {
     };
     connect(add("Menopen", QStringLiteral("&Open Database")), &QAction::triggered, this, [this] { Menopen_Click(); });
     m_fileMenu->addSeparator();
-    connect(add("Menautobackup", QStringLiteral("&Backup Databases"), QKeySequence(Qt::CTRL | Qt::Key_B)),
-            &QAction::triggered, this, [this] { Menautobackup_Click(); });
-    connect(add("Menautorestore", QStringLiteral("&Restore Databases"), QKeySequence(Qt::CTRL | Qt::Key_R)),
-            &QAction::triggered, this, [this] { Menautorestore_Click(); });
+    connect(add("Menautobackup", QStringLiteral("&Backup Databases"), QKeySequence(Qt::CTRL | Qt::Key_B)), &QAction::triggered,
+            this, [this] { Menautobackup_Click(); });
+    connect(add("Menautorestore", QStringLiteral("&Restore Databases"), QKeySequence(Qt::CTRL | Qt::Key_R)), &QAction::triggered,
+            this, [this] { Menautorestore_Click(); });
     m_fileMenu->addSeparator();
     connect(add("MenExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
             [this] { MenExit_Click(); });
@@ -178,7 +181,10 @@ bool frmMain::Open_Databases() {
 }
 
 void frmMain::Update_Database_Check() {
-    // The shipped databases are at the program's version; upgrades of older folders run here.
+    const UpgradeReport report = upgradeDataFolder(m_mod);
+    const QString title = QStringLiteral("Update Failure");
+    if (report.controlRowFailed) Show_error_box(report.controlRowError, title);
+    if (!report.failures.empty()) ui::MsgBox(upgradeFailureText(report.failures), ui::vbCritical, title);
 }
 
 void frmMain::Build_Main_Caption() {
@@ -270,6 +276,16 @@ void frmMain::Mendefault_Click() {
     m_mod.Close_master();
     m_mod.Data_folder = withSlash(QDir::currentPath());
     Open_Databases();
+}
+
+void frmMain::Menautobackup_Click() {
+    if (!closeRecordWindows()) return;
+    showAutoback(m_mod, this);
+}
+
+void frmMain::Menautorestore_Click() {
+    if (!closeRecordWindows()) return;
+    showAutorestore(m_mod, this);
 }
 
 void frmMain::Menpurge_Click() {

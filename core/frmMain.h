@@ -63,9 +63,6 @@ public:
     void Run_program(const QString& fileOrAddress);
     // The program folder's sibling programs are started from here; tests give their own folder.
     QString programFolder() const;
-    // What the backup and restore entries show; installed by whoever provides those windows.
-    std::function<void()> showBackupWindow;
-    std::function<void()> showRestoreWindow;
 
     // The screen size the start-up checks, in pixels; tests give their own.
     std::function<QSize()> screenSize;
@@ -86,8 +83,6 @@ private:
     void createToolsMenu(QMenu* tools);
     void createGuidesMenu(QMenu* guides);
     void restoreButtonOrder();
-    void Menautobackup_Click();
-    void Menautorestore_Click();
     // Starts a sibling program of the program folder; false after the "Not found" box.
     bool startSibling(const QString& program, const QStringList& arguments = {});
     void restoreToolbarArrangement();
@@ -100,6 +95,8 @@ private:
     void Menopen_Click();
     void Menfileopen_Click(int index);
     void Mendefault_Click();
+    void Menautobackup_Click();
+    void Menautorestore_Click();
     void Menpurge_Click();
     void MenExit_Click();
 

@@ -305,30 +305,4 @@ void frmMain::Run_program(const QString& fileOrAddress) {
     }
 }
 
-// ---- File menu: backup and restore ----
-
-void frmMain::Menautobackup_Click() {
-    // The archive must not be taken while windows hold the databases open: every window closes
-    // first with its own prompts, and a window that stays open stops the backup.
-    if (!closeRecordWindows()) return;
-    m_mod.Close_master();
-    if (showBackupWindow) showBackupWindow();
-    if (m_mod.Open_master()) {
-        m_mod.Open_settings();
-        m_mod.Default_date_delimiter();
-    }
-}
-
-void frmMain::Menautorestore_Click() {
-    if (!closeRecordWindows()) return;
-    m_mod.Close_master();
-    if (showRestoreWindow) showRestoreWindow();
-    if (!m_mod.Open_master()) {
-        ui::MsgBox(QStringLiteral("unable to open Ruravar database"), ui::vbCritical, QStringLiteral("Unale to continue"));
-        return;
-    }
-    m_mod.Open_settings();
-    m_mod.Default_date_delimiter();
-}
-
 }  // namespace core

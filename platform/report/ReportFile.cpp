@@ -112,6 +112,14 @@ namespace {
 
 const QString kVersionWord = QStringLiteral("Tallyhold report");
 
+// A value as one line of the file holds it: a line break inside it reads as a space, whether the
+// file is read or written, so a value written reads back as it was.
+QString oneLine(const QString& s) {
+    QString v = s;
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace('\n', ' ').replace('\r', ' ');
+    return v.trimmed();
+}
+
 struct PaperName {
     const char* name;
     QPageSize::PageSizeId id;
@@ -342,7 +350,7 @@ ReportDefinition Parser::run(const QString& text) {
         const qsizetype eq = line.indexOf('=');
         if (eq < 0) fail(lineNo, QStringLiteral("\"%1\" is not of the form Key = value").arg(line));
         const QString keyName = line.left(eq).trimmed();
-        const QString value = line.mid(eq + 1).trimmed();
+        const QString value = oneLine(line.mid(eq + 1));
         const Key* key = nullptr;
         for (const auto& k : m_keys)
             if (keyName.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) key = &k;
@@ -417,13 +425,6 @@ ReportDefinition readReportFile(const QString& path) {
 // Writing
 
 namespace {
-
-// One line of the file holds a value; line breaks in it would start new lines.
-QString oneLine(const QString& s) {
-    QString v = s;
-    v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace('\n', ' ').replace('\r', ' ');
-    return v.trimmed();
-}
 
 // A part of a Column or Field value: '|' would split it.
 QString part(const QString& s) { return oneLine(s).replace('|', '/'); }

@@ -153,6 +153,41 @@ TEST_F(SafetyTest, NoTextInsideAStatementRunsAsSql) {
     EXPECT_EQ(rs->Fields("N").Value().toInt(), 3);
 }
 
+TEST_F(SafetyTest, InputsTheFuzzerFoundAreRefusedOrStayOneStatement) {
+    // Texts that once translated to a "--" comment outside every literal.
+    const char* const kInputs[] = {
+        "DtelleQQ-Q------------------4-------------fQ* fQ* zf",
+        "Uniquekey = 1 -------- 2",
+        "Uniquekey - - - - 1 = 2",
+    };
+    for (const char* input : kInputs) {
+        const QString text = QString::fromUtf8(input);
+        SCOPED_TRACE(input);
+        for (const QString& asStatement : {text, QStringLiteral("Select * from MasterIndex Where ") + text}) {
+            try {
+                const dao::detail::Statement s = dao::detail::parseStatement(asStatement);
+                for (const QString& piece : {s.select.sql(), s.valuesSql, s.updateSet, s.where})
+                    EXPECT_FALSE(lex(piece, false).escapes) << piece.toStdString();
+            } catch (const dao::DaoError&) {
+                // refused: nothing runs
+            }
+        }
+        try {
+            const QString sql = dao::detail::translateCriteria(text);
+            EXPECT_FALSE(lex(sql, false).escapes) << sql.toStdString();
+        } catch (const dao::DaoError&) {
+            // refused: nothing runs
+        }
+    }
+    // The runs of minus signs stay arithmetic: 100 - (-(-(-1))) is 101, one sign more makes it 99.
+    auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+    rs->FindFirst(QStringLiteral("Uniquekey = 100 - - - - 1"));
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("Uniquekey").Value().toInt(), 101);
+    rs->FindFirst(QStringLiteral("Uniquekey = 100 - - - - - 1"));
+    EXPECT_TRUE(rs->NoMatch());
+}
+
 TEST_F(SafetyTest, RandomAndMutatedCriteriaTranslateToOneStatementWithTheirLiteralsWhole) {
     bench::RawDatabase raw(file("Ruravar.mdb"));
     const dao::detail::FieldTypes fields = {{"Surname", dao::dbText}, {"Forename", dao::dbText}, {"Uniquekey", dao::dbLong},

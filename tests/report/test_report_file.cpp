@@ -187,6 +187,38 @@ TEST(ReportFile, WrittenReportsReadBackTheSame) {
     EXPECT_EQ(back.margins, listing.margins);
 }
 
+TEST(ReportFile, ValuesWithControlCharactersReadBackTheSameOnceWritten) {
+    // A stray carriage return inside a line once read as part of the value, and was written back
+    // as a space: the file read again was not the report that was written.
+    struct Case {
+        const char* value;     // as it stands in the Query and Title lines
+        const char* read;      // the value read
+    };
+    const Case kCases[] = {
+        {"Report\rCensus", "Report Census"},
+        {"\rReportCensus\r\r", "ReportCensus"},
+        {"A\r\rB", "A  B"},
+        {"Tab\there", "Tab\there"},
+        {"Bell\x07 and \x1f stay", "Bell\x07 and \x1f stay"},
+        {"Form\x0c feed\x0b", "Form\x0c feed"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.value);
+        const QString text = QStringLiteral("Tallyhold report 1\nQuery = %1\nTitle = %1\nBody = Listing\nColumn = A | %1\n")
+                                 .arg(QString::fromUtf8(c.value));
+        const ReportDefinition first = parseReport(text, "x.rpt");
+        EXPECT_EQ(first.query, QString::fromUtf8(c.read));
+        EXPECT_EQ(first.title, QString::fromUtf8(c.read));
+        const QString written = formatReport(first);
+        const ReportDefinition again = parseReport(written, "x.rpt");
+        EXPECT_EQ(again.query, first.query);
+        EXPECT_EQ(again.title, first.title);
+        ASSERT_EQ(again.columns.size(), 1);
+        EXPECT_EQ(again.columns[0].heading, first.columns[0].heading);
+        EXPECT_EQ(formatReport(again), written);
+    }
+}
+
 class ReportFileOnDisk : public test::TempFolderTest {};
 
 TEST_F(ReportFileOnDisk, MissingAndUnreadableFilesGiveTheirErrors) {

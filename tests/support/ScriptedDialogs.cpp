@@ -49,6 +49,7 @@ std::vector<ShownBox> ScriptedDialogs::shownOf(Shown kind) const {
 
 bool ScriptedDialogs::take(const ShownBox& box, std::initializer_list<Scripted::Kind> fits, Scripted& out) {
     m_shown.push_back(box);
+    if (onShown) onShown(box);
     if (m_script.empty()) {
         if (!m_allowUnscripted)
             ADD_FAILURE() << "Unscripted box: title \"" << box.title.toStdString() << "\", text \"" << box.text.toStdString() << "\"";

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace test {
@@ -42,6 +43,10 @@ public:
     void setShellSucceeds(bool succeeds) { m_shellSucceeds = succeeds; }
     // Lets boxes appear without a script; each gets its default answer or is cancelled.
     void allowUnscripted(bool allow = true) { m_allowUnscripted = allow; }
+
+    // Called with each box or dialog as it appears, before it is answered: a test acts there as
+    // the user would before pressing a button (puts in the next disk, ...).
+    std::function<void(const ShownBox&)> onShown;
 
     const std::vector<ShownBox>& shown() const { return m_shown; }
     std::vector<ShownBox> shownOf(Shown kind) const;

@@ -1,0 +1,135 @@
+#include "core/Autoback.h"
+
+#include "core/BackupRestore.h"
+#include "core/TallosMod.h"
+#include "core/ZipShared.h"
+#include "ui/Pointer.h"
+#include "zip/ZipTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace core {
+
+Autoback::Autoback(TallosMod& mod, QWidget* parent)
+    : BackupWindow(mod, QStringLiteral("Autoback"), QStringLiteral("Auto Backup of Tallyhold Databases and Layout Files"), parent) {
+    freeSpace = [](const QString& folder) { return QStorageInfo(folder).bytesAvailable(); };
+    buildControls();
+    startWindow();
+}
+
+void Autoback::buildControls() {
+    buildSharedControls(2835);
+    ui::make<QLabel>(this, "Label1", {3240, 120, 2775, 255}, QStringLiteral("Backup to:"));
+    Check1 = ui::make<QCheckBox>(this, "Check1", {3240, 1320, 2775, 255}, QStringLiteral("Overwrite existing backup."));
+    auto* note = ui::make<QLabel>(this, "Label2", {3240, 1680, 2775, 855},
+                                  QStringLiteral("This option will clear floppy disks first. Note multi disk mode is on."));
+    note->setWordWrap(true);
+    cmdBackup = ui::make<QPushButton>(this, "cmdBackup", {3240, 3000, 1215, 375}, QStringLiteral("&Backup"));
+    connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    connect(cmdBackup, &QPushButton::clicked, this, [this] { cmdBackup_Click(); });
+}
+
+void Autoback::Set_filename() {
+    zip().setZipFilename(archivePath());
+    setArchiveLabel(archivePath());
+}
+
+void Autoback::Check1_Click() { zip().setClearDisks(Check1->isChecked()); }
+
+void Autoback::cmdBackup_Click() {
+    if (!zip().clearDisks() && QFileInfo::exists(zip().zipFilename())) {
+        ui::MsgBox(QStringLiteral("Backup file already exists, please check the clear disk first option") + QStringLiteral("\r\n") +
+                   QStringLiteral("or select a new destination/disk."));
+        return;
+    }
+    int result = 0;
+    {
+        Running running(*this);
+        zip().setMultidiskMode(true);
+        zip().setFilesToProcess(QString());
+        const QStringList files = backupFileList(m_mod.Data_folder, m_mod.Master_db_name);
+        // Room for the archive were nothing compressed, with its headers.
+        qint64 needed = 1 << 20;
+        for (const QString& path : files) {
+            zip().addFileToProcess(path);
+            needed += QFileInfo(path).size() + 1024;
+        }
+        const qint64 free = freeSpace(folderPath());
+        if (free >= needed) {
+            result = archive::code(zip().add(archive::AddMode::Add));
+        } else {
+            result = spanDisks(free);
+        }
+    }
+    HandleError(result);
+    setPanel(1, QStringLiteral("Finished."));
+    setPanel(2, QStringLiteral("0K"));
+}
+
+bool showAutoback(TallosMod& mod, QWidget* parent) {
+    Autoback window(mod, parent);
+    return showWithMasterClosed(mod, window);
+}
+
+int Autoback::spanDisks(qint64 firstDiskBytes) {
+    const QString destination = zip().zipFilename();
+    const QString folder = QFileInfo(destination).absolutePath();
+    auto staging = makeFolderBeside(m_mod.Data_folder);
+    if (!staging) return archive::code(archive::Result::TempFileError);
+    // Every volume the size of the first disk's free room, less a margin for the file system.
+    const qint64 volume = std::max(archive::ZipComponent::kMinimumVolumeSize, firstDiskBytes - 65536);
+    zip().setZipFilename(QDir(staging->path()).filePath(kBackupArchiveName));
+    zip().setVolumeSize(volume);
+    const int made = archive::code(zip().add(archive::AddMode::Add));
+    zip().setZipFilename(destination);
+    zip().setVolumeSize(archive::ZipComponent::kDefaultVolumeSize);
+    if (made != 0) return made;
+
+    QStringList volumes = QDir(staging->path()).entryList({QStringLiteral("Tybackup.z[0-9][0-9]")}, QDir::Files, QDir::Name);
+    volumes << kBackupArchiveName;
+    for (int disk = 1; disk <= volumes.size(); ++disk) {
+        const QString name = volumes[disk - 1];
+        if (disk > 1 && ui::MsgBox(archive::newDiskPrompt(disk), ui::vbOKCancel) != ui::Answer::OK)
+            return archive::code(archive::Result::Aborted);
+        if (!prepareDisk(folder)) return archive::code(archive::Result::DiskFull);
+        const QString source = QDir(staging->path()).filePath(name);
+        if (freeSpace(folder) < QFileInfo(source).size()) return archive::code(archive::Result::DiskFull);
+        setPanel(1, QStringLiteral("Adding File ") + name);
+        setPanel(2, CalculateK(QFileInfo(source).size()));
+        ui::DoEvents();
+        if (zip().abort()) return archive::code(archive::Result::Aborted);
+        // Written under a passing name and renamed, so a disk never holds half a volume.
+        const QString target = QDir(folder).filePath(name);
+        const QString part = target + QStringLiteral(".part");
+        QFile::remove(part);
+        if (!QFile::copy(source, part) || !QFile::rename(part, target)) {
+            QFile::remove(part);
+            return archive::code(archive::Result::WriteError);
+        }
+        QFile::remove(source);
+    }
+    return 0;
+}
+
+bool Autoback::prepareDisk(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList old = dir.entryList({QStringLiteral("Tybackup.zip"), QStringLiteral("Tybackup.z[0-9][0-9]")}, QDir::Files);
+    if (old.isEmpty()) return true;
+    if (!zip().clearDisks()) return false;
+    for (const QString& name : old) QFile::remove(dir.filePath(name));
+    return true;
+}
+
+}  // namespace core

@@ -1,0 +1,399 @@
+// The backup and restore windows on a data folder with records in every kind of database.
+
+#include "ModuleFixture.h"
+#include "ZipTestSupport.h"
+#include "core/Autoback.h"
+#include "core/Autorestore.h"
+#include "core/BackupRestore.h"
+#include "core/TallosMod.h"
+#include "core/frmMain.h"
+#include "dao/Database.h"
+#include "dao/Workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using test::Shown;
+
+namespace {
+
+using Snapshot = std::map<QString, QByteArray>;
+
+// Runs act on the modal window as soon as it is shown.
+void whenModal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start(10);
+}
+
+class BackupTest : public test::ModuleFixture {
+protected:
+    void SetUp() override {
+        ModuleFixture::SetUp();
+        mod().Data_folder = dataFolder();
+        QDir().mkpath(file("Backup"));
+        seedRecords(1);
+        ziptest::writeFile(dataFolder() + "Book.bmp", QByteArray("BM picture of a book"));
+    }
+
+    // Records in the master index, its key counter and the record databases that a Gen*.mdb
+    // pattern misses.
+    void seedRecords(int key) {
+        auto master = dao::OpenDatabase(dataFolder() + "Ruravar.mdb");
+        master->Execute("Insert into MasterIndex (Surname, Forename, Uniquekey, Tag) values (?, ?, ?, 'Forename')",
+                        {QString("O'Brien"), QString("Mary"), key});
+        master->Execute("Update MasterKeys set Uniquekey = ?", {key});
+        for (const char* file : {"Ravudod.mdb", "Zavudedud.mdb", "RazERI.mdb", "Gencivil.mdb"}) {
+            auto db = dao::OpenDatabase(dataFolder() + file);
+            const QString table = db->TableDefs(0).Name();
+            db->Execute("Insert into [" + table + "] (Uniquekey) values (?)", {key});
+        }
+        auto address = dao::OpenDatabase(dataFolder() + "Deruzir.mdb");
+        address->Execute("Insert into Correspondents (Reference, Contactname) values (?, 'Mrs Jones')", {QString::number(key)});
+    }
+
+    Snapshot snapshot(const QString& folder) {
+        Snapshot files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[QDir(folder).relativeFilePath(path)] = ziptest::readFile(path);
+        }
+        return files;
+    }
+    QStringList namesBeside(const QString& folder) {
+        return QDir(QFileInfo(QDir::cleanPath(folder)).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    void backup(const QString& folder, bool overwrite = false) {
+        core::Autoback w(mod());
+        w.show();
+        ASSERT_TRUE(w.setFolderPath(folder));
+        if (overwrite) w.findChild<QCheckBox*>("Check1")->setChecked(true);
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdBackup"), Qt::LeftButton);
+    }
+    void restore(const QString& folder) {
+        core::Autorestore w(mod());
+        w.show();
+        ASSERT_TRUE(w.setFolderPath(folder));
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdRestore"), Qt::LeftButton);
+        m_restored = w.restored();
+    }
+    bool m_restored = false;
+};
+
+}  // namespace
+
+TEST_F(BackupTest, BackupTakesEveryDatabaseAndRestoreBringsTheSetBack) {
+    backup(file("Backup"));
+    EXPECT_TRUE(dialogs().shown().empty());
+    const QString archive = file("Backup/Tybackup.zip");
+    ASSERT_TRUE(QFile::exists(archive));
+    const auto tested = ziptest::runTool("unzip", {"-t", archive}, path());
+    EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
+    const auto listed = ziptest::runTool("unzip", {"-Z1", archive}, path());
+    const QStringList entries = listed.output.split('\n', Qt::SkipEmptyParts);
+    for (const char* name : {"Ruravar.mdb", "Ravudod.mdb", "Zavudedud.mdb", "Deruzir.mdb", "RazERI.mdb", "Gencivil.mdb",
+                             "GenIGI.mdb", "LayCB.grx", "LayNBI.grx", "NBNBIix.rpt", "Book.bmp"})
+        EXPECT_TRUE(entries.contains(name)) << name;
+    for (const QString& e : entries) EXPECT_FALSE(e.contains('/')) << e.toStdString();
+    const Snapshot saved = snapshot(dataFolder());
+    EXPECT_EQ(entries.size(), int(saved.size()));
+
+    // Later work: more records, a file changed and one lost.
+    seedRecords(2);
+    ziptest::writeFile(dataFolder() + "Book.bmp", QByteArray("another picture"));
+    QFile::remove(dataFolder() + "RazERI.mdb");
+
+    restore(file("Backup"));
+    EXPECT_TRUE(m_restored);
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_TRUE(snapshot(dataFolder()) == saved);
+    EXPECT_EQ(namesBeside(dataFolder()), (QStringList{"Backup", "Data"}));
+    auto master = dao::OpenDatabase(dataFolder() + "Ruravar.mdb");
+    auto rs = master->OpenRecordset("Select * from MasterIndex where Surname = 'O''Brien'", dao::dbOpenSnapshot);
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+TEST_F(BackupTest, AnExistingArchiveIsKeptUnlessOverwriteIsTicked) {
+    ziptest::writeFile(file("Backup/Tybackup.zip"), QByteArray("an older backup"));
+    dialogs().answerNext(ui::Answer::OK);
+    backup(file("Backup"));
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, "Backup file already exists, please check the clear disk first option\r\n"
+                                         "or select a new destination/disk.");
+    EXPECT_EQ(ziptest::readFile(file("Backup/Tybackup.zip")), QByteArray("an older backup"));
+
+    dialogs().clearShown();
+    backup(file("Backup"), true);
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(ziptest::runTool("unzip", {"-t", file("Backup/Tybackup.zip")}, path()).exitCode, 0);
+}
+
+TEST_F(BackupTest, TheArchivePathFollowsTheFolder) {
+    core::Autorestore r(mod());
+    ASSERT_TRUE(r.setFolderPath("/"));
+    EXPECT_EQ(r.archiveLabel(), QFile::exists("/Tybackup.zip") ? "/Tybackup.zip" : "/Tybackup.zip - NOT FOUND");
+    ASSERT_TRUE(r.setFolderPath(file("Backup")));
+    EXPECT_EQ(r.archiveLabel(), file("Backup/Tybackup.zip - NOT FOUND"));
+    EXPECT_FALSE(r.findChild<QPushButton*>("cmdRestore")->isEnabled());
+    core::Autoback b(mod());
+    ASSERT_TRUE(b.setFolderPath(file("Backup")));
+    EXPECT_EQ(b.archiveLabel(), file("Backup/Tybackup.zip"));
+    EXPECT_EQ(b.zip().zipFilename(), file("Backup/Tybackup.zip"));
+    backup(file("Backup"));
+    ASSERT_TRUE(r.setFolderPath(file("Backup")));
+    EXPECT_EQ(r.archiveLabel(), file("Backup/Tybackup.zip"));
+    EXPECT_TRUE(r.findChild<QPushButton*>("cmdRestore")->isEnabled());
+}
+
+TEST_F(BackupTest, AFailedRestoreLeavesTheDataFolderAsItWas) {
+    backup(file("Backup"));
+    const QByteArray good = ziptest::readFile(file("Backup/Tybackup.zip"));
+    seedRecords(2);
+    const Snapshot before = snapshot(dataFolder());
+
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> archive;
+        std::vector<const char*> boxes;   // texts of the boxes, in order
+    };
+    const std::vector<Case> cases = {
+        {"truncated", [&] { return good.left(good.size() * 2 / 3); }, {"The archive file is corrupted. Try using the Fix option on it. (Talzip)"}},
+        {"outside the folder",
+         [] {
+             return ziptest::rawArchive({{"Ruravar.mdb", "not a database"}, {"../evil.txt", "escaped"}, {"/tmp/evil2.txt", "escaped"}});
+         },
+         {"Unable to open file '../evil.txt'. Skipping this file.", "Unable to open file '/tmp/evil2.txt'. Skipping this file.",
+          "Some files were skipped while Auto restore.", "Nothing was restored: the data folder is as it was."}},
+        {"bad data",
+         [] {
+             QByteArray bytes = ziptest::rawArchive({{"Ruravar.mdb", "not a database"}, {"Book.bmp", "a damaged picture"}});
+             bytes.replace("damaged", "DAMAGED");
+             return bytes;
+         },
+         {"File 'Book.bmp' has a bad CRC. Skipping this file.", "Some files were skipped while Auto restore.",
+          "Nothing was restored: the data folder is as it was."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ziptest::writeFile(file("Backup/Tybackup.zip"), c.archive());
+        dialogs().clearShown();
+        dialogs().allowUnscripted();
+        restore(file("Backup"));
+        EXPECT_FALSE(m_restored);
+        QStringList texts;
+        for (const auto& box : dialogs().shown()) texts << box.text;
+        QStringList expected;
+        for (const char* t : c.boxes) expected << t;
+        EXPECT_EQ(texts, expected);
+        EXPECT_TRUE(snapshot(dataFolder()) == before);
+        EXPECT_EQ(namesBeside(dataFolder()), (QStringList{"Backup", "Data"}));
+        EXPECT_FALSE(QFile::exists(file("evil.txt")));
+        EXPECT_FALSE(QFile::exists("/tmp/evil2.txt"));
+    }
+}
+
+TEST_F(BackupTest, AbortAsksAndYesEndsTheOperationWithNothingChanged) {
+    backup(file("Backup"));
+    for (ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        SCOPED_TRACE(int(answer));
+        seedRecords(int(answer));
+        const Snapshot before = snapshot(dataFolder());
+        core::Autorestore w(mod());
+        w.show();
+        ASSERT_TRUE(w.setFolderPath(file("Backup")));
+        auto* abort = w.findChild<QPushButton*>("cmdAbort");
+        EXPECT_FALSE(abort->isEnabled());
+        dialogs().clearShown();
+        dialogs().answerNext(answer);
+        if (answer == ui::Answer::Yes) dialogs().answerNext(ui::Answer::OK);
+        // The user presses Abort while the first entries come out.
+        QTimer::singleShot(0, abort, [abort] { QTest::mouseClick(abort, Qt::LeftButton); });
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdRestore"), Qt::LeftButton);
+        EXPECT_FALSE(abort->isEnabled());
+        ASSERT_GE(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, "Are your sure?");
+        EXPECT_EQ(dialogs().shown()[0].title, "ABORT BACKUP");
+        EXPECT_EQ(dialogs().shown()[0].defaultButton, 2);
+        if (answer == ui::Answer::Yes) {
+            ASSERT_EQ(dialogs().shown().size(), 2u);
+            EXPECT_EQ(dialogs().shown()[1].text, "The Auto restore operation was aborted.");
+            EXPECT_EQ(dialogs().shown()[1].icon, ui::Icon::Exclamation);
+            EXPECT_FALSE(w.restored());
+            EXPECT_TRUE(snapshot(dataFolder()) == before);
+        } else {
+            EXPECT_TRUE(w.restored());
+        }
+    }
+}
+
+TEST_F(BackupTest, AFailingReplacePutsEveryOldFileBack) {
+    // Three files to put in place: the rename that fails is each of the six in turn.
+    QDir().mkpath(file("New"));
+    for (const char* name : {"Ruravar.mdb", "Gencivil.mdb", "Book.bmp"}) ziptest::writeFile(file("New/") + name, QByteArray("new ") + name);
+    const Snapshot before = snapshot(dataFolder());
+    for (int failing = 1; failing <= 6; ++failing) {
+        SCOPED_TRACE(failing);
+        int calls = 0;
+        auto failure = core::replaceFolderFiles(file("New"), dataFolder(), [&](const QString& from, const QString& to) {
+            return ++calls != failing && QFile::rename(from, to);
+        });
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_FALSE(failure->file.isEmpty());
+        const Snapshot after = snapshot(dataFolder());
+        for (const auto& [name, bytes] : after)
+            EXPECT_TRUE(before.count(name) && before.at(name) == bytes) << name.toStdString();
+        EXPECT_EQ(after.size(), before.size());
+        // The files not yet moved stay where they were; put the moved ones back for the next case.
+        for (const char* name : {"Ruravar.mdb", "Gencivil.mdb", "Book.bmp"})
+            if (!QFile::exists(file("New/") + name)) ziptest::writeFile(file("New/") + name, QByteArray("new ") + name);
+    }
+    EXPECT_FALSE(core::replaceFolderFiles(file("New"), dataFolder()).has_value());
+    EXPECT_EQ(ziptest::readFile(dataFolder() + "Ruravar.mdb"), QByteArray("new Ruravar.mdb"));
+    EXPECT_EQ(snapshot(dataFolder()).size(), before.size());
+}
+
+TEST_F(BackupTest, ASplitBackupIsReadBackDiskByDisk) {
+    // Incompressible records make the archive span several volumes of the smallest size.
+    {
+        auto db = dao::OpenDatabase(dataFolder() + "GenPictures.mdb");
+        db->Execute("Insert into Pictures (Uniquekey, Image) values (1, ?)", {ziptest::randomBytes(300000)});
+    }
+    {
+        core::Autoback w(mod());
+        ASSERT_TRUE(w.setFolderPath(file("Backup")));
+        w.zip().setVolumeSize(archive::ZipComponent::kMinimumVolumeSize);
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdBackup"), Qt::LeftButton);
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
+    const QStringList volumes = QDir(file("Backup")).entryList({"Tybackup.z*"}, QDir::Files, QDir::Name);
+    ASSERT_GE(volumes.size(), 4);
+    const Snapshot saved = snapshot(dataFolder());
+    // Each volume but the first sits on its own disk, put in when the window asks for it.
+    QDir().mkpath(file("Disks"));
+    for (const QString& v : volumes)
+        if (v != "Tybackup.z01" && v != "Tybackup.zip") ASSERT_TRUE(QFile::rename(file("Backup/") + v, file("Disks/") + v));
+    seedRecords(2);
+    dialogs().onShown = [&](const test::ShownBox& box) {
+        const QString n = box.text.section('#', 1).section(' ', 0, 0);
+        const QString name = QString("Tybackup.z%1").arg(n.toInt(), 2, 10, QChar('0'));
+        QFile::rename(file("Disks/") + name, file("Backup/") + name);
+    };
+    for (int i = 2; i < volumes.size(); ++i) dialogs().answerNext(ui::Answer::OK);
+    restore(file("Backup"));
+    dialogs().onShown = nullptr;
+    EXPECT_TRUE(m_restored);
+    ASSERT_EQ(dialogs().shown().size(), size_t(volumes.size() - 2));
+    EXPECT_EQ(dialogs().shown()[0].text, "Please insert disk #2 of the set.");
+    EXPECT_TRUE(snapshot(dataFolder()) == saved);
+}
+
+TEST_F(BackupTest, TheFileMenuClosesTheMasterDatabaseAndOpensItAgain) {
+    auto w = std::make_unique<core::frmMain>(mod());
+    w->screenSize = [] { return QSize(1280, 1024); };
+    w->exitProgram = [] {};
+    ASSERT_TRUE(w->Form_Load());
+    struct Case {
+        const char* action;
+        const char* window;
+    };
+    for (const Case& c : {Case{"Menautobackup", "Autoback"}, Case{"Menautorestore", "Autorestore"}}) {
+        SCOPED_TRACE(c.action);
+        bool masterClosed = false;
+        whenModal([&](QWidget* modal) {
+            EXPECT_EQ(modal->objectName(), c.window);
+            masterClosed = !mod().dbMaster;
+            modal->close();
+        });
+        w->findChild<QAction*>(c.action)->trigger();
+        EXPECT_TRUE(masterClosed);
+        EXPECT_NE(mod().dbMaster, nullptr);
+        EXPECT_TRUE(mod().Find_control_row("ZZ"));
+    }
+
+    // A restore that brings back a master database that cannot be opened.
+    ziptest::writeFile(file("Backup/Tybackup.zip"), ziptest::rawArchive({{"Ruravar.mdb", "not a database"}}));
+    QDir::setCurrent(file("Backup"));
+    dialogs().allowUnscripted();
+    whenModal([&](QWidget* modal) {
+        QTest::mouseClick(modal->findChild<QPushButton*>("cmdRestore"), Qt::LeftButton);
+        modal->close();
+    });
+    w->findChild<QAction*>("Menautorestore")->trigger();
+    ASSERT_FALSE(dialogs().shown().empty());
+    EXPECT_EQ(dialogs().shown().back().text, "unable to open Ruravar database");
+    EXPECT_EQ(dialogs().shown().back().title, "Unale to continue");
+}
+
+TEST_F(BackupTest, ABackupThatFillsTheDiskGoesOnToTheNextAndIsRestoredFromThem) {
+    {
+        auto db = dao::OpenDatabase(dataFolder() + "GenPictures.mdb");
+        db->Execute("Insert into Pictures (Uniquekey, Image) values (1, ?)", {ziptest::randomBytes(400000)});
+    }
+    const Snapshot saved = snapshot(dataFolder());
+    // A disk of 200 KB in the Backup folder; each time the window asks for the next disk, the
+    // full one is taken out (its files moved to a folder of their own) and an empty one put in.
+    constexpr qint64 kDisk = 200 * 1024;
+    auto used = [&] {
+        qint64 n = 0;
+        for (const QFileInfo& f : QDir(file("Backup")).entryInfoList(QDir::Files)) n += f.size();
+        return n;
+    };
+    int disksTakenOut = 0;
+    dialogs().onShown = [&](const test::ShownBox& box) {
+        if (!box.text.startsWith("Please insert disk #")) return;
+        const QString shelf = file(QString("Disk%1/").arg(++disksTakenOut));
+        QDir().mkpath(shelf);
+        for (const QString& name : QDir(file("Backup")).entryList(QDir::Files)) QFile::rename(file("Backup/") + name, shelf + name);
+        dialogs().answerNext(ui::Answer::OK);
+    };
+    {
+        core::Autoback w(mod());
+        w.freeSpace = [&](const QString&) { return kDisk - used(); };
+        ASSERT_TRUE(w.setFolderPath(file("Backup")));
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdBackup"), Qt::LeftButton);
+    }
+    const int disks = disksTakenOut + 1;
+    ASSERT_GE(disks, 3);
+    ASSERT_EQ(dialogs().shown().size(), size_t(disksTakenOut));
+    EXPECT_EQ(dialogs().shown()[0].text, "Please insert disk #2 of the set.");
+    EXPECT_EQ(QDir(file("Disk1")).entryList(QDir::Files), QStringList{"Tybackup.z01"});
+    EXPECT_EQ(QDir(file("Backup")).entryList(QDir::Files), QStringList{"Tybackup.zip"});
+    for (int d = 1; d <= disksTakenOut; ++d)
+        for (const QFileInfo& f : QDir(file(QString("Disk%1").arg(d))).entryInfoList(QDir::Files)) EXPECT_LE(f.size(), kDisk);
+    EXPECT_EQ(namesBeside(dataFolder()).filter(".Data").size(), 0);
+
+    // Restore: the last disk is in; each one asked for is put in its place.
+    seedRecords(2);
+    dialogs().clearShown();
+    dialogs().onShown = [&](const test::ShownBox& box) {
+        const int n = box.text.section('#', 1).section(' ', 0, 0).toInt();
+        const QString name = QString("Tybackup.z%1").arg(n, 2, 10, QChar('0'));
+        QFile::rename(file(QString("Disk%1/").arg(n)) + name, file("Backup/") + name);
+    };
+    for (int i = 1; i < disks; ++i) dialogs().answerNext(ui::Answer::OK);
+    restore(file("Backup"));
+    dialogs().onShown = nullptr;
+    EXPECT_TRUE(m_restored);
+    EXPECT_EQ(dialogs().shown().size(), size_t(disks - 1));
+    EXPECT_TRUE(snapshot(dataFolder()) == saved);
+}
