@@ -128,6 +128,17 @@ void frmNav::buildControls() {
     QFont optionFont = font();
     optionFont.setBold(true);
     optionFont.setPointSizeF(9.75);
+    auto makeOption = [&](QWidget* holder, const Choice& ch) {
+        auto* opt = new QRadioButton(QString::fromLatin1(ch.caption), holder);
+        opt->setObjectName(QStringLiteral("Option(%1)").arg(QLatin1String(ch.code)));
+        opt->setFont(optionFont);
+        QPalette p = opt->palette();
+        p.setColor(QPalette::WindowText, kDarkRed);
+        opt->setPalette(p);
+        const QString code = QString::fromLatin1(ch.code), window = QString::fromLatin1(ch.window);
+        connect(opt, &QRadioButton::clicked, this, [this, code, window] { Option_Click(code, window); });
+        return opt;
+    };
     for (const Group& g : groups()) {
         auto* frame = new QGroupBox(QString::fromLatin1(g.caption), this);
         frame->setObjectName(QStringLiteral("Frame(%1)").arg(QLatin1String(g.key)));
@@ -156,16 +167,7 @@ void frmNav::buildControls() {
                     auto* box = new QWidget(frame);
                     auto* v = new QVBoxLayout(box);
                     for (int k = 0; k < perPlace[place]; ++k, ++i) {
-                        const Choice& ch = c.choices[i];
-                        auto* opt = new QRadioButton(QString::fromLatin1(ch.caption), box);
-                        opt->setObjectName(QStringLiteral("Option(%1)").arg(QLatin1String(ch.code)));
-                        opt->setFont(optionFont);
-                        QPalette p = opt->palette();
-                        p.setColor(QPalette::WindowText, kDarkRed);
-                        opt->setPalette(p);
-                        v->addWidget(opt);
-                        const QString code = QString::fromLatin1(ch.code), window = QString::fromLatin1(ch.window);
-                        connect(opt, &QRadioButton::clicked, this, [this, code, window] { Option_Click(code, window); });
+                        v->addWidget(makeOption(box, c.choices[i]));
                     }
                     layout->addWidget(box, row, place + 1);
                 }
@@ -182,18 +184,10 @@ void frmNav::buildControls() {
             }
             int row = row0;
             for (const Choice& ch : c.choices) {
-                auto* opt = new QRadioButton(QString::fromLatin1(ch.caption), holder);
-                opt->setObjectName(QStringLiteral("Option(%1)").arg(QLatin1String(ch.code)));
-                opt->setFont(optionFont);
-                QPalette p = opt->palette();
-                p.setColor(QPalette::WindowText, kDarkRed);
-                opt->setPalette(p);
-                target->addWidget(opt, row++, holder == frame ? column : 0);
+                target->addWidget(makeOption(holder, ch), row++, holder == frame ? column : 0);
                 if (QLatin1String(ch.code) == QLatin1String("FG"))
                     target->addWidget(new QLabel(QStringLiteral("(Commission Debt of Honour Register)"), holder), row++,
                                       holder == frame ? column : 0);
-                const QString code = QString::fromLatin1(ch.code), window = QString::fromLatin1(ch.window);
-                connect(opt, &QRadioButton::clicked, this, [this, code, window] { Option_Click(code, window); });
             }
             ++column;
         }
