@@ -7,5 +7,7 @@
 namespace core {
 
 inline const QString kHomePage = QStringLiteral("https://tallyhold.example/");
+inline const QString kNewsPage = QStringLiteral("https://tallyhold.example/news/");
+inline const QString kTechnicalPage = QStringLiteral("https://tallyhold.example/technical/");
 
 }  // namespace core

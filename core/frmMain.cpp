@@ -9,6 +9,7 @@
 #include "core/TallosMod.h"
 #include "core/Version.h"
 #include "core/WindowHelpers.h"
+#include "core/frmNav.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "ui/Dialogs.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
@@ -93,14 +95,17 @@ void frmMain::createMenus() {
     about->setObjectName(QStringLiteral("mnuAbout"));
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
+    createToolsMenu(tools);
     QMenu* guides = menuBar()->addMenu(QStringLiteral("&Guides"));
     guides->setObjectName(QStringLiteral("mnuGuides"));
+    createGuidesMenu(guides);
 }
 
 void frmMain::createToolbar() {
     m_toolbar = new QToolBar(QStringLiteral("Toolbar1"), this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    createToolbarButtons();
     // The arrangement is saved as soon as the user changes it.
     connect(m_toolbar, &QToolBar::topLevelChanged, this, [this] { saveToolbarArrangement(); });
     connect(m_toolbar, &QToolBar::orientationChanged, this, [this] { saveToolbarArrangement(); });
@@ -109,6 +114,7 @@ void frmMain::createToolbar() {
 void frmMain::restoreToolbarArrangement() {
     const QString state = ui::GetSetting(QStringLiteral("Tallyhold"), QStringLiteral("Main"), QStringLiteral("Toolbar1"));
     if (!state.isEmpty()) restoreState(QByteArray::fromBase64(state.toLatin1()));
+    restoreButtonOrder();
 }
 
 void frmMain::saveToolbarArrangement() {
@@ -305,11 +311,19 @@ void frmMain::Close_child_windows() {
     const auto windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         QWidget* w = (*it)->widget();
-        const QString name = w ? w->objectName() : QString();
-        if (name == QStringLiteral("frmMast")) continue;
-        // The navigator opens its chosen window as it closes; closing it here must open nothing.
-        if (name == QStringLiteral("frmNav")) w->setProperty("Chosen_window", QString());
+        if (w && w->objectName() == QStringLiteral("frmMast")) continue;
         (*it)->close();
+    }
+    // The modeless windows of their own (the navigator, the settings window), last made first.
+    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        QWidget* w = *it;
+        if (!w->isWindow() || !w->isVisible() || w->isModal() || qobject_cast<QMenu*>(w) || qobject_cast<QToolBar*>(w))
+            continue;
+        if (w->objectName() == QStringLiteral("frmMast")) continue;
+        // The navigator opens its chosen window as it closes; closing it here must open nothing.
+        if (auto* nav = qobject_cast<frmNav*>(w)) nav->frm.clear();
+        w->close();
     }
 }
 

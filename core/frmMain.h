@@ -3,12 +3,14 @@
 // It opens the data folder's master database at start-up and whenever the user changes data folder,
 // keeps the recent-folder list of the File menu, and closes everything down at the end.
 
+#include "core/WindowFactory.h"
 #include "report/Report.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <functional>
+#include <QPointer>
 
 class QAction;
 class QMdiArea;
@@ -41,8 +43,26 @@ public:
     QToolBar* toolbar() const { return m_toolbar; }
 
     // Closes every record window, last opened first, except the master index window; the
-    // navigator closes without opening its choice.
+    // navigator closes without opening its choice, and the other modeless windows close too.
     void Close_child_windows();
+
+    // ---- Toolbar, Tools and Guides (frmMainCommands.cpp) ----
+    // The windows that the toolbar, the navigator and the master index window open, by name.
+    WindowFactory& windows() { return m_windows; }
+    // A toolbar button by its key ("Civil", "Index", "Option", ...), or null.
+    QAction* Button(const QString& key) const;
+    // The button at a position of the first order (1 to 22), wherever the user has moved it.
+    QAction* ButtonAt(int index) const;
+    void Toolbar1_ButtonClick(QAction* button);
+    // Lets the button at a first-order position come up (record windows call it as they unload).
+    void Release_button(int index);
+    // The keys of the buttons in the order shown; setButtonOrder rearranges and saves it.
+    QStringList buttonOrder() const;
+    void setButtonOrder(const QStringList& keys);
+    // Opens a file or address with the desktop's default program.
+    void Run_program(const QString& fileOrAddress);
+    // The program folder's sibling programs are started from here; tests give their own folder.
+    QString programFolder() const;
 
     // The screen size the start-up checks, in pixels; tests give their own.
     std::function<QSize()> screenSize;
@@ -59,6 +79,12 @@ protected:
 private:
     void createMenus();
     void createToolbar();
+    void createToolbarButtons();
+    void createToolsMenu(QMenu* tools);
+    void createGuidesMenu(QMenu* guides);
+    void restoreButtonOrder();
+    // Starts a sibling program of the program folder; false after the "Not found" box.
+    bool startSibling(const QString& program, const QStringList& arguments = {});
     void restoreToolbarArrangement();
     void saveToolbarArrangement();
     void showRecentEntries(bool visible);
@@ -84,6 +110,13 @@ private:
     std::array<QAction*, 4> m_Menfileopen{};
     QMenu* m_fileMenu = nullptr;
     bool m_exiting = false;
+    WindowFactory m_windows;
+    QPointer<QWidget> m_nav;
 };
+
+// The main window that a window belongs to (a record window in its area, a tool window of it), or null.
+frmMain* mainWindowOf(QWidget* w);
+// Lets the group button that opened a record window come up again, as the record window unloads.
+void Release_toolbar_button(QWidget* window, TallosMod& mod);
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include "core/TallosMod.h"
 #include "core/frmMain.h"
+#include "records/Windows.h"
 #include "ui/Program.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     ui::closeWindowsOnTerminate();
     core::TallosMod mod;
     core::frmMain w(mod);
+    records::registerRecordWindows(w.windows(), mod, w.mdiArea());
     if (!w.Form_Load()) return 1;
     w.showMaximized();
     return QApplication::exec();

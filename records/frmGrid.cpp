@@ -1,12 +1,15 @@
 // frmGrid: set-up, window events and Save Layout.
 
 #include "records/frmGrid.h"
+
+#include "core/frmMain.h"
 #include "records/Steps.h"
 
 #include "core/ErrorText.h"
 #include "core/Messages.h"
 #include "core/TallosMod.h"
 #include "core/WindowHelpers.h"
+#include "core/frmMain.h"
 #include "core/cby.h"
 #include "dao/Constants.h"
 #include "dao/Recordset.h"
@@ -431,11 +434,7 @@ void frmGrid::Form_QueryUnload() {
 void frmGrid::Form_Unload() {
     step([&] {
         // The toolbar button that opened the record group comes up again.
-        QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-        QToolBar* bar = main ? main->findChild<QToolBar*>() : nullptr;
-        const QList<QAction*> buttons = bar ? bar->actions() : QList<QAction*>();
-        if (m_mod.Toolbar_index >= 0 && m_mod.Toolbar_index < buttons.size())
-            buttons[m_mod.Toolbar_index]->setChecked(false);
+        core::Release_toolbar_button(this, m_mod);
     });
     m_mod.Data_changed = 0;
     m_Alldates->setErrorsHandler({});

@@ -1,0 +1,16 @@
+#include "records/Windows.h"
+
+#include "core/WindowFactory.h"
+#include "records/frmGrid.h"
+
+namespace records {
+
+void registerRecordWindows(core::WindowFactory& windows, core::TallosMod& mod, QMdiArea* area) {
+    const char* const names[] = {"frmGrid",  "BCertUK",  "DCertUK",  "MCertUK",  "BCertSCO", "DCertSCO", "MCertSCO",
+                                 "BCertIRE", "DCertIRE", "frmBanns", "frmparmar", "Address"};
+    for (const char* name : names)
+        windows.add(QString::fromLatin1(name),
+                    [&mod, area](const QString& code) -> QWidget* { return openGridWindow(mod, code, area); });
+}
+
+}  // namespace records

@@ -1,0 +1,219 @@
+// The main window's ways into the record types: every toolbar button and every navigator choice
+// opens its window on a fresh data folder, with the busy rule and the pressed states.
+
+#include "core/ToolbarButtons.h"
+#include "core/frmMain.h"
+#include "core/frmNav.h"
+#include "records/RecordsFixture.h"
+#include "records/Windows.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QToolBar>
+
+namespace {
+
+using core::frmMain;
+using core::frmNav;
+
+class MainWindowTest : public test::OpenModuleFixture {
+protected:
+    void SetUp() override {
+        test::OpenModuleFixture::SetUp();
+        m_main = std::make_unique<frmMain>(mod());
+        m_main->exitProgram = [this] { ++m_exits; };
+        records::registerRecordWindows(m_main->windows(), mod(), m_main->mdiArea());
+        // Every name the factory knows records what it was asked for, then opens as registered.
+        for (const char* name : {"frmGrid", "BCertUK", "DCertUK", "MCertUK", "BCertSCO", "DCertSCO", "MCertSCO",
+                                 "BCertIRE", "DCertIRE", "frmBanns", "frmparmar", "Address"}) {
+            const QString n = QString::fromLatin1(name);
+            m_main->windows().add(n, [this, n](const QString& code) -> QWidget* {
+                m_opened.push_back({n, code});
+                return records::openGridWindow(mod(), code, m_main->mdiArea());
+            });
+        }
+        m_main->resize(1200, 800);
+        m_main->show();
+    }
+    void TearDown() override {
+        m_main->Close_child_windows();
+        m_main.reset();
+        test::OpenModuleFixture::TearDown();
+    }
+    frmMain& main() { return *m_main; }
+    void click(const QString& key) { main().Button(key)->trigger(); QApplication::processEvents(); }
+    frmNav* navigator() { return main().findChild<frmNav*>(QStringLiteral("frmNav")); }
+    records::frmGrid* activeGrid() {
+        QMdiSubWindow* sub = main().mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<records::frmGrid*>(sub->widget()) : nullptr;
+    }
+    QStringList pressed() {
+        QStringList keys;
+        for (QAction* a : main().toolbar()->actions())
+            if (a->isChecked()) keys << a->property("Key").toString();
+        return keys;
+    }
+
+    struct Opened { QString window, code; };
+    std::vector<Opened> m_opened;
+    int m_exits = 0;
+
+private:
+    std::unique_ptr<frmMain> m_main;
+};
+
+TEST_F(MainWindowTest, ToolbarHasItsButtonsInOrderWithTipsAndPictures) {
+    const QList<QAction*> buttons = main().toolbar()->actions();
+    ASSERT_EQ(buttons.size(), 22);
+    const struct { int at; const char* caption; const char* key; const char* tip; } kCases[] = {
+        {0, "Address", "Address", "Correspondents and other Addresses"},
+        {2, "Civil Reg", "Civil", "Civil Indexes and Certificates"},
+        {5, "Poor 1834+", "Poorlaw", "Poor Law Records"},
+        {13, "Tax/Pop", "Taxpop", "Taxes and Population Records"},
+        {21, "Options", "Option", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(buttons[c.at]->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(buttons[c.at]->property("Key").toString(), QString::fromLatin1(c.key));
+        if (*c.tip) EXPECT_EQ(buttons[c.at]->toolTip(), QString::fromLatin1(c.tip));
+    }
+    for (QAction* b : buttons) EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+}
+
+// Every group button shows the navigator on its own group; every grid button opens the general
+// record window on its form code.
+TEST_F(MainWindowTest, EachButtonOpensItsWindow) {
+    for (std::size_t i = 0; i < core::kToolbarButtons.size(); ++i) {
+        const core::ToolbarButton& b = core::kToolbarButtons[i];
+        const QString key = QString::fromLatin1(b.key);
+        SCOPED_TRACE(b.key);
+        if (b.action != core::ButtonAction::Navigator && b.action != core::ButtonAction::RecordGrid) continue;
+        m_opened.clear();
+        click(key);
+        EXPECT_EQ(mod().Toolbar_index, static_cast<int>(i + 1));
+        EXPECT_EQ(pressed(), QStringList{key});
+        if (b.action == core::ButtonAction::Navigator) {
+            frmNav* nav = navigator();
+            ASSERT_NE(nav, nullptr);
+            EXPECT_TRUE(nav->isVisible());
+            EXPECT_EQ(nav->windowTitle(), QStringLiteral("Source Navigation"));
+            auto* frame = nav->findChild<QWidget*>(QStringLiteral("Frame(%1)").arg(key));
+            ASSERT_NE(frame, nullptr);
+            EXPECT_TRUE(frame->isVisible());
+        } else {
+            ASSERT_EQ(m_opened.size(), 1u);
+            EXPECT_EQ(m_opened[0].window, QStringLiteral("frmGrid"));
+            ASSERT_NE(activeGrid(), nullptr);
+            EXPECT_EQ(activeGrid()->SourceTypeInfo().Code, QString::fromLatin1(b.code));
+        }
+    }
+    // The last one leaves exactly one window open: each click closed what the one before opened.
+    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 0);
+}
+
+TEST_F(MainWindowTest, ClosingTheRecordWindowReleasesItsButton) {
+    click(QStringLiteral("Court"));
+    ASSERT_NE(activeGrid(), nullptr);
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("Court")});
+    main().mdiArea()->activeSubWindow()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(pressed().isEmpty());
+}
+
+TEST_F(MainWindowTest, PendingEditOpensNothingAndLeavesTheButtonUp) {
+    for (const char* key : {"Court", "Census", "Index"}) {
+        SCOPED_TRACE(key);
+        mod().Data_changed = -1;
+        m_opened.clear();
+        click(QString::fromLatin1(key));
+        EXPECT_TRUE(m_opened.empty());
+        EXPECT_EQ(navigator(), nullptr);
+        EXPECT_TRUE(pressed().isEmpty());
+    }
+    mod().Data_changed = 0;
+}
+
+TEST_F(MainWindowTest, GroupButtonClosesRecordWindowsButIndexDoesNot) {
+    click(QStringLiteral("Court"));
+    ASSERT_EQ(main().mdiArea()->subWindowList().size(), 1);
+    click(QStringLiteral("Index"));   // no master index window registered here: nothing opens
+    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 1);
+    click(QStringLiteral("Deeds"));
+    ASSERT_EQ(main().mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(activeGrid()->SourceTypeInfo().Code, QStringLiteral("DD"));
+}
+
+// Each navigator choice: group button, form code, the window name asked for.
+TEST_F(MainWindowTest, EachNavigatorChoiceOpensItsWindowOnItsRow) {
+    const struct { const char* group; const char* code; const char* window; } kCases[] = {
+        {"Census", "C8", "frmGrid"},      {"Census", "I1", "frmGrid"},     {"Civil", "CX", "frmGrid"},
+        {"Civil", "IZ", "frmGrid"},       {"Civil", "CB", "BCertUK"},      {"Civil", "IM", "MCertUK"},
+        {"Civil", "IN", "MCertUK"},       {"Civil", "SD", "DCertSCO"},     {"Civil", "ID", "DCertIRE"},
+        {"Parish", "PZ", "frmBanns"},     {"Parish", "BC", "MCertUK"},     {"Parish", "BB", "frmparmar"},
+        {"Parish", "NB", "frmGrid"},      {"Address", "AB", "Address"},    {"Address", "AC", "Address"},
+        {"IGI", "VB", "frmGrid"},         {"Service", "FG", "frmGrid"},    {"Research", "RD", "frmGrid"},
+        {"Poorlaw", "UB", "frmGrid"},     {"Published", "TZ", "frmGrid"},  {"School", "WL", "frmGrid"},
+        {"Monument", "MJ", "frmGrid"},    {"Licence", "LB", "frmGrid"},    {"Probate", "PC", "frmGrid"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.code);
+        click(QString::fromLatin1(c.group));
+        frmNav* nav = navigator();
+        ASSERT_NE(nav, nullptr);
+        auto* option = nav->findChild<QRadioButton*>(QStringLiteral("Option(%1)").arg(QLatin1String(c.code)));
+        ASSERT_NE(option, nullptr);
+        ASSERT_TRUE(option->isVisible());
+        m_opened.clear();
+        option->click();
+        QApplication::processEvents();
+        EXPECT_EQ(navigator(), nullptr);   // it never stays beside the window it opened
+        ASSERT_EQ(m_opened.size(), 1u);
+        EXPECT_EQ(m_opened[0].window, QString::fromLatin1(c.window));
+        EXPECT_EQ(m_opened[0].code, QString::fromLatin1(c.code));
+        ASSERT_NE(activeGrid(), nullptr);
+        EXPECT_EQ(activeGrid()->SourceTypeInfo().Code, QString::fromLatin1(c.code));
+        EXPECT_EQ(pressed(), QStringList{QString::fromLatin1(c.group)});
+    }
+}
+
+TEST_F(MainWindowTest, NavigatorClosedByItsCloseBoxOrByCloseChildWindowsOpensNothing) {
+    click(QStringLiteral("Census"));
+    ASSERT_NE(navigator(), nullptr);
+    m_opened.clear();
+    navigator()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_opened.empty());
+
+    click(QStringLiteral("Census"));
+    ASSERT_NE(navigator(), nullptr);
+    navigator()->frm = QStringLiteral("frmGrid");
+    navigator()->navcode = QStringLiteral("C8");
+    main().Close_child_windows();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_EQ(navigator(), nullptr);
+}
+
+TEST_F(MainWindowTest, ServiceNavigatorHasItsFrameSize) {
+    click(QStringLiteral("Service"));
+    ASSERT_NE(navigator(), nullptr);
+    EXPECT_EQ(navigator()->width(), ui::twipsToPixels(8055 + 100));
+    EXPECT_EQ(navigator()->height(), ui::twipsToPixels(2895) + ui::twipsToPixels(330));
+}
+
+TEST_F(MainWindowTest, ButtonOrderIsSavedAndRestored) {
+    QStringList order = main().buttonOrder();
+    order.move(order.indexOf(QStringLiteral("Census")), 0);
+    main().setButtonOrder(order);
+    frmMain again(mod());
+    EXPECT_EQ(again.buttonOrder(), order);
+    // The index of a button is its place in the first order, wherever it stands now.
+    EXPECT_EQ(again.ButtonAt(7)->property("Key").toString(), QStringLiteral("Census"));
+}
+
+}  // namespace
