@@ -1,8 +1,6 @@
 // frmGrid: set-up, window events and Save Layout.
 
 #include "records/frmGrid.h"
-
-#include "core/frmMain.h"
 #include "records/Steps.h"
 
 #include "core/ErrorText.h"

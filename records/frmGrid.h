@@ -146,11 +146,8 @@ private:
     void Form_QueryUnload();
     void Form_Unload();
     void applyLayoutUpgrade();           // step 10 of the load: one upgrade by form code
-<<<<<<< HEAD
     void buildCommands();                // the Edit menu, Close and the grid events they use
-=======
     void buildSelectMenus();             // Select, Sort and Goto (frmGridSelect.cpp)
->>>>>>> h18
 
     // Rules shared by the cell and save events.
     grid::Column* column(const QString& name) const;     // by caption or data field, or null
