@@ -65,6 +65,7 @@ frmGrid::frmGrid(core::TallosMod& mod, QWidget* parent)
     buildControls();
     connectEvents();
     buildCommands();
+    buildIndexCheck();
     Master_control();
     Form_Load();
 }
@@ -74,6 +75,7 @@ frmGrid::frmGrid(core::TallosMod& mod, const records::SourceTypeInfo& type, QWid
     buildControls();
     connectEvents();
     buildCommands();
+    buildIndexCheck();
     Form_Load();
 }
 
@@ -416,6 +418,11 @@ void frmGrid::paintEvent(QPaintEvent* event) {
 }
 
 void frmGrid::closeEvent(QCloseEvent* event) {
+    if (m_checkRunning) {
+        // A running index check holds the window; Abort stops it first.
+        event->ignore();
+        return;
+    }
     Form_QueryUnload();
     step([&] { m_Data1->Unload(); });
     Form_Unload();

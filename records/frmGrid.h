@@ -184,6 +184,25 @@ private:
     QAction* m_Menprtindex = nullptr;
     QAction* m_Menprtdetail = nullptr;
     QAction* m_Mendefaults = nullptr;
+
+    // ---- Index check: File's "Index Check" and the Abort button (frmGridCheck.cpp) ----
+public:
+    bool Menindex_Click();               // false when a record is being edited (the entry refuses)
+    void menindexwith_Click();
+    void menindexwithout_Click();
+    void Check_index();                  // the highlighted rows, or all rows; also run by import
+    void Recalculate_fields();
+    void CMDabort_Click();
+    bool checkRunning() const { return m_checkRunning; }
+
+private:
+    void buildIndexCheck();
+    void startIndexCheck(QAction* chosen, QAction* other);
+    bool abortConfirmed();               // an Abort the user confirmed; clears the flag
+    QMenu* m_menindex = nullptr;
+    QAction* m_menindexwith = nullptr;
+    QAction* m_menindexwithout = nullptr;
+    bool m_checkRunning = false;         // a check is walking the records
 };
 
 // Opens the general record window of a form code in the main window's area, maximised, as the

@@ -480,6 +480,7 @@ void Grid::setCurrentValue(Column& column, const QVariant& value, bool typed) {
     startAddingIfNeeded();
     if (m_buffer.row != row) {
         m_buffer.values.clear();
+        m_buffer.marked = false;
         m_buffer.row = row;
     }
     m_buffer.values[col] = v;
@@ -1065,7 +1066,18 @@ bool Grid::hasPendingChanges() const {
 bool Grid::DataChanged() const { return hasPendingChanges(); }
 
 void Grid::setDataChanged(bool changed) {
-    if (!changed) discardPendingChanges();
+    if (!changed) {
+        discardPendingChanges();
+        return;
+    }
+    const long row = currentRow();
+    if (row < 0 || row >= rowCountOfRecords()) return;   // the new-record row has no record to write
+    if (m_buffer.row != row) {
+        m_buffer = RowBuffer{};
+        m_buffer.row = row;
+    }
+    m_buffer.marked = true;
+    m_vHeader->viewport()->update();
 }
 
 int Grid::AddNewMode() const {
@@ -1166,6 +1178,7 @@ bool Grid::commitCell(Origin origin) {
     }
     if (m_buffer.row != row) {
         m_buffer.values.clear();
+        m_buffer.marked = false;
         m_buffer.row = row;
     }
     m_buffer.values[col] = value;

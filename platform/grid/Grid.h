@@ -192,7 +192,9 @@ public:
     bool EditActive() const;
     void setEditActive(bool active);          // true opens the current cell's editor, false commits it
     bool DataChanged() const;
-    void setDataChanged(bool changed);        // false drops the row's unsaved changes
+    // false drops the row's unsaved changes; true marks the current record's row as changed, so
+    // that Update writes it (and raises BeforeUpdate and AfterUpdate) even when no cell differs.
+    void setDataChanged(bool changed);
     int AddNewMode() const;
     // Writes the current row when it has changes (committing an open cell first).
     void Update();
@@ -314,7 +316,8 @@ private:
         bool adding = false;               // a new record started in the new-record row
         long row = -1;                     // the row the changes belong to
         std::map<int, QVariant> values;    // column index -> new value
-        bool dirty() const { return !values.empty(); }
+        bool marked = false;               // set changed by code, with or without values
+        bool dirty() const { return marked || !values.empty(); }
     };
 
     // The recordset and the rows the view knows about.

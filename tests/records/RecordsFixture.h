@@ -67,8 +67,10 @@ protected:
         g->setCol(g->Columns().indexOf(field));
         if (text.isEmpty()) {
             QTest::keyClick(g, Qt::Key_F2);
-            QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(g, Qt::Key_Delete);
+            // Into the open editor, which takes Ctrl+A before the window's shortcuts do.
+            QWidget* editor = QApplication::focusWidget() ? QApplication::focusWidget() : g;
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Delete);
         } else {
             QTest::keyClicks(g, text);
         }

@@ -1,0 +1,226 @@
+// frmGrid: the index check. It writes the highlighted records, or every record the window shows,
+// again through the grid (with the cell rules, or with the save rules only), so that the grid's
+// AfterUpdate runs the master-index feed for each of them; the Abort button stops it between records.
+
+#include "records/frmGrid.h"
+#include "records/RuleTables.h"
+#include "records/Steps.h"
+
+#include "core/Messages.h"
+#include "core/cby.h"
+#include "core/TallosMod.h"
+#include "core/WindowHelpers.h"
+#include "dao/Constants.h"
+#include "dao/Recordset.h"
+#include "datactl/DataControl.h"
+#include "grid/Column.h"
+#include "grid/Grid.h"
+#include "ui/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace records {
+
+namespace {
+
+// Holds a flag set while it lives.
+class Raised {
+public:
+    explicit Raised(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~Raised() { m_flag = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// Runs a closing step however the scope is left.
+template <typename F>
+class OnExit {
+public:
+    explicit OnExit(F f) : m_f(std::move(f)) {}
+    ~OnExit() { m_f(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    F m_f;
+};
+
+void pumpEvents() { QApplication::processEvents(); }
+
+// A whole-name column that is empty: its rule would empty the forename and surname columns it
+// fills, and so erase names that a record keeps in those columns alone.
+bool emptyWholeName(const grid::Column& c) {
+    const NameColumnRule* rule = nameColumnRule(c.DataField());
+    return rule && (rule->rule == NameRule::SplitInto || rule->rule == NameRule::SplitIntoIfPresent) &&
+           core::trimBlanks(c.Text()).isEmpty();
+}
+
+}  // namespace
+
+void frmGrid::buildIndexCheck() {
+    QMenu* file = m_menuBar->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    if (!file) return;
+    m_menindex = new QMenu(QStringLiteral("Index Check"), file);
+    m_menindex->setObjectName(QStringLiteral("menindex"));
+    m_menindexwith = m_menindex->addAction(QStringLiteral("With Record Validation"));
+    m_menindexwith->setObjectName(QStringLiteral("menindexwith"));
+    m_menindexwith->setCheckable(true);
+    m_menindexwithout = m_menindex->addAction(QStringLiteral("No Record Validation"));
+    m_menindexwithout->setObjectName(QStringLiteral("menindexwithout"));
+    m_menindexwithout->setCheckable(true);
+    // The entry stands before Close, where there is one.
+    QAction* close = nullptr;
+    for (QAction* a : file->actions())
+        if (a->objectName() == QLatin1String("Menclose")) close = a;
+    file->insertMenu(close, m_menindex);
+
+    connect(m_menindex, &QMenu::aboutToShow, this, [this] {
+        // Refused, the entry closes again once the box is answered.
+        if (!Menindex_Click()) QMetaObject::invokeMethod(m_menindex, &QMenu::hide, Qt::QueuedConnection);
+    });
+    connect(m_menindexwith, &QAction::triggered, this, [this] { menindexwith_Click(); });
+    connect(m_menindexwithout, &QAction::triggered, this, [this] { menindexwithout_Click(); });
+    connect(m_cmdAbort, &QPushButton::clicked, this, [this] { CMDabort_Click(); });
+}
+
+bool frmGrid::Menindex_Click() {
+    bool editing = false;
+    step([&] {
+        const dao::Recordset* rs = m_Data1->Recordset();
+        editing = rs && rs->EditMode() != dao::dbEditNone;
+    });
+    if (editing || m_Grid->DataChanged()) {
+        ui::MsgBox(QStringLiteral("Record currently being updated please Save first!"), ui::vbExclamation,
+                   QStringLiteral("Index Check Cannot Proceed"));
+        return false;
+    }
+    m_menindexwith->setChecked(false);
+    m_menindexwithout->setChecked(false);
+    return true;
+}
+
+void frmGrid::menindexwith_Click() { startIndexCheck(m_menindexwith, m_menindexwithout); }
+
+void frmGrid::menindexwithout_Click() { startIndexCheck(m_menindexwithout, m_menindexwith); }
+
+void frmGrid::startIndexCheck(QAction* chosen, QAction* other) {
+    if (m_checkRunning) return;   // the event pump of a running check let the menu through
+    chosen->setChecked(true);
+    other->setChecked(false);
+    m_mod.Cancel_flag = 0;
+    if (core::Ask_index_check() != ui::Answer::Yes) return;
+    Check_index();
+}
+
+void frmGrid::CMDabort_Click() { m_mod.Abort_flag = -1; }
+
+// True when the user confirmed an Abort; the flag is cleared either way.
+bool frmGrid::abortConfirmed() {
+    const bool stop = m_mod.Abort_flag == -1 && core::Ask_sure() == ui::Answer::Yes;
+    m_mod.Abort_flag = 0;
+    return stop;
+}
+
+void frmGrid::Check_index() {
+    if (m_checkRunning) return;
+    Raised running(m_checkRunning);
+    OnExit closing([this] {
+        m_cmdAbort->setVisible(false);
+        core::Reset_pointer();
+        m_mod.Cancel_flag = 0;
+        m_mod.Abort_flag = 0;
+        m_menindexwith->setChecked(false);
+        m_menindexwithout->setChecked(false);
+    });
+    if (m_Grid->rowCountOfRecords() == 0) return;
+    m_mod.Abort_flag = 0;
+    core::Set_hourglass();
+    m_cmdAbort->setVisible(true);
+
+    dao::Recordset* rs = m_Data1->Recordset();
+    grid::SelBookmarks& marks = m_Grid->SelBookmarks();
+    if (marks.Count() > 0) {
+        QList<QByteArray> rows;
+        for (int i = 0; i < marks.Count(); ++i) rows.append(marks.Item(i));
+        for (const QByteArray& row : rows) {
+            step([&] { m_Grid->setBookmark(row); });   // a row gone meanwhile is passed over
+            Recalculate_fields();
+            pumpEvents();
+            if (abortConfirmed()) break;
+        }
+        step([&] { m_Grid->ReBind(); });
+    } else if (rs) {
+        step([&] { rs->MoveFirst(); });
+        bool atEnd = true;
+        step([&] { atEnd = rs->isEOF(); });
+        while (!atEnd) {
+            pumpEvents();
+            Recalculate_fields();
+            pumpEvents();
+            // A move that fails ends the walk rather than writing the same record for ever.
+            atEnd = true;
+            step([&] {
+                rs->MoveNext();
+                atEnd = rs->isEOF();
+            });
+            pumpEvents();
+            if (abortConfirmed()) break;
+        }
+    }
+    step([&] {
+        if (rs) rs->MoveFirst();
+    });
+}
+
+void frmGrid::Recalculate_fields() {
+    dao::Recordset* rs = m_Data1->Recordset();
+    try {
+        if (!rs) return;
+        // The grid's current row is the record of the data control, in step with it.
+        if (rs->AbsolutePosition() >= 0 && m_Grid->Row() != rs->AbsolutePosition()) m_Grid->setRow(rs->AbsolutePosition());
+        rs->Edit();
+        const QVariant key = rs->Fields(QStringLiteral("Uniquekey")).Value();
+        if (key.isNull() || key.toString().isEmpty()) {
+            // Given through the grid, which writes its row over the record's fields.
+            m_Grid->Columns(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey());
+        }
+        if (!m_menindexwithout->isChecked()) {
+            for (int i = 0; i < m_Grid->Columns().Count(); ++i) {
+                m_mod.Suppress_grid_error = -1;
+                const grid::Column& c = m_Grid->Columns(i);
+                if (!c.Visible() || !c.AllowFocus() || c.DataField() == QLatin1String("Quarter") || c.DataWidth() <= 0)
+                    continue;
+                if (emptyWholeName(c)) continue;
+                Grid_AfterColEdit(i);
+                Grid_AfterColUpdate(i);
+            }
+        }
+        // The row is written even when no rule changed a cell, so every record is fed again.
+        m_Grid->setDataChanged(true);
+        if (m_menindexwithout->isChecked()) {
+            bool cancel = false;
+            Grid_BeforeUpdate(cancel);
+        }
+        m_mod.Suppress_grid_error = -1;
+        m_Grid->Update();
+        m_mod.Suppress_grid_error = 0;
+    } catch (const std::exception& e) {
+        m_mod.Suppress_grid_error = 0;
+        core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Index Check Error"), ui::vbInformation);
+        // The stored values come back into the grid and the record's changes are dropped.
+        step([&] { m_Grid->setDataChanged(false); });
+        step([&] {
+            if (rs && rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
+        });
+        step([&] { m_Data1->UpdateControls(); });
+    }
+}
+
+}  // namespace records
