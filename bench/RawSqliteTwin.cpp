@@ -43,6 +43,18 @@ qint64 readColumns(sqlite3_stmt* s) {
     return bytes;
 }
 
+void bindAll(sqlite3_stmt* s, const QVariantList& values) {
+    for (int k = 0; k < values.size(); ++k) {
+        const QVariant& v = values[k];
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+            sqlite3_bind_int64(s, k + 1, v.toLongLong());
+        } else {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(s, k + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
 }  // namespace
 
 RawDatabase::RawDatabase(const QString& path) {
@@ -56,6 +68,7 @@ RawDatabase::RawDatabase(const QString& path) {
 }
 
 RawDatabase::~RawDatabase() {
+    for (auto& [sql, statement] : m_kept) sqlite3_finalize(statement);
     sqlite3_finalize(m_rowStatement);
     sqlite3_close_v2(m_db);
 }
@@ -111,18 +124,36 @@ void RawDatabase::insertRows(const QString& sql, int count, const std::function<
     for (int i = 0; i < count; ++i) {
         values.clear();
         row(i, values);
-        for (int k = 0; k < values.size(); ++k) {
-            const QVariant& v = values[k];
-            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-                sqlite3_bind_int64(s.get(), k + 1, v.toLongLong());
-            } else {
-                const QByteArray text = v.toString().toUtf8();
-                sqlite3_bind_text(s.get(), k + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            }
-        }
+        bindAll(s.get(), values);
         if (sqlite3_step(s.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(m_db));
         sqlite3_reset(s.get());
     }
+}
+
+QVariantList RawDatabase::run(const QString& sql, const QVariantList& values) {
+    sqlite3_stmt*& s = m_kept[sql];
+    if (!s) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+    bindAll(s, values);
+    QVariantList first;
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(s); ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER: first << QVariant(static_cast<qint64>(sqlite3_column_int64(s, i))); break;
+            case SQLITE_NULL: first << QVariant(); break;
+            default: first << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+            }
+        }
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) readColumns(s);
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(m_db));
+    return first;
 }
 
 QString RawDatabase::compileError(const QString& sql) {

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 struct sqlite3;
@@ -32,6 +33,10 @@ public:
     qint64 scan(const QString& sql);
     // Runs one prepared INSERT per row, with the values row() fills in.
     void insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row);
+    // Runs sql with ?1.. bound to values (whole numbers as integers, the rest as text), prepared
+    // once per text and kept, as a program repeating the same statements would; returns the
+    // columns of the first row (integers as qint64, the rest as text), empty when there is none.
+    QVariantList run(const QString& sql, const QVariantList& values);
     // Compiles sql without running it: empty when it is exactly one statement, else SQLite's
     // message (or "more than one statement"). With the layer's functions known, as a test needs.
     QString compileError(const QString& sql);
@@ -40,6 +45,7 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_rowStatement = nullptr;   // of readRows, kept while its text stays the same
     QString m_rowSql;
+    std::map<QString, sqlite3_stmt*> m_kept;    // of run()
 };
 
 }  // namespace bench

@@ -1,0 +1,156 @@
+// The index check of the general record window on the 1851 census: every record of a generated
+// table written again through the grid (save rules only, or the cell rules too) and fed into a
+// master index that already holds 1,000,000 entries of other records. The twin does the same work
+// with SQLite's C API: for each record it reads the row, writes it back with its census year and
+// birth year, looks its person up in the master index by key and tag, and adds or updates the
+// entry, with prepared statements in one transaction per database.
+// Each benchmark runs once on a data folder of its own, generated before the clock starts.
+
+#include "BenchSupport.h"
+#include "RawSqliteTwin.h"
+#include "basemaker/Fixture.h"
+#include "core/TallosMod.h"
+#include "dao/Recordset.h"
+#include "datactl/DataControl.h"
+#include "grid/Grid.h"
+#include "records/frmGrid.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kOtherEntries = 1'000'000;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "index_check_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* application = new QApplication(argc, argv);   // never destroyed, as in grid_bench
+    return *application;
+}
+
+// A fresh data folder: `rows` census records (keys 1..rows) with no entries of their own, and the
+// master index holding kOtherEntries entries of other records.
+QString makeFolder(const QString& name, int rows) {
+    const QString folder = bench::scratchFolder() + name + QLatin1Char('/');
+    QDir().mkpath(folder);
+    QString error;
+    if (!basemaker::makeFixtureDataFolder(folder, &error)) qFatal("%s", qPrintable(error));
+    bench::RawDatabase census(folder + QStringLiteral("Gencensus.mdb"));
+    census.exec(QStringLiteral(
+                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                    "INSERT INTO [1851] (Uniquekey, Householdref, Year, Fullname, Forename, Surname, County, "
+                    "Relationtohead, Ageformale, Ageforfemale, CalculatedBirthYear, CityTownorVillage, Occupation) "
+                    "SELECT x, 'H' || (x / 5), '1851', 'Given' || (x % 97) || ' SURNAME' || (x * 7919 % 9973), "
+                    "'Given' || (x % 97), 'SURNAME' || (x * 7919 % 9973), 'KEN', "
+                    "CASE x % 5 WHEN 0 THEN 'Head' WHEN 1 THEN 'Wife' ELSE 'Son' END, "
+                    "CASE WHEN x % 5 = 1 THEN '' ELSE x % 90 END, CASE WHEN x % 5 = 1 THEN x % 90 ELSE '' END, "
+                    "1851 - x % 90, 'Town' || (x % 50), 'Labourer' FROM n")
+                    .arg(rows));
+    bench::RawDatabase master(folder + QStringLiteral("Ruravar.mdb"));
+    master.exec(QStringLiteral(
+                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                    "INSERT INTO MasterIndex (Familyref, Personalref, Surname, Forename, Maidenname, Age, Participant, "
+                    "Year, CalculatedBirthYear, Place, County, Relative, Uniquekey, Tag, Sourcetype, Formcode) "
+                    "SELECT '', '', 'OTHER' || (x % 9973), 'Name' || (x % 97), ' ', ' ', 'Birth', '1860', 0, "
+                    "'Place', 'KEN', '', %2 + x, 'Forename', 'Births', 'CX' FROM n")
+                    .arg(kOtherEntries)
+                    .arg(rows + 1000));
+    master.exec(QStringLiteral("UPDATE MasterKeys SET Uniquekey = %1").arg(rows + 1000 + kOtherEntries));
+    return folder;
+}
+
+int censusEntries(const QString& folder) {
+    bench::RawDatabase master(folder + QStringLiteral("Ruravar.mdb"));
+    return master.run(QStringLiteral("SELECT count(*) FROM MasterIndex WHERE Formcode = 'C5'"), {}).value(0).toInt();
+}
+
+void runCheck(benchmark::State& state, bool validation) {
+    app();
+    const int rows = static_cast<int>(state.range(0));
+    const QString folder = makeFolder(validation ? QStringLiteral("With") : QStringLiteral("Without"), rows);
+    for (auto _ : state) {
+        auto mod = std::make_unique<core::TallosMod>();
+        mod->Data_folder = folder;
+        if (!mod->Open_master()) qFatal("the master database did not open");
+        mod->Open_settings();
+        mod->Find_control_row(QStringLiteral("C5"));
+        auto window = std::make_unique<records::frmGrid>(*mod);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1000, 600);
+        window->show();
+        window->Form_Activate();
+        // As the user's choice of item leaves it before the check starts.
+        window->findChild<QAction*>(QStringLiteral("menindexwithout"))->setChecked(!validation);
+        window->Check_index();
+        window->close();
+    }
+    if (censusEntries(folder) != rows) state.SkipWithError("not every record got its entry");
+    state.counters["records_per_s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_IndexCheckNoValidation(benchmark::State& state) { runCheck(state, false); }
+void BM_IndexCheckWithValidation(benchmark::State& state) { runCheck(state, true); }
+
+void BM_RawSqliteTwin(benchmark::State& state) {
+    app();
+    const int rows = static_cast<int>(state.range(0));
+    const QString folder = makeFolder(QStringLiteral("Twin"), rows);
+    for (auto _ : state) {
+        bench::RawDatabase census(folder + QStringLiteral("Gencensus.mdb"));
+        bench::RawDatabase master(folder + QStringLiteral("Ruravar.mdb"));
+        const QString description =
+            master.run(QStringLiteral("SELECT Description FROM Control WHERE Code = 'C5'"), {}).value(0).toString();
+        census.exec(QStringLiteral("BEGIN"));
+        master.exec(QStringLiteral("BEGIN"));
+        for (qint64 rowid : census.keys(QStringLiteral("SELECT rowid FROM [1851]"))) {
+            const QVariantList r = census.run(
+                QStringLiteral("SELECT Uniquekey, Surname, Forename, Relationtohead, Ageformale, Ageforfemale, "
+                               "CityTownorVillage, County, Relative, Familyref, Personalref FROM [1851] WHERE rowid = ?1"),
+                {rowid});
+            const QString age = r.value(4).toString().trimmed().isEmpty() ? r.value(5).toString() : r.value(4).toString();
+            const int birthYear = 1851 - age.toInt();
+            census.run(QStringLiteral("UPDATE [1851] SET Year = ?1, CalculatedBirthYear = ?2 WHERE rowid = ?3"),
+                       {QStringLiteral("1851"), birthYear, rowid});
+            const QVariantList entry{r.value(9).toString(), r.value(10).toString(), r.value(1).toString(),
+                                     r.value(2).toString(), QStringLiteral(" "), age, r.value(3).toString(),
+                                     QStringLiteral("1851"), birthYear, r.value(6).toString(), r.value(7).toString(),
+                                     r.value(8).toString(), r.value(0), QStringLiteral("Forename"), description,
+                                     QStringLiteral("C5")};
+            const QVariantList found = master.run(
+                QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = ?1 AND Tag = ?2"), {r.value(0), QStringLiteral("Forename")});
+            if (found.isEmpty()) {
+                master.run(QStringLiteral("INSERT INTO MasterIndex (Familyref, Personalref, Surname, Forename, Maidenname, "
+                                          "Age, Participant, Year, CalculatedBirthYear, Place, County, Relative, "
+                                          "Uniquekey, Tag, Sourcetype, Formcode) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)"),
+                           entry);
+            } else {
+                master.run(QStringLiteral("UPDATE MasterIndex SET Familyref = ?1, Personalref = ?2, Surname = ?3, "
+                                          "Forename = ?4, Maidenname = ?5, Age = ?6, Participant = ?7, Year = ?8, "
+                                          "CalculatedBirthYear = ?9, Place = ?10, County = ?11, Relative = ?12, "
+                                          "Uniquekey = ?13, Tag = ?14, Sourcetype = ?15, Formcode = ?16 WHERE rowid = ?17"),
+                           QVariantList(entry) << found.value(0));
+            }
+        }
+        census.exec(QStringLiteral("COMMIT"));
+        master.exec(QStringLiteral("COMMIT"));
+    }
+    if (censusEntries(folder) != rows) state.SkipWithError("not every record got its entry");
+    state.counters["records_per_s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+}  // namespace
+
+BENCHMARK(BM_IndexCheckNoValidation)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexCheckWithValidation)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteTwin)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
