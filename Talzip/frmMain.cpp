@@ -2,6 +2,7 @@
 
 #include "Talzip/ExtractDialog.h"
 #include "Talzip/TalBase.h"
+#include "core/AtScopeEnd.h"
 #include "core/ZipShared.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
@@ -92,19 +93,6 @@ const char* const kSkipReasons[] = {
     "invalid or no password to decrypt file.",
     "file's compressed data is corrupted.",
     "instructed not to overwrite.",
-};
-
-// Runs its action when the scope ends, however it ends.
-template <typename Action>
-class AtScopeEnd {
-public:
-    explicit AtScopeEnd(Action action) : m_action(std::move(action)) {}
-    ~AtScopeEnd() { m_action(); }
-    AtScopeEnd(const AtScopeEnd&) = delete;
-    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
-
-private:
-    Action m_action;
 };
 
 // A number as it is written with a leading blank, or a minus sign when negative.
@@ -775,7 +763,7 @@ void frmMain::mnuFileTest_Click() {
     BusyScope busy(*this);
     ZipMain->setZipFilename(path);
     // The archive is the component's for this command only, whatever way the command ends.
-    AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
+    core::AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
     setStatus(QStringLiteral(" Testing all files in ") + path + QStringLiteral("..."));
     const int r = archive::code(ZipMain->test());
     if (r == 0) {
@@ -799,7 +787,7 @@ void frmMain::FixArchive(bool aggressive) {
     const QString path = SelectZipDialog(PurposeFix);
     if (!path.isEmpty()) {
         ZipMain->setZipFilename(path);
-        AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
+        core::AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
         setStatus(QStringLiteral(" Repairing Zip archive..."));
         const int r = archive::code(ZipMain->fix(aggressive));
         if (r == 0) ui::MsgBox(QStringLiteral("The specified Zip file has been fixed."), ui::vbInformation);

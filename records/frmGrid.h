@@ -10,7 +10,8 @@
 // earlier versions gain their columns at load.
 //
 // Sources: frmGrid.cpp (set-up, window events, Save Layout), frmGridRules.cpp (cell and save rules),
-// frmGridUpgrades.cpp (layout upgrades); the rule tables are in RuleTables.h.
+// frmGridUpgrades.cpp (layout upgrades), frmGridCheck.cpp (the index check); the rule tables are in
+// RuleTables.h.
 
 #include "records/MasterIndexFeed.h"
 #include "records/SourceTypeInfo.h"

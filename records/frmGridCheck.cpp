@@ -6,12 +6,14 @@
 #include "records/RuleTables.h"
 #include "records/Steps.h"
 
+#include "core/AtScopeEnd.h"
 #include "core/Messages.h"
 #include "core/cby.h"
 #include "core/TallosMod.h"
 #include "core/WindowHelpers.h"
 #include "dao/Constants.h"
 #include "dao/Recordset.h"
+#include "dao/Workspace.h"
 #include "datactl/DataControl.h"
 #include "grid/Column.h"
 #include "grid/Grid.h"
@@ -19,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -27,32 +30,14 @@ namespace records {
 
 namespace {
 
-// Holds a flag set while it lives.
-class Raised {
-public:
-    explicit Raised(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~Raised() { m_flag = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-// Runs a closing step however the scope is left.
-template <typename F>
-class OnExit {
-public:
-    explicit OnExit(F f) : m_f(std::move(f)) {}
-    ~OnExit() { m_f(); }
-    OnExit(const OnExit&) = delete;
-    OnExit& operator=(const OnExit&) = delete;
-
-private:
-    F m_f;
-};
-
-void pumpEvents() { QApplication::processEvents(); }
+// Lets pending events run, as often as the window needs to stay responsive: repainting the grid
+// for every record would cost more than writing it. An Abort click waits at most one interval.
+void pumpEvents() {
+    static QElapsedTimer sinceLast;
+    if (sinceLast.isValid() && sinceLast.elapsed() < 50) return;
+    QApplication::processEvents();
+    sinceLast.start();
+}
 
 // A whole-name column that is empty: its rule would empty the forename and surname columns it
 // fills, and so erase names that a record keeps in those columns alone.
@@ -130,8 +115,9 @@ bool frmGrid::abortConfirmed() {
 
 void frmGrid::Check_index() {
     if (m_checkRunning) return;
-    Raised running(m_checkRunning);
-    OnExit closing([this] {
+    m_checkRunning = true;
+    core::AtScopeEnd running([this] { m_checkRunning = false; });
+    core::AtScopeEnd closing([this] {
         m_cmdAbort->setVisible(false);
         core::Reset_pointer();
         m_mod.Cancel_flag = 0;
@@ -143,6 +129,10 @@ void frmGrid::Check_index() {
     m_mod.Abort_flag = 0;
     core::Set_hourglass();
     m_cmdAbort->setVisible(true);
+    // One transaction over the walk, committed at its end (an Abort included): the records and
+    // entries are written together rather than one disk flush each, and a failure that ends the
+    // check early leaves the files as they were.
+    dao::Transaction txn;
 
     dao::Recordset* rs = m_Data1->Recordset();
     grid::SelBookmarks& marks = m_Grid->SelBookmarks();
@@ -177,6 +167,7 @@ void frmGrid::Check_index() {
     step([&] {
         if (rs) rs->MoveFirst();
     });
+    txn.commit();
 }
 
 void frmGrid::Recalculate_fields() {

@@ -120,6 +120,8 @@ TEST_F(IndexCheckTest, HighlightedRowsAloneAreWrittenInHighlightOrder) {
     window().Masterindex_feed = [&, feed = window().Masterindex_feed](records::frmGrid& w) {
         fed << w.Data1()->Recordset()->Fields("Uniquekey").Value().toInt();
         feed(w);
+        // A running check holds its window open.
+        EXPECT_FALSE(w.close());
     };
     for (long row : {3, 1}) grid()->SelBookmarks().Add(grid()->RowBookmark(row));
     runCheck("menindexwithout");
