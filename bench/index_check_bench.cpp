@@ -39,7 +39,7 @@ QApplication& app() {
 // A fresh data folder: `rows` census records (keys 1..rows) with no entries of their own, and the
 // master index holding kOtherEntries entries of other records.
 QString makeFolder(const QString& name, int rows) {
-    const QString folder = bench::scratchFolder() + name + QLatin1Char('/');
+    const QString folder = bench::scratchFolder() + name + QString::number(rows) + QLatin1Char('/');
     QDir().mkpath(folder);
     QString error;
     if (!basemaker::makeFixtureDataFolder(folder, &error)) qFatal("%s", qPrintable(error));

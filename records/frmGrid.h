@@ -198,7 +198,7 @@ private:
     QAction* m_Menprtdetail = nullptr;
     QAction* m_Mendefaults = nullptr;
 
-    // ---- Index check: File's "Index Check" and the Abort button (frmGridCheck.cpp) ----
+    // ---- Index check: File's "Index Check", the Abort button and Show Names (frmGridCheck.cpp) ----
 public:
     bool Menindex_Click();               // false when a record is being edited (the entry refuses)
     void menindexwith_Click();
@@ -206,6 +206,7 @@ public:
     void Check_index();                  // the highlighted rows, or all rows; also run by import
     void Recalculate_fields();
     void CMDabort_Click();
+    void MenShow_Click();                // the current record's entries, in Indexnames
     bool checkRunning() const { return m_checkRunning; }
 
 private:

@@ -7,6 +7,7 @@
 #include "records/Steps.h"
 
 #include "core/AtScopeEnd.h"
+#include "core/Indexnames.h"
 #include "core/Messages.h"
 #include "core/cby.h"
 #include "core/TallosMod.h"
@@ -73,6 +74,17 @@ void frmGrid::buildIndexCheck() {
     connect(m_menindexwith, &QAction::triggered, this, [this] { menindexwith_Click(); });
     connect(m_menindexwithout, &QAction::triggered, this, [this] { menindexwithout_Click(); });
     connect(m_cmdAbort, &QPushButton::clicked, this, [this] { CMDabort_Click(); });
+
+    QAction* show = m_menuBar->addAction(QStringLiteral("Show &Names"));
+    show->setObjectName(QStringLiteral("MenShow"));
+    connect(show, &QAction::triggered, this, [this] { MenShow_Click(); });
+}
+
+void frmGrid::MenShow_Click() {
+    step([&] { m_mod.Selected_key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value().toInt(); });
+    m_mod.Selected_formcode = m_type.Code;
+    core::Indexnames names(m_mod, this);
+    names.exec();
 }
 
 bool frmGrid::Menindex_Click() {

@@ -39,6 +39,7 @@ struct FieldMeta {
 
 struct CachedRow {
     bool missing = false;   // deleted elsewhere
+    bool stale = false;     // written or moved to again: read afresh, alone, when next wanted
     std::vector<QVariant> values;
 };
 
@@ -261,12 +262,12 @@ struct RecordsetData {
         byKeyValid = false;
     }
 
+    // Only that row is read again; the rows around it stay cached, so a walk that writes each
+    // record in turn reads each one once rather than a block per record.
     void forget(long p) {
         for (auto& b : blocks)
-            if (p >= b.first && p < b.first + static_cast<long>(b.rows.size())) {
-                b.rows.clear();
-                b.first = -1;
-            }
+            if (b.first >= 0 && p >= b.first && p < b.first + static_cast<long>(b.rows.size()))
+                b.rows[static_cast<size_t>(p - b.first)].stale = true;
     }
     void forgetAll() { blocks.clear(); }
 
@@ -300,11 +301,15 @@ struct RecordsetData {
         Block& block = *target;
         block.first = -1;
         block.rows.resize(static_cast<size_t>(count));
-        for (auto& r : block.rows) r.missing = true;
+        for (auto& r : block.rows) {
+            r.missing = true;
+            r.stale = false;
+        }
         const int columns = static_cast<int>(meta.size());
         auto take = [&](Stmt& s, long index) {
             CachedRow& row = block.rows[static_cast<size_t>(index)];
             row.missing = false;
+            row.stale = false;
             row.values.clear();
             row.values.reserve(static_cast<size_t>(columns));
             for (int i = 0; i < columns; ++i) {
@@ -355,6 +360,25 @@ struct RecordsetData {
         block.stamp = ++stampCounter;
     }
 
+    // Reads one cached row again from its table.
+    void refetch(CachedRow& r, long p) {
+        Stmt s(conn(), fetchSql(1), true, ErrorContext::Query, kSource);
+        s.bindInt64(1, keys[static_cast<size_t>(p)]);
+        if (materialized) s.bindInt64(2, keys[static_cast<size_t>(p)]);
+        r.stale = false;
+        r.missing = true;
+        r.values.clear();
+        if (!s.step()) return;
+        r.missing = false;
+        const int columns = static_cast<int>(meta.size());
+        r.values.reserve(static_cast<size_t>(columns));
+        for (int i = 0; i < columns; ++i) {
+            FieldMeta& m = meta[static_cast<size_t>(i)];
+            if (m.type == 0 && !s.isNull(i + 1)) learnType(m, s.storageClass(i + 1), i);
+            r.values.emplace_back(s.value(i + 1, m.type));
+        }
+    }
+
     void learnType(FieldMeta& m, int storage, int column) {
         switch (storage) {
         case SQLITE_INTEGER: m.type = dbLong; m.size = 4; break;
@@ -372,7 +396,9 @@ struct RecordsetData {
             if (b.first >= 0 && p >= b.first && p < b.first + static_cast<long>(b.rows.size())) {
                 b.stamp = ++stampCounter;
                 lastRead = p;
-                return b.rows[static_cast<size_t>(p - b.first)];
+                CachedRow& r = b.rows[static_cast<size_t>(p - b.first)];
+                if (r.stale) refetch(r, p);
+                return r;
             }
         }
         long first = p;

@@ -213,3 +213,43 @@ TEST_F(KeysetTest, ChangesWhileTheKeysetIsHalfReadNeitherLoseNorRepeatARecord) {
     EXPECT_EQ(seen.front(), s.keys.front());   // the edited record keeps its place until Requery
     EXPECT_EQ(seen.back(), kRows);             // the added one comes last
 }
+
+TEST_F(KeysetTest, AWrittenOrRefreshedRecordIsReadAgainWhileItsNeighboursStayCached) {
+    for (const Source& s : sources()) {
+        SCOPED_TRACE(s.name);
+        auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+        // A walk that writes each record in turn, as an index check does, sees each new value.
+        for (int i = 0; i < 300 && !rs->isEOF(); ++i, rs->MoveNext()) {
+            rs->Edit();
+            rs->Fields(QStringLiteral("Place")) = QStringLiteral("P%1").arg(i);
+            rs->Update();
+            ASSERT_EQ(rs->Fields(QStringLiteral("Place")).Value().toString(), QStringLiteral("P%1").arg(i));
+            ASSERT_EQ(key(*rs), s.keys[static_cast<size_t>(i)]);
+        }
+        rs->MoveFirst();
+        for (int i = 0; i < 300 && !rs->isEOF(); ++i, rs->MoveNext())
+            ASSERT_EQ(rs->Fields(QStringLiteral("Place")).Value().toString(), QStringLiteral("P%1").arg(i));
+
+        // Another program changes the current record and deletes the next: a refresh of the current
+        // record reads it afresh, and the deleted one is reported once it is edited.
+        rs->MoveFirst();
+        const int first = s.keys[0];
+        const int second = s.keys[1];
+        {
+            bench::RawDatabase other(file("Ruravar.mdb"));
+            other.exec(QStringLiteral("UPDATE MasterIndex SET Place = 'Elsewhere' WHERE Uniquekey = %1").arg(first));
+            other.exec(QStringLiteral("DELETE FROM MasterIndex WHERE Uniquekey = %1").arg(second));
+        }
+        rs->Move(0);
+        EXPECT_EQ(rs->Fields(QStringLiteral("Place")).Value().toString(), QStringLiteral("Elsewhere"));
+        rs->MoveNext();
+        EXPECT_EQ(errorOf([&] { rs->Edit(); }), 3167);
+        // Put back for the next source.
+        rs.reset();
+        db->Execute(QStringLiteral("UPDATE MasterIndex SET Place = NULL"));
+        db->Execute(QStringLiteral("INSERT INTO MasterIndex (Uniquekey, Surname, Forename, Year, Tag) VALUES (%1, '%2', '%3', '%4', '%5')")
+                        .arg(second)
+                        .arg(surnameOf(second), second % 2 ? QStringLiteral("Mary") : QStringLiteral("John"),
+                             QString::number(1800 + second % 100), second % 2 ? QStringLiteral("Mother") : QStringLiteral("Forename")));
+    }
+}

@@ -4,11 +4,13 @@
 #include "MasterIndexReader.h"
 #include "RecordsFixture.h"
 
+#include "core/Indexnames.h"
 #include "dao/Sql.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -195,6 +197,24 @@ TEST_F(IndexCheckTest, RefusedWhileARowIsEditedAndNothingToDoInAnEmptyWindow) {
     EXPECT_EQ(dialogs().shown()[0].title, "Index Check Cannot Proceed");
     EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Exclamation);
     EXPECT_TRUE(action("menindexwithout")->isChecked());
+}
+
+TEST_F(IndexCheckTest, ShowNamesListsTheEntriesOfTheCurrentRecord) {
+    seedMarriages({"AA", "BB"});
+    open(QStringLiteral("CY"));
+    runCheck("menindexwithout");
+    grid()->setRow(1);
+    long listed = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* names = qobject_cast<core::Indexnames*>(QApplication::activeModalWidget())) {
+            listed = names->Grid1()->rowCountOfRecords();
+            names->close();
+        }
+    });
+    action("MenShow")->trigger();
+    EXPECT_EQ(mod().Selected_key, 2);
+    EXPECT_EQ(mod().Selected_formcode, QStringLiteral("CY"));
+    EXPECT_EQ(listed, 2);
 }
 
 }  // namespace
