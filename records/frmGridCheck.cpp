@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <optional>
+
 namespace records {
 
 namespace {
@@ -144,7 +146,13 @@ void frmGrid::Check_index() {
     // One transaction over the walk, committed at its end (an Abort included): the records and
     // entries are written together rather than one disk flush each, and a failure that ends the
     // check early leaves the files as they were.
-    dao::Transaction txn;
+    std::optional<dao::Transaction> txn;
+    try {
+        txn.emplace();
+    } catch (const dao::DaoError&) {
+        // A database of the workspace that cannot start one (held by another program): each
+        // write then commits on its own, slower but the same result.
+    }
 
     dao::Recordset* rs = m_Data1->Recordset();
     grid::SelBookmarks& marks = m_Grid->SelBookmarks();
@@ -152,8 +160,12 @@ void frmGrid::Check_index() {
         QList<QByteArray> rows;
         for (int i = 0; i < marks.Count(); ++i) rows.append(marks.Item(i));
         for (const QByteArray& row : rows) {
-            step([&] { m_Grid->setBookmark(row); });   // a row gone meanwhile is passed over
-            Recalculate_fields();
+            bool placed = false;
+            step([&] {
+                m_Grid->setBookmark(row);
+                placed = true;
+            });
+            if (placed) Recalculate_fields();   // a row gone meanwhile is passed over
             pumpEvents();
             if (abortConfirmed()) break;
         }
@@ -179,7 +191,13 @@ void frmGrid::Check_index() {
     step([&] {
         if (rs) rs->MoveFirst();
     });
-    txn.commit();
+    if (!txn) return;
+    try {
+        txn->commit();
+    } catch (const dao::DaoError& e) {
+        // Nothing of the walk is kept; the user is told, as for a record that failed.
+        core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Index Check Error"), ui::vbInformation);
+    }
 }
 
 void frmGrid::Recalculate_fields() {
