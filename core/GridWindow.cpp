@@ -12,6 +12,8 @@
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -163,6 +165,16 @@ QRect Lay_out_grid_window(QWidget* window, QMenuBar* menuBar, QTabWidget* tab, g
         ui::TwipsRect{(pageWidth - dataWidth) / 2, pageHeight - dataHeight - 100, dataWidth, dataHeight}.toPixels();
     data->setGeometry(dataPx);
     return dataPx;
+}
+
+void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate) {
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(area, &QMdiArea::subWindowActivated, window, [sub, activate = std::move(activate)](QMdiSubWindow* active) {
+        if (active == sub) activate();
+    });
+    sub->showMaximized();
+    area->setActiveSubWindow(sub);
 }
 
 }  // namespace core

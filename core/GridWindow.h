@@ -6,6 +6,9 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
+class QMdiArea;
 class QMenuBar;
 class QTabWidget;
 class QWidget;
@@ -49,5 +52,9 @@ void Show_record_counter(datactl::DataControl& data);
 // data control went, in pixels of the page; an empty rectangle when the window is too small.
 QRect Lay_out_grid_window(QWidget* window, QMenuBar* menuBar, QTabWidget* tab, grid::Grid* grid,
                           datactl::DataControl* data);
+
+// Puts a record window into the main window's area as a maximised child that deletes itself when
+// closed, makes it the active one, and runs activate each time the area activates it.
+void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate);
 
 }  // namespace core

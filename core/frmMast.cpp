@@ -446,13 +446,7 @@ frmMast* openMasterIndex(TallosMod& mod, QMdiArea* area) {
             return open;
         }
     auto* window = new frmMast(mod);
-    QMdiSubWindow* sub = area->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(area, &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
-        if (active == sub) window->Form_Activate();
-    });
-    sub->showMaximized();
-    area->setActiveSubWindow(sub);
+    Show_area_window(window, area, [window] { window->Form_Activate(); });
     return window;
 }
 

@@ -426,13 +426,7 @@ frmGrid* openGridWindow(core::TallosMod& mod, const QString& code, QMdiArea* are
         return nullptr;
     }
     auto* window = new frmGrid(mod);
-    QMdiSubWindow* sub = area->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(area, &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
-        if (active == sub) window->Form_Activate();
-    });
-    sub->showMaximized();
-    area->setActiveSubWindow(sub);
+    core::Show_area_window(window, area, [window] { window->Form_Activate(); });
     return window;
 }
 
