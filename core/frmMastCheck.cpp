@@ -18,11 +18,14 @@
 #include "ui/Pointer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace core {
 
 namespace {
+
+constexpr int kPumpMilliseconds = 15;
 
 // Sets a flag to -1 while it lives and clears it on every way out.
 class FlagOn {
@@ -73,6 +76,7 @@ void frmMast::Menindexcheck_Click() {
             Show_error_box(ErrorInfo::from(e), QStringLiteral("Index Check Error"));
             rs.reset();
         }
+        QElapsedTimer pumped;
         long position = 0;
         long deleted = 0;
         int shownPercent = -1;
@@ -87,7 +91,12 @@ void frmMast::Menindexcheck_Click() {
             } catch (const dao::DaoError&) {
                 // This entry could not be read or deleted; the check goes on with the next.
             }
-            ui::DoEvents();
+            // Events run after the first entry and then every few milliseconds: often enough for the
+            // abort button and the other windows, without a pass through the event loop per entry.
+            if (!pumped.isValid() || pumped.elapsed() >= kPumpMilliseconds) {
+                ui::DoEvents();
+                pumped.start();
+            }
             if (m_mod.Cancel_flag == -1 && Ask_sure() == ui::Answer::Yes) break;
             m_mod.Cancel_flag = 0;
             try {
