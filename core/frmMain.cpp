@@ -1,5 +1,6 @@
 #include "core/frmMain.h"
 
+#include "core/About.h"
 #include "core/Autoback.h"
 #include "core/Autorestore.h"
 #include "core/DatabaseUpgrade.h"
@@ -57,6 +58,7 @@ frmMain::frmMain(TallosMod& mod, QWidget* parent) : QMainWindow(parent), m_mod(m
     createMenus();
     createToolbar();
     restoreToolbarArrangement();
+    registerOwnWindows();
 }
 
 frmMain::~frmMain() = default;
@@ -91,8 +93,10 @@ void frmMain::createMenus() {
     showRecentEntries(false);
     for (int n = 0; n < 4; ++n) m_Menfileopen[n]->setVisible(false);
 
-    QMenu* about = menuBar()->addMenu(QStringLiteral("&About"));
+    // A menu title that acts at once when clicked.
+    QAction* about = menuBar()->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
+    connect(about, &QAction::triggered, this, [this] { showAbout(m_mod, this); });
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     createToolsMenu(tools);
@@ -195,7 +199,7 @@ void frmMain::Build_Main_Caption() {
                      QStringLiteral("Build_Main_Caption"), QString(), 0);
         return;
     }
-    setWindowTitle(QStringLiteral("Tallyhold II") + QStringLiteral(" (") + QLatin1Char(' ') + Str(kVersionMajor) +
+    setWindowTitle(productName() + QStringLiteral(" (") + QLatin1Char(' ') + Str(kVersionMajor) +
                    QLatin1Char('.') + Str(kVersionMinor) + QLatin1Char('.') + Str(kVersionRevision) +
                    QStringLiteral(" ) ") + title.toString());
 }

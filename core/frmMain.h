@@ -79,6 +79,8 @@ protected:
 private:
     void createMenus();
     void createToolbar();
+    // Registers the windows of this library (the settings window) in the window factory.
+    void registerOwnWindows();
     void createToolbarButtons();
     void createToolsMenu(QMenu* tools);
     void createGuidesMenu(QMenu* guides);
@@ -112,6 +114,7 @@ private:
     bool m_exiting = false;
     WindowFactory m_windows;
     QPointer<QWidget> m_nav;
+    QPointer<QWidget> m_options;
 };
 
 // The main window that a window belongs to (a record window in its area, a tool window of it), or null.
