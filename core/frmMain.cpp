@@ -308,17 +308,12 @@ void frmMain::MenExit_Click() {
 bool frmMain::closeRecordWindows() {
     const auto windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->close();
+    // The settings window and the navigator belong to the folder too: they go with it.
+    closeModelessWindows();
     return m_mdi->subWindowList().isEmpty();
 }
 
-void frmMain::Close_child_windows() {
-    const auto windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        QWidget* w = (*it)->widget();
-        if (w && w->objectName() == QStringLiteral("frmMast")) continue;
-        (*it)->close();
-    }
-    // The modeless windows of their own (the navigator, the settings window), last made first.
+void frmMain::closeModelessWindows() {
     const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         QWidget* w = *it;
@@ -329,6 +324,17 @@ void frmMain::Close_child_windows() {
         if (auto* nav = qobject_cast<frmNav*>(w)) nav->frm.clear();
         w->close();
     }
+}
+
+void frmMain::Close_child_windows() {
+    const auto windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* w = (*it)->widget();
+        if (w && w->objectName() == QStringLiteral("frmMast")) continue;
+        (*it)->close();
+    }
+    // The modeless windows of their own (the navigator, the settings window), last made first.
+    closeModelessWindows();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

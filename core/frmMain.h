@@ -92,6 +92,8 @@ private:
     void showRecentEntries(bool visible);
     // Closes every child window with its own save prompts; false when one of them stayed open.
     bool closeRecordWindows();
+    // Closes the modeless windows of the main window (the navigator opening nothing), not frmMast.
+    void closeModelessWindows();
     void Update_Database_Check();   // the version upgrade, run at every opening
 
     void Menopen_Click();

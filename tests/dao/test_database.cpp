@@ -2,6 +2,7 @@
 // named in SQL, changing tables, transactions, and several openers of one file.
 
 #include "DaoFixture.h"
+#include "FileHolder.h"
 
 #include "dao/Sql.h"
 
@@ -74,67 +75,31 @@ TEST_F(DatabaseTest, AReadOnlyFileGives3051UnlessOpenedReadOnly) {
     QFile::setPermissions(file("Ruravar.mdb"), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// Run in a second process by the test below: holds a database open exclusively until told to stop.
+// Run in a second process by the tests below: holds a database open, exclusively or shared, until
+// told to stop.
 TEST(DaoLockHelper, HoldExclusive) {
-    const QString target = qEnvironmentVariable("DAO_LOCK_FILE");
-    if (target.isEmpty()) GTEST_SKIP() << "only run as the helper process of ExclusiveHolderGives3051";
-    auto holder = dao::OpenDatabase(target, true);
-    QFile ready(target + QStringLiteral(".ready"));
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(target + QStringLiteral(".release")) && timer.elapsed() < 60000) QThread::msleep(20);
+    test::holdWhileAsked("DAO_LOCK_FILE", [](const QString& f) { return dao::OpenDatabase(f, true); });
+}
+TEST(DaoLockHelper, HoldShared) {
+    test::holdWhileAsked("DAO_SHARED_FILE", [](const QString& f) { return dao::OpenDatabase(f); });
 }
 
 TEST_F(DatabaseTest, AFileHeldExclusivelyByAnotherProcessGives3051) {
     db.reset();
-    QProcess helper;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DAO_LOCK_FILE"), file("Ruravar.mdb"));
-    helper.setProcessEnvironment(env);
-    helper.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DaoLockHelper.HoldExclusive")});
-    ASSERT_TRUE(helper.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(file("Ruravar.mdb.ready")) && timer.elapsed() < 30000) QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(file("Ruravar.mdb.ready")));
+    test::FileHolder other("DaoLockHelper.HoldExclusive", "DAO_LOCK_FILE", file("Ruravar.mdb"));
+    ASSERT_TRUE(other.holding());
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("Ruravar.mdb")); }), 3051);
-    QFile release(file("Ruravar.mdb.release"));
-    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
-    release.close();
-    ASSERT_TRUE(helper.waitForFinished(30000));
+    other.release();
     auto again = dao::OpenDatabase(file("Ruravar.mdb"));
     EXPECT_EQ(count(*again, QStringLiteral("MasterIndex")), 3);
-}
-
-// Run in a second process by the test below: holds a database open (shared) until told to stop.
-TEST(DaoLockHelper, HoldShared) {
-    const QString target = qEnvironmentVariable("DAO_SHARED_FILE");
-    if (target.isEmpty()) GTEST_SKIP() << "only run as the helper process of ExclusiveUseOfAFileOpenElsewhereGives3045";
-    auto holder = dao::OpenDatabase(target);
-    QFile ready(target + QStringLiteral(".ready"));
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(target + QStringLiteral(".release")) && timer.elapsed() < 60000) QThread::msleep(20);
 }
 
 // A program that has the file open holds no lock between statements; exclusive use is refused all
 // the same, and granted once it has closed the file. Shared use beside it stays possible.
 TEST_F(DatabaseTest, ExclusiveUseOfAFileOpenElsewhereGives3045) {
     db.reset();
-    QProcess helper;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DAO_SHARED_FILE"), file("Ruravar.mdb"));
-    helper.setProcessEnvironment(env);
-    helper.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DaoLockHelper.HoldShared")});
-    ASSERT_TRUE(helper.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(file("Ruravar.mdb.ready")) && timer.elapsed() < 30000) QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(file("Ruravar.mdb.ready")));
+    test::FileHolder other("DaoLockHelper.HoldShared", "DAO_SHARED_FILE", file("Ruravar.mdb"));
+    ASSERT_TRUE(other.holding());
     try {
         dao::OpenDatabase(file("Ruravar.mdb"), true);
         ADD_FAILURE() << "opened exclusively a file another program has open";
@@ -149,10 +114,7 @@ TEST_F(DatabaseTest, ExclusiveUseOfAFileOpenElsewhereGives3045) {
         EXPECT_EQ(count(*shared, QStringLiteral("MasterIndex")), 3);
         EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("Ruravar.mdb"), true); }), 3045);
     }
-    QFile release(file("Ruravar.mdb.release"));
-    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
-    release.close();
-    ASSERT_TRUE(helper.waitForFinished(30000));
+    other.release();
     auto mine = dao::OpenDatabase(file("Ruravar.mdb"), true);
     EXPECT_EQ(count(*mine, QStringLiteral("MasterIndex")), 3);
 }

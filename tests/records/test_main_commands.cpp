@@ -301,6 +301,17 @@ TEST_F(MainCommandsTest, CloseChildWindowsClosesTheSettingsWindowToo) {
     EXPECT_EQ(pressed(), QStringList{QStringLiteral("Court")});
 }
 
+// The window belongs to the data folder it was opened on: a change of folder closes it unsaved.
+TEST_F(MainCommandsTest, ChangingTheDataFolderClosesTheSettingsWindow) {
+    setSetting(QStringLiteral("FunctionF1"), QStringLiteral("kept"));
+    core::Options& w = openOptions();
+    in<QLineEdit>(w, QStringLiteral("Text1(0)"))->setText(QStringLiteral("other"));
+    main().findChild<QAction*>(QStringLiteral("Mendefault"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(options(), nullptr);
+    EXPECT_EQ(setting(QStringLiteral("FunctionF1")).toString(), QStringLiteral("kept"));
+}
+
 TEST_F(MainCommandsTest, AboutShowsTheProductAndEditsTheUser) {
     {
         auto rs = mod().dbMaster->OpenRecordset(QStringLiteral("Masteruser"), dao::dbOpenTable);

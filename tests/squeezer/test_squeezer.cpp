@@ -3,6 +3,7 @@
 // them open. The other program is this test program started again on a helper test.
 
 #include "DataFolderTest.h"
+#include "FileHolder.h"
 #include "ScriptedDialogs.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
@@ -61,39 +62,13 @@ protected:
         return all;
     }
 
-    std::unique_ptr<QProcess> startHolder(const QString& file) {
-        auto helper = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SQUEEZER_HOLD_FILE"), file);
-        helper->setProcessEnvironment(env);
-        helper->setProcessChannelMode(QProcess::ForwardedChannels);
-        helper->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SqueezerHelper.HoldOpen")});
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(file + QStringLiteral(".ready")) && timer.elapsed() < 30000) QThread::msleep(20);
-        return helper;
-    }
-    void release(QProcess& helper, const QString& file) {
-        QFile flag(file + QStringLiteral(".release"));
-        ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
-        flag.close();
-        ASSERT_TRUE(helper.waitForFinished(30000));
-    }
 };
 
 }  // namespace
 
 // Run by the tests below as the other program: holds a database open (shared) until told to stop.
 TEST(SqueezerHelper, HoldOpen) {
-    const QString target = qEnvironmentVariable("SQUEEZER_HOLD_FILE");
-    if (target.isEmpty()) GTEST_SKIP() << "only run as the helper process of the in-use tests";
-    auto holder = dao::OpenDatabase(target);
-    QFile ready(target + QStringLiteral(".ready"));
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(target + QStringLiteral(".release")) && timer.elapsed() < 60000) QThread::msleep(20);
+    test::holdWhileAsked("SQUEEZER_HOLD_FILE", [](const QString& f) { return dao::OpenDatabase(f); });
 }
 
 TEST_F(SqueezerTest, CompactsEveryDatabaseKeepingEveryRecord) {
@@ -127,8 +102,8 @@ TEST_F(SqueezerTest, CompactsEveryDatabaseKeepingEveryRecord) {
 TEST_F(SqueezerTest, RefusesWhileAnotherProgramHasADatabaseOpen) {
     leaveFreePages();
     const qint64 before = QFileInfo(path("Ruravar.mdb")).size();
-    auto helper = startHolder(path("Gencensus.mdb"));
-    ASSERT_TRUE(QFile::exists(path("Gencensus.mdb") + QStringLiteral(".ready")));
+    test::FileHolder other("SqueezerHelper.HoldOpen", "SQUEEZER_HOLD_FILE", path("Gencensus.mdb"));
+    ASSERT_TRUE(other.holding());
 
     const squeezer::FolderReport report = squeezer::compactFolder(dataFolder());
     EXPECT_TRUE(report.refused);
@@ -138,7 +113,7 @@ TEST_F(SqueezerTest, RefusesWhileAnotherProgramHasADatabaseOpen) {
     }
     EXPECT_EQ(QFileInfo(path("Ruravar.mdb")).size(), before);
 
-    release(*helper, path("Gencensus.mdb"));
+    other.release();
     // Once the other program has let go, the same folder is compacted.
     const squeezer::FolderReport again = squeezer::compactFolder(dataFolder());
     EXPECT_FALSE(again.refused);
@@ -194,11 +169,12 @@ TEST_F(SqueezerTest, WindowCompactsAndReportsEachDatabase) {
 }
 
 TEST_F(SqueezerTest, WindowSaysWhichDatabaseIsInUse) {
-    auto helper = startHolder(path("GenProbate.mdb"));
+    test::FileHolder other("SqueezerHelper.HoldOpen", "SQUEEZER_HOLD_FILE", path("GenProbate.mdb"));
+    ASSERT_TRUE(other.holding());
     dialogs().answerNext(ui::Answer::OK);
     squeezer::frmSqueezer w(dataFolder());
     w.findChild<QPushButton*>(QStringLiteral("cmdCompact"))->click();
-    release(*helper, path("GenProbate.mdb"));
+    other.release();
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QStringLiteral("Nothing was compacted: GenProbate.mdb is open")))
         << dialogs().shown()[0].text.toStdString();
