@@ -1,13 +1,10 @@
 // The settings window, opened by the toolbar's Options button, on its Dates tab with the long date
 // chosen and a title typed (the main window's caption follows it as it is typed).
 
-#include "../Scene.h"
+#include "MainProgram.h"
 #include "core/Options.h"
-#include "core/TallosMod.h"
-#include "core/frmMain.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -16,16 +13,12 @@
 namespace {
 
 QWidget* settings(screenshots::Stage& stage) {
-    QApplication::setApplicationName(QStringLiteral("TallosII"));
-    auto& mod = stage.keep(std::make_unique<core::TallosMod>());
-    mod.End_program = [] {};
-    auto& window = stage.keep(std::make_unique<core::frmMain>(mod));
-    if (!window.Form_Load()) return nullptr;
-    window.showMaximized();
+    core::frmMain* window = screenshots::startMainProgram(stage).window;
+    if (!window) return nullptr;
     screenshots::Stage::wait(300);
-    window.Button(QStringLiteral("Option"))->trigger();
-    auto* options = window.findChild<core::Options*>(QStringLiteral("Options"));
-    if (!options) return &window;
+    window->Button(QStringLiteral("Option"))->trigger();
+    auto* options = window->findChild<core::Options*>(QStringLiteral("Options"));
+    if (!options) return window;
     if (auto* title = options->findChild<QLineEdit*>(QStringLiteral("txtTitle"))) {
         title->clear();
         QTest::keyClicks(title, QStringLiteral("The Baker family"));
