@@ -1,5 +1,6 @@
 #include "core/frmMain.h"
 
+#include "core/About.h"
 #include "core/Autoback.h"
 #include "core/Autorestore.h"
 #include "core/DatabaseUpgrade.h"
@@ -57,6 +58,7 @@ frmMain::frmMain(TallosMod& mod, QWidget* parent) : QMainWindow(parent), m_mod(m
     createMenus();
     createToolbar();
     restoreToolbarArrangement();
+    registerOwnWindows();
 }
 
 frmMain::~frmMain() = default;
@@ -91,8 +93,10 @@ void frmMain::createMenus() {
     showRecentEntries(false);
     for (int n = 0; n < 4; ++n) m_Menfileopen[n]->setVisible(false);
 
-    QMenu* about = menuBar()->addMenu(QStringLiteral("&About"));
+    // A menu title that acts at once when clicked.
+    QAction* about = menuBar()->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
+    connect(about, &QAction::triggered, this, [this] { showAbout(m_mod, this); });
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     createToolsMenu(tools);
@@ -195,7 +199,7 @@ void frmMain::Build_Main_Caption() {
                      QStringLiteral("Build_Main_Caption"), QString(), 0);
         return;
     }
-    setWindowTitle(QStringLiteral("Tallyhold II") + QStringLiteral(" (") + QLatin1Char(' ') + Str(kVersionMajor) +
+    setWindowTitle(productName() + QStringLiteral(" (") + QLatin1Char(' ') + Str(kVersionMajor) +
                    QLatin1Char('.') + Str(kVersionMinor) + QLatin1Char('.') + Str(kVersionRevision) +
                    QStringLiteral(" ) ") + title.toString());
 }
@@ -304,17 +308,12 @@ void frmMain::MenExit_Click() {
 bool frmMain::closeRecordWindows() {
     const auto windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->close();
+    // The settings window and the navigator belong to the folder too: they go with it.
+    closeModelessWindows();
     return m_mdi->subWindowList().isEmpty();
 }
 
-void frmMain::Close_child_windows() {
-    const auto windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        QWidget* w = (*it)->widget();
-        if (w && w->objectName() == QStringLiteral("frmMast")) continue;
-        (*it)->close();
-    }
-    // The modeless windows of their own (the navigator, the settings window), last made first.
+void frmMain::closeModelessWindows() {
     const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         QWidget* w = *it;
@@ -325,6 +324,17 @@ void frmMain::Close_child_windows() {
         if (auto* nav = qobject_cast<frmNav*>(w)) nav->frm.clear();
         w->close();
     }
+}
+
+void frmMain::Close_child_windows() {
+    const auto windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget* w = (*it)->widget();
+        if (w && w->objectName() == QStringLiteral("frmMast")) continue;
+        (*it)->close();
+    }
+    // The modeless windows of their own (the navigator, the settings window), last made first.
+    closeModelessWindows();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

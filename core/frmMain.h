@@ -79,6 +79,8 @@ protected:
 private:
     void createMenus();
     void createToolbar();
+    // Registers the windows of this library (the settings window) in the window factory.
+    void registerOwnWindows();
     void createToolbarButtons();
     void createToolsMenu(QMenu* tools);
     void createGuidesMenu(QMenu* guides);
@@ -90,6 +92,8 @@ private:
     void showRecentEntries(bool visible);
     // Closes every child window with its own save prompts; false when one of them stayed open.
     bool closeRecordWindows();
+    // Closes the modeless windows of the main window (the navigator opening nothing), not frmMast.
+    void closeModelessWindows();
     void Update_Database_Check();   // the version upgrade, run at every opening
 
     void Menopen_Click();
@@ -112,6 +116,7 @@ private:
     bool m_exiting = false;
     WindowFactory m_windows;
     QPointer<QWidget> m_nav;
+    QPointer<QWidget> m_options;
 };
 
 // The main window that a window belongs to (a record window in its area, a tool window of it), or null.

@@ -9,6 +9,7 @@
 #include "core/WebPages.h"
 #include "core/WindowHelpers.h"
 #include "core/frmMain.h"
+#include "core/Options.h"
 #include "core/frmNav.h"
 #include "ui/Dialogs.h"
 #include "ui/Settings.h"
@@ -79,6 +80,23 @@ void Release_toolbar_button(QWidget* window, TallosMod& mod) {
 }
 
 // ---- Toolbar ----
+
+void frmMain::registerOwnWindows() {
+    // One settings window at a time: asking again brings the open one to the front.
+    m_windows.add(QStringLiteral("Options"), [this](const QString&) -> QWidget* {
+        if (m_options) {
+            m_options->raise();
+            m_options->activateWindow();
+            return m_options;
+        }
+        auto* options = new Options(m_mod, this, this);
+        m_options = options;
+        options->move(geometry().center() - QPoint(options->width() / 2, options->height() / 2));
+        options->show();
+        options->activateWindow();
+        return options;
+    });
+}
 
 void frmMain::createToolbarButtons() {
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -283,9 +301,9 @@ void frmMain::createGuidesMenu(QMenu* guides) {
         a->setObjectName(QString::fromLatin1(g.name));
         const QString file = QString::fromLatin1(g.file);
         connect(a, &QAction::triggered, this, [this, file] {
-            const QString folder = findFile(programFolder(), QStringLiteral("Guides"));
-            const QString path = folder.isEmpty() ? QString() : findFile(withSlash(folder), file);
-            if (path.isEmpty()) {
+            // The resolver gives the name as written when nothing matches: the file must be there.
+            const QString path = findFile(withSlash(findFile(programFolder(), QStringLiteral("Guides"))), file);
+            if (!QFileInfo(path).isFile()) {
                 ui::MsgBox(QStringLiteral("The guide ") + programFolder() + QStringLiteral("Guides/") + file +
                                QStringLiteral(" is not installed."),
                            ui::vbExclamation, QStringLiteral("Guide not found"));

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -56,39 +57,59 @@ bool fileIsWritable(const QFileInfo& info) {
     return ::access(file.constData(), W_OK) == 0 && ::access(dir.constData(), W_OK) == 0;
 }
 
-// One descriptor per file for the exclusive mark, never closed: closing any descriptor of a file
-// drops every lock this process holds on it, SQLite's included. The lock is the descriptor's own
-// (open file description), so it conflicts with other programs' marks and not with SQLite's locks.
+// One descriptor per file for the marks, never closed: closing any descriptor of a file drops every
+// lock this process holds on it, SQLite's included. The locks are the descriptor's own (open file
+// description), so they conflict with other programs' marks and not with SQLite's locks. A file
+// that was replaced since (a compacted or restored database) gets a descriptor of its own; the old
+// one stays open for the connections that may still be on the old file.
 int markDescriptor(const QString& path) {
     static auto* descriptors = new std::map<QString, int>;
+    const QByteArray name = QFile::encodeName(path);
     auto it = descriptors->find(path);
-    if (it != descriptors->end()) return it->second;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (it != descriptors->end()) {
+        struct stat held {}, now {};
+        if (::fstat(it->second, &held) != 0 || ::stat(name.constData(), &now) != 0 ||
+            (held.st_dev == now.st_dev && held.st_ino == now.st_ino))
+            return it->second;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) (*descriptors)[path] = fd;
     return fd;
 }
 
-bool markedExclusiveElsewhere(const QString& path) {
+// Whether another program holds a mark (a read lock) on the byte.
+bool byteHeldElsewhere(const QString& path, off_t byte) {
     const int fd = markDescriptor(path);
     if (fd < 0) return false;
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = kExclusiveByte;
+    lock.l_start = byte;
     lock.l_len = 1;
     return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
-void markExclusive(const QString& path, bool on) {
+void markByte(const QString& path, off_t byte, bool on) {
     const int fd = markDescriptor(path);
     if (fd < 0) return;   // without the mark others wait for the lock, then report it
     struct flock lock {};
     lock.l_type = on ? F_RDLCK : F_UNLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = kExclusiveByte;
+    lock.l_start = byte;
     lock.l_len = 1;
     ::fcntl(fd, F_OFD_SETLK, &lock);
 }
+
+// Every open connection marks this byte, so that a program asking for the file exclusively can
+// tell that someone else has it open, even while that one holds no lock of SQLite's.
+constexpr off_t kPresenceByte = kExclusiveByte + 1;
+
+bool openElsewhere(const QString& path) { return byteHeldElsewhere(path, kPresenceByte); }
+void markPresent(const QString& path, bool on) { markByte(path, kPresenceByte, on); }
+
+bool markedExclusiveElsewhere(const QString& path) { return byteHeldElsewhere(path, kExclusiveByte); }
+
+void markExclusive(const QString& path, bool on) { markByte(path, kExclusiveByte, on); }
 
 }  // namespace
 
@@ -306,6 +327,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
             if (auto existing = it->second.lock()) {
                 if (!request.readOnly && existing->m_readOnlyFile) throw makeError(3051, source, {path});
                 if (request.exclusive && !existing->m_exclusive) {
+                    if (openElsewhere(key)) throw makeError(3045, source, {path});
                     existing->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), ErrorContext::Open, source);
                     existing->m_exclusive = true;
                     markExclusive(key, true);
@@ -317,8 +339,16 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     const bool writable = request.create || fileIsWritable(info);
     if (!request.readOnly && !writable) throw makeError(3051, source, {path});
     if (!request.create && info.size() == 0) throw makeError(3343, source, {path});
-    // Held exclusively by another program: said at once. A writer is waited for (configure).
-    if (!request.create && markedExclusiveElsewhere(key)) throw makeError(3051, source, {path});
+    // Held exclusively by another program: said at once. A writer is waited for (configure). The
+    // presence mark is taken before looking, and an exclusive opener marks before it looks for
+    // presence, so of two programs opening at once at least one sees the other.
+    if (!request.create) {
+        markPresent(key, true);
+        if (markedExclusiveElsewhere(key)) {
+            markPresent(key, false);
+            throw makeError(3051, source, {path});
+        }
+    }
 
     std::shared_ptr<Connection> c(new Connection);
     c->m_path = key;
@@ -332,6 +362,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
         if (rc == SQLITE_CANTOPEN) throw makeError(request.readOnly ? 3024 : 3051, source, {path});
         c->raise(rc, ErrorContext::Open, source);
     }
+    if (request.create) markPresent(key, true);
     c->configure(request);
     connections[key] = c;
     return c;
@@ -368,6 +399,8 @@ void Connection::configure(const OpenRequest& request) {
             exec(QStringLiteral("COMMIT"), ErrorContext::Open, source);
             m_exclusive = true;
             markExclusive(m_path, true);
+            // Another program has the file open: exclusive use is refused, as the engine did.
+            if (openElsewhere(m_path)) throw makeError(3045, source, {m_path});
         }
     } catch (const DaoError& e) {
         throw mapOpenError(e);
@@ -389,6 +422,7 @@ Connection::~Connection() {
     m_cache.clear();
     if (m_db) sqlite3_close_v2(m_db);
     if (m_exclusive) markExclusive(m_path, false);
+    if (!m_path.isEmpty()) markPresent(m_path, false);
     auto& connections = registry();
     auto it = connections.find(m_path);
     if (it != connections.end() && it->second.expired()) connections.erase(it);

@@ -126,6 +126,21 @@ void Database::NewPassword(const QString& oldPassword, const QString& newPasswor
     else c.setSystemValue(QStringLiteral("password"), QString(), detail::hashPassword(newPassword));
 }
 
+QStringList Database::IntegrityCheck() {
+    detail::Connection& c = state().conn();
+    QStringList faults;
+    try {
+        detail::Stmt check(c, QStringLiteral("PRAGMA integrity_check"), false, detail::ErrorContext::Query, kSource);
+        while (check.step()) {
+            const QString line = check.text(0);
+            if (line != QLatin1String("ok")) faults << line;
+        }
+    } catch (const DaoError& e) {
+        faults << QString::number(e.number) + QLatin1Char(' ') + e.description;
+    }
+    return faults;
+}
+
 void Database::Close() {
     if (!m_state || m_state->closed) return;
     // The engine closes every recordset of a database with it.

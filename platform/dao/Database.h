@@ -18,6 +18,7 @@
 #include "TableDef.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -67,6 +68,10 @@ public:
 
     // Changes the database password ("" for none); the old one must match (3031).
     void NewPassword(const QString& oldPassword, const QString& newPassword);
+
+    // The engine's check of the whole file: empty when it is sound, else each fault it found (a
+    // file too damaged to be read through gives the error that stopped the check).
+    QStringList IntegrityCheck();
 
     void Close();                     // closing twice is harmless
     bool isOpen() const;

@@ -2,12 +2,14 @@
 // named in SQL, changing tables, transactions, and several openers of one file.
 
 #include "DaoFixture.h"
+#include "FileHolder.h"
 
 #include "dao/Sql.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -73,38 +75,101 @@ TEST_F(DatabaseTest, AReadOnlyFileGives3051UnlessOpenedReadOnly) {
     QFile::setPermissions(file("Ruravar.mdb"), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// Run in a second process by the test below: holds a database open exclusively until told to stop.
+// Run in a second process by the tests below: holds a database open, exclusively or shared, until
+// told to stop.
 TEST(DaoLockHelper, HoldExclusive) {
-    const QString target = qEnvironmentVariable("DAO_LOCK_FILE");
-    if (target.isEmpty()) GTEST_SKIP() << "only run as the helper process of ExclusiveHolderGives3051";
-    auto holder = dao::OpenDatabase(target, true);
-    QFile ready(target + QStringLiteral(".ready"));
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(target + QStringLiteral(".release")) && timer.elapsed() < 60000) QThread::msleep(20);
+    test::holdWhileAsked("DAO_LOCK_FILE", [](const QString& f) { return dao::OpenDatabase(f, true); });
+}
+TEST(DaoLockHelper, HoldShared) {
+    test::holdWhileAsked("DAO_SHARED_FILE", [](const QString& f) { return dao::OpenDatabase(f); });
 }
 
 TEST_F(DatabaseTest, AFileHeldExclusivelyByAnotherProcessGives3051) {
     db.reset();
-    QProcess helper;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DAO_LOCK_FILE"), file("Ruravar.mdb"));
-    helper.setProcessEnvironment(env);
-    helper.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DaoLockHelper.HoldExclusive")});
-    ASSERT_TRUE(helper.waitForStarted());
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(file("Ruravar.mdb.ready")) && timer.elapsed() < 30000) QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(file("Ruravar.mdb.ready")));
+    test::FileHolder other("DaoLockHelper.HoldExclusive", "DAO_LOCK_FILE", file("Ruravar.mdb"));
+    ASSERT_TRUE(other.holding());
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("Ruravar.mdb")); }), 3051);
-    QFile release(file("Ruravar.mdb.release"));
-    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
-    release.close();
-    ASSERT_TRUE(helper.waitForFinished(30000));
+    other.release();
     auto again = dao::OpenDatabase(file("Ruravar.mdb"));
     EXPECT_EQ(count(*again, QStringLiteral("MasterIndex")), 3);
+}
+
+// A program that has the file open holds no lock between statements; exclusive use is refused all
+// the same, and granted once it has closed the file. Shared use beside it stays possible.
+TEST_F(DatabaseTest, ExclusiveUseOfAFileOpenElsewhereGives3045) {
+    db.reset();
+    test::FileHolder other("DaoLockHelper.HoldShared", "DAO_SHARED_FILE", file("Ruravar.mdb"));
+    ASSERT_TRUE(other.holding());
+    try {
+        dao::OpenDatabase(file("Ruravar.mdb"), true);
+        ADD_FAILURE() << "opened exclusively a file another program has open";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number, 3045);
+        EXPECT_EQ(e.description, QStringLiteral("Could not use '") + QFileInfo(file("Ruravar.mdb")).canonicalFilePath() +
+                                     QStringLiteral("'; file already in use."));
+    }
+    {
+        // Shared beside it is fine, and asking for exclusive use of that connection is refused too.
+        auto shared = dao::OpenDatabase(file("Ruravar.mdb"));
+        EXPECT_EQ(count(*shared, QStringLiteral("MasterIndex")), 3);
+        EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("Ruravar.mdb"), true); }), 3045);
+    }
+    other.release();
+    auto mine = dao::OpenDatabase(file("Ruravar.mdb"), true);
+    EXPECT_EQ(count(*mine, QStringLiteral("MasterIndex")), 3);
+}
+
+// A file replaced while this program ran (compacted, restored) is marked afresh: a program that
+// opens the new file exclusively still sees this one there.
+TEST_F(DatabaseTest, AReplacedFileIsMarkedAfresh) {
+    db.reset();
+    dao::OpenDatabase(file("Ruravar.mdb")).reset();   // the marks' descriptor is on the first file
+    const QString copy = file("Copy.mdb");
+    dao::CompactDatabase(file("Ruravar.mdb"), copy);
+    ASSERT_TRUE(QFile::remove(file("Ruravar.mdb")));
+    ASSERT_TRUE(QFile::rename(copy, file("Ruravar.mdb")));
+    auto open = dao::OpenDatabase(file("Ruravar.mdb"));
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DAO_EXCLUSIVE_TRY"), file("Ruravar.mdb"));
+    helper.setProcessEnvironment(env);
+    helper.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DaoLockHelper.TryExclusive")});
+    ASSERT_TRUE(helper.waitForFinished(30000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    QFile answer(file("Ruravar.mdb.answer"));
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(answer.readAll(), QByteArray("3045"));
+}
+
+// Run in a second process by the test above: tries exclusive use and writes down the error number.
+TEST(DaoLockHelper, TryExclusive) {
+    const QString target = qEnvironmentVariable("DAO_EXCLUSIVE_TRY");
+    if (target.isEmpty()) GTEST_SKIP() << "only run as the helper process of AReplacedFileIsMarkedAfresh";
+    int number = 0;
+    try {
+        dao::OpenDatabase(target, true);
+    } catch (const dao::DaoError& e) {
+        number = e.number;
+    }
+    QFile answer(target + QStringLiteral(".answer"));
+    ASSERT_TRUE(answer.open(QIODevice::WriteOnly));
+    answer.write(QByteArray::number(number));
+}
+
+TEST_F(DatabaseTest, IntegrityCheckFindsNothingInASoundFileAndFaultsInADamagedOne) {
+    db->Execute(QStringLiteral("Create Table Notes (Id Long, Note Memo)"));
+    db->Execute(QStringLiteral("Create Index NotesId On Notes (Id)"));
+    for (int i = 0; i < 400; ++i)
+        db->Execute(QStringLiteral("Insert Into Notes (Id, Note) Values (?, ?)"), {i, QString(300, QLatin1Char('n'))});
+    EXPECT_TRUE(db->IntegrityCheck().isEmpty());
+    db.reset();
+    QFile raw(file("Ruravar.mdb"));
+    ASSERT_TRUE(raw.open(QIODevice::ReadWrite));
+    raw.seek(raw.size() / 2);
+    raw.write(QByteArray(static_cast<int>(raw.size() / 4), '\x5a'));
+    raw.close();
+    auto damaged = dao::OpenDatabase(file("Ruravar.mdb"));
+    EXPECT_FALSE(damaged->IntegrityCheck().isEmpty());
 }
 
 TEST_F(DatabaseTest, APasswordIsCheckedAtOpenAndKeptInTheFile) {

@@ -1,9 +1,7 @@
 // The general record window of the 1851 census in the main window, with a household typed into its
 // grid as the user types it (names split and capitalised, the census year and birth years given).
 
-#include "../Scene.h"
-#include "core/TallosMod.h"
-#include "core/frmMain.h"
+#include "MainProgram.h"
 #include "grid/Grid.h"
 #include "records/frmGrid.h"
 
@@ -23,14 +21,11 @@ void typeRow(grid::Grid* grid, const QList<std::pair<QString, QString>>& cells) 
 }
 
 QWidget* recordWindow(screenshots::Stage& stage) {
-    QApplication::setApplicationName(QStringLiteral("TallosII"));
-    auto& mod = stage.keep(std::make_unique<core::TallosMod>());
-    mod.End_program = [] {};
-    auto& window = stage.keep(std::make_unique<core::frmMain>(mod));
-    if (!window.Form_Load()) return nullptr;
-    window.showMaximized();
-    records::frmGrid* records = records::openGridWindow(mod, QStringLiteral("C5"), window.mdiArea());
-    if (!records) return &window;
+    const screenshots::MainProgram program = screenshots::startMainProgram(stage);
+    core::frmMain* window = program.window;
+    if (!window) return nullptr;
+    records::frmGrid* records = records::openGridWindow(*program.mod, QStringLiteral("C5"), window->mdiArea());
+    if (!records) return window;
     grid::Grid* grid = records->Grid();
     const QList<QList<std::pair<QString, QString>>> household = {
         {{"Householdref", "H1"}, {"Parish", "Tenterden"}, {"County", "ken"}, {"Fullname", "william thomas baker"},
@@ -45,7 +40,7 @@ QWidget* recordWindow(screenshots::Stage& stage) {
     for (const auto& row : household) typeRow(grid, row);
     records->Form_Activate();
     grid->setLeftCol(grid->Columns().indexOf(QStringLiteral("County")));   // the names in view
-    return &window;
+    return window;
 }
 
 const bool added = screenshots::addScene(QStringLiteral("record-window.png"),

@@ -1,0 +1,518 @@
+// The main window's settings window, About box, Tools and Guides menus, driven as a user would, and
+// each setting followed to where it takes effect.
+
+#include "ScriptedDialogs.h"
+#include "core/About.h"
+#include "core/Messages.h"
+#include "core/Options.h"
+#include "core/TallosMod.h"
+#include "core/Version.h"
+#include "core/WebPages.h"
+#include "core/WindowHelpers.h"
+#include "core/cby.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "dao/Sql.h"
+#include "grid/Grid.h"
+#include "records/MainWindowFixture.h"
+#include "ui/Settings.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest/QTest>
+
+namespace {
+
+using test::MainWindowTest;
+
+class MainCommandsTest : public MainWindowTest {
+protected:
+    core::Options* options() { return main().findChild<core::Options*>(QStringLiteral("Options")); }
+    core::Options& openOptions() {
+        click(QStringLiteral("Option"));
+        core::Options* w = options();
+        if (!w) throw std::runtime_error("the settings window did not open");
+        return *w;
+    }
+    template <typename T>
+    T* in(QWidget& w, const QString& name) {
+        T* child = w.findChild<T*>(name);
+        if (!child) ADD_FAILURE() << "no control " << name.toStdString();
+        return child;
+    }
+    void setSetting(const QString& field, const QVariant& value) {
+        mod().rsMasterKeys->Edit();
+        mod().rsMasterKeys->Fields(field).setValue(value);
+        mod().rsMasterKeys->Update();
+    }
+    QVariant setting(const QString& field) { return mod().settingsValue(field); }
+    static void pressButton(QWidget& w, const char* name) { w.findChild<QPushButton*>(QLatin1String(name))->click(); }
+};
+
+TEST_F(MainCommandsTest, OptionsButtonOpensTheWindowPressedAndItsUnloadReleasesIt) {
+    core::Options& w = openOptions();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isModal());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Options - ") + dataFolder());
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("Option")});
+    auto* tabs = in<QTabWidget>(w, QStringLiteral("SSTab1"));
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Function Keys", "Dates", "Capitals", "Title", "Sources"}));
+    // Asking again brings the same window forward.
+    click(QStringLiteral("Option"));
+    EXPECT_EQ(main().findChildren<core::Options*>().size(), 1);
+    pressButton(w, "cmdExit");
+    QApplication::processEvents();
+    EXPECT_EQ(options(), nullptr);
+    EXPECT_TRUE(pressed().isEmpty());
+}
+
+TEST_F(MainCommandsTest, FunctionKeyTextsAreSavedAndTypedByTheKeys) {
+    setSetting(QStringLiteral("FunctionF3"), QStringLiteral("old"));
+    core::Options& w = openOptions();
+    auto* f3 = in<QLineEdit>(w, QStringLiteral("Text1(2)"));
+    EXPECT_EQ(f3->text(), QStringLiteral("old"));
+    EXPECT_EQ(f3->maxLength(), 100);
+    f3->clear();
+    QTest::keyClicks(f3, QStringLiteral("  O'Brien of Leeds"));
+    QTest::keyClicks(in<QLineEdit>(w, QStringLiteral("Text1(11)")), QStringLiteral("Twelve"));
+    pressButton(w, "cmdSave");
+    QApplication::processEvents();
+    EXPECT_EQ(setting(QStringLiteral("FunctionF3")).toString(), QStringLiteral("  O'Brien of Leeds"));
+    EXPECT_EQ(setting(QStringLiteral("FunctionF12")).toString(), QStringLiteral("Twelve"));
+    // F3 in a box now types the text without its leading blanks.
+    QLineEdit box;
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    QApplication::processEvents();
+    core::Send_function_key(mod(), 114);
+    EXPECT_EQ(box.text(), QStringLiteral("O'Brien of Leeds"));
+}
+
+TEST_F(MainCommandsTest, ExitDropsTheEdits) {
+    setSetting(QStringLiteral("FunctionF1"), QStringLiteral("kept"));
+    core::Options& w = openOptions();
+    auto* f1 = in<QLineEdit>(w, QStringLiteral("Text1(0)"));
+    f1->clear();
+    QTest::keyClicks(f1, QStringLiteral("dropped"));
+    in<QCheckBox>(w, QStringLiteral("Check1(0)"))->click();
+    const QVariant surname = setting(QStringLiteral("Optsurname"));
+    pressButton(w, "cmdExit");
+    QApplication::processEvents();
+    EXPECT_EQ(setting(QStringLiteral("FunctionF1")).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(setting(QStringLiteral("Optsurname")), surname);
+}
+
+// With Optdate "G" but the stored parts of the medium preset, GEDCOM is selected at first and the
+// Dates tab then shows Medium.
+TEST_F(MainCommandsTest, DatePresetFollowsTheStoredPartsWhenTheTabOpens) {
+    setSetting(QStringLiteral("Optdate"), QStringLiteral("G"));
+    setSetting(QStringLiteral("Optdayformat"), QStringLiteral("dd"));
+    setSetting(QStringLiteral("Optdatedelim"), QStringLiteral("/"));
+    setSetting(QStringLiteral("Optmonthformat"), QStringLiteral("mmm"));
+    core::Options& w = openOptions();
+    EXPECT_TRUE(in<QRadioButton>(w, QStringLiteral("Optdate(0)"))->isChecked());
+    in<QTabWidget>(w, QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    EXPECT_TRUE(in<QRadioButton>(w, QStringLiteral("Optdate(2)"))->isChecked());
+    EXPECT_FALSE(in<QRadioButton>(w, QStringLiteral("Optdate(0)"))->isChecked());
+}
+
+TEST_F(MainCommandsTest, ChosenDatePresetShowsItsSampleAndReachesTheNextRecordWindow) {
+    const struct { int option; const char* sample; const char* day; const char* delim; const char* month; } kCases[] = {
+        {0, "18 Apr 1997", "d", " ", "mmm"},
+        {1, "18/04/1997", "d", "/", "mm"},
+        {2, "18/Apr/1997", "dd", "/", "mmm"},
+        {3, "18 April 1997", "dd", " ", "mmmm"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.sample);
+        core::Options& w = openOptions();
+        w.today = [] { return QDate(1997, 4, 18); };
+        in<QTabWidget>(w, QStringLiteral("SSTab1"))->setCurrentIndex(1);
+        in<QRadioButton>(w, QStringLiteral("Optdate(%1)").arg(c.option))->click();
+        EXPECT_EQ(in<QLabel>(w, QStringLiteral("lblSample"))->text(), QString::fromLatin1(c.sample));
+        pressButton(w, "cmdSave");
+        QApplication::processEvents();
+        EXPECT_EQ(setting(QStringLiteral("Optdayformat")).toString(), QLatin1String(c.day));
+        EXPECT_EQ(setting(QStringLiteral("Optdatedelim")).toString(), QLatin1String(c.delim));
+        EXPECT_EQ(setting(QStringLiteral("Optmonthformat")).toString(), QLatin1String(c.month));
+        click(QStringLiteral("Court"));
+        ASSERT_NE(activeGrid(), nullptr);
+        QString typed = QStringLiteral("18 4 1997");
+        EXPECT_EQ(activeGrid()->Alldates().FormatDate(typed), QString::fromLatin1(c.sample));
+        main().Close_child_windows();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MainCommandsTest, CapitalsAreSavedAndTheFontButtonsSetTheCertificateFont) {
+    setSetting(QStringLiteral("Optsurname"), 0);
+    setSetting(QStringLiteral("Optcapital"), 0);
+    core::Options& w = openOptions();
+    in<QCheckBox>(w, QStringLiteral("Check1(0)"))->click();
+    in<QCheckBox>(w, QStringLiteral("Check1(1)"))->click();
+    ui::FontChoice chosen;
+    chosen.name = QStringLiteral("DejaVu Serif");
+    chosen.size = 11.4;
+    chosen.bold = true;
+    dialogs().fontNext(chosen);
+    pressButton(w, "cmdFont");
+    EXPECT_EQ(mod().font.Font_name, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(mod().font.Font_size, 11);
+    EXPECT_EQ(mod().font.Font_bold, -1);
+    EXPECT_EQ(mod().font.Font_italic, 0);
+    // A cancelled font dialog changes nothing.
+    dialogs().cancelNext();
+    pressButton(w, "cmdFont");
+    EXPECT_EQ(mod().font.Font_name, QStringLiteral("DejaVu Serif"));
+    pressButton(w, "cmdSave");
+    QApplication::processEvents();
+    EXPECT_NE(setting(QStringLiteral("Optsurname")).toInt(), 0);
+    EXPECT_NE(setting(QStringLiteral("Optcapital")).toInt(), 0);
+    // The font is written to the user's settings when the main window closes.
+    main().close();
+    EXPECT_EQ(ui::GetSetting(QStringLiteral("Tallosii"), QStringLiteral("Font"), QStringLiteral("Name")),
+              QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(ui::GetSetting(QStringLiteral("Tallosii"), QStringLiteral("Font"), QStringLiteral("Bold")),
+              QStringLiteral("True"));
+    ASSERT_TRUE(mod().Open_master());
+    mod().Open_settings();
+}
+
+TEST_F(MainCommandsTest, DefaultFontPutsTheFirstFontBack) {
+    mod().font.Font_name = QStringLiteral("Other");
+    mod().font.Font_size = 14;
+    mod().font.Font_italic = -1;
+    core::Options& w = openOptions();
+    pressButton(w, "cmdDefault");
+    EXPECT_EQ(mod().font.Font_name, QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(mod().font.Font_size, 8);
+    EXPECT_EQ(mod().font.Font_italic, 0);
+    // A font dialog that hands back no name gives the default font too.
+    mod().font.Font_name = QStringLiteral("Other");
+    ui::FontChoice none;
+    none.name.clear();
+    dialogs().fontNext(none);
+    pressButton(w, "cmdFont");
+    EXPECT_EQ(mod().font.Font_name, QStringLiteral("MS Sans Serif"));
+}
+
+TEST_F(MainCommandsTest, TitleChangesTheCaptionAtEveryKeystrokeAndIsSaved) {
+    core::Options& w = openOptions();
+    auto* title = in<QLineEdit>(w, QStringLiteral("txtTitle"));
+    title->clear();
+    const QString version = core::Str(core::kVersionMajor) + QLatin1Char('.') + core::Str(core::kVersionMinor) +
+                            QLatin1Char('.') + core::Str(core::kVersionRevision);
+    QTest::keyClicks(title, QStringLiteral("M"));
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("Tallyhold II (") + version + QStringLiteral(") M"));
+    QTest::keyClicks(title, QStringLiteral("y family"));
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("Tallyhold II (") + version + QStringLiteral(") My family"));
+    title->clear();
+    QTest::keyClicks(title, QString(31, QLatin1Char('t')));
+    EXPECT_EQ(title->text(), QString(30, QLatin1Char('t')));
+    pressButton(w, "cmdSave");
+    QApplication::processEvents();
+    EXPECT_EQ(setting(QStringLiteral("Opttitle")).toString(), QString(30, QLatin1Char('t')));
+}
+
+TEST_F(MainCommandsTest, ExitPutsTheCaptionAndTheToolbarBack) {
+    setSetting(QStringLiteral("Opttoolbar"), 0);
+    main().Build_Main_Caption();
+    const QString caption = main().windowTitle();
+    core::Options& w = openOptions();
+    QTest::keyClicks(in<QLineEdit>(w, QStringLiteral("txtTitle")), QStringLiteral(" more"));
+    in<QRadioButton>(w, QStringLiteral("Optplace(3)"))->click();
+    EXPECT_EQ(main().toolBarArea(main().toolbar()), Qt::RightToolBarArea);
+    pressButton(w, "cmdExit");
+    QApplication::processEvents();
+    EXPECT_EQ(main().windowTitle(), caption);
+    EXPECT_EQ(main().toolBarArea(main().toolbar()), Qt::TopToolBarArea);
+    EXPECT_EQ(setting(QStringLiteral("Opttoolbar")).toInt(), 0);
+}
+
+TEST_F(MainCommandsTest, ToolbarPlaceMovesAtOnceAndIsSaved) {
+    const struct { int option; Qt::ToolBarArea area; } kCases[] = {
+        {2, Qt::LeftToolBarArea}, {1, Qt::BottomToolBarArea}, {3, Qt::RightToolBarArea}, {0, Qt::TopToolBarArea}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.option);
+        core::Options& w = openOptions();
+        in<QRadioButton>(w, QStringLiteral("Optplace(%1)").arg(c.option))->click();
+        // Before Save and Exit.
+        EXPECT_EQ(main().toolBarArea(main().toolbar()), c.area);
+        pressButton(w, "cmdSave");
+        QApplication::processEvents();
+        EXPECT_EQ(setting(QStringLiteral("Opttoolbar")).toInt(), c.option);
+        EXPECT_EQ(main().toolBarArea(main().toolbar()), c.area);
+    }
+}
+
+TEST_F(MainCommandsTest, SourcesListTheRecordTypesAndTakeANewDescription) {
+    core::Options& w = openOptions();
+    in<QTabWidget>(w, QStringLiteral("SSTab1"))->setCurrentIndex(4);
+    auto* grid = in<grid::Grid>(w, QStringLiteral("Grid"));
+    auto rs = mod().dbMaster->OpenRecordset(
+        QStringLiteral("Select Count(*) From Control Where Code Not In ('ZZ', 'MK', 'MS', 'MU')"));
+    const long expected = rs->Fields(0).Value().toLongLong();
+    ASSERT_GT(expected, 40);
+    ASSERT_NE(grid->model(), nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), expected);
+    EXPECT_EQ(grid->model()->columnCount(), 1);
+    for (long row = 0; row < expected; ++row) {
+        const QString d = grid->model()->index(row, 0).data().toString();
+        EXPECT_NE(d, QStringLiteral("MS")) << row;
+    }
+    // Overtyping the first description and saving changes that row.
+    auto first = mod().dbMaster->OpenRecordset(
+        QStringLiteral("Select Description From Control Where Code Not In ('ZZ', 'MK', 'MS', 'MU')"));
+    const QString before = first->Fields(0).Value().toString();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("O'Brien's papers"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    pressButton(w, "cmdSave");
+    QApplication::processEvents();
+    auto after = mod().dbMaster->OpenRecordset(QStringLiteral("Select Count(*) From Control Where Description = ") +
+                                               dao::quote(QStringLiteral("O'Brien's papers")));
+    EXPECT_EQ(after->Fields(0).Value().toLongLong(), 1) << before.toStdString();
+}
+
+TEST_F(MainCommandsTest, CloseChildWindowsClosesTheSettingsWindowToo) {
+    openOptions();
+    click(QStringLiteral("Court"));
+    QApplication::processEvents();
+    EXPECT_EQ(options(), nullptr);
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("Court")});
+}
+
+// The window belongs to the data folder it was opened on: a change of folder closes it unsaved.
+TEST_F(MainCommandsTest, ChangingTheDataFolderClosesTheSettingsWindow) {
+    setSetting(QStringLiteral("FunctionF1"), QStringLiteral("kept"));
+    core::Options& w = openOptions();
+    in<QLineEdit>(w, QStringLiteral("Text1(0)"))->setText(QStringLiteral("other"));
+    main().findChild<QAction*>(QStringLiteral("Mendefault"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(options(), nullptr);
+    EXPECT_EQ(setting(QStringLiteral("FunctionF1")).toString(), QStringLiteral("kept"));
+}
+
+TEST_F(MainCommandsTest, AboutShowsTheProductAndEditsTheUser) {
+    {
+        auto rs = mod().dbMaster->OpenRecordset(QStringLiteral("Masteruser"), dao::dbOpenTable);
+        if (rs->isEOF()) rs->AddNew();
+        else rs->Edit();
+        rs->Fields(QStringLiteral("Reguser")).setValue(QStringLiteral("Mary Smith"));
+        rs->Update();
+    }
+    core::About box(mod(), &main());
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Tallyhold II from Orlwen"));
+    EXPECT_EQ(in<QLabel>(box, QStringLiteral("lblVersion"))->text(),
+              QStringLiteral("Version %1.%2.%3").arg(core::kVersionMajor).arg(core::kVersionMinor).arg(core::kVersionRevision));
+    auto* user = in<QLineEdit>(box, QStringLiteral("Reguser"));
+    EXPECT_EQ(user->text(), QStringLiteral("Mary Smith"));
+    user->clear();
+    QTest::keyClicks(user, QStringLiteral("Sean O'Brien"));
+    in<QPlainTextEdit>(box, QStringLiteral("Regaddress"))->setPlainText(QStringLiteral("1 High St\nLeeds"));
+    QTest::keyClicks(in<QLineEdit>(box, QStringLiteral("Regemail")), QStringLiteral("sean@example.org"));
+    pressButton(box, "cmdUpdate");
+    EXPECT_TRUE(dialogs().shown().empty());
+    auto rs = mod().dbMaster->OpenRecordset(QStringLiteral("Masteruser"), dao::dbOpenTable);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Reguser")).Value().toString(), QStringLiteral("Sean O'Brien"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Regaddress")).Value().toString(), QStringLiteral("1 High St\nLeeds"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Regemail")).Value().toString(), QStringLiteral("sean@example.org"));
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+TEST_F(MainCommandsTest, AboutMenuOpensTheBoxModally) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<core::About*>(QApplication::activeModalWidget());
+        seen = box != nullptr;
+        if (box) box->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    main().findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    EXPECT_TRUE(seen);
+}
+
+// ---- Tools ----
+
+class ToolsTest : public MainCommandsTest {
+protected:
+    void SetUp() override {
+        MainCommandsTest::SetUp();
+        mod().App_folder = file(QStringLiteral("Program/"));
+        QDir().mkpath(mod().App_folder);
+    }
+    void install(const char* program) {
+        QFile f(mod().App_folder + QLatin1String(program));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    void trigger(const char* name) { main().findChild<QAction*>(QLatin1String(name))->trigger(); }
+    std::vector<test::ShownBox> started() { return dialogs().shownOf(test::Shown::StartProgram); }
+};
+
+// Each command: its question and answer, the program it starts and whether the main window goes.
+TEST_F(ToolsTest, EachCommandAsksThenStartsItsProgram) {
+    const struct {
+        const char* menu;
+        const char* title;
+        ui::Answer answer;
+        const char* program;   // empty: nothing starts
+        const char* argument;
+        bool closes;
+    } kCases[] = {
+        {"Mennewdb", "Create new databases", ui::Answer::OK, "Basemaker", "--ask", false},
+        {"Mentalzip", "Close Tallyhold", ui::Answer::No, "Talzip", "", false},
+        {"Mencompact", "Close Tallyhold", ui::Answer::No, "", "", false},
+        {"Menmigrate", "Migration version 1 databases to version 2", ui::Answer::No, "", "", false},
+        {"Mentalzip", "Close Tallyhold", ui::Answer::Yes, "Talzip", "", true},
+        {"Mencompact", "Close Tallyhold", ui::Answer::Yes, "Squeezer", "", true},
+        {"Menmigrate", "Migration version 1 databases to version 2", ui::Answer::Yes, "Tallyshift", "", true},
+    };
+    for (const char* p : {"Basemaker", "Talzip", "Squeezer", "Tallyshift"}) install(p);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.menu) + (c.answer == ui::Answer::Yes ? " yes" : " no"));
+        dialogs().clearShown();
+        m_exits = 0;
+        main().show();   // again, after a command closed it
+        ASSERT_TRUE(mod().dbMaster || mod().Open_master());
+        if (!mod().rsMasterKeys) mod().Open_settings();
+        click(QStringLiteral("Court"));
+        dialogs().answerNext(c.answer);
+        trigger(c.menu);
+        ASSERT_FALSE(dialogs().shown().empty());
+        EXPECT_EQ(dialogs().shown()[0].title, QString::fromLatin1(c.title));
+        const auto programs = started();
+        if (*c.program) {
+            ASSERT_EQ(programs.size(), 1u);
+            EXPECT_EQ(programs[0].text, mod().App_folder + QLatin1String(c.program));
+            EXPECT_EQ(programs[0].arguments, *c.argument ? QStringList{QString::fromLatin1(c.argument)} : QStringList{});
+        } else {
+            EXPECT_TRUE(programs.empty());
+        }
+        EXPECT_EQ(m_exits, c.closes ? 1 : 0);
+        // Closing the main program closes its windows and its master database first.
+        EXPECT_EQ(main().mdiArea()->subWindowList().isEmpty(), c.closes);
+        EXPECT_EQ(mod().dbMaster == nullptr, c.closes);
+        main().Close_child_windows();
+    }
+}
+
+TEST_F(ToolsTest, AMissingProgramIsNamedInTheNotFoundBox) {
+    const struct { const char* menu; ui::Answer answer; const char* program; } kCases[] = {
+        {"Mennewdb", ui::Answer::OK, "Basemaker"},
+        {"Mentalzip", ui::Answer::No, "Talzip"},
+        {"Menmigrate", ui::Answer::Yes, "Tallyshift"},
+        {"Mencompact", ui::Answer::Yes, "Squeezer"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.program);
+        dialogs().clearShown();
+        m_exits = 0;
+        dialogs().answerNext(c.answer);
+        dialogs().answerNext(ui::Answer::OK);
+        trigger(c.menu);
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        const test::ShownBox& box = dialogs().shown()[1];
+        EXPECT_EQ(box.title, QStringLiteral("Not found"));
+        EXPECT_EQ(box.icon, ui::Icon::Critical);
+        EXPECT_EQ(box.text, QStringLiteral("Cannot find the ") + QLatin1String(c.program) +
+                                QStringLiteral(", make sure it exists in the same folder as Tallyhold"));
+        EXPECT_TRUE(started().empty());
+    }
+    // Migrate without its program leaves the main program open; Compact had closed it already.
+    EXPECT_EQ(m_exits, 1);
+}
+
+// The programs the menu starts are built beside the main program.
+TEST_F(ToolsTest, TheSiblingProgramsAreBuiltBesideTheMainProgram) {
+    mod().App_folder = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).canonicalPath() + '/';
+    for (const char* p : {"TallosII", "Basemaker", "Talzip", "Squeezer", "Tallyshift"})
+        EXPECT_TRUE(QFileInfo(mod().App_folder + QLatin1String(p)).isExecutable()) << p;
+    dialogs().answerNext(ui::Answer::OK);
+    trigger("Mennewdb");
+    ASSERT_EQ(started().size(), 1u);
+    EXPECT_EQ(started()[0].text, mod().App_folder + QStringLiteral("Basemaker"));
+}
+
+TEST_F(ToolsTest, WebPagesSayTheInternetIsNeededThenOpenTheirAddress) {
+    const struct { const char* menu; QString address; } kCases[] = {
+        {"Menwww(0)", core::kHomePage}, {"Menwww(1)", core::kNewsPage}, {"Menwww(2)", core::kTechnicalPage}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.menu);
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        trigger(c.menu);
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Connect to the Internet is required"));
+        EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Accessing the world wide web"));
+        EXPECT_EQ(dialogs().shown()[1].kind, test::Shown::OpenDocument);
+        EXPECT_EQ(dialogs().shown()[1].text, c.address);
+    }
+}
+
+// ---- Guides ----
+
+TEST_F(ToolsTest, EachGuideOpensItsFileAndAMissingOneIsNamed) {
+    const struct { const char* caption; const char* file; } kGuides[] = {
+        {"&User Manual", "User Manual.pdf"},
+        {"&Import Export Step By Step", "Import-Export Step By Step.pdf"},
+        {"&Frequently Asked Questions (FAQ)", "FAQ.pdf"},
+        {"&Migration Step By Step", "Migrate Step By Step.pdf"},
+        {"&New Databases Step By Step", "New Databases Step By Step.pdf"},
+        {"&GEDCOM Step By Step", "GEDCOM Step By Step.pdf"},
+        {"&Applying Updates", "Installing a new version Step By Step.pdf"},
+        {"&LDS Companion Step By Step", "LDS to Tallyhold Step By Step.pdf"},
+        {"&Compact Step By Step", "Compact Step By Step.pdf"},
+        {"Pu&blishing your index", "Publish Your Index.pdf"},
+    };
+    auto* menu = main().findChild<QMenu*>(QStringLiteral("mnuGuides"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 10);
+    QDir().mkpath(mod().App_folder + QStringLiteral("Guides"));
+    for (int i = 0; i < 10; ++i) {
+        const auto& g = kGuides[i];
+        SCOPED_TRACE(g.file);
+        QAction* entry = menu->actions()[i];
+        EXPECT_EQ(entry->text(), QString::fromLatin1(g.caption));
+        const QString path = mod().App_folder + QStringLiteral("Guides/") + QLatin1String(g.file);
+        // Missing: a box names the file.
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        entry->trigger();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].kind, test::Shown::MessageBox);
+        EXPECT_TRUE(dialogs().shown()[0].text.contains(path)) << dialogs().shown()[0].text.toStdString();
+        // There: the desktop opens it.
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.close();
+        dialogs().clearShown();
+        entry->trigger();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].kind, test::Shown::OpenDocument);
+        EXPECT_EQ(dialogs().shown()[0].text, path);
+    }
+}
+
+}  // namespace

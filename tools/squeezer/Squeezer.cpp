@@ -1,0 +1,153 @@
+#include "squeezer/Squeezer.h"
+
+#include "core/PublishedIndex.h"
+#include "dao/Database.h"
+#include "dao/Workspace.h"
+#include "files/ReplaceFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace squeezer {
+
+namespace {
+
+// Error numbers of a file that another program has open, or holds exclusively.
+bool inUseError(int number) { return number == 3045 || number == 3051 || number == 3356 || number == 3196; }
+
+struct Held {
+    FileReport* report = nullptr;
+    QString path;
+    QString connect;
+    std::unique_ptr<dao::Database> db;
+};
+
+// Opens a database for exclusive use; a password-protected file is tried with the published
+// index's password, the only one the system gives its files.
+std::unique_ptr<dao::Database> openExclusive(const QString& path, QString& connect) {
+    try {
+        return dao::OpenDatabase(path, true, false);
+    } catch (const dao::DaoError& e) {
+        if (e.number != 3031) throw;
+    }
+    connect = core::publishedIndexConnect();
+    return dao::OpenDatabase(path, true, false, connect);
+}
+
+QString sizeText(qint64 bytes) { return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024); }
+
+// Writes the compacted copy beside the database and puts it in place, while the database is still
+// held: anyone opening the file from then on finds the compacted one.
+void compactOne(Held& h) {
+    FileReport& r = *h.report;
+    r.details = h.db->IntegrityCheck();
+    if (!r.details.isEmpty()) {
+        r.outcome = Outcome::Damaged;
+        return;
+    }
+    QString temp;
+    {
+        QTemporaryFile name(files::temporaryPattern(h.path));
+        if (!name.open()) {
+            r.details << QStringLiteral("No temporary file could be made beside it (%1)").arg(name.errorString());
+            return;
+        }
+        temp = name.fileName();
+    }   // removed again: the copy must be written to a name that is free
+    struct RemoveTemp {
+        QString path;
+        ~RemoveTemp() { if (!path.isEmpty()) QFile::remove(path); }
+    } cleanup{temp};
+    try {
+        dao::CompactDatabase(h.path, temp, {}, 0, h.connect);
+        auto copy = dao::OpenDatabase(temp, false, true, h.connect);
+        const QStringList faults = copy->IntegrityCheck();
+        copy->Close();
+        if (!faults.isEmpty()) {
+            r.details << QStringLiteral("The compacted copy failed its check; the database was left as it was.") << faults;
+            return;
+        }
+    } catch (const dao::DaoError& e) {
+        r.details << QString::number(e.number) + QLatin1Char(' ') + e.description;
+        return;
+    }
+    // A file without free pages can come out a page longer; the one there is kept.
+    if (QFileInfo(temp).size() >= r.before) {
+        r.outcome = Outcome::Unchanged;
+        return;
+    }
+    if (!files::renameOver(temp, h.path)) {
+        r.details << QStringLiteral("The compacted copy could not replace it (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
+        return;
+    }
+    cleanup.path.clear();
+    files::syncFileSystemOf(h.path);
+    r.outcome = Outcome::Compacted;
+}
+
+}  // namespace
+
+QStringList databasesOf(const QString& folder) {
+    QStringList names;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (info.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0) names << info.fileName();
+    return names;
+}
+
+FolderReport compactFolder(const QString& folder) {
+    FolderReport report;
+    const QDir dir(folder);
+    const QStringList names = databasesOf(folder);
+    report.files.resize(names.size());
+    std::vector<Held> held;
+    for (int i = 0; i < names.size(); ++i) {
+        FileReport& r = report.files[i];
+        r.file = names[i];
+        const QString path = dir.filePath(names[i]);
+        r.before = r.after = QFileInfo(path).size();
+        Held h{&r, path, {}, nullptr};
+        try {
+            h.db = openExclusive(path, h.connect);
+            held.push_back(std::move(h));
+        } catch (const dao::DaoError& e) {
+            r.outcome = inUseError(e.number) ? Outcome::InUse : Outcome::Failed;
+            r.details << QString::number(e.number) + QLatin1Char(' ') + e.description;
+            if (r.outcome == Outcome::InUse) report.refused = true;
+        }
+    }
+    if (report.refused) {
+        for (Held& h : held) h.report->outcome = Outcome::NotStarted;
+        return report;   // every database held here is let go as it is
+    }
+    for (Held& h : held) {
+        compactOne(h);
+        h.db->Close();
+        h.db.reset();
+        h.report->after = QFileInfo(h.path).size();
+    }
+    return report;
+}
+
+QString describe(const FileReport& r) {
+    switch (r.outcome) {
+    case Outcome::Compacted:
+        return QStringLiteral("%1: compacted from %2 to %3").arg(r.file, sizeText(r.before), sizeText(r.after));
+    case Outcome::Unchanged:
+        return QStringLiteral("%1: already compact (%2)").arg(r.file, sizeText(r.before));
+    case Outcome::InUse:
+        return QStringLiteral("%1: in use by another program").arg(r.file);
+    case Outcome::NotStarted:
+        return QStringLiteral("%1: not compacted, another database is in use").arg(r.file);
+    case Outcome::Damaged:
+        return QStringLiteral("%1: damaged, left as it is (%2)").arg(r.file, r.details.value(0));
+    case Outcome::Failed:
+        return QStringLiteral("%1: not compacted (%2)").arg(r.file, r.details.value(0));
+    }
+    return r.file;
+}
+
+}  // namespace squeezer
