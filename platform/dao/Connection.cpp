@@ -134,7 +134,10 @@ Stmt::~Stmt() {
 }
 
 bool Stmt::step() {
-    if (!sqlite3_stmt_readonly(m_stmt)) m_connection.m_schemaChecked = false;
+    if (!sqlite3_stmt_readonly(m_stmt)) {
+        m_connection.m_schemaChecked = false;
+        if (!m_connection.m_unreadKeysets.empty() && sqlite3_stmt_busy(m_stmt) == 0) m_connection.readUnreadKeysets();
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -415,6 +418,28 @@ qint64 Connection::dataVersion() const {
     return version;
 }
 
+void Connection::addUnreadKeyset(const void* owner, std::function<void()> read) {
+    removeUnreadKeyset(owner);
+    m_unreadKeysets.emplace_back(owner, std::move(read));
+}
+
+void Connection::removeUnreadKeyset(const void* owner) {
+    std::erase_if(m_unreadKeysets, [owner](const auto& entry) { return entry.first == owner; });
+}
+
+void Connection::readUnreadKeysets() {
+    const auto waiting = std::move(m_unreadKeysets);
+    m_unreadKeysets.clear();
+    for (const auto& [owner, read] : waiting) {
+        try {
+            read();
+        } catch (const DaoError&) {
+            // A keyset that cannot be read now stays unread and is read when its recordset needs it;
+            // the change goes ahead and raises its own error if it has one.
+        }
+    }
+}
+
 sqlite3_stmt* Connection::takeStatement(const QString& sql) {
     auto it = m_cache.find(sql);
     if (it == m_cache.end() || it->inUse) return nullptr;
@@ -634,6 +659,7 @@ void Connection::commitTransaction() {
 
 void Connection::rollbackTransaction() {
     if (m_depth == 0) return;
+    readUnreadKeysets();
     exec(QStringLiteral("ROLLBACK TO dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
     exec(QStringLiteral("RELEASE dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
     --m_depth;

@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -154,6 +155,13 @@ public:
     void rollbackTransaction();
     bool inTransaction() const;
 
+    // Recordsets that opened without reading their first row ids yet: before anything changes the
+    // file through this connection (a statement that writes, a rollback) each is asked to read them,
+    // so what it holds is the file as it was when it opened. An owner leaves the list on its own.
+    void addUnreadKeyset(const void* owner, std::function<void()> read);
+    void removeUnreadKeyset(const void* owner);
+    void readUnreadKeysets();
+
     // Statement cache.
     sqlite3_stmt* takeStatement(const QString& sql);
     void returnStatement(const QString& sql, sqlite3_stmt* statement);
@@ -190,6 +198,7 @@ private:
         bool inUse = false;
         quint64 lastUse = 0;
     };
+    std::vector<std::pair<const void*, std::function<void()>>> m_unreadKeysets;
     QHash<QString, Cached> m_cache;
     quint64 m_useCounter = 0;
     long long m_schemaVersion = -1;
