@@ -136,6 +136,7 @@ Stmt::~Stmt() {
 bool Stmt::step() {
     if (!sqlite3_stmt_readonly(m_stmt)) {
         m_connection.m_schemaChecked = false;
+        ++m_connection.m_writes;
         if (!m_connection.m_unreadKeysets.empty() && sqlite3_stmt_busy(m_stmt) == 0) m_connection.readUnreadKeysets();
     }
     const int rc = sqlite3_step(m_stmt);
@@ -418,6 +419,16 @@ qint64 Connection::dataVersion() const {
     return version;
 }
 
+QHash<QString, QString>& Connection::fileMemo() {
+    const qint64 data = dataVersion();
+    if (m_fileMemoWrites != m_writes || m_fileMemoDataVersion != data) {
+        m_fileMemo.clear();
+        m_fileMemoWrites = m_writes;
+        m_fileMemoDataVersion = data;
+    }
+    return m_fileMemo;
+}
+
 void Connection::addUnreadKeyset(const void* owner, std::function<void()> read) {
     removeUnreadKeyset(owner);
     m_unreadKeysets.emplace_back(owner, std::move(read));
@@ -485,20 +496,36 @@ TableColumns Connection::tableColumns() {
     };
 }
 
+void Connection::checkSchema() {
+    // The schema is read again only after a write here or a change by another connection.
+    const qint64 data = dataVersion();
+    if (!m_schemaChecked || data != m_schemaDataVersion) {
+        const long long version = schemaVersion();
+        if (version != m_schemaVersion) {
+            m_tables.clear();
+            m_plans.clear();
+            m_schemaVersion = version;
+        }
+        m_schemaChecked = true;
+        m_schemaDataVersion = data;
+    }
+}
+
+std::shared_ptr<const RecordsetPlan> Connection::recordsetPlan(const QString& key) {
+    checkSchema();
+    return m_plans.value(key);
+}
+
+void Connection::keepRecordsetPlan(const QString& key, std::shared_ptr<const RecordsetPlan> plan) {
+    // A handful of sources is the use; texts made afresh each time do not fill memory.
+    if (m_plans.size() >= 64) m_plans.clear();
+    m_plans.insert(key, std::move(plan));
+}
+
 const TableInfo* Connection::table(const QString& name, const QString& schema) {
     const bool main = schema == QLatin1String("main");
     if (main) {
-        // The schema is read again only after a write here or a change by another connection.
-        const qint64 data = dataVersion();
-        if (!m_schemaChecked || data != m_schemaDataVersion) {
-            const long long version = schemaVersion();
-            if (version != m_schemaVersion) {
-                m_tables.clear();
-                m_schemaVersion = version;
-            }
-            m_schemaChecked = true;
-            m_schemaDataVersion = data;
-        }
+        checkSchema();
         auto it = m_tables.find(name.toLower());
         if (it != m_tables.end()) return it->get();
     }

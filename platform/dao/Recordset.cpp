@@ -794,6 +794,39 @@ void addFilter(SelectQuery& q, const RecordsetData& d) {
     q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
 }
 
+// What opening a recordset over a table's rows works out from its source (the SQL that reads the
+// keyset and the rows, the fields): the same for every open of that source while the schema stays,
+// so the connection keeps it and an open repeats none of the parsing.
+struct RecordsetPlan {
+    int type = dbOpenDynaset;
+    bool tableType = false;
+    QString baseTable, fromSql, rowidSql, orderSql, totalOrder, whereSql, fetchList;
+    long long limit = -1;
+    std::vector<FieldMeta> meta;
+
+    static QString keyOf(const RecordsetSource& source, int type) {
+        return (source.table.isEmpty() ? QStringLiteral("sql\n") + source.jetSql : QStringLiteral("table\n") + source.table) +
+               QLatin1Char('\n') + source.sort + QLatin1Char('\n') + source.filter + QLatin1Char('\n') + QString::number(type);
+    }
+    explicit RecordsetPlan(const RecordsetData& d)
+        : type(d.type), tableType(d.tableType), baseTable(d.baseTable), fromSql(d.fromSql), rowidSql(d.rowidSql),
+          orderSql(d.orderSql), totalOrder(d.totalOrder), whereSql(d.whereSql), fetchList(d.fetchList), limit(d.limit), meta(d.meta) {}
+    void applyTo(RecordsetData& d, bool writable) const {
+        d.type = type;
+        d.tableType = tableType;
+        d.baseTable = baseTable;
+        d.fromSql = fromSql;
+        d.rowidSql = rowidSql;
+        d.orderSql = orderSql;
+        d.totalOrder = totalOrder;
+        d.whereSql = whereSql;
+        d.fetchList = fetchList;
+        d.limit = limit;
+        d.meta = meta;
+        d.updatable = writable && (tableType || type == dbOpenDynaset);
+    }
+};
+
 }  // namespace detail
 
 using detail::FieldMeta;
@@ -856,6 +889,15 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         return m;
     };
 
+    const QString planKey = detail::RecordsetPlan::keyOf(source, type);
+    if (const auto plan = c.recordsetPlan(planKey)) {
+        plan->applyTo(*d, writable);
+        addFields();
+        d->buildKeyset();
+        return;
+    }
+    auto keepPlan = [&] { c.keepRecordsetPlan(planKey, std::make_shared<const detail::RecordsetPlan>(*d)); };
+
     if (!source.table.isEmpty()) {
         // A table-type recordset: every row of the table, in the order of its current index.
         const detail::TableInfo* info = c.table(source.table);
@@ -873,6 +915,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         }
         d->fetchList = list.join(QStringLiteral(", "));
         d->updatable = writable;
+        keepPlan();
         addFields();
         d->buildKeyset();
         return;
@@ -933,6 +976,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         detail::addFilter(q, *d);
         d->whereSql = q.where;
         d->fetchList = list.join(QStringLiteral(", "));
+        keepPlan();
         addFields();
         d->buildKeyset();
         return;
