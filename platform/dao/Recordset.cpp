@@ -37,6 +37,17 @@ struct FieldMeta {
     bool updatable = false;
 };
 
+// The positions of fields by lower-case name; the first of two fields of one name wins.
+QHash<QString, int> fieldsByName(const std::vector<FieldMeta>& meta) {
+    QHash<QString, int> byName;
+    byName.reserve(static_cast<qsizetype>(meta.size()));
+    for (size_t i = 0; i < meta.size(); ++i) {
+        const QString key = meta[i].name.toLower();
+        if (!byName.contains(key)) byName.insert(key, static_cast<int>(i));
+    }
+    return byName;
+}
+
 struct CachedRow {
     bool missing = false;   // deleted elsewhere
     std::vector<QVariant> values;
@@ -390,9 +401,10 @@ struct RecordsetData {
         case SQLITE_BLOB: m.type = dbLongBinary; m.size = 0; break;
         default: m.type = dbText; m.size = 255; break;
         }
-        Field& f = fields.Item(column);
-        f.m_type = m.type;
-        f.m_size = m.size;
+        if (Field* f = fields.made(column)) {
+            f->m_type = m.type;
+            f->m_size = m.size;
+        }
         markedCriteria.clear();
     }
 
@@ -628,6 +640,25 @@ struct RecordsetData {
         conn().addUnreadKeyset(this, [this] { readKeysThrough(0); });
     }
 
+    std::unique_ptr<Field> makeField(Recordset& owner, int i) const {
+        const FieldMeta& m = meta[static_cast<size_t>(i)];
+        auto f = std::make_unique<Field>(m.name, m.type, m.size);
+        f->m_type = m.type;
+        f->m_size = m.size;
+        f->m_required = m.required;
+        f->m_allowZeroLength = m.allowZeroLength;
+        f->m_defaultValue = m.defaultSql;
+        f->m_sourceField = m.baseColumn;
+        f->m_sourceTable = m.baseColumn.isEmpty() ? QString() : baseTable;
+        f->m_updatable = updatable && m.updatable;
+        f->m_attributes = (m.autoIncrement ? long(dbAutoIncrField) : 0L) | (f->m_updatable ? long(dbUpdatableField) : 0L) |
+                          (isTextType(m.type) ? long(dbVariableField) : long(dbFixedField));
+        f->m_ordinal = i;
+        f->m_recordset = &owner;
+        f->m_column = i;
+        return f;
+    }
+
     void cancelEdit() {
         editMode = dbEditNone;
         buffer.clear();
@@ -803,6 +834,7 @@ struct RecordsetPlan {
     QString baseTable, fromSql, rowidSql, orderSql, totalOrder, whereSql, fetchList;
     long long limit = -1;
     std::vector<FieldMeta> meta;
+    QHash<QString, int> byName;
 
     static QString keyOf(const RecordsetSource& source, int type) {
         return (source.table.isEmpty() ? QStringLiteral("sql\n") + source.jetSql : QStringLiteral("table\n") + source.table) +
@@ -810,7 +842,8 @@ struct RecordsetPlan {
     }
     explicit RecordsetPlan(const RecordsetData& d)
         : type(d.type), tableType(d.tableType), baseTable(d.baseTable), fromSql(d.fromSql), rowidSql(d.rowidSql),
-          orderSql(d.orderSql), totalOrder(d.totalOrder), whereSql(d.whereSql), fetchList(d.fetchList), limit(d.limit), meta(d.meta) {}
+          orderSql(d.orderSql), totalOrder(d.totalOrder), whereSql(d.whereSql), fetchList(d.fetchList), limit(d.limit), meta(d.meta),
+          byName(fieldsByName(d.meta)) {}
     void applyTo(RecordsetData& d, bool writable) const {
         d.type = type;
         d.tableType = tableType;
@@ -855,25 +888,11 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
     const detail::Connection::Quoting quoting(c, source.jetSql);
     const bool writable = !d->db->readOnly && !c.readOnlyFile() && !(options & dbReadOnly);
 
-    auto addFields = [&]() {
-        for (size_t i = 0; i < d->meta.size(); ++i) {
-            const FieldMeta& m = d->meta[i];
-            auto f = std::make_unique<Field>(m.name, m.type, m.size);
-            f->m_type = m.type;
-            f->m_size = m.size;
-            f->m_required = m.required;
-            f->m_allowZeroLength = m.allowZeroLength;
-            f->m_defaultValue = m.defaultSql;
-            f->m_sourceField = m.baseColumn;
-            f->m_sourceTable = m.baseColumn.isEmpty() ? QString() : d->baseTable;
-            f->m_updatable = d->updatable && m.updatable;
-            f->m_attributes = (m.autoIncrement ? long(dbAutoIncrField) : 0L) | (f->m_updatable ? long(dbUpdatableField) : 0L) |
-                              (detail::isTextType(m.type) ? long(dbVariableField) : long(dbFixedField));
-            f->m_ordinal = static_cast<int>(i);
-            f->m_recordset = this;
-            f->m_column = static_cast<int>(i);
-            d->fields.add(std::move(f));
-        }
+    // The field objects are made as they are asked for: an open that reads one field of many
+    // makes one.
+    auto addFields = [&](QHash<QString, int> byName) {
+        if (byName.isEmpty()) byName = detail::fieldsByName(d->meta);
+        d->fields.makeWhenAsked(static_cast<int>(d->meta.size()), [this](int i) { return d->makeField(*this, i); }, std::move(byName));
     };
     auto metaOf = [](const detail::ColumnInfo& ci, const QString& name) {
         FieldMeta m;
@@ -892,11 +911,16 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
     const QString planKey = detail::RecordsetPlan::keyOf(source, type);
     if (const auto plan = c.recordsetPlan(planKey)) {
         plan->applyTo(*d, writable);
-        addFields();
+        addFields(plan->byName);
         d->buildKeyset();
         return;
     }
-    auto keepPlan = [&] { c.keepRecordsetPlan(planKey, std::make_shared<const detail::RecordsetPlan>(*d)); };
+    QHash<QString, int> byName;
+    auto keepPlan = [&] {
+        auto plan = std::make_shared<const detail::RecordsetPlan>(*d);
+        byName = plan->byName;
+        c.keepRecordsetPlan(planKey, std::move(plan));
+    };
 
     if (!source.table.isEmpty()) {
         // A table-type recordset: every row of the table, in the order of its current index.
@@ -916,7 +940,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         d->fetchList = list.join(QStringLiteral(", "));
         d->updatable = writable;
         keepPlan();
-        addFields();
+        addFields(byName);
         d->buildKeyset();
         return;
     }
@@ -977,7 +1001,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         d->whereSql = q.where;
         d->fetchList = list.join(QStringLiteral(", "));
         keepPlan();
-        addFields();
+        addFields(byName);
         d->buildKeyset();
         return;
     }
@@ -1037,7 +1061,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + d->fromSql);
         throw;
     }
-    addFields();
+    addFields({});
     d->buildKeyset();
 }
 
