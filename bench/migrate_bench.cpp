@@ -200,7 +200,7 @@ void rawTwin(benchmark::State& state, bool shipped) {
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = bench::scratchFolder() + QStringLiteral("twin%1.db").arg(run++);
+        const QString path = bench::scratchFolder() + (shipped ? QStringLiteral("shippedtwin%1.db") : QStringLiteral("twin%1.db")).arg(run++);
         {
             auto made = dao::CreateDatabase(path);
             if (shipped) basemaker::runScript(*made, basemaker::definition(QStringLiteral("Ruravar.mdb")));
