@@ -11,7 +11,6 @@
 #include "dao/Workspace.h"
 #include "dao/Recordset.h"
 #include "dao/Format.h"
-#include "dao/Sql.h"
 #include "ui/Dialogs.h"
 
 #include <stdexcept>
@@ -419,13 +418,11 @@ void showWriterError(const QString& title) {
     ui::MsgBox(standard.isEmpty() ? error.description : standard, ui::vbCritical, title);
 }
 
-// The criteria of the by-name search: the six values, each matched literally.
-QString byNameCriteria(const core::MasterEntry& e) {
-    return QStringLiteral("Surname = ") + dao::quote(e.Surname) + QStringLiteral(" and Forename = ") +
-           dao::quote(e.Forename) + QStringLiteral("  and Year = ") + dao::quote(e.Year) +
-           QStringLiteral("  and Uniquekey = ") + core::Str(e.Uniquekey) + QStringLiteral("  and Participant = ") +
-           dao::quote(e.Participant) + QStringLiteral(" and Tag = ") + dao::quote(e.Tag);
-}
+// The by-name search: the six values, each matched as a value. The criteria's text never changes,
+// so the recordset reads it once for the whole run.
+const QString kByNameCriteria =
+    QStringLiteral("Surname = ? and Forename = ? and Year = ? and Uniquekey = ? and Participant = ? and Tag = ?");
+QVariantList byNameValues(const core::MasterEntry& e) { return {e.Surname, e.Forename, e.Year, e.Uniquekey, e.Participant, e.Tag}; }
 
 // Every text cut to the size of its field, so that what is searched is what is stored.
 void cutToFieldSizes(dao::Recordset& rs, core::MasterEntry& e) {
@@ -472,8 +469,7 @@ void Write_migrated_entry(Engine& engine, const core::MasterEntry& entry) {
     if (!rs) return;   // indexing stopped when the new master could not be opened, with its one message
     try {
         if (keyFieldMissing(entry)) throw dao::makeError(800, QStringLiteral("Tallyshift"));
-        rs->FindFirst(QStringLiteral("Uniquekey = ") + core::Str(entry.Uniquekey) + QStringLiteral(" and Tag = ") +
-                      dao::quote(entry.Tag));
+        core::findEntry(*rs, entry);
         const bool found = !rs->NoMatch();
         if (unnamed(entry)) {
             if (found) rs->Delete();
@@ -504,7 +500,7 @@ void Write_migrated_entry_by_name(Engine& engine, const core::MasterEntry& entry
     try {
         core::MasterEntry e = entry;
         cutToFieldSizes(*rs, e);
-        rs->FindFirst(byNameCriteria(e));
+        rs->FindFirst(kByNameCriteria, byNameValues(e));
         if (rs->NoMatch()) rs->AddNew();
         else rs->Edit();
         core::Store_master_entry(*rs, e);

@@ -6,6 +6,7 @@
 #include "Publish/frmSelect.h"
 #include "core/PublishedIndex.h"
 #include "dao/DaoError.h"
+#include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
 #include "grid/Format.h"
@@ -251,7 +252,9 @@ QString frmPublish::openDatabase() {
         m_data2->setDatabaseName(path);
         m_data2->setConnect(core::publishedIndexConnect());
         m_data2->setRecordSource(QStringLiteral("Author"));
-        m_data2->Refresh();
+        // Through the database the index is open on: a second open would check the password again.
+        const std::shared_ptr<dao::Database> db = m_data1->sharedDatabase();
+        m_data2->setRecordset(std::shared_ptr<dao::Recordset>(db->OpenRecordset(QStringLiteral("Author"), dao::dbOpenDynaset, dao::dbReadOnly)), db);
     });
     passOver([&] { m_data1->Recordset()->MoveFirst(); });
     passOver([&] { m_gd->ReBind(); });

@@ -6,7 +6,9 @@
 #include "BenchSupport.h"
 
 #include "Migrate/Engine.h"
+#include "basemaker/Basemaker.h"
 #include "basemaker/Fixture.h"
+#include "basemaker/Script.h"
 #include "dao/Database.h"
 #include "RawSqliteTwin.h"
 #include "dao/Recordset.h"
@@ -162,21 +164,29 @@ void BM_Migrate(benchmark::State& state) {
 BENCHMARK(BM_Migrate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The twin: the same rows read from the old file and written to a new table with one prepared
-// INSERT each, and as many entries, each after a search by key and tag, in batches of 500.
-void BM_Migrate_RawSqliteTwin(benchmark::State& state) {
+// INSERT each, and as many entries, each after a search by key and tag, in batches of 500. The
+// entries go to a MasterIndex of its own with the one index the search needs, or (shipped) to the
+// master index as Basemaker defines it, with the layer's text order and the index of the names too,
+// which is what the migration writes to.
+void rawTwin(benchmark::State& state, bool shipped) {
     const QString old = installation(kRecords);
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = bench::scratchFolder() + QStringLiteral("twin%1.db").arg(run++);
-        dao::CreateDatabase(path).reset();
+        const QString path = bench::scratchFolder() + (shipped ? QStringLiteral("shippedtwin%1.db") : QStringLiteral("twin%1.db")).arg(run++);
+        {
+            auto made = dao::CreateDatabase(path);
+            if (shipped) basemaker::runScript(*made, basemaker::definition(QStringLiteral("Ruravar.mdb")));
+        }
         bench::RawDatabase db(path);
         db.exec(QStringLiteral("ATTACH ") + QStringLiteral("'%1Old1.mdb' AS old").arg(old));
-        db.exec(QStringLiteral(
-            "CREATE TABLE MasterIndex (Familyref TEXT, Personalref TEXT, Surname TEXT, Forename TEXT, Maidenname TEXT, "
-            "Age TEXT, Participant TEXT, Year TEXT, CalculatedBirthYear INTEGER, Place TEXT, County TEXT, Relative TEXT, "
-            "Uniquekey INTEGER, Tag TEXT, Sourcetype TEXT, Formcode TEXT)"));
-        db.exec(QStringLiteral("CREATE INDEX MasterIndex_UniquekeyTag ON MasterIndex (Uniquekey, Tag)"));
+        if (!shipped) {
+            db.exec(QStringLiteral(
+                "CREATE TABLE MasterIndex (Familyref TEXT, Personalref TEXT, Surname TEXT, Forename TEXT, Maidenname TEXT, "
+                "Age TEXT, Participant TEXT, Year TEXT, CalculatedBirthYear INTEGER, Place TEXT, County TEXT, Relative TEXT, "
+                "Uniquekey INTEGER, Tag TEXT, Sourcetype TEXT, Formcode TEXT)"));
+            db.exec(QStringLiteral("CREATE INDEX MasterIndex_UniquekeyTag ON MasterIndex (Uniquekey, Tag)"));
+        }
         state.ResumeTiming();
         for (const auto& t : kTypes) {
             const QString table = QString::fromLatin1(t.table);
@@ -220,6 +230,11 @@ void BM_Migrate_RawSqliteTwin(benchmark::State& state) {
     state.counters["entries"] = entriesPerRun();
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
+
+void BM_Migrate_RawSqliteTwin(benchmark::State& state) { rawTwin(state, false); }
 BENCHMARK(BM_Migrate_RawSqliteTwin)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Migrate_RawSqliteTwinShippedMaster(benchmark::State& state) { rawTwin(state, true); }
+BENCHMARK(BM_Migrate_RawSqliteTwinShippedMaster)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "BenchSupport.h"
 #include "Publish/frmPublish.h"
 #include "basemaker/Basemaker.h"
+#include "core/PublishedIndex.h"
+#include "dao/Database.h"
+#include "dao/Workspace.h"
 #include "RawSqliteTwin.h"
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
@@ -93,6 +96,16 @@ void BM_Raw_OpenShowLast(benchmark::State& state) {
     finish(state);
 }
 BENCHMARK(BM_Raw_OpenShowLast)->Unit(benchmark::kMillisecond);
+
+// The part of the open that is the password check (a deliberately slow hash): the database opened
+// with the viewer's connect string and closed again. The open without the check is the viewer's
+// figure less this one.
+void BM_ViewerPasswordCheck(benchmark::State& state) {
+    const QString file = indexFolder() + QStringLiteral("tyhPublisher.mdb");
+    for (auto _ : state) dao::OpenDatabase(file, false, false, core::publishedIndexConnect()).reset();
+    finish(state);
+}
+BENCHMARK(BM_ViewerPasswordCheck)->Unit(benchmark::kMillisecond);
 
 // ---- sort and select
 

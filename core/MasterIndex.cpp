@@ -5,7 +5,6 @@
 #include "core/TallosMod.h"
 #include "core/cby.h"
 #include "dao/Database.h"
-#include "dao/Sql.h"
 #include "ui/Dialogs.h"
 
 namespace core {
@@ -46,6 +45,11 @@ void setFields(dao::Recordset& rs, const MasterEntry& e) {
 
 }  // namespace
 
+void findEntry(dao::Recordset& rs, const MasterEntry& e) {
+    static const QString criteria = QStringLiteral("Uniquekey = ? and Tag = ?");
+    rs.FindFirst(criteria, {e.Uniquekey, e.Tag});
+}
+
 void Store_master_entry(dao::Recordset& rs, const MasterEntry& e) {
     try {
         setFields(rs, e);
@@ -83,7 +87,7 @@ void Write_master_entry(TallosMod& mod, MasterEntry& e) {
     try {
         if (!mod.rsMasterIndex) throw runtimeError(91);
         dao::Recordset& rs = *mod.rsMasterIndex;
-        rs.FindFirst(QStringLiteral("Uniquekey = ") + Str(e.Uniquekey) + QStringLiteral(" and Tag = ") + dao::quote(e.Tag));
+        findEntry(rs, e);
         const bool found = !rs.NoMatch();
         if (namesBlank(e)) {
             if (found) rs.Delete();
@@ -107,9 +111,8 @@ void Write_master_entry_by_name(TallosMod& mod, MasterEntry& e) {
     try {
         if (!mod.rsMasterIndex) throw runtimeError(91);
         dao::Recordset& rs = *mod.rsMasterIndex;
-        rs.FindFirst(QStringLiteral("Surname = ") + dao::quote(e.Surname) + QStringLiteral(" and Forename = ") +
-                     dao::quote(e.Forename) + QStringLiteral("  and Uniquekey = ") + Str(e.Uniquekey) +
-                     QStringLiteral(" and Tag = ") + dao::quote(e.Tag));
+        static const QString criteria = QStringLiteral("Surname = ? and Forename = ? and Uniquekey = ? and Tag = ?");
+        rs.FindFirst(criteria, {e.Surname, e.Forename, e.Uniquekey, e.Tag});
         if (!rs.NoMatch()) rs.Edit();
         else rs.AddNew();
         Store_master_entry(rs, e);

@@ -46,6 +46,11 @@ void Write_master_entry_by_name(TallosMod& mod, MasterEntry& entry);
 // Removes every entry of a record, hand-made ones included. Reports nothing.
 void Delete_master_entries(TallosMod& mod, std::int32_t uniquekey);
 
+// Looks for the entry of (Uniquekey, Tag) on a master-index recordset, as every writer does: found,
+// it is current; NoMatch() says whether there is one. The criteria are read once per recordset and
+// the two values bound at each search.
+void findEntry(dao::Recordset& rs, const MasterEntry& e);
+
 // Sets the sixteen fields of the entry being added or edited on a master-index recordset, saves it
 // and makes it current; on a failure the pending change is cancelled and the error goes on.
 void Store_master_entry(dao::Recordset& rs, const MasterEntry& e);

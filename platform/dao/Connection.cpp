@@ -155,7 +155,11 @@ Stmt::~Stmt() {
 }
 
 bool Stmt::step() {
-    if (!sqlite3_stmt_readonly(m_stmt)) m_connection.m_schemaChecked = false;
+    if (!sqlite3_stmt_readonly(m_stmt)) {
+        m_connection.m_schemaChecked = false;
+        ++m_connection.m_writes;
+        if (!m_connection.m_unreadKeysets.empty() && sqlite3_stmt_busy(m_stmt) == 0) m_connection.readUnreadKeysets();
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -449,6 +453,38 @@ qint64 Connection::dataVersion() const {
     return version;
 }
 
+QHash<QString, QString>& Connection::fileMemo() {
+    const qint64 data = dataVersion();
+    if (m_fileMemoWrites != m_writes || m_fileMemoDataVersion != data) {
+        m_fileMemo.clear();
+        m_fileMemoWrites = m_writes;
+        m_fileMemoDataVersion = data;
+    }
+    return m_fileMemo;
+}
+
+void Connection::addUnreadKeyset(const void* owner, std::function<void()> read) {
+    removeUnreadKeyset(owner);
+    m_unreadKeysets.emplace_back(owner, std::move(read));
+}
+
+void Connection::removeUnreadKeyset(const void* owner) {
+    std::erase_if(m_unreadKeysets, [owner](const auto& entry) { return entry.first == owner; });
+}
+
+void Connection::readUnreadKeysets() {
+    const auto waiting = std::move(m_unreadKeysets);
+    m_unreadKeysets.clear();
+    for (const auto& [owner, read] : waiting) {
+        try {
+            read();
+        } catch (const DaoError&) {
+            // A keyset that cannot be read now stays unread and is read when its recordset needs it;
+            // the change goes ahead and raises its own error if it has one.
+        }
+    }
+}
+
 sqlite3_stmt* Connection::takeStatement(const QString& sql) {
     auto it = m_cache.find(sql);
     if (it == m_cache.end() || it->inUse) return nullptr;
@@ -494,20 +530,36 @@ TableColumns Connection::tableColumns() {
     };
 }
 
+void Connection::checkSchema() {
+    // The schema is read again only after a write here or a change by another connection.
+    const qint64 data = dataVersion();
+    if (!m_schemaChecked || data != m_schemaDataVersion) {
+        const long long version = schemaVersion();
+        if (version != m_schemaVersion) {
+            m_tables.clear();
+            m_plans.clear();
+            m_schemaVersion = version;
+        }
+        m_schemaChecked = true;
+        m_schemaDataVersion = data;
+    }
+}
+
+std::shared_ptr<const RecordsetPlan> Connection::recordsetPlan(const QString& key) {
+    checkSchema();
+    return m_plans.value(key);
+}
+
+void Connection::keepRecordsetPlan(const QString& key, std::shared_ptr<const RecordsetPlan> plan) {
+    // A handful of sources is the use; texts made afresh each time do not fill memory.
+    if (m_plans.size() >= 64) m_plans.clear();
+    m_plans.insert(key, std::move(plan));
+}
+
 const TableInfo* Connection::table(const QString& name, const QString& schema) {
     const bool main = schema == QLatin1String("main");
     if (main) {
-        // The schema is read again only after a write here or a change by another connection.
-        const qint64 data = dataVersion();
-        if (!m_schemaChecked || data != m_schemaDataVersion) {
-            const long long version = schemaVersion();
-            if (version != m_schemaVersion) {
-                m_tables.clear();
-                m_schemaVersion = version;
-            }
-            m_schemaChecked = true;
-            m_schemaDataVersion = data;
-        }
+        checkSchema();
         auto it = m_tables.find(name.toLower());
         if (it != m_tables.end()) return it->get();
     }
@@ -668,6 +720,7 @@ void Connection::commitTransaction() {
 
 void Connection::rollbackTransaction() {
     if (m_depth == 0) return;
+    readUnreadKeysets();
     exec(QStringLiteral("ROLLBACK TO dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
     exec(QStringLiteral("RELEASE dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
     --m_depth;

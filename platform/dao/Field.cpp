@@ -109,13 +109,26 @@ void Field::setValue(const QVariant& value) {
 
 Field& Fields::Item(int index) const {
     if (index < 0 || index >= Count()) throw makeError(3265, m_source);
-    return *m_items[static_cast<size_t>(index)];
+    std::unique_ptr<Field>& item = m_items[static_cast<size_t>(index)];
+    if (!item) item = m_make(index);
+    return *item;
+}
+
+void Fields::makeWhenAsked(int count, std::function<std::unique_ptr<Field>(int)> make, QHash<QString, int> byName) {
+    m_items.clear();
+    m_items.resize(static_cast<size_t>(count));
+    m_make = std::move(make);
+    m_byName = std::move(byName);
+}
+
+void Fields::makeAll() const {
+    for (int i = 0; i < Count(); ++i) Item(i);
 }
 
 Field& Fields::Item(const QString& name) const {
     const int at = indexOf(name);
     if (at < 0) throw makeError(3265, m_source);
-    return *m_items[static_cast<size_t>(at)];
+    return Item(at);
 }
 
 int Fields::indexOf(const QString& name) const { return m_byName.value(name.toLower(), -1); }
@@ -139,6 +152,7 @@ void Fields::add(std::unique_ptr<Field> field) {
 }
 
 std::unique_ptr<Field> Fields::take(int index) {
+    makeAll();
     std::unique_ptr<Field> field = std::move(m_items[static_cast<size_t>(index)]);
     m_items.erase(m_items.begin() + index);
     reindex();
@@ -146,6 +160,7 @@ std::unique_ptr<Field> Fields::take(int index) {
 }
 
 void Fields::reindex() {
+    makeAll();
     m_byName.clear();
     for (int i = 0; i < Count(); ++i) {
         const QString key = m_items[static_cast<size_t>(i)]->Name().toLower();

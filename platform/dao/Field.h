@@ -108,29 +108,37 @@ public:
 
     class iterator {
     public:
-        explicit iterator(std::vector<std::unique_ptr<Field>>::const_iterator it) : m_it(it) {}
-        Field& operator*() const { return **m_it; }
-        Field* operator->() const { return m_it->get(); }
-        iterator& operator++() { ++m_it; return *this; }
-        bool operator!=(const iterator& other) const { return m_it != other.m_it; }
-        bool operator==(const iterator& other) const { return m_it == other.m_it; }
+        iterator(const Fields* fields, int index) : m_fields(fields), m_index(index) {}
+        Field& operator*() const { return m_fields->Item(m_index); }
+        Field* operator->() const { return &m_fields->Item(m_index); }
+        iterator& operator++() { ++m_index; return *this; }
+        bool operator!=(const iterator& other) const { return m_index != other.m_index; }
+        bool operator==(const iterator& other) const { return m_index == other.m_index; }
     private:
-        std::vector<std::unique_ptr<Field>>::const_iterator m_it;
+        const Fields* m_fields;
+        int m_index;
     };
-    iterator begin() const { return iterator(m_items.begin()); }
-    iterator end() const { return iterator(m_items.end()); }
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, Count()); }
 
 private:
     friend class Recordset;
     friend class TableDef;
     friend class Index;
+    friend struct detail::RecordsetData;
 
     void add(std::unique_ptr<Field> field);   // no owner hook
     std::unique_ptr<Field> take(int index);
     void reindex();
     void clear();
+    // The fields of an open recordset: `count` of them, each made by `make` when first asked for,
+    // found by name through `byName` (lower-case name -> position).
+    void makeWhenAsked(int count, std::function<std::unique_ptr<Field>(int)> make, QHash<QString, int> byName);
+    Field* made(int index) const { return m_items[static_cast<size_t>(index)].get(); }   // null while not made
+    void makeAll() const;
 
-    std::vector<std::unique_ptr<Field>> m_items;
+    mutable std::vector<std::unique_ptr<Field>> m_items;
+    std::function<std::unique_ptr<Field>(int)> m_make;
     QHash<QString, int> m_byName;             // lower-case name -> position
     std::function<void(std::unique_ptr<Field>)> m_onAppend;   // the owner's Append, when it allows one
     std::function<void(const QString&)> m_onDelete;

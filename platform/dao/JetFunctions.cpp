@@ -17,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -184,7 +185,15 @@ void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return;
         }
     }
-    sqlite3_result_int(ctx, likeMatches(argText(argv[1]), argText(argv[0])) ? 1 : 0);
+    // The pattern is usually the same for every row of a statement: SQLite keeps its matching form
+    // beside the statement (auxiliary data) once it has been made.
+    if (const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(ctx, 1))) {
+        sqlite3_result_int(ctx, kept->matches(argText(argv[0])) ? 1 : 0);
+        return;
+    }
+    auto pattern = std::make_unique<LikePattern>(argText(argv[1]));
+    sqlite3_result_int(ctx, pattern->matches(argText(argv[0])) ? 1 : 0);
+    sqlite3_set_auxdata(ctx, 1, pattern.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
 }
 
 QString trimSpaces(const QString& s, bool left, bool right) {

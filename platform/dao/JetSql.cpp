@@ -157,6 +157,7 @@ public:
 
     Statement statement();
     QString criteria();
+    int parameterCount() const { return m_parameters; }
     QString orderList();
     QString defaultValue();
 
@@ -1510,9 +1511,11 @@ Statement parseStatement(const QString& jetSql, const QString& mainPath, const T
     return parser.statement();
 }
 
-QString translateCriteria(const QString& jetExpression, const FieldTypes& fields, const TableColumns& columns) {
+QString translateCriteria(const QString& jetExpression, const FieldTypes& fields, const TableColumns& columns, int* marks) {
     Parser parser(jetExpression, 3077, {}, columns, fields);
-    return parser.criteria();
+    QString sql = parser.criteria();
+    if (marks) *marks = parser.parameterCount();
+    return sql;
 }
 
 QString translateOrderBy(const QString& jetOrder) {

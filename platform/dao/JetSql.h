@@ -116,7 +116,9 @@ using FieldTypes = std::vector<std::pair<QString, int>>;
 
 // With fields (and columns, for the tables of subqueries), a text literal compared with a Date field
 // is read as a date the way CDate reads it, as parseStatement does; a text that is no date raises 3464.
-QString translateCriteria(const QString& jetExpression, const FieldTypes& fields = {}, const TableColumns& columns = {});
+// marks, when given, receives the number of ? marks, which stay ? in the translation.
+QString translateCriteria(const QString& jetExpression, const FieldTypes& fields = {}, const TableColumns& columns = {},
+                          int* marks = nullptr);
 QString translateOrderBy(const QString& jetOrder);
 QString translateDefault(const QString& jetExpression);
 

@@ -37,6 +37,17 @@ struct FieldMeta {
     bool updatable = false;
 };
 
+// The positions of fields by lower-case name; the first of two fields of one name wins.
+QHash<QString, int> fieldsByName(const std::vector<FieldMeta>& meta) {
+    QHash<QString, int> byName;
+    byName.reserve(static_cast<qsizetype>(meta.size()));
+    for (size_t i = 0; i < meta.size(); ++i) {
+        const QString key = meta[i].name.toLower();
+        if (!byName.contains(key)) byName.insert(key, static_cast<int>(i));
+    }
+    return byName;
+}
+
 struct CachedRow {
     bool missing = false;   // deleted elsewhere
     bool stale = false;     // written or moved to again: read afresh, alone, when next wanted
@@ -83,6 +94,22 @@ struct RecordsetData {
         return types;
     }
     QString criteriaSql(const QString& criteria) const;
+    // Criteria with ? marks for values bound at each search keep their translation here, by their
+    // text, so a search repeated with other values is read and translated once.
+    struct MarkedCriteria {
+        QString sql;
+        int marks = 0;
+    };
+    QHash<QString, MarkedCriteria> markedCriteria;
+    const MarkedCriteria& markedCriteriaSql(const QString& criteria) {
+        auto it = markedCriteria.constFind(criteria);
+        if (it != markedCriteria.constEnd()) return *it;
+        // A handful of shapes is the use; texts that vary with every search do not fill memory.
+        if (markedCriteria.size() >= 32) markedCriteria.clear();
+        MarkedCriteria m;
+        m.sql = translateCriteria(criteria, fieldTypes(), conn().tableColumns(), &m.marks);
+        return *markedCriteria.insert(criteria, m);
+    }
 
     // The keyset. It is read as far as the rows are reached: `keys` holds the row ids of the query
     // read so far (complete: all of them), then the rows added here, which only join a complete keyset.
@@ -109,6 +136,16 @@ struct RecordsetData {
     long pos = -1;
     bool bof = true;
     bool eof = true;
+    // Right after an open or a Requery the current record is the first one, but no id has been read
+    // yet: the first call that needs the position reads them (locateFirst), and a FindFirst goes
+    // straight to its record without them. firstState is where locating put the record.
+    bool firstPending = false;
+    struct Located {
+        long pos = -1;
+        bool bof = true;
+        bool eof = true;
+    } firstState;
+    quint64 locations = 0;   // how many times the first record was located
     bool noMatch = false;
     bool hasLastModified = false;
     qint64 lastModifiedKey = 0;
@@ -167,6 +204,7 @@ struct RecordsetData {
 
     // The last search, kept while nothing has changed.
     QString findCriteria;
+    QVariantList findValues;
     std::vector<long> findPositions;
     qint64 findChanges = -1;
     qint64 findDataVersion = -1;
@@ -251,6 +289,7 @@ struct RecordsetData {
 
     void setPosition(long p) {
         detached = false;
+        firstPending = false;
         pos = p;
         bof = eof = false;
         if (p < initialSize) highWater = std::max(highWater, p);
@@ -386,9 +425,11 @@ struct RecordsetData {
         case SQLITE_BLOB: m.type = dbLongBinary; m.size = 0; break;
         default: m.type = dbText; m.size = 255; break;
         }
-        Field& f = fields.Item(column);
-        f.m_type = m.type;
-        f.m_size = m.size;
+        if (Field* f = fields.made(column)) {
+            f->m_type = m.type;
+            f->m_size = m.size;
+        }
+        markedCriteria.clear();
     }
 
     const CachedRow& row(long p) {
@@ -474,15 +515,24 @@ struct RecordsetData {
             std::sort(already.begin(), already.end());
         }
         // The first read of a source is the same text every time it opens: worth keeping prepared.
-        Stmt s(c, sql, initialSize == 0 && parameters.isEmpty(), ErrorContext::Query, kSource);
-        if (!materialized) s.bindAll(parameters);
         long read = 0;
-        while (s.step()) {
-            const qint64 key = s.int64(0);
-            ++read;
-            if (merge && std::binary_search(already.begin(), already.end(), key)) continue;
-            appendKey(key);
+        try {
+            Stmt s(c, sql, initialSize == 0 && parameters.isEmpty(), ErrorContext::Query, kSource);
+            if (!materialized) s.bindAll(parameters);
+            while (s.step()) {
+                const qint64 key = s.int64(0);
+                ++read;
+                if (merge && std::binary_search(already.begin(), already.end(), key)) continue;
+                appendKey(key);
+            }
+        } catch (...) {
+            // Nothing half read stays: the next read starts where this one did.
+            keys.resize(static_cast<size_t>(initialSize));
+            byKeyValid = false;
+            if (initialSize == 0) waitForFirstRead();
+            throw;
         }
+        if (initialSize == 0) c.removeUnreadKeyset(this);
         initialSize = size();
         if (count < 0 || read < count) complete = true;
     }
@@ -530,6 +580,7 @@ struct RecordsetData {
         }
         pos = -1;
         bof = eof = false;
+        firstPending = false;
         detached = true;
         detachedKey = key;
         detachedRowRead = false;
@@ -539,6 +590,7 @@ struct RecordsetData {
         if (!detachedRowRead) {
             Stmt s(conn(), fetchSql(1), true, ErrorContext::Query, kSource);
             s.bindInt64(1, detachedKey);
+            if (materialized) s.bindInt64(2, detachedKey);   // its text reads a range of row ids
             detachedRow.missing = true;
             detachedRow.values.clear();
             if (s.step()) {
@@ -558,6 +610,13 @@ struct RecordsetData {
         else forget(pos);
     }
 
+    // The first read of the keyset: the same text every time the source opens.
+    QString firstKeysSql() const {
+        return keysetSql() + QStringLiteral(" LIMIT %1").arg(limit >= 0 ? std::min<long long>(limit, kFirstKeys) : kFirstKeys);
+    }
+
+    // Starts the keyset afresh without reading it: the first record is made current when something
+    // needs it. The query is compiled here, so that an error in it is raised by the open or Requery.
     void buildKeyset() {
         keys.clear();
         deleted.clear();
@@ -567,19 +626,63 @@ struct RecordsetData {
         detached = false;
         initialSize = 0;
         nextRead = kFirstKeys;
-        complete = true;
-        if (!(options & dbAppendOnly)) {
-            complete = false;
-            readKeysThrough(0);
-        }
         highWater = -1;
         ++generation;
-        if (keys.empty()) {
+        complete = (options & dbAppendOnly) != 0;
+        firstPending = !complete;
+        pos = -1;
+        bof = eof = complete;
+        Connection& c = conn();
+        if (!firstPending) {
+            c.removeUnreadKeyset(this);
+            return;
+        }
+        if (!firstReadCanWait()) {
+            locateFirst();
+            return;
+        }
+        { Stmt compile(c, firstKeysSql(), parameters.isEmpty(), ErrorContext::Query, kSource); }
+        waitForFirstRead();
+    }
+    // A condition or a computed order may fail on a row, and the open must report that as the engine
+    // does, so such a keyset is read at once; a plain one raises nothing that compiling would not.
+    bool firstReadCanWait() const { return materialized || (whereSql.isEmpty() && !orderSql.contains(QLatin1Char('('))); }
+
+    // Reads the first ids and makes the first record current, when the open left that pending.
+    void locateFirst() {
+        if (!firstPending) return;
+        const long p = nextVisible(0);
+        firstPending = false;
+        if (p < 0) {
             pos = -1;
             bof = eof = true;
         } else {
-            setPosition(0);
+            setPosition(p);
         }
+        firstState = {pos, bof, eof};
+        ++locations;
+    }
+    void waitForFirstRead() {
+        conn().addUnreadKeyset(this, [this] { readKeysThrough(0); });
+    }
+
+    std::unique_ptr<Field> makeField(Recordset& owner, int i) const {
+        const FieldMeta& m = meta[static_cast<size_t>(i)];
+        auto f = std::make_unique<Field>(m.name, m.type, m.size);
+        f->m_type = m.type;
+        f->m_size = m.size;
+        f->m_required = m.required;
+        f->m_allowZeroLength = m.allowZeroLength;
+        f->m_defaultValue = m.defaultSql;
+        f->m_sourceField = m.baseColumn;
+        f->m_sourceTable = m.baseColumn.isEmpty() ? QString() : baseTable;
+        f->m_updatable = updatable && m.updatable;
+        f->m_attributes = (m.autoIncrement ? long(dbAutoIncrField) : 0L) | (f->m_updatable ? long(dbUpdatableField) : 0L) |
+                          (isTextType(m.type) ? long(dbVariableField) : long(dbFixedField));
+        f->m_ordinal = i;
+        f->m_recordset = &owner;
+        f->m_column = i;
+        return f;
     }
 
     void cancelEdit() {
@@ -632,21 +735,33 @@ void tellListeners(RecordsetData& d, bool failing) {
 // Runs the body of a public call that may move the recordset, then tells the listeners once the
 // outermost such call is complete. The body returns true when the call moved on purpose (even to
 // the record it was on); otherwise only a change of the position or the rows counts.
+// The first record is located before the call unless the call asks not to (a FindFirst that may
+// go straight to its record); locating it within the call is no move of the call's own.
 template <class Body>
-void changing(RecordsetData& d, Body&& body) {
-    const MoveState before = moveStateOf(d);
+void changing(RecordsetData& d, Body&& body, bool locate = true) {
+    if (locate) d.locateFirst();
+    MoveState before = moveStateOf(d);
+    const quint64 located = d.locations;
+    auto changed = [&] {
+        if (d.locations != located) {
+            before.pos = d.firstState.pos;
+            before.bof = d.firstState.bof;
+            before.eof = d.firstState.eof;
+        }
+        return moveStateOf(d) != before;
+    };
     ++d.changeDepth;
     bool moved = false;
     try {
         moved = body();
     } catch (...) {
         --d.changeDepth;
-        if (moveStateOf(d) != before) d.changePending = true;
+        if (changed()) d.changePending = true;
         if (d.changeDepth == 0 && d.changePending) tellListeners(d, true);
         throw;
     }
     --d.changeDepth;
-    if (moved || moveStateOf(d) != before) d.changePending = true;
+    if (moved || changed()) d.changePending = true;
     if (d.changeDepth == 0 && d.changePending) tellListeners(d, false);
 }
 
@@ -736,6 +851,41 @@ void addFilter(SelectQuery& q, const RecordsetData& d) {
     q.where = q.where.isEmpty() ? criteria : QLatin1Char('(') + q.where + QStringLiteral(") AND ") + criteria;
 }
 
+// What opening a recordset over a table's rows works out from its source (the SQL that reads the
+// keyset and the rows, the fields): the same for every open of that source while the schema stays,
+// so the connection keeps it and an open repeats none of the parsing.
+struct RecordsetPlan {
+    int type = dbOpenDynaset;
+    bool tableType = false;
+    QString baseTable, fromSql, rowidSql, orderSql, totalOrder, whereSql, fetchList;
+    long long limit = -1;
+    std::vector<FieldMeta> meta;
+    QHash<QString, int> byName;
+
+    static QString keyOf(const RecordsetSource& source, int type) {
+        return (source.table.isEmpty() ? QStringLiteral("sql\n") + source.jetSql : QStringLiteral("table\n") + source.table) +
+               QLatin1Char('\n') + source.sort + QLatin1Char('\n') + source.filter + QLatin1Char('\n') + QString::number(type);
+    }
+    explicit RecordsetPlan(const RecordsetData& d)
+        : type(d.type), tableType(d.tableType), baseTable(d.baseTable), fromSql(d.fromSql), rowidSql(d.rowidSql),
+          orderSql(d.orderSql), totalOrder(d.totalOrder), whereSql(d.whereSql), fetchList(d.fetchList), limit(d.limit), meta(d.meta),
+          byName(fieldsByName(d.meta)) {}
+    void applyTo(RecordsetData& d, bool writable) const {
+        d.type = type;
+        d.tableType = tableType;
+        d.baseTable = baseTable;
+        d.fromSql = fromSql;
+        d.rowidSql = rowidSql;
+        d.orderSql = orderSql;
+        d.totalOrder = totalOrder;
+        d.whereSql = whereSql;
+        d.fetchList = fetchList;
+        d.limit = limit;
+        d.meta = meta;
+        d.updatable = writable && (tableType || type == dbOpenDynaset);
+    }
+};
+
 }  // namespace detail
 
 using detail::FieldMeta;
@@ -764,25 +914,11 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
     const detail::Connection::Quoting quoting(c, source.jetSql);
     const bool writable = !d->db->readOnly && !c.readOnlyFile() && !(options & dbReadOnly);
 
-    auto addFields = [&]() {
-        for (size_t i = 0; i < d->meta.size(); ++i) {
-            const FieldMeta& m = d->meta[i];
-            auto f = std::make_unique<Field>(m.name, m.type, m.size);
-            f->m_type = m.type;
-            f->m_size = m.size;
-            f->m_required = m.required;
-            f->m_allowZeroLength = m.allowZeroLength;
-            f->m_defaultValue = m.defaultSql;
-            f->m_sourceField = m.baseColumn;
-            f->m_sourceTable = m.baseColumn.isEmpty() ? QString() : d->baseTable;
-            f->m_updatable = d->updatable && m.updatable;
-            f->m_attributes = (m.autoIncrement ? long(dbAutoIncrField) : 0L) | (f->m_updatable ? long(dbUpdatableField) : 0L) |
-                              (detail::isTextType(m.type) ? long(dbVariableField) : long(dbFixedField));
-            f->m_ordinal = static_cast<int>(i);
-            f->m_recordset = this;
-            f->m_column = static_cast<int>(i);
-            d->fields.add(std::move(f));
-        }
+    // The field objects are made as they are asked for: an open that reads one field of many
+    // makes one.
+    auto addFields = [&](QHash<QString, int> byName) {
+        if (byName.isEmpty()) byName = detail::fieldsByName(d->meta);
+        d->fields.makeWhenAsked(static_cast<int>(d->meta.size()), [this](int i) { return d->makeField(*this, i); }, std::move(byName));
     };
     auto metaOf = [](const detail::ColumnInfo& ci, const QString& name) {
         FieldMeta m;
@@ -796,6 +932,20 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         m.defaultSql = ci.defaultSql;
         m.updatable = !ci.autoIncrement;
         return m;
+    };
+
+    const QString planKey = detail::RecordsetPlan::keyOf(source, type);
+    if (const auto plan = c.recordsetPlan(planKey)) {
+        plan->applyTo(*d, writable);
+        addFields(plan->byName);
+        d->buildKeyset();
+        return;
+    }
+    QHash<QString, int> byName;
+    auto keepPlan = [&] {
+        auto plan = std::make_shared<const detail::RecordsetPlan>(*d);
+        byName = plan->byName;
+        c.keepRecordsetPlan(planKey, std::move(plan));
     };
 
     if (!source.table.isEmpty()) {
@@ -815,7 +965,8 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         }
         d->fetchList = list.join(QStringLiteral(", "));
         d->updatable = writable;
-        addFields();
+        keepPlan();
+        addFields(byName);
         d->buildKeyset();
         return;
     }
@@ -875,7 +1026,8 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         detail::addFilter(q, *d);
         d->whereSql = q.where;
         d->fetchList = list.join(QStringLiteral(", "));
-        addFields();
+        keepPlan();
+        addFields(byName);
         d->buildKeyset();
         return;
     }
@@ -935,7 +1087,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + d->fromSql);
         throw;
     }
-    addFields();
+    addFields({});
     d->buildKeyset();
 }
 
@@ -949,6 +1101,7 @@ Recordset::~Recordset() {
 
 void Recordset::Close() {
     if (!d || d->closed) return;
+    if (d->db && d->db->connection) d->db->connection->removeUnreadKeyset(d.get());
     if (d->materialized && d->db && !d->db->closed && d->db->connection) {
         try {
             d->db->connection->exec(QStringLiteral("DROP TABLE IF EXISTS ") + d->fromSql);
@@ -1068,8 +1221,14 @@ void Recordset::Move(long rows, const QByteArray& start) {
     });
 }
 
-bool Recordset::isBOF() const { return d->bof; }
-bool Recordset::isEOF() const { return d->eof; }
+bool Recordset::isBOF() const {
+    d->locateFirst();
+    return d->bof;
+}
+bool Recordset::isEOF() const {
+    d->locateFirst();
+    return d->eof;
+}
 
 // -------------------------------------------------------------------------------------------------
 // Finding
@@ -1109,20 +1268,52 @@ QString detail::keysetQueryPlan(Recordset& recordset) {
 
 long detail::keysRead(const Recordset& recordset) { return recordset.d->initialSize; }
 
+// Values bound to the ? marks of criteria are the same search only when they are the same values of
+// the same types ("1" is not 1).
+static bool sameValues(const QVariantList& a, const QVariantList& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].typeId() != b[i].typeId() || a[i].isNull() != b[i].isNull() || a[i] != b[i]) return false;
+    return true;
+}
+
+// The criteria of a search translated, and how its statements take their values: the recordset's
+// own parameters first, then the values for the criteria's ? marks (none when values is null).
+struct FindCriteria {
+    QString sql;
+    const QVariantList* values = nullptr;
+    bool keep = false;   // the text repeats with every search: worth keeping prepared
+    void bind(detail::Stmt& s, const detail::RecordsetData& d, bool withParameters) const {
+        if (withParameters) s.bindAll(d.parameters);
+        // The criteria's marks come last in the text, so they take the last numbers.
+        if (values) s.bindAll(*values, s.parameterCount() - static_cast<int>(values->size()) + 1);
+    }
+};
+
+static FindCriteria findCriteriaOf(detail::RecordsetData& d, const QString& criteria, const QVariantList* values) {
+    if (!values) return {d.criteriaSql(criteria), nullptr, false};
+    const auto& marked = d.markedCriteriaSql(criteria);
+    if (values->size() < marked.marks) throw makeError(3061, kSource, {QString::number(marked.marks)});
+    if (values->size() > marked.marks) throw makeError(3001, kSource);
+    return {marked.sql, values, true};
+}
+
 // Returns whether a record was found (and made current).
-static bool findIn(detail::RecordsetData& d, const QString& criteria, Direction direction) {
+static bool findIn(detail::RecordsetData& d, const QString& criteria, const QVariantList* values, Direction direction) {
     detail::Connection& c = d.conn();
     if (d.tableType) throw makeError(3251, kSource);
     d.cancelEdit();
     const qint64 dataVersion = c.dataVersion();
-    if (direction == Direction::First && !d.complete && d.limit < 0 && c.totalChanges() == d.keysetChanges &&
-        dataVersion == d.keysetDataVersion) {
-        // The keyset is still the query's first rows in order: the first match in that order is the
-        // record sought, whether or not its id has been read yet.
+    const bool unread = d.initialSize == 0;
+    if (direction == Direction::First && !d.complete && d.limit < 0 &&
+        (unread || (c.totalChanges() == d.keysetChanges && dataVersion == d.keysetDataVersion))) {
+        // The keyset is still the query's first rows in order (or none read yet): the first match in
+        // that order is the record sought, whether or not its id has been read.
         try {
-            const QString sql = findSql(d, d.criteriaSql(criteria)) + QStringLiteral(" ORDER BY ") + d.orderBy() + QStringLiteral(" LIMIT 1");
-            detail::Stmt s(c, sql, false, detail::ErrorContext::Criteria, kSource);
-            if (!d.materialized) s.bindAll(d.parameters);
+            const FindCriteria find = findCriteriaOf(d, criteria, values);
+            const QString sql = findSql(d, find.sql) + QStringLiteral(" ORDER BY ") + d.orderBy() + QStringLiteral(" LIMIT 1");
+            detail::Stmt s(c, sql, find.keep, detail::ErrorContext::Criteria, kSource);
+            find.bind(s, d, !d.materialized);
             if (!s.step()) {
                 d.noMatch = true;
                 return false;
@@ -1136,38 +1327,40 @@ static bool findIn(detail::RecordsetData& d, const QString& criteria, Direction 
             if (e.number != 3070) throw;
         }
     }
+    d.locateFirst();
     if (direction == Direction::Next || direction == Direction::Previous) d.settle();
     d.readAllKeys();
-    if (criteria != d.findCriteria || c.totalChanges() != d.findChanges || dataVersion != d.findDataVersion ||
-        d.keys.size() != d.findKeyCount) {
-        const QString translated = d.criteriaSql(criteria);
+    const bool sameSearch = criteria == d.findCriteria && (values ? sameValues(*values, d.findValues) : d.findValues.isEmpty());
+    if (!sameSearch || c.totalChanges() != d.findChanges || dataVersion != d.findDataVersion || d.keys.size() != d.findKeyCount) {
+        const FindCriteria find = findCriteriaOf(d, criteria, values);
         std::vector<long> positions;
-        auto collect = [&](const QString& sql, bool bindWhere) {
-            // Criteria carry their values as literals, so their statements are not worth keeping.
-            detail::Stmt s(c, sql, false, detail::ErrorContext::Criteria, kSource);
-            if (bindWhere) s.bindAll(d.parameters);
+        auto collect = [&](const QString& sql, bool withParameters) {
+            // Criteria that carry their values as literals make a new text each time: not kept.
+            detail::Stmt s(c, sql, find.keep, detail::ErrorContext::Criteria, kSource);
+            find.bind(s, d, withParameters);
             while (s.step()) {
                 const long p = d.positionOfKey(s.int64(0));
                 if (p >= 0 && !d.isDeleted(p)) positions.push_back(p);
             }
         };
         if (d.materialized) {
-            collect(findSql(d, translated), false);
+            collect(findSql(d, find.sql), false);
         } else {
             try {
-                collect(findSql(d, translated), true);
+                collect(findSql(d, find.sql), true);
             } catch (const DaoError& e) {
                 // Criteria may name a field by its name in the recordset (an alias) rather than the table's.
                 if (e.number != 3070) throw;
                 positions.clear();
                 QString inner = QStringLiteral("SELECT %1 AS dao_key, %2 FROM %3").arg(d.rowidSql, d.fetchList, d.fromSql);
                 if (!d.whereSql.isEmpty()) inner += QStringLiteral(" WHERE ") + d.whereSql;
-                collect(QStringLiteral("SELECT dao_key FROM (%1) WHERE %2").arg(inner, translated), true);
+                collect(QStringLiteral("SELECT dao_key FROM (%1) WHERE %2").arg(inner, find.sql), true);
             }
         }
         std::sort(positions.begin(), positions.end());
         d.findPositions = std::move(positions);
         d.findCriteria = criteria;
+        d.findValues = values ? *values : QVariantList();
         d.findChanges = c.totalChanges();
         d.findDataVersion = dataVersion;
         d.findKeyCount = d.keys.size();
@@ -1205,17 +1398,30 @@ static bool findIn(detail::RecordsetData& d, const QString& criteria, Direction 
     return true;
 }
 
+// A FindFirst does not locate the first record before it searches: it may go straight to its own.
 void Recordset::FindFirst(const QString& criteria) {
-    detail::changing(*d, [&] { return findIn(*d, criteria, Direction::First); });
+    detail::changing(*d, [&] { return findIn(*d, criteria, nullptr, Direction::First); }, false);
 }
 void Recordset::FindNext(const QString& criteria) {
-    detail::changing(*d, [&] { return findIn(*d, criteria, Direction::Next); });
+    detail::changing(*d, [&] { return findIn(*d, criteria, nullptr, Direction::Next); });
 }
 void Recordset::FindLast(const QString& criteria) {
-    detail::changing(*d, [&] { return findIn(*d, criteria, Direction::Last); });
+    detail::changing(*d, [&] { return findIn(*d, criteria, nullptr, Direction::Last); });
 }
 void Recordset::FindPrevious(const QString& criteria) {
-    detail::changing(*d, [&] { return findIn(*d, criteria, Direction::Previous); });
+    detail::changing(*d, [&] { return findIn(*d, criteria, nullptr, Direction::Previous); });
+}
+void Recordset::FindFirst(const QString& criteria, const QVariantList& values) {
+    detail::changing(*d, [&] { return findIn(*d, criteria, &values, Direction::First); }, false);
+}
+void Recordset::FindNext(const QString& criteria, const QVariantList& values) {
+    detail::changing(*d, [&] { return findIn(*d, criteria, &values, Direction::Next); });
+}
+void Recordset::FindLast(const QString& criteria, const QVariantList& values) {
+    detail::changing(*d, [&] { return findIn(*d, criteria, &values, Direction::Last); });
+}
+void Recordset::FindPrevious(const QString& criteria, const QVariantList& values) {
+    detail::changing(*d, [&] { return findIn(*d, criteria, &values, Direction::Previous); });
 }
 bool Recordset::NoMatch() const { return d->noMatch; }
 
@@ -1241,7 +1447,7 @@ void Recordset::setIndex(const QString& indexName) {
         d->cancelEdit();
         d->buildKeyset();
         return true;
-    });
+    }, false);
 }
 
 void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
@@ -1316,6 +1522,7 @@ static QByteArray bookmarkOf(const detail::RecordsetData& d, long p) {
 
 QByteArray Recordset::Bookmark() const {
     d->conn();
+    d->locateFirst();
     if (d->editMode == dbEditAdd || !d->hasCurrent()) throw makeError(3021, kSource);
     d->settle();
     if (!d->hasCurrent()) throw makeError(3021, kSource);
@@ -1337,6 +1544,7 @@ void Recordset::setBookmark(const QByteArray& bookmark) {
 
 QByteArray Recordset::LastModified() const {
     d->conn();
+    d->locateFirst();
     if (!d->hasLastModified) throw makeError(3021, kSource);
     const long p = d->findKey(d->lastModifiedKey);
     if (p < 0) throw makeError(3021, kSource);
@@ -1345,6 +1553,7 @@ QByteArray Recordset::LastModified() const {
 
 long Recordset::AbsolutePosition() const {
     d->conn();
+    d->locateFirst();
     d->settle();
     if (!d->hasCurrent() || d->isDeleted(d->pos)) return -1;
     return d->visibleRank(d->pos);
@@ -1377,6 +1586,7 @@ void Recordset::setPercentPosition(double percent) {
 
 long Recordset::RecordCount() const {
     d->conn();
+    d->locateFirst();
     if (d->tableType) return d->visibleCount();
     d->settle();
     // Records reached so far, and every record added here; exact once the last record was reached.
@@ -1543,6 +1753,7 @@ Field& Recordset::Fields(const QString& name) { return d->fields.Item(name); }
 
 QVariant Recordset::fieldValue(int column) const {
     d->conn();
+    d->locateFirst();
     if (d->editMode != dbEditNone) return d->buffer[static_cast<size_t>(column)];
     if (!d->hasCurrent()) throw makeError(3021, kSource);
     if (!d->detached && d->isDeleted(d->pos)) throw makeError(3167, kSource);
@@ -1597,7 +1808,7 @@ void Recordset::Requery() {
         }
         d->buildKeyset();
         return true;
-    });
+    }, false);
 }
 
 QString Recordset::Filter() const { return d->filter; }

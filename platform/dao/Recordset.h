@@ -4,9 +4,10 @@
 // A dynaset over one table (or over a saved query of one table) is a keyset cursor: it holds the
 // row ids in the query's order and reads rows by id through a small cache, a block at a time when
 // the reading runs in sequence. The row ids themselves are read as far as the records are reached
-// (MoveLast, a jump or a count reads them to the end), and a FindFirst goes straight to the first
-// match in order, reading only that row. Opening, MoveLast, RecordCount and AbsolutePosition jumps
-// never load the rows, and no statement stays open between calls. Rows added through the recordset join
+// (MoveLast, a jump or a count reads them to the end): opening reads none until the first record is
+// needed, or until this program changes the file, and a FindFirst goes straight to the first match
+// in order, reading only that row. Opening, MoveLast, RecordCount and AbsolutePosition jumps never
+// load the rows, and no statement stays open between calls. Rows added through the recordset join
 // the end of the keyset; rows deleted elsewhere read as deleted (3167); rows added elsewhere appear at
 // the next Requery. A snapshot over one table is the same keyset, read-only. A query over several
 // tables, one that groups, unites or names another database, is read once into a temporary table
@@ -68,6 +69,14 @@ public:
     void FindNext(const QString& criteria);
     void FindLast(const QString& criteria);
     void FindPrevious(const QString& criteria);
+    // The same with ? marks in the criteria for values bound in order ("Uniquekey = ? and Tag = ?",
+    // {key, tag}): a value is only ever a value, never read as part of the criteria, and criteria of
+    // one text are read and translated once, so a search repeated with new values costs only the
+    // search. Too few values raise 3061, too many 3001.
+    void FindFirst(const QString& criteria, const QVariantList& values);
+    void FindNext(const QString& criteria, const QVariantList& values);
+    void FindLast(const QString& criteria, const QVariantList& values);
+    void FindPrevious(const QString& criteria, const QVariantList& values);
     bool NoMatch() const;
 
     // Seek on the index named by setIndex (table-type recordsets): comparison "=", ">=", ">", "<=" or

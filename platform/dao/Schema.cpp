@@ -290,7 +290,7 @@ void alterColumn(DatabaseState& db, const QString& table, const ColumnDef& colum
 // ---------------------------------------------------------------------------------------------
 // Saved queries
 
-QString savedQueryText(Connection& c, const QString& name, QString* storedName) {
+static QString savedQueryTextOf(Connection& c, const QString& name, QString* storedName) {
     if (c.table(kSystemTable)) {
         Stmt s(c, QStringLiteral("SELECT Name, Value FROM %1 WHERE Kind = 'query' AND Name = ?1").arg(quoteIdentifier(kSystemTable)));
         s.bind(1, name);
@@ -307,6 +307,24 @@ QString savedQueryText(Connection& c, const QString& name, QString* storedName) 
         return as >= 0 ? info->sql.mid(as + 4).trimmed() : info->sql;
     }
     return {};
+}
+
+QString savedQueryText(Connection& c, const QString& name, QString* storedName) {
+    // Every open of a saved query asks: the answer is kept while the file is unchanged.
+    QHash<QString, QString>& memo = c.fileMemo();
+    const QString textKey = QStringLiteral("query\n") + name;
+    const QString nameKey = QStringLiteral("query name\n") + name;
+    const auto known = memo.constFind(textKey);
+    if (known != memo.constEnd()) {
+        if (storedName) *storedName = memo.value(nameKey);
+        return *known;
+    }
+    QString stored;
+    const QString text = savedQueryTextOf(c, name, &stored);
+    memo.insert(textKey, text);
+    memo.insert(nameKey, stored);
+    if (storedName) *storedName = stored;
+    return text;
 }
 
 namespace {

@@ -109,17 +109,20 @@ int compareText(const QString& a, const QString& b) {
     return detail::compareTextUtf8(x.constData(), static_cast<int>(x.size()), y.constData(), static_cast<int>(y.size()));
 }
 
-bool likeMatches(const QString& pattern, const QString& value) {
-    const QString p = likeForm(pattern);
+bool likeMatches(const QString& pattern, const QString& value) { return detail::LikePattern(pattern).matches(value); }
+
+namespace detail {
+
+LikePattern::LikePattern(const QString& pattern) : m_form(likeForm(pattern)) {}
+
+bool LikePattern::matches(const QString& value) const {
     const QString v = likeForm(value);
     // A range takes the letters that sort between its ends, so [a-f] takes é.
-    return likeMatch(p.constData(), static_cast<int>(p.size()), v.constData(), static_cast<int>(v.size()),
+    return likeMatch(m_form.constData(), static_cast<int>(m_form.size()), v.constData(), static_cast<int>(v.size()),
                      [](QChar c, QChar low, QChar high) {
                          return compareText(QString(low), QString(c)) <= 0 && compareText(QString(c), QString(high)) <= 0;
                      });
 }
-
-namespace detail {
 
 bool likeMatchesAscii(const char* pattern, int patternBytes, const char* value, int valueBytes) {
     auto fold = [](const char* s, int n) {

@@ -30,4 +30,15 @@ bool primaryUpperBound(const QString& letters, QString* bound);
 // The engine's Like on two ASCII texts, without conversions: the same answer as dao::likeMatches.
 bool likeMatchesAscii(const char* pattern, int patternBytes, const char* value, int valueBytes);
 
+// A Like pattern put into the form it is matched in once, for matching many values:
+// LikePattern(p).matches(v) is dao::likeMatches(p, v).
+class LikePattern {
+public:
+    explicit LikePattern(const QString& pattern);
+    bool matches(const QString& value) const;
+
+private:
+    QString m_form;
+};
+
 }  // namespace dao::detail

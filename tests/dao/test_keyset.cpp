@@ -81,6 +81,46 @@ TEST_F(KeysetTest, OpeningReadsOnlyTheFirstIds) {
     }
 }
 
+TEST_F(KeysetTest, AnOpenWithoutAConditionReadsNoIdsAndAChangeHereFindsThemAsTheyWere) {
+    for (const Source& s : sources()) {
+        SCOPED_TRACE(s.name);
+        const bool plain = s.sql.contains(QLatin1String("where"), Qt::CaseInsensitive) == false;
+        auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+        EXPECT_EQ(dao::detail::keysRead(*rs) == 0, plain);   // a condition is tried on the first rows at once
+        rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(s.keys[5]));
+        if (plain && !s.sql.contains(QLatin1String("top"))) {
+            EXPECT_EQ(dao::detail::keysRead(*rs), 0);   // straight to the record
+        }
+        EXPECT_EQ(key(*rs), s.keys[5]);
+    }
+    // A record deleted and one added by this program after the open: the recordset holds the
+    // records it opened on, the deleted one reading as deleted.
+    for (const Source& s : sources()) {
+        SCOPED_TRACE(s.name);
+        auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+        int listened = 0;
+        rs->addMoveListener([&] { ++listened; });
+        // (Added before the delete, so that the new row cannot take the deleted one's id.)
+        db->Execute(QStringLiteral("Insert into MasterIndex (Uniquekey, Surname, Tag) values (%1, ' ', 'Mother')").arg(kRows + 1));
+        db->Execute(QStringLiteral("Delete * from MasterIndex where Uniquekey = %1").arg(s.keys[1]));
+        EXPECT_EQ(key(*rs), s.keys[0]);
+        rs->MoveNext();
+        EXPECT_EQ(errorOf([&] { key(*rs); }), 3167);
+        rs->MoveNext();
+        EXPECT_EQ(key(*rs), s.keys[2]);
+        EXPECT_EQ(listened, 2);   // the two moves; reading the ids is none
+        rs->Requery();
+        rs->MoveLast();
+        EXPECT_EQ(rs->RecordCount(), static_cast<long>(s.keys.size()));   // one record fewer, one more
+        // As it was, for the next source.
+        db->Execute(QStringLiteral("Delete * from MasterIndex where Uniquekey = %1").arg(kRows + 1));
+        db->Execute(QStringLiteral("Insert into MasterIndex (Uniquekey, Surname, Forename, Year, Tag) values (%1, '%2', '%3', '%4', '%5')")
+                        .arg(s.keys[1])
+                        .arg(surnameOf(s.keys[1]), s.keys[1] % 2 ? QStringLiteral("Mary") : QStringLiteral("John"),
+                             QString::number(1800 + s.keys[1] % 100), s.keys[1] % 2 ? QStringLiteral("Mother") : QStringLiteral("Forename")));
+    }
+}
+
 TEST_F(KeysetTest, EveryWayOfMovingSeesTheWholeQueryInOrder) {
     for (const Source& s : sources()) {
         SCOPED_TRACE(s.name);

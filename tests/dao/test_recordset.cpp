@@ -102,6 +102,62 @@ TEST_F(RecordsetTest, FindRunsInRecordsetOrderAndKeepsThePositionOnNoMatch) {
     EXPECT_EQ(rs->Fields("Uniquekey").Value().toInt(), 11);
 }
 
+TEST_F(RecordsetTest, FindWithValuesBindsEachValueAsAValue) {
+    struct Case {
+        const char* criteria;
+        QVariantList values;
+        int found;   // Uniquekey of the first match in Uniquekey order, -1 for none
+    };
+    const Case cases[] = {
+        {"Uniquekey = ? and Tag = ?", {13, QStringLiteral("Forename")}, 13},
+        {"Uniquekey = ? and Tag = ?", {12, QStringLiteral("Forename")}, -1},
+        {"Uniquekey = ? and Tag = ?", {12, QStringLiteral("Mother")}, 12},
+        {"Surname = ? and Forename = ?", {QStringLiteral("O'Brien"), QStringLiteral("Mary")}, 11},
+        {"Surname = ? and Forename = ?", {QStringLiteral("o'brien"), QStringLiteral("MARY")}, 11},
+        {"Surname = ?", {QStringLiteral("x' or 'a'='a")}, -1},
+        {"Surname = ?", {QStringLiteral("Jones') or ('a' = 'a")}, -1},
+        {"Surname = ?", {QVariant()}, -1},
+        {"Surname Like ? and Year = ?", {QStringLiteral("Sm?th"), QStringLiteral("1881")}, 14},
+        {"Year = ? or Uniquekey = ?", {QStringLiteral("1871"), 0}, 13},
+    };
+    // One recordset searched with every case in turn (the same criteria with new values must not
+    // give the last search's answer), each case also on a fresh recordset, which searches without
+    // reading the keyset, and on a table-order one moved to its end.
+    auto shared = db->OpenRecordset(QStringLiteral("Select * from MasterIndex order by Uniquekey"));
+    shared->MoveLast();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.criteria + (QStringLiteral(" ") + c.values.value(0).toString()).toStdString());
+        auto fresh = db->OpenRecordset(QStringLiteral("Select * from MasterIndex order by Uniquekey"));
+        auto table = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+        table->MoveLast();
+        for (dao::Recordset* rs : {shared.get(), fresh.get(), table.get()}) {
+            const QVariant before = rs->Fields("Uniquekey").Value();
+            rs->FindFirst(QString::fromLatin1(c.criteria), c.values);
+            EXPECT_EQ(rs->NoMatch(), c.found < 0);
+            EXPECT_EQ(rs->Fields("Uniquekey").Value(), c.found < 0 ? before : QVariant(c.found));
+        }
+    }
+    // Searching on and back keeps to the order.
+    const QVariantList smiths{QStringLiteral("Sm*")};
+    auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex order by Uniquekey"));
+    rs->FindFirst(QStringLiteral("Surname Like ?"), smiths);
+    EXPECT_EQ(rs->Fields("Uniquekey").Value().toInt(), 10);
+    rs->FindNext(QStringLiteral("Surname Like ?"), smiths);
+    EXPECT_EQ(rs->Fields("Uniquekey").Value().toInt(), 12);
+    rs->FindLast(QStringLiteral("Surname Like ?"), smiths);
+    EXPECT_EQ(rs->Fields("Uniquekey").Value().toInt(), 14);
+    rs->FindPrevious(QStringLiteral("Surname Like ?"), smiths);
+    EXPECT_EQ(rs->Fields("Uniquekey").Value().toInt(), 12);
+    rs->FindNext(QStringLiteral("Surname Like ?"), {QStringLiteral("Jo*")});
+    EXPECT_EQ(rs->Fields("Uniquekey").Value().toInt(), 13);
+    // The number of values must match the marks.
+    EXPECT_EQ(errorOf([&] { rs->FindFirst(QStringLiteral("Uniquekey = ? and Tag = ?"), {13}); }), 3061);
+    EXPECT_EQ(errorOf([&] { rs->FindFirst(QStringLiteral("Uniquekey = ?"), {13, 14}); }), 3001);
+    EXPECT_EQ(errorOf([&] { rs->FindFirst(QStringLiteral("Nosuchfield = ?"), {13}); }), 3070);
+    auto tableType = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenTable);
+    EXPECT_EQ(errorOf([&] { tableType->FindFirst(QStringLiteral("Uniquekey = ?"), {13}); }), 3251);
+}
+
 TEST_F(RecordsetTest, CriteriaErrorsKeepTheirNumbers) {
     auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
     EXPECT_EQ(errorOf([&] { rs->FindFirst(QStringLiteral("Surname = 'O'Brien'")); }), 3077);   // an unquoted apostrophe

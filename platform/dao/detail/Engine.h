@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,6 +37,7 @@ namespace dao::detail {
 enum class ErrorContext { Query, Criteria, Action, Open };
 
 class Connection;
+struct RecordsetPlan;
 
 // A prepared statement in use. Cached statements go back to their connection's cache, reset.
 class Stmt {
@@ -137,6 +139,10 @@ public:
 
     // Schema of the main database (cached until the schema changes) or of an attached one.
     const TableInfo* table(const QString& name, const QString& schema = QStringLiteral("main"));
+    // What opening a recordset on a source worked out (see Recordset.cpp), by a key naming the
+    // source, kept until the schema changes.
+    std::shared_ptr<const RecordsetPlan> recordsetPlan(const QString& key);
+    void keepRecordsetPlan(const QString& key, std::shared_ptr<const RecordsetPlan> plan);
     std::vector<QString> objectNames(bool views);   // tables (without the layer's own) or views
     // The fields of the main database's tables, for reading a statement against them.
     TableColumns tableColumns();
@@ -153,6 +159,17 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const;
+
+    // Recordsets that opened without reading their first row ids yet: before anything changes the
+    // file through this connection (a statement that writes, a rollback) each is asked to read them,
+    // so what it holds is the file as it was when it opened. An owner leaves the list on its own.
+    void addUnreadKeyset(const void* owner, std::function<void()> read);
+    void removeUnreadKeyset(const void* owner);
+    void readUnreadKeysets();
+
+    // Texts read from the file that hold until it changes (saved query texts): emptied after any
+    // write through this connection and after a change by another one that SQLite has seen.
+    QHash<QString, QString>& fileMemo();
 
     // Statement cache.
     sqlite3_stmt* takeStatement(const QString& sql);
@@ -190,6 +207,11 @@ private:
         bool inUse = false;
         quint64 lastUse = 0;
     };
+    std::vector<std::pair<const void*, std::function<void()>>> m_unreadKeysets;
+    quint64 m_writes = 0;              // statements run here that write
+    QHash<QString, QString> m_fileMemo;
+    quint64 m_fileMemoWrites = 0;
+    qint64 m_fileMemoDataVersion = -1;
     QHash<QString, Cached> m_cache;
     quint64 m_useCounter = 0;
     long long m_schemaVersion = -1;
@@ -197,6 +219,8 @@ private:
     qint64 m_schemaDataVersion = -1;
     friend class Stmt;
     QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // lower-case name, main schema
+    QHash<QString, std::shared_ptr<const RecordsetPlan>> m_plans;
+    void checkSchema();
     QString m_written;   // the running statement as written, see Quoting
 };
 
