@@ -7,10 +7,15 @@
 //   - save: 10,000 new rows typed into the grid (a full name and an age, Return after each cell)
 //     and written, with the window's cell rules, save rules and master-index seam. Twin: the same
 //     keys into the bare grid, which only writes them.
+//   - select, sort and goto on 1,000,000 rows: the Select command with Surname Like "Sm*" and the
+//     record count shown; Sort ascending by the Surname column; Goto from the first record to criteria
+//     met near the end. Twins: the same statements run through raw SQLite (row ids into a vector; for
+//     Goto the first match after the first row, then that row read).
 // The data folders are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
 #include "basemaker/Fixture.h"
+#include "core/Selectit.h"
 #include "core/TallosMod.h"
 #include "dao/Database.h"
 #include "RawSqliteTwin.h"
@@ -27,10 +32,14 @@
 #include <QDir>
 #include <QImage>
 #include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,6 +54,11 @@ QApplication& app() {
     return *application;
 }
 
+// A surname for row x: one of ten stems (three of them match Like "Sm*") and a number.
+const QString kSurname = QStringLiteral(
+    "trim(substr('SMITH JONES BROWN TAYLORSMYTH WALKERSMART HUGHESEVANS WHITE ', (x * 7919 % 9973) % 10 * 6 + 1, 6)) "
+    "|| (x * 7919 % 9973)");
+
 // A data folder whose 1851 census table holds that many rows.
 const QString& dataFolder(int rows) {
     static QMap<int, QString> folders;
@@ -57,10 +71,10 @@ const QString& dataFolder(int rows) {
         raw.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
                                 "INSERT INTO [1851] (Uniquekey, Householdref, Year, Fullname, Forename, Surname, County, "
                                 "Ageformale, CalculatedBirthYear, Occupation) "
-                                "SELECT x, 'H' || (x / 5), '1851', 'Given' || (x % 97) || ' SURNAME' || (x * 7919 % 9973), "
-                                "'Given' || (x % 97), 'SURNAME' || (x * 7919 % 9973), 'KEN', x % 90, 1851 - x % 90, "
-                                "'Labourer' FROM n")
-                     .arg(rows));
+                                "SELECT x, 'H' || (x / 5), '1851', 'Given' || (x % 97) || ' ' || s, 'Given' || (x % 97), s, "
+                                "'KEN', x % 90, 1851 - x % 90, 'Labourer' FROM (SELECT x, %2 AS s FROM n)")
+                     .arg(rows)
+                     .arg(kSurname));
         bench::RawDatabase(folder + QStringLiteral("Ruravar.mdb"))
             .exec(QStringLiteral("UPDATE MasterKeys SET Uniquekey = %1").arg(rows));
         folders.insert(rows, folder);
@@ -185,9 +199,126 @@ void BM_BareControlSaveTypedRows(benchmark::State& state) {
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
 
+// Answers every box with its default and every input box with the text set last, so that Goto
+// runs without a person at the keyboard.
+class AnsweringDialogs : public ui::DialogHandler {
+public:
+    QString input;
+    ui::Answer messageBox(const ui::MessageRequest& request) override { return request.defaultAnswer(); }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return input; }
+    ui::FileResult fileDialog(const ui::FileRequest&) override { return {}; }
+    ui::FontResult fontDialog(const QString&, const ui::FontChoice&) override { return {}; }
+    ui::ColourResult colourDialog(const QString&, const QColor&) override { return {}; }
+    bool printerDialog(QPrinter&) override { return false; }
+    ui::FolderResult folderDialog(const QString&, const QString&) override { return {}; }
+    bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
+    bool openDocument(const QString&) override { return false; }
+};
+
+AnsweringDialogs& answering() {
+    static AnsweringDialogs* handler = [] {
+        auto owned = std::make_unique<AnsweringDialogs>();
+        AnsweringDialogs* h = owned.get();
+        ui::setDialogHandler(std::move(owned));
+        return h;
+    }();
+    return *handler;
+}
+
+constexpr int kSelectRows = 1'000'000;
+const QString kSelection = QStringLiteral("Where Surname Like \"Sm*\"");
+const QString kGotoCriteria = QStringLiteral("Householdref = 'H199980'");   // rows 999,900 to 999,904
+
+// Select through the window's command: the selection dialog opens, the tail is typed and Run pressed;
+// the window then shows its record count.
+void BM_WindowSelectCount(benchmark::State& state) {
+    app();
+    auto mod = openModule(dataFolder(kSelectRows));
+    auto window = openWindow(*mod);
+    records::frmGrid& w = *window;
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<core::Selectit*>(QApplication::activeModalWidget());
+            if (!d) qFatal("the selection dialog did not open");
+            d->Text1()->setPlainText(kSelection);
+            d->findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+        });
+        w.Menselect_Click();
+        w.Recordcount();
+        benchmark::DoNotOptimize(w.Data1()->Recordset()->RecordCount());
+    }
+    state.counters["rows"] = static_cast<double>(w.Data1()->Recordset()->RecordCount());
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_Raw_SelectCount(benchmark::State& state) {
+    bench::RawDatabase raw(dataFolder(kSelectRows) + QStringLiteral("Gencensus.mdb"));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM [1851] WHERE Surname LIKE 'Sm%'"));
+        rows = keys.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// Sort ascending by the Surname column, clicked first, as the Sort menu does it.
+void BM_WindowSortColumn(benchmark::State& state) {
+    app();
+    auto mod = openModule(dataFolder(kSelectRows));
+    auto window = openWindow(*mod);
+    records::frmGrid& w = *window;
+    const int col = w.Grid()->Columns().indexOf(QStringLiteral("Surname"));
+    w.Clicked_column = col;
+    w.Grid()->setSelStartCol(col);
+    for (auto _ : state) {
+        w.Quicksort(QStringLiteral("ASC"));
+        benchmark::DoNotOptimize(w.Data1()->Recordset()->RecordCount());
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_Raw_SortColumn(benchmark::State& state) {
+    bench::RawDatabase raw(dataFolder(kSelectRows) + QStringLiteral("Gencensus.mdb"));
+    for (auto _ : state) {
+        const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM [1851] ORDER BY Surname ASC"));
+        benchmark::DoNotOptimize(keys.back());
+    }
+}
+
+// Goto from the first record to criteria met only near the end of the table.
+void BM_WindowGotoNearEnd(benchmark::State& state) {
+    app();
+    answering().input = kGotoCriteria;
+    auto mod = openModule(dataFolder(kSelectRows));
+    auto window = openWindow(*mod);
+    records::frmGrid& w = *window;
+    for (auto _ : state) {
+        w.Data1()->Recordset()->MoveFirst();
+        w.Mengoto_Click();
+        if (w.Data1()->Recordset()->NoMatch()) state.SkipWithError("Goto found nothing");
+        benchmark::DoNotOptimize(w.Data1()->Recordset()->Fields(QStringLiteral("Fullname")).Value());
+    }
+}
+
+void BM_Raw_GotoNearEnd(benchmark::State& state) {
+    bench::RawDatabase raw(dataFolder(kSelectRows) + QStringLiteral("Gencensus.mdb"));
+    for (auto _ : state) {
+        const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM [1851] WHERE rowid > 1 AND ") + kGotoCriteria +
+                                          QStringLiteral(" ORDER BY rowid LIMIT 1"));
+        benchmark::DoNotOptimize(raw.readRows(QStringLiteral("SELECT * FROM [1851] WHERE rowid = ?1"), rowid));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_WindowOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowSaveTypedRows)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlSaveTypedRows)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSelectCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_SelectCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSortColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_SortColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGotoNearEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_GotoNearEnd)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,180 @@
+// frmGrid: the note and picture buttons of the grid's cells, the link context they hand on, and the
+// cell tips of the person-name columns.
+
+#include "records/frmGrid.h"
+
+#include "core/TallosMod.h"
+#include "core/Wintext.h"
+#include "core/frmImage.h"
+#include "dao/DaoError.h"
+#include "datactl/DataControl.h"
+#include "grid/Column.h"
+#include "grid/Grid.h"
+
+#include <QHash>
+
+namespace records {
+
+namespace {
+
+// The note columns (and the flag columns of notes) whose button opens the note editor, with the
+// letter that tells the editor which column it edits.
+const QHash<QString, QString>& noteLetters() {
+    static const QHash<QString, QString> letters{
+        {QStringLiteral("Flag"), QStringLiteral("N")},           {QStringLiteral("Willflag"), QStringLiteral("W")},
+        {QStringLiteral("Documenttext"), QStringLiteral("D")},   {QStringLiteral("Indenture"), QStringLiteral("I")},
+        {QStringLiteral("Inscription"), QStringLiteral("M")},    {QStringLiteral("Licence"), QStringLiteral("L")},
+        {QStringLiteral("Newspaperentry"), QStringLiteral("X")}, {QStringLiteral("Publicationtext"), QStringLiteral("Z")},
+        {QStringLiteral("Additionalinfo"), QStringLiteral("A")},
+    };
+    return letters;
+}
+
+// The column that holds the place of a record, by form code.
+QString placeColumn(const QString& code) {
+    static const QHash<QString, QString> places{
+        {QStringLiteral("OR"), QStringLiteral("Place")},          {QStringLiteral("JM"), QStringLiteral("Place")},
+        {QStringLiteral("TP"), QStringLiteral("Place")},          {QStringLiteral("CT"), QStringLiteral("PlaceofCourt")},
+        {QStringLiteral("PT"), QStringLiteral("Parish")},         {QStringLiteral("MI"), QStringLiteral("VillageorTown")},
+        {QStringLiteral("PR"), QStringLiteral("VillageorTown")},  {QStringLiteral("MJ"), QStringLiteral("CityorTown")},
+        {QStringLiteral("PB"), QStringLiteral("Residence")},      {QStringLiteral("PC"), QStringLiteral("Wheredied")},
+        {QStringLiteral("TY"), QStringLiteral("Placeifregional")}, {QStringLiteral("TX"), QStringLiteral("Address")},
+        {QStringLiteral("UC"), QStringLiteral("Nameofunion")},    {QStringLiteral("FG"), QStringLiteral("Whereburied")},
+    };
+    return places.value(code, QStringLiteral("Regdistrict"));
+}
+
+// The column that names the source of a record, by form code; empty where the record type's
+// description names it.
+QString sourceColumn(const QString& code) {
+    if (code == QLatin1String("TX")) return QStringLiteral("NameofDirectory");
+    if (code == QLatin1String("CT") || code == QLatin1String("UC") || code == QLatin1String("PT") || code == QLatin1String("WL"))
+        return QStringLiteral("TypeofRecord");
+    if (code == QLatin1String("OR") || code == QLatin1String("TZ")) return QStringLiteral("NameofSource");
+    return {};
+}
+
+// The person-name columns whose tip shows the person's references: the name (or, for the mother's
+// maiden name, the forenames and then the maiden name) and the two reference columns.
+struct PersonTip {
+    const char* field;
+    const char* forenames;   // shown before the name, or null
+    const char* name;
+    const char* familyref;
+    const char* personalref;
+};
+constexpr PersonTip kPersonTips[] = {
+    {"Fullname", nullptr, "Fullname", "Familyref", "Personalref"},
+    {"Fathername", nullptr, "Fathername", "FatherFamilyref", "FatherPersonalref"},
+    {"Mothername", nullptr, "Mothername", "MotherFamilyref", "MotherPersonalref"},
+    {"Spousename", nullptr, "Spousename", "SpouseFamilyref", "SpousePersonalref"},
+    {"MothersFather", nullptr, "MothersFather", "MothersFatherFamilyref", "MothersFatherPersonalref"},
+    {"HusbandName", nullptr, "HusbandName", "HusbandFamilyref", "HusbandPersonalref"},
+    {"WifeName", nullptr, "WifeName", "WifeFamilyref", "WifePersonalref"},
+    {"HusbandsFather", nullptr, "HusbandsFather", "HusbandsFatherFamilyref", "HusbandsFatherPersonalref"},
+    {"HusbandsMother", nullptr, "HusbandsMother", "HusbandsMotherFamilyref", "HusbandsMotherPersonalref"},
+    {"WifesFather", nullptr, "WifesFather", "WifesFatherFamilyref", "WifesFatherPersonalref"},
+    {"WifesMother", nullptr, "WifesMother", "WifesMotherFamilyref", "WifesMotherPersonalref"},
+    {"Parentname", nullptr, "Parentname", "ParentFamilyref", "ParentPersonalref"},
+    {"Mastersname", nullptr, "Mastersname", "MastersFamilyref", "MastersPersonalref"},
+    {"Executor1", nullptr, "Executor1", "Executor1Familyref", "Executor1Personalref"},
+    {"Executor2", nullptr, "Executor2", "Executor2Familyref", "Executor2Personalref"},
+    {"Executor3", nullptr, "Executor3", "Executor3Familyref", "Executor3Personalref"},
+    {"MotherMaidenname", "MotherForename", "MotherMaidenname", "MotherFamilyref", "MotherPersonalref"},
+};
+
+// The window's current row, as the note editor reads and writes it.
+class GridNoteRow final : public core::NoteRow {
+public:
+    explicit GridNoteRow(grid::Grid& grid) : m_grid(grid) {}
+    QString text(const QString& field) override { return m_grid.Columns(field).Text(); }
+    void setText(const QString& field, const QString& text) override { m_grid.Columns(field).setText(text); }
+    // Setting a column's text already holds the row as changed, to be written when it is left or saved.
+    void markChanged() override {}
+
+private:
+    grid::Grid& m_grid;
+};
+
+}  // namespace
+
+void frmGrid::Setup_Links() {
+    core::LinkContext& link = m_mod.link;
+    link = core::LinkContext{};
+    const auto text = [&](const QString& field) -> QString {
+        grid::Column* c = column(field);
+        return c ? c->Text() : QString();
+    };
+    const QString code = m_type.Code;
+    link.Link_caption = m_type.Mainsource;
+    if (code != QLatin1String("DD") && code != QLatin1String("TZ")) link.Link_year = text(QStringLiteral("Year"));
+    link.Link_place = text(placeColumn(code));
+    link.Link_county = text(QStringLiteral("County"));
+    link.Link_relative = text(QStringLiteral("Relative"));
+    if (grid::Column* key = column(QStringLiteral("Uniquekey"))) link.Link_key = key->Value().toInt();
+    link.Link_formcode = code;
+    const QString source = sourceColumn(code);
+    link.Link_sourcetype = source.isEmpty() ? m_type.Description : text(source);
+}
+
+bool frmGrid::Notes_ButtonClick(int colIndex) {
+    if (colIndex < 0 || colIndex >= m_Grid->Columns().Count()) return false;
+    const QString field = m_Grid->Columns(colIndex).DataField();
+    QString letter;
+    for (auto it = noteLetters().constBegin(); it != noteLetters().constEnd(); ++it)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0) letter = it.value();
+    if (!letter.isEmpty()) {
+        try {
+            m_Grid->Update();
+        } catch (const dao::DaoError&) {
+            return true;   // the row's save rules have said why it was not written; the note waits
+        }
+        Setup_Links();
+        m_mod.link.Memo_subtype = letter;
+        GridNoteRow row(*m_Grid);
+        core::Wintext editor(m_mod, row, this);
+        editor.exec();
+        return true;
+    }
+    if (field.compare(QLatin1String("Imageflag"), Qt::CaseInsensitive) == 0) {
+        try {
+            m_Grid->Update();
+        } catch (const dao::DaoError&) {
+            return true;   // as for a note: the row's rules have spoken
+        }
+        Setup_Links();
+        {
+            core::frmImage picture(m_mod, m_Data1->DatabaseName(), this);
+            picture.exec();
+        }
+        m_Data1->Refresh();
+        return true;
+    }
+    return false;
+}
+
+void frmGrid::Grid_ButtonClick(int colIndex) {
+    if (Notes_ButtonClick(colIndex)) return;
+}
+
+void frmGrid::Grid_FetchCellTips(int colIndex, long row, QString& cellTip) {
+    if (colIndex < 0 || colIndex >= m_Grid->Columns().Count()) return;
+    const QString field = m_Grid->Columns(colIndex).DataField();
+    for (const PersonTip& t : kPersonTips) {
+        if (field.compare(QLatin1String(t.field), Qt::CaseInsensitive) != 0) continue;
+        // The tip is about the row under the pointer, whichever row is current.
+        const auto at = [&](const char* name) -> grid::Column* { return column(QString::fromLatin1(name)); };
+        grid::Column* forenames = t.forenames ? at(t.forenames) : nullptr;
+        grid::Column* name = at(t.name);
+        grid::Column* family = at(t.familyref);
+        grid::Column* personal = at(t.personalref);
+        if (!name || !family || !personal || (t.forenames && !forenames)) return;
+        QString shown = name->CellText(row);
+        if (forenames) shown = forenames->CellText(row) + QLatin1Char(' ') + shown;
+        cellTip = shown + QStringLiteral(" (Family ref ") + family->CellText(row) + QStringLiteral(" Personal ref ") +
+                  personal->CellText(row) + QStringLiteral(")");
+        return;
+    }
+}
+
+}  // namespace records
