@@ -227,7 +227,8 @@ AnsweringDialogs& answering() {
 
 constexpr int kSelectRows = 1'000'000;
 const QString kSelection = QStringLiteral("Where Surname Like \"Sm*\"");
-const QString kGotoCriteria = QStringLiteral("Householdref = 'H199980'");   // rows 999,900 to 999,904
+// Met by row 999,900 alone, on fields without an index.
+const QString kGotoCriteria = QStringLiteral("Fullname = 'Given24 EVANS5128' And Ageformale = '0'");
 
 // Select through the window's command: the selection dialog opens, the tail is typed and Run pressed;
 // the window then shows its record count.
@@ -291,12 +292,18 @@ void BM_WindowGotoNearEnd(benchmark::State& state) {
     app();
     answering().input = kGotoCriteria;
     auto mod = openModule(dataFolder(kSelectRows));
-    auto window = openWindow(*mod);
-    records::frmGrid& w = *window;
+    std::unique_ptr<records::frmGrid> window;
     for (auto _ : state) {
+        // A fresh window each time, so that no earlier search is remembered.
+        state.PauseTiming();
+        window.reset();
+        window = openWindow(*mod);
+        records::frmGrid& w = *window;
         w.Data1()->Recordset()->MoveFirst();
+        state.ResumeTiming();
         w.Mengoto_Click();
-        if (w.Data1()->Recordset()->NoMatch()) state.SkipWithError("Goto found nothing");
+        if (w.Data1()->Recordset()->Fields(QStringLiteral("Uniquekey")).Value().toInt() != 999'900)
+            state.SkipWithError("Goto did not reach the record");
         benchmark::DoNotOptimize(w.Data1()->Recordset()->Fields(QStringLiteral("Fullname")).Value());
     }
 }
@@ -304,8 +311,8 @@ void BM_WindowGotoNearEnd(benchmark::State& state) {
 void BM_Raw_GotoNearEnd(benchmark::State& state) {
     bench::RawDatabase raw(dataFolder(kSelectRows) + QStringLiteral("Gencensus.mdb"));
     for (auto _ : state) {
-        const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM [1851] WHERE rowid > 1 AND ") + kGotoCriteria +
-                                          QStringLiteral(" ORDER BY rowid LIMIT 1"));
+        const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM [1851] WHERE Uniquekey > 1 AND ") + kGotoCriteria +
+                                          QStringLiteral(" ORDER BY Uniquekey LIMIT 1"));
         benchmark::DoNotOptimize(raw.readRows(QStringLiteral("SELECT * FROM [1851] WHERE rowid = ?1"), rowid));
     }
 }
@@ -320,5 +327,5 @@ BENCHMARK(BM_WindowSelectCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raw_SelectCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowSortColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raw_SortColumn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowGotoNearEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGotoNearEnd)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raw_GotoNearEnd)->Unit(benchmark::kMillisecond);
