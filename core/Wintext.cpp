@@ -21,7 +21,7 @@ namespace core {
 namespace {
 
 constexpr int kMinimumWidth = 6135;   // twips
-constexpr int kFrameWidth = 5900;
+constexpr int kFrameWidth = 5900;      // at least; wider where the captions need it
 constexpr int kFrameHeight = 600;
 
 // The windows whose own grid holds the record's notes, by form code.
@@ -86,16 +86,21 @@ void Wintext::buildControls() {
     m_Note->installEventFilter(this);
 
     m_Frame1 = ui::make<QFrame>(this, QStringLiteral("Frame1"), {0, 0, kFrameWidth, kFrameHeight});
-    const auto button = [&](const char* name, int left, const char* caption) {
+    // The buttons stand in a row, each at least as wide as its caption needs.
+    int left = 60;
+    const auto button = [&](const char* name, const char* caption) {
         auto* b = ui::make<QPushButton>(m_Frame1, QString::fromLatin1(name), {left, 120, 1080, 400}, QString::fromLatin1(caption));
         b->setAutoDefault(false);
+        b->resize(qMax(b->width(), b->sizeHint().width()), b->height());
+        left += twips(b->width()) + 90;
         return b;
     };
-    m_cmdUndo = button("cmdUndo", 60, "&Undo");
-    m_cmdClear = button("cmdClear", 1220, "&Clear");
-    m_cmdName = button("cmdName", 2380, "Name to &Index");
-    m_cmdShow = button("cmdShow", 3540, "Show &Names");
-    m_cmdDone = button("cmdDone", 4700, "&Done");
+    m_cmdUndo = button("cmdUndo", "&Undo");
+    m_cmdClear = button("cmdClear", "&Clear");
+    m_cmdName = button("cmdName", "Name to &Index");
+    m_cmdShow = button("cmdShow", "Show &Names");
+    m_cmdDone = button("cmdDone", "&Done");
+    m_frameWidth = qMax(kFrameWidth, left);
 }
 
 void Wintext::Form_Load() {
@@ -213,7 +218,7 @@ void Wintext::Form_Resize() {
     const int w = twips(width());
     const int h = twips(height());
     const int frameTop = h - 500 - kFrameHeight;
-    m_Frame1->setGeometry(ui::TwipsRect{(w - kFrameWidth) / 2, frameTop, kFrameWidth, kFrameHeight}.toPixels());
+    m_Frame1->setGeometry(ui::TwipsRect{(w - m_frameWidth) / 2, frameTop, m_frameWidth, kFrameHeight}.toPixels());
     m_Note->setGeometry(ui::TwipsRect{0, 0, w - 40, qMax(0, frameTop - 105)}.toPixels());
 }
 

@@ -79,6 +79,7 @@ private:
     NoteColumn m_column;
     QString m_loaded;            // the text as the editor opened, for Undo
     bool m_done = false;
+    int m_frameWidth = 0;        // twips
 
     QPlainTextEdit* m_Note = nullptr;
     QFrame* m_Frame1 = nullptr;

@@ -52,6 +52,7 @@ QWidget* noteEditor(screenshots::Stage& stage) {
     if (!records) return &window;
     grid::Grid* grid = records->Grid();
     grid->setRow(0);
+    grid->setLeftCol(grid->Columns().indexOf(QStringLiteral("Fullname")));
     records->Setup_Links();
     mod.link.Memo_subtype = QStringLiteral("N");
     auto& row = stage.keep(std::make_unique<CurrentRow>(*grid));
@@ -59,7 +60,6 @@ QWidget* noteEditor(screenshots::Stage& stage) {
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->resize(560, 340);
     editor->show();
-    editor->move(window.geometry().center() - editor->rect().center());
     return &window;
 }
 

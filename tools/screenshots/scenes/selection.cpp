@@ -8,6 +8,8 @@
 #include "dao/Database.h"
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
+#include "grid/Column.h"
+#include "grid/Grid.h"
 #include "records/frmGrid.h"
 
 #include <QApplication>
@@ -40,13 +42,13 @@ QWidget* selection(screenshots::Stage& stage) {
     }
     records::frmGrid* records = records::openGridWindow(mod, QStringLiteral("C5"), window.mdiArea());
     if (!records) return &window;
+    records->Grid()->setLeftCol(records->Grid()->Columns().indexOf(QStringLiteral("Fullname")));   // the names in view
     mod.Query_database = records->Data1()->DatabaseName();
     mod.Query_table = records->SourceTypeInfo().Tb;
     auto* dialog = new core::Selectit(mod, records);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->Text1()->setPlainText(QStringLiteral("Where Surname Like \"Sm*\" Order by Forename"));
     dialog->show();
-    dialog->move(window.geometry().center() - dialog->rect().center());
     return &window;
 }
 
