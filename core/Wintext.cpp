@@ -2,8 +2,10 @@
 
 #include "core/Wintext.h"
 
+#include "core/Indexnames.h"
 #include "core/Messages.h"
 #include "core/TallosMod.h"
+#include "core/Username.h"
 #include "core/WindowHelpers.h"
 #include "dao/DaoError.h"
 #include "ui/Dialogs.h"
@@ -60,13 +62,13 @@ Wintext::Wintext(TallosMod& mod, NoteRow& owner, QWidget* parent) : QDialog(pare
     connect(m_cmdName, &QPushButton::clicked, this, &Wintext::cmdName_Click);
     connect(m_cmdShow, &QPushButton::clicked, this, &Wintext::cmdShow_Click);
     connect(m_cmdDone, &QPushButton::clicked, this, &Wintext::cmdDone_Click);
-    showUsername = [](QWidget*) {
-        ui::MsgBox(QStringLiteral("Adding names to the index from a note is not available in this version."),
-                   ui::vbInformation, QStringLiteral("Name to Index"));
+    showUsername = [this](QWidget* owner) {
+        Username dialog(m_mod, owner);
+        dialog.exec();
     };
-    showIndexnames = [](QWidget*) {
-        ui::MsgBox(QStringLiteral("The list of a record's index names is not available in this version."),
-                   ui::vbInformation, QStringLiteral("Show Names"));
+    showIndexnames = [this](QWidget* owner) {
+        Indexnames dialog(m_mod, owner);
+        dialog.exec();
     };
     Form_Load();
 }

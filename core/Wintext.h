@@ -58,7 +58,8 @@ public:
     void cmdName_Click();        // Name to Index
     void cmdShow_Click();        // Show Names
 
-    // The dialogs that Name to Index and Show Names open, modally, with the link context set.
+    // Name to Index and Show Names open Username and Indexnames modally, with the link context set;
+    // tests put their own in.
     std::function<void(QWidget* parent)> showUsername;
     std::function<void(QWidget* parent)> showIndexnames;
 

@@ -29,6 +29,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace core {
+class Family;
 class TallosMod;
 class cby;
 struct NameOptions;
@@ -94,15 +95,24 @@ public:
     void Grid_DblClick();
     void Replicate();
 
+    // ---- Person-name cell buttons, IGI relatives and the link context (frmGridPersons.cpp) ----
+    void Grid_ButtonClick(int colIndex);         // the grid's ButtonClick: acts by the column's field
+    bool Person_button(const QString& field);    // false when the field is no person-name column
+    void IGI_FMS();
+    void Setup_Links();
+    core::Family& personPicker();                // the person picker, made at its first use and kept
+private:
+    core::Family* m_Family = nullptr;            // owned as a child of the window
+public:
+    // ---- end of person-name cell buttons ----
+
     // Select, sort and goto (frmGridSelect.cpp).
     int Select_cancel = 0;               // the selection dialog's answer (-1 Quit, 0 Run)
     void Menselect_Click();
     void Quicksort(const QString& direction);   // "ASC" or "DESC"
     void Mengoto_Click();
 
-    // ---- Note and picture buttons, link context and cell tips (frmGridNotes.cpp) ----
-    void Setup_Links();                  // the module's link context from the current row
-    void Grid_ButtonClick(int colIndex);
+    // ---- Note and picture buttons and cell tips (frmGridNotes.cpp) ----
     bool Notes_ButtonClick(int colIndex);   // true when the column's button opens a note or the picture
     void Grid_FetchCellTips(int colIndex, long row, QString& cellTip);
 

@@ -1,5 +1,5 @@
-// frmGrid: the note and picture buttons of the grid's cells, the link context they hand on, and the
-// cell tips of the person-name columns.
+// frmGrid: the note and picture buttons of the grid's cells, and the cell tips of the person-name
+// columns.
 
 #include "records/frmGrid.h"
 
@@ -28,30 +28,6 @@ const QHash<QString, QString>& noteLetters() {
         {QStringLiteral("Additionalinfo"), QStringLiteral("A")},
     };
     return letters;
-}
-
-// The column that holds the place of a record, by form code.
-QString placeColumn(const QString& code) {
-    static const QHash<QString, QString> places{
-        {QStringLiteral("OR"), QStringLiteral("Place")},          {QStringLiteral("JM"), QStringLiteral("Place")},
-        {QStringLiteral("TP"), QStringLiteral("Place")},          {QStringLiteral("CT"), QStringLiteral("PlaceofCourt")},
-        {QStringLiteral("PT"), QStringLiteral("Parish")},         {QStringLiteral("MI"), QStringLiteral("VillageorTown")},
-        {QStringLiteral("PR"), QStringLiteral("VillageorTown")},  {QStringLiteral("MJ"), QStringLiteral("CityorTown")},
-        {QStringLiteral("PB"), QStringLiteral("Residence")},      {QStringLiteral("PC"), QStringLiteral("Wheredied")},
-        {QStringLiteral("TY"), QStringLiteral("Placeifregional")}, {QStringLiteral("TX"), QStringLiteral("Address")},
-        {QStringLiteral("UC"), QStringLiteral("Nameofunion")},    {QStringLiteral("FG"), QStringLiteral("Whereburied")},
-    };
-    return places.value(code, QStringLiteral("Regdistrict"));
-}
-
-// The column that names the source of a record, by form code; empty where the record type's
-// description names it.
-QString sourceColumn(const QString& code) {
-    if (code == QLatin1String("TX")) return QStringLiteral("NameofDirectory");
-    if (code == QLatin1String("CT") || code == QLatin1String("UC") || code == QLatin1String("PT") || code == QLatin1String("WL"))
-        return QStringLiteral("TypeofRecord");
-    if (code == QLatin1String("OR") || code == QLatin1String("TZ")) return QStringLiteral("NameofSource");
-    return {};
 }
 
 // The person-name columns whose tip shows the person's references: the name (or, for the mother's
@@ -98,25 +74,6 @@ private:
 
 }  // namespace
 
-void frmGrid::Setup_Links() {
-    core::LinkContext& link = m_mod.link;
-    link = core::LinkContext{};
-    const auto text = [&](const QString& field) -> QString {
-        grid::Column* c = column(field);
-        return c ? c->Text() : QString();
-    };
-    const QString code = m_type.Code;
-    link.Link_caption = m_type.Mainsource;
-    if (code != QLatin1String("DD") && code != QLatin1String("TZ")) link.Link_year = text(QStringLiteral("Year"));
-    link.Link_place = text(placeColumn(code));
-    link.Link_county = text(QStringLiteral("County"));
-    link.Link_relative = text(QStringLiteral("Relative"));
-    if (grid::Column* key = column(QStringLiteral("Uniquekey"))) link.Link_key = key->Value().toInt();
-    link.Link_formcode = code;
-    const QString source = sourceColumn(code);
-    link.Link_sourcetype = source.isEmpty() ? m_type.Description : text(source);
-}
-
 bool frmGrid::Notes_ButtonClick(int colIndex) {
     if (colIndex < 0 || colIndex >= m_Grid->Columns().Count()) return false;
     const QString field = m_Grid->Columns(colIndex).DataField();
@@ -151,10 +108,6 @@ bool frmGrid::Notes_ButtonClick(int colIndex) {
         return true;
     }
     return false;
-}
-
-void frmGrid::Grid_ButtonClick(int colIndex) {
-    if (Notes_ButtonClick(colIndex)) return;
 }
 
 void frmGrid::Grid_FetchCellTips(int colIndex, long row, QString& cellTip) {

@@ -3,9 +3,12 @@
 
 #include "RecordsFixture.h"
 
+#include "core/Indexnames.h"
+#include "core/Username.h"
 #include "core/Wintext.h"
 #include "grid/Column.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -262,4 +265,41 @@ TEST_F(NotesTest, TheMothersMaidenNameTipShowsHerForenamesAndMaidenName) {
            {});
     open("PR");
     EXPECT_EQ(grid()->fetchCellTip(grid()->Columns().indexOf("MotherMaidenname"), 0), "Mary HOLT (Family ref F3 Personal ref P9)");
+}
+
+TEST_F(NotesTest, NameToIndexAddsTheSelectedNameThroughUsernameAndShowNamesListsIt) {
+    insert("TX", "INSERT INTO Directories (Uniquekey, Notes) VALUES (42, 'Witness Mary O''Brien of Bath')", {});
+    open("TX");
+    grid()->setRow(0);
+    QString forename, surname;
+    long listed = -1;
+    clickNoteButton("Flag", [&](core::Wintext& editor) {
+        QTextCursor cursor = editor.Note()->textCursor();
+        cursor.setPosition(8);
+        cursor.setPosition(21, QTextCursor::KeepAnchor);
+        editor.Note()->setTextCursor(cursor);
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<core::Username*>(QApplication::activeModalWidget());
+            if (!d) return;
+            forename = d->box("Forename")->text();
+            surname = d->box("Surname")->text();
+            d->cmdAdd_Click();
+        });
+        editor.findChild<QPushButton*>("cmdName")->click();
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<core::Indexnames*>(QApplication::activeModalWidget());
+            if (!d) return;
+            listed = d->Grid1()->rowCountOfRecords();
+            d->close();
+        });
+        editor.findChild<QPushButton*>("cmdShow")->click();
+        done(editor);
+    });
+    EXPECT_EQ(forename, "Mary");
+    EXPECT_EQ(surname.toUpper(), "O'BRIEN");
+    EXPECT_EQ(listed, 1);
+    auto rs = mod().dbMaster->OpenRecordset("SELECT Formcode, Tag FROM MasterIndex WHERE Uniquekey = 42", dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->isEOF());
+    EXPECT_EQ(rs->Fields(0).Value().toString(), "TX");
+    EXPECT_EQ(rs->Fields(1).Value().toString(), "Username");
 }
