@@ -4,6 +4,7 @@
 // entries, each after a search by key and tag.
 
 #include "BenchSupport.h"
+#include "QuietDialogs.h"
 
 #include "Migrate/Engine.h"
 #include "basemaker/Fixture.h"
@@ -33,20 +34,6 @@ QApplication& app() {
     static QApplication* application = new QApplication(argc, argv);
     return *application;
 }
-
-// Every box is answered OK; the run's end box is the only one a clean run shows.
-class AnswerOk : public ui::DialogHandler {
-public:
-    ui::Answer messageBox(const ui::MessageRequest&) override { return ui::Answer::OK; }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    ui::FileResult fileDialog(const ui::FileRequest&) override { return {}; }
-    ui::FontResult fontDialog(const QString&, const ui::FontChoice&) override { return {}; }
-    ui::ColourResult colourDialog(const QString&, const QColor&) override { return {}; }
-    bool printerDialog(QPrinter&) override { return false; }
-    ui::FolderResult folderDialog(const QString&, const QString&) override { return {}; }
-    bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openDocument(const QString&) override { return false; }
-};
 
 // The window as the run sees it: the rows of the new set's Control table.
 class ControlRows : public migrate::Host {
@@ -160,7 +147,10 @@ int entriesPerRun() {
 
 void BM_Migrate(benchmark::State& state) {
     app();
-    auto previous = ui::setDialogHandler(std::make_unique<AnswerOk>());
+    // Every box is answered OK; the run's end box is the only one a clean run shows.
+    auto quiet = std::make_unique<bench::QuietDialogs>();
+    quiet->answer = ui::Answer::OK;
+    auto previous = ui::setDialogHandler(std::move(quiet));
     const QString old = installation(kRecords);
     int run = 0;
     qint64 entries = 0;

@@ -14,6 +14,7 @@
 // The data folders are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "QuietDialogs.h"
 #include "basemaker/Fixture.h"
 #include "core/Selectit.h"
 #include "core/TallosMod.h"
@@ -199,26 +200,11 @@ void BM_BareControlSaveTypedRows(benchmark::State& state) {
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
 
-// Answers every box with its default and every input box with the text set last, so that Goto
-// runs without a person at the keyboard.
-class AnsweringDialogs : public ui::DialogHandler {
-public:
-    QString input;
-    ui::Answer messageBox(const ui::MessageRequest& request) override { return request.defaultAnswer(); }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return input; }
-    ui::FileResult fileDialog(const ui::FileRequest&) override { return {}; }
-    ui::FontResult fontDialog(const QString&, const ui::FontChoice&) override { return {}; }
-    ui::ColourResult colourDialog(const QString&, const QColor&) override { return {}; }
-    bool printerDialog(QPrinter&) override { return false; }
-    ui::FolderResult folderDialog(const QString&, const QString&) override { return {}; }
-    bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openDocument(const QString&) override { return false; }
-};
-
-AnsweringDialogs& answering() {
-    static AnsweringDialogs* handler = [] {
-        auto owned = std::make_unique<AnsweringDialogs>();
-        AnsweringDialogs* h = owned.get();
+// Goto's input box gets the criteria set here; nobody is at the keyboard.
+bench::QuietDialogs& answering() {
+    static bench::QuietDialogs* handler = [] {
+        auto owned = std::make_unique<bench::QuietDialogs>();
+        bench::QuietDialogs* h = owned.get();
         ui::setDialogHandler(std::move(owned));
         return h;
     }();

@@ -2,6 +2,7 @@
 // columns.
 
 #include "records/frmGrid.h"
+#include "records/GridNoteRow.h"
 
 #include "core/TallosMod.h"
 #include "core/Wintext.h"
@@ -57,19 +58,6 @@ constexpr PersonTip kPersonTips[] = {
     {"Executor2", nullptr, "Executor2", "Executor2Familyref", "Executor2Personalref"},
     {"Executor3", nullptr, "Executor3", "Executor3Familyref", "Executor3Personalref"},
     {"MotherMaidenname", "MotherForename", "MotherMaidenname", "MotherFamilyref", "MotherPersonalref"},
-};
-
-// The window's current row, as the note editor reads and writes it.
-class GridNoteRow final : public core::NoteRow {
-public:
-    explicit GridNoteRow(grid::Grid& grid) : m_grid(grid) {}
-    QString text(const QString& field) override { return m_grid.Columns(field).Text(); }
-    void setText(const QString& field, const QString& text) override { m_grid.Columns(field).setText(text); }
-    // Setting a column's text already holds the row as changed, to be written when it is left or saved.
-    void markChanged() override {}
-
-private:
-    grid::Grid& m_grid;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // TallosII, the main program, open on the data folder: its window maximised as main() shows it.
 
-#include "../Scene.h"
+#include "../MainProgram.h"
 #include "core/TallosMod.h"
 #include "core/frmMain.h"
 
@@ -9,13 +9,9 @@
 namespace {
 
 QWidget* mainWindow(screenshots::Stage& stage) {
-    QApplication::setApplicationName(QStringLiteral("TallosII"));
-    auto& mod = stage.keep(std::make_unique<core::TallosMod>());
-    mod.End_program = [] {};  // a read-only folder shows its box; the picture shows what is left
-    auto& window = stage.keep(std::make_unique<core::frmMain>(mod));
-    if (!window.Form_Load()) return nullptr;
-    window.showMaximized();
-    return &window;
+    // A read-only folder shows its box; the picture shows what is left.
+    const auto program = screenshots::openMainProgram(stage);
+    return program ? &program->window : nullptr;
 }
 
 const bool added = screenshots::addScene(QStringLiteral("main-window.png"),

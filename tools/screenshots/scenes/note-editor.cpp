@@ -1,7 +1,7 @@
 // The note editor over the general record window of trade directories, opened on the notes of an
 // entry.
 
-#include "../Scene.h"
+#include "../MainProgram.h"
 #include "core/TallosMod.h"
 #include "core/Wintext.h"
 #include "core/frmMain.h"
@@ -9,31 +9,18 @@
 #include "dao/Workspace.h"
 #include "grid/Column.h"
 #include "grid/Grid.h"
+#include "records/GridNoteRow.h"
 #include "records/frmGrid.h"
 
 #include <QApplication>
 
 namespace {
 
-// The record window's current row, as its note button hands it to the editor.
-class CurrentRow final : public core::NoteRow {
-public:
-    explicit CurrentRow(grid::Grid& grid) : m_grid(grid) {}
-    QString text(const QString& field) override { return m_grid.Columns(field).Text(); }
-    void setText(const QString& field, const QString& text) override { m_grid.Columns(field).setText(text); }
-    void markChanged() override {}
-
-private:
-    grid::Grid& m_grid;
-};
-
 QWidget* noteEditor(screenshots::Stage& stage) {
-    QApplication::setApplicationName(QStringLiteral("TallosII"));
-    auto& mod = stage.keep(std::make_unique<core::TallosMod>());
-    mod.End_program = [] {};
-    auto& window = stage.keep(std::make_unique<core::frmMain>(mod));
-    if (!window.Form_Load()) return nullptr;
-    window.showMaximized();
+    const auto program = screenshots::openMainProgram(stage);
+    if (!program) return nullptr;
+    core::TallosMod& mod = program->mod;
+    core::frmMain& window = program->window;
     {
         auto published = dao::OpenDatabase(stage.dataFolder() + QStringLiteral("GenPublished.mdb"));
         published->Execute(QStringLiteral(
@@ -55,7 +42,7 @@ QWidget* noteEditor(screenshots::Stage& stage) {
     grid->setLeftCol(grid->Columns().indexOf(QStringLiteral("Fullname")));
     records->Setup_Links();
     mod.link.Memo_subtype = QStringLiteral("N");
-    auto& row = stage.keep(std::make_unique<CurrentRow>(*grid));
+    auto& row = stage.keep(std::make_unique<records::GridNoteRow>(*grid));
     auto* editor = new core::Wintext(mod, row, records);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->resize(560, 340);

@@ -1,7 +1,7 @@
 // The general record window of the 1851 census in the main window, with a household typed into its
 // grid as the user types it (names split and capitalised, the census year and birth years given).
 
-#include "../Scene.h"
+#include "../MainProgram.h"
 #include "core/TallosMod.h"
 #include "core/frmMain.h"
 #include "grid/Grid.h"
@@ -23,12 +23,10 @@ void typeRow(grid::Grid* grid, const QList<std::pair<QString, QString>>& cells) 
 }
 
 QWidget* recordWindow(screenshots::Stage& stage) {
-    QApplication::setApplicationName(QStringLiteral("TallosII"));
-    auto& mod = stage.keep(std::make_unique<core::TallosMod>());
-    mod.End_program = [] {};
-    auto& window = stage.keep(std::make_unique<core::frmMain>(mod));
-    if (!window.Form_Load()) return nullptr;
-    window.showMaximized();
+    const auto program = screenshots::openMainProgram(stage);
+    if (!program) return nullptr;
+    core::TallosMod& mod = program->mod;
+    core::frmMain& window = program->window;
     records::frmGrid* records = records::openGridWindow(mod, QStringLiteral("C5"), window.mdiArea());
     if (!records) return &window;
     grid::Grid* grid = records->Grid();

@@ -1,7 +1,7 @@
 // The selection dialog over the general record window of the 1851 census, a surname pattern typed
 // into its SQL box.
 
-#include "../Scene.h"
+#include "../MainProgram.h"
 #include "core/Selectit.h"
 #include "core/TallosMod.h"
 #include "core/frmMain.h"
@@ -18,12 +18,10 @@
 namespace {
 
 QWidget* selection(screenshots::Stage& stage) {
-    QApplication::setApplicationName(QStringLiteral("TallosII"));
-    auto& mod = stage.keep(std::make_unique<core::TallosMod>());
-    mod.End_program = [] {};
-    auto& window = stage.keep(std::make_unique<core::frmMain>(mod));
-    if (!window.Form_Load()) return nullptr;
-    window.showMaximized();
+    const auto program = screenshots::openMainProgram(stage);
+    if (!program) return nullptr;
+    core::TallosMod& mod = program->mod;
+    core::frmMain& window = program->window;
     {
         auto census = dao::OpenDatabase(stage.dataFolder() + QStringLiteral("Gencensus.mdb"));
         struct Person { const char* ref; const char* full; const char* fore; const char* sur; const char* relation; int age; };
