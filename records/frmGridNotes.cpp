@@ -2,6 +2,7 @@
 // columns.
 
 #include "records/frmGrid.h"
+#include "records/CellButtons.h"
 #include "records/GridNoteRow.h"
 
 #include "core/TallosMod.h"
@@ -61,6 +62,12 @@ constexpr PersonTip kPersonTips[] = {
 };
 
 }  // namespace
+
+bool hasNoteButton(const QString& field) {
+    for (auto it = noteLetters().constBegin(); it != noteLetters().constEnd(); ++it)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0) return true;
+    return field.compare(QLatin1String("Imageflag"), Qt::CaseInsensitive) == 0;
+}
 
 bool frmGrid::Notes_ButtonClick(int colIndex) {
     if (colIndex < 0 || colIndex >= m_Grid->Columns().Count()) return false;

@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "dao/Database.h"
 #include "files/ReplaceFile.h"
+#include "records/CellButtons.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "report/DaoAccess.h"
@@ -425,16 +426,6 @@ report::ReportDefinition defaultReport(const ControlRow& row, const DefaultRepor
     return def;
 }
 
-namespace {
-
-const QStringList kButtonFields{QStringLiteral("Flag"),           QStringLiteral("Willflag"),
-                                QStringLiteral("Documenttext"),   QStringLiteral("Indenture"),
-                                QStringLiteral("Inscription"),    QStringLiteral("Licence"),
-                                QStringLiteral("Newspaperentry"), QStringLiteral("Publicationtext"),
-                                QStringLiteral("Additionalinfo"), QStringLiteral("Imageflag")};
-
-}  // namespace
-
 grid::GridLayout defaultLayoutFor(const ControlRow& row, const QList<grid::FieldInfo>& fields) {
     if (row.code != QLatin1String("MS")) {
         // The record windows' two lists: correspondents of the address book and county codes.
@@ -442,8 +433,8 @@ grid::GridLayout defaultLayoutFor(const ControlRow& row, const QList<grid::Field
         for (grid::ColumnLayout& c : layout.columns) {
             if (c.dataField.compare(QLatin1String("Correspondent"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcorrespondent");
             if (c.dataField.compare(QLatin1String("County"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcounty");
-            // The notes, the long texts and the picture open their editors from a cell button.
-            if (kButtonFields.contains(c.dataField, Qt::CaseInsensitive)) c.button = true;
+            // Person names open the person picker; notes, long texts and the picture their editors.
+            if (records::hasPersonButton(c.dataField) || records::hasNoteButton(c.dataField)) c.button = true;
         }
         return layout;
     }
