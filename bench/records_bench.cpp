@@ -8,10 +8,16 @@
 //     and written one by one, with the window's cell rules, save rules and master-index seam, into
 //     tables of 1,000 and 100,000 rows. Twin: the same keys into the bare grid, which only writes
 //     them. The counters compare the rows typed first with those typed last.
+//   - select, sort and goto on 1,000,000 rows: the Select command with Surname Like "Sm*" and the
+//     record count shown; Sort ascending by the Surname column; Goto from the first record to criteria
+//     met near the end. Twins: the same statements run through raw SQLite (row ids into a vector; for
+//     Goto the first match after the first row, then that row read).
 // The data folders are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "QuietDialogs.h"
 #include "basemaker/Fixture.h"
+#include "core/Selectit.h"
 #include "core/TallosMod.h"
 #include "dao/Database.h"
 #include "RawSqliteTwin.h"
@@ -20,21 +26,32 @@
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
 #include "records/frmGrid.h"
+#include "ui/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// A surname for row x: one of ten stems (three of them match Like "Sm*") and a number.
+const QString kSurname = QStringLiteral(
+    "trim(substr('SMITH JONES BROWN TAYLORSMYTH WALKERSMART HUGHESEVANS WHITE ', (x * 7919 % 9973) % 10 * 6 + 1, 6)) "
+    "|| (x * 7919 % 9973)");
 
 // A data folder whose 1851 census table holds that many rows.
 const QString& dataFolder(int rows) {
@@ -48,10 +65,10 @@ const QString& dataFolder(int rows) {
         raw.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
                                 "INSERT INTO [1851] (Uniquekey, Householdref, Year, Fullname, Forename, Surname, County, "
                                 "Ageformale, CalculatedBirthYear, Occupation) "
-                                "SELECT x, 'H' || (x / 5), '1851', 'Given' || (x % 97) || ' SURNAME' || (x * 7919 % 9973), "
-                                "'Given' || (x % 97), 'SURNAME' || (x * 7919 % 9973), 'KEN', x % 90, 1851 - x % 90, "
-                                "'Labourer' FROM n")
-                     .arg(rows));
+                                "SELECT x, 'H' || (x / 5), '1851', 'Given' || (x % 97) || ' ' || s, 'Given' || (x % 97), s, "
+                                "'KEN', x % 90, 1851 - x % 90, 'Labourer' FROM (SELECT x, %2 AS s FROM n)")
+                     .arg(rows)
+                     .arg(kSurname));
         bench::RawDatabase(folder + QStringLiteral("Ruravar.mdb"))
             .exec(QStringLiteral("UPDATE MasterKeys SET Uniquekey = %1").arg(rows));
         folders.insert(rows, folder);
@@ -215,6 +232,109 @@ void BM_BareControlOpenShowLast(benchmark::State& state) { openShowLast(state, m
 void BM_WindowSaveTypedRows(benchmark::State& state) { saveTypedRows(state, make<WindowTarget>); }
 void BM_BareControlSaveTypedRows(benchmark::State& state) { saveTypedRows(state, make<BareTarget>); }
 
+// Goto's input box gets the criteria set here; nobody is at the keyboard.
+bench::QuietDialogs& answering() {
+    static bench::QuietDialogs* handler = [] {
+        auto owned = std::make_unique<bench::QuietDialogs>();
+        bench::QuietDialogs* h = owned.get();
+        ui::setDialogHandler(std::move(owned));
+        return h;
+    }();
+    return *handler;
+}
+
+constexpr int kSelectRows = 1'000'000;
+const QString kSelection = QStringLiteral("Where Surname Like \"Sm*\"");
+// Met by row 999,900 alone, on fields without an index.
+const QString kGotoCriteria = QStringLiteral("Fullname = 'Given24 EVANS5128' And Ageformale = '0'");
+
+// Select through the window's command: the selection dialog opens, the tail is typed and Run pressed;
+// the window then shows its record count.
+void BM_WindowSelectCount(benchmark::State& state) {
+    bench::application();
+    auto mod = openModule(dataFolder(kSelectRows));
+    auto window = openWindow(*mod);
+    records::frmGrid& w = *window;
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<core::Selectit*>(QApplication::activeModalWidget());
+            if (!d) qFatal("the selection dialog did not open");
+            d->Text1()->setPlainText(kSelection);
+            d->findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
+        });
+        w.Menselect_Click();
+        w.Recordcount();
+        benchmark::DoNotOptimize(w.Data1()->Recordset()->RecordCount());
+    }
+    state.counters["rows"] = static_cast<double>(w.Data1()->Recordset()->RecordCount());
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_Raw_SelectCount(benchmark::State& state) {
+    bench::RawDatabase raw(dataFolder(kSelectRows) + QStringLiteral("Gencensus.mdb"));
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM [1851] WHERE Surname LIKE 'Sm%'"));
+        rows = keys.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// Sort ascending by the Surname column, clicked first, as the Sort menu does it.
+void BM_WindowSortColumn(benchmark::State& state) {
+    bench::application();
+    auto mod = openModule(dataFolder(kSelectRows));
+    auto window = openWindow(*mod);
+    records::frmGrid& w = *window;
+    const int col = w.Grid()->Columns().indexOf(QStringLiteral("Surname"));
+    w.Clicked_column = col;
+    w.Grid()->setSelStartCol(col);
+    for (auto _ : state) {
+        w.Quicksort(QStringLiteral("ASC"));
+        benchmark::DoNotOptimize(w.Data1()->Recordset()->RecordCount());
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_Raw_SortColumn(benchmark::State& state) {
+    bench::RawDatabase raw(dataFolder(kSelectRows) + QStringLiteral("Gencensus.mdb"));
+    for (auto _ : state) {
+        const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM [1851] ORDER BY Surname ASC"));
+        benchmark::DoNotOptimize(keys.back());
+    }
+}
+
+// Goto from the first record to criteria met only near the end of the table.
+void BM_WindowGotoNearEnd(benchmark::State& state) {
+    bench::application();
+    answering().input = kGotoCriteria;
+    auto mod = openModule(dataFolder(kSelectRows));
+    std::unique_ptr<records::frmGrid> window;
+    for (auto _ : state) {
+        // A fresh window each time, so that no earlier search is remembered.
+        state.PauseTiming();
+        window.reset();
+        window = openWindow(*mod);
+        records::frmGrid& w = *window;
+        w.Data1()->Recordset()->MoveFirst();
+        state.ResumeTiming();
+        w.Mengoto_Click();
+        if (w.Data1()->Recordset()->Fields(QStringLiteral("Uniquekey")).Value().toInt() != 999'900)
+            state.SkipWithError("Goto did not reach the record");
+        benchmark::DoNotOptimize(w.Data1()->Recordset()->Fields(QStringLiteral("Fullname")).Value());
+    }
+}
+
+void BM_Raw_GotoNearEnd(benchmark::State& state) {
+    bench::RawDatabase raw(dataFolder(kSelectRows) + QStringLiteral("Gencensus.mdb"));
+    for (auto _ : state) {
+        const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM [1851] WHERE Uniquekey > 1 AND ") + kGotoCriteria +
+                                          QStringLiteral(" ORDER BY Uniquekey LIMIT 1"));
+        benchmark::DoNotOptimize(raw.readRows(QStringLiteral("SELECT * FROM [1851] WHERE rowid = ?1"), rowid));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_WindowOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
@@ -222,3 +342,9 @@ BENCHMARK(BM_BareControlOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmar
 // 2,000 rows typed into tables of 1,000 and 100,000 rows: the time of a row depends on neither.
 BENCHMARK(BM_WindowSaveTypedRows)->Args({1'000, 2'000})->Args({100'000, 2'000})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlSaveTypedRows)->Args({1'000, 2'000})->Args({100'000, 2'000})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSelectCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_SelectCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSortColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_SortColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowGotoNearEnd)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_GotoNearEnd)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@
 #include "dao/DaoError.h"
 #include "dao/Field.h"
 #include "dao/Recordset.h"
+#include "dao/Sql.h"
+#include "dao/TableDef.h"
 #include "dao/Workspace.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
@@ -179,10 +181,30 @@ void Updateit::SSTab1_Click(int tab) {
 
 void Updateit::cmdClear_Click() { m_Text1->clear(); }
 
+// The records of the table as "form code, tab, key": the row's own Formcode where the table has that
+// field, else each form code whose record type is kept in this table.
 QSet<QString> Updateit::recordIds() {
+    bool ownCodes = false;
+    dao::TableDef& def = m_db->TableDefs(m_mod.Query_table);
+    for (int i = 0; i < def.Fields().Count(); ++i)
+        if (def.Fields()[i].Name().compare(QLatin1String("Formcode"), Qt::CaseInsensitive) == 0) ownCodes = true;
+    QStringList tableCodes;
+    if (!ownCodes && m_mod.dbMaster) {
+        auto control = m_mod.dbMaster->OpenRecordset(
+            QStringLiteral("Select Code from Control where Tb = ") + dao::quote(m_mod.Query_table), dao::dbOpenSnapshot);
+        for (; !control->isEOF(); control->MoveNext()) tableCodes << control->Fields(0).Value().toString().left(2);
+    }
     QSet<QString> ids;
-    auto rs = m_db->OpenRecordset(QStringLiteral("Select Formcode, Uniquekey from ") + m_mod.Query_table, dao::dbOpenSnapshot);
-    for (; !rs->isEOF(); rs->MoveNext()) ids.insert(entryId(rs->Fields(0).Value(), rs->Fields(1).Value()));
+    auto rs = m_db->OpenRecordset(QStringLiteral("Select Uniquekey") + (ownCodes ? QStringLiteral(", Formcode") : QString()) +
+                                      QStringLiteral(" from ") + m_mod.Query_table,
+                                  dao::dbOpenSnapshot);
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        const QVariant key = rs->Fields(0).Value();
+        if (ownCodes)
+            ids.insert(entryId(rs->Fields(1).Value(), key));
+        else
+            for (const QString& code : tableCodes) ids.insert(entryId(code, key));
+    }
     return ids;
 }
 
@@ -191,11 +213,13 @@ void Updateit::removeOrphanEntries(const QSet<QString>& before) {
     if (!m_mod.dbMaster || before.isEmpty()) return;
     QSet<QString> gone = before;
     gone.subtract(recordIds());
+    dao::Transaction txn;   // one commit for all the entries, however many records went
     for (const QString& id : gone) {
         const QStringList parts = id.split(QLatin1Char('\t'));
         m_mod.dbMaster->Execute(QStringLiteral("Delete * from MasterIndex where Formcode = ? and Uniquekey = ?"),
                                 {parts[0], parts[1].toLongLong()});
     }
+    txn.commit();
 }
 
 void Updateit::cmdOK_Click() {
@@ -213,7 +237,7 @@ void Updateit::cmdOK_Click() {
             try {
                 before = recordIds();
             } catch (const dao::DaoError&) {
-                before.clear();   // a table without form codes or keys has no master-index entries
+                before.clear();   // a table without record keys has no master-index entries to clean up
             }
         }
         m_db->Execute(sql);

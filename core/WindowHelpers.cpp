@@ -98,44 +98,68 @@ void Print_note(TallosMod& mod) {
     Print_note(mod, *printer);
 }
 
+namespace {
+
+// Prints the note text line by line from the top of the page on an open painter, counting the lines
+// in Note_line_total.
+void drawNote(TallosMod& mod, QPrinter& printer, QPainter& painter) {
+    const QString& text = mod.note.Note_print_text;
+    int p = 1;
+    const int e = static_cast<int>(text.size()) + 1;
+    mod.note.Note_line_chars = 0;
+    mod.note.Note_line_height = 0;
+    Printer_metrics(mod, printer);
+    mod.note.Note_line_total = 0;
+    // Without a page to measure nothing would ever be printed: stop instead of going round for ever.
+    if (mod.note.Note_line_chars <= 0 || mod.note.Note_line_height <= 0) throw PrinterError{482, QStringLiteral("Printer error")};
+    painter.setFont(noteFont());
+    const QFontMetrics metrics(painter.font(), &printer);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int margin = mod.note.Note_margin * metrics.horizontalAdvance(QLatin1Char('X'));
+    int y = 0;
+    while (p < e) {
+        int n = qMin(e - p, mod.note.Note_line_chars);
+        mod.note.Note_line = text.mid(p - 1, n);
+        if (n == mod.note.Note_line_chars) n = Note_break(mod.note.Note_line);
+        n = qMax(n, 1);
+        const QString printed = mod.note.Note_line.left(n);
+        const int height = metrics.boundingRect(QRect(0, 0, page.width(), page.height()), Qt::TextWordWrap, printed).height();
+        mod.note.Note_line_total += roundEven(double(qMax(height, mod.note.Note_line_height)) / mod.note.Note_line_height);
+        if (y + mod.note.Note_line_height > page.height()) {
+            printer.newPage();
+            y = 0;
+        }
+        painter.drawText(QRect(margin, y, page.width() - margin, page.height() - y), Qt::TextWordWrap, printed);
+        y += qMax(height, mod.note.Note_line_height);
+        p = qMin(p + n, e);
+    }
+}
+
+void showPrinterError(const PrinterError& error) {
+    Show_error_box(ErrorInfo{error.number, error.description, QStringLiteral("Printer")}, QStringLiteral("Error Printing Note!"));
+}
+
+}  // namespace
+
 void Print_note(TallosMod& mod, QPrinter& printer) {
     try {
         if (!ui::printerAvailable(printer)) throw PrinterError{482, QStringLiteral("Printer error")};
-        const QString& text = mod.note.Note_print_text;
-        int p = 1;
-        const int e = static_cast<int>(text.size()) + 1;
-        mod.note.Note_line_chars = 0;
-        mod.note.Note_line_height = 0;
-        Printer_metrics(mod, printer);
-        mod.note.Note_line_total = 0;
-        // Without a page to measure nothing would ever be printed: stop instead of going round for ever.
-        if (mod.note.Note_line_chars <= 0 || mod.note.Note_line_height <= 0) throw PrinterError{482, QStringLiteral("Printer error")};
         QPainter painter;
         if (!painter.begin(&printer)) throw PrinterError{482, QStringLiteral("Printer error")};
-        painter.setFont(noteFont());
-        const QFontMetrics metrics(painter.font(), &printer);
-        const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-        const int margin = mod.note.Note_margin * metrics.horizontalAdvance(QLatin1Char('X'));
-        int y = 0;
-        while (p < e) {
-            int n = qMin(e - p, mod.note.Note_line_chars);
-            mod.note.Note_line = text.mid(p - 1, n);
-            if (n == mod.note.Note_line_chars) n = Note_break(mod.note.Note_line);
-            n = qMax(n, 1);
-            const QString printed = mod.note.Note_line.left(n);
-            const int height = metrics.boundingRect(QRect(0, 0, page.width(), page.height()), Qt::TextWordWrap, printed).height();
-            mod.note.Note_line_total += roundEven(double(qMax(height, mod.note.Note_line_height)) / mod.note.Note_line_height);
-            if (y + mod.note.Note_line_height > page.height()) {
-                printer.newPage();
-                y = 0;
-            }
-            painter.drawText(QRect(margin, y, page.width() - margin, page.height() - y), Qt::TextWordWrap, printed);
-            y += qMax(height, mod.note.Note_line_height);
-            p = qMin(p + n, e);
-        }
+        drawNote(mod, printer, painter);
         painter.end();
     } catch (const PrinterError& error) {
-        Show_error_box(ErrorInfo{error.number, error.description, QStringLiteral("Printer")}, QStringLiteral("Error Printing Note!"));
+        showPrinterError(error);
+    }
+}
+
+bool Print_note(TallosMod& mod, QPrinter& printer, QPainter& painter) {
+    try {
+        drawNote(mod, printer, painter);
+        return true;
+    } catch (const PrinterError& error) {
+        showPrinterError(error);
+        return false;
     }
 }
 

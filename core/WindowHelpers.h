@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -27,6 +28,9 @@ void Ask_print_form(QWidget* window);
 void Printer_metrics(TallosMod& mod, QPrinter& printer);
 void Print_note(TallosMod& mod);
 void Print_note(TallosMod& mod, QPrinter& printer);
+// The same on a painter already begun on the printer, which stays open for what follows the note
+// (a picture below it); false after the box when nothing could be printed.
+bool Print_note(TallosMod& mod, QPrinter& printer, QPainter& painter);
 // How many characters of the line to print; a CR LF in the line becomes two blanks.
 int Note_break(QString& line);
 

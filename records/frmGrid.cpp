@@ -149,6 +149,7 @@ void frmGrid::connectEvents() {
     g->RowResize = [this](bool&) { Layout_changed = -1; };
     g->KeyUp = [this](int& keyCode, int) { core::Send_function_key(m_mod, keyCode); };
     g->ButtonClick = [this](int col) { Grid_ButtonClick(col); };
+    g->FetchCellTips = [this](int col, long row, QString& tip, bool) { Grid_FetchCellTips(col, row, tip); };
     m_Data1->Error = [this](int dataErr, int& response) { Data1_Error(dataErr, response); };
     m_Data1->Reposition = [this] { Data1_Reposition(); };
     // The data control's Validate does nothing: every record rule belongs to the grid.

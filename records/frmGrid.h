@@ -113,6 +113,10 @@ public:
     void Quicksort(const QString& direction);   // "ASC" or "DESC"
     void Mengoto_Click();
 
+    // ---- Note and picture buttons and cell tips (frmGridNotes.cpp) ----
+    bool Notes_ButtonClick(int colIndex);   // true when the column's button opens a note or the picture
+    void Grid_FetchCellTips(int colIndex, long row, QString& cellTip);
+
     // The grid's events, as the grid raises them.
     void Grid_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
     void Grid_AfterColUpdate(int colIndex);

@@ -133,6 +133,8 @@ core::Family& frmGrid::personPicker() {
 }
 
 void frmGrid::Grid_ButtonClick(int colIndex) {
+    // The notes and the picture come first, then the IGI relatives and the person names.
+    if (Notes_ButtonClick(colIndex)) return;
     QString field;
     step([&] { field = m_Grid->Columns(colIndex).DataField(); });
     if (field.compare(QLatin1String("FMS"), Qt::CaseInsensitive) == 0) IGI_FMS();

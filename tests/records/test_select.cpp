@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 using namespace recordstest;
@@ -167,4 +168,128 @@ TEST_F(SelectTest, BulkDeleteKeepsDataChangedAndRemovesOnlyItsEntries) {
     EXPECT_EQ(dialogs().shown()[1].title, "Execution Error");
     EXPECT_EQ(mod().Data_changed, -1) << "an earlier success still asks for a refresh";
     EXPECT_EQ(stored("TX", "Select Count(*) from Directories Where Surname = 'SMITH'").toInt(), 1);
+}
+
+namespace {
+
+class BulkUpdateTest : public SelectTest {
+protected:
+    void SetUp() override {
+        SelectTest::SetUp();
+        seed();
+        open("TX");
+        mod().Query_database = window().Data1()->DatabaseName();
+        mod().Query_table = "Directories";
+        m_dialog = std::make_unique<core::Updateit>(mod());
+        m_dialog->Form_Activate();
+    }
+    void TearDown() override {
+        m_dialog.reset();
+        SelectTest::TearDown();
+    }
+    // Types a statement and presses Run, answering "Are you sure?" with Yes and any box after with OK.
+    void run(const QString& sql) {
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::Yes);
+        dialogs().answerNext(ui::Answer::OK);
+        m_dialog->Text1()->setPlainText(sql);
+        m_dialog->findChild<QPushButton*>("cmdOK")->click();
+    }
+    QStringList surnames() {
+        QStringList names;
+        auto db = recordDb("TX");
+        auto rs = db->OpenRecordset("Select Surname from Directories order by Uniquekey", dao::dbOpenSnapshot);
+        for (; !rs->isEOF(); rs->MoveNext()) names << rs->Fields(0).Value().toString();
+        return names;
+    }
+    void addEntry(const QString& code, int key, const QString& surname) {
+        mod().dbMaster->Execute("INSERT INTO MasterIndex (Surname, Forename, Uniquekey, Tag, Formcode) VALUES (?, 'Ann', ?, 'Forename', ?)",
+                                {surname, key, code});
+    }
+    QStringList entries() {
+        QStringList found;
+        auto rs = mod().dbMaster->OpenRecordset("Select Formcode, Uniquekey from MasterIndex order by Formcode, Uniquekey",
+                                                dao::dbOpenSnapshot);
+        for (; !rs->isEOF(); rs->MoveNext())
+            found << rs->Fields(0).Value().toString() + QString::number(rs->Fields(1).Value().toInt());
+        return found;
+    }
+    core::Updateit& dialog() { return *m_dialog; }
+
+private:
+    std::unique_ptr<core::Updateit> m_dialog;
+};
+
+}  // namespace
+
+TEST_F(BulkUpdateTest, DeleteRemovesTheMasterIndexEntriesOfTheDeletedRecordsOnly) {
+    addEntry("TX", 1, "Smith");
+    addEntry("TX", 2, "Smyth");
+    addEntry("TX", 3, "O'Brien");
+    addEntry("TX", 5, "Adams");
+    addEntry("CB", 1, "Smith");   // another record type's entry under the same key stays
+    run("Delete * From Directories Where Surname Like \"Sm*\"");
+    EXPECT_EQ(surnames(), (QStringList{"O'Brien", "Jones", "Adams"}));
+    EXPECT_EQ(entries(), (QStringList{"CB1", "TX3", "TX5"}));
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[1].text, "Finished");
+    EXPECT_EQ(mod().Data_changed, -1);
+}
+
+TEST_F(BulkUpdateTest, StatementsChangeTheRightRowsOrKeepTheTable) {
+    struct Case {
+        const char* sql;
+        const char* error;   // the title of the box after the question, "Execution Error" or "Operation Complete"
+        QStringList after;
+    };
+    const QStringList untouched{"Smith", "Smyth", "O'Brien", "Jones", "Adams"};
+    const Case cases[] = {
+        {"Update Directories Set Surname = \"O'Neill\" Where Surname = 'O''Brien'", "Operation Complete",
+         {"Smith", "Smyth", "O'Neill", "Jones", "Adams"}},
+        {"Update Directories Set Surname = UCase(Surname)", "Operation Complete",
+         {"SMITH", "SMYTH", "O'BRIEN", "JONES", "ADAMS"}},
+        {"Delete * From Directories Where Surname = \"O'Brien\"", "Operation Complete",
+         {"Smith", "Smyth", "Jones", "Adams"}},
+        {"Delete * From Directories Wher Surname = 'Smith'", "Execution Error", untouched},
+        {"Update Directories Set Nosuchfield = 1", "Execution Error", untouched},
+        {"Delete * From Directories Where Surname = 'x'; Delete * From Directories", "Execution Error", untouched},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto db = recordDb("TX");
+        db->Execute("Delete * From Directories");
+        int key = 1;
+        for (const QString& s : untouched) db->Execute("INSERT INTO Directories (Uniquekey, Surname) VALUES (?, ?)", {key++, s});
+        db.reset();
+        run(c.sql);
+        ASSERT_EQ(dialogs().shown().size(), 2u) << "the question, then one box";
+        EXPECT_EQ(dialogs().shown()[1].title, c.error);
+        EXPECT_EQ(surnames(), c.after);
+    }
+}
+
+TEST_F(BulkUpdateTest, NoToTheQuestionRunsNothing) {
+    dialogs().answerNext(ui::Answer::No);
+    dialog().Text1()->setPlainText("Delete * From Directories");
+    dialog().cmdOK_Click();
+    EXPECT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(surnames().size(), 5);
+    EXPECT_EQ(mod().Data_changed, 0);
+}
+
+TEST_F(BulkUpdateTest, TabsSeedTheStatementAndTheListsHideKeyAndFormCode) {
+    auto* tabs = dialog().findChild<QTabWidget*>("SSTab1");
+    dialog().Text1()->setPlainText("anything");
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(dialog().Text1()->toPlainText(), "Delete * From Directories ");
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(dialog().Text1()->toPlainText(), "Update Directories ");
+    auto* fields = dialog().findChild<QListWidget*>("Updatefields");
+    ASSERT_GT(fields->count(), 0);
+    for (int i = 0; i < fields->count(); ++i) {
+        EXPECT_NE(fields->item(i)->text().mid(1), "Uniquekey");
+        EXPECT_NE(fields->item(i)->text().mid(1), "Formcode");
+    }
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, fields->visualItemRect(fields->item(0)).center());
+    EXPECT_EQ(dialog().Text1()->toPlainText(), "Update Directories " + fields->item(0)->text().mid(1));
 }

@@ -433,7 +433,8 @@ grid::GridLayout defaultLayoutFor(const ControlRow& row, const QList<grid::Field
         for (grid::ColumnLayout& c : layout.columns) {
             if (c.dataField.compare(QLatin1String("Correspondent"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcorrespondent");
             if (c.dataField.compare(QLatin1String("County"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcounty");
-            if (records::hasPersonButton(c.dataField)) c.button = true;
+            // Person names open the person picker; notes, long texts and the picture their editors.
+            if (records::hasPersonButton(c.dataField) || records::hasNoteButton(c.dataField)) c.button = true;
         }
         return layout;
     }

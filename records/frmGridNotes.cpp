@@ -1,0 +1,128 @@
+// frmGrid: the note and picture buttons of the grid's cells, and the cell tips of the person-name
+// columns.
+
+#include "records/frmGrid.h"
+#include "records/CellButtons.h"
+#include "records/GridNoteRow.h"
+
+#include "core/TallosMod.h"
+#include "core/Wintext.h"
+#include "core/frmImage.h"
+#include "dao/DaoError.h"
+#include "datactl/DataControl.h"
+#include "grid/Column.h"
+#include "grid/Grid.h"
+
+#include <QHash>
+
+namespace records {
+
+namespace {
+
+// The note columns (and the flag columns of notes) whose button opens the note editor, with the
+// letter that tells the editor which column it edits.
+const QHash<QString, QString>& noteLetters() {
+    static const QHash<QString, QString> letters{
+        {QStringLiteral("Flag"), QStringLiteral("N")},           {QStringLiteral("Willflag"), QStringLiteral("W")},
+        {QStringLiteral("Documenttext"), QStringLiteral("D")},   {QStringLiteral("Indenture"), QStringLiteral("I")},
+        {QStringLiteral("Inscription"), QStringLiteral("M")},    {QStringLiteral("Licence"), QStringLiteral("L")},
+        {QStringLiteral("Newspaperentry"), QStringLiteral("X")}, {QStringLiteral("Publicationtext"), QStringLiteral("Z")},
+        {QStringLiteral("Additionalinfo"), QStringLiteral("A")},
+    };
+    return letters;
+}
+
+// The person-name columns whose tip shows the person's references: the name (or, for the mother's
+// maiden name, the forenames and then the maiden name) and the two reference columns.
+struct PersonTip {
+    const char* field;
+    const char* forenames;   // shown before the name, or null
+    const char* name;
+    const char* familyref;
+    const char* personalref;
+};
+constexpr PersonTip kPersonTips[] = {
+    {"Fullname", nullptr, "Fullname", "Familyref", "Personalref"},
+    {"Fathername", nullptr, "Fathername", "FatherFamilyref", "FatherPersonalref"},
+    {"Mothername", nullptr, "Mothername", "MotherFamilyref", "MotherPersonalref"},
+    {"Spousename", nullptr, "Spousename", "SpouseFamilyref", "SpousePersonalref"},
+    {"MothersFather", nullptr, "MothersFather", "MothersFatherFamilyref", "MothersFatherPersonalref"},
+    {"HusbandName", nullptr, "HusbandName", "HusbandFamilyref", "HusbandPersonalref"},
+    {"WifeName", nullptr, "WifeName", "WifeFamilyref", "WifePersonalref"},
+    {"HusbandsFather", nullptr, "HusbandsFather", "HusbandsFatherFamilyref", "HusbandsFatherPersonalref"},
+    {"HusbandsMother", nullptr, "HusbandsMother", "HusbandsMotherFamilyref", "HusbandsMotherPersonalref"},
+    {"WifesFather", nullptr, "WifesFather", "WifesFatherFamilyref", "WifesFatherPersonalref"},
+    {"WifesMother", nullptr, "WifesMother", "WifesMotherFamilyref", "WifesMotherPersonalref"},
+    {"Parentname", nullptr, "Parentname", "ParentFamilyref", "ParentPersonalref"},
+    {"Mastersname", nullptr, "Mastersname", "MastersFamilyref", "MastersPersonalref"},
+    {"Executor1", nullptr, "Executor1", "Executor1Familyref", "Executor1Personalref"},
+    {"Executor2", nullptr, "Executor2", "Executor2Familyref", "Executor2Personalref"},
+    {"Executor3", nullptr, "Executor3", "Executor3Familyref", "Executor3Personalref"},
+    {"MotherMaidenname", "MotherForename", "MotherMaidenname", "MotherFamilyref", "MotherPersonalref"},
+};
+
+}  // namespace
+
+bool hasNoteButton(const QString& field) {
+    for (auto it = noteLetters().constBegin(); it != noteLetters().constEnd(); ++it)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0) return true;
+    return field.compare(QLatin1String("Imageflag"), Qt::CaseInsensitive) == 0;
+}
+
+bool frmGrid::Notes_ButtonClick(int colIndex) {
+    if (colIndex < 0 || colIndex >= m_Grid->Columns().Count()) return false;
+    const QString field = m_Grid->Columns(colIndex).DataField();
+    QString letter;
+    for (auto it = noteLetters().constBegin(); it != noteLetters().constEnd(); ++it)
+        if (it.key().compare(field, Qt::CaseInsensitive) == 0) letter = it.value();
+    if (!letter.isEmpty()) {
+        try {
+            m_Grid->Update();
+        } catch (const dao::DaoError&) {
+            return true;   // the row's save rules have said why it was not written; the note waits
+        }
+        Setup_Links();
+        m_mod.link.Memo_subtype = letter;
+        GridNoteRow row(*m_Grid);
+        core::Wintext editor(m_mod, row, this);
+        editor.exec();
+        return true;
+    }
+    if (field.compare(QLatin1String("Imageflag"), Qt::CaseInsensitive) == 0) {
+        try {
+            m_Grid->Update();
+        } catch (const dao::DaoError&) {
+            return true;   // as for a note: the row's rules have spoken
+        }
+        Setup_Links();
+        {
+            core::frmImage picture(m_mod, m_Data1->DatabaseName(), this);
+            picture.exec();
+        }
+        m_Data1->Refresh();
+        return true;
+    }
+    return false;
+}
+
+void frmGrid::Grid_FetchCellTips(int colIndex, long row, QString& cellTip) {
+    if (colIndex < 0 || colIndex >= m_Grid->Columns().Count()) return;
+    const QString field = m_Grid->Columns(colIndex).DataField();
+    for (const PersonTip& t : kPersonTips) {
+        if (field.compare(QLatin1String(t.field), Qt::CaseInsensitive) != 0) continue;
+        // The tip is about the row under the pointer, whichever row is current.
+        const auto at = [&](const char* name) -> grid::Column* { return column(QString::fromLatin1(name)); };
+        grid::Column* forenames = t.forenames ? at(t.forenames) : nullptr;
+        grid::Column* name = at(t.name);
+        grid::Column* family = at(t.familyref);
+        grid::Column* personal = at(t.personalref);
+        if (!name || !family || !personal || (t.forenames && !forenames)) return;
+        QString shown = name->CellText(row);
+        if (forenames) shown = forenames->CellText(row) + QLatin1Char(' ') + shown;
+        cellTip = shown + QStringLiteral(" (Family ref ") + family->CellText(row) + QStringLiteral(" Personal ref ") +
+                  personal->CellText(row) + QStringLiteral(")");
+        return;
+    }
+}
+
+}  // namespace records

@@ -1,0 +1,196 @@
+// The picture window of a record of the general record window: loading, keeping, refusing and
+// printing pictures, and the picture flag's cell button that opens it.
+
+#include "PdfText.h"
+#include "RecordsFixture.h"
+
+#include "core/frmImage.h"
+#include "grid/Column.h"
+#include "ui/Printing.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace recordstest;
+
+namespace {
+
+class PicturesTest : public RecordWindowTest {
+protected:
+    void SetUp() override {
+        RecordWindowTest::SetUp();
+        auto db = recordDb("JM");
+        m_database = dataFolder() + "GenPictures.mdb";
+        db->Execute("INSERT INTO Images (Uniquekey, Subject) VALUES (5, 'Church')");
+        db->Execute("INSERT INTO Images (Uniquekey, Subject) VALUES (6, 'Mill')");
+        // Record 6 already has its picture; record 5 has none yet.
+        db->Execute("INSERT INTO Pictures (Uniquekey, Image, Imagecaption, Imageflag) VALUES (6, ?, 'The mill', 'X')",
+                    {imageBytes(QSize(20, 10), "PNG")});
+        mod().link.Link_key = 5;
+    }
+    static QByteArray imageBytes(QSize size, const char* format) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    }
+    // A picture file in a folder apart from the data folder.
+    QString pictureFile(const QString& name, QSize size, const char* format) {
+        QDir().mkpath(file("Pictures"));
+        const QString path = file("Pictures/" + name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(imageBytes(size, format));
+        return path;
+    }
+    std::unique_ptr<core::frmImage> window5() {
+        auto w = std::make_unique<core::frmImage>(mod(), m_database);
+        w->Form_Activate();
+        return w;
+    }
+    // The stored row of a record: its picture's size, caption and flag, or "none".
+    QString storedRow(int key) {
+        auto db = dao::OpenDatabase(m_database);
+        auto rs = db->OpenRecordset("SELECT Image, Imagecaption, Imageflag FROM Pictures WHERE Uniquekey = " + QString::number(key),
+                                    dao::dbOpenSnapshot);
+        if (rs->isEOF()) return "none";
+        QImage image;
+        image.loadFromData(rs->Fields(0).Value().toByteArray());
+        QString row = QString("%1x%2|%3|%4")
+                          .arg(image.width())
+                          .arg(image.height())
+                          .arg(rs->Fields(1).Value().toString(), rs->Fields(2).Value().isNull() ? "Null" : rs->Fields(2).Value().toString());
+        rs->MoveNext();
+        return rs->isEOF() ? row : row + " and another row";
+    }
+    QString m_database;
+};
+
+}  // namespace
+
+TEST_F(PicturesTest, PngAndJpegAreLoadedAndKeptAcrossReopening) {
+    struct Case { const char* file; const char* format; QSize size; };
+    const Case cases[] = {{"church.png", "PNG", {40, 30}}, {"church.jpg", "JPEG", {64, 48}}, {"church.bmp", "BMP", {8, 8}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs().fileNext(pictureFile(c.file, c.size, c.format));
+        {
+            auto w = window5();
+            w->Open_Click();
+            EXPECT_EQ(w->picture().size(), c.size);
+            EXPECT_EQ(QDir::currentPath() + "/", dataFolder()) << "Open goes back to the data folder";
+            w->Textcaption()->setPlainText("St Mary's, O'Brien's photograph");
+            w->Done_Click();
+        }
+        auto again = window5();
+        EXPECT_EQ(again->picture().size(), c.size);
+        EXPECT_EQ(again->Textcaption()->toPlainText(), "St Mary's, O'Brien's photograph");
+        EXPECT_EQ(storedRow(5), QString("%1x%2|St Mary's, O'Brien's photograph|X").arg(c.size.width()).arg(c.size.height()));
+    }
+    EXPECT_EQ(storedRow(6), "20x10|The mill|X") << "another record's picture is never written";
+    EXPECT_TRUE(dialogs().shown().size() == 3u) << "only the three file dialogs";
+}
+
+TEST_F(PicturesTest, DoneWithoutAPictureAddsTheRecordsRowWithoutTheFlag) {
+    auto w = window5();
+    EXPECT_FALSE(w->hasRow());
+    EXPECT_TRUE(w->picture().isNull()) << "record 5 shows no other record's picture";
+    w->Textcaption()->setPlainText("To be photographed");
+    w->Done_Click();
+    EXPECT_EQ(storedRow(5), "0x0|To be photographed|Null");
+    EXPECT_EQ(storedRow(6), "20x10|The mill|X");
+}
+
+TEST_F(PicturesTest, ExitLeavesTheStoredPictureAndCaption) {
+    mod().link.Link_key = 6;
+    dialogs().fileNext(pictureFile("new.png", {90, 90}, "PNG"));
+    auto w = window5();
+    w->Open_Click();
+    w->Textcaption()->setPlainText("Changed");
+    w->findChild<QAction*>("Exit")->trigger();
+    EXPECT_EQ(storedRow(6), "20x10|The mill|X");
+}
+
+TEST_F(PicturesTest, AMetafileIsRefusedWithTheFormatsThatWork) {
+    const QString wmf = file("plan.wmf");
+    QFile f(wmf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::fromHex("d7cdc69a0000") + QByteArray(60, '\0'));
+    f.close();
+    const QString disguised = file("plan.png");
+    QFile::copy(wmf, disguised);
+    for (const QString& path : {wmf, disguised}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs().clearShown();
+        dialogs().fileNext(path);
+        dialogs().answerNext(ui::Answer::OK);
+        auto w = window5();
+        w->Open_Click();
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        EXPECT_TRUE(dialogs().shown()[1].text.contains("BMP, GIF, JPEG or PNG")) << dialogs().shown()[1].text.toStdString();
+        EXPECT_TRUE(dialogs().shown()[1].text.contains(path));
+        EXPECT_TRUE(w->picture().isNull());
+    }
+}
+
+TEST_F(PicturesTest, PrintPutsTheCaptionAndThePictureOnThePage) {
+    const QString pdf = file("picture.pdf");
+    ui::printToFile(pdf);
+    dialogs().fileNext(pictureFile("mill.png", {200, 100}, "PNG"));
+    auto w = window5();
+    w->Open_Click();
+    w->Textcaption()->setPlainText("Kew Gardens 1901");
+    dialogs().printerNext(true);
+    w->findChild<QAction*>("Print")->trigger();
+    ui::printToFile(QString());
+    EXPECT_TRUE(test::pdfText(pdf).contains("Kew Gardens 1901"));
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().contains("/Subtype /Image")) << "the picture is on the page";
+    EXPECT_EQ(test::pdfPageCount(pdf), 1);
+}
+
+TEST_F(PicturesTest, ScrollBarsShowOnlyForAPictureLargerThanTheWindow) {
+    struct Case { QSize size; bool vertical; bool horizontal; };
+    const Case cases[] = {{{50, 50}, false, false}, {{2000, 50}, false, true}, {{50, 2000}, true, false}};
+    for (const auto& c : cases) {
+        dialogs().fileNext(pictureFile("p.png", c.size, "PNG"));
+        auto w = window5();
+        w->resize(600, 500);
+        w->show();
+        w->Open_Click();
+        EXPECT_EQ(w->VScroll1()->isVisible(), c.vertical);
+        EXPECT_EQ(w->HScroll1()->isVisible(), c.horizontal);
+    }
+}
+
+TEST_F(PicturesTest, ThePictureFlagsButtonOpensTheWindowOnTheRowsRecord) {
+    open("JM");
+    const int col = grid()->Columns().indexOf("Imageflag");
+    ASSERT_GE(col, 0);
+    // The query orders by year and key, so row 1 is record 6.
+    grid()->setRow(1);
+    grid()->setCol(col);
+    const QRect button = grid()->cellButtonRect(col);
+    ASSERT_TRUE(button.isValid());
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<core::frmImage*>(QApplication::activeModalWidget());
+        if (!w) return;
+        caption = w->Textcaption()->toPlainText();
+        w->findChild<QAction*>("Exit")->trigger();
+    });
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(caption, "The mill");
+    EXPECT_EQ(mod().link.Link_key, 6);
+}
