@@ -3,6 +3,7 @@
 
 #include "PdfText.h"
 #include "RecordsFixture.h"
+#include "WhenModal.h"
 #include "core/Printrec.h"
 #include "core/Selectit.h"
 #include "core/Updateit.h"
@@ -53,9 +54,7 @@ protected:
         QPrinter& printer = window().Report().printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        QTimer::singleShot(0, [=] {
-            auto* d = qobject_cast<core::Printrec*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+        whenModal<core::Printrec>([=](core::Printrec* d) {
             if (*c.records) d->findChild<QRadioButton*>(c.records)->click();
             if (*c.where) d->findChild<QRadioButton*>(c.where)->click();
             d->findChild<QPushButton*>(c.button)->click();
@@ -187,9 +186,7 @@ TEST_F(PrintTest, PreviewOpensTheReportWindowTitledWithTheDescription) {
 TEST_F(PrintTest, MultipleUpdateRefreshesTheWindowWhenItChangedRecords) {
     seedDirectory();
     open("TX");
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<core::Updateit*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+    whenModal<core::Updateit>([&](core::Updateit* d) {
         d->Text1()->setPlainText("UPDATE Directories SET Forename = 'Bess' WHERE Surname = 'O''Brien'");
         dialogs().answerNext(ui::Answer::Yes);
         dialogs().answerNext(ui::Answer::OK);
@@ -226,13 +223,13 @@ protected:
 }  // namespace
 
 TEST_F(AddonTest, TheFirstStartFromAFolderAsksAndTheAnswerIsKept) {
-    openWithAddon("mapper --county 'West Riding'");
+    openWithAddon("mapper --county \"West Riding\"");
     makeProgram(mod().App_folder + "mapper");
     dialogs().answerNext(ui::Answer::Yes);
     window().findChild<QAction*>("Menaddon")->trigger();
     ASSERT_EQ(dialogs().shown().size(), 2u);
     EXPECT_EQ(dialogs().shown()[0].title, "Tallyhold Addon");
-    EXPECT_TRUE(dialogs().shown()[0].text.contains("mapper --county 'West Riding'"));
+    EXPECT_TRUE(dialogs().shown()[0].text.contains("mapper --county \"West Riding\""));
     EXPECT_EQ(dialogs().shown()[1].kind, test::Shown::StartProgram);
     EXPECT_EQ(dialogs().shown()[1].text, mod().App_folder + "mapper");
     EXPECT_EQ(dialogs().shown()[1].arguments, (QStringList{"--county", "West Riding"}));

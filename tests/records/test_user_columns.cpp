@@ -3,6 +3,7 @@
 // travel with the layout.
 
 #include "RecordsFixture.h"
+#include "WhenModal.h"
 #include "core/frmMain.h"
 #include "core/frmStyles.h"
 #include "core/frmcolfeatures.h"
@@ -44,9 +45,8 @@ protected:
     // Runs Add new Column, typing into the dialog as the user does and ending it with a button
     // ("cmdOK", "cmdCANCEL") or, with "close", its close box.
     void addColumn(const NewColumnInput& in, const char* button = "cmdOK") {
-        QTimer::singleShot(0, [=] {
-            auto* d = qobject_cast<records::Column*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
+        whenModal<records::Column>([=](records::Column* d) {
+            QApplication::setActiveWindow(d);
             QTest::keyClicks(d->Text1(0), in.name);
             if (in.date) d->findChild<QCheckBox*>("chkDATE")->click();
             else QTest::keyClicks(d->Text1(1), in.size);
@@ -88,12 +88,12 @@ protected:
 TEST_F(UserColumnTest, TextAndDateColumnsComeBackWithTheirDataAndLayout) {
     seed();
     open("TX");
-    addColumn({"Notes", "30", false, "My Notes", "none"});
+    addColumn({"Attic", "30", false, "My Notes", "none"});
     addColumn({"Born", "", true, "Born On", ""});
     EXPECT_TRUE(dialogs().shown().empty());
-    EXPECT_TRUE(tableFields().contains("UserNotes"));
+    EXPECT_TRUE(tableFields().contains("UserAttic"));
     EXPECT_TRUE(tableFields().contains("UserBorn"));
-    grid::Column& notes = grid()->Columns("UserNotes");
+    grid::Column& notes = grid()->Columns("UserAttic");
     EXPECT_EQ(notes.Caption(), "My Notes");
     EXPECT_EQ(notes.DataWidth(), 30);
     EXPECT_EQ(notes.DefaultValue(), "none");
@@ -107,24 +107,30 @@ TEST_F(UserColumnTest, TextAndDateColumnsComeBackWithTheirDataAndLayout) {
     EXPECT_EQ(window().Layout_changed, 0);
 
     grid()->setRow(0);
-    type("UserNotes", "Kept in the attic");
+    const int key = grid()->Columns("Uniquekey").Value().toInt();
+    type("UserAttic", "Kept in the attic");
+    type("UserBorn", "12/03/1851");
     grid()->Update();
-    EXPECT_EQ(stored("TX", "SELECT UserNotes FROM Directories WHERE Uniquekey = 1").toString(), "Kept in the attic");
+    const QVariant bornOn = stored("TX", QString("SELECT UserBorn FROM Directories WHERE Uniquekey = %1").arg(key));
+    EXPECT_EQ(bornOn.toDate(), QDate(1851, 3, 12)) << bornOn.toString().toStdString();
+    EXPECT_EQ(stored("TX", QString("SELECT UserAttic FROM Directories WHERE Uniquekey = %1").arg(key)).toString(),
+              "Kept in the attic");
 
     // The saved queries over the table see the new fields.
     auto db = recordDb("TX");
     for (const char* query : {"DirectoriesQuery", "ReportDirectories"}) {
         SCOPED_TRACE(query);
         auto rs = db->OpenRecordset(query, dao::dbOpenSnapshot);
-        EXPECT_NO_THROW(rs->Fields("UserNotes"));
+        EXPECT_NO_THROW(rs->Fields("UserAttic"));
     }
     db.reset();
 
     open("TX");
-    EXPECT_EQ(grid()->Columns("UserNotes").Caption(), "My Notes");
+    EXPECT_EQ(grid()->Columns("UserAttic").Caption(), "My Notes");
     EXPECT_EQ(grid()->Columns("UserBorn").Caption(), "Born On");
     grid()->setRow(0);
-    EXPECT_EQ(cell("UserNotes"), "Kept in the attic");
+    EXPECT_EQ(cell("UserAttic"), "Kept in the attic");
+    EXPECT_TRUE(cell("UserBorn").contains("1851")) << cell("UserBorn").toStdString();
 }
 
 TEST_F(UserColumnTest, SizesAreKeptWithinOneAnd255) {
@@ -147,6 +153,7 @@ TEST_F(UserColumnTest, TheDialogTakesNoBlanksAndADateLocksItsSize) {
     open("TX");
     records::Column d(mod());
     d.show();
+    QApplication::setActiveWindow(&d);
     QTest::keyClicks(d.Text1(0), "My Name");
     EXPECT_EQ(d.Text1(0)->text(), "MyName");
     QTest::keyClicks(d.Text1(1), "7");
@@ -237,8 +244,7 @@ TEST_F(UserColumnTest, DeleteDropsTheSelectedColumnsOwnFieldAndNamesIt) {
         EXPECT_FALSE(layoutHasField(field));
     }
     EXPECT_TRUE(tableFields().contains("Surname"));
-    grid()->setRow(1);
-    EXPECT_EQ(cell("Surname"), "O'Brien");
+    EXPECT_EQ(stored("TX", "SELECT Surname FROM Directories WHERE Uniquekey = 2").toString(), "O'Brien");
 }
 
 TEST_F(UserColumnTest, DeleteRefusesWhatItMustNotDrop) {
@@ -396,6 +402,7 @@ TEST_F(UserColumnTest, AStandardFontTurnsAlternatingRowsOffButLeavesTheBox) {
     EXPECT_FALSE(grid()->AlternatingRowStyle());
     EXPECT_TRUE(box->isChecked());
     styles->close();
+    window().Layout_changed = 0;
 }
 
 TEST_F(UserColumnTest, TheMasterIndexTagStylesTheMasterIndexGrid) {
@@ -418,9 +425,7 @@ TEST_F(UserColumnTest, ColumnFeaturesListTheFieldsAndApplyToTheColumn) {
     open("TX");
     grid()->Columns("Surname").setAlignment(grid::alignGeneral);
     window().Layout_changed = 0;
-    QTimer::singleShot(0, [&] {
-        auto* f = qobject_cast<core::frmcolfeatures*>(QApplication::activeModalWidget());
-        ASSERT_NE(f, nullptr);
+    whenModal<core::frmcolfeatures>([&](core::frmcolfeatures* f) {
         EXPECT_EQ(f->windowTitle(), "Column Features");
         auto* list = f->findChild<QListWidget*>("List1");
         QStringList names;
