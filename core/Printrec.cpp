@@ -36,7 +36,7 @@ QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, u
 }  // namespace
 
 Printrec::Printrec(TallosMod& mod, QPrinter* printer, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       m_mod(mod), m_printer(printer) {
     buildControls();

@@ -39,7 +39,7 @@ QFont chosenFont(const ui::CommonDialog& d, QFont font) {
 }  // namespace
 
 frmStyles::frmStyles(QWidget* owner, GridFinder finder)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       m_owner(owner), m_finder(std::move(finder)) {
     buildControls();

@@ -61,7 +61,7 @@ void skipFailure(F&& f) {
 }  // namespace
 
 frmcolfeatures::frmcolfeatures(grid::Grid& grid, datactl::DataControl& data, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_grid(grid), m_data(data) {
     buildControls();
     connectEvents();

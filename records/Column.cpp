@@ -25,7 +25,7 @@ constexpr int kMaxSize = 255;
 }  // namespace
 
 Column::Column(core::TallosMod& mod, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_mod(mod) {
     buildControls();
     connectEvents();
