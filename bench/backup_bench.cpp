@@ -145,9 +145,21 @@ void BM_UnzipRestore(benchmark::State& state) {
     report(state, zipFile);
 }
 
+// The same with the extracted files brought to the disk before it ends, as the restore does before
+// it renames them over the folder's files: the twin of equal durability.
+void BM_UnzipSyncRestore(benchmark::State& state) {
+    const QString zipFile = backupToRestore();
+    for (auto _ : state) {
+        if (!runTool("unzip", {"-q", "-o", zipFile, "-d", dataFolder()}, bench::scratchFolder())) state.SkipWithError("unzip failed");
+        if (!runTool("sync", {"-f", dataFolder()}, bench::scratchFolder())) state.SkipWithError("sync failed");
+    }
+    report(state, zipFile);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Backup)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InfoZipBackup)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Restore)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipRestore)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnzipSyncRestore)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,7 @@
 #include "core/BackupRestore.h"
 #include "core/TallosMod.h"
 #include "core/ZipShared.h"
+#include "files/ReplaceFile.h"
 #include "ui/Pointer.h"
 #include "zip/ZipTexts.h"
 #include "ui/Dialogs.h"
@@ -83,6 +84,24 @@ bool showAutoback(TallosMod& mod, QWidget* parent) {
     return showWithMasterClosed(mod, window);
 }
 
+namespace {
+
+// A volume goes onto its disk whole: written beside its place, synced and renamed, so a disk never
+// holds half a volume and the volume is on the disk before the next one is asked for.
+bool copyVolume(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    files::ReplaceFile out(target);
+    if (!out.open()) return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
+    }
+    return out.commit();
+}
+
+}  // namespace
+
 int Autoback::spanDisks(qint64 firstDiskBytes) {
     const QString destination = zip().zipFilename();
     const QString folder = QFileInfo(destination).absolutePath();
@@ -110,14 +129,7 @@ int Autoback::spanDisks(qint64 firstDiskBytes) {
         setPanel(2, CalculateK(QFileInfo(source).size()));
         ui::DoEvents();
         if (zip().abort()) return archive::code(archive::Result::Aborted);
-        // Written under a passing name and renamed, so a disk never holds half a volume.
-        const QString target = QDir(folder).filePath(name);
-        const QString part = target + QStringLiteral(".part");
-        QFile::remove(part);
-        if (!QFile::copy(source, part) || !QFile::rename(part, target)) {
-            QFile::remove(part);
-            return archive::code(archive::Result::WriteError);
-        }
+        if (!copyVolume(source, QDir(folder).filePath(name))) return archive::code(archive::Result::WriteError);
         QFile::remove(source);
     }
     return 0;

@@ -5,6 +5,7 @@
 
 #include "core/ErrorText.h"
 #include "core/Messages.h"
+#include "core/NameBoxes.h"
 #include "core/TallosMod.h"
 #include "core/WindowHelpers.h"
 #include "core/frmMain.h"
@@ -54,11 +55,6 @@ private:
     int& m_count;
 };
 
-
-QString settingText(core::TallosMod& mod, const char* field) {
-    const QVariant v = mod.settingsValue(QString::fromLatin1(field));
-    return v.isNull() ? QString() : v.toString();
-}
 
 }  // namespace
 
@@ -151,6 +147,7 @@ void frmGrid::connectEvents() {
     g->ColResize = [this](int, bool&) { Layout_changed = -1; };
     g->RowResize = [this](bool&) { Layout_changed = -1; };
     g->KeyUp = [this](int& keyCode, int) { core::Send_function_key(m_mod, keyCode); };
+    g->ButtonClick = [this](int col) { Grid_ButtonClick(col); };
     m_Data1->Error = [this](int dataErr, int& response) { Data1_Error(dataErr, response); };
     m_Data1->Reposition = [this] { Data1_Reposition(); };
     // The data control's Validate does nothing: every record rule belongs to the grid.
@@ -211,12 +208,7 @@ void frmGrid::Form_Load() {
     m_menGEDCOMexport->setVisible(m_type.Code == QLatin1String("GD"));
 
     m_Alldates->setForm_code(m_type.Code);
-    step([&] {
-        m_Alldates->setOptdayformat(settingText(m_mod, "Optdayformat"));
-        m_Alldates->setOptmonthformat(settingText(m_mod, "Optmonthformat"));
-        m_Alldates->setOptyearformat(settingText(m_mod, "Optyearformat"));
-        m_Alldates->setOptdatedelim(settingText(m_mod, "Optdatedelim"));
-    });
+    core::Set_date_options(m_mod, *m_Alldates);
     m_loaded = true;
 }
 

@@ -30,6 +30,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace core {
+class Family;
 class TallosMod;
 class cby;
 class frmStyles;
@@ -98,6 +99,17 @@ public:
     void Grid_BeforeDelete(bool& cancel);
     void Grid_DblClick();
     void Replicate();
+
+    // ---- Person-name cell buttons, IGI relatives and the link context (frmGridPersons.cpp) ----
+    void Grid_ButtonClick(int colIndex);         // the grid's ButtonClick: acts by the column's field
+    bool Person_button(const QString& field);    // false when the field is no person-name column
+    void IGI_FMS();
+    void Setup_Links();
+    core::Family& personPicker();                // the person picker, made at its first use and kept
+private:
+    core::Family* m_Family = nullptr;            // owned as a child of the window
+public:
+    // ---- end of person-name cell buttons ----
 
     // Select, sort and goto (frmGridSelect.cpp).
     int Select_cancel = 0;               // the selection dialog's answer (-1 Quit, 0 Run)

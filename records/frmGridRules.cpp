@@ -6,6 +6,7 @@
 #include "records/Steps.h"
 
 #include "core/Messages.h"
+#include "core/NameBoxes.h"
 #include "core/Names.h"
 #include "core/TallosMod.h"
 #include "core/WindowHelpers.h"
@@ -21,22 +22,13 @@ namespace records {
 namespace {
 
 
-bool flagOn(const QVariant& v) { return !v.isNull() && (v.toBool() || v.toInt() != 0); }
-
 const QString kYear = QStringLiteral("Year");
 
 }  // namespace
 
 // ---- Helpers ----
 
-core::NameOptions frmGrid::nameOptions() const {
-    core::NameOptions o;
-    step([&] {
-        o.Optcapital = flagOn(m_mod.settingsValue(QStringLiteral("Optcapital")));
-        o.Optsurname = flagOn(m_mod.settingsValue(QStringLiteral("Optsurname")));
-    });
-    return o;
-}
+core::NameOptions frmGrid::nameOptions() const { return core::Name_options(m_mod); }
 
 grid::Column* frmGrid::column(const QString& name) const { return m_Grid->Columns().find(name); }
 

@@ -9,6 +9,7 @@
 #include "core/frmMain.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
+#include "files/ReplaceFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,6 +98,32 @@ protected:
         m_restored = w.restored();
     }
     bool m_restored = false;
+
+    static constexpr qint64 kDisk = 200 * 1024;
+    // Backs up onto disks of 200 KB in the Backup folder; each time the window asks for the next
+    // disk, the full one is taken out (its files moved to DiskN) and an empty one put in. Gives the
+    // number of disks taken out.
+    int backupOnSmallDisks() {
+        auto used = [&] {
+            qint64 n = 0;
+            for (const QFileInfo& f : QDir(file("Backup")).entryInfoList(QDir::Files)) n += f.size();
+            return n;
+        };
+        int disksTakenOut = 0;
+        dialogs().onShown = [&](const test::ShownBox& box) {
+            dialogs().answerNext(ui::Answer::OK);
+            if (!box.text.startsWith("Please insert disk #")) return;
+            const QString shelf = file(QString("Disk%1/").arg(++disksTakenOut));
+            QDir().mkpath(shelf);
+            for (const QString& name : QDir(file("Backup")).entryList(QDir::Files)) QFile::rename(file("Backup/") + name, shelf + name);
+        };
+        core::Autoback w(mod());
+        w.freeSpace = [&](const QString&) { return kDisk - used(); };
+        EXPECT_TRUE(w.setFolderPath(file("Backup")));
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdBackup"), Qt::LeftButton);
+        dialogs().onShown = nullptr;
+        return disksTakenOut;
+    }
 };
 
 }  // namespace
@@ -350,28 +377,7 @@ TEST_F(BackupTest, ABackupThatFillsTheDiskGoesOnToTheNextAndIsRestoredFromThem) 
         db->Execute("Insert into Pictures (Uniquekey, Image) values (1, ?)", {ziptest::randomBytes(400000)});
     }
     const Snapshot saved = snapshot(dataFolder());
-    // A disk of 200 KB in the Backup folder; each time the window asks for the next disk, the
-    // full one is taken out (its files moved to a folder of their own) and an empty one put in.
-    constexpr qint64 kDisk = 200 * 1024;
-    auto used = [&] {
-        qint64 n = 0;
-        for (const QFileInfo& f : QDir(file("Backup")).entryInfoList(QDir::Files)) n += f.size();
-        return n;
-    };
-    int disksTakenOut = 0;
-    dialogs().onShown = [&](const test::ShownBox& box) {
-        if (!box.text.startsWith("Please insert disk #")) return;
-        const QString shelf = file(QString("Disk%1/").arg(++disksTakenOut));
-        QDir().mkpath(shelf);
-        for (const QString& name : QDir(file("Backup")).entryList(QDir::Files)) QFile::rename(file("Backup/") + name, shelf + name);
-        dialogs().answerNext(ui::Answer::OK);
-    };
-    {
-        core::Autoback w(mod());
-        w.freeSpace = [&](const QString&) { return kDisk - used(); };
-        ASSERT_TRUE(w.setFolderPath(file("Backup")));
-        QTest::mouseClick(w.findChild<QPushButton*>("cmdBackup"), Qt::LeftButton);
-    }
+    const int disksTakenOut = backupOnSmallDisks();
     const int disks = disksTakenOut + 1;
     ASSERT_GE(disks, 3);
     ASSERT_EQ(dialogs().shown().size(), size_t(disksTakenOut));
@@ -396,4 +402,19 @@ TEST_F(BackupTest, ABackupThatFillsTheDiskGoesOnToTheNextAndIsRestoredFromThem) 
     EXPECT_TRUE(m_restored);
     EXPECT_EQ(dialogs().shown().size(), size_t(disks - 1));
     EXPECT_TRUE(snapshot(dataFolder()) == saved);
+}
+
+TEST_F(BackupTest, AVolumeThatCannotReachItsDiskIsNotLeftThereHalfWritten) {
+    {
+        auto db = dao::OpenDatabase(dataFolder() + "GenPictures.mdb");
+        db->Execute("Insert into Pictures (Uniquekey, Image) values (1, ?)", {ziptest::randomBytes(400000)});
+    }
+    files::FaultScope fault([](const QString& target, files::Step step) {
+        return step == files::Step::Sync && target.endsWith("Tybackup.z02") ? EIO : 0;
+    });
+    const int disksTakenOut = backupOnSmallDisks();
+    EXPECT_EQ(disksTakenOut, 1);
+    EXPECT_TRUE(QDir(file("Backup")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_FALSE(dialogs().shown().empty());
+    EXPECT_EQ(dialogs().shown().back().text, "Problem writing to backup while Adding.");
 }

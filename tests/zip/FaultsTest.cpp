@@ -32,36 +32,13 @@ using namespace ziptest;
 
 namespace {
 
-class ZipFaultsTest : public test::TempFolderTest {
+class ZipFaultsTest : public ComponentTest {
 protected:
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        QDir().mkpath(file("src"));
-        zip.setEvents(&events);
-        zip.setZipFilename(file("test.zip"));
-    }
-    QString put(const QString& name, const QByteArray& bytes) {
-        const QString path = file("src/" + name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        writeFile(path, bytes);
-        return path;
-    }
-    Result addFiles(const QStringList& paths, AddMode mode = AddMode::Add) {
-        for (const QString& p : paths) zip.addFileToProcess(p);
-        return zip.add(mode);
-    }
-    QStringList listNames() {
-        events.listed.clear();
-        EXPECT_EQ(zip.list(), Result::Success);
-        return events.listedNames();
-    }
     static mode_t modeOf(const QString& path) {
         struct stat st {};
         ::stat(QFile::encodeName(path).constData(), &st);
         return st.st_mode & 0777;
     }
-    archive::ZipComponent zip;
-    Recorder events;
 };
 
 // --- A handler that throws --------------------------------------------------------------------

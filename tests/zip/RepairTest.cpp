@@ -18,13 +18,11 @@ using namespace ziptest;
 
 namespace {
 
-class RepairTest : public test::TempFolderTest {
+class RepairTest : public ComponentTest {
 protected:
+    RepairTest() : ComponentTest(QStringLiteral("broken.zip")) {}
     void SetUp() override {
-        TempFolderTest::SetUp();
-        zip.setEvents(&events);
-        zip.setZipFilename(file("broken.zip"));
-        QDir().mkpath(file("src"));
+        ComponentTest::SetUp();
         for (int i = 1; i <= 5; ++i) writeFile(file(QString("src/file%1.txt").arg(i)), textBytes(30'000, quint32(40 + i)));
     }
     // An Info-ZIP archive of file1.txt .. file5.txt; options such as "-0" go before the names.
@@ -38,11 +36,6 @@ protected:
     }
     // Where the local header of an entry starts (its name's first appearance, less the fixed part).
     static qsizetype localHeader(const QByteArray& archive, const char* name) { return archive.indexOf(name) - 30; }
-    QStringList listNames() {
-        events.listed.clear();
-        EXPECT_EQ(zip.list(), Result::Success);
-        return events.listedNames();
-    }
     QStringList skippedNames() const {
         QStringList names;
         for (const auto& s : events.skipped) names << s.name;
@@ -52,9 +45,6 @@ protected:
         const auto t = runTool("unzip", {"-t", zip.zipFilename()}, path());
         EXPECT_EQ(t.exitCode, 0) << t.output.toStdString();
     }
-
-    archive::ZipComponent zip;
-    Recorder events;
 };
 
 }  // namespace

@@ -22,34 +22,12 @@ using namespace ziptest;
 
 namespace {
 
-class ZipComponentTest : public test::TempFolderTest {
+class ZipComponentTest : public ComponentTest {
 protected:
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        QDir().mkpath(file("src"));
-        zip.setEvents(&events);
-        zip.setZipFilename(file("test.zip"));
-    }
-    QString src(const QString& name) const { return file("src/" + name); }
-    QString put(const QString& name, const QByteArray& bytes) {
-        const QString path = src(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        writeFile(path, bytes);
-        return path;
-    }
-    Result addFiles(const QStringList& paths, AddMode mode = AddMode::Add) {
-        for (const QString& p : paths) zip.addFileToProcess(p);
-        return zip.add(mode);
-    }
     Result extractTo(const QString& folder, const QStringList& names = {}) {
         zip.setTargetFolder(folder);
         for (const QString& n : names) zip.addFileToProcess(n);
         return zip.extract(0);
-    }
-    QStringList listNames() {
-        events.listed.clear();
-        EXPECT_EQ(zip.list(), Result::Success);
-        return events.listedNames();
     }
     // Every file below folder with its bytes, by path relative to folder.
     static QMap<QString, QByteArray> tree(const QString& folder) {
@@ -62,8 +40,6 @@ protected:
         return out;
     }
 
-    archive::ZipComponent zip;
-    Recorder events;
 };
 
 }  // namespace

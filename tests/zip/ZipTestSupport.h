@@ -3,10 +3,13 @@
 // archives no tool would make, the Info-ZIP and 7-Zip programs as peers, and an event recorder.
 
 #include "QtPrinters.h"
+#include "support/TestFolders.h"
 #include "zip/ZipComponent.h"
 #include "zip/ZipEvents.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -102,6 +105,42 @@ private:
         begun.push_back(event + QLatin1Char(' ') + name + (size >= 0 ? QLatin1Char(' ') + QString::number(size) : QString()));
         if (onBegin) onBegin(event, name);
     }
+};
+
+// A temporary folder with an empty "src" folder, a component on an archive there and a recorder
+// attached to it: the common ground of the component's tests.
+class ComponentTest : public test::TempFolderTest {
+protected:
+    explicit ComponentTest(QString archiveName = QStringLiteral("test.zip")) : m_archiveName(std::move(archiveName)) {}
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        QDir().mkpath(file("src"));
+        zip.setEvents(&events);
+        zip.setZipFilename(file(m_archiveName));
+    }
+    QString src(const QString& name) const { return file("src/" + name); }
+    // Writes a file below "src" (making its folders) and gives its path.
+    QString put(const QString& name, const QByteArray& bytes) {
+        const QString path = src(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFile(path, bytes);
+        return path;
+    }
+    archive::Result addFiles(const QStringList& paths, archive::AddMode mode = archive::AddMode::Add) {
+        for (const QString& p : paths) zip.addFileToProcess(p);
+        return zip.add(mode);
+    }
+    QStringList listNames() {
+        events.listed.clear();
+        EXPECT_EQ(zip.list(), archive::Result::Success);
+        return events.listedNames();
+    }
+
+    archive::ZipComponent zip;
+    Recorder events;
+
+private:
+    QString m_archiveName;
 };
 
 }  // namespace ziptest

@@ -1,0 +1,234 @@
+// frmGrid: the person-name cell buttons, which open the person picker Family on a person of the
+// current row and write its answers back; the IGI relatives button; and Setup_Links, which hands
+// the current record to the windows a cell button opens.
+
+#include "records/frmGrid.h"
+#include "records/Steps.h"
+
+#include "core/Family.h"
+#include "core/Names.h"
+#include "core/TallosMod.h"
+#include "grid/Grid.h"
+
+#include <QLineEdit>
+
+namespace records {
+
+namespace {
+
+// What a person-name button fills the picker from and writes back.
+struct PersonButton {
+    const char* column;        // the clicked column's field
+    const char* familyref;     // the person's reference columns
+    const char* personalref;
+    const char* fillForename;  // the columns the name boxes are filled from; null: the clicked name split
+    const char* fillSurname;
+    const char* fillCodes;     // the form codes on which those columns are used; null: every code
+    bool joined;               // the clicked column gets the forenames, a blank and the surname
+    const char* backForename;  // written from the boxes besides the references; null: not written
+    const char* backSurname;
+    const char* backCodes;     // the form codes on which those two are written; null: every code
+    bool maiden;               // the maiden-name box is shown, filled and written back
+};
+
+constexpr PersonButton kPersonButtons[] = {
+    {"Fullname", "Familyref", "Personalref", nullptr, nullptr, nullptr, true, "Forename", "Surname", nullptr, false},
+    {"HusbandName", "HusbandFamilyref", "HusbandPersonalref", nullptr, nullptr, nullptr, true, "HusbandForename",
+     "HusbandSurname", nullptr, false},
+    {"WifeName", "WifeFamilyref", "WifePersonalref", nullptr, nullptr, nullptr, true, "WifeForename", "WifeSurname",
+     nullptr, false},
+    {"Spousename", "SpouseFamilyref", "SpousePersonalref", "SpouseForename", "SpouseSurname", "PY", true,
+     "SpouseForename", "SpouseSurname", nullptr, false},
+    {"Fathername", "FatherFamilyref", "FatherPersonalref", "FatherForename", "Fathersurname", "PR PY", true,
+     "FatherForename", "Fathersurname", "PR PY", false},
+    {"Mothername", "MotherFamilyref", "MotherPersonalref", "MotherForename", "Mothersurname", "PR PY", true,
+     "MotherForename", "Mothersurname", "PR PY", false},
+    {"MothersFather", "MothersFatherFamilyref", "MothersFatherPersonalref", nullptr, nullptr, nullptr, true},
+    {"HusbandsFather", "HusbandsFatherFamilyref", "HusbandsFatherPersonalref", nullptr, nullptr, nullptr, true},
+    {"HusbandsMother", "HusbandsMotherFamilyref", "HusbandsMotherPersonalref", nullptr, nullptr, nullptr, true},
+    {"WifesFather", "WifesFatherFamilyref", "WifesFatherPersonalref", nullptr, nullptr, nullptr, true},
+    {"WifesMother", "WifesMotherFamilyref", "WifesMotherPersonalref", nullptr, nullptr, nullptr, true},
+    {"MotherMaidenname", "MotherFamilyref", "MotherPersonalref", "MotherForename", "Surname", nullptr, false,
+     "MotherForename", "Surname", nullptr, true},
+    {"Parentname", "ParentFamilyref", "ParentPersonalref", nullptr, nullptr, nullptr, true},
+    {"Mastersname", "MastersFamilyref", "MastersPersonalref", nullptr, nullptr, nullptr, true},
+    {"Executor1", "Executor1Familyref", "Executor1Personalref", nullptr, nullptr, nullptr, true},
+    {"Executor2", "Executor2Familyref", "Executor2Personalref", nullptr, nullptr, nullptr, true},
+    {"Executor3", "Executor3Familyref", "Executor3Personalref", nullptr, nullptr, nullptr, true},
+    {"Nextofkin", "NextofkinFamilyref", "NextofkinPersonalref", nullptr, nullptr, nullptr, true},
+    {"Groomsname", "GroomsFamilyref", "GroomsPersonalref", nullptr, nullptr, nullptr, true},
+    {"Bridesname", "BridesFamilyref", "BridesPersonalref", nullptr, nullptr, nullptr, true},
+    {"Witness1name", "Witness1Familyref", "Witness1Personalref", nullptr, nullptr, nullptr, true},
+    {"Witness2name", "Witness2Familyref", "Witness2Personalref", nullptr, nullptr, nullptr, true},
+    {"Witness3name", "Witness3Familyref", "Witness3Personalref", nullptr, nullptr, nullptr, true},
+    {"Sponsor1name", "Sponsor1Familyref", "Sponsor1Personalref", nullptr, nullptr, nullptr, true},
+    {"Sponsor2name", "Sponsor2Familyref", "Sponsor2Personalref", nullptr, nullptr, nullptr, true},
+    {"Forename", "Familyref", "Personalref", "Forename", "Surname", nullptr, false, "Forename", "Surname", nullptr, false},
+    {"FatherForename", "FatherFamilyref", "FatherPersonalref", "FatherForename", "Surname", nullptr, false,
+     "FatherForename", nullptr, nullptr, false},
+    {"MotherForename", "MotherFamilyref", "MotherPersonalref", "MotherForename", "Surname", nullptr, false,
+     "MotherForename", nullptr, nullptr, false},
+    {"SpouseForename", "SpouseFamilyref", "SpousePersonalref", "SpouseForename",
+     "Surname", nullptr, false, "SpouseForename", nullptr, nullptr, false},
+    {"SpouseSurname", "SpouseFamilyref", "SpousePersonalref", "SpouseForename", "SpouseSurname", nullptr, false,
+     "SpouseForename", "SpouseSurname", nullptr, false},
+};
+
+const PersonButton* personButton(const QString& field) {
+    for (const PersonButton& b : kPersonButtons)
+        if (field.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0) return &b;
+    return nullptr;
+}
+
+bool onCodes(const char* codes, const QString& code) {
+    return codes == nullptr || QString::fromLatin1(codes).split(QLatin1Char(' ')).contains(code);
+}
+
+// The IGI relatives, in the order the FMS button asks for them.
+struct IgiRelative {
+    const char* name;
+    const char* familyref;
+    const char* personalref;
+    const char* caption;
+};
+
+constexpr IgiRelative kIgiRelatives[] = {
+    {"Fathername", "FatherFamilyref", "FatherPersonalref", "IGI Father Details"},
+    {"Mothername", "MotherFamilyref", "MotherPersonalref", "IGI Mother Details"},
+    {"Spousename", "SpouseFamilyref", "SpousePersonalref", "IGI Spouse Details"},
+};
+
+// The column of a form code that names the record's place, and the one that gives its source type.
+struct CodeColumn {
+    const char* codes;
+    const char* column;
+};
+
+constexpr CodeColumn kPlaceColumns[] = {
+    {"OR JM TP", "Place"},      {"CT", "PlaceofCourt"},   {"PT", "Parish"},          {"MI PR", "VillageorTown"},
+    {"MJ", "CityorTown"},       {"PB", "Residence"},      {"PC", "Wheredied"},       {"TY", "Placeifregional"},
+    {"TX", "Address"},          {"UC", "Nameofunion"},    {"FG", "Whereburied"},
+};
+
+constexpr CodeColumn kSourceTypeColumns[] = {
+    {"TX", "NameofDirectory"}, {"CT UC PT WL", "TypeofRecord"}, {"OR TZ", "NameofSource"}};
+
+template <std::size_t N>
+const char* columnFor(const CodeColumn (&table)[N], const QString& code, const char* otherwise) {
+    for (const CodeColumn& c : table)
+        if (onCodes(c.codes, code)) return c.column;
+    return otherwise;
+}
+
+}  // namespace
+
+core::Family& frmGrid::personPicker() {
+    if (!m_Family) m_Family = new core::Family(m_mod, this);
+    return *m_Family;
+}
+
+void frmGrid::Grid_ButtonClick(int colIndex) {
+    QString field;
+    step([&] { field = m_Grid->Columns(colIndex).DataField(); });
+    if (field.compare(QLatin1String("FMS"), Qt::CaseInsensitive) == 0) IGI_FMS();
+    else Person_button(field);
+}
+
+bool frmGrid::Person_button(const QString& field) {
+    const PersonButton* b = personButton(field);
+    if (!b) return false;
+    const bool split = b->fillForename == nullptr || !onCodes(b->fillCodes, m_type.Code);
+    const core::NameOptions o = nameOptions();
+    core::Family& d = personPicker();
+
+    // A column the layout lacks leaves its box as the dialog had it.
+    const auto fill = [&](const char* columnName, QLineEdit* box) {
+        if (columnName) step([&] { box->setText(cellText(QString::fromLatin1(columnName))); });
+    };
+    const auto writeBack = [&](const char* columnName, const QString& text) {
+        if (columnName) step([&] { setCellText(QString::fromLatin1(columnName), text); });
+    };
+
+    fill(b->familyref, d.familyBox());
+    fill(b->personalref, d.personalBox());
+    if (split) {
+        step([&] {
+            QString forenames = cellText(QString::fromLatin1(b->column));
+            QString surname = forenames;
+            d.forenameBox()->setText(core::Forenames_of(forenames, o));
+            d.surnameBox()->setText(core::Surname_of(surname, o));
+        });
+    } else {
+        fill(b->fillForename, d.forenameBox());
+        fill(b->fillSurname, d.surnameBox());
+    }
+    if (b->maiden) {
+        fill(b->column, d.maidennameBox());
+        d.showMaidenname(true);
+    }
+
+    d.exec();
+
+    writeBack(b->familyref, d.familyBox()->text());
+    writeBack(b->personalref, d.personalBox()->text());
+    if (b->joined) writeBack(b->column, d.forenameBox()->text() + QLatin1Char(' ') + d.surnameBox()->text());
+    if (onCodes(b->backCodes, m_type.Code)) {
+        writeBack(b->backForename, d.forenameBox()->text());
+        writeBack(b->backSurname, d.surnameBox()->text());
+    }
+    if (b->maiden) {
+        writeBack(b->column, d.maidennameBox()->text());
+        d.showMaidenname(false);
+    }
+    m_Grid->setFocus();
+    return true;
+}
+
+void frmGrid::IGI_FMS() {
+    const core::NameOptions o = nameOptions();
+    for (const IgiRelative& r : kIgiRelatives) {
+        const QString nameColumn = QString::fromLatin1(r.name);
+        QString name;
+        step([&] { name = cellText(nameColumn); });
+        if (name.isEmpty()) continue;
+        step([&] { setCellText(nameColumn, nameRewrite(name)); });
+
+        core::Family d(m_mod, this);
+        d.setWindowTitle(QString::fromLatin1(r.caption));
+        step([&] { d.familyBox()->setText(cellText(QString::fromLatin1(r.familyref))); });
+        step([&] { d.personalBox()->setText(cellText(QString::fromLatin1(r.personalref))); });
+        QString forenames = name;
+        QString surname = name;
+        d.forenameBox()->setText(core::Forenames_of(forenames, o));
+        d.surnameBox()->setText(core::Surname_of(surname, o));
+
+        d.exec();
+
+        step([&] { setCellText(QString::fromLatin1(r.familyref), d.familyBox()->text()); });
+        step([&] { setCellText(QString::fromLatin1(r.personalref), d.personalBox()->text()); });
+        step([&] { setCellText(nameColumn, d.forenameBox()->text() + QLatin1Char(' ') + d.surnameBox()->text()); });
+    }
+}
+
+void frmGrid::Setup_Links() {
+    core::LinkContext& l = m_mod.link;
+    l = core::LinkContext{};
+    const QString& code = m_type.Code;
+    // A column the layout lacks leaves its value empty.
+    const auto cell = [&](const char* columnName) {
+        QString text;
+        step([&] { text = cellText(QString::fromLatin1(columnName)); });
+        return text;
+    };
+    l.Link_caption = m_type.Mainsource;
+    if (code != QLatin1String("DD") && code != QLatin1String("TZ")) l.Link_year = cell("Year");
+    l.Link_place = cell(columnFor(kPlaceColumns, code, "Regdistrict"));
+    l.Link_county = cell("County");
+    l.Link_relative = cell("Relative");
+    step([&] { l.Link_key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value().toInt(); });
+    l.Link_formcode = code;
+    const char* sourceColumn = columnFor(kSourceTypeColumns, code, nullptr);
+    l.Link_sourcetype = sourceColumn ? cell(sourceColumn) : m_type.Description;
+}
+
+}  // namespace records
