@@ -143,27 +143,6 @@ public:
     void Update_250_2();
     void Update_251_1();
 
-    // ---- User columns, layouts, styles and printing (frmGridColumns.cpp, frmGridPrint.cpp) ----
-    void Menlayload_Click();             // Load Layout
-    void Menstyle_Click();               // Style: the grid styles window, modeless
-    void Menaddcol_Click();              // Add new Column
-    void Mendelcol_Click();              // Delete Column
-    void Meneditcol_Click();             // Edit Columns: the column features window, modal
-    void Menprint_Click();               // opening the Print menu
-    void Menprtindex_Click();            // Index Report
-    void Menprtdetail_Click();           // Detail Report
-    void Printout();                     // prints the marked report with the print dialog's choices
-    void Menprintform_Click();           // Print Form
-    void Menmultiupdate_Click();         // Multiple Update
-    void Menaddon_Click();               // runs the record type's add-on program
-    // The report component the window prints through: the main window's, or the window's own
-    // when it stands outside a main window.
-    report::Report& Report();
-    QPointer<core::frmStyles> Styleswindow;   // the grid styles window while it is open
-    // The settings section that remembers which add-on command lines the user let start from
-    // which data folder.
-    static const QString kAddonSection;
-
     // Texts of the window's boxes.
     static const QString kLayoutQuestion;
     static const QString kLayoutQuestionTitle;
@@ -186,11 +165,6 @@ private:
     void applyLayoutUpgrade();           // step 10 of the load: one upgrade by form code
     void buildCommands();                // the Edit menu, Close and the grid events they use
     void buildSelectMenus();             // Select, Sort and Goto (frmGridSelect.cpp)
-    void buildColumnMenus();             // layouts, styles and user columns (frmGridColumns.cpp)
-    void buildPrintMenus();              // printing, Multiple Update and the add-on (frmGridPrint.cpp)
-    void printReport(QAction* chosen);   // Index Report and Detail Report
-    void reopenData1();                  // the data control's record source opened afresh
-    bool addonAllowed(const QString& commandLine);
 
     // Rules shared by the cell and save events.
     grid::Column* column(const QString& name) const;     // by caption or data field, or null
@@ -227,7 +201,37 @@ private:
     QAction* m_Menprtindex = nullptr;
     QAction* m_Menprtdetail = nullptr;
     QAction* m_Mendefaults = nullptr;
+
+    // ---- User columns, layouts, styles and printing (frmGridColumns.cpp, frmGridPrint.cpp) ----
+public:
+    void Menlayload_Click();             // Load Layout
+    void Menstyle_Click();               // Style: the grid styles window, modeless
+    void Menaddcol_Click();              // Add new Column
+    void Mendelcol_Click();              // Delete Column
+    void Meneditcol_Click();             // Edit Columns: the column features window, modal
+    void Menprint_Click();               // opening the Print menu
+    void Menprtindex_Click();            // Index Report
+    void Menprtdetail_Click();           // Detail Report
+    void Printout();                     // prints the marked report with the print dialog's choices
+    void Menprintform_Click();           // Print Form
+    void Menmultiupdate_Click();         // Multiple Update
+    void Menaddon_Click();               // runs the record type's add-on program
+    // The report component the window prints through: the main window's, or the window's own
+    // when it stands outside a main window.
+    report::Report& Report();
+    QPointer<core::frmStyles> Styleswindow;   // the grid styles window while it is open
+    // The settings section that remembers which add-on command lines the user let start from
+    // which data folder.
+    static const QString kAddonSection;
+
+private:
+    void buildColumnMenus();             // layouts, styles and user columns
+    void buildPrintMenus();              // printing, Multiple Update and the add-on
+    void printReport(QAction* chosen);   // Index Report and Detail Report
+    void reopenData1();                  // the data control's record source opened afresh
+    bool addonAllowed(const QString& commandLine);
     std::unique_ptr<report::Report> m_ownReport;
+    // ---- end of user columns, layouts, styles and printing ----
 };
 
 // Opens the general record window of a form code in the main window's area, maximised, as the
