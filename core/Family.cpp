@@ -47,9 +47,9 @@ void Family::buildControls() {
     setFixedSize(ui::twipsToPixels(5400), ui::twipsToPixels(3300));
 
     const auto row = [&](const char* name, const char* label, int top, int maxLength) {
-        ui::make<QLabel>(this, QStringLiteral("lbl") + QString::fromLatin1(name), {120, top + 40, 1500, 255},
+        ui::make<QLabel>(this, QStringLiteral("lbl") + QString::fromLatin1(name), {120, top + 40, 1750, 255},
                          QString::fromLatin1(label));
-        auto* box = ui::make<QLineEdit>(this, QString::fromLatin1(name), {1680, top, 3480, 315});
+        auto* box = ui::make<QLineEdit>(this, QString::fromLatin1(name), {1920, top, 3300, 315});
         box->setMaxLength(maxLength);
         QPalette p = box->palette();
         p.setColor(QPalette::Base, kEntryBackground);
@@ -62,7 +62,7 @@ void Family::buildControls() {
     m_Surname = row("Surname", "Surnames", 1320, 100);
     m_Maidenname = row("Maidenname", "Maiden name", 1720, 100);
     m_lblMaidenname = findChild<QLabel*>(QStringLiteral("lblMaidenname"));
-    m_Chkdeceased = ui::make<QCheckBox>(this, QStringLiteral("Chkdeceased"), {1680, 2120, 1500, 255}, QStringLiteral("Deceased"));
+    m_Chkdeceased = ui::make<QCheckBox>(this, QStringLiteral("Chkdeceased"), {1920, 2120, 1500, 255}, QStringLiteral("Deceased"));
     m_cmdOk = ui::make<QPushButton>(this, QStringLiteral("cmdOk"), {4000, 2100, 1160, 375}, QStringLiteral("&Ok"));
     m_cmdOk->setDefault(true);
     m_StatusBar1 = ui::make<QStatusBar>(this, QStringLiteral("StatusBar1"), {0, 2700, 5400, 330});

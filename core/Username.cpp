@@ -59,16 +59,16 @@ void Username::buildControls() {
     setFixedSize(ui::twipsToPixels(5700), ui::twipsToPixels(4500));
 
     const auto row = [&](const char* name, const char* label, int top, int width, int maxLength, const char* tip) {
-        ui::make<QLabel>(this, QStringLiteral("lbl") + QString::fromLatin1(name), {120, top + 40, 1500, 255},
+        ui::make<QLabel>(this, QStringLiteral("lbl") + QString::fromLatin1(name), {120, top + 40, 1750, 255},
                          QString::fromLatin1(label));
-        auto* box = ui::make<QLineEdit>(this, QString::fromLatin1(name), {1680, top, width, 315});
+        auto* box = ui::make<QLineEdit>(this, QString::fromLatin1(name), {1920, top, width, 315});
         box->setMaxLength(maxLength);
         box->setToolTip(QString::fromLatin1(tip));
         return box;
     };
     m_Family = row("Family", "Family Reference", 120, 3400, 50, kUpTo50);
-    m_Personal = row("Personal", "Personal Reference", 500, 3000, 50, kUpTo50);
-    m_cmdPersonal = ui::make<QPushButton>(this, QStringLiteral("cmdPersonal"), {4740, 500, 340, 315}, QStringLiteral("..."));
+    m_Personal = row("Personal", "Personal Reference", 500, 2800, 50, kUpTo50);
+    m_cmdPersonal = ui::make<QPushButton>(this, QStringLiteral("cmdPersonal"), {4800, 500, 340, 315}, QStringLiteral("..."));
     m_Forename = row("Forename", "Forenames", 880, 3400, 50, kUpTo50);
     m_Surname = row("Surname", "Surname", 1260, 3400, 50, kUpTo50);
     m_Maidenname = row("Maidenname", "Maidenname", 1640, 3400, 50, kUpTo50);

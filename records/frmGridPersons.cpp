@@ -3,6 +3,7 @@
 // the current record to the windows a cell button opens.
 
 #include "records/frmGrid.h"
+#include "records/CellButtons.h"
 #include "records/Steps.h"
 
 #include "core/Family.h"
@@ -121,6 +122,10 @@ const char* columnFor(const CodeColumn (&table)[N], const QString& code, const c
 }
 
 }  // namespace
+
+bool hasPersonButton(const QString& field) {
+    return personButton(field) != nullptr || field.compare(QLatin1String("FMS"), Qt::CaseInsensitive) == 0;
+}
 
 core::Family& frmGrid::personPicker() {
     if (!m_Family) m_Family = new core::Family(m_mod, this);

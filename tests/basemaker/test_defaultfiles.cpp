@@ -382,6 +382,13 @@ TEST_F(MadeDataFolder, EveryLayoutLoadsInTheGridWithTheTableFields) {
             bound << column.DataField().toLower();
             const bool key = column.DataField().compare(QStringLiteral("Uniquekey"), Qt::CaseInsensitive) == 0;
             EXPECT_EQ(column.Visible(), !key) << s(column.DataField());
+            // The person-name columns open the person picker from a cell button.
+            const bool person = QStringList{"Fullname", "Fathername", "Witness1name", "FMS", "MotherMaidenname"}.contains(
+                column.DataField(), Qt::CaseInsensitive);
+            if (person) EXPECT_TRUE(column.Button()) << s(column.DataField());
+            if (key || column.DataField().compare(QStringLiteral("Notes"), Qt::CaseInsensitive) == 0 ||
+                column.DataField().compare(QStringLiteral("Year"), Qt::CaseInsensitive) == 0)
+                EXPECT_FALSE(column.Button()) << s(column.DataField());
         }
         for (const dao::Field& f : fields) EXPECT_TRUE(bound.contains(f.Name().toLower())) << s(f.Name());
         if (row.code == QLatin1String("MS")) {

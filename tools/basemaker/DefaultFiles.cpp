@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "dao/Database.h"
 #include "files/ReplaceFile.h"
+#include "records/CellButtons.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "report/DaoAccess.h"
@@ -432,6 +433,7 @@ grid::GridLayout defaultLayoutFor(const ControlRow& row, const QList<grid::Field
         for (grid::ColumnLayout& c : layout.columns) {
             if (c.dataField.compare(QLatin1String("Correspondent"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcorrespondent");
             if (c.dataField.compare(QLatin1String("County"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcounty");
+            if (records::hasPersonButton(c.dataField)) c.button = true;
         }
         return layout;
     }
