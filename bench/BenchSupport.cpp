@@ -1,5 +1,8 @@
 #include "BenchSupport.h"
 
+#include "ui/Dialogs.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -17,5 +20,47 @@ QString scratchFolder() {
     static QTemporaryDir dir(QDir::tempPath() + "/tallyhold-bench-XXXXXX");
     return dir.path() + '/';
 }
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "tallyhold_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Made once and never destroyed: a static QApplication would be torn down after the Qt
+    // globals it still uses, when the program exits.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+namespace {
+
+class AnswerOk : public ui::DialogHandler {
+public:
+    int count = 0;
+    ui::Answer messageBox(const ui::MessageRequest& request) override {
+        ++count;
+        return request.answers().value(0, ui::Answer::OK);   // the leftmost button: OK, or Yes
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    ui::FileResult fileDialog(const ui::FileRequest&) override { return {}; }
+    ui::FontResult fontDialog(const QString&, const ui::FontChoice&) override { return {}; }
+    ui::ColourResult colourDialog(const QString&, const QColor&) override { return {}; }
+    bool printerDialog(QPrinter&) override { return false; }
+    ui::FolderResult folderDialog(const QString&, const QString&) override { return {}; }
+    bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
+    bool openDocument(const QString&) override { return false; }
+};
+
+}  // namespace
+
+AnswerDialogs::AnswerDialogs() {
+    auto handler = std::make_unique<AnswerOk>();
+    m_count = &handler->count;
+    m_previous = ui::setDialogHandler(std::move(handler));
+}
+
+AnswerDialogs::~AnswerDialogs() { ui::setDialogHandler(std::move(m_previous)); }
+
+int AnswerDialogs::boxes() const { return *m_count; }
 
 }  // namespace bench

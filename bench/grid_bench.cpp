@@ -30,17 +30,6 @@ namespace {
 constexpr int kPages = 1000;
 constexpr int kFields = 7;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "grid_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Made once and never destroyed: a static QApplication would be torn down after the Qt
-    // globals it still uses, when the program exits.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 // A database file holding People with that many rows: the table made through the layer, the rows
 // written by SQLite itself in one statement.
 const QString& peopleFile(int rows) {
@@ -86,7 +75,7 @@ struct GridWindow {
     }
     QImage canvas;
     struct ApplicationFirst {
-        ApplicationFirst() { app(); }
+        ApplicationFirst() { bench::application(); }
     } application;   // widgets need the application object before they are made
     QWidget window;
     grid::Grid* grid = nullptr;

@@ -11,9 +11,7 @@
 #include "RawSqliteTwin.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
-#include "ui/Dialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QVariantMap>
 
@@ -23,30 +21,6 @@
 #include <vector>
 
 namespace {
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "migrate_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Made once and never destroyed, as in the other benchmark programs.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
-// Every box is answered OK; the run's end box is the only one a clean run shows.
-class AnswerOk : public ui::DialogHandler {
-public:
-    ui::Answer messageBox(const ui::MessageRequest&) override { return ui::Answer::OK; }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    ui::FileResult fileDialog(const ui::FileRequest&) override { return {}; }
-    ui::FontResult fontDialog(const QString&, const ui::FontChoice&) override { return {}; }
-    ui::ColourResult colourDialog(const QString&, const QColor&) override { return {}; }
-    bool printerDialog(QPrinter&) override { return false; }
-    ui::FolderResult folderDialog(const QString&, const QString&) override { return {}; }
-    bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openDocument(const QString&) override { return false; }
-};
 
 // The window as the run sees it: the rows of the new set's Control table.
 class ControlRows : public migrate::Host {
@@ -159,8 +133,8 @@ int entriesPerRun() {
 }
 
 void BM_Migrate(benchmark::State& state) {
-    app();
-    auto previous = ui::setDialogHandler(std::make_unique<AnswerOk>());
+    bench::application();
+    bench::AnswerDialogs answers;   // the run's end box is the only one a clean run shows
     const QString old = installation(kRecords);
     int run = 0;
     qint64 entries = 0;
@@ -181,7 +155,6 @@ void BM_Migrate(benchmark::State& state) {
         entries = rs->Fields(0).Value().toLongLong();
         state.ResumeTiming();
     }
-    ui::setDialogHandler(std::move(previous));
     state.counters["records"] = kRecords;
     state.counters["entries"] = static_cast<double>(entries);
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();

@@ -28,17 +28,6 @@ namespace {
 
 constexpr int kRows = 1'000'000;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "publish_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Made once and never destroyed: a static QApplication would be torn down after the Qt
-    // globals it still uses, when the program exits.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 // The folder of the generated published index, made the current folder.
 const QString& indexFolder() {
     static const QString folder = [] {
@@ -64,7 +53,7 @@ const QString& indexFolder() {
 
 // The viewer's main window, shown and opened on the generated index.
 std::unique_ptr<publish::frmPublish> openViewer() {
-    app();
+    bench::application();
     indexFolder();
     auto w = std::make_unique<publish::frmPublish>();
     w->End_program = [] { std::abort(); };
@@ -82,7 +71,7 @@ const QString kRowById = QStringLiteral("SELECT * FROM PublishedIndex WHERE rowi
 // ---- open and show the last row
 
 void BM_ViewerOpenShowLast(benchmark::State& state) {
-    app();
+    bench::application();
     indexFolder();   // generated before the clock runs
     for (auto _ : state) {
         auto w = openViewer();

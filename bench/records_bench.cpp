@@ -4,9 +4,10 @@
 //   - open: the window loaded on the record type (descriptor, data controls, layout, upgrade,
 //     activation), the last row made current and the grid painted there. Twin: a data control on
 //     1851Query and a grid bound to it, refreshed, moved to the last row and painted.
-//   - save: 10,000 new rows typed into the grid (a full name and an age, Return after each cell)
-//     and written, with the window's cell rules, save rules and master-index seam. Twin: the same
-//     keys into the bare grid, which only writes them.
+//   - save: 2,000 new rows typed into the grid (a full name and an age, Return after each cell)
+//     and written one by one, with the window's cell rules, save rules and master-index seam, into
+//     tables of 1,000 and 100,000 rows. Twin: the same keys into the bare grid, which only writes
+//     them. The counters compare the rows typed first with those typed last.
 // The data folders are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
@@ -19,31 +20,21 @@
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
 #include "records/frmGrid.h"
-#include "ui/Dialogs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
-
-constexpr int kTypedRows = 10'000;
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "records_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* application = new QApplication(argc, argv);   // never destroyed, as in grid_bench
-    return *application;
-}
 
 // A data folder whose 1851 census table holds that many rows.
 const QString& dataFolder(int rows) {
@@ -115,10 +106,16 @@ std::unique_ptr<records::frmGrid> openWindow(core::TallosMod& mod) {
     return w;
 }
 
-void typeRows(grid::Grid* g, int rows) {
+// Types rows into the grid's new-record row, each written before the next starts, and returns the
+// seconds spent on each of them.
+std::vector<double> typeRows(grid::Grid* g, int rows) {
     const int fullname = g->Columns().indexOf(QStringLiteral("Fullname"));
     const int age = g->Columns().indexOf(QStringLiteral("Ageformale"));
+    std::vector<double> seconds;
+    seconds.reserve(static_cast<size_t>(rows));
+    QElapsedTimer clock;
     for (int i = 0; i < rows; ++i) {
+        clock.start();
         g->setRow(g->rowCountOfRecords());
         g->setCol(fullname);
         QTest::keyClicks(g, QStringLiteral("john smith%1").arg(i % 100));
@@ -127,67 +124,101 @@ void typeRows(grid::Grid* g, int rows) {
         QTest::keyClicks(g, QString::number(i % 90));
         QTest::keyClick(g, Qt::Key_Return);
         g->Update();
+        // What the event loop does between the user's keys: closed cell editors are deleted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        seconds.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     }
+    return seconds;
 }
 
-void BM_WindowOpenShowLast(benchmark::State& state) {
-    app();
+// The mean time of a run of typed rows, in milliseconds.
+double meanMs(const std::vector<double>& seconds, size_t from, size_t count) {
+    double sum = 0;
+    for (size_t i = from; i < from + count && i < seconds.size(); ++i) sum += seconds[i];
+    return 1000.0 * sum / static_cast<double>(std::max<size_t>(1, std::min(count, seconds.size() - from)));
+}
+
+// Opening: make the grid (the window or its twin), show its last row, paint it.
+template <typename Open>
+void openShowLast(benchmark::State& state, Open open) {
+    bench::application();
+    bench::AnswerDialogs answers;
     const QString& folder = dataFolder(static_cast<int>(state.range(0)));
     auto mod = openModule(folder);
     for (auto _ : state) {
-        auto window = openWindow(*mod);
-        records::frmGrid& w = *window;
-        w.Grid()->MoveLast();
-        paint(w.Grid());
-        benchmark::DoNotOptimize(w.Data1()->Recordset()->AbsolutePosition());
+        auto target = open(*mod);
+        grid::Grid* g = target->grid();
+        g->MoveLast();
+        paint(g);
+        benchmark::DoNotOptimize(target->data()->Recordset()->AbsolutePosition());
     }
+    if (answers.boxes() > 0) state.SkipWithError("a box was shown");
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
 
-void BM_BareControlOpenShowLast(benchmark::State& state) {
-    app();
+// Saving: state.range(1) rows typed into the grid of a table of state.range(0) rows. The counters
+// give the mean time of a row at the start and at the end of the run, which should not differ.
+template <typename Open>
+void saveTypedRows(benchmark::State& state, Open open) {
+    bench::application();
+    bench::AnswerDialogs answers;
     const QString& folder = dataFolder(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        BareGrid bare(folder);
-        bare.grid->MoveLast();
-        paint(bare.grid);
-        benchmark::DoNotOptimize(bare.data->Recordset()->AbsolutePosition());
-    }
-    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
-}
-
-void BM_WindowSaveTypedRows(benchmark::State& state) {
-    app();
-    const QString& folder = dataFolder(static_cast<int>(state.range(0)));
+    const int typed = static_cast<int>(state.range(1));
     auto mod = openModule(folder);
+    std::vector<double> seconds;
     for (auto _ : state) {
-        auto window = openWindow(*mod);
-        records::frmGrid& w = *window;
-        int fed = 0;
-        w.Masterindex_feed = [&](records::frmGrid&) { ++fed; };
-        typeRows(w.Grid(), kTypedRows);
-        if (fed != kTypedRows) state.SkipWithError("not every row reached the feed");
+        auto target = open(*mod);
+        const long before = target->grid()->rowCountOfRecords();
+        seconds = typeRows(target->grid(), typed);
+        if (target->grid()->rowCountOfRecords() != before + typed) state.SkipWithError("not every typed row was written");
+        if (!target->checkWritten(typed)) state.SkipWithError("not every row reached the feed");
     }
-    state.counters["rows_per_s"] = benchmark::Counter(kTypedRows, benchmark::Counter::kIsIterationInvariantRate);
+    if (answers.boxes() > 0) state.SkipWithError("a box was shown");
+    const size_t tenth = std::max<size_t>(1, seconds.size() / 10);
+    state.counters["first_tenth_ms_per_row"] = meanMs(seconds, 0, tenth);
+    state.counters["last_tenth_ms_per_row"] = meanMs(seconds, seconds.size() - tenth, tenth);
+    state.counters["ms_per_row"] = meanMs(seconds, 0, seconds.size());
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
 
-void BM_BareControlSaveTypedRows(benchmark::State& state) {
-    app();
-    const QString& folder = dataFolder(static_cast<int>(state.range(0)));
+// The window on the 1851 census with its master-index feed counted instead of written.
+struct WindowTarget {
+    std::unique_ptr<records::frmGrid> window;
+    int fed = 0;
+    explicit WindowTarget(core::TallosMod& mod) : window(openWindow(mod)) {
+        window->Masterindex_feed = [this](records::frmGrid&) { ++fed; };
+    }
+    grid::Grid* grid() { return window->Grid(); }
+    datactl::DataControl* data() { return window->Data1(); }
+    bool checkWritten(int rows) const { return fed == rows; }
+};
+
+// The bare grid, its new keys given by OnAddNew as the window gives them.
+struct BareTarget {
+    BareGrid bare;
     int key = 10'000'000;
-    for (auto _ : state) {
-        BareGrid bare(folder);
-        bare.grid->OnAddNew = [&] { bare.grid->Columns(QStringLiteral("Uniquekey")).setValue(++key); };
-        typeRows(bare.grid, kTypedRows);
+    explicit BareTarget(core::TallosMod& mod) : bare(mod.Data_folder) {
+        bare.grid->OnAddNew = [this] { bare.grid->Columns(QStringLiteral("Uniquekey")).setValue(++key); };
     }
-    state.counters["rows_per_s"] = benchmark::Counter(kTypedRows, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+    grid::Grid* grid() { return bare.grid; }
+    datactl::DataControl* data() { return bare.data; }
+    bool checkWritten(int) const { return true; }
+};
+
+template <typename Target>
+std::unique_ptr<Target> make(core::TallosMod& mod) {
+    return std::make_unique<Target>(mod);
 }
+
+void BM_WindowOpenShowLast(benchmark::State& state) { openShowLast(state, make<WindowTarget>); }
+void BM_BareControlOpenShowLast(benchmark::State& state) { openShowLast(state, make<BareTarget>); }
+void BM_WindowSaveTypedRows(benchmark::State& state) { saveTypedRows(state, make<WindowTarget>); }
+void BM_BareControlSaveTypedRows(benchmark::State& state) { saveTypedRows(state, make<BareTarget>); }
 
 }  // namespace
 
 BENCHMARK(BM_WindowOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WindowSaveTypedRows)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareControlSaveTypedRows)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 2,000 rows typed into tables of 1,000 and 100,000 rows: the time of a row depends on neither.
+BENCHMARK(BM_WindowSaveTypedRows)->Args({1'000, 2'000})->Args({100'000, 2'000})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareControlSaveTypedRows)->Args({1'000, 2'000})->Args({100'000, 2'000})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -19,10 +19,16 @@ QString publishedIndexPassword();
 // The connect text that opens the published index: ";pwd=" and the password.
 QString publishedIndexConnect();
 
-// Writes the published index at publishedPath from the master database: the Author row is
-// replaced by the first Masteruser row, and PublishedIndex is made afresh from the MasterIndex
-// entries that selectrange (the text after "from Masterindex ", empty for all) picks, in its order.
-// Throws dao::DaoError; an Author table without a row stops it before PublishedIndex is made again.
+// The table that a publish fills before it takes the place of PublishedIndex.
+inline const QString kPendingPublishedIndex = QStringLiteral("PublishedIndexPending");
+
+// Writes the published index at publishedPath from the master database: PublishedIndex is made
+// afresh from the MasterIndex entries that selectrange (the text after "from Masterindex ", empty
+// for all) picks, in its order, and the Author table holds exactly one row, the first Masteruser
+// row. The new entries are written under a name of their own first; only when they are whole do
+// they replace PublishedIndex, in one transaction with the Author row, so a publish that fails at
+// any step leaves the previous published index as it was. Throws dao::DaoError, whose text never
+// holds the published index's password.
 void Publish_index(dao::Database& master, const QString& publishedPath, const QString& selectrange);
 
 }  // namespace core

@@ -33,7 +33,9 @@ constexpr std::array kNameColumns = {
     NameColumnRule{"Fullname", NameRule::SplitInto, "Forename", "Surname"},
     NameColumnRule{"HusbandName", NameRule::SplitInto, "HusbandForename", "HusbandSurname"},
     NameColumnRule{"WifeName", NameRule::SplitInto, "WifeForename", "WifeSurname"},
-    NameColumnRule{"Spousename", NameRule::SplitInto, "SpouseForename", "SpouseSurname"},
+    // The IGI and VRI tables keep the spouse as one name (their feeds split it); only the burials
+    // have the spouse's forename and surname columns beside it.
+    NameColumnRule{"Spousename", NameRule::SplitIntoIfPresent, "SpouseForename", "SpouseSurname"},
     NameColumnRule{"Fathername", NameRule::SplitIntoIfPresent, "FatherForename", "Fathersurname"},
     NameColumnRule{"Mothername", NameRule::SplitIntoIfPresent, "MotherForename", "Mothersurname"},
     NameColumnRule{"Parentname", NameRule::Rewrite},

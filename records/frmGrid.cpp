@@ -4,6 +4,7 @@
 #include "records/Steps.h"
 
 #include "core/ErrorText.h"
+#include "core/GridWindow.h"
 #include "core/Messages.h"
 #include "core/NameBoxes.h"
 #include "core/TallosMod.h"
@@ -329,19 +330,7 @@ void frmGrid::Do_masterindex() {
     if (Masterindex_feed) Masterindex_feed(*this);
 }
 
-void frmGrid::Data1_Reposition() {
-    long position = 0;
-    long count = 0;
-    try {
-        if (dao::Recordset* rs = m_Data1->Recordset()) {
-            count = rs->RecordCount();
-            position = rs->AbsolutePosition() + 1;
-        }
-    } catch (const dao::DaoError&) {
-        position = 0;   // no current record: an empty table or the new-record row
-    }
-    m_Data1->setCaption(QStringLiteral("Record ") + core::Str(position) + QStringLiteral(" of ") + core::Str(count));
-}
+void frmGrid::Data1_Reposition() { core::Show_record_counter(*m_Data1); }
 
 void frmGrid::Data1_Error(int dataErr, int& /*response*/) {
     QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
@@ -376,26 +365,8 @@ void frmGrid::resizeEvent(QResizeEvent* event) {
 
 void frmGrid::Form_Resize() {
     if (isMinimized()) return;
-    const int menu = m_menuBar->sizeHint().height();
-    m_menuBar->setGeometry(0, 0, width(), menu);
-    const int w = ui::pixelsToTwips(width());
-    const int h = ui::pixelsToTwips(height() - menu);
-    ui::TwipsRect tab{50, 0, w - 200, h - 400};
-    if (tab.width <= 0 || tab.height <= 0) return;
-    QRect tabPx = tab.toPixels();
-    tabPx.translate(0, menu);
-    m_SSTab1->setGeometry(tabPx);
-    // The controls sit on the tab's page, whose size is the tab's less its tab bar and frame.
-    const QWidget* page = m_SSTab1->widget(0);
-    const int pageWidth = ui::pixelsToTwips(page->width() > 0 ? page->width() : tabPx.width());
-    const int pageHeight = ui::pixelsToTwips(page->height() > 0 ? page->height() : tabPx.height());
-    const int dataHeight = ui::pixelsToTwips(m_Data1->height());
-    const int dataWidth = ui::pixelsToTwips(m_Data1->width());
-    const int gridTop = ui::pixelsToTwips(m_Grid->y());
-    m_Grid->setGeometry(ui::TwipsRect{50, gridTop, pageWidth - 200, pageHeight - gridTop - dataHeight - 200}.toPixels());
-    const ui::TwipsRect data{(pageWidth - dataWidth) / 2, pageHeight - dataHeight - 100, dataWidth, dataHeight};
-    m_Data1->setGeometry(data.toPixels());
-    m_cmdAbort->move(ui::TwipsRect{data.left + data.width, data.top, 0, 0}.toPixels().topLeft());
+    const QRect data = core::Lay_out_grid_window(this, m_menuBar, m_SSTab1, m_Grid, m_Data1);
+    if (!data.isEmpty()) m_cmdAbort->move(data.x() + data.width(), data.y());
 }
 
 void frmGrid::keyReleaseEvent(QKeyEvent* event) {
@@ -449,13 +420,7 @@ frmGrid* openGridWindow(core::TallosMod& mod, const QString& code, QMdiArea* are
         return nullptr;
     }
     auto* window = new frmGrid(mod);
-    QMdiSubWindow* sub = area->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(area, &QMdiArea::subWindowActivated, window, [window, sub](QMdiSubWindow* active) {
-        if (active == sub) window->Form_Activate();
-    });
-    sub->showMaximized();
-    area->setActiveSubWindow(sub);
+    core::Show_area_window(window, area, [window] { window->Form_Activate(); });
     return window;
 }
 

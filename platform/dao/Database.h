@@ -74,6 +74,7 @@ public:
 private:
     friend class Workspace;
     friend class WriteLock;
+    friend class Lookup;
     explicit Database(std::shared_ptr<detail::DatabaseState> state);
     detail::DatabaseState& state() const;
 

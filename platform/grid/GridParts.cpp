@@ -273,14 +273,14 @@ GridHeader::GridHeader(Qt::Orientation orientation, Grid* grid) : QHeaderView(or
 }
 
 QSize GridHeader::sizeHint() const {
-    QSize s = QHeaderView::sizeHint();
+    // The header's depth is the grid's own (heading lines, record selectors); the base class would
+    // measure the contents of up to two hundred sections for it each time it is asked, and the
+    // view asks at every change of the rows.
     if (orientation() == Qt::Horizontal) {
         const QFontMetrics fm(m_grid->m_styles->Item(QStringLiteral("Heading")).Font());
-        s.setHeight(qMax(1, m_grid->m_props.headLines) * fm.lineSpacing() + 6);
-    } else {
-        s.setWidth(16);
+        return QSize(defaultSectionSize(), qMax(1, m_grid->m_props.headLines) * fm.lineSpacing() + 6);
     }
-    return s;
+    return QSize(16, defaultSectionSize());
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class PublishedIndexTest : public test::DataFolderTest {
@@ -68,15 +70,39 @@ TEST_F(PublishedIndexTest, PublishingAgainReplacesBothTables) {
     EXPECT_EQ(rows(*db, "Select * From Author", "Reguser"), QStringList{"Second"});
 }
 
-TEST_F(PublishedIndexTest, AnAuthorTableWithoutItsRowStopsBeforeTheIndexIsMadeAgain) {
+TEST_F(PublishedIndexTest, AnAuthorTableWithoutItsRowGetsOne) {
     core::Publish_index(*master, published(), "");
     {
         auto db = dao::OpenDatabase(published(), false, false, core::publishedIndexConnect());
         db->Execute("Delete * from Author");
     }
-    EXPECT_THROW(core::Publish_index(*master, published(), ""), dao::DaoError);
+    master->Execute("UPDATE Masteruser SET Reguser = 'Again'");
+    core::Publish_index(*master, published(), "Where County = 'London'");
     auto db = openPublished();
-    EXPECT_THROW(db->OpenRecordset("PublishedIndex"), dao::DaoError);
+    EXPECT_EQ(rows(*db, "Select * From Author", "Reguser"), QStringList{"Again"});
+    EXPECT_EQ(rows(*db, "Select * From PublishedIndex", "Surname"), QStringList{"O'BRIEN"});
+}
+
+TEST_F(PublishedIndexTest, AFailedPublishLeavesThePreviousIndexWhole) {
+    core::Publish_index(*master, published(), "Where County = 'Kent'");
+    const struct { const char* name; const char* selection; std::function<void()> breakIt; } kCases[] = {
+        {"a selection the engine refuses", "Where ((", [] {}},
+        {"no user row", "", [&] { master->Execute("Delete * from Masteruser"); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        try {
+            core::Publish_index(*master, published(), c.selection);
+            ADD_FAILURE() << "published";
+        } catch (const dao::DaoError& e) {
+            EXPECT_FALSE(e.description.contains(core::publishedIndexPassword())) << e.description.toStdString();
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(core::publishedIndexPassword()));
+        }
+        auto db = openPublished();
+        EXPECT_EQ(rows(*db, "Select * From PublishedIndex Order By Surname", "Surname"), (QStringList{"ADAMS", "SMITH"}));
+        EXPECT_FALSE(db->TableDefs().contains(core::kPendingPublishedIndex));
+    }
 }
 
 }  // namespace

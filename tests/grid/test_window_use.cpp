@@ -381,3 +381,16 @@ TEST_F(WindowUseTest, AColumnMovedByCodeKeepsItsPlaceWhenMoreColumnsAreAdded) {
     EXPECT_EQ(added.Order(), kSurname);
     EXPECT_EQ(grid->currentLayout().columns[added.ColIndex()].order, kSurname);
 }
+
+// The heading row is as deep as HeadLines lines of the Heading font, and the record selectors
+// keep their narrow column, however many rows the grid has.
+TEST_F(WindowUseTest, TheHeadersTakeTheirDepthFromHeadLinesAndTheSelectorsStayNarrow) {
+    openGrid();
+    const int lineSpacing = QFontMetrics(grid->Styles(QStringLiteral("Heading")).Font()).lineSpacing();
+    for (int lines : {1, 3}) {
+        SCOPED_TRACE(lines);
+        grid->setHeadLines(lines);
+        EXPECT_EQ(grid->horizontalHeader()->height(), lines * lineSpacing + 6);
+        EXPECT_EQ(grid->verticalHeader()->width(), 16);
+    }
+}

@@ -32,6 +32,11 @@ TEST_F(CellRulesTest, TypedCellsAreTrimmedCodedSplitCapitalisedAndDated) {
         {"C5", "Surname", "de la mare", {{"Surname", "DE LA MARE"}}},
         {"IG", "Fathername", "william", {{"Fathername", "William "}}},
         {"PR", "Mothername", "mary", {{"Mothername", "Mary "}, {"Motherforename", "Mary"}, {"Mothersurname", ""}}},
+        // The spouse's name is split where the table has the two columns, and only rewritten where
+        // it does not (the IGI and the VRI keep one name).
+        {"PY", "Spousename", "ann smith", {{"Spousename", "Ann SMITH"}, {"SpouseForename", "Ann"}, {"Spousesurname", "SMITH"}}},
+        {"IG", "Spousename", "mary ann jones", {{"Spousename", "Mary Ann JONES"}}},
+        {"VC", "Spousename", "john brown", {{"Spousename", "John BROWN"}}},
         {"PR", "Fathersurname", "anything", {{"Fathersurname", "BAKER"}}, {{"Surname", "baker"}}},
         {"CX", "MotherMaidenname", "clark", {{"MotherMaidenname", "CLARK"}}},
         {"C5", "County", "kent", {{"County", "KENT"}}},

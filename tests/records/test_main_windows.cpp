@@ -3,6 +3,7 @@
 
 #include "core/ToolbarButtons.h"
 #include "core/frmMain.h"
+#include "core/frmMast.h"
 #include "core/frmNav.h"
 #include "records/RecordsFixture.h"
 #include "records/Windows.h"
@@ -141,11 +142,67 @@ TEST_F(MainWindowTest, PendingEditOpensNothingAndLeavesTheButtonUp) {
 TEST_F(MainWindowTest, GroupButtonClosesRecordWindowsButIndexDoesNot) {
     click(QStringLiteral("Court"));
     ASSERT_EQ(main().mdiArea()->subWindowList().size(), 1);
-    click(QStringLiteral("Index"));   // no master index window registered here: nothing opens
-    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 1);
+    click(QStringLiteral("Index"));
+    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 2);
+    click(QStringLiteral("Index"));   // one master index window only
+    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 2);
     click(QStringLiteral("Deeds"));
-    ASSERT_EQ(main().mdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(main().mdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(activeGrid()->SourceTypeInfo().Code, QStringLiteral("DD"));
+    EXPECT_NE(main().findChild<core::frmMast*>(QStringLiteral("frmMast")), nullptr);
+}
+
+// Double-clicking a master-index entry closes the record windows, opens the entry's record type
+// in its window on the entry's record, presses that group's button and minimises the index.
+TEST_F(MainWindowTest, DoubleClickingAnEntryOpensItsRecordOnItsRow) {
+    {
+        auto db = dao::OpenDatabase(dataFolder() + "GenPublished.mdb");
+        int key = 1;
+        for (const char* s : {"Carter", "Abel", "Baker"})
+            db->Execute("INSERT INTO Directories (Uniquekey, Surname) VALUES (?, ?)", {key++, QString(s)});
+    }
+    const struct { const char* surname; int key; const char* code; } kEntries[] = {
+        {"Abel", 2, "TX"}, {"Baker", 3, "TX"}, {"Carter", 1, "TX"}, {"Dunn", 9, "AB"}};
+    for (const auto& e : kEntries)
+        mod().dbMaster->Execute("INSERT INTO MasterIndex (Surname, Forename, Uniquekey, Tag, Formcode, CalculatedBirthYear) "
+                                "VALUES (?, 'X', ?, 'Forename', ?, 0)", {e.surname, e.key, e.code});
+    click(QStringLiteral("Court"));
+    click(QStringLiteral("Index"));
+    auto* index = main().findChild<core::frmMast*>(QStringLiteral("frmMast"));
+    ASSERT_NE(index, nullptr);
+    QMdiSubWindow* indexSub = qobject_cast<QMdiSubWindow*>(index->parentWidget());
+    QApplication::processEvents();
+    const auto doubleClick = [&](int row) {
+        grid::Grid* g = index->Grid();
+        const QPoint at = g->visualRect(g->model()->index(row, 3)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+    m_opened.clear();
+    doubleClick(1);   // Baker, record 3
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0].window, "frmGrid");
+    EXPECT_EQ(m_opened[0].code, "TX");
+    records::frmGrid* shown = activeGrid();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->SourceTypeInfo().Code, "TX");
+    EXPECT_EQ(shown->Data1()->Recordset()->Fields("Uniquekey").Value().toInt(), 3);
+    EXPECT_EQ(mod().Find_on_open, 0);
+    EXPECT_TRUE(indexSub->isMinimized());
+    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 2);   // the court window went
+    EXPECT_EQ(pressed(), (QStringList{"Index", "Published"}));
+
+    // A code that has no window: the record windows close and the index is minimised.
+    indexSub->showMaximized();
+    main().mdiArea()->setActiveSubWindow(indexSub);
+    m_opened.clear();
+    doubleClick(3);   // Dunn, AB
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_EQ(main().mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(indexSub->isMinimized());
+    EXPECT_EQ(pressed(), QStringList{"Index"});
+    EXPECT_EQ(mod().Selected_key, 9);
 }
 
 // Each navigator choice: group button, form code, the window name asked for.

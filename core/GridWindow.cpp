@@ -1,0 +1,180 @@
+#include "core/GridWindow.h"
+
+#include "core/Messages.h"
+#include "core/Selectit.h"
+#include "core/TallosMod.h"
+#include "dao/DaoError.h"
+#include "dao/Recordset.h"
+#include "datactl/DataControl.h"
+#include "grid/Column.h"
+#include "grid/Grid.h"
+#include "ui/Dialogs.h"
+#include "ui/Pointer.h"
+#include "ui/Twips.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace core {
+
+int Select_records(const GridRecords& w, QWidget* parent) {
+    w.mod.Query_database = w.data.DatabaseName();
+    w.mod.Query_table = w.table;
+    QString chosen;
+    int answer = -1;
+    {
+        Selectit dialog(w.mod, parent);
+        dialog.Text1()->setPlainText(w.Selectrange);
+        dialog.exec();
+        chosen = dialog.Selectrange;
+        answer = dialog.Select_cancel;
+    }
+    // After Quit the grid still shows the old selection, so the window keeps its own.
+    if (answer == -1) return answer;
+    w.Selectrange = chosen;
+    const QString all = QStringLiteral("Select * from ") + w.table;
+    // Each step runs on the selection and, should it fail, once more on all records; a second
+    // failure (the table itself cannot be read) ends the command with its error shown.
+    bool fellBack = false;
+    const auto run = [&](const std::function<void()>& body) {
+        for (;;) {
+            try {
+                body();
+                return true;
+            } catch (const dao::DaoError& e) {
+                Show_query_error(e.number);
+                if (fellBack) return false;
+                fellBack = true;
+                w.data.setRecordSource(all);
+            }
+        }
+    };
+    ui::Hourglass busy;
+    if (!run([&] { w.data.setRecordSource(all + QStringLiteral(" ") + w.Selectrange); })) return answer;
+    if (!run([&] { w.data.Refresh(); })) return answer;
+    if (!run([&] {
+            if (dao::Recordset* rs = w.data.Recordset()) {
+                rs->MoveLast();
+                rs->MoveFirst();
+            }
+        }))
+        return answer;
+    w.grid.setFocus();
+    return answer;
+}
+
+void Quicksort_records(const GridRecords& w, int clickedColumn, const QString& direction) {
+    QString field;
+    if (w.grid.SelStartCol() >= 0 && clickedColumn >= 0 && clickedColumn < w.grid.Columns().Count())
+        field = w.grid.Columns(clickedColumn).DataField();
+    if (field.isEmpty()) {
+        ui::MsgBox(QStringLiteral("No sort field(column) selected"), ui::vbOKOnly + ui::vbQuestion,
+                   QStringLiteral("Column sort"));
+        return;
+    }
+    const QString base = QStringLiteral("Select * from ") + w.table + QStringLiteral(" ");
+    const qsizetype p = w.Selectrange.indexOf(QLatin1String("Order by"), 0, Qt::CaseInsensitive);
+    try {
+        if (p >= 0)
+            w.data.setRecordSource(base + w.Selectrange.left(p) + QStringLiteral(" Order by ") + field + " " + direction);
+        else
+            w.data.setRecordSource(base + w.Selectrange + QStringLiteral(" order by ") + field + " " + direction);
+        w.data.Refresh();
+    } catch (const dao::DaoError& e) {
+        ui::MsgBox(Str(e.number) + QStringLiteral(" ") + e.description, ui::vbOKOnly, QStringLiteral("Quicksort Error"));
+        try {
+            w.data.setRecordSource(QStringLiteral("Select * from ") + w.table);
+            w.data.Refresh();
+        } catch (const dao::DaoError& again) {
+            Show_query_error(again.number);
+            return;
+        }
+    }
+    try {
+        if (dao::Recordset* rs = w.data.Recordset()) {
+            rs->MoveLast();
+            rs->MoveFirst();
+        }
+    } catch (const dao::DaoError&) {
+        // No rows to count: the counter shows what the recordset has reached.
+    }
+    w.grid.setFocus();
+}
+
+void Goto_record(const GridRecords& w) {
+    dao::Recordset* rs = w.data.Recordset();
+    if (!rs || w.grid.rowCountOfRecords() == 0) return;
+    QByteArray mark;
+    try {
+        mark = rs->Bookmark();
+        w.mod.Last_goto = ui::InputBox(QStringLiteral("Goto a specific record"), QStringLiteral("Enter your search"),
+                                       w.mod.Last_goto);
+        if (w.mod.Last_goto.isEmpty()) return;
+        ui::Hourglass busy;
+        rs->FindNext(w.mod.Last_goto);
+        if (rs->NoMatch()) {
+            ui::MsgBox(QStringLiteral("Record Not Found"), ui::vbInformation, QStringLiteral("Goto Record"));
+            rs->setBookmark(mark);
+        }
+    } catch (const dao::DaoError& e) {
+        const QString text = e.number == 3070 ? QStringLiteral("Database field not recognised.")
+                                              : Str(e.number) + QStringLiteral(" ") + e.description;
+        ui::MsgBox(text, ui::vbExclamation, QStringLiteral("Goto Error"));
+    }
+}
+
+void Show_record_counter(datactl::DataControl& data) {
+    long position = 0;
+    long count = 0;
+    try {
+        if (dao::Recordset* rs = data.Recordset()) {
+            count = rs->RecordCount();
+            position = rs->AbsolutePosition() + 1;
+        }
+    } catch (const dao::DaoError&) {
+        position = 0;   // no current record: an empty table or the new-record row
+    }
+    data.setCaption(QStringLiteral("Record ") + Str(position) + QStringLiteral(" of ") + Str(count));
+}
+
+QRect Lay_out_grid_window(QWidget* window, QMenuBar* menuBar, QTabWidget* tab, grid::Grid* grid,
+                          datactl::DataControl* data) {
+    const int menu = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, window->width(), menu);
+    const int w = ui::pixelsToTwips(window->width());
+    const int h = ui::pixelsToTwips(window->height() - menu);
+    const ui::TwipsRect tabTwips{50, 0, w - 200, h - 400};
+    if (tabTwips.width <= 0 || tabTwips.height <= 0) return {};
+    QRect tabPx = tabTwips.toPixels();
+    tabPx.translate(0, menu);
+    tab->setGeometry(tabPx);
+    // The controls sit on the tab's page, whose size is the tab's less its tab bar and frame.
+    const QWidget* page = tab->widget(0);
+    const int pageWidth = ui::pixelsToTwips(page->width() > 0 ? page->width() : tabPx.width());
+    const int pageHeight = ui::pixelsToTwips(page->height() > 0 ? page->height() : tabPx.height());
+    const int dataHeight = ui::pixelsToTwips(data->height());
+    const int dataWidth = ui::pixelsToTwips(data->width());
+    const int gridTop = ui::pixelsToTwips(grid->y());
+    grid->setGeometry(ui::TwipsRect{50, gridTop, pageWidth - 200, pageHeight - gridTop - dataHeight - 200}.toPixels());
+    const QRect dataPx =
+        ui::TwipsRect{(pageWidth - dataWidth) / 2, pageHeight - dataHeight - 100, dataWidth, dataHeight}.toPixels();
+    data->setGeometry(dataPx);
+    return dataPx;
+}
+
+void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate) {
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(area, &QMdiArea::subWindowActivated, window, [sub, activate = std::move(activate)](QMdiSubWindow* active) {
+        if (active == sub) activate();
+    });
+    sub->showMaximized();
+    area->setActiveSubWindow(sub);
+}
+
+}  // namespace core

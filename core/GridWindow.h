@@ -1,0 +1,60 @@
+#pragma once
+// What the windows with a bound grid share: the master index window and the general record window
+// narrow, order and search their rows the same way, show the same record counter and lay out their
+// tab, grid and data control alike.
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QMdiArea;
+class QMenuBar;
+class QTabWidget;
+class QWidget;
+
+namespace datactl {
+class DataControl;
+}
+namespace grid {
+class Grid;
+}
+
+namespace core {
+
+class TallosMod;
+
+// A window's data control and grid, the table its SQL texts select from, and its selection.
+struct GridRecords {
+    TallosMod& mod;
+    datactl::DataControl& data;
+    grid::Grid& grid;
+    QString table;          // goes into "Select * from <table> " unchanged
+    QString& Selectrange;   // the window's public selection
+};
+
+// Select: the selection dialog on the window's table, then the rows it picks. A query that fails
+// shows the query-problem box and runs its step again on all rows; a second failure ends it.
+// Quit leaves the window's selection and rows as they were. Returns the dialog's answer (-1 Quit).
+int Select_records(const GridRecords& w, QWidget* parent);
+// Sort on the data field of the column whose heading was clicked last, keeping the selection's
+// condition; the selection itself is not changed.
+void Quicksort_records(const GridRecords& w, int clickedColumn, const QString& direction);
+// Goto: the next row after the current one that meets the condition the user types.
+void Goto_record(const GridRecords& w);
+
+// The data control's caption: "Record " & Str(position + 1) & " of " & Str(count).
+void Show_record_counter(datactl::DataControl& data);
+
+// Lays out the window's menu bar, tab control, grid and data control for the window's size: the
+// tab 50 twips in with 200 and 400 twips less than the window, the grid across the tab's page above
+// the data control, the data control centred 100 twips above the page's bottom. Returns where the
+// data control went, in pixels of the page; an empty rectangle when the window is too small.
+QRect Lay_out_grid_window(QWidget* window, QMenuBar* menuBar, QTabWidget* tab, grid::Grid* grid,
+                          datactl::DataControl* data);
+
+// Puts a record window into the main window's area as a maximised child that deletes itself when
+// closed, makes it the active one, and runs activate each time the area activates it.
+void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate);
+
+}  // namespace core

@@ -1,0 +1,33 @@
+#include "Lookup.h"
+
+#include "Database.h"
+#include "detail/Engine.h"
+
+namespace dao {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Recordset");
+}
+
+Lookup::Lookup(Database& database, const QString& jetSql) : m_state(database.m_state) {
+    detail::Connection& c = m_state->conn(kSource);
+    const detail::Statement st = detail::parseStatement(jetSql, c.path(), c.tableColumns());
+    if (st.kind != detail::StatementKind::Select || !st.select.unionTail.isEmpty() || !st.externals.empty())
+        throw makeError(3219, kSource);
+    for (const detail::TableRef& t : st.select.tables)
+        if (!c.table(t.name)) throw makeError(3078, kSource, {t.name});
+    m_sql = st.select.sql();
+    detail::Connection::Quoting quoting(c, jetSql);
+    detail::Stmt check(c, m_sql, true, detail::ErrorContext::Query, kSource);   // prepared now, kept in the cache
+}
+
+Lookup::~Lookup() = default;
+
+bool Lookup::exists(const QVariantList& parameters) {
+    detail::Connection& c = m_state->conn(kSource);
+    detail::Stmt stmt(c, m_sql, true, detail::ErrorContext::Query, kSource);
+    stmt.bindAll(parameters);
+    return stmt.step();
+}
+
+}  // namespace dao
