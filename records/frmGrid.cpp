@@ -18,6 +18,8 @@
 #include "grid/DropDown.h"
 #include "grid/Grid.h"
 #include "grid/KeyCodes.h"
+#include "report/Report.h"
+#include "core/frmStyles.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 

@@ -16,6 +16,7 @@
 #include "records/MasterIndexFeed.h"
 #include "records/SourceTypeInfo.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -33,10 +34,14 @@ namespace core {
 class Family;
 class TallosMod;
 class cby;
+class frmStyles;
 struct NameOptions;
 }  // namespace core
 namespace datactl {
 class DataControl;
+}
+namespace report {
+class Report;
 }
 namespace grid {
 class Column;
@@ -221,6 +226,37 @@ private:
     QAction* m_menindexwith = nullptr;
     QAction* m_menindexwithout = nullptr;
     bool m_checkRunning = false;         // a check is walking the records
+
+    // ---- User columns, layouts, styles and printing (frmGridColumns.cpp, frmGridPrint.cpp) ----
+public:
+    void Menlayload_Click();             // Load Layout
+    void Menstyle_Click();               // Style: the grid styles window, modeless
+    void Menaddcol_Click();              // Add new Column
+    void Mendelcol_Click();              // Delete Column
+    void Meneditcol_Click();             // Edit Columns: the column features window, modal
+    void Menprint_Click();               // opening the Print menu
+    void Menprtindex_Click();            // Index Report
+    void Menprtdetail_Click();           // Detail Report
+    void Printout();                     // prints the marked report with the print dialog's choices
+    void Menprintform_Click();           // Print Form
+    void Menmultiupdate_Click();         // Multiple Update
+    void Menaddon_Click();               // runs the record type's add-on program
+    // The report component the window prints through: the main window's, or the window's own
+    // when it stands outside a main window.
+    report::Report& Report();
+    QPointer<core::frmStyles> Styleswindow;   // the grid styles window while it is open
+    // The settings section that remembers which add-on command lines the user let start from
+    // which data folder.
+    static const QString kAddonSection;
+
+private:
+    void buildColumnMenus();             // layouts, styles and user columns
+    void buildPrintMenus();              // printing, Multiple Update and the add-on
+    void printReport(QAction* chosen);   // Index Report and Detail Report
+    void reopenData1();                  // the data control's record source opened afresh
+    bool addonAllowed(const QString& commandLine);
+    std::unique_ptr<report::Report> m_ownReport;
+    // ---- end of user columns, layouts, styles and printing ----
 };
 
 // Opens the general record window of a form code in the main window's area, maximised, as the

@@ -67,6 +67,8 @@ void frmGrid::buildCommands() {
     add(edit, "Menduplicate", "Duplicate Row", QKeySequence(Qt::CTRL | Qt::Key_Z), &frmGrid::Menduplicate_Click);
     QMenu* file = top.isEmpty() ? nullptr : top.at(0)->menu();
     if (file) add(file, "Menclose", "Close", {}, &frmGrid::Menclose_Click);
+    buildColumnMenus();
+    buildPrintMenus();
 
     grid::Grid* g = m_Grid;
     // The grid's own KeyUp (function keys) stays; KeyDown, BeforeDelete and DblClick are the commands'.

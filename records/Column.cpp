@@ -1,0 +1,135 @@
+// Column: the new-column dialog.
+
+#include "records/Column.h"
+
+#include "core/TallosMod.h"
+#include "dao/Format.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include <cmath>
+
+namespace records {
+
+namespace {
+
+constexpr int kDateSize = 12;
+constexpr int kMaxSize = 255;
+
+}  // namespace
+
+Column::Column(core::TallosMod& mod, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_mod(mod) {
+    buildControls();
+    connectEvents();
+}
+
+Column::~Column() = default;
+
+void Column::buildControls() {
+    setObjectName(QStringLiteral("Column"));
+    setWindowTitle(QStringLiteral("Add a new column"));
+    setModal(true);
+    setFixedSize(ui::TwipsRect{0, 0, 7200, 5400}.toPixels().size());
+
+    const char* labels[] = {"Fieldname:", "Fieldsize:", "Field Title:", "Default Value:"};
+    const int limits[] = {20, 3, 50, 10};
+    for (int i = 0; i < 4; ++i) {
+        const int top = 240 + i * 480;
+        ui::make<QLabel>(this, QStringLiteral("Label1(%1)").arg(i), {120, top + 30, 1400, 255}, QString::fromLatin1(labels[i]));
+        m_Text1[i] = ui::make<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(i), {1560, top, i == 2 ? 5400 : 1900, 300});
+        m_Text1[i]->setMaxLength(limits[i]);
+    }
+    // A typed blank is discarded.
+    m_Text1[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]*")), m_Text1[0]));
+    ui::make<QLabel>(this, QStringLiteral("Label2"), {3540, 270, 3600, 420},
+                     QStringLiteral("Maximum 20 Characters, field will be prefixed with \"User\" Spaces not allowed."))
+        ->setWordWrap(true);
+    ui::make<QLabel>(this, QStringLiteral("Label3"), {3540, 750, 3600, 255}, QStringLiteral("Numeric value between  1 and 255."));
+    m_chkDATE = ui::make<QCheckBox>(this, QStringLiteral("chkDATE"), {1560, 2200, 5400, 300},
+                                    QStringLiteral("Check here for a Date defined Field"));
+    const char* notes[] = {
+        "Field will be a text field unless date box checked.",
+        "Any text field defined with a size of 20 characters will be treated as a date field; date formatting will "
+        "apply. If you do not want a text based date field make sure the field size is not 20 characters in length.",
+        "The date defined field can only have full, valid dates entered but you can do a sort by date proper which "
+        "cannot be done with the 20 character free fromat date field. If you want to link this field to an existing "
+        "date field use exactly the same name in the fieldname box.",
+    };
+    const int noteTops[] = {2580, 2880, 3540};
+    const int noteHeights[] = {255, 600, 800};
+    for (int i = 0; i < 3; ++i)
+        ui::make<QLabel>(this, QStringLiteral("Label4(%1)").arg(i), {120, noteTops[i], 6960, noteHeights[i]},
+                         QString::fromLatin1(notes[i]))
+            ->setWordWrap(true);
+    m_cmdCANCEL = ui::make<QPushButton>(this, QStringLiteral("cmdCANCEL"), {1800, 4560, 1500, 420}, QStringLiteral("Cancel"));
+    m_cmdOK = ui::make<QPushButton>(this, QStringLiteral("cmdOK"), {3900, 4560, 1500, 420}, QStringLiteral("Create Field"));
+    m_cmdOK->setDefault(true);
+    m_cmdCANCEL->setAutoDefault(false);
+}
+
+void Column::connectEvents() {
+    connect(m_chkDATE, &QCheckBox::clicked, this, &Column::chkDATE_Click);
+    connect(m_cmdOK, &QPushButton::clicked, this, &Column::cmdOK_Click);
+    connect(m_cmdCANCEL, &QPushButton::clicked, this, &Column::cmdCANCEL_Click);
+    m_Text1[1]->installEventFilter(this);
+}
+
+bool Column::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_Text1[1] && event->type() == QEvent::FocusOut) Text1_LostFocus(1);
+    return QDialog::eventFilter(watched, event);
+}
+
+void Column::Text1_LostFocus(int index) {
+    if (index != 1) return;
+    double size = 0;
+    if (!dao::numberFromText(m_Text1[1]->text(), &size)) return;   // a non-number leaves the limit
+    const int limit = static_cast<int>(std::lround(size));
+    if (limit > 0) m_Text1[3]->setMaxLength(limit);
+}
+
+void Column::chkDATE_Click() {
+    if (m_chkDATE->isChecked()) {
+        m_Text1[1]->setText(QString::number(kDateSize));
+        m_Text1[1]->setReadOnly(true);
+    } else {
+        m_Text1[1]->setReadOnly(false);
+    }
+}
+
+int Column::requestedSize(const QString& text) {
+    const long long size = std::llround(dao::Val(text));
+    if (size < 1) return 1;
+    if (size > kMaxSize) return kMaxSize;
+    return static_cast<int>(size);
+}
+
+void Column::cmdOK_Click() {
+    core::NewColumn& r = m_mod.newcol;
+    r.Newcol_name = QStringLiteral("User") + m_Text1[0]->text();
+    r.Newcol_size = requestedSize(m_Text1[1]->text());
+    r.Newcol_isdate = m_chkDATE->isChecked() ? 1 : 0;
+    r.Newcol_title = m_Text1[2]->text();
+    r.Newcol_default = m_Text1[3]->text();
+    done(QDialog::Accepted);
+}
+
+void Column::cmdCANCEL_Click() {
+    m_mod.newcol = core::NewColumn{QStringLiteral("User"), QString(), 0, QString(), 0};
+    done(QDialog::Rejected);
+}
+
+void Column::reject() {
+    // The close box asks for nothing, as Cancel does, instead of leaving the last request standing.
+    m_mod.newcol = core::NewColumn{QStringLiteral("User"), QString(), 0, QString(), 0};
+    QDialog::reject();
+}
+
+}  // namespace records
