@@ -165,7 +165,7 @@ void frmGrid::Menmultiupdate_Click() {
     });
     if (m_mod.Data_changed != 0) {
         step([&] { m_Data1->Refresh(); });
-        // The master index follows at the next index check: the record window's own check is not built yet.
+        Check_index();
     }
     m_mod.Data_changed = 0;
 }

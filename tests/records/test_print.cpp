@@ -2,6 +2,7 @@
 // (read back from the PDF it prints), Multiple Update, and the add-on program.
 
 #include "PdfText.h"
+#include "MasterIndexReader.h"
 #include "RecordsFixture.h"
 #include "WhenModal.h"
 #include "core/Printrec.h"
@@ -198,6 +199,10 @@ TEST_F(PrintTest, MultipleUpdateRefreshesTheWindowWhenItChangedRecords) {
     EXPECT_EQ(mod().Query_table, "Directories");
     grid()->setRow(1);
     EXPECT_EQ(cell("Forename"), "Bess");
+    // The index check that follows writes the changed record's entry.
+    const auto entries = recordstest::masterEntries(mod(), 2);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries.begin()->second.contains("|Bess|")) << entries.begin()->second.toStdString();
 }
 
 namespace {
