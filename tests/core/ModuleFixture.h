@@ -3,6 +3,7 @@
 
 #include "DataFolderTest.h"
 #include "ScriptedDialogs.h"
+#include "core/MasterIndex.h"
 #include "core/TallosMod.h"
 
 #include <memory>
@@ -36,5 +37,28 @@ protected:
         mod().Open_settings();
     }
 };
+
+// An entry of a person on an 1881 birth certificate, as the certificate's writer makes one.
+inline core::MasterEntry birthEntry(const QString& forename, const QString& surname, std::int32_t key,
+                                    const QString& tag, const QString& formcode = QStringLiteral("CB")) {
+    core::MasterEntry e;
+    e.Familyref = " ";
+    e.Personalref = " ";
+    e.Surname = surname;
+    e.Forename = forename;
+    e.Maidenname = " ";
+    e.Participant = "Birth";
+    e.Year = "1881";
+    e.Place = "Hull";
+    e.County = "YKS";
+    e.Relative = " ";
+    e.CalculatedBirthYear = 1881;
+    e.Age = " ";
+    e.Uniquekey = key;
+    e.Tag = tag;
+    e.Sourcetype = "Birth Certificate";
+    e.Formcode = formcode;
+    return e;
+}
 
 }  // namespace test

@@ -32,23 +32,9 @@ protected:
     // Writes an entry of a record as its feed would.
     void seed(const QString& forename, const QString& surname, std::int32_t key, const QString& tag,
               const QString& formcode = "CB", const QString& personalref = " ", const QString& familyref = " ") {
-        core::MasterEntry e;
+        core::MasterEntry e = test::birthEntry(forename, surname, key, tag, formcode);
         e.Familyref = familyref;
         e.Personalref = personalref;
-        e.Surname = surname;
-        e.Forename = forename;
-        e.Maidenname = " ";
-        e.Participant = "Birth";
-        e.Year = "1881";
-        e.Place = "Hull";
-        e.County = "YKS";
-        e.Relative = " ";
-        e.CalculatedBirthYear = 1881;
-        e.Age = " ";
-        e.Uniquekey = key;
-        e.Tag = tag;
-        e.Sourcetype = "Birth Certificate";
-        e.Formcode = formcode;
         core::Write_master_entry(mod(), e);
     }
     // The entries of a key as "Forename Surname/Tag", in table order.

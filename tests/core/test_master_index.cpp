@@ -16,24 +16,7 @@ protected:
 
     static MasterEntry entry(const QString& forename, const QString& surname, std::int32_t key = 1001,
                              const QString& tag = "Forename") {
-        MasterEntry e;
-        e.Familyref = " ";
-        e.Personalref = " ";
-        e.Surname = surname;
-        e.Forename = forename;
-        e.Maidenname = " ";
-        e.Participant = "Birth";
-        e.Year = "1881";
-        e.Place = "Hull";
-        e.County = "YKS";
-        e.Relative = " ";
-        e.CalculatedBirthYear = 1881;
-        e.Age = " ";
-        e.Uniquekey = key;
-        e.Tag = tag;
-        e.Sourcetype = "Birth Certificate";
-        e.Formcode = "CB";
-        return e;
+        return test::birthEntry(forename, surname, key, tag);
     }
 
     // Every entry of a key, as "Forename Surname/Tag/Year", in table order.
