@@ -5,10 +5,12 @@
 #include "core/Files.h"
 #include "core/GridWindow.h"
 #include "core/Messages.h"
+#include "core/Printrec.h"
 #include "core/TallosMod.h"
 #include "core/WindowFactory.h"
 #include "core/WindowHelpers.h"
 #include "core/frmMain.h"
+#include "core/frmStyles.h"
 #include "dao/DaoError.h"
 #include "dao/Database.h"
 #include "dao/QueryDef.h"
@@ -125,6 +127,7 @@ void frmMast::buildControls() {
     file->setObjectName(QStringLiteral("mnuFile"));
     item(file, "Load Layout", "Menreloadlayout", [this] { Menreloadlayout_Click(); });
     item(file, "Save Layout", "Mensavelayout", [this] { Mensavelayout_Click(); });
+    item(file, "S&tyle", "Menstyle", [this] { Menstyle_Click(); });
     file->addSeparator();
     item(file, "P&ublish", "mnuFilepublish", [this] { mnuFilepublish_Click(); });
     file->addSeparator();
@@ -140,6 +143,7 @@ void frmMast::buildControls() {
     m_mnuPrint = m_menuBar->addMenu(QStringLiteral("&Print"));
     m_mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     connect(m_mnuPrint, &QMenu::aboutToShow, this, [this] { mnuPrint_AboutToShow(); });
+    item(m_mnuPrint, "Index Listing", "Menprtindex", [this] { Menprtindex_Click(); });
     QAction* form = item(m_mnuPrint, "Print Form", "Menprintform", [this] { Menprintform_Click(); });
     form->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     form->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -373,6 +377,30 @@ report::Report& frmMast::Report() {
 void frmMast::mnuPrint_AboutToShow() {
     Report().DataFiles(0) = m_Data1->DatabaseName();
     Report().WindowTitle = QStringLiteral("The Master Index");
+}
+
+void frmMast::Menprtindex_Click() {
+    // The pointer stays busy through the dialog and the printing, and comes back on any exit.
+    ui::Hourglass busy;
+    {
+        Printrec dialog(m_mod, &Report().printer(), this);
+        dialog.exec();
+    }
+    if (m_mod.print.Printrec_ok == -1) Printmaster();
+}
+
+void frmMast::Menstyle_Click() {
+    if (Styleswindow) {
+        Styleswindow->raise();
+        Styleswindow->activateWindow();
+    } else {
+        // The window styles this grid whether or not it stands in a main window.
+        auto* styles = new frmStyles(this, [this](const QString&) { return m_Grid; });
+        styles->Tag = m_type.Code;
+        Styleswindow = styles;
+        styles->show();
+    }
+    Layout_changed = -1;
 }
 
 void frmMast::Printmaster() {

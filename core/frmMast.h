@@ -8,6 +8,7 @@
 // Sources: frmMast.cpp (set-up, window events, commands), frmMastCheck.cpp (Index Check, Publish).
 
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -53,6 +54,7 @@ public:
     int Clicked_column = -1;             // the column whose heading was clicked last
     int Index_check_running = 0;         // -1 while the index check runs: deletes ask nothing
     int Layout_changed = 0;              // -1 once the grid's layout changed since load or save
+    QPointer<QWidget> Styleswindow;      // the grid styles window while it is open
 
     // ---- Procedures ----
     void Form_Activate();
@@ -68,6 +70,8 @@ public:
     void Menreloadlayout_Click();
     void Mensavelayout_Click();
     void Menprintform_Click();
+    void Menprtindex_Click();            // Index Listing: the print dialog, then Printmaster
+    void Menstyle_Click();               // Style: the grid styles window on this grid, modeless
     void mnuClose_Click();
     void Menindexcheck_Click();          // frmMastCheck.cpp
     void mnuFilepublish_Click();         // frmMastCheck.cpp

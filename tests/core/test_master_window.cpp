@@ -3,14 +3,19 @@
 
 #include "MasterWindowFixture.h"
 #include "PdfText.h"
+#include "../records/WhenModal.h"
+#include "core/Printrec.h"
 #include "core/Selectit.h"
 #include "core/TallosMod.h"
+#include "core/frmStyles.h"
 #include "grid/Column.h"
 #include "ui/Printing.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace coretest;
@@ -186,6 +191,37 @@ TEST_F(MasterWindow, IndexListingPrintsTheDisplayedCurrentOrEveryEntry) {
         for (const QString& name : c.out) EXPECT_FALSE(text.contains(name)) << name.toStdString();
     }
     ui::printToFile(QString());
+}
+
+TEST_F(MasterWindow, IndexListingAsksThePrintDialogFirst) {
+    const QString pdf = file("listing.pdf");
+    ui::printToFile(pdf);
+    open();
+    for (const char* button : {"cmdCANCEL", "cmdPRINT"}) {
+        SCOPED_TRACE(button);
+        QFile::remove(pdf);
+        recordstest::whenModal<core::Printrec>([=](core::Printrec* d) {
+            d->findChild<QRadioButton*>("optALLRECORD")->click();
+            d->findChild<QRadioButton*>("optPRINTER")->click();
+            d->findChild<QPushButton*>(button)->click();
+        });
+        window().findChild<QAction*>("Menprtindex")->trigger();
+        const bool printed = QString(button) == "cmdPRINT";
+        EXPECT_EQ(QFile::exists(pdf), printed);
+        if (printed) EXPECT_TRUE(test::pdfText(pdf).contains("Jones"));
+    }
+    ui::printToFile(QString());
+}
+
+TEST_F(MasterWindow, StyleStylesTheIndexGrid) {
+    open();
+    window().findChild<QAction*>("Menstyle")->trigger();
+    auto* styles = qobject_cast<core::frmStyles*>(window().Styleswindow.data());
+    ASSERT_NE(styles, nullptr);
+    EXPECT_EQ(styles->Tag, "MS");
+    EXPECT_EQ(window().Layout_changed, -1);
+    styles->close();
+    dialogs().answerNext(ui::Answer::No);   // the changed layout is offered when the window closes
 }
 
 TEST_F(MasterWindow, SavedLayoutsComeBackAndAChangedOneIsOfferedOnClose) {
