@@ -42,7 +42,7 @@ QString Database::Connect() const { return m_state->connect; }
 bool Database::Updatable() const { return !m_state->readOnly && m_state->connection && !m_state->connection->readOnlyFile(); }
 bool Database::isOpen() const { return !m_state->closed; }
 
-void Database::Execute(const QString& sql, int options) { detail::executeAction(state(), sql, {}, options); }
+void Database::Execute(const QString& sql, ExecuteOptions options) { detail::executeAction(state(), sql, {}, options.value); }
 
 void Database::Execute(const QString& sql, const QVariantList& parameters, int options) {
     detail::executeAction(state(), sql, parameters, options);

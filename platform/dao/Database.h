@@ -30,6 +30,14 @@ namespace detail {
 struct DatabaseState;
 }
 
+// Execute's options, a sum of the db... constants. Made from an int only by a constructor, so that a
+// braced lone number meant as the one bound value ({key}) is refused as ambiguous by the compiler
+// instead of being taken for the options with the ? left unbound.
+struct ExecuteOptions {
+    ExecuteOptions(int options = 0) : value(options) {}  // NOLINT(google-explicit-constructor): 0, dbFailOnError
+    int value;
+};
+
 class Database {
 public:
     ~Database();   // closes the database and every recordset still open on it
@@ -44,7 +52,7 @@ public:
     // saved action query by name. Without dbFailOnError a row that breaks a rule (duplicate key,
     // size, Null) is passed over and the rest are changed, as the engine did; with it the whole
     // statement is undone and its error raised. Errors of the statement itself always raise.
-    void Execute(const QString& sql, int options = 0);
+    void Execute(const QString& sql, ExecuteOptions options = {});
     // The same with bound values for the ? marks of the text.
     void Execute(const QString& sql, const QVariantList& parameters, int options = 0);
     long RecordsAffected() const;

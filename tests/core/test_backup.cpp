@@ -60,11 +60,11 @@ protected:
         auto master = dao::OpenDatabase(dataFolder() + "Ruravar.mdb");
         master->Execute("Insert into MasterIndex (Surname, Forename, Uniquekey, Tag) values (?, ?, ?, 'Forename')",
                         {QString("O'Brien"), QString("Mary"), key});
-        master->Execute("Update MasterKeys set Uniquekey = ?", {key});
+        master->Execute("Update MasterKeys set Uniquekey = ?", QVariantList{key});
         for (const char* file : {"Ravudod.mdb", "Zavudedud.mdb", "RazERI.mdb", "Gencivil.mdb"}) {
             auto db = dao::OpenDatabase(dataFolder() + file);
             const QString table = db->TableDefs(0).Name();
-            db->Execute("Insert into [" + table + "] (Uniquekey) values (?)", {key});
+            db->Execute("Insert into [" + table + "] (Uniquekey) values (?)", QVariantList{key});
         }
         auto address = dao::OpenDatabase(dataFolder() + "Deruzir.mdb");
         address->Execute("Insert into Correspondents (Reference, Contactname) values (?, 'Mrs Jones')", {QString::number(key)});

@@ -18,6 +18,15 @@ using daotest::errorOf;
 
 namespace {
 
+// A braced lone number is meant as the one bound value; it must not compile as the options.
+template <typename Db>
+concept TakesBracedNumberAsOptions = requires(Db& db) { db.Execute(QString(), {1}); };
+static_assert(!TakesBracedNumberAsOptions<dao::Database>);
+static_assert(requires(dao::Database& db) {
+    db.Execute(QString(), QVariantList{1});
+    db.Execute(QString(), dao::dbFailOnError);
+});
+
 class DatabaseTest : public DaoTest {
 protected:
     void SetUp() override {
