@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "QuietDialogs.h"
 
 #include "ui/Dialogs.h"
 
@@ -32,30 +33,11 @@ QApplication& application() {
     return *app;
 }
 
-namespace {
-
-class AnswerOk : public ui::DialogHandler {
-public:
-    int count = 0;
-    ui::Answer messageBox(const ui::MessageRequest& request) override {
-        ++count;
-        return request.answers().value(0, ui::Answer::OK);   // the leftmost button: OK, or Yes
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    ui::FileResult fileDialog(const ui::FileRequest&) override { return {}; }
-    ui::FontResult fontDialog(const QString&, const ui::FontChoice&) override { return {}; }
-    ui::ColourResult colourDialog(const QString&, const QColor&) override { return {}; }
-    bool printerDialog(QPrinter&) override { return false; }
-    ui::FolderResult folderDialog(const QString&, const QString&) override { return {}; }
-    bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openDocument(const QString&) override { return false; }
-};
-
-}  // namespace
-
 AnswerDialogs::AnswerDialogs() {
-    auto handler = std::make_unique<AnswerOk>();
-    m_count = &handler->count;
+    auto handler = std::make_unique<QuietDialogs>();
+    // The leftmost button: OK, or Yes.
+    handler->choose = [](const ui::MessageRequest& request) { return request.answers().value(0, ui::Answer::OK); };
+    m_count = &handler->boxes;
     m_previous = ui::setDialogHandler(std::move(handler));
 }
 

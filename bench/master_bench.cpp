@@ -14,6 +14,7 @@
 // are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "QuietDialogs.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/PublishedIndex.h"
@@ -57,32 +58,6 @@ const char* const kSurnames[] = {
 const char* const kForenames[] = {"John", "William", "Mary", "Elizabeth", "Thomas", "James", "George", "Ann",
                                   "Sarah", "Jane", "Joseph", "Henry", "Charles", "Margaret", "Emma", "Alice",
                                   "Richard", "Robert", "Hannah", "Ellen", "Edward", "Samuel", "Martha", "Emily"};
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "master_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* application = new QApplication(argc, argv);   // never destroyed, as in grid_bench
-    return *application;
-}
-
-// Answers every box with Yes or OK, as the user running the commands would.
-class YesToAll final : public ui::DialogHandler {
-public:
-    ui::Answer messageBox(const ui::MessageRequest& request) override {
-        const int buttons = static_cast<int>(request.buttons);
-        return buttons == ui::vbYesNo || buttons == ui::vbYesNoCancel ? ui::Answer::Yes : ui::Answer::OK;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString& d) override { return d; }
-    ui::FileResult fileDialog(const ui::FileRequest&) override { return {}; }
-    ui::FontResult fontDialog(const QString&, const ui::FontChoice&) override { return {}; }
-    ui::ColourResult colourDialog(const QString&, const QColor&) override { return {}; }
-    bool printerDialog(QPrinter&) override { return false; }
-    ui::FolderResult folderDialog(const QString&, const QString&) override { return {}; }
-    bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
-    bool openDocument(const QString&) override { return false; }
-};
 
 // Two data folders with the same generated entries: one for the window, one for the twin, so that
 // the check's deletions of one do not leave the other nothing to do. And a program folder each.
@@ -151,8 +126,15 @@ const Folders& folders() {
 
 core::TallosMod& module() {
     static std::unique_ptr<core::TallosMod> mod = [] {
-        app();
-        ui::setDialogHandler(std::make_unique<YesToAll>());
+        bench::application();
+        // Every box is answered Yes or OK, as the user running the commands would.
+        auto answers = std::make_unique<bench::QuietDialogs>();
+        answers->choose = [](const ui::MessageRequest& request) {
+            const int buttons = static_cast<int>(request.buttons);
+            return buttons == ui::vbYesNo || buttons == ui::vbYesNoCancel ? ui::Answer::Yes : ui::Answer::OK;
+        };
+        answers->inputDefault = true;
+        ui::setDialogHandler(std::move(answers));
         auto m = std::make_unique<core::TallosMod>();
         m->Data_folder = folders().data;
         m->App_folder = folders().program;
