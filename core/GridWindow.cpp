@@ -22,6 +22,15 @@
 
 namespace core {
 
+void addColumns(grid::Grid& grid, std::span<const GridColumnDef> columns) {
+    for (const GridColumnDef& def : columns) {
+        grid::Column& c = grid.Columns().Add(grid.Columns().Count());
+        c.setCaption(QString::fromLatin1(def.caption));
+        c.setDataField(QString::fromLatin1(def.field));
+        c.setWidth(def.width);
+    }
+}
+
 int Select_records(const GridRecords& w, QWidget* parent) {
     w.mod.Query_database = w.data.DatabaseName();
     w.mod.Query_table = w.table;

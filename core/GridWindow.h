@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 class QMdiArea;
 class QMenuBar;
@@ -23,6 +24,15 @@ class Grid;
 namespace core {
 
 class TallosMod;
+
+// One column of a grid made in code: its heading, its field and its width in twips.
+struct GridColumnDef {
+    const char* caption;
+    const char* field;
+    int width;
+};
+// Adds the columns to the grid, after those it has, in the order given.
+void addColumns(grid::Grid& grid, std::span<const GridColumnDef> columns);
 
 // A window's data control and grid, the table its SQL texts select from, and its selection.
 struct GridRecords {

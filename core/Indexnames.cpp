@@ -2,6 +2,8 @@
 
 #include "core/Indexnames.h"
 
+#include "core/GridWindow.h"
+
 #include "core/Files.h"
 #include "core/Messages.h"
 #include "core/TallosMod.h"
@@ -19,13 +21,7 @@ namespace core {
 
 namespace {
 
-struct ColumnSpec {
-    const char* caption;
-    const char* field;
-    int width;   // twips
-};
-
-constexpr ColumnSpec kColumns[] = {
+constexpr GridColumnDef kColumns[] = {
     {"Year", "Year", 700},
     {"Forename", "Forename", 1800},
     {"Surname", "Surname", 1500},
@@ -62,12 +58,7 @@ void Indexnames::buildControls() {
     m_Grid1->setAllowAddNew(false);
     m_Grid1->setAllowUpdate(false);
     m_Grid1->setAllowDelete(true);
-    for (const ColumnSpec& spec : kColumns) {
-        grid::Column& c = m_Grid1->Columns().Add(m_Grid1->Columns().Count());
-        c.setCaption(QString::fromLatin1(spec.caption));
-        c.setDataField(QString::fromLatin1(spec.field));
-        c.setWidth(spec.width);
-    }
+    addColumns(*m_Grid1, kColumns);
     m_Grid1->setDataSource(m_Data1);
 }
 

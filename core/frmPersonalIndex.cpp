@@ -2,6 +2,8 @@
 
 #include "core/frmPersonalIndex.h"
 
+#include "core/GridWindow.h"
+
 #include "core/Files.h"
 #include "core/TallosMod.h"
 #include "dao/DaoError.h"
@@ -32,17 +34,8 @@ void frmPersonalIndex::buildControls() {
     m_Grid1->setAllowAddNew(false);
     m_Grid1->setAllowUpdate(false);
     m_Grid1->setAllowDelete(false);
-    const struct {
-        const char* caption;
-        const char* field;
-        int width;
-    } columns[] = {{"Personal Reference", "Personalref", 1800}, {"Name", "name", 3600}};
-    for (const auto& spec : columns) {
-        grid::Column& c = m_Grid1->Columns().Add(m_Grid1->Columns().Count());
-        c.setCaption(QString::fromLatin1(spec.caption));
-        c.setDataField(QString::fromLatin1(spec.field));
-        c.setWidth(spec.width);
-    }
+    const GridColumnDef columns[] = {{"Personal Reference", "Personalref", 1800}, {"Name", "name", 3600}};
+    addColumns(*m_Grid1, columns);
     m_Grid1->setDataSource(m_Data1);
 }
 
