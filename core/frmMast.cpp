@@ -6,6 +6,7 @@
 #include "core/GridWindow.h"
 #include "core/Messages.h"
 #include "core/Printrec.h"
+#include "core/Steps.h"
 #include "core/TallosMod.h"
 #include "core/WindowFactory.h"
 #include "core/WindowHelpers.h"
@@ -43,16 +44,6 @@ constexpr int kData1Width = 5400;
 
 const QString kLayoutName = QStringLiteral("MasterIndex");
 const QString kMasterTable = QStringLiteral("MasterIndex");
-
-// Runs one step of a procedure whose failing steps are skipped.
-template <typename F>
-void step(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-        // Skipped: the procedure goes on with its next step whatever this one left undone.
-    }
-}
 
 // Which toolbar button and window open the record of an entry, by its form code.
 struct RecordWindow {

@@ -5,7 +5,7 @@
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
 #include "records/FeedTable.h"
-#include "records/Steps.h"
+#include "core/Steps.h"
 #include "records/frmGrid.h"
 
 namespace records {
@@ -18,7 +18,7 @@ MasterIndexFeed defaultMasterIndexFeed() {
         // layout hides or lacks still gives the stored value.
         const FeedCell cell = [rs](const QString& field) {
             QString text;
-            step([&] {
+            core::step([&] {
                 const QVariant value = rs->Fields(field).Value();
                 if (!value.isNull()) text = value.toString();
             });
@@ -28,7 +28,7 @@ MasterIndexFeed defaultMasterIndexFeed() {
             Feed_entries(window.SourceTypeInfo().Code, window.SourceTypeInfo().Description, cell, window.nameOptions());
         for (core::MasterEntry entry : entries) {
             // A person whose write fails does not stop the persons after it; the writer reports it.
-            step([&] { core::Write_master_entry(window.mod(), entry); });
+            core::step([&] { core::Write_master_entry(window.mod(), entry); });
         }
     };
 }

@@ -1,7 +1,7 @@
 // frmGrid: set-up, window events and Save Layout.
 
 #include "records/frmGrid.h"
-#include "records/Steps.h"
+#include "core/Steps.h"
 
 #include "core/ErrorText.h"
 #include "core/GridWindow.h"
@@ -159,7 +159,7 @@ void frmGrid::connectEvents() {
 }
 
 void frmGrid::Master_control() {
-    step([&] {
+    core::step([&] {
         if (!m_mod.rsControl) return;
         m_type = records::Master_control(*m_mod.rsControl, m_mod.Data_folder, &m_refused);
     });
@@ -177,16 +177,16 @@ void frmGrid::Form_Load() {
         int response = datactl::vbDataErrDisplay;
         Data1_Error(e.number, response);
     }
-    step([&] {
+    core::step([&] {
         m_Data2->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
         m_Data2->Refresh();
     });
-    step([&] {
+    core::step([&] {
         m_Data3->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
         m_Data3->Refresh();
     });
     m_SSTab1->setTabText(0, m_type.Description);
-    step([&] {
+    core::step([&] {
         m_Grid->setLayoutFileName(m_type.LayoutFile);
         m_Grid->setLayoutName(m_type.LayoutName);
         m_Grid->LoadLayout();   // a layout that cannot be read leaves one column per field
@@ -194,7 +194,7 @@ void frmGrid::Form_Load() {
     m_Grid->setCellTipsDelay(4000);
     for (const char* name : {"Documentheld", "DocumentHeld", "Dateseen"})
         if (grid::Column* c = column(QString::fromLatin1(name))) c->setNumberFormat(QString());
-    step([&] { m_Grid->Styles(QStringLiteral("Heading")).setWrapText(true); });
+    core::step([&] { m_Grid->Styles(QStringLiteral("Heading")).setWrapText(true); });
     m_Grid->setTabAcrossSplits(true);
     m_Grid->setTabAction(grid::tabAlongRows);
     m_Grid->setWrapCellPointer(true);
@@ -224,11 +224,11 @@ void frmGrid::applyLayoutUpgrade() {
         return false;
     };
     // Each upgrade reports or swallows its own failures; the load goes on either way.
-    step([&] {
+    core::step([&] {
         if (any({"C5", "C8"})) {
             Update_230_34();
         } else if (code == QLatin1String("SZ")) {
-            step([&] { m_Grid->Columns(QStringLiteral("Mothername")).setDataField(QStringLiteral("Mothername")); });
+            core::step([&] { m_Grid->Columns(QStringLiteral("Mothername")).setDataField(QStringLiteral("Mothername")); });
             Update_237_1();
         } else if (code == QLatin1String("FG")) {
             Update_234_1();
@@ -260,20 +260,20 @@ bool frmGrid::event(QEvent* e) {
 void frmGrid::Form_Activate() {
     if (m_activating) return;   // a box shown from here re-activates the window
     Counter running(m_activating);
-    step([&] { Setup_fields(); });
-    step([&] {
+    core::step([&] { Setup_fields(); });
+    core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
         if (!rs) return;
         rs->MoveLast();
         rs->MoveFirst();
     });
-    if (m_mod.Find_on_open) step([&] { Auto_Search(); });
+    if (m_mod.Find_on_open) core::step([&] { Auto_Search(); });
 }
 
 void frmGrid::Setup_fields() {
     dao::Recordset* rs = m_Data1->Recordset();
     for (int i = 1; rs && i < m_Grid->Columns().Count(); ++i) {
-        step([&] {
+        core::step([&] {
             grid::Column& c = m_Grid->Columns(i);
             const dao::Field& f = rs->Fields(c.DataField());
             switch (f.Type()) {
@@ -300,7 +300,7 @@ void frmGrid::Setup_fields() {
 
 void frmGrid::Auto_Search() {
     m_mod.Find_on_open = 0;
-    step([&] {
+    core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
         if (!rs) return;
         rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(m_mod.Selected_key));
@@ -311,7 +311,7 @@ void frmGrid::Auto_Search() {
 }
 
 void frmGrid::Recordcount() {
-    step([&] {
+    core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
         if (!rs) return;
         rs->MoveLast();
@@ -390,7 +390,7 @@ void frmGrid::closeEvent(QCloseEvent* event) {
         return;
     }
     Form_QueryUnload();
-    step([&] { m_Data1->Unload(); });
+    core::step([&] { m_Data1->Unload(); });
     Form_Unload();
     event->accept();
 }
@@ -403,7 +403,7 @@ void frmGrid::Form_QueryUnload() {
 }
 
 void frmGrid::Form_Unload() {
-    step([&] {
+    core::step([&] {
         // The toolbar button that opened the record group comes up again.
         core::Release_toolbar_button(this, m_mod);
     });

@@ -4,7 +4,7 @@
 
 #include "records/frmGrid.h"
 #include "records/RuleTables.h"
-#include "records/Steps.h"
+#include "core/Steps.h"
 
 #include "core/AtScopeEnd.h"
 #include "core/Indexnames.h"
@@ -83,7 +83,7 @@ void frmGrid::buildIndexCheck() {
 }
 
 void frmGrid::MenShow_Click() {
-    step([&] { m_mod.Selected_key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value().toInt(); });
+    core::step([&] { m_mod.Selected_key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value().toInt(); });
     m_mod.Selected_formcode = m_type.Code;
     core::Indexnames names(m_mod, this);
     names.exec();
@@ -91,7 +91,7 @@ void frmGrid::MenShow_Click() {
 
 bool frmGrid::Menindex_Click() {
     bool editing = false;
-    step([&] {
+    core::step([&] {
         const dao::Recordset* rs = m_Data1->Recordset();
         editing = rs && rs->EditMode() != dao::dbEditNone;
     });
@@ -161,7 +161,7 @@ void frmGrid::Check_index() {
         for (int i = 0; i < marks.Count(); ++i) rows.append(marks.Item(i));
         for (const QByteArray& row : rows) {
             bool placed = false;
-            step([&] {
+            core::step([&] {
                 m_Grid->setBookmark(row);
                 placed = true;
             });
@@ -169,18 +169,18 @@ void frmGrid::Check_index() {
             pumpEvents();
             if (abortConfirmed()) break;
         }
-        step([&] { m_Grid->ReBind(); });
+        core::step([&] { m_Grid->ReBind(); });
     } else if (rs) {
-        step([&] { rs->MoveFirst(); });
+        core::step([&] { rs->MoveFirst(); });
         bool atEnd = true;
-        step([&] { atEnd = rs->isEOF(); });
+        core::step([&] { atEnd = rs->isEOF(); });
         while (!atEnd) {
             pumpEvents();
             Recalculate_fields();
             pumpEvents();
             // A move that fails ends the walk rather than writing the same record for ever.
             atEnd = true;
-            step([&] {
+            core::step([&] {
                 rs->MoveNext();
                 atEnd = rs->isEOF();
             });
@@ -188,7 +188,7 @@ void frmGrid::Check_index() {
             if (abortConfirmed()) break;
         }
     }
-    step([&] {
+    core::step([&] {
         if (rs) rs->MoveFirst();
     });
     if (!txn) return;
@@ -236,11 +236,11 @@ void frmGrid::Recalculate_fields() {
         m_mod.Suppress_grid_error = 0;
         core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Index Check Error"), ui::vbInformation);
         // The stored values come back into the grid and the record's changes are dropped.
-        step([&] { m_Grid->setDataChanged(false); });
-        step([&] {
+        core::step([&] { m_Grid->setDataChanged(false); });
+        core::step([&] {
             if (rs && rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
         });
-        step([&] { m_Data1->UpdateControls(); });
+        core::step([&] { m_Data1->UpdateControls(); });
     }
 }
 

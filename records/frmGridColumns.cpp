@@ -3,7 +3,7 @@
 
 #include "records/Column.h"
 #include "records/frmGrid.h"
-#include "records/Steps.h"
+#include "core/Steps.h"
 
 #include "core/Messages.h"
 #include "core/TallosMod.h"
@@ -76,15 +76,15 @@ void frmGrid::buildColumnMenus() {
 }
 
 void frmGrid::reopenData1() {
-    step([&] { m_Data1->Refresh(); });
+    core::step([&] { m_Data1->Refresh(); });
 }
 
 void frmGrid::Menlayload_Click() {
-    step([&] {
+    core::step([&] {
         m_Grid->setLayoutFileName(m_type.LayoutFile.trimmed());
         m_Grid->LoadLayout();
     });
-    step([&] { Form_Resize(); });
+    core::step([&] { Form_Resize(); });
 }
 
 void frmGrid::Menstyle_Click() {
@@ -121,7 +121,7 @@ void frmGrid::Menaddcol_Click() {
 
     // The table changes under a closed record source; it opens again with the new field.
     ReopenOnExit reopen([this] { reopenData1(); });
-    step([&] { m_Data1->Close(); });
+    core::step([&] { m_Data1->Close(); });
     std::unique_ptr<dao::Database> db;
     try {
         db = dao::OpenDatabase(m_Data1->DatabaseName());
@@ -159,7 +159,7 @@ void frmGrid::Menaddcol_Click() {
         core::Show_error_box(core::ErrorInfo::from(e), kAddColumnError);
     }
     Menlaysave_Click();
-    step([&] { db->Close(); });
+    core::step([&] { db->Close(); });
 }
 
 void frmGrid::Mendelcol_Click() {
@@ -182,7 +182,7 @@ void frmGrid::Mendelcol_Click() {
 
     ui::Hourglass busy;
     ReopenOnExit reopen([this] { reopenData1(); });
-    step([&] { m_Data1->Close(); });
+    core::step([&] { m_Data1->Close(); });
     try {
         std::unique_ptr<dao::Database> db = dao::OpenDatabase(m_Data1->DatabaseName());
         db->Execute(QStringLiteral("ALTER TABLE ") + dao::quoteName(m_type.Tb) + QStringLiteral(" DROP COLUMN ") +
@@ -193,7 +193,7 @@ void frmGrid::Mendelcol_Click() {
         core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Column Delete"));
         return;
     }
-    step([&] { m_Grid->Columns().Remove(selected); });
+    core::step([&] { m_Grid->Columns().Remove(selected); });
     Menlaysave_Click();
 }
 

@@ -3,7 +3,7 @@
 // them (key memory and Ctrl+R, the Del key, a column's default value by double click).
 
 #include "records/frmGrid.h"
-#include "records/Steps.h"
+#include "core/Steps.h"
 
 #include "core/ErrorText.h"
 #include "core/MasterIndex.h"
@@ -79,9 +79,9 @@ void frmGrid::buildCommands() {
 
 void frmGrid::Mennew_Click() {
     Adding_record = -1;
-    step([&] { m_Data1->Recordset()->MoveLast(); });
-    step([&] { m_Grid->setRow(m_Grid->rowCountOfRecords()); });
-    step([&] {
+    core::step([&] { m_Data1->Recordset()->MoveLast(); });
+    core::step([&] { m_Grid->setRow(m_Grid->rowCountOfRecords()); });
+    core::step([&] {
         for (int i = 0; i < m_Grid->Columns().Count(); ++i) {
             const grid::Column& c = m_Grid->Columns(i);
             if (c.Visible() && c.AllowFocus() && !c.Locked()) {
@@ -107,13 +107,13 @@ void frmGrid::Mensave_Click() {
 
 void frmGrid::Menundo_Click() {
     if (core::Ask_restore() == ui::Answer::No) return;
-    step([&] {
+    core::step([&] {
         if (m_Grid->EditActive()) m_Grid->setEditActive(false);
     });
-    step([&] { m_Grid->setDataChanged(false); });
-    step([&] { m_Data1->UpdateControls(); });
+    core::step([&] { m_Grid->setDataChanged(false); });
+    core::step([&] { m_Data1->UpdateControls(); });
     Adding_record = 0;
-    step([&] { m_Grid->setLeftCol(0); });
+    core::step([&] { m_Grid->setLeftCol(0); });
     core::Reset_pointer();
 }
 
@@ -127,27 +127,27 @@ void frmGrid::Mendelete_Click() {
             QList<QByteArray> rows;
             for (int i = 0; i < marks.Count(); ++i) rows.append(marks.Item(i));
             for (const QByteArray& row : rows) {
-                step([&] {
+                core::step([&] {
                     m_Grid->setBookmark(row);
                     const QVariant key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value();
                     if (!key.isNull()) core::Delete_master_entries(m_mod, key.toInt());
                     m_Grid->Delete();
                 });
             }
-            step([&] { marks.Clear(); });
-            step([&] { m_Grid->ReBind(); });
+            core::step([&] { marks.Clear(); });
+            core::step([&] { m_Grid->ReBind(); });
         }
-        step([&] { m_Grid->Refresh(); });
+        core::step([&] { m_Grid->Refresh(); });
         m_Grid->setFocus();
         return;
     }
     if (core::Ask_delete() != ui::Answer::Yes) return;
-    step([&] {
+    core::step([&] {
         const QVariant key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value();
         if (!key.isNull()) core::Delete_master_entries(m_mod, key.toInt());
     });
-    step([&] { m_Grid->Delete(); });
-    step([&] { m_Grid->Refresh(); });
+    core::step([&] { m_Grid->Delete(); });
+    core::step([&] { m_Grid->Refresh(); });
     m_Grid->setFocus();
 }
 
@@ -157,7 +157,7 @@ void frmGrid::Grid_BeforeDelete(bool& cancel) {
         cancel = true;
         return;
     }
-    step([&] {
+    core::step([&] {
         const QVariant key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value();
         if (!key.isNull()) core::Delete_master_entries(m_mod, key.toInt());
     });
@@ -174,31 +174,31 @@ void frmGrid::Menduplicate_Click() {
     // whichever row the cursor happens to be on.
     const int count = m_Grid->Columns().Count();
     QVariantList values;
-    step([&] { m_Grid->setBookmark(marks.Item(0)); });
+    core::step([&] { m_Grid->setBookmark(marks.Item(0)); });
     for (int i = 1; i < count; ++i) {
         QVariant v;
-        step([&] { v = m_Grid->Columns(i).Value(); });
+        core::step([&] { v = m_Grid->Columns(i).Value(); });
         values.append(v);
     }
-    step([&] { m_Grid->Refresh(); });
-    step([&] { m_Grid->setRow(m_Grid->rowCountOfRecords()); });
+    core::step([&] { m_Grid->Refresh(); });
+    core::step([&] { m_Grid->setRow(m_Grid->rowCountOfRecords()); });
     for (int i = 1; i < count; ++i) {
-        step([&] {
+        core::step([&] {
             grid::Column& c = m_Grid->Columns(i);
             const QVariant& v = values.at(i - 1);
             if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) return;
             c.setValue(v);
         });
     }
-    step([&] { m_Grid->Columns(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey()); });
-    step([&] { m_Grid->Update(); });
-    step([&] { m_Grid->Refresh(); });
+    core::step([&] { m_Grid->Columns(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey()); });
+    core::step([&] { m_Grid->Update(); });
+    core::step([&] { m_Grid->Refresh(); });
 }
 
 void frmGrid::Menclear_Click() {
     grid::SelBookmarks& marks = m_Grid->SelBookmarks();
     const int count = marks.Count();
-    for (int i = 0; i < count; ++i) step([&] { marks.Remove(0); });
+    for (int i = 0; i < count; ++i) core::step([&] { marks.Remove(0); });
 }
 
 void frmGrid::Mendefaults_Click() {
@@ -210,7 +210,7 @@ void frmGrid::Mendefaults_Click() {
 
 void frmGrid::Grid_DblClick() {
     if (m_Grid->SelStartCol() < 0) return;
-    step([&] {
+    core::step([&] {
         grid::Column& c = m_Grid->Columns(Clicked_column);
         // Cancel returns an empty text, which clears the default: what the box returns is the default.
         c.setDefaultValue(ui::InputBox(QStringLiteral("Enter New Default Value"), QStringLiteral("New Default Value"),
@@ -242,7 +242,7 @@ void frmGrid::Grid_KeyDown(int keyCode, int shift) {
 }
 
 void frmGrid::Replicate() {
-    step([&] {
+    core::step([&] {
         const QString field = m_Grid->Columns(m_Grid->Col()).DataField();
         std::unique_ptr<dao::Recordset> clone = m_Data1->Recordset()->OpenRecordset();
         clone->MoveLast();

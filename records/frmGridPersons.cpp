@@ -4,7 +4,7 @@
 
 #include "records/frmGrid.h"
 #include "records/CellButtons.h"
-#include "records/Steps.h"
+#include "core/Steps.h"
 
 #include "core/Family.h"
 #include "core/Names.h"
@@ -136,7 +136,7 @@ void frmGrid::Grid_ButtonClick(int colIndex) {
     // The notes and the picture come first, then the IGI relatives and the person names.
     if (Notes_ButtonClick(colIndex)) return;
     QString field;
-    step([&] { field = m_Grid->Columns(colIndex).DataField(); });
+    core::step([&] { field = m_Grid->Columns(colIndex).DataField(); });
     if (field.compare(QLatin1String("FMS"), Qt::CaseInsensitive) == 0) IGI_FMS();
     else Person_button(field);
 }
@@ -150,16 +150,16 @@ bool frmGrid::Person_button(const QString& field) {
 
     // A column the layout lacks leaves its box as the dialog had it.
     const auto fill = [&](const char* columnName, QLineEdit* box) {
-        if (columnName) step([&] { box->setText(cellText(QString::fromLatin1(columnName))); });
+        if (columnName) core::step([&] { box->setText(cellText(QString::fromLatin1(columnName))); });
     };
     const auto writeBack = [&](const char* columnName, const QString& text) {
-        if (columnName) step([&] { setCellText(QString::fromLatin1(columnName), text); });
+        if (columnName) core::step([&] { setCellText(QString::fromLatin1(columnName), text); });
     };
 
     fill(b->familyref, d.familyBox());
     fill(b->personalref, d.personalBox());
     if (split) {
-        step([&] {
+        core::step([&] {
             QString forenames = cellText(QString::fromLatin1(b->column));
             QString surname = forenames;
             d.forenameBox()->setText(core::Forenames_of(forenames, o));
@@ -196,14 +196,14 @@ void frmGrid::IGI_FMS() {
     for (const IgiRelative& r : kIgiRelatives) {
         const QString nameColumn = QString::fromLatin1(r.name);
         QString name;
-        step([&] { name = cellText(nameColumn); });
+        core::step([&] { name = cellText(nameColumn); });
         if (name.isEmpty()) continue;
-        step([&] { setCellText(nameColumn, nameRewrite(name)); });
+        core::step([&] { setCellText(nameColumn, nameRewrite(name)); });
 
         core::Family d(m_mod, this);
         d.setWindowTitle(QString::fromLatin1(r.caption));
-        step([&] { d.familyBox()->setText(cellText(QString::fromLatin1(r.familyref))); });
-        step([&] { d.personalBox()->setText(cellText(QString::fromLatin1(r.personalref))); });
+        core::step([&] { d.familyBox()->setText(cellText(QString::fromLatin1(r.familyref))); });
+        core::step([&] { d.personalBox()->setText(cellText(QString::fromLatin1(r.personalref))); });
         QString forenames = name;
         QString surname = name;
         d.forenameBox()->setText(core::Forenames_of(forenames, o));
@@ -211,9 +211,9 @@ void frmGrid::IGI_FMS() {
 
         d.exec();
 
-        step([&] { setCellText(QString::fromLatin1(r.familyref), d.familyBox()->text()); });
-        step([&] { setCellText(QString::fromLatin1(r.personalref), d.personalBox()->text()); });
-        step([&] { setCellText(nameColumn, d.forenameBox()->text() + QLatin1Char(' ') + d.surnameBox()->text()); });
+        core::step([&] { setCellText(QString::fromLatin1(r.familyref), d.familyBox()->text()); });
+        core::step([&] { setCellText(QString::fromLatin1(r.personalref), d.personalBox()->text()); });
+        core::step([&] { setCellText(nameColumn, d.forenameBox()->text() + QLatin1Char(' ') + d.surnameBox()->text()); });
     }
 }
 
@@ -224,7 +224,7 @@ void frmGrid::Setup_Links() {
     // A column the layout lacks leaves its value empty.
     const auto cell = [&](const char* columnName) {
         QString text;
-        step([&] { text = cellText(QString::fromLatin1(columnName)); });
+        core::step([&] { text = cellText(QString::fromLatin1(columnName)); });
         return text;
     };
     l.Link_caption = m_type.Mainsource;
@@ -232,7 +232,7 @@ void frmGrid::Setup_Links() {
     l.Link_place = cell(columnFor(kPlaceColumns, code, "Regdistrict"));
     l.Link_county = cell("County");
     l.Link_relative = cell("Relative");
-    step([&] { l.Link_key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value().toInt(); });
+    core::step([&] { l.Link_key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value().toInt(); });
     l.Link_formcode = code;
     const char* sourceColumn = columnFor(kSourceTypeColumns, code, nullptr);
     l.Link_sourcetype = sourceColumn ? cell(sourceColumn) : m_type.Description;

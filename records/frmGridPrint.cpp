@@ -2,7 +2,7 @@
 // Report, Print Form), Edit's Multiple Update and File's Addon.
 
 #include "records/frmGrid.h"
-#include "records/Steps.h"
+#include "core/Steps.h"
 
 #include "core/Messages.h"
 #include "core/Printrec.h"
@@ -159,12 +159,12 @@ void frmGrid::Menprintform_Click() { core::Ask_print_form(this); }
 void frmGrid::Menmultiupdate_Click() {
     m_mod.Query_database = m_Data1->DatabaseName();
     m_mod.Query_table = m_type.Tb;
-    step([&] {
+    core::step([&] {
         core::Updateit dialog(m_mod, this);
         dialog.exec();
     });
     if (m_mod.Data_changed != 0) {
-        step([&] { m_Data1->Refresh(); });
+        core::step([&] { m_Data1->Refresh(); });
         Check_index();
     }
     m_mod.Data_changed = 0;

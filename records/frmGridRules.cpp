@@ -3,7 +3,7 @@
 // read are in RuleTables.cpp.
 
 #include "records/frmGrid.h"
-#include "records/Steps.h"
+#include "core/Steps.h"
 
 #include "core/Messages.h"
 #include "core/NameBoxes.h"
@@ -52,33 +52,33 @@ QString frmGrid::nameRewrite(const QString& text) const {
 
 void frmGrid::Grid_BeforeColUpdate(int colIndex, const QVariant&, bool&) {
     grid::Column* c = nullptr;
-    step([&] { c = &m_Grid->Columns(colIndex); });
+    core::step([&] { c = &m_Grid->Columns(colIndex); });
     if (!c) return;
     const QString field = c->DataField();
-    step([&] { setColumnText(*c, core::trimBlanks(c->Text())); });
+    core::step([&] { setColumnText(*c, core::trimBlanks(c->Text())); });
     if (field == QLatin1String("Quarter")) {
-        step([&] {
+        core::step([&] {
             const QString quarter = quarterNumber(c->Text());
             if (!quarter.isEmpty()) setColumnText(*c, quarter);
         });
     } else if (isYesNoField(field) && c->fieldType() == dao::dbBoolean) {
         // A Yes/No field takes the yes texts here, before the grid reads the text as a Yes/No
         // value (it would refuse "Y"); afterwards its cell shows True or False.
-        step([&] {
+        core::step([&] {
             const QString t = c->Text();
             const bool yes = isYesText(t) || t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
                              t == QLatin1String("-1") || t == QLatin1String("1");
             setColumnText(*c, yes ? QStringLiteral("True") : QStringLiteral("False"));
         });
     } else if (field == QLatin1String("Ageformale")) {
-        step([&] { setCellText(QStringLiteral("Ageforfemale"), QString()); });
+        core::step([&] { setCellText(QStringLiteral("Ageforfemale"), QString()); });
     } else if (field == QLatin1String("Ageforfemale")) {
-        step([&] { setCellText(QStringLiteral("Ageformale"), QString()); });
+        core::step([&] { setCellText(QStringLiteral("Ageformale"), QString()); });
     }
 }
 
 void frmGrid::Grid_AfterColUpdate(int colIndex) {
-    step([&] {
+    core::step([&] {
         grid::Column& c = m_Grid->Columns(colIndex);
         if (c.DataWidth() != 20) return;   // not a free-format date
         m_Alldates->setIndate(c.Text());
@@ -93,7 +93,7 @@ void frmGrid::Grid_AfterColUpdate(int colIndex) {
 
 void frmGrid::Grid_AfterColEdit(int colIndex) {
     grid::Column* edited = nullptr;
-    step([&] { edited = &m_Grid->Columns(colIndex); });
+    core::step([&] { edited = &m_Grid->Columns(colIndex); });
     if (!edited) return;
     grid::Column& c = *edited;
     const QString field = c.DataField();
@@ -110,14 +110,14 @@ void frmGrid::Grid_AfterColEdit(int colIndex) {
         core::Report_error(core::ErrorInfo::from(e), QStringLiteral("Grid_AfterColEdit"), field);
         return;
     }
-    if (const FixedChoices* choices = fixedChoices(field)) step([&] { setColumnText(c, applyChoices(*choices, c.Text())); });
+    if (const FixedChoices* choices = fixedChoices(field)) core::step([&] { setColumnText(c, applyChoices(*choices, c.Text())); });
     if ((m_type.Code == QLatin1String("VF") || m_type.Code == QLatin1String("VG")) && field == QLatin1String("Dates")) return;
     if (c.DataWidth() != 20) return;
-    step([&] {
+    core::step([&] {
         QString text = c.Text();
         setColumnText(c, m_Alldates->FormatDate(text));
     });
-    step([&] {
+    core::step([&] {
         if (grid::Column* shadow = column(QStringLiteral("User") + field)) {
             const QVariant date = core::Full_date_value(c.Text(), *m_Alldates);
             if (shadow->Value() != date) shadow->setValue(date);
@@ -199,13 +199,13 @@ void frmGrid::applyIgiRelatives() {
 
 void frmGrid::Grid_OnAddNew() {
     if (m_Grid->AddNewMode() != grid::addNewPending) return;
-    step([&] { m_Grid->Columns(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey()); });
+    core::step([&] { m_Grid->Columns(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey()); });
 }
 
 void frmGrid::Grid_BeforeInsert(bool&) { Adding_record = -1; }
 
 void frmGrid::Grid_BeforeUpdate(bool&) {
-    step([&] {
+    core::step([&] {
         grid::Column& key = m_Grid->Columns(QStringLiteral("Uniquekey"));
         QVariant value = key.Value();
         if (!value.isNull() && value.typeId() == QMetaType::QString && value.toString().isEmpty())
@@ -214,7 +214,7 @@ void frmGrid::Grid_BeforeUpdate(bool&) {
     });
     if (Defaults_apply == -1) {
         for (int i = 0; i < m_Grid->Columns().Count(); ++i) {
-            step([&] {
+            core::step([&] {
                 grid::Column& c = m_Grid->Columns(i);
                 if (!c.Text().isEmpty()) return;
                 c.setText(c.DefaultValue());
@@ -223,13 +223,13 @@ void frmGrid::Grid_BeforeUpdate(bool&) {
         }
     }
     const QString census = censusYear(m_type.Code);
-    if (!census.isEmpty()) step([&] { setCellText(kYear, census); });
-    step([&] {
+    if (!census.isEmpty()) core::step([&] { setCellText(kYear, census); });
+    core::step([&] {
         if (cellText(kYear).isEmpty()) Get_year();
     });
     applyBirthYears();
     for (const char* name : {"CalculatedBirthYear", "CalculatedBirthYear1"}) {
-        step([&] {
+        core::step([&] {
             grid::Column& c = m_Grid->Columns(QString::fromLatin1(name));
             const QVariant v = c.Value();
             if (v.isNull() || !core::isNumeric(v.toString())) c.setValue(0);
@@ -239,7 +239,7 @@ void frmGrid::Grid_BeforeUpdate(bool&) {
 
 void frmGrid::applyBirthYears() {
     bool hasDateofbirth = false;
-    step([&] { hasDateofbirth = !core::trimBlanks(cellText(QStringLiteral("Dateofbirth"))).isEmpty(); });
+    core::step([&] { hasDateofbirth = !core::trimBlanks(cellText(QStringLiteral("Dateofbirth"))).isEmpty(); });
     const QList<BirthYearPass> passes = birthYearPasses(m_type.Code, hasDateofbirth);
     if (passes.isEmpty()) return;
     core::cby& d = *m_Alldates;
@@ -251,7 +251,7 @@ void frmGrid::applyBirthYears() {
     auto input = [&](const char* name, const std::function<void(const QVariant&)>& set) {
         if (!name) return;
         const QString n = QString::fromLatin1(name);
-        step([&] { set(n.startsWith(QLatin1Char('=')) ? n.mid(1) : cellText(n)); });
+        core::step([&] { set(n.startsWith(QLatin1Char('=')) ? n.mid(1) : cellText(n)); });
     };
     for (const BirthYearPass& pass : passes) {
         input(pass.age, [&](const QVariant& v) { d.setAge(v); });
@@ -260,15 +260,15 @@ void frmGrid::applyBirthYears() {
         input(pass.alternateage, [&](const QVariant& v) { d.setAlternateage(v); });
         // A birth year the class gives up on part way is 0, never the last record's year.
         d.setOutyear(0);
-        step([&] { d.Birthyear(); });
-        step([&] { setCellText(QString::fromLatin1(pass.result), d.Outyear().toString()); });
+        core::step([&] { d.Birthyear(); });
+        core::step([&] { setCellText(QString::fromLatin1(pass.result), d.Outyear().toString()); });
     }
 }
 
 void frmGrid::Get_year() {
     const YearSource* source = yearSource(m_type.Code);
     if (!source) return;
-    step([&] {
+    core::step([&] {
         m_Alldates->setIndate(cellText(QString::fromLatin1(source->indate)));
         m_Alldates->setAlternatedate(source->alternatedate ? cellText(QString::fromLatin1(source->alternatedate)) : QString());
         setCellText(kYear, m_Alldates->EventYear());
@@ -276,17 +276,17 @@ void frmGrid::Get_year() {
 }
 
 void frmGrid::Grid_AfterUpdate() {
-    step([&] {
+    core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
         rs->setBookmark(rs->LastModified());
     });
-    step([&] { Do_masterindex(); });
+    core::step([&] { Do_masterindex(); });
     m_Grid->setFocus();
 }
 
 void frmGrid::Grid_AfterInsert() {
     Adding_record = 0;
-    step([&] {
+    core::step([&] {
         for (int i = 0; i < m_Grid->Columns().Count(); ++i) {
             const grid::Column& c = m_Grid->Columns(i);
             if (c.Visible() && c.AllowFocus() && !c.Locked()) {
@@ -295,7 +295,7 @@ void frmGrid::Grid_AfterInsert() {
             }
         }
     });
-    step([&] { m_Grid->MoveNext(); });
+    core::step([&] { m_Grid->MoveNext(); });
     // The pointer is put back once the grid's write is over, never from inside it.
     QMetaObject::invokeMethod(this, [] { core::Reset_pointer(); }, Qt::QueuedConnection);
     m_Grid->setFocus();

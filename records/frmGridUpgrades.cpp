@@ -2,7 +2,7 @@
 // table of this one, run by the load for the record types whose tables gained fields.
 
 #include "records/frmGrid.h"
-#include "records/Steps.h"
+#include "core/Steps.h"
 
 #include "core/Messages.h"
 #include "dao/Database.h"
@@ -119,9 +119,9 @@ void frmGrid::Update_234_2() {
 
 void frmGrid::Update_251_1() {
     bool on = true;
-    step([&] { on = m_Grid->Columns(QStringLiteral("Note")).Button(); });
+    core::step([&] { on = m_Grid->Columns(QStringLiteral("Note")).Button(); });
     if (on) return;
-    step([&] { m_Grid->Columns(QStringLiteral("Note")).setButton(true); });
+    core::step([&] { m_Grid->Columns(QStringLiteral("Note")).setButton(true); });
     Menlaysave_Click();
 }
 
@@ -163,8 +163,8 @@ void frmGrid::convertParentNames(bool withSpouse) {
     for (int p = 0; p < persons; ++p) {
         const ParentNames& person = kParents[p];
         int position = -1;
-        step([&] { position = m_Grid->Columns(QString::fromLatin1(person.oldCaption)).Order(); });
-        step([&] {
+        core::step([&] { position = m_Grid->Columns(QString::fromLatin1(person.oldCaption)).Order(); });
+        core::step([&] {
             grid::Column& full = addColumn(QString::fromLatin1(person.nameField), QString::fromLatin1(person.nameCaption), 100);
             full.setAllowFocus(true);
             full.setLocked(false);
@@ -172,14 +172,14 @@ void frmGrid::convertParentNames(bool withSpouse) {
             if (position >= 0) full.setOrder(position);
             full.setWidth(full.Width() * 3 / 2);
         });
-        step([&] {
+        core::step([&] {
             grid::Column& surname =
                 addColumn(QString::fromLatin1(person.surnameField), QString::fromLatin1(person.surnameCaption), 50);
             surname.setVisible(false);
             surname.setAllowFocus(false);
             surname.setLocked(true);
         });
-        step([&] { m_Grid->Columns(QString::fromLatin1(person.oldCaption)).setVisible(false); });
+        core::step([&] { m_Grid->Columns(QString::fromLatin1(person.oldCaption)).setVisible(false); });
     }
     Menlaysave_Click();
     try {

@@ -1,11 +1,11 @@
 #pragma once
-// Procedures of the record windows whose steps are skipped when they fail: each step runs inside
+// Procedures of the windows whose steps are skipped when they fail: each step runs inside
 // step(), and a failure (a column the record type lacks, a record that cannot be read) leaves that
 // step undone while the procedure goes on with the next.
 
 #include <exception>
 
-namespace records {
+namespace core {
 
 template <typename F>
 void step(F&& f) {
@@ -16,4 +16,4 @@ void step(F&& f) {
     }
 }
 
-}  // namespace records
+}  // namespace core
