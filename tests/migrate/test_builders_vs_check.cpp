@@ -70,8 +70,8 @@ struct Case {
 // this window and are not compared here.
 TEST_F(BuildersVsCheckTest, TheSameRecordGetsTheSameEntries) {
     // Records as each program leaves them stored: a census record with its census year and birth
-    // year, a deaths index with the birth year its age gives (the check's save rules would set both), a
-    // marriages index and a births index with the names that the copy's fix-ups split.
+    // year, a deaths index with the birth year its age gives (the check's save rules would set
+    // both), a marriages index and a births index with the names that the copy's fix-ups split.
     const std::vector<Case> cases = {
         // The migration aid gives the child of a births index birth year 0; the window the record's year.
         {"births index", "CX",
