@@ -330,7 +330,6 @@ const std::vector<Builder>& builders() {
                       [&] {
                           Person p = wholeNameOf("Mother", "Mother", "Mothername", field("MotherFamilyref"),
                                              field("MotherPersonalref"), townparish);
-                          p.maidenname = text("");   // no maiden name unless her rule gives one
                           p.rule = igiMother;
                           return p;
                       }(),

@@ -132,7 +132,9 @@ TEST_F(BuildersVsCheckTest, TheSameRecordGetsTheSameEntries) {
           " / Burial|Ward|Ann| |34|0|Bath|||Cousin|1881|SOM|7|Burial|PY"}},
         // The IGI source text: the title alone for the migration aid, the title and the kind of
         // record for the window. The principal's role: "Christening" or "Spouse" for the migration
-        // aid, the window's role of the kind ("Child" for a christening).
+        // aid, the window's role of the kind ("Child" for a christening). A mother without a maiden
+        // name of her own: a blank from the migration aid, as for every other person it writes (an
+        // empty text could be refused by the index and lose her entry); the window writes none.
         {"IGI christening, parents of two surnames", "IG",
          {{"Surname", "Dean"}, {"Forename", "Abel"}, {"Type", "C"}, {"Townparish", "Wells"},
           {"Fathername", "John Dean"}, {"Mothername", "Sarah Cole"}},
@@ -151,7 +153,7 @@ TEST_F(BuildersVsCheckTest, TheSameRecordGetsTheSameEntries) {
           " / Father|DEAN|John| | |0|Wells|||Cousin|1881|SOM|7|IGI Marriage|IG",
           "Forename: Spouse|Dean|Abel| | |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
           " / Spouse|Dean|Abel| | |0|Wells|||Cousin|1881|SOM|7|IGI Marriage|IG",
-          "Mother: Mother|DEAN|Sarah|| |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
+          "Mother: Mother|DEAN|Sarah| | |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
           " / Mother|DEAN|Sarah|| |0|Wells|||Cousin|1881|SOM|7|IGI Marriage|IG",
           "Spouse: Spouse|HILL|Ann| | |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
           " / Spouse|HILL|Ann| | |0|Wells|||Cousin|1881|SOM|7|IGI Marriage|IG"}},
