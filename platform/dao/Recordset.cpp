@@ -119,6 +119,11 @@ struct Block {
 };
 
 struct RecordsetData {
+    // An open that fails after its keyset was put on the connection's unread list (a condition
+    // that fails on a row) leaves no entry behind for the next change to read.
+    ~RecordsetData() {
+        if (db && db->connection) db->connection->removeUnreadKeyset(this);
+    }
     std::shared_ptr<DatabaseState> db;
     RecordsetSource source;
     int type = dbOpenDynaset;

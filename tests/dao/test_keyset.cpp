@@ -308,15 +308,19 @@ protected:
         db.reset();
     }
 
-    // Rows given by their row ids; Uniquekey numbers them in the order they were written.
-    void seed(const std::vector<qint64>& rowids) {
-        bench::RawDatabase raw(file("Ruravar.mdb"));
-        raw.exec(QStringLiteral("BEGIN"));
-        raw.insertRows(QStringLiteral("INSERT INTO MasterIndex (rowid, Uniquekey, Surname, Tag) VALUES (?1, ?2, ?3, 'Forename')"),
-                       static_cast<int>(rowids.size()), [&](int i, QVariantList& v) {
-                           v << rowids[static_cast<size_t>(i)] << i << QStringLiteral("S%1").arg((i * 7919) % 1000, 4, 10, QLatin1Char('0'));
-                       });
-        raw.exec(QStringLiteral("COMMIT"));
+    // The table emptied and filled with rows of the given row ids (Uniquekey numbers them in the
+    // order they were written), then the database opened again.
+    void reseed(const std::vector<qint64>& rowids) {
+        db.reset();
+        {
+            bench::RawDatabase raw(file("Ruravar.mdb"));
+            raw.exec(QStringLiteral("BEGIN"));
+            raw.exec(QStringLiteral("DELETE FROM MasterIndex"));
+            raw.insertRows(QStringLiteral("INSERT INTO MasterIndex (rowid, Uniquekey, Tag) VALUES (?1, ?2, 'Forename')"),
+                           static_cast<int>(rowids.size()), [&](int i, QVariantList& v) { v << rowids[static_cast<size_t>(i)] << i; });
+            raw.exec(QStringLiteral("COMMIT"));
+        }
+        db = dao::OpenDatabase(file("Ruravar.mdb"));
     }
     std::vector<qint64> expected(const QString& rawSql) {
         bench::RawDatabase raw(file("Ruravar.mdb"));
@@ -369,10 +373,7 @@ TEST_F(WholeKeysetTest, TheLastRowAndTheCountAreRightHoweverTheIdsLie) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db.reset();
-        { bench::RawDatabase(file("Ruravar.mdb")).exec(QStringLiteral("DELETE FROM MasterIndex")); }
-        seed(c.rowids);
-        db = dao::OpenDatabase(file("Ruravar.mdb"));
+        reseed(c.rowids);
         for (const auto& s : sources) {
             SCOPED_TRACE(s.name);
             const std::vector<qint64> keys = expected(s.rawSql);
@@ -413,10 +414,7 @@ TEST_F(WholeKeysetTest, RowsAddedAndDeletedHereAfterTheWholeKeysetWasRead) {
     } cases[] = {{"ids without a gap", run(1, 5)}, {"ids with a gap", {1, 2, 3, 9, 10}}, {"an empty table", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        db.reset();
-        { bench::RawDatabase(file("Ruravar.mdb")).exec(QStringLiteral("DELETE FROM MasterIndex")); }
-        seed(c.rowids);
-        db = dao::OpenDatabase(file("Ruravar.mdb"));
+        reseed(c.rowids);
         auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex"), dao::dbOpenDynaset);
         const long n = static_cast<long>(c.rowids.size());
         EXPECT_EQ(rs->rowCount(), n);
@@ -438,4 +436,18 @@ TEST_F(WholeKeysetTest, RowsAddedAndDeletedHereAfterTheWholeKeysetWasRead) {
             EXPECT_EQ(rs->RecordCount(), n);
         }
     }
+}
+
+TEST_F(WholeKeysetTest, AnOpenThatFailsOnARowLeavesNothingForTheNextChangeToRead) {
+    db = dao::OpenDatabase(file("Ruravar.mdb"));
+    db->Execute(QStringLiteral("Create Table Notes (Id Long, Seen DateTime)"));
+    db->Execute(QStringLiteral("Insert Into Notes Values (1, #5/12/1990#)"));
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Select * from Notes where Seen = 'hello'")); }), 3464);
+        // Each change first reads the keysets still waiting; the failed one must not be among them.
+        db->Execute(QStringLiteral("Insert Into Notes Values (%1, Null)").arg(i + 2));
+    }
+    auto rs = db->OpenRecordset(QStringLiteral("Select * from Notes"), dao::dbOpenDynaset);
+    EXPECT_EQ(rs->rowCount(), 21);
 }
