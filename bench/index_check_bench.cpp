@@ -151,6 +151,6 @@ void BM_RawSqliteTwin(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_IndexCheckNoValidation)->Arg(2'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndexCheckWithValidation)->Arg(2'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSqliteTwin)->Arg(2'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexCheckNoValidation)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexCheckWithValidation)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteTwin)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
