@@ -39,7 +39,7 @@ void setFields(dao::Recordset& rs, const MasterEntry& e) {
     static int at[std::size(names)] = {};
     dao::Fields& fields = rs.Fields();
     for (size_t i = 0; i < std::size(names); ++i) {
-        if (at[i] >= fields.Count() || fields.Item(at[i]).Name() != names[i]) at[i] = fields.indexOf(names[i]);
+        if (at[i] < 0 || at[i] >= fields.Count() || fields.Item(at[i]).Name() != names[i]) at[i] = fields.indexOf(names[i]);
         fields.Item(at[i]) = values[i];   // a field the table lacks raises there, as by name
     }
 }
