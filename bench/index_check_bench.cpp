@@ -4,7 +4,8 @@
 // with SQLite's C API: for each record it reads the row, writes it back with its census year and
 // birth year, looks its person up in the master index by key and tag, and adds or updates the
 // entry, with prepared statements in one transaction per database.
-// Each benchmark runs once on a data folder of its own, generated before the clock starts.
+// Each benchmark runs once on a data folder of its own, generated before the clock starts and
+// removed afterwards. A census record names one person, so each record gives one entry.
 
 #include "BenchSupport.h"
 #include "RawSqliteTwin.h"
@@ -40,6 +41,7 @@ QApplication& app() {
 // master index holding kOtherEntries entries of other records.
 QString makeFolder(const QString& name, int rows) {
     const QString folder = bench::scratchFolder() + name + QString::number(rows) + QLatin1Char('/');
+    QDir(folder).removeRecursively();   // a repetition starts afresh
     QDir().mkpath(folder);
     QString error;
     if (!basemaker::makeFixtureDataFolder(folder, &error)) qFatal("%s", qPrintable(error));
@@ -95,6 +97,7 @@ void runCheck(benchmark::State& state, bool validation) {
     if (censusEntries(folder) != rows) state.SkipWithError("not every record got its entry");
     state.counters["records_per_s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+    QDir(folder).removeRecursively();
 }
 
 void BM_IndexCheckNoValidation(benchmark::State& state) { runCheck(state, false); }
@@ -147,10 +150,11 @@ void BM_RawSqliteTwin(benchmark::State& state) {
     if (censusEntries(folder) != rows) state.SkipWithError("not every record got its entry");
     state.counters["records_per_s"] = benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+    QDir(folder).removeRecursively();
 }
 
 }  // namespace
 
-BENCHMARK(BM_IndexCheckNoValidation)->Arg(2'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IndexCheckWithValidation)->Arg(2'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSqliteTwin)->Arg(2'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexCheckNoValidation)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexCheckWithValidation)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteTwin)->Arg(2'000)->Arg(20'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,8 @@
 #include "dao/Database.h"
 #include "ui/Dialogs.h"
 
+#include <iterator>
+
 namespace core {
 
 namespace {
@@ -25,22 +27,21 @@ void refuse(const char* title) {
 }
 
 void setFields(dao::Recordset& rs, const MasterEntry& e) {
-    rs.Fields(QStringLiteral("Familyref")) = e.Familyref;
-    rs.Fields(QStringLiteral("Personalref")) = e.Personalref;
-    rs.Fields(QStringLiteral("Surname")) = e.Surname;
-    rs.Fields(QStringLiteral("Forename")) = e.Forename;
-    rs.Fields(QStringLiteral("Maidenname")) = e.Maidenname;
-    rs.Fields(QStringLiteral("Age")) = e.Age;
-    rs.Fields(QStringLiteral("Participant")) = e.Participant;
-    rs.Fields(QStringLiteral("Year")) = e.Year;
-    rs.Fields(QStringLiteral("CalculatedBirthYear")) = e.CalculatedBirthYear;
-    rs.Fields(QStringLiteral("Place")) = e.Place;
-    rs.Fields(QStringLiteral("County")) = e.County;
-    rs.Fields(QStringLiteral("Relative")) = e.Relative;
-    rs.Fields(QStringLiteral("Uniquekey")) = e.Uniquekey;
-    rs.Fields(QStringLiteral("Tag")) = e.Tag;
-    rs.Fields(QStringLiteral("Sourcetype")) = e.Sourcetype;
-    rs.Fields(QStringLiteral("Formcode")) = e.Formcode;
+    static const QString names[] = {
+        QStringLiteral("Familyref"), QStringLiteral("Personalref"), QStringLiteral("Surname"), QStringLiteral("Forename"),
+        QStringLiteral("Maidenname"), QStringLiteral("Age"), QStringLiteral("Participant"), QStringLiteral("Year"),
+        QStringLiteral("CalculatedBirthYear"), QStringLiteral("Place"), QStringLiteral("County"), QStringLiteral("Relative"),
+        QStringLiteral("Uniquekey"), QStringLiteral("Tag"), QStringLiteral("Sourcetype"), QStringLiteral("Formcode")};
+    const QVariant values[] = {e.Familyref, e.Personalref, e.Surname, e.Forename, e.Maidenname, e.Age,
+                               e.Participant, e.Year, e.CalculatedBirthYear, e.Place, e.County, e.Relative,
+                               e.Uniquekey, e.Tag, e.Sourcetype, e.Formcode};
+    // Where each field stood the last time; looked up by name again when another field stands there.
+    static int at[std::size(names)] = {};
+    dao::Fields& fields = rs.Fields();
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (at[i] < 0 || at[i] >= fields.Count() || fields.Item(at[i]).Name() != names[i]) at[i] = fields.indexOf(names[i]);
+        fields.Item(at[i]) = values[i];   // a field the table lacks raises there, as by name
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "dao/DaoError.h"
 #include "dao/Format.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -181,7 +182,9 @@ std::optional<QDate> readDayMonthYear(const QString& text) {
 }
 
 QString formatDateParts(const QDate& date, const QString& pattern) {
-    return dao::formatDate(QDateTime(date, QTime(0, 0)), pattern);
+    // Only the date and time of day are written out: a date-time in UTC gives the same text
+    // without a look at the local time zone for every date formatted.
+    return dao::formatDate(QDateTime(date, QTime(0, 0), Qt::UTC), pattern);
 }
 
 cby::cby()
@@ -205,7 +208,18 @@ void cby::setOptdatedelim(const QString& value) {
     m_Optdatedelim = (value == QLatin1String("/") || value == QLatin1String(" ")) ? value : QStringLiteral(" ");
 }
 
-QDate cby::today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
+QDate cby::today() const {
+    if (m_today.isValid()) return m_today;
+    // The local date reads the time zone each time; a date completed many times a second (a
+    // walk over every record) takes it again at most once a second.
+    static QElapsedTimer sinceRead;
+    static QDate read;
+    if (!sinceRead.isValid() || sinceRead.elapsed() >= 1000) {
+        read = QDate::currentDate();
+        sinceRead.start();
+    }
+    return read;
+}
 
 void cby::raiseErrors(int code, const QString& description) {
     if (m_errors) m_errors(code, description);

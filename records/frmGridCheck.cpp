@@ -35,11 +35,24 @@ namespace {
 
 // Lets pending events run, as often as the window needs to stay responsive: repainting the grid
 // for every record would cost more than writing it. An Abort click waits at most one interval.
-void pumpEvents() {
+// The grid paints only here, showing the record the walk has reached; between pumps its moves
+// from row to row neither scroll nor repaint it.
+void pumpEvents(QWidget* grid) {
     static QElapsedTimer sinceLast;
     if (sinceLast.isValid() && sinceLast.elapsed() < 50) return;
+    grid->setUpdatesEnabled(true);
     QApplication::processEvents();
+    grid->setUpdatesEnabled(false);
     sinceLast.start();
+}
+
+// Shows a box over the grid with the grid painting meanwhile, during a walk as outside one.
+template <class Box>
+void showingGrid(QWidget* grid, Box&& box) {
+    const bool painting = grid->updatesEnabled();
+    grid->setUpdatesEnabled(true);
+    core::AtScopeEnd restore([&] { grid->setUpdatesEnabled(painting); });
+    box();
 }
 
 // A whole-name column that is empty: its rule would empty the forename and surname columns it
@@ -122,7 +135,8 @@ void frmGrid::CMDabort_Click() { m_mod.Abort_flag = -1; }
 
 // True when the user confirmed an Abort; the flag is cleared either way.
 bool frmGrid::abortConfirmed() {
-    const bool stop = m_mod.Abort_flag == -1 && core::Ask_sure() == ui::Answer::Yes;
+    bool stop = false;
+    if (m_mod.Abort_flag == -1) showingGrid(m_Grid, [&] { stop = core::Ask_sure() == ui::Answer::Yes; });
     m_mod.Abort_flag = 0;
     return stop;
 }
@@ -143,6 +157,8 @@ void frmGrid::Check_index() {
     m_mod.Abort_flag = 0;
     core::Set_hourglass();
     m_cmdAbort->setVisible(true);
+    m_Grid->setUpdatesEnabled(false);
+    core::AtScopeEnd painting([this] { m_Grid->setUpdatesEnabled(true); });
     // One transaction over the walk, committed at its end (an Abort included): the records and
     // entries are written together rather than one disk flush each, and a failure that ends the
     // check early leaves the files as they were.
@@ -166,7 +182,7 @@ void frmGrid::Check_index() {
                 placed = true;
             });
             if (placed) Recalculate_fields();   // a row gone meanwhile is passed over
-            pumpEvents();
+            pumpEvents(m_Grid);
             if (abortConfirmed()) break;
         }
         core::step([&] { m_Grid->ReBind(); });
@@ -175,16 +191,16 @@ void frmGrid::Check_index() {
         bool atEnd = true;
         core::step([&] { atEnd = rs->isEOF(); });
         while (!atEnd) {
-            pumpEvents();
+            pumpEvents(m_Grid);
             Recalculate_fields();
-            pumpEvents();
+            pumpEvents(m_Grid);
             // A move that fails ends the walk rather than writing the same record for ever.
             atEnd = true;
             core::step([&] {
                 rs->MoveNext();
                 atEnd = rs->isEOF();
             });
-            pumpEvents();
+            pumpEvents(m_Grid);
             if (abortConfirmed()) break;
         }
     }
@@ -234,7 +250,9 @@ void frmGrid::Recalculate_fields() {
         m_mod.Suppress_grid_error = 0;
     } catch (const std::exception& e) {
         m_mod.Suppress_grid_error = 0;
-        core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Index Check Error"), ui::vbInformation);
+        showingGrid(m_Grid, [&] {
+            core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Index Check Error"), ui::vbInformation);
+        });
         // The stored values come back into the grid and the record's changes are dropped.
         core::step([&] { m_Grid->setDataChanged(false); });
         core::step([&] {

@@ -229,17 +229,19 @@ void frmGrid::Grid_BeforeUpdate(bool&) {
     });
     applyBirthYears();
     for (const char* name : {"CalculatedBirthYear", "CalculatedBirthYear1"}) {
+        grid::Column* c = column(QString::fromLatin1(name));   // most types have one of the two
+        if (!c) continue;
         core::step([&] {
-            grid::Column& c = m_Grid->Columns(QString::fromLatin1(name));
-            const QVariant v = c.Value();
-            if (v.isNull() || !core::isNumeric(v.toString())) c.setValue(0);
+            const QVariant v = c->Value();
+            if (v.isNull() || !core::isNumeric(v.toString())) c->setValue(0);
         });
     }
 }
 
 void frmGrid::applyBirthYears() {
     bool hasDateofbirth = false;
-    core::step([&] { hasDateofbirth = !core::trimBlanks(cellText(QStringLiteral("Dateofbirth"))).isEmpty(); });
+    if (const grid::Column* c = column(QStringLiteral("Dateofbirth")))
+        core::step([&] { hasDateofbirth = !core::trimBlanks(c->Text()).isEmpty(); });
     const QList<BirthYearPass> passes = birthYearPasses(m_type.Code, hasDateofbirth);
     if (passes.isEmpty()) return;
     core::cby& d = *m_Alldates;

@@ -131,7 +131,24 @@ Field& Fields::Item(const QString& name) const {
     return Item(at);
 }
 
-int Fields::indexOf(const QString& name) const { return m_byName.value(name.toLower(), -1); }
+namespace {
+
+// A name lowered as toLower() does, without its Unicode tables for a name of plain ASCII letters,
+// as field names nearly always are: records are read field by field by name.
+QString lowerName(const QString& name) {
+    QString key(name.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) return name.toLower();
+        *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return key;
+}
+
+}  // namespace
+
+int Fields::indexOf(const QString& name) const { return m_byName.value(lowerName(name), -1); }
 
 void Fields::Append(std::unique_ptr<Field> field) {
     if (!field) throw makeError(3001, m_source);

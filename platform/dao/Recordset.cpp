@@ -228,8 +228,15 @@ struct RecordsetData {
     QString lastInsertSql;
     // The stored values of the edited row's columns as Edit read them: Update writes only while the
     // row still holds them, so a change made meanwhile by another program is never overwritten.
-    QStringList baseColumns;
+    QStringList baseColumns;        // qualified, as the query reads them
+    QStringList baseNames;          // as UPDATE names them
+    std::vector<int> baseOfField;   // per field: its column's place in baseColumns, -1 for none
+    QString editSql;
     QVariantList editedFrom;
+    // The last UPDATE text built and the fields it writes; the check alone for an edit that changed nothing.
+    std::vector<bool> lastUpdateFields;
+    QString lastUpdateSql;
+    QString unchangedSql;
 
     // Reads the record to edit, its fields and its stored columns in one statement.
     bool readForEdit(qint64 key) {
@@ -239,10 +246,20 @@ struct RecordsetData {
             if (!info) throw makeError(3078, kSource, {baseTable});
             QString qualifier = rowidSql;
             qualifier.chop(static_cast<int>(qstrlen(".rowid")));
-            for (const ColumnInfo& ci : info->columns) baseColumns << qualifier + QLatin1Char('.') + quoteIdentifier(ci.name);
+            for (const ColumnInfo& ci : info->columns) {
+                baseColumns << qualifier + QLatin1Char('.') + quoteIdentifier(ci.name);
+                baseNames << quoteIdentifier(ci.name);
+            }
+            baseOfField.clear();
+            for (const FieldMeta& m : meta) {
+                int at = -1;
+                for (size_t k = 0; k < info->columns.size() && at < 0 && !m.baseColumn.isEmpty(); ++k)
+                    if (info->columns[k].name.compare(m.baseColumn, Qt::CaseInsensitive) == 0) at = static_cast<int>(k);
+                baseOfField.push_back(at);
+            }
+            editSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1").arg(fetchList, baseColumns.join(QStringLiteral(", ")), fromSql, rowidSql);
         }
-        Stmt s(c, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1").arg(fetchList, baseColumns.join(QStringLiteral(", ")), fromSql, rowidSql),
-               true, ErrorContext::Query, kSource);
+        Stmt s(c, editSql, true, ErrorContext::Query, kSource);
         s.bindInt64(1, key);
         if (!s.step()) return false;
         const int columns = static_cast<int>(meta.size());
@@ -255,6 +272,54 @@ struct RecordsetData {
         editedFrom.clear();
         for (int i = 0; i < baseColumns.size(); ++i) editedFrom << s.value(columns + i, 0);
         return true;
+    }
+
+    // Whether a field set during the edit holds what its column held when Edit read it, in the same
+    // storage class: writing it would change nothing. Anything in doubt counts as changed.
+    bool unchangedSinceEdit(size_t field) const {
+        const int at = field < baseOfField.size() ? baseOfField[field] : -1;
+        if (at < 0 || at >= editedFrom.size()) return false;
+        const QVariant& now = pending[field];
+        const QVariant& before = editedFrom[at];
+        if (now.isNull() || before.isNull()) return now.isNull() && before.isNull();
+        auto integral = [](const QVariant& v) { return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong; };
+        if (integral(now) && integral(before)) return now.toLongLong() == before.toLongLong();
+        if (now.typeId() != before.typeId()) return false;
+        switch (now.typeId()) {
+        case QMetaType::QString: return now.toString() == before.toString();   // binary, case and all
+        case QMetaType::Double: return now.toDouble() == before.toDouble();
+        case QMetaType::QByteArray: return now.toByteArray() == before.toByteArray();
+        default: return false;
+        }
+    }
+
+    // "<column> IS ?n COLLATE BINARY" for every column of the table, numbered from `first`.
+    QString unchangedCondition(int first) const {
+        QStringList unchanged;
+        for (int i = 0; i < baseNames.size(); ++i) unchanged << QStringLiteral("%1 IS ?%2 COLLATE BINARY").arg(baseNames[i]).arg(first + i);
+        return unchanged.join(QStringLiteral(" AND "));
+    }
+    // The UPDATE of the given fields of one row (values ?1.., its row id, then the stored values of
+    // all its columns as Edit read them); the text is kept while the same fields are written.
+    const QString& updateSql(const std::vector<bool>& written) {
+        if (written != lastUpdateFields || lastUpdateSql.isEmpty()) {
+            QStringList sets;
+            for (size_t i = 0; i < written.size(); ++i)
+                if (written[i]) sets << quoteIdentifier(meta[i].baseColumn) + QStringLiteral("=?") + QString::number(sets.size() + 1);
+            const int keyMark = static_cast<int>(sets.size()) + 1;
+            lastUpdateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 AND %4")
+                                .arg(quoteIdentifier(baseTable), sets.join(QLatin1Char(',')))
+                                .arg(keyMark)
+                                .arg(unchangedCondition(keyMark + 1));
+            lastUpdateFields = written;
+        }
+        return lastUpdateSql;
+    }
+    // Whether the row still holds what Edit read, for an edit that writes nothing.
+    const QString& stillUnchangedSql() {
+        if (unchangedSql.isEmpty())
+            unchangedSql = QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?1 AND %2").arg(quoteIdentifier(baseTable), unchangedCondition(2));
+        return unchangedSql;
     }
 
     // Seek.
@@ -725,6 +790,22 @@ struct RecordsetData {
     void forgetCurrent() {
         if (detached) detachedRowRead = false;
         else forget(pos);
+    }
+    // The current row's cached values become those of the edit buffer, as Edit read them.
+    void keepCurrent() {
+        CachedRow* r = nullptr;
+        if (detached) {
+            r = &detachedRow;
+            detachedRowRead = true;
+        } else {
+            for (auto& b : blocks)
+                if (b.first >= 0 && pos >= b.first && pos < b.first + static_cast<long>(b.rows.size()))
+                    r = &b.rows[static_cast<size_t>(pos - b.first)];
+        }
+        if (!r) return;
+        r->missing = false;
+        r->stale = false;
+        r->values = buffer;
     }
 
     // The first read of the keyset: the same text every time the source opens.
@@ -1749,8 +1830,12 @@ void Recordset::Edit() {
         if (!d->hasCurrent()) throw makeError(3021, kSource);
         if (!d->detached && d->isDeleted(d->pos)) throw makeError(3167, kSource);
         d->cancelEdit();
-        d->forgetCurrent();
-        if (!d->readForEdit(d->currentKey())) throw makeError(3167, kSource);
+        if (!d->readForEdit(d->currentKey())) {
+            d->forgetCurrent();
+            throw makeError(3167, kSource);
+        }
+        // The stored values just read stand for the row until it is written.
+        d->keepCurrent();
         d->pending.assign(d->meta.size(), QVariant());
         d->dirty.assign(d->meta.size(), false);
         d->editMode = dbEditInProgress;
@@ -1764,7 +1849,7 @@ void Recordset::Update() {
         if (d->editMode == dbEditNone) throw makeError(3020, kSource);
         QStringList columns;
         QVariantList values;
-        const bool needNames = d->editMode != dbEditAdd || d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty();
+        const bool needNames = d->editMode == dbEditAdd && (d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty());
         for (size_t i = 0; i < d->meta.size(); ++i)
             if (d->dirty[i]) {
                 if (needNames) columns << detail::quoteIdentifier(d->meta[i].baseColumn);
@@ -1792,24 +1877,31 @@ void Recordset::Update() {
             d->lastModifiedKey = d->keys.back();
         } else {
             const qint64 key = d->currentKey();
-            if (!columns.isEmpty()) {
-                QStringList sets, unchanged;
-                for (int i = 0; i < columns.size(); ++i) sets << columns[i] + QStringLiteral("=?") + QString::number(i + 1);
-                const int keyMark = static_cast<int>(columns.size()) + 1;
-                const detail::TableInfo* info = c.table(d->baseTable);
-                if (!info) throw makeError(3078, kSource, {d->baseTable});
-                for (size_t i = 0; i < info->columns.size(); ++i)
-                    unchanged << QStringLiteral("%1 IS ?%2 COLLATE BINARY").arg(detail::quoteIdentifier(info->columns[i].name)).arg(keyMark + 1 + static_cast<int>(i));
-                detail::Stmt s(c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 AND %4")
-                                      .arg(table, sets.join(QLatin1Char(',')))
-                                      .arg(keyMark)
-                                      .arg(unchanged.join(QStringLiteral(" AND "))),
-                               true, detail::ErrorContext::Action, kSource);
-                s.bindAll(values);
+            if (!values.isEmpty()) {
+                // Only the fields whose value differs from what Edit read are written; the row is
+                // still checked whole, so a change another program made meanwhile is refused.
+                std::vector<bool> written(d->meta.size(), false);
+                QVariantList changed;
+                for (size_t i = 0; i < d->meta.size(); ++i)
+                    if (d->dirty[i] && !d->unchangedSinceEdit(i)) {
+                        written[i] = true;
+                        changed << d->pending[i];
+                    }
+                const bool writing = !changed.isEmpty();
+                detail::Stmt s(c, writing ? d->updateSql(written) : d->stillUnchangedSql(), true,
+                               writing ? detail::ErrorContext::Action : detail::ErrorContext::Query, kSource);
+                const int keyMark = static_cast<int>(changed.size()) + 1;
+                s.bindAll(changed);
                 s.bindInt64(keyMark, key);
                 s.bindAll(d->editedFrom, keyMark + 1);
-                s.run();
-                if (c.changes() == 0) {
+                bool done = false;
+                if (writing) {
+                    s.run();
+                    done = c.changes() != 0;
+                } else {
+                    done = s.step();
+                }
+                if (!done) {
                     // Gone, or changed by someone else since Edit read it.
                     detail::Stmt there(c, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(table), true, detail::ErrorContext::Query, kSource);
                     there.bindInt64(1, key);

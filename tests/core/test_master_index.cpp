@@ -3,7 +3,9 @@
 #include "ModuleFixture.h"
 #include "core/MasterIndex.h"
 #include "core/TallosMod.h"
+#include "dao/DaoError.h"
 #include "dao/Database.h"
+#include "dao/Recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -211,4 +213,52 @@ TEST_F(MasterIndexTest, HandMadeEntriesAreFoundWhateverTheCapitalsButNotAcrossAc
     Write_master_entry(mod(), e);
     EXPECT_EQ(entriesOf(600), QStringList{"Élise Marie ÉVRARD/FORENAME/1881"});
     EXPECT_TRUE(dialogs().shown().empty());
+}
+
+// The writer sets the sixteen fields wherever a recordset has them, one recordset after another;
+// a recordset without one of them is refused with the engine's error and its edit dropped.
+TEST_F(MasterIndexTest, StoringSetsEachFieldWhereverTheRecordsetHasIt) {
+    struct Case {
+        const char* source;
+        int error;   // 0: stored
+    };
+    const Case cases[] = {
+        {"MasterIndex", 0},
+        {"Select Uniquekey, Tag, Formcode, Sourcetype, Relative, County, Place, CalculatedBirthYear, Year, "
+         "Participant, Age, Maidenname, Forename, Surname, Personalref, Familyref from MasterIndex", 0},
+        {"Select Surname, Forename, Uniquekey, Tag from MasterIndex", 3265},
+        {"Select * from MasterIndex order by Surname", 0},
+    };
+    std::int32_t key = 900;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        ++key;
+        auto rs = mod().dbMaster->OpenRecordset(QString::fromLatin1(c.source), dao::dbOpenDynaset);
+        MasterEntry e = entry("Ann", "COOK", key);
+        e.Familyref = QStringLiteral("F%1").arg(key);
+        e.County = QStringLiteral("KEN");
+        e.CalculatedBirthYear = 1850;
+        rs->AddNew();
+        int error = 0;
+        try {
+            Store_master_entry(*rs, e);
+        } catch (const dao::DaoError& failure) {
+            error = failure.number;
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(rs->EditMode(), dao::dbEditNone);
+        const QStringList stored =
+            [&] {
+                QStringList out;
+                auto check = mod().dbMaster->OpenRecordset(
+                    QStringLiteral("Select * from MasterIndex where Uniquekey = %1").arg(key), dao::dbOpenSnapshot);
+                for (; !check->isEOF(); check->MoveNext())
+                    out << check->Fields("Forename").Value().toString() + ' ' + check->Fields("Surname").Value().toString() + '/' +
+                               check->Fields("Familyref").Value().toString() + '/' + check->Fields("County").Value().toString() + '/' +
+                               check->Fields("CalculatedBirthYear").Value().toString() + '/' + check->Fields("Tag").Value().toString();
+                return out;
+            }();
+        if (c.error) EXPECT_TRUE(stored.isEmpty());
+        else EXPECT_EQ(stored, QStringList{QStringLiteral("Ann COOK/F%1/KEN/1850/Forename").arg(key)});
+    }
 }

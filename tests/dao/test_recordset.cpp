@@ -4,6 +4,8 @@
 
 #include "dao/Sql.h"
 
+#include "RawSqliteTwin.h"
+
 using daotest::DaoTest;
 using daotest::errorOf;
 
@@ -238,6 +240,60 @@ TEST_F(RecordsetTest, EditUpdateCancelAndEditMode) {
     rs->AddNew();
     EXPECT_EQ(rs->EditMode(), dao::dbEditAdd);
     EXPECT_TRUE(rs->Fields("Surname").isNull());
+}
+
+// An edit writes the columns whose value it changed, however many fields were set: an UPDATE
+// trigger on a column fires only when its column is written.
+TEST_F(RecordsetTest, AnEditWritesOnlyTheFieldsWhoseValueItChanged) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, QVariant>> set;
+        const char* written;   // the columns written, in name order
+        const char* after;     // Surname, Forename, Familyref and the birth year as stored, with their types
+    };
+    const Case cases[] = {
+        {"each field set to what it holds", {{"Surname", "Smith"}, {"Forename", "John"}, {"Uniquekey", 10}, {"CalculatedBirthYear", 0}},
+         "", "text:Smith text:John null: integer:0"},
+        {"a name in other capitals", {{"Surname", "SMITH"}, {"Forename", "John"}}, "Surname", "text:SMITH text:John null: integer:0"},
+        {"a name changed back to Null", {{"Forename", QVariant()}}, "Forename", "text:Smith null: null: integer:0"},
+        {"an empty text where there was Null", {{"Familyref", ""}}, "Familyref", "text:Smith text:John text: integer:0"},
+        {"a number given as its text", {{"CalculatedBirthYear", "0"}}, "", "text:Smith text:John null: integer:0"},
+        {"a number changed", {{"CalculatedBirthYear", 1851}, {"Surname", "Smith"}}, "CalculatedBirthYear",
+         "text:Smith text:John null: integer:1851"},
+    };
+    {
+        bench::RawDatabase raw(file("Ruravar.mdb"));
+        raw.exec(QStringLiteral("CREATE TABLE Written (Field TEXT)"));
+        for (const char* column : {"Surname", "Forename", "Familyref", "Uniquekey", "CalculatedBirthYear"})
+            raw.exec(QStringLiteral("CREATE TRIGGER Written%1 AFTER UPDATE OF %1 ON MasterIndex BEGIN "
+                                    "INSERT INTO Written VALUES ('%1'); END").arg(QString::fromLatin1(column)));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            bench::RawDatabase raw(file("Ruravar.mdb"));
+            raw.exec(QStringLiteral("UPDATE MasterIndex SET Surname = 'Smith', Forename = 'John', Familyref = NULL, "
+                                    "CalculatedBirthYear = 0 WHERE Uniquekey = 10"));
+            raw.exec(QStringLiteral("DELETE FROM Written"));
+        }
+        auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex where Uniquekey = 10"), dao::dbOpenDynaset);
+        rs->Edit();
+        for (const auto& [field, value] : c.set) rs->Fields(QString::fromLatin1(field)) = value;
+        rs->Update();
+        EXPECT_EQ(rs->EditMode(), dao::dbEditNone);
+        bench::RawDatabase raw(file("Ruravar.mdb"));
+        EXPECT_EQ(raw.run(QStringLiteral("SELECT ifnull(group_concat(Field, ','), '') FROM (SELECT Field FROM Written ORDER BY Field)"), {})
+                      .value(0).toString(),
+                  QString::fromLatin1(c.written));
+        EXPECT_EQ(raw.run(QStringLiteral("SELECT typeof(Surname) || ':' || ifnull(Surname, '') || ' ' || typeof(Forename) || ':' || "
+                                         "ifnull(Forename, '') || ' ' || typeof(Familyref) || ':' || ifnull(Familyref, '') || ' ' || "
+                                         "typeof(CalculatedBirthYear) || ':' || CalculatedBirthYear FROM MasterIndex WHERE Uniquekey = 10"),
+                          {})
+                      .value(0).toString(),
+                  QString::fromLatin1(c.after));
+        // What the recordset shows after the write is what is stored.
+        EXPECT_EQ(rs->Fields("Surname").Value().toString(), raw.run(QStringLiteral("SELECT Surname FROM MasterIndex WHERE Uniquekey = 10"), {}).value(0).toString());
+    }
 }
 
 TEST_F(RecordsetTest, DuplicateKeysAreRefused) {

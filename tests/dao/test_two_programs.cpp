@@ -127,16 +127,20 @@ TEST_F(TwoProgramsTest, DrawingKeysAtOnceNeverGivesOneKeyTwice) {
 TEST_F(TwoProgramsTest, AnEditNeverOverwritesWhatAnotherProgramChangedMeanwhile) {
     struct Case {
         const char* name;
+        const char* mine;        // the forename this program sets ("John" is the stored one)
         const char* other;       // what the other program does between Edit and Update
         int error;
         const char* forenameAfter;
     };
     const Case cases[] = {
-        {"changed", "UPDATE MasterIndex SET Forename = 'Other' WHERE Uniquekey = 10", 3197, "Other"},
-        {"changed in capitals only", "UPDATE MasterIndex SET Surname = 'SMITH' WHERE Uniquekey = 10", 3197, "John"},
-        {"deleted", "DELETE FROM MasterIndex WHERE Uniquekey = 10", 3167, "(none)"},
+        // This edit writes nothing of its own, and is refused all the same.
+        {"changed, mine the stored value", "John", "UPDATE MasterIndex SET Surname = 'Jones' WHERE Uniquekey = 10", 3197, "John"},
+        {"deleted, mine the stored value", "John", "DELETE FROM MasterIndex WHERE Uniquekey = 10", 3167, "(none)"},
+        {"changed", "Mine", "UPDATE MasterIndex SET Forename = 'Other' WHERE Uniquekey = 10", 3197, "Other"},
+        {"changed in capitals only", "Mine", "UPDATE MasterIndex SET Surname = 'SMITH' WHERE Uniquekey = 10", 3197, "John"},
+        {"deleted", "Mine", "DELETE FROM MasterIndex WHERE Uniquekey = 10", 3167, "(none)"},
         // SQLite gives the new row the deleted row's id: the update must not land on it.
-        {"deleted and another added", "DELETE FROM MasterIndex WHERE Uniquekey = 10; "
+        {"deleted and another added", "Mine", "DELETE FROM MasterIndex WHERE Uniquekey = 10; "
                                       "INSERT INTO MasterIndex (rowid, Surname, Forename, Uniquekey) VALUES (1, 'Jones', 'New', 10)",
          3197, "New"},
     };
@@ -151,7 +155,7 @@ TEST_F(TwoProgramsTest, AnEditNeverOverwritesWhatAnotherProgramChangedMeanwhile)
         }
         auto rs = db->OpenRecordset(QString::fromLatin1(source), type);
         rs->Edit();
-        rs->Fields(QStringLiteral("Forename")) = QStringLiteral("Mine");
+        rs->Fields(QStringLiteral("Forename")) = QString::fromLatin1(c.mine);
         {
             bench::RawDatabase other(file("Ruravar.mdb"));
             for (const QString& sql : QString::fromLatin1(c.other).split(QStringLiteral("; "))) other.exec(sql);
@@ -166,6 +170,33 @@ TEST_F(TwoProgramsTest, AnEditNeverOverwritesWhatAnotherProgramChangedMeanwhile)
     rs->Fields(QStringLiteral("Forename")) = QStringLiteral("Mine");
     rs->Update();
     EXPECT_EQ(forename(*db, 10), QStringLiteral("Mine"));
+}
+
+// Edit reads the record afresh, and the recordset shows what it read from then on, a cancelled
+// edit included, rather than what it had read before.
+TEST_F(TwoProgramsTest, AnEditShowsTheRecordAsStoredWhenItStarted) {
+    for (const auto& [source, type] : {std::pair{"Select * from MasterIndex order by Surname", dao::dbOpenDynaset},
+                                       std::pair{"MasterIndex", dao::dbOpenTable}}) {
+        SCOPED_TRACE(source);
+        {
+            bench::RawDatabase setup(file("Ruravar.mdb"));
+            setup.exec(QStringLiteral("UPDATE MasterIndex SET Forename = 'John' WHERE Uniquekey = 10"));
+        }
+        auto rs = db->OpenRecordset(QString::fromLatin1(source), type);
+        rs->MoveFirst();   // the entry of key 10, first in either order
+        ASSERT_EQ(rs->Fields(QStringLiteral("Forename")).Value().toString(), QStringLiteral("John"));
+        {
+            bench::RawDatabase other(file("Ruravar.mdb"));
+            other.exec(QStringLiteral("UPDATE MasterIndex SET Forename = 'Other' WHERE Uniquekey = 10"));
+        }
+        rs->Edit();
+        EXPECT_EQ(rs->Fields(QStringLiteral("Forename")).Value().toString(), QStringLiteral("Other"));
+        rs->CancelUpdate();
+        EXPECT_EQ(rs->Fields(QStringLiteral("Forename")).Value().toString(), QStringLiteral("Other"));
+        rs->MoveLast();
+        rs->MoveFirst();
+        EXPECT_EQ(rs->Fields(QStringLiteral("Forename")).Value().toString(), QStringLiteral("Other"));
+    }
 }
 
 // Run by the lock tests: holds the file's write lock ("write") or the lock that keeps readers out

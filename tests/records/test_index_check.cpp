@@ -144,10 +144,14 @@ TEST_F(IndexCheckTest, AbortAsksAndYesStopsWhileNoGoesOn) {
         open(QStringLiteral("CY"));
         // The user clicks Abort while the second record is written.
         int written = 0;
+        // The grid paints only when events run, and whenever a box stands over it.
+        QList<bool> paintingWhileWriting, paintingUnderBoxes;
         window().Masterindex_feed = [&, feed = window().Masterindex_feed](records::frmGrid& w) {
             feed(w);
+            paintingWhileWriting << w.Grid()->updatesEnabled();
             if (++written == 2) QTest::mouseClick(abortButton(), Qt::LeftButton);
         };
+        dialogs().onShown = [&](const auto&) { paintingUnderBoxes << window().Grid()->updatesEnabled(); };
         dialogs().clearShown();
         emit indexMenu()->aboutToShow();
         dialogs().answerNext(ui::Answer::Yes);
@@ -159,6 +163,10 @@ TEST_F(IndexCheckTest, AbortAsksAndYesStopsWhileNoGoesOn) {
         EXPECT_EQ(indexedKeys(), c.keys);
         EXPECT_EQ(mod().Abort_flag, 0);
         EXPECT_FALSE(abortButton()->isVisible());
+        EXPECT_EQ(paintingWhileWriting, QList<bool>(c.keys.size(), false));
+        EXPECT_EQ(paintingUnderBoxes, (QList<bool>{true, true}));
+        EXPECT_TRUE(window().Grid()->updatesEnabled());
+        dialogs().onShown = nullptr;
     }
 }
 
