@@ -128,8 +128,6 @@ int compareSlow(const unsigned char* a, int na, const unsigned char* b, int nb, 
     return accentsA.compare(accentsB);
 }
 
-inline unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
-
 int collationCallback(void*, int na, const void* a, int nb, const void* b) {
     return compareTextUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }

@@ -5,6 +5,7 @@
 
 #include "dao/Recordset.h"
 #include "dao/Sql.h"
+#include "dao/TextCollation.h"
 
 #include <QStringList>
 
@@ -74,6 +75,9 @@ const MatchCase kMatches[] = {
     {"Surname Like 'ev*'", {"Evrard"}},
     {"Surname Like 'Ł*'", {"Łoś"}},
     {"Surname Like 'l*'", {"Lodge", "Lowe"}},
+    {"Surname Like 'LO*'", {"Lodge", "Lowe"}},
+    {"Surname Like 'o*'", {"O'Brien", "Oakley", "Owen"}},
+    {"Surname Like 'str*'", {"Straus", "Strauß", "Stride"}},
     {"Surname Like 'ó*'", {"Ó Briain"}},
     {"Surname Like 'o''b*'", {"O'Brien"}},
     {"Surname Like '*RAUß'", {"Strauß"}},
@@ -177,5 +181,34 @@ TEST(TextOrder, LikeMatchesLettersInAnyCaseAndRangesByTheOrder) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.pattern) + " / " + c.value);
         EXPECT_EQ(dao::likeMatches(QString::fromUtf8(c.pattern), QString::fromUtf8(c.value)), c.match);
+    }
+}
+
+TEST(TextOrder, LikeOnUtf8ValuesAgreesWithLikeOnTexts) {
+    // Plain prefixes of ASCII letters and digits decide on the bytes; anything an accent or a
+    // wildcard could change goes the long way. Both must give the engine's answer.
+    struct Case {
+        const char* pattern;
+        const char* value;
+        bool match;
+    };
+    constexpr Case kCases[] = {
+        {"Sm*", "Smith", true},          {"sm*", "SMYTH", true},         {"Sm*", "Sam", false},
+        {"Sm*", "S", false},             {"Sm*", "Sm", true},            {"Sm*", "", false},
+        {"18*", "1851", true},           {"18*", "1751", false},         {"Sm*", "Smé", true},
+        {"Sm*", "Śmith", false},         {"Sm*", "Sm\u0301ith", false}, {"Sm*", "Sm\u0301", false},
+        {"Lo*", "Łoś", false},           {"Str*", "Straße", true},       {"Strauß*", "STRAUẞEN", true},
+        {"év*", "ÉVRARD", true},         {"ev*", "Évrard", false},       {"Sm?th*", "Smith", true},
+        {"#*", "7th", true},             {"[s]m*", "Smith", true},       {"S*h", "Smith", true},
+        {"*", "", true},                 {"*", "Smith", true},           {"Sm**", "Smith", true},
+        {"O'B*", "o'brien", true},       {"", "", true},                 {"Sm", "Smith", false},
+    };
+    for (const auto& c : kCases) {
+        const QString value = QString::fromUtf8(c.value);
+        SCOPED_TRACE(std::string(c.pattern) + " / " + c.value);
+        const QString pattern = QString::fromUtf8(c.pattern);
+        const QByteArray utf8 = value.toUtf8();
+        EXPECT_EQ(dao::detail::LikePattern(pattern).matchesUtf8(utf8.constData(), static_cast<int>(utf8.size())), c.match);
+        EXPECT_EQ(dao::likeMatches(pattern, value), c.match);
     }
 }
