@@ -135,9 +135,13 @@ TEST_F(TalzipTest, TheExtractDialogOpensOnTheTargetFolder) {
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->filePath(tree->currentIndex()), target);
     for (QModelIndex up = tree->currentIndex().parent(); up.isValid(); up = up.parent()) EXPECT_TRUE(tree->isExpanded(up));
+    // The folder model fills its rows from a thread of its own: a loaded machine can deliver them
+    // late, so wait until the current folder shows (or give up after a few seconds).
+    const auto shown = [&] { return tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())); };
     QTest::qWait(200);
+    const bool inView = QTest::qWaitFor(shown, 5000);
     EXPECT_EQ(model->filePath(tree->currentIndex()), target);
-    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())))
+    EXPECT_TRUE(inView)
         << tree->visualRect(tree->currentIndex()).y() << " in " << tree->viewport()->rect().height() << " top row " << model->filePath(tree->indexAt(QPoint(1, 1))).toStdString();
     QDir::setCurrent(path());
 }
