@@ -157,6 +157,10 @@ TEST(TextOrder, ComparesLettersFirstThenAccentsAndTakesAsciiTheWayNocaseDoes) {
         {"Strauß", "STRAUSS", 0},   {"Strauß", "Straut", -1},    {"ẞ", "ß", 0},             {"Ó", "ó", 0},
         {"Ó Briain", "O'Brien", -1}, {"e\u0301", "é", 0},        {"éa", "eá", 1},           {"Ærø", "Aero", 1},
         {"Ærø", "Af", -1},          {"Zoë", "Zoe", 1},           {"", "a", -1},             {"abc", "ab", 1},
+        // The same accented beginning, then ASCII or an accent: the rest decides as it would alone.
+        {"Éva", "ÉVB", -1},         {"Évrard", "ÉVRARD", 0},     {"Éa\u0301", "Éa", 1},    {"Éa", "Éá", -1},
+        {"Łoś", "ŁOS", 1},          {"Zoëa", "ZOËB", -1},        {"aé", "aéb", -1},         {"Straße", "STRASSE", 0},
+        {"ée", "éE\u0301", -1},     {"Zoë", "Zoe\u0308", 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
