@@ -160,6 +160,13 @@ const std::vector<BuilderCase>& cases() {
          {"Christening|Forename|Ward|John| | |0||||Cousin|1881|SOM|7|$|IG",
           "Father|Father|WARD|Thomas| | |0||||Cousin|1881|SOM|7|$|IG",
           "Mother|Mother|WARD|Mary| | |0||||Cousin|1881|SOM|7|$|IG"}},
+        {"IGI mother of one name beside a named father keeps her own empty surname and a blank maiden name", "IG",
+         {{"Surname", "Ward"}, {"Forename", "John"}, {"Type", "B"}, {"Fathername", "Thomas Ward"},
+          {"Mothername", "Mary"}},
+         {},
+         {"Spouse|Forename|Ward|John| | |0||||Cousin|1881|SOM|7|$|IG",
+          "Father|Father|WARD|Thomas| | |0||||Cousin|1881|SOM|7|$|IG",
+          "Mother|Mother||Mary| | |0||||Cousin|1881|SOM|7|$|IG"}},
         {"school admission with a parent", "WA",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"Parentname", "Thomas Ward"}},
          {},
@@ -329,8 +336,9 @@ TEST_F(BuilderTest, TheWriterAddsUpdatesAndDeletesByKeyAndTag) {
         EXPECT_EQ(entries().size(), steps[i].rows);
         EXPECT_EQ(rs->isEOF() ? QString() : rs->Fields(QStringLiteral("Surname")).Value().toString(),
                   QString::fromUtf8(steps[i].firstSurname));
-        if (!rs->isEOF() && steps[i].e.Uniquekey == 5 && steps[i].e.Tag == QLatin1String("Forename"))
+        if (!rs->isEOF() && steps[i].e.Uniquekey == 5 && steps[i].e.Tag == QLatin1String("Forename")) {
             EXPECT_EQ(rs->Fields(QStringLiteral("Year")).Value().toString(), steps[i].e.Year);
+        }
     }
     EXPECT_TRUE(dialogs().shown().empty());
 }

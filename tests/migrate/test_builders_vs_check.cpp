@@ -56,71 +56,135 @@ protected:
 };
 
 struct Case {
+    const char* what;
     const char* code;
     QVariantMap record;   // besides Uniquekey 7, Year 1881, County SOM, Relative Cousin
+    QVariantMap old;      // the version-1 record, read by the by-name builders
     // Where the two differ by design: "Tag: migration values / check values", or "Tag: only
     // migration" / "Tag: only check".
     QStringList differences;
 };
 
+// The certificate types that a migration also indexes (birth and marriage certificates, the
+// 1754-1837 marriages with the witnesses that only the migration names) have no index check in
+// this window and are not compared here.
 TEST_F(BuildersVsCheckTest, TheSameRecordGetsTheSameEntries) {
     // Records as each program leaves them stored: a census record with its census year and birth
-    // year, a death with the birth year its age gives (the check's save rules would set both).
+    // year, a deaths index with the birth year its age gives (the check's save rules would set
+    // both), a marriages index and a births index with the names that the copy's fix-ups split.
     const std::vector<Case> cases = {
-        // The births index's main program gives the child the record's year as birth year; the
-        // migration gives 0.
-        {"CX",
+        // The migration aid gives the child of a births index birth year 0; the window the record's year.
+        {"births index", "CX",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"RegistrationDistrict", "Bath"}, {"MotherForename", "Mary"},
           {"MotherMaidenname", "COLE"}, {"MotherFamilyref", "F2"}},
+         {},
          {"Forename: Birth|Ward|John| | |0|Bath|||Cousin|1881|SOM|7|Birth Index England/Wales|CX"
           " / Birth|Ward|John| | |1881|Bath|||Cousin|1881|SOM|7|Birth Index England/Wales|CX"}},
-        {"CY",
+        {"marriages index, spouse of two names", "CY",
          {{"Surname", "O'Brien"}, {"Forename", "John"}, {"RegistrationDistrict", "Bath"}, {"SpouseSurname", "COLE"},
           {"SpouseForename", "Mary"}},
+         {},
          {}},
-        {"CZ",
+        // A spouse of one name, which the copy's split leaves as a forename alone: the migration aid
+        // writes the spouse only when the surname is filled, the window whenever either name is.
+        {"marriages index, spouse of one name", "CY",
+         {{"Surname", "Ward"}, {"Forename", "John"}, {"RegistrationDistrict", "Bath"}, {"SpouseSurname", ""},
+          {"SpouseForename", "Cole"}},
+         {},
+         {"SpouseSurname: only check"}},
+        {"deaths index", "CZ",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"RegistrationDistrict", "Bath"}, {"Age", "34"},
           {"CalculatedBirthYear", 1847}},
+         {},
          {}},
-        // The census place: the parish for the migration, the city, town or village for the main program.
-        {"C5",
+        // The census place: the parish for the migration aid, the city, town or village for the window
+        // (the same for every census from 1841 on).
+        {"census from 1851", "C5",
          {{"Surname", "Ward"}, {"Forename", "Ann"}, {"Parish", "Walcot"}, {"CityTownorVillage", "Bath"},
           {"Relationtohead", "Wife"}, {"Ageforfemale", "30"}, {"Year", "1851"}, {"CalculatedBirthYear", 1821}},
+         {},
          {"Forename: Wife|Ward|Ann| |30|1821|Walcot|||Cousin|1851|SOM|7|Census 1851|C5"
           " / Wife|Ward|Ann| |30|1821|Bath|||Cousin|1851|SOM|7|Census 1851|C5"}},
-        // A baptism's mother: the migration takes the child's surname, the main program her own
-        // surname column (empty here).
-        {"PR",
-         {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"MotherForename", "Mary"},
-          {"MotherMaidenname", "Cole"}, {"Witness2name", "Mary Ann Jones"}},
-         {"MotherForename: Mother|Ward|Mary|Cole| |0|Bath|||Cousin|1881|SOM|7|Baptism|PR"
+        // A baptism: the migration aid gives the child birth year 0 and both parents the child's
+        // surname; the window takes the year of the date of birth and the parents' own surname
+        // columns (empty in a copied record).
+        {"baptism", "PR",
+         {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"DateofBirth", "3 Mar 1880"},
+          {"FatherForename", "Thomas"}, {"MotherForename", "Mary"}, {"MotherMaidenname", "Cole"},
+          {"Witness2name", "Mary Ann Jones"}},
+         {},
+         {"FatherForename: Father|Ward|Thomas| | |0|Bath|||Cousin|1881|SOM|7|Baptism|PR"
+          " / Father||Thomas| | |0|Bath|||Cousin|1881|SOM|7|Baptism|PR",
+          "Forename: Baptism|Ward|John| | |0|Bath|||Cousin|1881|SOM|7|Baptism|PR"
+          " / Baptism|Ward|John| | |1880|Bath|||Cousin|1881|SOM|7|Baptism|PR",
+          "MotherForename: Mother|Ward|Mary|Cole| |0|Bath|||Cousin|1881|SOM|7|Baptism|PR"
           " / Mother||Mary|Cole| |0|Bath|||Cousin|1881|SOM|7|Baptism|PR"}},
-        // The IGI: the main program's role list and source text against the migration's two roles
-        // and the plain description.
-        {"IG",
+        // A burial without dates: the migration aid gives the relatives the deceased's surname, the
+        // window their own surname columns; the copy works the birth year out from the year and the
+        // age, the window's save rules from the dates of death and burial (none here, so 0).
+        {"burial", "PY",
+         {{"Surname", "Ward"}, {"Forename", "Ann"}, {"VillageorTown", "Bath"}, {"Age", "34"},
+          {"CalculatedBirthYear", 1847}, {"FatherForename", "Thomas"}},
+         {},
+         {"FatherForename: Father|Ward|Thomas| | |0|Bath|||Cousin|1881|SOM|7|Burial|PY"
+          " / Father||Thomas| | |0|Bath|||Cousin|1881|SOM|7|Burial|PY",
+          "Forename: Burial|Ward|Ann| |34|1847|Bath|||Cousin|1881|SOM|7|Burial|PY"
+          " / Burial|Ward|Ann| |34|0|Bath|||Cousin|1881|SOM|7|Burial|PY"}},
+        // The IGI source text: the title alone for the migration aid, the title and the kind of
+        // record for the window. The principal's role: "Christening" or "Spouse" for the migration
+        // aid, the window's role of the kind ("Child" for a christening). A mother without a maiden
+        // name of her own: a blank from the migration aid, as for every other person it writes (an
+        // empty text could be refused by the index and lose her entry); the window writes none.
+        {"IGI christening, parents of two surnames", "IG",
          {{"Surname", "Dean"}, {"Forename", "Abel"}, {"Type", "C"}, {"Townparish", "Wells"},
           {"Fathername", "John Dean"}, {"Mothername", "Sarah Cole"}},
+         {},
          {"Father: Father|DEAN|John| | |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
           " / Father|DEAN|John| | |0|Wells|||Cousin|1881|SOM|7|IGI Christening|IG",
           "Forename: Christening|Dean|Abel| | |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
           " / Child|Dean|Abel| | |0|Wells|||Cousin|1881|SOM|7|IGI Christening|IG",
           "Mother: Mother|DEAN|Sarah|COLE| |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
           " / Mother|DEAN|Sarah|COLE| |0|Wells|||Cousin|1881|SOM|7|IGI Christening|IG"}},
-        {"WA", {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"Parentname", "Ann Ward"}}, {}},
-        // Probate: the migration indexes the testator alone, the main program the executors too.
-        {"PC",
+        {"IGI marriage, parents of one surname, and the spouse", "IG",
+         {{"Surname", "Dean"}, {"Forename", "Abel"}, {"Type", "M"}, {"Townparish", "Wells"},
+          {"Fathername", "John Dean"}, {"Mothername", "Sarah Dean"}, {"Spousename", "Ann Hill"}},
+         {},
+         {"Father: Father|DEAN|John| | |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
+          " / Father|DEAN|John| | |0|Wells|||Cousin|1881|SOM|7|IGI Marriage|IG",
+          "Forename: Spouse|Dean|Abel| | |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
+          " / Spouse|Dean|Abel| | |0|Wells|||Cousin|1881|SOM|7|IGI Marriage|IG",
+          "Mother: Mother|DEAN|Sarah| | |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
+          " / Mother|DEAN|Sarah|| |0|Wells|||Cousin|1881|SOM|7|IGI Marriage|IG",
+          "Spouse: Spouse|HILL|Ann| | |0|Wells|||Cousin|1881|SOM|7|IGI|IG"
+          " / Spouse|HILL|Ann| | |0|Wells|||Cousin|1881|SOM|7|IGI Marriage|IG"}},
+        {"school admission", "WA",
+         {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"Parentname", "Ann Ward"}},
+         {},
+         {}},
+        // Probate from 1858: the migration aid indexes the testator alone, the window the executors too.
+        {"probate", "PC",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"Residence", "Bath"}, {"Executor1", "Abel Smith"}},
+         {},
          {"Executor1: only check"}},
-        {"TP", {{"Surname", "Ward"}, {"Forename", "John"}, {"Place", "Bath"}, {"NameofSource", "Directory"}}, {}},
-        {"GD", {{"Surname", "Ward"}, {"Forename", "John"}, {"Place", "Bath"}}, {}},
+        {"tax record", "TP",
+         {{"Surname", "Ward"}, {"Forename", "John"}, {"Place", "Bath"}, {"NameofSource", "Directory"}},
+         {},
+         {}},
+        {"GEDCOM entry", "GD", {{"Surname", "Ward"}, {"Forename", "John"}, {"Place", "Bath"}}, {}, {}},
+        // A type the window indexes only by hand: the migration aid writes the by-name entry of the
+        // old record, the window's check writes nothing.
+        {"parish chest", "PT",
+         {{"Parish", "Walcot"}, {"Typeofrecord", "Settlement"}},
+         {{"Surname", "O'Neill"}, {"Forename", "Ann"}},
+         {"Username: only migration"}},
     };
     for (const Case& c : cases) {
         const QString code = QString::fromLatin1(c.code);
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.what);
         QVariantMap record = {{"Uniquekey", 7}, {"Year", "1881"}, {"County", "SOM"}, {"Relative", "Cousin"}};
         for (auto it = c.record.begin(); it != c.record.end(); ++it) record.insert(it.key(), it.value());
         clearIndex();
-        index(code, record);
+        index(code, record, c.old);
         const Entries migrated = entriesByTag();
         engine.rsNew.reset();
         clearIndex();

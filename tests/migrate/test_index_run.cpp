@@ -103,10 +103,8 @@ TEST_F(IndexRun, EveryCopiedRecordEntersTheNewMasterIndex) {
 
 // The main program's writers, given the same values, find every migrated entry again and store it
 // as it stands, but for the year, which the main program keeps to its last four characters.
-// Left to compare once the main program's index check exists: the persons and participants of its
-// feeds. Differences made on purpose: the marriage witnesses ("Marriage Witness", "Parish Marriage
-// Witness") and the by-name entries ("Username") are written by the migration only, and the IGI
-// principal's participant and source text are the migration's own.
+// Which persons and values the main program's own feeds give the same records is compared in
+// test_builders_vs_check.cpp.
 TEST_F(IndexRun, TheMainProgramsWritersUpdateTheMigratedEntriesInPlace) {
     dialogs().answerNext(ui::Answer::OK);
     run();
