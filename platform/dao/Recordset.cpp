@@ -9,8 +9,15 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <limits>
+#include <new>
+#include <numeric>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace dao {
 
@@ -24,7 +31,58 @@ constexpr size_t kCachedBlocks = 8;
 // Row ids read when a recordset opens; each further read of the keyset takes four times as many.
 constexpr long kFirstKeys = 256;
 constexpr long kMostKeysAtOnce = 1L << 20;
+// The most row ids room is made for before the rest of a keyset is read (128 MB of address space),
+// and the room left for rows added through the recordset after it.
+constexpr long long kMostKeysReserved = 1LL << 24;
+constexpr size_t kAddedRoom = 64;
 }  // namespace
+
+// Memory for the large arrays of a keyset (a million row ids are 8 MB). Taken from the kernel 4 KB
+// at a time, every page costs a fault when it is first written, and on a virtual machine those
+// faults can cost more than reading the ids. An array of 2 MB or more is therefore mapped on its own,
+// aligned to 2 MB and offered huge pages where the kernel gives them on request (one fault per
+// 2 MB); smaller arrays come from the heap as usual.
+template <typename T>
+struct KeysetAllocator {
+    using value_type = T;
+    KeysetAllocator() = default;
+    template <typename U>
+    KeysetAllocator(const KeysetAllocator<U>&) noexcept {}
+    static constexpr size_t kHugePage = size_t(2) << 20;
+    static size_t mapped(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+
+    T* allocate(size_t n) {
+        const size_t bytes = n * sizeof(T);
+#if defined(__linux__)
+        if (bytes >= kHugePage) {
+            // Mapped with one huge page to spare, then trimmed to a 2 MB boundary at both ends.
+            const size_t used = mapped(bytes);
+            const size_t length = used + kHugePage;
+            void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) throw std::bad_alloc();
+            const auto start = reinterpret_cast<std::uintptr_t>(p);
+            const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
+            if (aligned > start) munmap(p, aligned - start);
+            if (const size_t tail = length - (aligned - start) - used; tail > 0) munmap(reinterpret_cast<void*>(aligned + used), tail);
+            madvise(reinterpret_cast<void*>(aligned), used, MADV_HUGEPAGE);   // a hint: refused, the pages are small
+            return reinterpret_cast<T*>(aligned);
+        }
+#endif
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) noexcept {
+#if defined(__linux__)
+        if (n * sizeof(T) >= kHugePage) {
+            munmap(p, mapped(n * sizeof(T)));
+            return;
+        }
+#endif
+        std::allocator<T>().deallocate(p, n);
+    }
+    template <typename U>
+    bool operator==(const KeysetAllocator<U>&) const noexcept { return true; }
+};
+using KeyVector = std::vector<qint64, KeysetAllocator<qint64>>;
 
 struct FieldMeta {
     QString name;
@@ -62,6 +120,11 @@ struct Block {
 };
 
 struct RecordsetData {
+    // An open that fails after its keyset was put on the connection's unread list (a condition
+    // that fails on a row) leaves no entry behind for the next change to read.
+    ~RecordsetData() {
+        if (db && db->connection) db->connection->removeUnreadKeyset(this);
+    }
     std::shared_ptr<DatabaseState> db;
     RecordsetSource source;
     int type = dbOpenDynaset;
@@ -114,7 +177,7 @@ struct RecordsetData {
 
     // The keyset. It is read as far as the rows are reached: `keys` holds the row ids of the query
     // read so far (complete: all of them), then the rows added here, which only join a complete keyset.
-    std::vector<qint64> keys;
+    KeyVector keys;
     bool complete = true;
     long nextRead = kFirstKeys;
     // What the file looked like when the keyset was first read: while it is unchanged the rest of the
@@ -130,7 +193,7 @@ struct RecordsetData {
     std::vector<long> deleted;   // positions deleted through this recordset, sorted
     long initialSize = 0;   // the ids that came from the query
     long highWater = -1;
-    std::vector<std::pair<qint64, long>> byKey;   // built when needed for an unsorted keyset
+    std::vector<std::pair<qint64, long>, KeysetAllocator<std::pair<qint64, long>>> byKey;   // built when needed for an unsorted keyset
     bool byKeyValid = false;
 
     // Position.
@@ -516,34 +579,40 @@ struct RecordsetData {
             keysetChanges = c.totalChanges();
             keysetDataVersion = c.dataVersion();
         }
-        std::vector<qint64> already;
+        KeyVector already;
         if (merge) {
-            already = keys;
+            already.assign(keys.begin(), keys.end());
             std::sort(already.begin(), already.end());
         }
         // The first read of a source is the same text every time it opens: worth keeping prepared.
         long read = 0;
         try {
-            Stmt s(c, sql, initialSize == 0 && parameters.isEmpty(), ErrorContext::Query, kSource);
-            if (!materialized) s.bindAll(parameters);
-            if (sortHere) {
-                const qint64 after = initialSize > 0 ? keys[static_cast<size_t>(initialSize - 1)] : std::numeric_limits<qint64>::min();
-                std::vector<qint64> rest;
-                while (s.step())
-                    if (const qint64 key = s.int64(0); key > after) rest.push_back(key);
-                std::sort(rest.begin(), rest.end());
-                for (const qint64 key : rest) appendKey(key);
-                read = static_cast<long>(rest.size());
-            }
-            while (!sortHere && s.step()) {
-                const qint64 key = s.int64(0);
-                ++read;
-                if (merge && std::binary_search(already.begin(), already.end(), key)) continue;
-                appendKey(key);
+            if (count < 0 && !merge && initialSize == 0 && rowidOrder() && whereSql.isEmpty() && writeDenseKeys()) {
+                read = size();
+            } else {
+                if (count < 0) reserveForAllKeys();
+                Stmt s(c, sql, initialSize == 0 && parameters.isEmpty(), ErrorContext::Query, kSource);
+                if (!materialized) s.bindAll(parameters);
+                if (sortHere) {
+                    const qint64 after = initialSize > 0 ? keys[static_cast<size_t>(initialSize - 1)] : std::numeric_limits<qint64>::min();
+                    std::vector<qint64> rest;
+                    while (s.step())
+                        if (const qint64 key = s.int64(0); key > after) rest.push_back(key);
+                    std::sort(rest.begin(), rest.end());
+                    for (const qint64 key : rest) appendKey(key);
+                    read = static_cast<long>(rest.size());
+                }
+                while (!sortHere && s.step()) {
+                    const qint64 key = s.int64(0);
+                    ++read;
+                    if (merge && std::binary_search(already.begin(), already.end(), key)) continue;
+                    appendKey(key);
+                }
             }
         } catch (...) {
             // Nothing half read stays: the next read starts where this one did.
             keys.resize(static_cast<size_t>(initialSize));
+            reservedForAll = false;
             byKeyValid = false;
             if (initialSize == 0) waitForFirstRead();
             throw;
@@ -551,7 +620,55 @@ struct RecordsetData {
         if (initialSize == 0) c.removeUnreadKeyset(this);
         initialSize = size();
         if (count < 0 || read < count) complete = true;
+        if (reservedForAll) {
+            reservedForAll = false;
+            if (keys.capacity() > 2 * keys.size() + kAddedRoom) keys.shrink_to_fit();
+        }
     }
+    // The whole keyset of every row in row-id order, when the row ids run without a gap (as many
+    // rows as the span of their ids, counted in one read): that run of numbers, written out instead
+    // of read row by row. Otherwise room is made for the count, and false says the ids are still
+    // to be read.
+    bool writeDenseKeys() {
+        Stmt s(conn(), QStringLiteral("SELECT (SELECT count(*) FROM %2), (SELECT min(%1) FROM %2), (SELECT max(%1) FROM %2)").arg(rowidSql, fromSql),
+               true, ErrorContext::Query, kSource);
+        if (!s.step()) return false;
+        const qint64 rows = s.int64(0);
+        if (rows <= 0) return true;   // an empty table: no ids
+        const qint64 low = s.int64(1);
+        const qint64 high = s.int64(2);
+        const qint64 wanted = limit >= 0 ? std::min<qint64>(rows, limit) : rows;
+        if (static_cast<quint64>(high) - static_cast<quint64>(low) != static_cast<quint64>(rows - 1)) {
+            if (wanted <= kMostKeysReserved) {
+                reservedForAll = true;
+                keys.reserve(static_cast<size_t>(wanted) + kAddedRoom);
+            }
+            return false;
+        }
+        keys.reserve(static_cast<size_t>(wanted) + kAddedRoom);
+        keys.resize(static_cast<size_t>(wanted));
+        std::iota(keys.begin(), keys.end(), low);
+        byKeyValid = false;
+        return true;
+    }
+
+    // Before the rest of the keyset is read in one go: room for every id it can hold, so that the
+    // ids are written once into memory taken once instead of being copied at each growth of the
+    // vector. Without a condition the query has at most as many rows as the span of the table's
+    // row ids, found by two index seeks; the room not used is address space only, and is given
+    // back when the ids turn out to be far fewer (row ids spread apart by deletions).
+    void reserveForAllKeys() {
+        if (!whereSql.isEmpty() || reservedForAll) return;
+        Stmt s(conn(), QStringLiteral("SELECT (SELECT max(%1) FROM %2) - (SELECT min(%1) FROM %2) + 1").arg(rowidSql, fromSql), true,
+               ErrorContext::Query, kSource);
+        if (!s.step() || s.isNull(0)) return;
+        long long most = s.int64(0);
+        if (limit >= 0) most = std::min(most, limit);
+        if (most <= 0 || most > kMostKeysReserved) return;
+        reservedForAll = true;
+        keys.reserve(static_cast<size_t>(most) + kAddedRoom);
+    }
+    bool reservedForAll = false;
     void readKeysThrough(long p) {
         while (!complete && p >= size()) {
             readKeys(std::max(nextRead, p - size() + 1));

@@ -633,7 +633,12 @@ void Grid::applySelectorsAndHeaders() {
     m_vHeader->setVisible(m_props.recordSelectors);
     m_hHeader->setVisible(m_props.columnHeaders);
     m_hHeader->setSectionsMovable(m_props.allowColMove);
-    m_vHeader->setSectionResizeMode(m_props.allowRowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+    // Setting the mode visits every row's section, so it is set only when it changes.
+    const QHeaderView::ResizeMode rowMode = m_props.allowRowSizing ? QHeaderView::Interactive : QHeaderView::Fixed;
+    if (rowMode != m_rowResizeMode) {
+        m_vHeader->setSectionResizeMode(rowMode);
+        m_rowResizeMode = rowMode;
+    }
     m_captionBar->setText(m_props.caption);
     m_captionBar->setVisible(!m_props.caption.isEmpty());
     QPalette p = viewport()->palette();
@@ -1859,7 +1864,8 @@ void Grid::applyLayout(const GridLayout& layout) {
         m_model->reset(records, rs && m_props.allowAddNew && updatableSource());
         applyColumnGeometry();
     }
-    m_rowPx = -1;
+    // Every row already has the height last applied: the header is walked again (one section per
+    // row) only when the layout's height or font gives another.
     styleChanged();
     applySelectorsAndHeaders();
     m_lastRow = -1;

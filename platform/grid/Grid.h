@@ -435,6 +435,7 @@ private:
     QFont m_baseFont;
     QColor m_defaultBase;
     int m_rowPx = -1;
+    int m_rowResizeMode = -1;   // the record selectors' QHeaderView::ResizeMode as last set
 
     RowBuffer m_buffer;
     QPointer<QWidget> m_editor;

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 using daotest::DaoTest;
 using daotest::errorOf;
@@ -300,4 +301,161 @@ TEST_F(KeysetTest, AWrittenOrRefreshedRecordIsReadAgainWhileItsNeighboursStayCac
                         .arg(surnameOf(second), second % 2 ? QStringLiteral("Mary") : QStringLiteral("John"),
                              QString::number(1800 + second % 100), second % 2 ? QStringLiteral("Mother") : QStringLiteral("Forename")));
     }
+}
+
+// ---- Reading every id at once: whatever way the ids are laid out in the table, the keyset holds
+// the query's rows in its order, counts them and ends on the last one, large keysets included.
+
+namespace {
+
+class WholeKeysetTest : public DaoTest {
+protected:
+    void SetUp() override {
+        DaoTest::SetUp();
+        test::makeMasterIndex(*db);
+        db.reset();
+    }
+
+    // The table emptied and filled with rows of the given row ids (Uniquekey numbers them in the
+    // order they were written), then the database opened again.
+    void reseed(const std::vector<qint64>& rowids) {
+        db.reset();
+        {
+            bench::RawDatabase raw(file("Ruravar.mdb"));
+            raw.exec(QStringLiteral("BEGIN"));
+            raw.exec(QStringLiteral("DELETE FROM MasterIndex"));
+            raw.insertRows(QStringLiteral("INSERT INTO MasterIndex (rowid, Uniquekey, Tag) VALUES (?1, ?2, 'Forename')"),
+                           static_cast<int>(rowids.size()), [&](int i, QVariantList& v) { v << rowids[static_cast<size_t>(i)] << i; });
+            raw.exec(QStringLiteral("COMMIT"));
+        }
+        db = dao::OpenDatabase(file("Ruravar.mdb"));
+    }
+    std::vector<qint64> expected(const QString& rawSql) {
+        bench::RawDatabase raw(file("Ruravar.mdb"));
+        return raw.keys(rawSql);
+    }
+    static qint64 key(dao::Recordset& rs) { return rs.Fields(QStringLiteral("Uniquekey")).Value().toLongLong(); }
+};
+
+std::vector<qint64> run(qint64 from, qint64 count) {
+    std::vector<qint64> ids(static_cast<size_t>(count));
+    for (qint64 i = 0; i < count; ++i) ids[static_cast<size_t>(i)] = from + i;
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(WholeKeysetTest, TheLastRowAndTheCountAreRightHoweverTheIdsLie) {
+    constexpr qint64 kLarge = 300'000;   // more ids than fit in 2 MB
+    struct Case {
+        const char* name;
+        std::vector<qint64> rowids;
+    };
+    std::vector<qint64> gap = run(1, 10);
+    gap.back() = 11;   // as many ids as 1 to 10, not all of them
+    std::vector<qint64> largeWithGap = run(1, kLarge);
+    largeWithGap[kLarge / 2] = kLarge + 7;
+    std::vector<qint64> sparse = run(1, kLarge);
+    for (qint64& id : sparse) id *= 10;   // spread apart, as deletions leave them
+    const Case cases[] = {
+        {"ids from 1 without a gap", run(1, 10)},
+        {"ids from 5 without a gap", run(5, 10)},
+        {"negative ids without a gap", run(-4, 10)},
+        {"one id missing, one beyond", gap},
+        {"the smallest and the largest id", {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}},
+        {"a single row", {42}},
+        {"a large table without a gap", run(1, kLarge)},
+        {"a large table with a gap", largeWithGap},
+        {"a large table of ids far apart", sparse},
+    };
+    const struct {
+        const char* name;
+        QString sql;
+        QString rawSql;
+    } sources[] = {
+        {"table order", QStringLiteral("Select * from MasterIndex"), QStringLiteral("SELECT Uniquekey FROM MasterIndex ORDER BY rowid")},
+        {"ordered by an index", QStringLiteral("Select * from MasterIndex order by Uniquekey desc"),
+         QStringLiteral("SELECT Uniquekey FROM MasterIndex ORDER BY Uniquekey DESC")},
+        {"with a condition", QStringLiteral("Select * from MasterIndex where Uniquekey >= 1"),
+         QStringLiteral("SELECT Uniquekey FROM MasterIndex WHERE Uniquekey >= 1 ORDER BY rowid")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reseed(c.rowids);
+        for (const auto& s : sources) {
+            SCOPED_TRACE(s.name);
+            const std::vector<qint64> keys = expected(s.rawSql);
+            const long n = static_cast<long>(keys.size());
+            auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+            if (keys.empty()) {
+                EXPECT_TRUE(rs->isEOF());
+                continue;
+            }
+            rs->MoveLast();
+            EXPECT_EQ(key(*rs), keys.back());
+            EXPECT_EQ(rs->RecordCount(), n);
+            EXPECT_EQ(rs->AbsolutePosition(), n - 1);
+            rs->setAbsolutePosition(n / 2);
+            EXPECT_EQ(key(*rs), keys[static_cast<size_t>(n / 2)]);
+            rs->MovePrevious();
+            if (n > 1) {
+                EXPECT_EQ(key(*rs), keys[static_cast<size_t>(n / 2 - 1)]);
+            }
+            // The bound views' count reads the same ids.
+            auto again = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+            EXPECT_EQ(again->rowCount(), n);
+            EXPECT_EQ(again->valueAt(n - 1, again->Fields().indexOf(QStringLiteral("Uniquekey"))).toLongLong(), keys.back());
+            // Every id, in order, for the tables small enough to walk.
+            if (n <= 10) {
+                std::vector<qint64> seen;
+                for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) seen.push_back(key(*rs));
+                EXPECT_EQ(seen, keys);
+            }
+        }
+    }
+}
+
+TEST_F(WholeKeysetTest, RowsAddedAndDeletedHereAfterTheWholeKeysetWasRead) {
+    const struct {
+        const char* name;
+        std::vector<qint64> rowids;
+    } cases[] = {{"ids without a gap", run(1, 5)}, {"ids with a gap", {1, 2, 3, 9, 10}}, {"an empty table", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reseed(c.rowids);
+        auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex"), dao::dbOpenDynaset);
+        const long n = static_cast<long>(c.rowids.size());
+        EXPECT_EQ(rs->rowCount(), n);
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Uniquekey")).setValue(100);
+        rs->Fields(QStringLiteral("Tag")).setValue(QStringLiteral("Mother"));
+        rs->Update();
+        rs->MoveLast();
+        EXPECT_EQ(key(*rs), 100);
+        EXPECT_EQ(rs->RecordCount(), n + 1);
+        if (n > 0) {
+            rs->MoveFirst();
+            rs->Delete();
+            rs->MoveLast();
+            EXPECT_EQ(rs->RecordCount(), n);
+            rs->Requery();
+            rs->MoveLast();
+            EXPECT_EQ(key(*rs), 100);
+            EXPECT_EQ(rs->RecordCount(), n);
+        }
+    }
+}
+
+TEST_F(WholeKeysetTest, AnOpenThatFailsOnARowLeavesNothingForTheNextChangeToRead) {
+    db = dao::OpenDatabase(file("Ruravar.mdb"));
+    db->Execute(QStringLiteral("Create Table Notes (Id Long, Seen DateTime)"));
+    db->Execute(QStringLiteral("Insert Into Notes Values (1, #5/12/1990#)"));
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Select * from Notes where Seen = 'hello'")); }), 3464);
+        // Each change first reads the keysets still waiting; the failed one must not be among them.
+        db->Execute(QStringLiteral("Insert Into Notes Values (%1, Null)").arg(i + 2));
+    }
+    auto rs = db->OpenRecordset(QStringLiteral("Select * from Notes"), dao::dbOpenDynaset);
+    EXPECT_EQ(rs->rowCount(), 21);
 }
