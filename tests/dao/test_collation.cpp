@@ -172,6 +172,9 @@ TEST(TextOrder, ComparesLettersFirstThenAccentsAndTakesAsciiTheWayNocaseDoes) {
 }
 
 TEST(TextOrder, LikeMatchesLettersInAnyCaseAndRangesByTheOrder) {
+    // Each pattern is matched against the text and, as SQL does, against its UTF-8 bytes: plain
+    // prefixes of ASCII letters and digits decide on the bytes, anything an accent or a wildcard
+    // could change goes the long way. Both must give the engine's answer.
     struct Case {
         const char* pattern;
         const char* value;
@@ -181,38 +184,19 @@ TEST(TextOrder, LikeMatchesLettersInAnyCaseAndRangesByTheOrder) {
         {"év*", "ÉVRARD", true},  {"ev*", "Évrard", false}, {"Ł?Ś", "łoś", true},   {"[a-f]*", "Évrard", true},
         {"[!a-f]*", "Évrard", false}, {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
         {"O'B*", "o'brien", true}, {"#*", "7th", true},      {"S*H", "smith", true},   {"*[*]*", "a*b", true},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(std::string(c.pattern) + " / " + c.value);
-        EXPECT_EQ(dao::likeMatches(QString::fromUtf8(c.pattern), QString::fromUtf8(c.value)), c.match);
-    }
-}
-
-TEST(TextOrder, LikeOnUtf8ValuesAgreesWithLikeOnTexts) {
-    // Plain prefixes of ASCII letters and digits decide on the bytes; anything an accent or a
-    // wildcard could change goes the long way. Both must give the engine's answer.
-    struct Case {
-        const char* pattern;
-        const char* value;
-        bool match;
-    };
-    constexpr Case kCases[] = {
         {"Sm*", "Smith", true},          {"sm*", "SMYTH", true},         {"Sm*", "Sam", false},
         {"Sm*", "S", false},             {"Sm*", "Sm", true},            {"Sm*", "", false},
         {"18*", "1851", true},           {"18*", "1751", false},         {"Sm*", "Smé", true},
-        {"Sm*", "Śmith", false},         {"Sm*", "Sm\u0301ith", false}, {"Sm*", "Sm\u0301", false},
+        {"Sm*", "Śmith", false},         {"Sm*", "Sm\u0301ith", false},  {"Sm*", "Sm\u0301", false},
         {"Lo*", "Łoś", false},           {"Str*", "Straße", true},       {"Strauß*", "STRAUẞEN", true},
-        {"év*", "ÉVRARD", true},         {"ev*", "Évrard", false},       {"Sm?th*", "Smith", true},
-        {"#*", "7th", true},             {"[s]m*", "Smith", true},       {"S*h", "Smith", true},
-        {"*", "", true},                 {"*", "Smith", true},           {"Sm**", "Smith", true},
-        {"O'B*", "o'brien", true},       {"", "", true},                 {"Sm", "Smith", false},
+        {"Sm?th*", "Smith", true},       {"[s]m*", "Smith", true},       {"*", "", true},
+        {"*", "Smith", true},            {"Sm**", "Smith", true},        {"", "", true},
+        {"Sm", "Smith", false},
     };
     for (const auto& c : kCases) {
-        const QString value = QString::fromUtf8(c.value);
         SCOPED_TRACE(std::string(c.pattern) + " / " + c.value);
         const QString pattern = QString::fromUtf8(c.pattern);
-        const QByteArray utf8 = value.toUtf8();
-        EXPECT_EQ(dao::detail::LikePattern(pattern).matchesUtf8(utf8.constData(), static_cast<int>(utf8.size())), c.match);
-        EXPECT_EQ(dao::likeMatches(pattern, value), c.match);
+        EXPECT_EQ(dao::likeMatches(pattern, QString::fromUtf8(c.value)), c.match);
+        EXPECT_EQ(dao::detail::LikePattern(pattern).matchesUtf8(c.value, static_cast<int>(qstrlen(c.value))), c.match);
     }
 }
