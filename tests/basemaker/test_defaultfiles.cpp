@@ -387,10 +387,13 @@ TEST_F(MadeDataFolder, EveryLayoutLoadsInTheGridWithTheTableFields) {
             const bool person = QStringList{"Fullname", "Fathername", "Witness1name", "FMS", "MotherMaidenname", "Flag",
                                             "Willflag", "Inscription", "Documenttext", "Imageflag"}
                                     .contains(column.DataField(), Qt::CaseInsensitive);
-            if (person) EXPECT_TRUE(column.Button()) << s(column.DataField());
+            if (person) {
+                EXPECT_TRUE(column.Button()) << s(column.DataField());
+            }
             if (key || column.DataField().compare(QStringLiteral("Notes"), Qt::CaseInsensitive) == 0 ||
-                column.DataField().compare(QStringLiteral("Year"), Qt::CaseInsensitive) == 0)
+                column.DataField().compare(QStringLiteral("Year"), Qt::CaseInsensitive) == 0) {
                 EXPECT_FALSE(column.Button()) << s(column.DataField());
+            }
         }
         for (const dao::Field& f : fields) EXPECT_TRUE(bound.contains(f.Name().toLower())) << s(f.Name());
         if (row.code == QLatin1String("MS")) {

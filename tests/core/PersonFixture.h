@@ -27,7 +27,7 @@ protected:
     static void activate(QWidget* dialog) {
         dialog->activateWindow();
         QApplication::setActiveWindow(dialog);
-        QTest::qWaitForWindowActive(dialog);
+        if (!QTest::qWaitForWindowActive(dialog)) ADD_FAILURE() << "the dialog did not become active";
     }
     // Writes an entry of a record as its feed would.
     void seed(const QString& forename, const QString& surname, std::int32_t key, const QString& tag,

@@ -208,7 +208,9 @@ TEST_F(MasterWindow, IndexListingAsksThePrintDialogFirst) {
         window().findChild<QAction*>("Menprtindex")->trigger();
         const bool printed = QString(button) == "cmdPRINT";
         EXPECT_EQ(QFile::exists(pdf), printed);
-        if (printed) EXPECT_TRUE(test::pdfText(pdf).contains("Jones"));
+        if (printed) {
+            EXPECT_TRUE(test::pdfText(pdf).contains("Jones"));
+        }
     }
     ui::printToFile(QString());
 }

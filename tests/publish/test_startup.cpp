@@ -62,7 +62,9 @@ TEST_F(PublishTest, StartUpFindsTheIndexWhateverTheCaseOfItsName) {
     for (const char* name : {"tyhPublisher.mdb", "tyhpublisher.mdb", "TYHPUBLISHER.MDB"}) {
         SCOPED_TRACE(name);
         const QString renamed = programFolder() + QString::fromLatin1(name);
-        if (renamed != current) ASSERT_TRUE(QFile::rename(current, renamed));
+        if (renamed != current) {
+            ASSERT_TRUE(QFile::rename(current, renamed));
+        }
         current = renamed;
         openViewer();
         EXPECT_FALSE(ended());

@@ -36,7 +36,9 @@ TEST_F(MainWindowTest, ToolbarHasItsButtonsInOrderWithTipsAndPictures) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(buttons[c.at]->text(), QString::fromLatin1(c.caption));
         EXPECT_EQ(buttons[c.at]->property("Key").toString(), QString::fromLatin1(c.key));
-        if (*c.tip) EXPECT_EQ(buttons[c.at]->toolTip(), QString::fromLatin1(c.tip));
+        if (*c.tip) {
+            EXPECT_EQ(buttons[c.at]->toolTip(), QString::fromLatin1(c.tip));
+        }
     }
     for (QAction* b : buttons) EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
 }

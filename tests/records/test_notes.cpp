@@ -88,7 +88,9 @@ TEST_F(NotesTest, EachNoteButtonEditsItsColumnAndFlag) {
         });
         grid()->Update();
         EXPECT_EQ(stored(c.code, QString("SELECT ") + c.column + " FROM [" + table + "]").toString(), "Seen at Kew by O'Brien");
-        if (*c.flag) EXPECT_EQ(stored(c.code, QString("SELECT ") + c.flag + " FROM [" + table + "]").toString(), "X");
+        if (*c.flag) {
+            EXPECT_EQ(stored(c.code, QString("SELECT ") + c.flag + " FROM [" + table + "]").toString(), "X");
+        }
         dialogs().clearShown();
     }
     EXPECT_TRUE(dialogs().shown().empty());
