@@ -82,7 +82,8 @@ TEST_F(UpgradeTest, TheNewspaperLayoutLosesItsListAtEveryLoadAndNeverAsks) {
     saveLayout("LayTY.grx", "Newspapers", old);
     open("TY");
     closeWindow();
-    const grid::ColumnLayout* column = find(layout("LayTY.grx", "Newspapers"), "RegionalorNational");
+    const grid::GridLayout upgraded = layout("LayTY.grx", "Newspapers");
+    const grid::ColumnLayout* column = find(upgraded, "RegionalorNational");
     ASSERT_NE(column, nullptr);
     EXPECT_TRUE(column->valueItems.isEmpty());
     EXPECT_EQ(column->presentation, grid::presentPlain);

@@ -72,7 +72,7 @@ protected:
 private:
     void arm() {
         m_armed = true;
-        QTimer::singleShot(0, [this] {
+        QTimer::singleShot(0, &m_timers, [this] {
             if (!m_armed) return;
             auto* d = qobject_cast<core::Family*>(QApplication::activeModalWidget());
             if (!d) {
@@ -99,6 +99,7 @@ private:
     bool m_closeBox = false;
     bool m_armed = false;
     std::vector<Seen> m_seen;
+    QObject m_timers;   // a pending answer dies with the test, not after it
 };
 
 }  // namespace
