@@ -166,34 +166,25 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultNumber(ctx, x + y);
 }
 
-bool isAscii(const unsigned char* s, int n) {
-    for (int i = 0; i < n; ++i)
-        if (s[i] & 0x80) return false;
-    return true;
-}
-
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
-        const auto* value = sqlite3_value_text(argv[0]);
-        const int valueBytes = sqlite3_value_bytes(argv[0]);
-        const auto* pattern = sqlite3_value_text(argv[1]);
-        const int patternBytes = sqlite3_value_bytes(argv[1]);
-        if (isAscii(value, valueBytes) && isAscii(pattern, patternBytes)) {
-            sqlite3_result_int(ctx, likeMatchesAscii(reinterpret_cast<const char*>(pattern), patternBytes,
-                                                     reinterpret_cast<const char*>(value), valueBytes) ? 1 : 0);
-            return;
-        }
-    }
     // The pattern is usually the same for every row of a statement: SQLite keeps its matching form
     // beside the statement (auxiliary data) once it has been made.
-    if (const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(ctx, 1))) {
-        sqlite3_result_int(ctx, kept->matches(argText(argv[0])) ? 1 : 0);
-        return;
+    const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(ctx, 1));
+    std::unique_ptr<LikePattern> made;
+    if (!kept) {
+        made = std::make_unique<LikePattern>(argText(argv[1]));
+        kept = made.get();
     }
-    auto pattern = std::make_unique<LikePattern>(argText(argv[1]));
-    sqlite3_result_int(ctx, pattern->matches(argText(argv[0])) ? 1 : 0);
-    sqlite3_set_auxdata(ctx, 1, pattern.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
+    bool match = false;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const auto* value = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        match = kept->matchesUtf8(value, sqlite3_value_bytes(argv[0]));
+    } else {
+        match = kept->matches(argText(argv[0]));
+    }
+    sqlite3_result_int(ctx, match ? 1 : 0);
+    if (made) sqlite3_set_auxdata(ctx, 1, made.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
 }
 
 QString trimSpaces(const QString& s, bool left, bool right) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <new>
 #include <numeric>
 
@@ -618,7 +619,13 @@ struct RecordsetData {
         const bool unchanged = c.totalChanges() == keysetChanges && c.dataVersion() == keysetDataVersion;
         QString sql;
         bool merge = false;
-        if (rowidOrder() && initialSize > 0) {
+        // All the rest of a condition's ids in row id order: asked for that order, SQLite walks the
+        // whole table rather than the index that serves the condition, so they are read in the
+        // index's order and sorted here.
+        const bool sortHere = count < 0 && rowidOrder() && !materialized && !whereSql.isEmpty();
+        if (sortHere) {
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(rowidSql, fromSql, whereSql);
+        } else if (rowidOrder() && initialSize > 0) {
             // Row ids ascend: continue after the last one read.
             sql = keysetSql(QStringLiteral("%1 > %2").arg(rowidSql).arg(keys[static_cast<size_t>(initialSize - 1)]));
             if (count > 0) sql += QStringLiteral(" LIMIT %1").arg(count);
@@ -651,7 +658,16 @@ struct RecordsetData {
                 if (count < 0) reserveForAllKeys();
                 Stmt s(c, sql, initialSize == 0 && parameters.isEmpty(), ErrorContext::Query, kSource);
                 if (!materialized) s.bindAll(parameters);
-                while (s.step()) {
+                if (sortHere) {
+                    const qint64 after = initialSize > 0 ? keys[static_cast<size_t>(initialSize - 1)] : std::numeric_limits<qint64>::min();
+                    std::vector<qint64> rest;
+                    while (s.step())
+                        if (const qint64 key = s.int64(0); key > after) rest.push_back(key);
+                    std::sort(rest.begin(), rest.end());
+                    for (const qint64 key : rest) appendKey(key);
+                    read = static_cast<long>(rest.size());
+                }
+                while (!sortHere && s.step()) {
                     const qint64 key = s.int64(0);
                     ++read;
                     if (merge && std::binary_search(already.begin(), already.end(), key)) continue;

@@ -3,6 +3,7 @@
 #include "JetTypes.h"
 #include "TextCollation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -38,12 +39,13 @@ QString literal(const QVariant& value) {
 
 namespace {
 
-// The engine's Like over texts already brought to one case (and, beyond ASCII, to one form of
-// accented letters). Ch is QChar or char; inRange(c, low, high) tells a character inside [low-high].
-// A * takes the shortest run that lets the rest match; on a later mismatch the last * takes one
-// more character, which finds every match without trying each split.
-template <typename Ch, typename Range>
-bool likeMatch(const Ch* pattern, int pn, const Ch* value, int vn, Range inRange) {
+// The engine's Like over a pattern already brought to one case (and, beyond ASCII, to one form of
+// accented letters); fold(c) brings a character of the value to the same case. Ch is QChar or
+// char; inRange(c, low, high) tells a character inside [low-high]. A * takes the shortest run that
+// lets the rest match; on a later mismatch the last * takes one more character, which finds every
+// match without trying each split.
+template <typename Ch, typename Fold, typename Range>
+bool likeMatch(const Ch* pattern, int pn, const Ch* value, int vn, Fold fold, Range inRange) {
     auto isDigit = [](Ch c) {
         if constexpr (std::is_same_v<Ch, char>) return c >= '0' && c <= '9';
         else return c.isDigit();
@@ -86,7 +88,7 @@ bool likeMatch(const Ch* pattern, int pn, const Ch* value, int vn, Range inRange
             continue;
         }
         int after = 0;
-        if (p < pn && matchOne(p, value[v], &after)) {
+        if (p < pn && matchOne(p, fold(value[v]), &after)) {
             p = after;
             ++v;
             continue;
@@ -113,28 +115,72 @@ bool likeMatches(const QString& pattern, const QString& value) { return detail::
 
 namespace detail {
 
-LikePattern::LikePattern(const QString& pattern) : m_form(likeForm(pattern)) {}
+namespace {
+
+// Whether the pattern is letters and digits of ASCII followed by one *, the usual "Sm*".
+bool isAsciiPrefixPattern(const std::string& folded) {
+    if (folded.size() < 2 || folded.back() != '*') return false;
+    for (size_t i = 0; i + 1 < folded.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(folded[i]);
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+bool isAscii(const char* s, int n) {
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) & 0x80) return false;
+    return true;
+}
+
+bool matchesAscii(const std::string& folded, const char* value, int valueBytes) {
+    return likeMatch(folded.data(), static_cast<int>(folded.size()), value, valueBytes,
+                     [](char c) { return static_cast<char>(foldAscii(static_cast<unsigned char>(c))); },
+                     [](char c, char low, char high) { return low <= c && c <= high; });
+}
+
+std::string foldedAscii(const char* s, int n) {
+    std::string out(s, static_cast<size_t>(n));
+    for (char& c : out) c = static_cast<char>(foldAscii(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+LikePattern::LikePattern(const QString& pattern) : m_form(likeForm(pattern)) {
+    const QByteArray utf8 = pattern.toUtf8();
+    m_ascii = isAscii(utf8.constData(), static_cast<int>(utf8.size()));
+    if (m_ascii) m_asciiForm = foldedAscii(utf8.constData(), static_cast<int>(utf8.size()));
+    m_asciiPrefix = m_ascii && isAsciiPrefixPattern(m_asciiForm);
+}
 
 bool LikePattern::matches(const QString& value) const {
     const QString v = likeForm(value);
     // A range takes the letters that sort between its ends, so [a-f] takes é.
     return likeMatch(m_form.constData(), static_cast<int>(m_form.size()), v.constData(), static_cast<int>(v.size()),
+                     [](QChar c) { return c; },
                      [](QChar c, QChar low, QChar high) {
                          return compareText(QString(low), QString(c)) <= 0 && compareText(QString(c), QString(high)) <= 0;
                      });
 }
 
-bool likeMatchesAscii(const char* pattern, int patternBytes, const char* value, int valueBytes) {
-    auto fold = [](const char* s, int n) {
-        std::string out(s, static_cast<size_t>(n));
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        return out;
-    };
-    const std::string p = fold(pattern, patternBytes);
-    const std::string v = fold(value, valueBytes);
-    return likeMatch(p.data(), patternBytes, v.data(), valueBytes,
-                     [](char c, char low, char high) { return low <= c && c <= high; });
+bool LikePattern::matchesUtf8(const char* value, int valueBytes) const {
+    if (m_asciiPrefix) {
+        // Letters and digits, then *: the value must start with them, in either case. Its first n
+        // characters decide when they and the one after them are ASCII, since nothing after an
+        // ASCII character changes what comes before it in the matching form (an accent would).
+        const int n = static_cast<int>(m_asciiForm.size()) - 1;
+        if (isAscii(value, std::min(valueBytes, n + 1))) {
+            if (valueBytes < n) return false;
+            for (int i = 0; i < n; ++i)
+                if (foldAscii(static_cast<unsigned char>(value[i])) != static_cast<unsigned char>(m_asciiForm[static_cast<size_t>(i)]))
+                    return false;
+            return true;
+        }
+    } else if (m_ascii && isAscii(value, valueBytes)) {
+        return matchesAscii(m_asciiForm, value, valueBytes);
+    }
+    return matches(QString::fromUtf8(value, valueBytes));
 }
 
 }  // namespace detail

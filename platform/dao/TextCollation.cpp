@@ -128,8 +128,6 @@ int compareSlow(const unsigned char* a, int na, const unsigned char* b, int nb, 
     return accentsA.compare(accentsB);
 }
 
-inline unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
-
 int collationCallback(void*, int na, const void* a, int nb, const void* b) {
     return compareTextUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }
@@ -139,17 +137,34 @@ int collationCallback(void*, int na, const void* a, int nb, const void* b) {
 int compareTextUtf8(const char* aText, int na, const char* bText, int nb) {
     const auto* a = reinterpret_cast<const unsigned char*>(aText);
     const auto* b = reinterpret_cast<const unsigned char*>(bText);
-    // Where both texts are ASCII up to their first difference, the letters decide there, as NOCASE does.
+    // Up to their first difference the two texts have the same weights, whatever their bytes. Where
+    // that difference is between two ASCII characters, their letters decide there, as NOCASE does;
+    // anything else is weighed from the start of the character it falls in.
     const int n = na < nb ? na : nb;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    for (; i < n; ++i) {
         const unsigned char ca = a[i];
         const unsigned char cb = b[i];
-        if ((ca | cb) & 0x80) return compareSlow(a, na, b, nb, i);
+        if ((ca | cb) & 0x80) {
+            int from = i;
+            while (from > 0 && ((a[from] & 0xC0) == 0x80 || (b[from] & 0xC0) == 0x80)) --from;
+            return compareSlow(a, na, b, nb, from);
+        }
         const unsigned char fa = foldAscii(ca);
         const unsigned char fb = foldAscii(cb);
         if (fa != fb) return fa < fb ? -1 : 1;
     }
     // Whatever follows a common beginning adds a letter or an accent: the longer text sorts after.
+    // A combining accent adds to the character before it, so it is weighed with it.
+    if (na != nb) {
+        const unsigned char* longer = na > nb ? a : b;
+        if (longer[n] & 0x80) {
+            int from = n;
+            while (from > 0 && (longer[from] & 0xC0) == 0x80) --from;
+            return compareSlow(a, na, b, nb, from);
+        }
+    }
     return na == nb ? 0 : na < nb ? -1 : 1;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <string>
+
 struct sqlite3;
 
 namespace dao::detail {
@@ -27,18 +29,23 @@ void registerTextCollation(sqlite3* db);
 QString primaryLetters(const QString& prefix);
 bool primaryUpperBound(const QString& letters, QString* bound);
 
-// The engine's Like on two ASCII texts, without conversions: the same answer as dao::likeMatches.
-bool likeMatchesAscii(const char* pattern, int patternBytes, const char* value, int valueBytes);
+// An ASCII character with its capital letters made small, as NOCASE and Like compare them.
+inline unsigned char foldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 
 // A Like pattern put into the form it is matched in once, for matching many values:
-// LikePattern(p).matches(v) is dao::likeMatches(p, v).
+// LikePattern(p).matches(v) is dao::likeMatches(p, v), and so is matchesUtf8 on v's UTF-8 bytes.
 class LikePattern {
 public:
     explicit LikePattern(const QString& pattern);
     bool matches(const QString& value) const;
+    // Where pattern and value are both ASCII, this matches the bytes without converting them.
+    bool matchesUtf8(const char* value, int valueBytes) const;
 
 private:
     QString m_form;
+    std::string m_asciiForm;     // the pattern in small letters, when it is ASCII
+    bool m_ascii = false;
+    bool m_asciiPrefix = false;  // letters and digits followed by one *: a plain prefix
 };
 
 }  // namespace dao::detail

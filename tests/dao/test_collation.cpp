@@ -5,6 +5,7 @@
 
 #include "dao/Recordset.h"
 #include "dao/Sql.h"
+#include "dao/TextCollation.h"
 
 #include <QStringList>
 
@@ -74,6 +75,9 @@ const MatchCase kMatches[] = {
     {"Surname Like 'ev*'", {"Evrard"}},
     {"Surname Like 'Ł*'", {"Łoś"}},
     {"Surname Like 'l*'", {"Lodge", "Lowe"}},
+    {"Surname Like 'LO*'", {"Lodge", "Lowe"}},
+    {"Surname Like 'o*'", {"O'Brien", "Oakley", "Owen"}},
+    {"Surname Like 'str*'", {"Straus", "Strauß", "Stride"}},
     {"Surname Like 'ó*'", {"Ó Briain"}},
     {"Surname Like 'o''b*'", {"O'Brien"}},
     {"Surname Like '*RAUß'", {"Strauß"}},
@@ -153,6 +157,10 @@ TEST(TextOrder, ComparesLettersFirstThenAccentsAndTakesAsciiTheWayNocaseDoes) {
         {"Strauß", "STRAUSS", 0},   {"Strauß", "Straut", -1},    {"ẞ", "ß", 0},             {"Ó", "ó", 0},
         {"Ó Briain", "O'Brien", -1}, {"e\u0301", "é", 0},        {"éa", "eá", 1},           {"Ærø", "Aero", 1},
         {"Ærø", "Af", -1},          {"Zoë", "Zoe", 1},           {"", "a", -1},             {"abc", "ab", 1},
+        // The same accented beginning, then ASCII or an accent: the rest decides as it would alone.
+        {"Éva", "ÉVB", -1},         {"Évrard", "ÉVRARD", 0},     {"Éa\u0301", "Éa", 1},    {"Éa", "Éá", -1},
+        {"Łoś", "ŁOS", 1},          {"Zoëa", "ZOËB", -1},        {"aé", "aéb", -1},         {"Straße", "STRASSE", 0},
+        {"ée", "éE\u0301", -1},     {"Zoë", "Zoe\u0308", 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -164,6 +172,9 @@ TEST(TextOrder, ComparesLettersFirstThenAccentsAndTakesAsciiTheWayNocaseDoes) {
 }
 
 TEST(TextOrder, LikeMatchesLettersInAnyCaseAndRangesByTheOrder) {
+    // Each pattern is matched against the text and, as SQL does, against its UTF-8 bytes: plain
+    // prefixes of ASCII letters and digits decide on the bytes, anything an accent or a wildcard
+    // could change goes the long way. Both must give the engine's answer.
     struct Case {
         const char* pattern;
         const char* value;
@@ -173,9 +184,19 @@ TEST(TextOrder, LikeMatchesLettersInAnyCaseAndRangesByTheOrder) {
         {"év*", "ÉVRARD", true},  {"ev*", "Évrard", false}, {"Ł?Ś", "łoś", true},   {"[a-f]*", "Évrard", true},
         {"[!a-f]*", "Évrard", false}, {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
         {"O'B*", "o'brien", true}, {"#*", "7th", true},      {"S*H", "smith", true},   {"*[*]*", "a*b", true},
+        {"Sm*", "Smith", true},          {"sm*", "SMYTH", true},         {"Sm*", "Sam", false},
+        {"Sm*", "S", false},             {"Sm*", "Sm", true},            {"Sm*", "", false},
+        {"18*", "1851", true},           {"18*", "1751", false},         {"Sm*", "Smé", true},
+        {"Sm*", "Śmith", false},         {"Sm*", "Sm\u0301ith", false},  {"Sm*", "Sm\u0301", false},
+        {"Lo*", "Łoś", false},           {"Str*", "Straße", true},       {"Strauß*", "STRAUẞEN", true},
+        {"Sm?th*", "Smith", true},       {"[s]m*", "Smith", true},       {"*", "", true},
+        {"*", "Smith", true},            {"Sm**", "Smith", true},        {"", "", true},
+        {"Sm", "Smith", false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.pattern) + " / " + c.value);
-        EXPECT_EQ(dao::likeMatches(QString::fromUtf8(c.pattern), QString::fromUtf8(c.value)), c.match);
+        const QString pattern = QString::fromUtf8(c.pattern);
+        EXPECT_EQ(dao::likeMatches(pattern, QString::fromUtf8(c.value)), c.match);
+        EXPECT_EQ(dao::detail::LikePattern(pattern).matchesUtf8(c.value, static_cast<int>(qstrlen(c.value))), c.match);
     }
 }

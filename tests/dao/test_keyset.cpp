@@ -56,9 +56,17 @@ protected:
         std::vector<int> mothers;
         for (int k : bySurname)
             if (k % 2) mothers.push_back(k);
+        // A condition an index serves, in table order: the index gives the rows in another order.
+        // (It takes the blank surname of the row some tests add, and none of the rows that the
+        // sources before it delete and write again at the end of the table.)
+        std::vector<int> fromS01;
+        for (int k : all)
+            if (surnameOf(k) >= QLatin1String("S01")) fromS01.push_back(k);
         return {
             {"table order", QStringLiteral("Select * from MasterIndex"), all},
             {"ordered by an index", QStringLiteral("Select * from MasterIndex order by Surname, Uniquekey"), bySurname},
+            {"filtered through an index",
+             QStringLiteral("Select * from MasterIndex where Surname >= 's01' or Surname = ' '"), fromS01},
             {"ordered descending", QStringLiteral("Select * from MasterIndex order by Surname desc, Uniquekey desc"), descending},
             {"filtered and ordered", QStringLiteral("Select * from MasterIndex where Tag = 'Mother' order by Surname"), mothers},
             {"top", QStringLiteral("Select top 700 * from MasterIndex order by Surname, Uniquekey"),
