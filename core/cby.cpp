@@ -61,22 +61,34 @@ int wholeNumber16(double value) {
     }
 }
 
-int monthOfName(const QString& word) {
+int monthOfName(QStringView word) {
     if (word.compare(QLatin1String("Sept"), Qt::CaseInsensitive) == 0) return 9;
     for (int m = 0; m < 12; ++m) {
-        const QString name = QLatin1String(kMonthNames[m]);
-        if (word.compare(name, Qt::CaseInsensitive) == 0 ||
-            word.compare(name.left(3), Qt::CaseInsensitive) == 0)
+        const QLatin1String name(kMonthNames[m]);
+        if (word.compare(name, Qt::CaseInsensitive) == 0 || word.compare(name.left(3), Qt::CaseInsensitive) == 0)
             return m + 1;
     }
     return 0;
 }
 
-bool allDigits(const QString& text) {
+bool allDigits(QStringView text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
+}
+
+// The value of a text of ASCII digits (allDigits), short enough not to overflow.
+int digitsValue(QStringView digits) {
+    int n = 0;
+    for (QChar c : digits) n = n * 10 + (c.unicode() - '0');
+    return n;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month == 2 && QDate::isLeapYear(year)) return 29;
+    return days[month - 1];
 }
 
 enum class Unit { Years, Months, Weeks, Days, Hours };
@@ -153,31 +165,44 @@ bool isBlank(const QString& text) { return trimBlanks(text).isEmpty(); }
 bool isNumeric(const QString& text) { return dao::IsNumeric(text); }
 
 std::optional<QDate> readDayMonthYear(const QString& text) {
-    QString spaced = text;
-    for (QChar& c : spaced)
-        if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.'))
-            c = QLatin1Char(' ');
-    const QStringList parts = blankWords(spaced);
-    if (parts.size() != 3) return std::nullopt;
+    // The words between blanks and the separators "/", "-" and ".", read in place.
+    QStringView parts[3];
+    int count = 0;
+    const QStringView all(text);
+    qsizetype i = 0;
+    const qsizetype n = all.size();
+    while (i < n) {
+        const auto separator = [&](qsizetype at) {
+            const QChar c = all.at(at);
+            return c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
+        };
+        while (i < n && separator(i)) ++i;
+        if (i == n) break;
+        const qsizetype start = i;
+        while (i < n && !separator(i)) ++i;
+        if (count == 3) return std::nullopt;
+        parts[count++] = all.mid(start, i - start);
+    }
+    if (count != 3) return std::nullopt;
 
     if (!allDigits(parts[0]) || parts[0].size() > 2) return std::nullopt;
-    const int day = parts[0].toInt();
+    const int day = digitsValue(parts[0]);
 
     int month = 0;
     if (allDigits(parts[1])) {
         if (parts[1].size() > 2) return std::nullopt;
-        month = parts[1].toInt();
+        month = digitsValue(parts[1]);
     } else {
         month = monthOfName(parts[1]);
     }
     if (month < 1 || month > 12) return std::nullopt;
 
     if (!allDigits(parts[2]) || parts[2].size() > 4) return std::nullopt;
-    int year = parts[2].toInt();
+    int year = digitsValue(parts[2]);
     if (parts[2].size() <= 2) year += year < 30 ? 2000 : 1900;
     if (year < 100) return std::nullopt;
 
-    if (day < 1 || day > QDate(year, month, 1).daysInMonth()) return std::nullopt;
+    if (day < 1 || day > daysInMonth(year, month)) return std::nullopt;
     return QDate(year, month, day);
 }
 
@@ -191,21 +216,27 @@ cby::cby()
     : m_Indate(QString()), m_Outdate(QString()), m_Form_code(QString()), m_Age(QString()),
       m_Alternateage(QString()), m_Outyear(0), m_Alternatedate(QString()) {}
 
-void cby::setOptyearformat(const QString&) { m_Optyearformat = QStringLiteral("yyyy"); }
+void cby::setOptyearformat(const QString&) {
+    m_Optyearformat = QStringLiteral("yyyy");
+    m_memo.valid = false;
+}
 
 void cby::setOptmonthformat(const QString& value) {
     m_Optmonthformat = (value == QLatin1String("mm") || value == QLatin1String("mmm") ||
                         value == QLatin1String("mmmm"))
                            ? value
                            : QStringLiteral("mmm");
+    m_memo.valid = false;
 }
 
 void cby::setOptdayformat(const QString& value) {
     m_Optdayformat = (value == QLatin1String("d") || value == QLatin1String("dd")) ? value : QStringLiteral("dd");
+    m_memo.valid = false;
 }
 
 void cby::setOptdatedelim(const QString& value) {
     m_Optdatedelim = (value == QLatin1String("/") || value == QLatin1String(" ")) ? value : QStringLiteral(" ");
+    m_memo.valid = false;
 }
 
 QDate cby::today() const {
@@ -222,6 +253,7 @@ QDate cby::today() const {
 }
 
 void cby::raiseErrors(int code, const QString& description) {
+    ++m_errorsRaised;
     if (m_errors) m_errors(code, description);
 }
 
@@ -300,20 +332,38 @@ cby::Completion cby::complete(const QString& text, int words) {
 QVariant cby::FormatDate(QVariant& Indate) {
     m_workdateFresh = false;
     try {
-        const QString typed = trimBlanks(variantText(Indate));
+        const QString raw = variantText(Indate);
+        const QDate now = today();
+        // A walk over a register formats the same event date record after record (a census day);
+        // the last text formatted, with the options and the day taken as today, gives the same answer.
+        if (m_memo.valid && m_memo.raw == raw && m_memo.today == now) {
+            Indate = m_memo.text;
+            m_Workdate = m_memo.workdate;
+            m_workdateFresh = m_memo.fresh;
+            return m_memo.result;
+        }
+        m_memo.valid = false;
+        const int errorsBefore = m_errorsRaised;
+        const QString typed = trimBlanks(raw);
         Indate = Translate(Indate, QStringLiteral("/-."), QStringLiteral("   "));
         const int words = Words(Indate);
         const QString text = Indate.toString();
-        if (isQualifier(Getword(1, text))) return text;
-
-        const Completion c = complete(text, words);
-        m_Workdate = c.text;
-        m_workdateFresh = true;
-        if (const auto date = readDayMonthYear(c.text)) return formatDateParts(*date, c.pattern);
-        // A text that is no date (aft 1850, 4/1850, 1850-1851, a day the month lacks) comes back as
-        // typed: completing it would store an invented day or year, and a second save would add
-        // another. Texts this function wrote itself read back as the same text.
-        return typed;
+        QString result;
+        if (isQualifier(Getword(1, text))) {
+            result = text;
+        } else {
+            const Completion c = complete(text, words);
+            m_Workdate = c.text;
+            m_workdateFresh = true;
+            // A text that is no date (aft 1850, 4/1850, 1850-1851, a day the month lacks) comes back as
+            // typed: completing it would store an invented day or year, and a second save would add
+            // another. Texts this function wrote itself read back as the same text.
+            const auto date = readDayMonthYear(c.text);
+            result = date ? formatDateParts(*date, c.pattern) : typed;
+        }
+        if (m_errorsRaised == errorsBefore)   // a text that raised Errors raises them again next time
+            m_memo = FormatMemo{true, raw, now, text, m_Workdate, m_workdateFresh, result};
+        return result;
     } catch (const DateError& e) {
         raiseErrors(e.number(), e.description());
         return QString();
@@ -347,7 +397,7 @@ void cby::Birthyear() {
     // (ABT 1850) the date after its qualifier. A date FormatDate could not take gives none.
     std::optional<QDate> eventDate;
     if (m_workdateFresh) {
-        eventDate = readDayMonthYear(trimBlanks(m_Workdate));
+        eventDate = readDayMonthYear(m_Workdate);   // blanks around the words are skipped
     } else if (date.isValid() && !date.isNull()) {
         const QString text = date.toString();
         const QStringList words = blankWords(text);
@@ -372,10 +422,12 @@ void cby::Birthyear() {
         return;
     }
 
-    const QStringList ageWords = blankWords(age);
     int amount = 0;
     Unit unit = Unit::Years;
-    if (ageWords.size() == 1) {
+    const QStringList ageWords = age.size() <= 4 && allDigits(age) ? QStringList() : blankWords(age);
+    if (ageWords.isEmpty()) {
+        amount = digitsValue(age);   // a number of years, the age most records give
+    } else if (ageWords.size() == 1) {
         const auto read = oneWordAge(age);
         if (!read) {
             m_Outyear = 0;

@@ -95,7 +95,10 @@ public:
 
     // The day taken as today when a date lacks its day, month or year. An invalid date (the
     // default) means the system clock's date.
-    void setToday(const QDate& day) { m_today = day; }
+    void setToday(const QDate& day) {
+        m_today = day;
+        m_memo.valid = false;
+    }
     QDate today() const;
 
     // The display form of a typed date. The argument is rewritten with "/", "-" and "." turned
@@ -157,7 +160,21 @@ private:
     QString m_Workdate;                  // the completed text that FormatDate last prepared
     bool m_workdateFresh = false;        // whether the last FormatDate prepared m_Workdate
     ErrorsHandler m_errors;
+    int m_errorsRaised = 0;              // how many times Errors was raised
     QDate m_today;
+
+    // The last FormatDate that raised no Errors: the text it was given and the day taken as today,
+    // with what it gave back, left in its argument and prepared.
+    struct FormatMemo {
+        bool valid = false;
+        QString raw;
+        QDate today;
+        QString text;
+        QString workdate;
+        bool fresh = false;
+        QString result;
+    };
+    FormatMemo m_memo;
 };
 
 // An age as the date class reads it: its number, and the unit that the word after the number

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -252,6 +253,43 @@ TEST_F(DateClass, FormatDateOfAnEmptyTextRaisesCode10) {
     EXPECT_EQ(events[0].second, "Index beyond last word in Sentence");
 }
 
+TEST_F(DateClass, TheSameTextFormattedAgainFollowsTheOptionsAndToday) {
+    // One instance formats the same text over and over on a walk; each answer is that of a first call.
+    struct Step {
+        std::function<void(cby&)> change;
+        const char* typed;
+        const char* shown;
+        std::vector<int> events;
+    };
+    const std::vector<Step> steps = {
+        {[](cby&) {}, "3/4/1881", "03 Apr 1881", {}},
+        {[](cby&) {}, "3/4/1881", "03 Apr 1881", {}},
+        {[](cby& d) { d.setOptdatedelim("/"); }, "3/4/1881", "03/Apr/1881", {}},
+        {[](cby& d) { d.setOptmonthformat("mmmm"); }, "3/4/1881", "03/April/1881", {}},
+        {[](cby& d) { d.setOptdayformat("d"); }, "3/4/1881", "3/April/1881", {}},
+        {[](cby&) {}, "15.3", "15/March", {}},
+        {[](cby& d) { d.setToday(QDate(2024, 6, 1)); }, "29.2", "29/February", {}},
+        {[](cby& d) { d.setToday(QDate(2025, 6, 1)); }, "29.2", "29.2", {}},   // 2025 has no 29 February
+        {[](cby&) {}, "  ", "", {10}},
+        {[](cby&) {}, "  ", "", {10}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.typed);
+        s.change(dates);
+        events.clear();
+        QString typed = QString::fromLatin1(s.typed);
+        EXPECT_EQ(dates.FormatDate(typed), s.shown);
+        EXPECT_EQ(codes(), s.events);
+    }
+    // Birthyear works from the date it prepared, the census day as much as any.
+    dates.setForm_code("C8");
+    for (const auto& [age, born] : std::vector<std::pair<const char*, int>>{{"35", 1846}, {"6 M", 1880}, {"35", 1846}}) {
+        dates.setAge(age);
+        dates.Birthyear();
+        EXPECT_EQ(dates.Outyear().toInt(), born) << age;
+    }
+}
+
 TEST_F(DateClass, FormatDateOfNullRaisesTheErrorAndGivesEmpty) {
     QVariant nullDate;
     const QVariant shown = dates.FormatDate(nullDate);
@@ -424,6 +462,8 @@ const BirthCase kBirth[] = {
     {"", "1 Jun 1850", "", "-5", "", 1845, {}},            // a negative age also goes back
     {"", "1 Jun 1850", "", "7 YRS", "", 1843, {}},         // any other unit word is years
     {"", "1 Jun 1850", "", "  40  ", "", 1810, {}},
+    {"", "3 Apr 1881", "", "0035", "", 1846, {}},
+    {"", "1 Jan 1850", "", "1750", "", 100, {}},         // the earliest birth year there is
     // Ages with a unit word.
     {"", "12 Jan 1900", "", "2 WKS", "", 1899, {}},
     {"", "15 Jan 1900", "", "2 weeks", "", 1900, {}},
@@ -666,6 +706,8 @@ TEST_F(DateClass, BirthyearPassesOverflowAndRangeFailuresToTheCaller) {
         {"1 Jan 1850", "32767.5", 6},
         {"1 Jan 1850", "-32769 days", 6},
         {"1 Jan 1850", "5000", 5},
+        {"1 Jan 1850", "1751", 5},
+        {"1 Jan 1850", "99999", 6},
         {"1 Jan 1850", "32767 M", 5},
         {"1 Jan 1850", QVariant(), 94},
     };
