@@ -666,12 +666,13 @@ struct RecordsetData {
                     std::sort(rest.begin(), rest.end());
                     for (const qint64 key : rest) appendKey(key);
                     read = static_cast<long>(rest.size());
-                }
-                while (!sortHere && s.step()) {
-                    const qint64 key = s.int64(0);
-                    ++read;
-                    if (merge && std::binary_search(already.begin(), already.end(), key)) continue;
-                    appendKey(key);
+                } else {
+                    while (s.step()) {
+                        const qint64 key = s.int64(0);
+                        ++read;
+                        if (merge && std::binary_search(already.begin(), already.end(), key)) continue;
+                        appendKey(key);
+                    }
                 }
             }
         } catch (...) {
@@ -704,10 +705,7 @@ struct RecordsetData {
         const qint64 high = s.int64(2);
         const qint64 wanted = limit >= 0 ? std::min<qint64>(rows, limit) : rows;
         if (static_cast<quint64>(high) - static_cast<quint64>(low) != static_cast<quint64>(rows - 1)) {
-            if (wanted <= kMostKeysReserved) {
-                reservedForAll = true;
-                keys.reserve(static_cast<size_t>(wanted) + kAddedRoom);
-            }
+            reserveRoom(wanted);
             return false;
         }
         keys.reserve(static_cast<size_t>(wanted) + kAddedRoom);
@@ -729,6 +727,10 @@ struct RecordsetData {
         if (!s.step() || s.isNull(0)) return;
         long long most = s.int64(0);
         if (limit >= 0) most = std::min(most, limit);
+        reserveRoom(most);
+    }
+    // Room for `most` ids and the rows added after them, within the bound on what is reserved.
+    void reserveRoom(long long most) {
         if (most <= 0 || most > kMostKeysReserved) return;
         reservedForAll = true;
         keys.reserve(static_cast<size_t>(most) + kAddedRoom);
