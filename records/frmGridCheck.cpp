@@ -33,6 +33,16 @@ namespace records {
 
 namespace {
 
+// Runs `work` (a box over the grid, or the events of a pump) with the grid painting meanwhile,
+// during a walk as outside one.
+template <class Work>
+void showingGrid(QWidget* grid, Work&& work) {
+    const bool painting = grid->updatesEnabled();
+    grid->setUpdatesEnabled(true);
+    core::AtScopeEnd restore([&] { grid->setUpdatesEnabled(painting); });
+    work();
+}
+
 // Lets pending events run, as often as the window needs to stay responsive: repainting the grid
 // for every record would cost more than writing it. An Abort click waits at most one interval.
 // The grid paints only here, showing the record the walk has reached; between pumps its moves
@@ -40,19 +50,8 @@ namespace {
 void pumpEvents(QWidget* grid) {
     static QElapsedTimer sinceLast;
     if (sinceLast.isValid() && sinceLast.elapsed() < 50) return;
-    grid->setUpdatesEnabled(true);
-    QApplication::processEvents();
-    grid->setUpdatesEnabled(false);
+    showingGrid(grid, [] { QApplication::processEvents(); });
     sinceLast.start();
-}
-
-// Shows a box over the grid with the grid painting meanwhile, during a walk as outside one.
-template <class Box>
-void showingGrid(QWidget* grid, Box&& box) {
-    const bool painting = grid->updatesEnabled();
-    grid->setUpdatesEnabled(true);
-    core::AtScopeEnd restore([&] { grid->setUpdatesEnabled(painting); });
-    box();
 }
 
 // A whole-name column that is empty: its rule would empty the forename and surname columns it
