@@ -1,6 +1,7 @@
 // The backup and restore windows on a data folder with records in every kind of database.
 
 #include "ModuleFixture.h"
+#include "WhenModal.h"
 #include "ZipTestSupport.h"
 #include "core/Autoback.h"
 #include "core/Autorestore.h"
@@ -31,18 +32,7 @@ namespace {
 
 using Snapshot = std::map<QString, QByteArray>;
 
-// Runs act on the modal window as soon as it is shown.
-void whenModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start(10);
-}
+using test::whenModal;
 
 class BackupTest : public test::ModuleFixture {
 protected:
@@ -317,8 +307,11 @@ TEST_F(BackupTest, ASplitBackupIsReadBackDiskByDisk) {
     const Snapshot saved = snapshot(dataFolder());
     // Each volume but the first sits on its own disk, put in when the window asks for it.
     QDir().mkpath(file("Disks"));
-    for (const QString& v : volumes)
-        if (v != "Tybackup.z01" && v != "Tybackup.zip") ASSERT_TRUE(QFile::rename(file("Backup/") + v, file("Disks/") + v));
+    for (const QString& v : volumes) {
+        if (v != "Tybackup.z01" && v != "Tybackup.zip") {
+            ASSERT_TRUE(QFile::rename(file("Backup/") + v, file("Disks/") + v));
+        }
+    }
     seedRecords(2);
     dialogs().onShown = [&](const test::ShownBox& box) {
         const QString n = box.text.section('#', 1).section(' ', 0, 0);

@@ -3,7 +3,8 @@
 
 #include "MasterWindowFixture.h"
 #include "PdfText.h"
-#include "../records/WhenModal.h"
+#include "SelectDialog.h"
+#include "WhenModal.h"
 #include "core/Printrec.h"
 #include "core/Selectit.h"
 #include "core/TallosMod.h"
@@ -34,12 +35,7 @@ protected:
     }
     // Runs Select, typing a tail into the dialog and pressing Run (or Quit).
     void select(const QString& tail, const char* button = "cmdRun") {
-        QTimer::singleShot(0, [=] {
-            auto* d = qobject_cast<core::Selectit*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            d->Text1()->setPlainText(tail);
-            d->findChild<QPushButton*>(button)->click();
-        });
+        test::answerSelectNext(tail, button);
         trigger("mnuSELECT");
     }
     QPoint selectorOf(int row) {
@@ -200,7 +196,7 @@ TEST_F(MasterWindow, IndexListingAsksThePrintDialogFirst) {
     for (const char* button : {"cmdCANCEL", "cmdPRINT"}) {
         SCOPED_TRACE(button);
         QFile::remove(pdf);
-        recordstest::whenModal<core::Printrec>([=](core::Printrec* d) {
+        test::whenModal<core::Printrec>([=](core::Printrec* d) {
             d->findChild<QRadioButton*>("optALLRECORD")->click();
             d->findChild<QRadioButton*>("optPRINTER")->click();
             d->findChild<QPushButton*>(button)->click();

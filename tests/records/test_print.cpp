@@ -55,7 +55,7 @@ protected:
         QPrinter& printer = window().Report().printer();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        whenModal<core::Printrec>([=](core::Printrec* d) {
+        test::whenModal<core::Printrec>([=](core::Printrec* d) {
             if (*c.records) d->findChild<QRadioButton*>(c.records)->click();
             if (*c.where) d->findChild<QRadioButton*>(c.where)->click();
             d->findChild<QPushButton*>(c.button)->click();
@@ -187,7 +187,7 @@ TEST_F(PrintTest, PreviewOpensTheReportWindowTitledWithTheDescription) {
 TEST_F(PrintTest, MultipleUpdateRefreshesTheWindowWhenItChangedRecords) {
     seedDirectory();
     open("TX");
-    whenModal<core::Updateit>([&](core::Updateit* d) {
+    test::whenModal<core::Updateit>([&](core::Updateit* d) {
         d->Text1()->setPlainText("UPDATE Directories SET Forename = 'Bess' WHERE Surname = 'O''Brien'");
         dialogs().answerNext(ui::Answer::Yes);
         dialogs().answerNext(ui::Answer::OK);

@@ -1,6 +1,7 @@
 // The general record window's Select, Sort and Goto, with the selection and bulk update dialogs.
 
 #include "RecordsFixture.h"
+#include "SelectDialog.h"
 #include "core/Selectit.h"
 #include "core/Updateit.h"
 
@@ -25,12 +26,7 @@ protected:
     }
     // Runs the window's Select, typing a tail into the dialog and pressing Run (or Quit).
     void select(const QString& tail, const char* button = "cmdRun") {
-        QTimer::singleShot(0, [=] {
-            auto* d = qobject_cast<core::Selectit*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            d->Text1()->setPlainText(tail);
-            d->findChild<QPushButton*>(button)->click();
-        });
+        test::answerSelectNext(tail, button);
         window().Menselect_Click();
     }
     long count() {

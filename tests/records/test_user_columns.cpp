@@ -45,7 +45,7 @@ protected:
     // Runs Add new Column, typing into the dialog as the user does and ending it with a button
     // ("cmdOK", "cmdCANCEL") or, with "close", its close box.
     void addColumn(const NewColumnInput& in, const char* button = "cmdOK") {
-        whenModal<records::Column>([=](records::Column* d) {
+        test::whenModal<records::Column>([=](records::Column* d) {
             QApplication::setActiveWindow(d);
             QTest::keyClicks(d->Text1(0), in.name);
             if (in.date) d->findChild<QCheckBox*>("chkDATE")->click();
@@ -425,7 +425,7 @@ TEST_F(UserColumnTest, ColumnFeaturesListTheFieldsAndApplyToTheColumn) {
     open("TX");
     grid()->Columns("Surname").setAlignment(grid::alignGeneral);
     window().Layout_changed = 0;
-    whenModal<core::frmcolfeatures>([&](core::frmcolfeatures* f) {
+    test::whenModal<core::frmcolfeatures>([&](core::frmcolfeatures* f) {
         EXPECT_EQ(f->windowTitle(), "Column Features");
         auto* list = f->findChild<QListWidget*>("List1");
         QStringList names;
