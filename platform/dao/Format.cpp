@@ -299,7 +299,25 @@ struct Piece {
     QString text;   // a literal's text, the placeholder character, or the exponent's sign ("+" or "-")
 };
 
+// A section of digit placeholders alone ("0", "####", "00") showing a whole number: its digits,
+// zero-padded to the zeros of the pattern. Whole numbers of up to fifteen digits are exact in a
+// double, so this is what the general reading below gives, without building its pieces.
+bool plainDigitsSection(double v, const QString& section, QString* out) {
+    if (section.isEmpty() || !(std::fabs(v) < 1e15) || v != std::trunc(v)) return false;
+    qsizetype zeros = 0;
+    for (const QChar c : section) {
+        if (c == QLatin1Char('0')) ++zeros;
+        else if (c != QLatin1Char('#')) return false;
+    }
+    const auto whole = static_cast<qint64>(std::fabs(v));
+    QString digits = whole == 0 ? QString() : QString::number(whole);
+    if (digits.size() < zeros) digits.prepend(QString(zeros - digits.size(), QLatin1Char('0')));
+    *out = digits;
+    return true;
+}
+
 QString numberSection(double v, const QString& section) {
+    if (QString plain; plainDigitsSection(v, section, &plain)) return plain;
     // Read the section into its pieces.
     std::vector<Piece> pieces;
     bool thousands = false, percent = false, seenPoint = false, seenExponent = false;
@@ -666,6 +684,18 @@ double Val(const QString& input) {
 bool numberFromText(const QString& text, double* out) {
     const QString t = text.trimmed();
     const qsizetype n = t.size();
+    {
+        // A sign and up to fifteen digits, the commonest case, is read without a copy.
+        qsizetype i = n > 0 && (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) ? 1 : 0;
+        const qsizetype from = i;
+        qint64 whole = 0;
+        while (i < n && i - from < 15 && isDigitAt(t, i)) whole = whole * 10 + (t[i++].unicode() - '0');
+        if (i == n && i > from) {
+            const double d = static_cast<double>(whole);
+            *out = t[0] == QLatin1Char('-') ? -d : d;
+            return true;
+        }
+    }
     if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
         bool ok = false;
         const qlonglong v = t.mid(2).toLongLong(&ok, t[1].toUpper() == QLatin1Char('H') ? 16 : 8);

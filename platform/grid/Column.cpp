@@ -199,10 +199,12 @@ Column& Columns::Item(int index) const {
 }
 
 Column* Columns::find(const QString& name) const {
+    // Case folding keeps a name's length, so most names are passed over on their length alone.
+    auto same = [&](const QString& s) { return s.size() == name.size() && s.compare(name, Qt::CaseInsensitive) == 0; };
     for (const auto& c : m_items)
-        if (c->m_spec.caption.compare(name, Qt::CaseInsensitive) == 0) return c.get();
+        if (same(c->m_spec.caption)) return c.get();
     for (const auto& c : m_items)
-        if (!c->m_spec.dataField.isEmpty() && c->m_spec.dataField.compare(name, Qt::CaseInsensitive) == 0) return c.get();
+        if (!c->m_spec.dataField.isEmpty() && same(c->m_spec.dataField)) return c.get();
     return nullptr;
 }
 

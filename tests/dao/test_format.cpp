@@ -73,6 +73,13 @@ TEST_F(DaoTest, ConversionsGiveTheSameThroughSqlAndTheEngine) {
         {"IsNumeric", QStringLiteral("nan"), 0},
         {"IsNumeric", QStringLiteral("inf"), 0},
         {"IsNumeric", QStringLiteral(""), 0},
+        {"IsNumeric", QStringLiteral(" -12 "), -1},
+        {"IsNumeric", QStringLiteral("+7"), -1},
+        {"IsNumeric", QStringLiteral("1234567890123456789"), -1},   // more digits than a whole number holds exactly
+        {"IsNumeric", QStringLiteral("4 2"), 0},
+        {"IsNumeric", QStringLiteral("-"), 0},
+        {"IsNumeric", QStringLiteral("+"), 0},
+        {"CLng", QStringLiteral("-0012"), -12},
     };
     for (const auto& c : cases) {
         const QString function = QString::fromLatin1(c.function);

@@ -71,6 +71,12 @@ inline const std::vector<FormatCase>& formatCases() {
         {0.256, "0.0%", "25.6%"},
         {7, "000", "007"},
         {0, "#", ""},
+        {-7, "000", "-007"},                              // digit placeholders alone, whole numbers
+        {12, "0000", "0012"},
+        {1851, "####", "1851"},
+        {0, "#0", "0"},
+        {123456789012345.0, "#", "123456789012345"},
+        {2.5, "0", "3"},                                  // not whole: rounded
         {5, "#.##", "5."},                                // the decimal point is always shown
         {0.5, "#.00", ".50"},
         {2.675, "0.00", "2.68"},                          // rounded as written, not as stored in binary
