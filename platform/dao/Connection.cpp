@@ -378,6 +378,8 @@ void Connection::configure(const OpenRequest& request) {
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
+    sqlite3_commit_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; return 0; }, this);
+    sqlite3_rollback_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; }, this);
     registerFunctions(m_db);
     auto mapOpenError = [&](const DaoError& e) -> DaoError {
         if (e.number == 3027 || e.number == 3211) return makeError(3051, source, {m_path});
@@ -433,6 +435,8 @@ Connection::~Connection() {
 }
 
 void Connection::exec(const QString& sql, ErrorContext context, const QString& source) {
+    // A rollback to a savepoint fires no hook, but puts rows back as they were.
+    if (sql.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) ++m_ends;
     Stmt s(*this, sql, false, context, source);
     s.run();
 }

@@ -117,6 +117,7 @@ struct Block {
     long first = 0;
     std::vector<CachedRow> rows;
     quint64 stamp = 0;
+    Connection::Mark read;   // where the file stood when the rows were read
 };
 
 struct RecordsetData {
@@ -234,6 +235,11 @@ struct RecordsetData {
     std::vector<int> baseOfField;   // per field: its column's place in baseColumns, -1 for none
     QString editSql;
     QVariantList editedFrom;
+    Connection::Mark editMark;   // where the file stood when Edit read the row
+    // Edit took the row from the cache: its stored columns are read by the write that needs them,
+    // and these are the values it took, kept to tell whether the row changed meanwhile.
+    bool editFromCache = false;
+    std::vector<QVariant> editValues;
     // The last UPDATE text built and the fields it writes; the check alone for an edit that changed nothing.
     std::vector<bool> lastUpdateFields;
     QString lastUpdateSql;
@@ -308,10 +314,13 @@ struct RecordsetData {
             for (size_t i = 0; i < written.size(); ++i)
                 if (written[i]) sets << quoteIdentifier(meta[i].baseColumn) + QStringLiteral("=?") + QString::number(sets.size() + 1);
             const int keyMark = static_cast<int>(sets.size()) + 1;
-            lastUpdateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 AND %4")
+            QStringList returned;
+            for (size_t i = 0; i < written.size(); ++i)
+                if (written[i]) returned << quoteIdentifier(meta[i].baseColumn);
+            lastUpdateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 AND %4 RETURNING %5")
                                 .arg(quoteIdentifier(baseTable), sets.join(QLatin1Char(',')))
                                 .arg(keyMark)
-                                .arg(unchangedCondition(keyMark + 1));
+                                .arg(unchangedCondition(keyMark + 1), returned.join(QLatin1Char(',')));
             lastUpdateFields = written;
         }
         return lastUpdateSql;
@@ -468,6 +477,7 @@ struct RecordsetData {
         }
         Block& block = *target;
         block.first = -1;
+        block.read = c.mark();
         block.rows.resize(static_cast<size_t>(count));
         for (auto& r : block.rows) {
             r.missing = true;
@@ -506,7 +516,7 @@ struct RecordsetData {
                 if (at != to && *at == s.int64(0)) take(s, static_cast<long>(at - from));
             }
         } else if (count == 1) {
-            Stmt s(c, fetchSql(1), true, ErrorContext::Query, kSource);
+            Stmt s(c, oneRowSql(), true, ErrorContext::Query, kSource);
             s.bindInt64(1, keys[static_cast<size_t>(first)]);
             if (s.step()) take(s, 0);
         } else {
@@ -528,9 +538,24 @@ struct RecordsetData {
         block.stamp = ++stampCounter;
     }
 
+    // The text reading one row, kept while the source's texts are the ones it was made from (the
+    // copies held here make any change to them a new string).
+    const QString& oneRowSql() {
+        if (oneRow.sql.isEmpty() || oneRow.fetchList.constData() != fetchList.constData() ||
+            oneRow.fromSql.constData() != fromSql.constData() || oneRow.rowidSql.constData() != rowidSql.constData() ||
+            oneRow.materialized != materialized) {
+            oneRow = {fetchSql(1), fetchList, fromSql, rowidSql, materialized};
+        }
+        return oneRow.sql;
+    }
+    struct {
+        QString sql, fetchList, fromSql, rowidSql;
+        bool materialized = false;
+    } oneRow;
+
     // Reads one cached row again from its table.
     void refetch(CachedRow& r, long p) {
-        Stmt s(conn(), fetchSql(1), true, ErrorContext::Query, kSource);
+        Stmt s(conn(), oneRowSql(), true, ErrorContext::Query, kSource);
         s.bindInt64(1, keys[static_cast<size_t>(p)]);
         if (materialized) s.bindInt64(2, keys[static_cast<size_t>(p)]);
         r.stale = false;
@@ -788,7 +813,7 @@ struct RecordsetData {
     const CachedRow& currentRow() {
         if (!detached) return row(pos);
         if (!detachedRowRead) {
-            Stmt s(conn(), fetchSql(1), true, ErrorContext::Query, kSource);
+            Stmt s(conn(), oneRowSql(), true, ErrorContext::Query, kSource);
             s.bindInt64(1, detachedKey);
             if (materialized) s.bindInt64(2, detachedKey);   // its text reads a range of row ids
             detachedRow.missing = true;
@@ -811,19 +836,69 @@ struct RecordsetData {
     }
     // The current row's cached values become those of the edit buffer, as Edit read them.
     void keepCurrent() {
-        CachedRow* r = nullptr;
+        auto keep = [&](CachedRow& r) {
+            r.missing = false;
+            r.stale = false;
+            r.values = buffer;
+        };
         if (detached) {
-            r = &detachedRow;
+            keep(detachedRow);
             detachedRowRead = true;
+            return;
+        }
+        // Blocks can overlap: every cached copy of the row takes the values.
+        for (auto& b : blocks)
+            if (b.first >= 0 && pos >= b.first && pos < b.first + static_cast<long>(b.rows.size()))
+                keep(b.rows[static_cast<size_t>(pos - b.first)]);
+    }
+
+    // The current row as cached, when it provably still holds what the file holds: read within the
+    // transaction still open, with nothing written, committed or rolled back since.
+    const CachedRow* provenCurrent() {
+        if (detached || pos < 0) return nullptr;
+        for (auto& b : blocks)
+            if (b.first >= 0 && pos >= b.first && pos < b.first + static_cast<long>(b.rows.size())) {
+                const CachedRow& r = b.rows[static_cast<size_t>(pos - b.first)];
+                if (r.missing || r.stale || r.values.size() != meta.size() || !conn().unchangedSince(b.read)) return nullptr;
+                return &r;
+            }
+        return nullptr;
+    }
+
+    // The stored columns of a row Edit took from the cache, read when the write needs them. While the
+    // file is as Edit found it they are what Edit would have read; otherwise the row is read whole
+    // and must still show the values Edit took, or it was changed meanwhile.
+    void readEditedFrom(qint64 key) {
+        Connection& c = conn();
+        const bool still = c.unchangedSince(editMark);
+        const std::vector<QVariant> taken = editValues;
+        if (!readForEdit(key)) throw makeError(3167, kSource);
+        if (!still && buffer != taken) throw makeError(3197, kSource);
+        editValues.clear();
+    }
+
+    // After an edit written whole: the current row's cached values, which Edit set to what it read,
+    // take the values the written fields now hold. A field whose type is not yet known, or a row no
+    // longer cached as Edit left it, is read again instead.
+    void keepWritten(const std::vector<bool>& written, const std::vector<QVariant>& stored) {
+        // Blocks can overlap: every cached copy of the row is brought up to date.
+        std::vector<CachedRow*> copies;
+        if (detached) {
+            if (detachedRowRead) copies.push_back(&detachedRow);
         } else {
             for (auto& b : blocks)
                 if (b.first >= 0 && pos >= b.first && pos < b.first + static_cast<long>(b.rows.size()))
-                    r = &b.rows[static_cast<size_t>(pos - b.first)];
+                    copies.push_back(&b.rows[static_cast<size_t>(pos - b.first)]);
         }
-        if (!r) return;
-        r->missing = false;
-        r->stale = false;
-        r->values = buffer;
+        for (size_t i = 0; i < written.size(); ++i)
+            if (written[i] && meta[i].type == 0) return forgetCurrent();
+        for (const CachedRow* r : copies)
+            if (r->missing || r->stale || r->values.size() != meta.size()) return forgetCurrent();
+        for (CachedRow* r : copies) {
+            size_t k = 0;
+            for (size_t i = 0; i < written.size() && k < stored.size(); ++i)
+                if (written[i]) r->values[i] = stored[k++];
+        }
     }
 
     // The first read of the keyset: the same text every time the source opens.
@@ -1848,12 +1923,22 @@ void Recordset::Edit() {
         if (!d->hasCurrent()) throw makeError(3021, kSource);
         if (!d->detached && d->isDeleted(d->pos)) throw makeError(3167, kSource);
         d->cancelEdit();
-        if (!d->readForEdit(d->currentKey())) {
-            d->forgetCurrent();
-            throw makeError(3167, kSource);
+        if (const detail::CachedRow* cached = d->provenCurrent()) {
+            // Read within this transaction with nothing changed since: the file holds just that.
+            d->buffer = cached->values;
+            d->editValues = cached->values;
+            d->editedFrom.clear();
+            d->editFromCache = true;
+        } else {
+            if (!d->readForEdit(d->currentKey())) {
+                d->forgetCurrent();
+                throw makeError(3167, kSource);
+            }
+            // The stored values just read stand for the row until it is written.
+            d->keepCurrent();
+            d->editFromCache = false;
         }
-        // The stored values just read stand for the row until it is written.
-        d->keepCurrent();
+        d->editMark = d->conn().mark();
         d->pending.assign(d->meta.size(), QVariant());
         d->dirty.assign(d->meta.size(), false);
         d->editMode = dbEditInProgress;
@@ -1895,6 +1980,19 @@ void Recordset::Update() {
             d->lastModifiedKey = d->keys.back();
         } else {
             const qint64 key = d->currentKey();
+            if (!values.isEmpty() && d->editFromCache) {
+                // The pending values stay; only the row's stored columns are read.
+                const std::vector<QVariant> buffer = d->buffer;
+                try {
+                    d->readEditedFrom(key);
+                } catch (const DaoError&) {
+                    d->cancelEdit();
+                    d->forgetCurrent();
+                    throw;
+                }
+                d->buffer = buffer;
+                d->editFromCache = false;
+            }
             if (!values.isEmpty()) {
                 // Only the fields whose value differs from what Edit read are written; the row is
                 // still checked whole, so a change another program made meanwhile is refused.
@@ -1913,9 +2011,17 @@ void Recordset::Update() {
                 s.bindInt64(keyMark, key);
                 s.bindAll(d->editedFrom, keyMark + 1);
                 bool done = false;
+                std::vector<QVariant> stored;   // what the written columns now hold, read as their fields
+                const qint64 changesBefore = c.totalChanges();
                 if (writing) {
-                    s.run();
-                    done = c.changes() != 0;
+                    // The UPDATE gives back the written columns as stored, so the row need not be read again.
+                    if (s.step()) {
+                        done = true;
+                        int k = 0;
+                        for (size_t i = 0; i < d->meta.size(); ++i)
+                            if (written[i]) stored.push_back(s.value(k++, d->meta[i].type));
+                        s.run();
+                    }
                 } else {
                     done = s.step();
                 }
@@ -1928,8 +2034,13 @@ void Recordset::Update() {
                     d->forgetCurrent();
                     throw makeError(exists ? 3197 : 3167, kSource);
                 }
+                // The row held what Edit read, and now holds that with the written columns as given
+                // back; anything else touched by the write (a trigger) has it read again.
+                if (c.totalChanges() - changesBefore == (writing ? 1 : 0)) d->keepWritten(written, stored);
+                else d->forgetCurrent();
+            } else if (!c.unchangedSince(d->editMark)) {
+                d->forgetCurrent();   // nothing was checked: the row is read again as it stands
             }
-            d->forgetCurrent();
             d->lastModifiedKey = key;
         }
         d->hasLastModified = true;

@@ -6,6 +6,9 @@
 
 #include "RawSqliteTwin.h"
 
+#include <functional>
+#include <optional>
+
 using daotest::DaoTest;
 using daotest::errorOf;
 
@@ -293,6 +296,126 @@ TEST_F(RecordsetTest, AnEditWritesOnlyTheFieldsWhoseValueItChanged) {
                   QString::fromLatin1(c.after));
         // What the recordset shows after the write is what is stored.
         EXPECT_EQ(rs->Fields("Surname").Value().toString(), raw.run(QStringLiteral("SELECT Surname FROM MasterIndex WHERE Uniquekey = 10"), {}).value(0).toString());
+    }
+}
+
+// After its own write a recordset shows each field as a fresh read of the file would, whatever
+// the column made of the value written, and a trigger's change to the row is seen too.
+TEST_F(RecordsetTest, AfterAWriteTheRecordShowsWhatIsStored) {
+    db->Execute(QStringLiteral("Create Table Kinds (Id Long, Whole Long, Words Text(50), Amount Double, Happened DateTime, Flag YesNo)"));
+    db->Execute(QStringLiteral("Insert Into Kinds Values (1, 7, 'seven', 7.5, #3/12/1851#, 0)"));
+    {
+        bench::RawDatabase raw(file("Ruravar.mdb"));
+        raw.exec(QStringLiteral("CREATE TRIGGER Counted AFTER UPDATE OF Words ON Kinds BEGIN "
+                                "UPDATE Kinds SET Whole = Whole + 1 WHERE rowid = new.rowid; END"));
+    }
+    struct Case {
+        const char* name;
+        const char* field;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"a whole number given as text where there was Null", "Whole", QStringLiteral("12")},
+        {"a number into a text", "Amount", 3},
+        {"a whole number into a double", "Amount", 4},
+        {"a fraction", "Amount", 2.25},
+        {"a date given as text", "Happened", QStringLiteral("14 Apr 1852")},
+        {"a Yes/No", "Flag", true},
+        {"a text changed, which the trigger follows", "Words", QStringLiteral("eight")},
+        {"a text made Null, which the trigger follows", "Words", QVariant()},
+    };
+    const QStringList fields{"Id", "Whole", "Words", "Amount", "Happened", "Flag"};
+    // Inside a transaction Edit takes the row from the cache; outside it reads it afresh.
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "no transaction");
+        db->Execute(QStringLiteral("Update Kinds Set Whole = Null, Words = 'seven', Amount = 7.5"));
+        std::optional<dao::Transaction> txn;
+        if (inTransaction) txn.emplace();
+        auto rs = db->OpenRecordset(QStringLiteral("Kinds"), dao::dbOpenDynaset);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            rs->Edit();
+            rs->Fields(QString::fromLatin1(c.field)) = c.value;
+            rs->Update();
+            auto fresh = db->OpenRecordset(QStringLiteral("Kinds"), dao::dbOpenDynaset);
+            for (const QString& f : fields) {
+                SCOPED_TRACE(f.toStdString());
+                const QVariant shown = rs->Fields(f).Value();
+                const QVariant stored = fresh->Fields(f).Value();
+                EXPECT_EQ(shown, stored);
+                EXPECT_EQ(shown.typeId(), stored.typeId());
+            }
+        }
+        if (txn) txn->commit();
+    }
+}
+
+// Moving about can leave a row cached twice (read alone, then inside a block read backwards): the
+// value written shows whichever copy is read.
+TEST_F(RecordsetTest, AWrittenValueShowsInEveryCachedCopyOfTheRow) {
+    db->Execute(QStringLiteral("Create Table Rows (Id Long, Words Text(20))"));
+    for (int i = 0; i < 6; ++i) db->Execute(QStringLiteral("Insert Into Rows Values (%1, 'row %1')").arg(i));
+    auto rs = db->OpenRecordset(QStringLiteral("Select * from Rows order by Id"), dao::dbOpenDynaset);
+    for (long p : {2, 4, 3, 2}) {   // row 2 alone, row 4 alone, rows 0 to 3 backwards, row 2 again
+        rs->setAbsolutePosition(p);
+        ASSERT_EQ(rs->Fields("Id").Value().toInt(), p);
+    }
+    rs->Edit();
+    rs->Fields("Words") = QStringLiteral("written");
+    rs->Update();
+    EXPECT_EQ(rs->Fields("Words").Value().toString(), QStringLiteral("written"));
+    rs->setAbsolutePosition(1);
+    rs->setAbsolutePosition(2);
+    EXPECT_EQ(rs->Fields("Words").Value().toString(), QStringLiteral("written"));
+}
+
+// An edit that sets nothing checks nothing: the record is read again afterwards unless the file
+// provably stayed as Edit read it (inside one transaction, nothing written, committed or rolled back).
+TEST_F(RecordsetTest, AnEditThatSetsNothingShowsChangesMadeWhileItWasOpen) {
+    auto place = [](dao::Recordset& r) { return r.Fields("Place").Value().toString(); };
+    auto edited = [&](const char* name, const std::function<void(dao::Recordset&)>& between) {
+        SCOPED_TRACE(name);
+        db->Execute(QStringLiteral("Update MasterIndex Set Place = 'Before' Where Uniquekey = 10"));
+        auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex where Uniquekey = 10"), dao::dbOpenDynaset);
+        EXPECT_EQ(place(*rs), QStringLiteral("Before"));
+        rs->Edit();
+        between(*rs);
+        rs->Update();
+        return place(*rs);
+    };
+    auto writtenBySecondRecordset = [&](dao::Recordset&) {
+        auto other = db->OpenRecordset(QStringLiteral("Select * from MasterIndex where Uniquekey = 10"), dao::dbOpenDynaset);
+        other->Edit();
+        other->Fields("Place") = QStringLiteral("After");
+        other->Update();
+    };
+    EXPECT_EQ(edited("another recordset, no transaction", writtenBySecondRecordset), QStringLiteral("After"));
+    {
+        dao::Transaction txn;
+        EXPECT_EQ(edited("another recordset, in a transaction", writtenBySecondRecordset), QStringLiteral("After"));
+        EXPECT_EQ(edited("nothing meanwhile, in a transaction", [](dao::Recordset&) {}), QStringLiteral("Before"));
+        txn.commit();
+    }
+    EXPECT_EQ(edited("another program, no transaction",
+                     [&](dao::Recordset&) {
+                         bench::RawDatabase other(file("Ruravar.mdb"));
+                         other.exec(QStringLiteral("UPDATE MasterIndex SET Place = 'After' WHERE Uniquekey = 10"));
+                     }),
+              QStringLiteral("After"));
+    // Edit reads a change of an inner transaction that is then rolled back.
+    {
+        dao::Transaction outer;
+        db->Execute(QStringLiteral("Update MasterIndex Set Place = 'Before' Where Uniquekey = 10"));
+        auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex where Uniquekey = 10"), dao::dbOpenDynaset);
+        {
+            dao::Transaction inner;
+            db->Execute(QStringLiteral("Update MasterIndex Set Place = 'Undone' Where Uniquekey = 10"));
+            rs->Edit();
+            EXPECT_EQ(place(*rs), QStringLiteral("Undone"));
+        }
+        rs->Update();
+        EXPECT_EQ(place(*rs), QStringLiteral("Before"));
+        outer.commit();
     }
 }
 

@@ -159,6 +159,17 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const;
+    // Where the file stands for this connection. While a transaction that was open at the mark is
+    // still open, nothing has been committed or rolled back since and no row has changed here, no
+    // row can differ from what was read at the mark: another program cannot commit while the
+    // transaction holds the file.
+    struct Mark {
+        bool held = false;
+        quint64 ends = 0;
+        qint64 changes = 0;
+    };
+    Mark mark() const { return {inTransaction(), m_ends, totalChanges()}; }
+    bool unchangedSince(const Mark& m) const { return m.held && inTransaction() && m.ends == m_ends && m.changes == totalChanges(); }
 
     // Recordsets that opened without reading their first row ids yet: before anything changes the
     // file through this connection (a statement that writes, a rollback) each is asked to read them,
@@ -209,6 +220,7 @@ private:
     };
     std::vector<std::pair<const void*, std::function<void()>>> m_unreadKeysets;
     quint64 m_writes = 0;              // statements run here that write
+    quint64 m_ends = 0;                // commits and rollbacks, whole or to a savepoint
     QHash<QString, QString> m_fileMemo;
     quint64 m_fileMemoWrites = 0;
     qint64 m_fileMemoDataVersion = -1;
