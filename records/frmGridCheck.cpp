@@ -34,12 +34,13 @@ namespace records {
 namespace {
 
 // Runs `work` (a box over the grid, or the events of a pump) with the grid painting meanwhile,
-// during a walk as outside one.
+// during a walk as outside one, scrolled to the record the walk has reached.
 template <class Work>
-void showingGrid(QWidget* grid, Work&& work) {
+void showingGrid(grid::Grid* grid, Work&& work) {
     const bool painting = grid->updatesEnabled();
     grid->setUpdatesEnabled(true);
     core::AtScopeEnd restore([&] { grid->setUpdatesEnabled(painting); });
+    grid->showCurrentRow();
     work();
 }
 
@@ -47,9 +48,9 @@ void showingGrid(QWidget* grid, Work&& work) {
 // for every record would cost more than writing it. An Abort click waits at most one interval.
 // The grid paints only here, showing the record the walk has reached; between pumps its moves
 // from row to row neither scroll nor repaint it.
-void pumpEvents(QWidget* grid) {
+void pumpEvents(grid::Grid* grid) {
     static QElapsedTimer sinceLast;
-    if (sinceLast.isValid() && sinceLast.elapsed() < 50) return;
+    if (sinceLast.isValid() && sinceLast.elapsed() < 100) return;
     showingGrid(grid, [] { QApplication::processEvents(); });
     sinceLast.start();
 }
@@ -157,7 +158,10 @@ void frmGrid::Check_index() {
     core::Set_hourglass();
     m_cmdAbort->setVisible(true);
     m_Grid->setUpdatesEnabled(false);
-    core::AtScopeEnd painting([this] { m_Grid->setUpdatesEnabled(true); });
+    core::AtScopeEnd painting([this] {
+        m_Grid->setUpdatesEnabled(true);
+        m_Grid->showCurrentRow();
+    });
     // One transaction over the walk, committed at its end (an Abort included): the records and
     // entries are written together rather than one disk flush each, and a failure that ends the
     // check early leaves the files as they were.

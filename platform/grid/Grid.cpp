@@ -343,6 +343,21 @@ void Grid::followRecordsetOnce() {
     scrollTo(index);
 }
 
+void Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!updatesEnabled()) {
+        m_scrollWaiting = true;
+        return;
+    }
+    m_scrollWaiting = false;
+    QTableView::scrollTo(index, hint);
+}
+
+void Grid::showCurrentRow() {
+    if (!m_scrollWaiting || !updatesEnabled()) return;
+    m_scrollWaiting = false;
+    if (currentIndex().isValid()) QTableView::scrollTo(currentIndex());
+}
+
 void Grid::resetRows() {
     dao::Recordset* rs = recordset();
     Counter f(m_following);

@@ -268,6 +268,11 @@ public:
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
 
+    // While the grid does not paint (updates off), moving the current row does not scroll it:
+    // the scroll waits for showCurrentRow, which a caller that turns painting back on calls.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void showCurrentRow();
+
     // datactl::BoundView
     bool hasPendingChanges() const override;
     bool writePendingChanges() override;
@@ -473,6 +478,7 @@ private:
     int m_following = 0;                 // the grid follows the recordset instead of moving it
     int m_writing = 0;                   // a cell or row is being written, or its events run
     bool m_followPending = false;
+    bool m_scrollWaiting = false;   // a scroll to the current cell put off while not painting
     bool m_moveApproved = false;
     bool m_applyingGeometry = false;
     bool m_applyingFont = false;

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolTip>
 
 using namespace gridtest;
@@ -393,4 +394,23 @@ TEST_F(WindowUseTest, TheHeadersTakeTheirDepthFromHeadLinesAndTheSelectorsStayNa
         EXPECT_EQ(grid->horizontalHeader()->height(), lines * lineSpacing + 6);
         EXPECT_EQ(grid->verticalHeader()->width(), 16);
     }
+}
+
+// A walk that moves the record set while the grid does not paint leaves the grid where it was;
+// once painting is back, the grid shows the record the walk reached.
+TEST_F(WindowUseTest, AGridThatIsNotPaintingScrollsToTheCurrentRecordOnlyWhenShown) {
+    for (int key = 4; key <= 200; ++key) addPerson(key, "Dunn", "Dora", 20, "KEN");
+    openGrid();
+    const int top = grid->verticalScrollBar()->value();
+    grid->setUpdatesEnabled(false);
+    data->Recordset()->Move(150);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Row(), 150);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), top);
+    grid->showCurrentRow();   // still not painting: nothing yet
+    EXPECT_EQ(grid->verticalScrollBar()->value(), top);
+    grid->setUpdatesEnabled(true);
+    grid->showCurrentRow();
+    const QRect cell = grid->visualRect(grid->model()->index(150, kSurname));
+    EXPECT_TRUE(grid->viewport()->rect().contains(cell.center()));
 }
