@@ -854,15 +854,17 @@ struct RecordsetData {
 
     // The current row as cached, when it provably still holds what the file holds: read within the
     // transaction still open, with nothing written, committed or rolled back since.
+    // Every cached copy must be proven so, as they all stand for the row until it is written.
     const CachedRow* provenCurrent() {
         if (detached || pos < 0) return nullptr;
+        const CachedRow* first = nullptr;
         for (auto& b : blocks)
             if (b.first >= 0 && pos >= b.first && pos < b.first + static_cast<long>(b.rows.size())) {
                 const CachedRow& r = b.rows[static_cast<size_t>(pos - b.first)];
                 if (r.missing || r.stale || r.values.size() != meta.size() || !conn().unchangedSince(b.read)) return nullptr;
-                return &r;
+                if (!first) first = &r;
             }
-        return nullptr;
+        return first;
     }
 
     // The stored columns of a row Edit took from the cache, read when the write needs them. While the

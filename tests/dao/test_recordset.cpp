@@ -350,6 +350,46 @@ TEST_F(RecordsetTest, AfterAWriteTheRecordShowsWhatIsStored) {
     }
 }
 
+// Inside a transaction Edit takes a row read there from the cache, unless anything was written
+// since; a change made to the row after such an Edit still refuses its write, one to another row not.
+TEST_F(RecordsetTest, InATransactionAnEditFromTheCacheSeesAndRefusesChangesMadeMeanwhile) {
+    const QString source = QStringLiteral("Select * from MasterIndex order by Uniquekey");
+    dao::Transaction txn;
+    auto rs = db->OpenRecordset(source, dao::dbOpenDynaset);
+    auto other = db->OpenRecordset(source, dao::dbOpenDynaset);
+    auto setPlace = [](dao::Recordset& r, long at, const QString& place) {
+        r.setAbsolutePosition(at);
+        r.Edit();
+        r.Fields("Place") = place;
+        r.Update();
+    };
+    const QString first = rs->Fields("Surname").Value().toString();
+
+    setPlace(*other, 0, QStringLiteral("Before the edit"));
+    rs->Edit();
+    EXPECT_EQ(rs->Fields("Place").Value().toString(), QStringLiteral("Before the edit"));
+    rs->CancelUpdate();
+
+    rs->Requery();
+    ASSERT_EQ(rs->Fields("Surname").Value().toString(), first);
+    rs->Edit();
+    setPlace(*other, 0, QStringLiteral("During the edit"));
+    rs->Fields("Surname") = QStringLiteral("Changed");
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3197);
+    EXPECT_EQ(rs->EditMode(), dao::dbEditNone);
+
+    rs->Requery();
+    rs->Edit();
+    setPlace(*other, 1, QStringLiteral("Another row"));
+    rs->Fields("Surname") = QStringLiteral("Changed");
+    rs->Update();
+    EXPECT_EQ(rs->Fields("Surname").Value().toString(), QStringLiteral("Changed"));
+    EXPECT_EQ(rs->Fields("Place").Value().toString(), QStringLiteral("During the edit"));
+    txn.commit();
+    auto fresh = db->OpenRecordset(source, dao::dbOpenSnapshot);
+    EXPECT_EQ(fresh->Fields("Surname").Value().toString(), QStringLiteral("Changed"));
+}
+
 // Moving about can leave a row cached twice (read alone, then inside a block read backwards): the
 // value written shows whichever copy is read.
 TEST_F(RecordsetTest, AWrittenValueShowsInEveryCachedCopyOfTheRow) {
