@@ -677,8 +677,8 @@ struct RecordsetData {
         // The first read of a source is the same text every time it opens: worth keeping prepared.
         long read = 0;
         try {
-            if (count < 0 && !merge && initialSize == 0 && rowidOrder() && whereSql.isEmpty() && writeDenseKeys()) {
-                read = size();
+            if (count < 0 && !merge && rowidOrder() && whereSql.isEmpty() && writeDenseKeys()) {
+                read = size() - initialSize;
             } else {
                 if (count < 0) reserveForAllKeys();
                 Stmt s(c, sql, initialSize == 0 && parameters.isEmpty(), ErrorContext::Query, kSource);
@@ -718,24 +718,30 @@ struct RecordsetData {
     }
     // The whole keyset of every row in row-id order, when the row ids run without a gap (as many
     // rows as the span of their ids, counted in one read): that run of numbers, written out instead
-    // of read row by row. Otherwise room is made for the count, and false says the ids are still
-    // to be read.
+    // of read row by row. Ids read already must be the first of that run, so that the rest follows
+    // on from them. Otherwise room is made for the count, and false says the ids are still to be read.
     bool writeDenseKeys() {
+        const long have = size();
+        if (have > 0 && (limit >= 0 || !keysSorted)) return false;
         Stmt s(conn(), QStringLiteral("SELECT (SELECT count(*) FROM %2), (SELECT min(%1) FROM %2), (SELECT max(%1) FROM %2)").arg(rowidSql, fromSql),
                true, ErrorContext::Query, kSource);
         if (!s.step()) return false;
         const qint64 rows = s.int64(0);
-        if (rows <= 0) return true;   // an empty table: no ids
+        if (rows <= 0) return have == 0;   // an empty table: no ids
         const qint64 low = s.int64(1);
         const qint64 high = s.int64(2);
         const qint64 wanted = limit >= 0 ? std::min<qint64>(rows, limit) : rows;
-        if (static_cast<quint64>(high) - static_cast<quint64>(low) != static_cast<quint64>(rows - 1)) {
-            reserveRoom(wanted);
+        const bool dense = static_cast<quint64>(high) - static_cast<quint64>(low) == static_cast<quint64>(rows - 1);
+        const bool firstOfRun = have == 0 || (have <= rows && keys[0] == low &&
+                                              static_cast<quint64>(keys[static_cast<size_t>(have - 1)]) - static_cast<quint64>(low) ==
+                                                  static_cast<quint64>(have - 1));
+        if (!dense || !firstOfRun) {
+            if (have == 0) reserveRoom(wanted);
             return false;
         }
         keys.reserve(static_cast<size_t>(wanted) + kAddedRoom);
         keys.resize(static_cast<size_t>(wanted));
-        std::iota(keys.begin(), keys.end(), low);
+        std::iota(keys.begin() + have, keys.end(), static_cast<qint64>(static_cast<quint64>(low) + static_cast<quint64>(have)));
         byKeyValid = false;
         return true;
     }

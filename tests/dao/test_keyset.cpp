@@ -401,6 +401,14 @@ TEST_F(WholeKeysetTest, TheLastRowAndTheCountAreRightHoweverTheIdsLie) {
             if (n > 1) {
                 EXPECT_EQ(key(*rs), keys[static_cast<size_t>(n / 2 - 1)]);
             }
+            // The rest of the ids after the first ones were read.
+            auto later = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+            EXPECT_EQ(key(*later), keys.front());
+            later->MoveLast();
+            EXPECT_EQ(key(*later), keys.back());
+            EXPECT_EQ(later->RecordCount(), n);
+            later->setAbsolutePosition(n / 2);
+            EXPECT_EQ(key(*later), keys[static_cast<size_t>(n / 2)]);
             // The bound views' count reads the same ids.
             auto again = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
             EXPECT_EQ(again->rowCount(), n);
@@ -443,6 +451,39 @@ TEST_F(WholeKeysetTest, RowsAddedAndDeletedHereAfterTheWholeKeysetWasRead) {
             EXPECT_EQ(key(*rs), 100);
             EXPECT_EQ(rs->RecordCount(), n);
         }
+    }
+}
+
+// The first ids read, another program changes the table, then the rest is read: the ids read
+// stay (a deleted one shows as deleted), and every id now beyond them follows.
+TEST_F(WholeKeysetTest, TheRestOfTheIdsFollowWhatWasReadAfterChangesElsewhere) {
+    const struct {
+        const char* name;
+        const char* change;
+    } cases[] = {
+        {"the first row deleted", "DELETE FROM MasterIndex WHERE rowid = 1"},
+        {"a row read already deleted", "DELETE FROM MasterIndex WHERE rowid = 100"},
+        {"a row not yet read deleted", "DELETE FROM MasterIndex WHERE rowid = 500"},
+        {"the last row deleted", "DELETE FROM MasterIndex WHERE rowid = 1000"},
+        {"a row added", "INSERT INTO MasterIndex (rowid, Uniquekey, Tag) VALUES (1001, 1000, 'Forename')"},
+        {"nothing", "SELECT 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reseed(run(1, 1000));
+        auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex"), dao::dbOpenDynaset);
+        ASSERT_EQ(key(*rs), 0);   // the first ids are read
+        std::vector<qint64> read = run(1, 256);
+        {
+            bench::RawDatabase other(file("Ruravar.mdb"));
+            other.exec(QString::fromLatin1(c.change));
+        }
+        for (qint64 id : expected(QStringLiteral("SELECT rowid FROM MasterIndex WHERE rowid > 256 ORDER BY rowid"))) read.push_back(id);
+        rs->MoveLast();
+        EXPECT_EQ(rs->RecordCount(), static_cast<long>(read.size()));
+        EXPECT_EQ(key(*rs), read.back() - 1);   // Uniquekey numbers the rows from 0
+        rs->setAbsolutePosition(600);
+        EXPECT_EQ(key(*rs), read[600] - 1);
     }
 }
 
