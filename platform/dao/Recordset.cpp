@@ -118,6 +118,11 @@ struct Block {
     std::vector<CachedRow> rows;
     quint64 stamp = 0;
     Connection::Mark read;   // where the file stood when the rows were read
+    // The block's copy of the row at position p, if it holds one.
+    CachedRow* holding(long p) {
+        if (first < 0 || p < first || p >= first + static_cast<long>(rows.size())) return nullptr;
+        return &rows[static_cast<size_t>(p - first)];
+    }
 };
 
 struct RecordsetData {
@@ -245,8 +250,8 @@ struct RecordsetData {
     QString lastUpdateSql;
     QString unchangedSql;
 
-    // Reads the record to edit, its fields and its stored columns in one statement.
-    bool readForEdit(qint64 key) {
+    // Reads the record to edit, its fields (into `values`) and its stored columns in one statement.
+    bool readForEdit(qint64 key, std::vector<QVariant>& values) {
         Connection& c = conn();
         if (baseColumns.isEmpty()) {
             const TableInfo* info = c.table(baseTable);
@@ -270,11 +275,11 @@ struct RecordsetData {
         s.bindInt64(1, key);
         if (!s.step()) return false;
         const int columns = static_cast<int>(meta.size());
-        buffer.clear();
+        values.clear();
         for (int i = 0; i < columns; ++i) {
             FieldMeta& m = meta[static_cast<size_t>(i)];
             if (m.type == 0 && !s.isNull(i)) learnType(m, s.storageClass(i), i);
-            buffer.emplace_back(s.value(i, m.type));
+            values.emplace_back(s.value(i, m.type));
         }
         editedFrom.clear();
         for (int i = 0; i < baseColumns.size(); ++i) editedFrom << s.value(columns + i, 0);
@@ -310,13 +315,13 @@ struct RecordsetData {
     // all its columns as Edit read them); the text is kept while the same fields are written.
     const QString& updateSql(const std::vector<bool>& written) {
         if (written != lastUpdateFields || lastUpdateSql.isEmpty()) {
-            QStringList sets;
-            for (size_t i = 0; i < written.size(); ++i)
-                if (written[i]) sets << quoteIdentifier(meta[i].baseColumn) + QStringLiteral("=?") + QString::number(sets.size() + 1);
+            QStringList sets, returned;
+            for (size_t i = 0; i < written.size(); ++i) {
+                if (!written[i]) continue;
+                returned << quoteIdentifier(meta[i].baseColumn);
+                sets << returned.back() + QStringLiteral("=?") + QString::number(sets.size() + 1);
+            }
             const int keyMark = static_cast<int>(sets.size()) + 1;
-            QStringList returned;
-            for (size_t i = 0; i < written.size(); ++i)
-                if (written[i]) returned << quoteIdentifier(meta[i].baseColumn);
             lastUpdateSql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3 AND %4 RETURNING %5")
                                 .arg(quoteIdentifier(baseTable), sets.join(QLatin1Char(',')))
                                 .arg(keyMark)
@@ -443,8 +448,7 @@ struct RecordsetData {
     // record in turn reads each one once rather than a block per record.
     void forget(long p) {
         for (auto& b : blocks)
-            if (b.first >= 0 && p >= b.first && p < b.first + static_cast<long>(b.rows.size()))
-                b.rows[static_cast<size_t>(p - b.first)].stale = true;
+            if (CachedRow* r = b.holding(p)) r->stale = true;
     }
     void forgetAll() { blocks.clear(); }
 
@@ -588,12 +592,11 @@ struct RecordsetData {
 
     const CachedRow& row(long p) {
         for (auto& b : blocks) {
-            if (b.first >= 0 && p >= b.first && p < b.first + static_cast<long>(b.rows.size())) {
+            if (CachedRow* r = b.holding(p)) {
                 b.stamp = ++stampCounter;
                 lastRead = p;
-                CachedRow& r = b.rows[static_cast<size_t>(p - b.first)];
-                if (r.stale) refetch(r, p);
-                return r;
+                if (r->stale) refetch(*r, p);
+                return *r;
             }
         }
         long first = p;
@@ -854,8 +857,7 @@ struct RecordsetData {
         }
         // Blocks can overlap: every cached copy of the row takes the values.
         for (auto& b : blocks)
-            if (b.first >= 0 && pos >= b.first && pos < b.first + static_cast<long>(b.rows.size()))
-                keep(b.rows[static_cast<size_t>(pos - b.first)]);
+            if (CachedRow* r = b.holding(pos)) keep(*r);
     }
 
     // The current row as cached, when it provably still holds what the file holds: read within the
@@ -865,10 +867,9 @@ struct RecordsetData {
         if (detached || pos < 0) return nullptr;
         const CachedRow* first = nullptr;
         for (auto& b : blocks)
-            if (b.first >= 0 && pos >= b.first && pos < b.first + static_cast<long>(b.rows.size())) {
-                const CachedRow& r = b.rows[static_cast<size_t>(pos - b.first)];
-                if (r.missing || r.stale || r.values.size() != meta.size() || !conn().unchangedSince(b.read)) return nullptr;
-                if (!first) first = &r;
+            if (const CachedRow* r = b.holding(pos)) {
+                if (r->missing || r->stale || r->values.size() != meta.size() || !conn().unchangedSince(b.read)) return nullptr;
+                if (!first) first = r;
             }
         return first;
     }
@@ -877,12 +878,12 @@ struct RecordsetData {
     // file is as Edit found it they are what Edit would have read; otherwise the row is read whole
     // and must still show the values Edit took, or it was changed meanwhile.
     void readEditedFrom(qint64 key) {
-        Connection& c = conn();
-        const bool still = c.unchangedSince(editMark);
-        const std::vector<QVariant> taken = editValues;
-        if (!readForEdit(key)) throw makeError(3167, kSource);
-        if (!still && buffer != taken) throw makeError(3197, kSource);
+        const bool still = conn().unchangedSince(editMark);
+        std::vector<QVariant> now;
+        if (!readForEdit(key, now)) throw makeError(3167, kSource);
+        if (!still && now != editValues) throw makeError(3197, kSource);
         editValues.clear();
+        editFromCache = false;
     }
 
     // After an edit written whole: the current row's cached values, which Edit set to what it read,
@@ -895,8 +896,7 @@ struct RecordsetData {
             if (detachedRowRead) copies.push_back(&detachedRow);
         } else {
             for (auto& b : blocks)
-                if (b.first >= 0 && pos >= b.first && pos < b.first + static_cast<long>(b.rows.size()))
-                    copies.push_back(&b.rows[static_cast<size_t>(pos - b.first)]);
+                if (CachedRow* r = b.holding(pos)) copies.push_back(r);
         }
         for (size_t i = 0; i < written.size(); ++i)
             if (written[i] && meta[i].type == 0) return forgetCurrent();
@@ -1938,7 +1938,7 @@ void Recordset::Edit() {
             d->editedFrom.clear();
             d->editFromCache = true;
         } else {
-            if (!d->readForEdit(d->currentKey())) {
+            if (!d->readForEdit(d->currentKey(), d->buffer)) {
                 d->forgetCurrent();
                 throw makeError(3167, kSource);
             }
@@ -1989,8 +1989,7 @@ void Recordset::Update() {
         } else {
             const qint64 key = d->currentKey();
             if (!values.isEmpty() && d->editFromCache) {
-                // The pending values stay; only the row's stored columns are read.
-                const std::vector<QVariant> buffer = d->buffer;
+                // The values set stay; only the row's stored columns are read.
                 try {
                     d->readEditedFrom(key);
                 } catch (const DaoError&) {
@@ -1998,8 +1997,6 @@ void Recordset::Update() {
                     d->forgetCurrent();
                     throw;
                 }
-                d->buffer = buffer;
-                d->editFromCache = false;
             }
             if (!values.isEmpty()) {
                 // Only the fields whose value differs from what Edit read are written; the row is

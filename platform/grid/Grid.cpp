@@ -353,9 +353,7 @@ void Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 void Grid::showCurrentRow() {
-    if (!m_scrollWaiting || !updatesEnabled()) return;
-    m_scrollWaiting = false;
-    if (currentIndex().isValid()) QTableView::scrollTo(currentIndex());
+    if (m_scrollWaiting && updatesEnabled() && currentIndex().isValid()) scrollTo(currentIndex());
 }
 
 void Grid::resetRows() {
