@@ -29,12 +29,6 @@ namespace grid {
 
 namespace {
 
-struct Counter {
-    explicit Counter(int& c) : m_c(c) { ++m_c; }
-    ~Counter() { --m_c; }
-    int& m_c;
-};
-
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
 // Marks the key event being handled, so that the same event passed on to the cell's editor does
@@ -183,7 +177,8 @@ long Grid::currentRow() const { return currentIndex().isValid() ? currentIndex()
 
 void Grid::recordsetReplaced() {
     {
-        Counter f(m_following);
+        ++m_following;
+        const auto followed = qScopeGuard([this] { --m_following; });
         closeCellEditor();
         m_buffer = RowBuffer{};
         m_selBookmarks->m_items.clear();
@@ -291,7 +286,8 @@ void Grid::followRecordset() {
 void Grid::followRecordsetOnce() {
     m_followPending = false;
     dao::Recordset* rs = recordset();
-    Counter f(m_following);
+    ++m_following;
+    const auto followed = qScopeGuard([this] { --m_following; });
     if (!rs) {
         m_model->setRows(0, false);
         return;
@@ -358,7 +354,8 @@ void Grid::showCurrentRow() {
 
 void Grid::resetRows() {
     dao::Recordset* rs = recordset();
-    Counter f(m_following);
+    ++m_following;
+    const auto followed = qScopeGuard([this] { --m_following; });
     long records = 0;
     try {
         records = rs ? rs->rowCount() : 0;
@@ -534,7 +531,8 @@ void Grid::columnChanged(Column* column, int what) {
 
 void Grid::columnsInserted(int index) {
     {
-        Counter f(m_following);
+        ++m_following;
+        const auto followed = qScopeGuard([this] { --m_following; });
         m_model->insertColumnAt(index);
         resolveFields();
         applyColumnGeometry();
@@ -544,7 +542,8 @@ void Grid::columnsInserted(int index) {
 
 void Grid::removeColumn(int index, const std::function<void()>& erase) {
     {
-        Counter f(m_following);
+        ++m_following;
+        const auto followed = qScopeGuard([this] { --m_following; });
         m_model->beginRemoveColumnAt(index);
         const auto removed = qScopeGuard([this] { m_model->endRemoveColumn(); });
         erase();
@@ -1163,7 +1162,8 @@ bool Grid::commitCell(Origin origin) {
         if (AfterColEdit) AfterColEdit(col);
         return true;
     }
-    Counter w(m_writing);
+    ++m_writing;
+    const auto wrote = qScopeGuard([this] { --m_writing; });
     Column& c = m_columns->Item(col);
     startAddingIfNeeded();
     m_pendingCol = col;
@@ -1237,7 +1237,8 @@ bool Grid::commitRow(Origin origin) {
     {
         // The data control reports the write once, after AfterUpdate and AfterInsert.
         datactl::DataControl::Hold hold(m_data);
-        Counter w(m_writing);
+        ++m_writing;
+        const auto wrote = qScopeGuard([this] { --m_writing; });
         adding = m_buffer.adding;
         bool cancel = false;
         if (adding && BeforeInsert) BeforeInsert(cancel);
@@ -1284,7 +1285,8 @@ bool Grid::commitRow(Origin origin) {
         const long written = m_buffer.row;
         m_buffer = RowBuffer{};
         {
-            Counter f(m_following);
+            ++m_following;
+            const auto followed = qScopeGuard([this] { --m_following; });
             long records = m_model->records();
             try {
                 records = rs->rowCount();
@@ -1321,7 +1323,8 @@ bool Grid::deleteCurrentRow(Origin origin) {
     {
         // The data control reports the delete once, after AfterDelete.
         datactl::DataControl::Hold hold(m_data);
-        Counter w(m_writing);
+        ++m_writing;
+        const auto wrote = qScopeGuard([this] { --m_writing; });
         if (m_data && !m_data->validateMove(datactl::vbDataActionDelete, this)) return false;
         bool cancel = false;
         if (BeforeDelete) BeforeDelete(cancel);
@@ -1862,7 +1865,8 @@ void Grid::applyLayout(const GridLayout& layout) {
         style.m_spec.name = name;
     }
     {
-        Counter f(m_following);
+        ++m_following;
+        const auto followed = qScopeGuard([this] { --m_following; });
         m_columns->m_items.clear();
         for (const ColumnLayout& item : layout.columns) m_columns->m_items.push_back(std::unique_ptr<Column>(new Column(this, item)));
         // A layout without columns shows one column per field.
