@@ -620,9 +620,12 @@ void frmMain::ListArchive(const QString& doing) {
     SetProgress(0);
     ArchiveEntries = ZipMain->entryCount();
     if (ArchiveEntries > 100) setStatus(QStringLiteral("Reading ") + QString::number(ArchiveEntries) + QStringLiteral(" files..."));
-    m_filling = true;
-    const int r = archive::code(ZipMain->list());
-    m_filling = false;
+    int r = 0;
+    {
+        m_filling = true;
+        const auto filled = qScopeGuard([this] { m_filling = false; });
+        r = archive::code(ZipMain->list());
+    }
     SetProgress(0);
     if (m_sorted) sortList();
     lstMain->show();

@@ -516,10 +516,10 @@ void Grid::columnChanged(Column* column, int what) {
     }
     if (what & kChangeGeometry) {
         m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         setColumnHidden(col, !column->m_spec.visible);
         if (column->m_spec.visible) m_hHeader->resizeSection(col, twipsToPixels(column->Width()));
         m_hHeader->setSectionResizeMode(col, column->m_spec.allowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
-        m_applyingGeometry = false;
     }
     if (what & kChangeHeader) m_hHeader->viewport()->update();
     if (what & (kChangeDisplay | kChangeEditor | kChangeBinding)) viewport()->update();
@@ -555,6 +555,7 @@ void Grid::removeColumn(int index, const std::function<void()>& erase) {
 
 void Grid::applyColumnGeometry() {
     m_applyingGeometry = true;
+    const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
     const int n = m_columns->Count();
     for (int i = 0; i < n; ++i) {
         const Column& c = *m_columns->m_items[static_cast<std::size_t>(i)];
@@ -574,7 +575,6 @@ void Grid::applyColumnGeometry() {
         const int to = qMin(order, n - 1);
         if (from >= 0 && from != to) m_hHeader->moveSection(from, to);
     }
-    m_applyingGeometry = false;
     noteColumnOrders();
 }
 
@@ -589,8 +589,8 @@ void Grid::userResizedColumn(int col, int oldSize) {
     Column& c = m_columns->Item(col);
     if (cancel) {
         m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         m_hHeader->resizeSection(col, oldSize);
-        m_applyingGeometry = false;
         return;
     }
     c.m_spec.width = m_hHeader->sectionSize(col) * 15;
@@ -602,8 +602,8 @@ void Grid::userResizedRow(int row, int oldSize) {
     if (RowResize) RowResize(cancel);
     if (cancel) {
         m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         m_vHeader->resizeSection(row, oldSize);
-        m_applyingGeometry = false;
         return;
     }
     // Every row takes the new height.
@@ -617,8 +617,8 @@ void Grid::userMovedColumn(int logical, int oldVisual, int newVisual) {
     if (ColMove) ColMove(logical, newVisual, cancel);
     if (cancel) {
         m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         m_hHeader->moveSection(newVisual, oldVisual);
-        m_applyingGeometry = false;
     }
     noteColumnOrders();
 }
@@ -630,12 +630,14 @@ void Grid::applyRowHeight() {
                                          : QFontMetrics(m_styles->Item(QStringLiteral("Normal")).Font()).height() + 4;
     if (px == m_rowPx) return;
     m_rowPx = px;
-    m_applyingGeometry = true;
-    // Each row of the header would report its resize; nobody needs that for rows of one height.
-    const bool blocked = m_vHeader->blockSignals(true);
-    m_vHeader->setDefaultSectionSize(px);
-    m_vHeader->blockSignals(blocked);
-    m_applyingGeometry = false;
+    {
+        m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
+        // Each row of the header would report its resize; nobody needs that for rows of one height.
+        const bool blocked = m_vHeader->blockSignals(true);
+        const auto unblocked = qScopeGuard([&] { m_vHeader->blockSignals(blocked); });
+        m_vHeader->setDefaultSectionSize(px);
+    }
     updateGeometries();
     viewport()->update();
     m_vHeader->viewport()->update();
@@ -696,9 +698,11 @@ const Grid::Look& Grid::look(int which) const {
 void Grid::styleChanged() {
     m_looksValid = false;
     const QFont normal = m_styles->Item(QStringLiteral("Normal")).Font();
-    m_applyingFont = true;
-    QWidget::setFont(normal);
-    m_applyingFont = false;
+    {
+        m_applyingFont = true;
+        const auto applied = qScopeGuard([this] { m_applyingFont = false; });
+        QWidget::setFont(normal);
+    }
     applyRowHeight();
     updateGeometries();
     viewport()->update();
@@ -920,9 +924,11 @@ bool Grid::moveTo(long row, int col, Origin origin) {
         return false;
     }
     const QModelIndex target = m_model->index(static_cast<int>(row), col);
-    m_moveApproved = true;
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-    m_moveApproved = false;
+    {
+        m_moveApproved = true;
+        const auto approved = qScopeGuard([this] { m_moveApproved = false; });
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    }
     scrollTo(target);
     return true;
 }
