@@ -789,7 +789,8 @@ QDateTime fromSerialDate(double serial) {
         seconds -= 86400;
         days += serial < 0 ? -1 : 1;
     }
-    return QDateTime(kZeroDate.addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)));
+    // A calendar date and a time of day, in no time zone: no clock change can make one invalid.
+    return QDateTime(kZeroDate.addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)), Qt::UTC);
 }
 
 double toSerialDate(const QDateTime& value) {

@@ -258,7 +258,7 @@ QDateTime parseIsoDateTime(const QString& text, bool* ok) {
         if (!time.isValid()) return {};
     }
     *ok = true;
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);   // as stored: no time zone
 }
 
 QDateTime parseDateText(const QString& input, bool monthFirst, bool* ok) {
