@@ -43,6 +43,8 @@ struct OldControlRow {
     QString Code, Db, Tb, Description;
 };
 
+struct OldPicture;
+
 class Engine {
 public:
     explicit Engine(Host& host);
@@ -83,6 +85,8 @@ public:
     void Slow_transfer(const QString& cd);
     void Final_mods(const QString& cd);
     void Correspondents_address();
+    // Writes the picture of the record on which rsNew stands into its database's Pictures table.
+    void Copy_picture(dao::Recordset& rsPictures, const OldPicture& picture);
 
     // Paths of the databases that Control rows name. A name that is not a plain file name is
     // refused with 3055.
