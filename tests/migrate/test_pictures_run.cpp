@@ -21,16 +21,7 @@
 namespace {
 
 using test::MigrateTest;
-
-QByteArray pngBytes(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using test::pngBytes;
 
 // A picture as the old program's database engine kept it: the Jet 3 sample file's first category
 // picture, a bitmap wrapped in an OLE object of 10,746 bytes, read from the file itself.
