@@ -319,8 +319,9 @@ void Engine::slowImportError(int number, const QString& description) {
     ui::MsgBox(QString::number(number) + QLatin1Char('-') + description, ui::vbOKOnly + ui::vbQuestion, kSlowErrorTitle);
 }
 
-void Engine::storeField(const QString& name, const QVariant& value) {
-    dao::Field& field = rsNew->Fields(name);
+void Engine::storeField(const QString& name, const QVariant& value) { storeField(rsNew->Fields(name), value); }
+
+void Engine::storeField(dao::Field& field, const QVariant& value) {
     const bool empty = value.typeId() == QMetaType::QString && value.toString().isEmpty();
     if (!isTextField(field.Type())) {
         // An empty old value leaves a number, date or Yes/No field Null (or its default), rather
@@ -398,6 +399,20 @@ void Engine::Slow_transfer(const QString& cd) {
         QSet<QString> keysGiven;
         std::unique_ptr<dao::Recordset> rsPictures;
         if (join) rsPictures = dbNew->OpenRecordset(QStringLiteral("Pictures"), dao::dbOpenTable);
+        // Each old field's name as the copy sees it, its new name and the new field it goes to (-1
+        // for none: its value is dropped), worked out once for the table.
+        struct Route {
+            QString oldName, newName;
+            int target = -1;
+        };
+        std::vector<Route> routes(static_cast<std::size_t>(oldCount));
+        for (int i = 0; i < oldCount; ++i) {
+            Route& route = routes[static_cast<std::size_t>(i)];
+            route.oldName = oldFields[static_cast<std::size_t>(i)].name;
+            if (join && route.oldName.startsWith(keyTable, Qt::CaseInsensitive)) route.oldName = route.oldName.mid(keyTable.size());
+            route.newName = Translate_fieldname(cd, route.oldName, relative);
+            route.target = rsNew->Fields().indexOf(route.newName);
+        }
         while (rsOld->next()) {
             if (!batchOpen) {
                 wsMigrate->BeginTrans();
@@ -410,10 +425,9 @@ void Engine::Slow_transfer(const QString& cd) {
             for (int i = 1; i < newFields.Count(); ++i)
                 if (isTextField(newFields[i].Type())) newFields[i] = QString();
             for (int i = 0; i < oldCount; ++i) {
-                Old_fieldname = oldFields[static_cast<std::size_t>(i)].name;
-                if (join && Old_fieldname.startsWith(keyTable, Qt::CaseInsensitive))
-                    Old_fieldname = Old_fieldname.mid(keyTable.size());
-                New_fieldname = Translate_fieldname(cd, Old_fieldname, relative);
+                const Route& route = routes[static_cast<std::size_t>(i)];
+                Old_fieldname = route.oldName;
+                New_fieldname = route.newName;
                 const int type = oldFields[static_cast<std::size_t>(i)].type;
                 // The picture itself goes to the Pictures table below, not into the record.
                 if (join && i == pictureColumns.image) continue;
@@ -423,10 +437,10 @@ void Engine::Slow_transfer(const QString& cd) {
                     if (keysGiven.contains(Field_value.toString())) Field_value = QVariant::fromValue<qint32>(Key_counter++);
                     keysGiven.insert(Field_value.toString());
                 }
+                if (route.target < 0) continue;   // the new table has no such field: the value is dropped
                 try {
-                    storeField(New_fieldname, Field_value);
+                    storeField(rsNew->Fields()[route.target], Field_value);
                 } catch (const dao::DaoError& e) {
-                    if (e.number == 3265) continue;   // the new table has no such field: the value is dropped
                     if (e.number != 3163) throw;
                     slowImportError(e.number, e.description);
                 }

@@ -17,6 +17,7 @@
 
 namespace dao {
 class Database;
+class Field;
 class Recordset;
 class Workspace;
 }  // namespace dao
@@ -109,6 +110,7 @@ private:
     void closeRun(bool finishedBox);
     bool findOldRow(const QString& code, const QString& tb);
     void storeField(const QString& name, const QVariant& value);
+    void storeField(dao::Field& field, const QVariant& value);
     void slowImportError(int number, const QString& description);
 
     Host& m_host;
