@@ -540,8 +540,8 @@ bool isDateValue(const QVariant& v) {
 
 QDateTime dateOfValue(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(kZeroDate, v.toTime());
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    case QMetaType::QTime: return QDateTime(kZeroDate, v.toTime(), Qt::UTC);
     default: return v.toDateTime();
     }
 }
