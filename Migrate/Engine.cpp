@@ -494,11 +494,7 @@ void Engine::Copy_picture(dao::Recordset& rsPictures, const OldPicture& picture)
         caption = text;
         rsPictures.Update();
     } catch (const dao::DaoError& e) {
-        try {
-            rsPictures.CancelUpdate();
-        } catch (const std::exception&) {
-            // Nothing was pending.
-        }
+        resumeNext([&] { rsPictures.CancelUpdate(); });   // fails only when nothing was pending
         slowImportError(e.number, e.description);
     }
 }

@@ -404,11 +404,9 @@ core::MasterEntry entryOf(const Values& r, const Person& p) {
     // A value read step by step keeps its default when it cannot be read.
     auto step = [&](auto read, auto fallback) {
         if (!p.stepwise) return read();
-        try {
-            return read();
-        } catch (const std::exception&) {
-            return fallback;
-        }
+        auto value = fallback;
+        resumeNext([&] { value = read(); });
+        return value;
     };
     e.Familyref = r.textOf(p.familyref);
     e.Personalref = r.textOf(p.personalref);
