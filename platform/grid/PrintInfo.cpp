@@ -117,13 +117,63 @@ int PrintInfo::PrintData(QPrinter& target) {
         columns << pc;
         total += pc.width;
     }
-    if (total > area.width() && total > 0)
-        for (PrintColumn& pc : columns) pc.width *= area.width() / total;
 
     const QFont cellFont = m_grid->Font();
     const QFont headingFont = m_grid->Styles(QStringLiteral("Heading")).Font();
     const QFontMetricsF cellMetrics(cellFont, &target);
     const QFontMetricsF headingMetrics(headingFont, &target);
+
+    dao::Recordset* rs = m_grid->recordset();
+    const long records = m_grid->rowCountOfRecords();
+    auto rowTexts = [&](long row) {
+        QStringList texts;
+        if (rs && row % 256 == 0) {
+            try {
+                rs->prefetch(row, qMin(256L, records - row));
+            } catch (const dao::DaoError&) {
+            }
+        }
+        for (const PrintColumn& pc : columns) texts << m_grid->cellText(row, pc.logical);
+        return texts;
+    };
+
+    // A column the screen shows narrower than its texts prints as wide as its widest text, so that
+    // nothing is cut at its edge; a word never breaks, so no column prints narrower than its widest
+    // word, heading included. When the page is too narrow for all of that, the columns give up what
+    // they have beyond their widest word first, and only then narrow alike.
+    {
+        QList<double> widest(columns.size(), 0.0);
+        QList<double> longestWord(columns.size(), 0.0);
+        auto measure = [&](int i, const QFontMetricsF& fm, const QString& text) {
+            widest[i] = qMax(widest[i], fm.horizontalAdvance(text));
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                longestWord[i] = qMax(longestWord[i], fm.horizontalAdvance(word));
+        };
+        for (int i = 0; i < columns.size(); ++i)
+            for (const QString& word : m_grid->Columns(columns[i].logical).Caption().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                longestWord[i] = qMax(longestWord[i], headingMetrics.horizontalAdvance(word));
+        for (long row = 0; row < records; ++row) {
+            const QStringList texts = rowTexts(row);
+            for (int i = 0; i < columns.size(); ++i) measure(i, cellMetrics, texts[i]);
+        }
+        QList<double> least(columns.size(), 0.0);
+        total = 0;
+        double leastTotal = 0;
+        for (int i = 0; i < columns.size(); ++i) {
+            least[i] = longestWord[i] + 2 * pad + 1;
+            columns[i].width = qMax(columns[i].width, qMax(least[i], widest[i] + 2 * pad + 1));
+            total += columns[i].width;
+            leastTotal += least[i];
+        }
+        if (total > area.width() && total > 0) {
+            if (leastTotal < area.width()) {
+                const double giveUp = (area.width() - leastTotal) / (total - leastTotal);
+                for (int i = 0; i < columns.size(); ++i) columns[i].width = least[i] + (columns[i].width - least[i]) * giveUp;
+            } else {
+                for (PrintColumn& pc : columns) pc.width *= area.width() / total;
+            }
+        }
+    }
     const QFontMetricsF headerMetrics(m_pageHeaderFont, &target);
     const QFontMetricsF footerMetrics(m_pageFooterFont, &target);
     const double headerBand = m_pageHeader.isEmpty() ? 0 : headerMetrics.height() + 2 * pad;
@@ -139,19 +189,6 @@ int PrintInfo::PrintData(QPrinter& target) {
         headingsHeight = qMax(headingsHeight, textHeight(headingMetrics, m_grid->Columns(pc.logical).Caption(), pc.width, true));
     headingsHeight = qMax(headingsHeight, headingMetrics.height() * qMax(1, m_grid->HeadLines())) + 2 * pad;
 
-    dao::Recordset* rs = m_grid->recordset();
-    const long records = m_grid->rowCountOfRecords();
-    auto rowTexts = [&](long row) {
-        QStringList texts;
-        if (rs && row % 256 == 0) {
-            try {
-                rs->prefetch(row, qMin(256L, records - row));
-            } catch (const dao::DaoError&) {
-            }
-        }
-        for (const PrintColumn& pc : columns) texts << m_grid->cellText(row, pc.logical);
-        return texts;
-    };
     auto rowHeight = [&](const QStringList& texts) {
         double h = cellMetrics.height();
         if (m_noClipping)
