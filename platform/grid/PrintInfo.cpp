@@ -101,7 +101,6 @@ int PrintInfo::PrintData(QPrinter& target) {
 
     // Columns: the visible ones in display order, scaled down together when wider than the page.
     QList<PrintColumn> columns;
-    double total = 0;
     QHeaderView* header = m_grid->horizontalHeader();
     for (int v = 0; v < header->count(); ++v) {
         const int logical = header->logicalIndex(v);
@@ -115,7 +114,6 @@ int PrintInfo::PrintData(QPrinter& target) {
         pc.alignment = a.isValid() ? a.toInt() & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
         if (c.Alignment() == alignLeft) pc.alignment = Qt::AlignLeft;
         columns << pc;
-        total += pc.width;
     }
 
     const QFont cellFont = m_grid->Font();
@@ -139,8 +137,7 @@ int PrintInfo::PrintData(QPrinter& target) {
 
     // A column the screen shows narrower than its texts prints as wide as its widest text, so that
     // nothing is cut at its edge; a word never breaks, so no column prints narrower than its widest
-    // word, heading included. When the page is too narrow for all of that, the columns give up what
-    // they have beyond their widest word first, and only then narrow alike.
+    // word, heading included.
     {
         QList<double> widest(columns.size(), 0.0);
         QList<double> longestWord(columns.size(), 0.0);
@@ -156,22 +153,32 @@ int PrintInfo::PrintData(QPrinter& target) {
             const QStringList texts = rowTexts(row);
             for (int i = 0; i < columns.size(); ++i) measure(i, cellMetrics, texts[i]);
         }
-        QList<double> least(columns.size(), 0.0);
-        total = 0;
-        double leastTotal = 0;
+        // Three widths a column may print at: as the screen has it (never less than its texts),
+        // its widest text whole, and its widest word. The page takes the first where all fit; else
+        // each column gives up a share of what it has beyond the next, down to its widest word.
+        QList<double> least(columns.size(), 0.0), whole(columns.size(), 0.0), wanted(columns.size(), 0.0);
+        double wantedTotal = 0, wholeTotal = 0, leastTotal = 0;
         for (int i = 0; i < columns.size(); ++i) {
             least[i] = longestWord[i] + 2 * pad + 1;
-            columns[i].width = qMax(columns[i].width, qMax(least[i], widest[i] + 2 * pad + 1));
-            total += columns[i].width;
+            whole[i] = qMax(least[i], widest[i] + 2 * pad + 1);
+            wanted[i] = qMax(columns[i].width, whole[i]);
+            wantedTotal += wanted[i];
+            wholeTotal += whole[i];
             leastTotal += least[i];
         }
-        if (total > area.width() && total > 0) {
-            if (leastTotal < area.width()) {
-                const double giveUp = (area.width() - leastTotal) / (total - leastTotal);
-                for (int i = 0; i < columns.size(); ++i) columns[i].width = least[i] + (columns[i].width - least[i]) * giveUp;
-            } else {
-                for (PrintColumn& pc : columns) pc.width *= area.width() / total;
-            }
+        const double room = area.width();
+        const auto between = [&](const QList<double>& lower, double lowerTotal, const QList<double>& upper, double upperTotal) {
+            const double keep = upperTotal > lowerTotal ? (room - lowerTotal) / (upperTotal - lowerTotal) : 0.0;
+            for (int i = 0; i < columns.size(); ++i) columns[i].width = lower[i] + (upper[i] - lower[i]) * keep;
+        };
+        if (wantedTotal <= room) {
+            for (int i = 0; i < columns.size(); ++i) columns[i].width = wanted[i];
+        } else if (wholeTotal <= room) {
+            between(whole, wholeTotal, wanted, wantedTotal);
+        } else if (leastTotal <= room) {
+            between(least, leastTotal, whole, wholeTotal);
+        } else {
+            for (int i = 0; i < columns.size(); ++i) columns[i].width = least[i] * room / leastTotal;
         }
     }
     const QFontMetricsF headerMetrics(m_pageHeaderFont, &target);
