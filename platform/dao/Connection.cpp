@@ -272,8 +272,8 @@ QVariant Stmt::value(int column, int fieldType) const {
             bool ok = false;
             const QDateTime dt = parseIsoDateTime(t, &ok);
             if (ok) return dt;
-            const QDateTime other = parseDateText(t, false, &ok);
-            return ok ? QVariant(other) : QVariant(t);
+            const QDateTime other = readDate(t);
+            return other.isValid() ? QVariant(other) : QVariant(t);
         }
         return fromSerialDate(sqlite3_column_double(m_stmt, column));
     }
@@ -804,6 +804,9 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
     if (message.contains(QLatin1String("aggregate")) || message.contains(QLatin1String("GROUP BY")))
         throw makeError(3122, source, {QString()});
     if (message.contains(QLatin1String("type mismatch"))) throw makeError(3464, source);
+    // A statement nested deeper than SQLite reads, whatever the translation made of it.
+    if (message.contains(QLatin1String("parser stack overflow")) || message.startsWith(QLatin1String("Expression tree is too large")))
+        throw makeError(3360, source);
     if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))) {
         if (context == ErrorContext::Criteria) throw makeError(3077, source);
         throw makeError(3075, source, {m_written.isEmpty() ? sql : m_written.trimmed()});
