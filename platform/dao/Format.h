@@ -31,8 +31,9 @@ namespace dao {
 
 // The text of a value under a format: Format(value, format). A number or a date under a pattern of
 // the other kind is converted (dates are day numbers from 30 December 1899); a text that reads as
-// a number or a date is formatted as one when the pattern asks for it and is otherwise formatted as
-// text. Null gives an empty text. Raises 6 (Overflow) for a number beyond the dates 1 January 100 to
+// a number or a date (readDate) is formatted as one when the pattern asks for it and is otherwise
+// formatted as text ("1850-04-03" under ">" stays "1850-04-03"); under a pattern of the time of day
+// alone, an hour and minutes written with a full stop ("3.30") are that time. Null gives an empty text. Raises 6 (Overflow) for a number beyond the dates 1 January 100 to
 // 31 December 9999 under a date pattern.
 QString Format(const QVariant& value, const QString& format = {});
 
