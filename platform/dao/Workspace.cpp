@@ -2,7 +2,12 @@
 
 #include "detail/Engine.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -165,6 +170,55 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
         if (newPassword.isEmpty()) copy->removeSystemValue(QStringLiteral("password"), QString());
         else copy->setSystemValue(QStringLiteral("password"), QString(), detail::hashPassword(newPassword));
     }
+}
+
+void CopyDatabase(const QString& source, const QString& destination, int waitMs) {
+    if (QFileInfo::exists(destination)) throw makeError(3204, kSource);
+    if (!QFileInfo(source).isFile()) throw makeError(3024, kSource, {source});
+    struct Handle {
+        sqlite3* db = nullptr;
+        ~Handle() { if (db) sqlite3_close_v2(db); }
+    } from, to;
+    bool done = false;
+    struct RemoveUnlessDone {
+        const QString& path;
+        const bool& done;
+        ~RemoveUnlessDone() { if (!done) QFile::remove(path); }
+    } cleanup{destination, done};
+    auto fail = [&](int rc) -> DaoError {
+        switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return makeError(3218, kSource);
+        case SQLITE_FULL: return makeError(3026, kSource);
+        case SQLITE_NOMEM: return makeError(3035, kSource);
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return makeError(3343, kSource, {source});
+        case SQLITE_CANTOPEN: return makeError(3024, kSource, {source});
+        default: return makeError(3043, kSource);
+        }
+    };
+    int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) throw fail(rc);
+    rc = sqlite3_open_v2(QFile::encodeName(destination).constData(), &to.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) throw fail(rc);
+    sqlite3_backup* copy = sqlite3_backup_init(to.db, "main", from.db, "main");
+    if (!copy) throw fail(sqlite3_errcode(to.db));
+    // All pages in one step, under one read lock: the copy is of one moment. A writer that is
+    // committing holds the file for a moment; that is tried again until the time is up.
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        rc = sqlite3_backup_step(copy, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        QThread::msleep(5);
+    } while (timer.elapsed() < waitMs);
+    const int finished = sqlite3_backup_finish(copy);
+    if (rc != SQLITE_DONE) throw fail(rc);
+    if (finished != SQLITE_OK) throw fail(finished);
+    rc = sqlite3_close(to.db);
+    to.db = nullptr;
+    if (rc != SQLITE_OK) throw makeError(3043, kSource);
+    done = true;
 }
 
 Transaction::Transaction(Workspace& workspace) : m_workspace(workspace) { m_workspace.BeginTrans(); }

@@ -848,8 +848,9 @@ Result ZipComponent::Impl::doAdd(AddMode mode) {
     for (const AddItem& item : items) total += item.size;
     progress.setTotal(total);
 
-    // Deflate at the level set, except that libzip stores a file that deflate would make larger.
-    const zip_int32_t method = compressionLevel == 0 ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
+    // Deflate at the level set. libzip's default method ignores the level it is given and always
+    // deflates at its own (the slowest), so the method is named.
+    const zip_int32_t method = compressionLevel == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     int written = 0;
     for (const AddItem& item : items) {
         const QByteArray stored = item.stored.toUtf8();
