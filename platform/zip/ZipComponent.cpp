@@ -29,6 +29,8 @@
 #include <optional>
 #include <vector>
 
+#include <zlib.h>
+
 namespace archive {
 
 namespace {
@@ -89,6 +91,29 @@ struct AddItem {
     mode_t mode = 0;
     bool folder = false;
 };
+
+// Whether deflate at the level makes the file smaller, judged on its first 32 KB (the whole of a
+// smaller file, so that one is judged exactly). One that deflate would not make smaller is stored,
+// as Info-ZIP's zip does: noise, pictures already compressed, files of a few bytes.
+bool deflateGains(const QString& path, qint64 size, int level) {
+    constexpr qint64 kSample = 32 * 1024;
+    if (size <= 0) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;   // the add itself reports what cannot be read
+    const QByteArray sample = file.read(std::min(size, kSample));
+    if (sample.isEmpty()) return true;
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return true;
+    QByteArray out(int(deflateBound(&z, uLong(sample.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sample.constData()));
+    z.avail_in = uInt(sample.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    const qint64 packed = qint64(z.total_out);
+    deflateEnd(&z);
+    return rc != Z_STREAM_END || packed < sample.size();
+}
 
 // Removes a temporary file when the operation ends, unless released.
 class TempGuard {
@@ -849,8 +874,11 @@ Result ZipComponent::Impl::doAdd(AddMode mode) {
     progress.setTotal(total);
 
     // Deflate at the level set. libzip's default method ignores the level it is given and always
-    // deflates at its own (the slowest), so the method is named.
-    const zip_int32_t method = compressionLevel == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    // deflates at its own (the slowest), so the method is named; a file deflate would not make
+    // smaller is stored.
+    auto methodFor = [&](const AddItem& item) {
+        return compressionLevel == 0 || !deflateGains(item.path, item.size, compressionLevel) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    };
     int written = 0;
     for (const AddItem& item : items) {
         const QByteArray stored = item.stored.toUtf8();
@@ -905,7 +933,7 @@ Result ZipComponent::Impl::doAdd(AddMode mode) {
             zip_source_free(source);
             return lz::resultOf(zip_get_error(za));
         }
-        zip_set_file_compression(za, zip_uint64_t(index), method, zip_uint32_t(compressionLevel));
+        zip_set_file_compression(za, zip_uint64_t(index), methodFor(item), zip_uint32_t(compressionLevel));
         zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          zip_uint32_t(S_IFREG | (item.mode & 07777)) << 16);
         ++written;
