@@ -141,6 +141,7 @@ struct ZipComponent::Impl {
     QString filesToProcess;
     QString targetFolder;
     int compressionLevel = 6;
+    QString keptOriginal;   // of the last fix
     bool multidisk = false;
     bool clearDisks = false;
     bool useTempFile = true;
@@ -1002,7 +1003,7 @@ Result ZipComponent::Impl::doFix(bool aggressive) {
     Probe p;
     if (Result res = probe(p, false); res != Result::Success) return res;
     if (p.split || !split::existingVolumes(zipFilename).isEmpty()) return Result::NotForMultidisk;
-    return repair::repairArchive(zipFilename, aggressive, ev(), abort);
+    return repair::repairArchive(zipFilename, aggressive, ev(), abort, &keptOriginal);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1050,6 +1051,10 @@ Result ZipComponent::deleteFiles() { return d->run([&] { return d->doDelete(); }
 Result ZipComponent::test() { return d->run([&] { return d->doTest(); }); }
 Result ZipComponent::updateZipDate() { return d->run([&] { return d->doUpdateZipDate(); }); }
 Result ZipComponent::extract(int) { return d->run([&] { return d->doExtract(); }); }
-Result ZipComponent::fix(bool aggressive) { return d->run([&] { return d->doFix(aggressive); }); }
+Result ZipComponent::fix(bool aggressive) {
+    d->keptOriginal.clear();
+    return d->run([&] { return d->doFix(aggressive); });
+}
+QString ZipComponent::keptOriginal() const { return d->keptOriginal; }
 
 }  // namespace archive
