@@ -244,11 +244,20 @@ void ZipComponent::Impl::restoreKeptSet() {
     for (int n = 1; QFileInfo::exists(keptName(split::volumeName(zipFilename, n))); ++n) kept << split::volumeName(zipFilename, n);
     if (QFileInfo::exists(keptName(zipFilename))) kept << zipFilename;
     const bool newSetWhole = QFileInfo::exists(zipFilename);
+    // Going back to the old set, the new set's volumes beyond the old set's last are its alone.
+    int oldVolumes = -1;
+    if (!newSetWhole && QFileInfo::exists(keptName(zipFilename))) {
+        QFile last(keptName(zipFilename));
+        format::EndRecord end;
+        if (last.open(QIODevice::ReadOnly) && format::readEnd(last, end)) oldVolumes = int(end.thisDisk);
+    }
     for (const QString& file : kept) {
         // What cannot be moved back or removed now stays kept for the next operation to try again.
         if (newSetWhole) QFile::remove(keptName(file));
         else files::renameOver(keptName(file), file);
     }
+    if (oldVolumes >= 0)
+        for (int n = oldVolumes + 1; QFileInfo::exists(split::volumeName(zipFilename, n)); ++n) QFile::remove(split::volumeName(zipFilename, n));
 }
 
 Result ZipComponent::Impl::probe(Probe& p, bool askForLast) {

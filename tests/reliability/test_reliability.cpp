@@ -7,6 +7,7 @@
 #include "FileHolder.h"
 #include "ModuleFixture.h"
 #include "RawSqliteTwin.h"
+#include "Migrate/frmMigrate.h"
 #include "basemaker/Basemaker.h"
 #include "core/Autoback.h"
 #include "core/BackupRestore.h"
@@ -120,10 +121,10 @@ TEST_F(ReliabilityTest, ARestoreKilledAfterAnyRenameOpensWhollyOldOrWhollyNew) {
     };
     // Three files replaced (two renames each) and one added (one rename): the kill falls before
     // the first rename, after each of the seven, and never.
-    enum class Opener { Module, Squeezer, Basemaker, Recovery };
+    enum class Opener { Module, Tallyshift, Squeezer, Basemaker, Recovery };
     std::map<bool, int> seen;
     for (int stopAfter = 0; stopAfter <= 7; ++stopAfter) {
-        for (Opener opener : {Opener::Module, Opener::Squeezer, Opener::Basemaker, Opener::Recovery}) {
+        for (Opener opener : {Opener::Module, Opener::Tallyshift, Opener::Squeezer, Opener::Basemaker, Opener::Recovery}) {
             SCOPED_TRACE(testing::Message() << "killed after " << stopAfter << " renames, opened by " << int(opener));
             // Every round starts from the old folder.
             if (QFileInfo::exists(path("LayRestored.grx"))) {
@@ -152,6 +153,12 @@ TEST_F(ReliabilityTest, ARestoreKilledAfterAnyRenameOpensWhollyOldOrWhollyNew) {
                 ASSERT_TRUE(mod().Open_master());
                 mod().Close_master();
                 break;
+            case Opener::Tallyshift: {
+                // The migration window opens the current directory's set as it loads.
+                QDir::setCurrent(dataFolder());
+                migrate::frmMigrate w;
+                break;
+            }
             case Opener::Squeezer: squeezer::compactFolder(dataFolder()); break;
             case Opener::Basemaker: basemaker::makeDataFolder(dataFolder()); break;
             case Opener::Recovery: EXPECT_NE(core::finishInterruptedSwap(dataFolder()), core::SwapRecovery::None); break;
