@@ -53,16 +53,7 @@ long countOf(const QString& path, const QString& sql) {
     return rs->Fields(0).Value().toInt();
 }
 
-// Starts this program on one helper test with the given environment.
-std::unique_ptr<QProcess> startHelper(const char* test, const std::map<QString, QString>& settings) {
-    auto helper = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : settings) env.insert(name, value);
-    helper->setProcessEnvironment(env);
-    helper->setProcessChannelMode(QProcess::ForwardedChannels);
-    helper->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
-    return helper;
-}
+using test::startHelper;
 
 class ReliabilityTest : public test::ModuleFixture {
 protected:

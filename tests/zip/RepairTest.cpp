@@ -209,3 +209,4 @@ TEST_F(RepairTest, EveryEntryNotSavedIsReportedInEitherModeAndDamageThatLosesNot
         EXPECT_EQ(listNames(), c.kept);
     }
 }
+
