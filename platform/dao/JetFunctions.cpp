@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QLocale>
 
-#include <sqlite3.h>
+#include "detail/SqliteApi.h"
 
 #include <algorithm>
 #include <climits>
