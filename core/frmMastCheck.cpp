@@ -20,24 +20,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace core {
 
 namespace {
 
 constexpr int kPumpMilliseconds = 15;
-
-// Sets a flag to -1 while it lives and clears it on every way out.
-class FlagOn {
-public:
-    explicit FlagOn(int& flag) : m_flag(flag) { m_flag = -1; }
-    ~FlagOn() { m_flag = 0; }
-    FlagOn(const FlagOn&) = delete;
-    FlagOn& operator=(const FlagOn&) = delete;
-
-private:
-    int& m_flag;
-};
 
 }  // namespace
 
@@ -53,7 +42,8 @@ void frmMast::Menindexcheck_Click() {
     }
     IndexIntegrity integrity(m_mod);
     {
-        FlagOn running(Index_check_running);
+        Index_check_running = -1;
+        const auto running = qScopeGuard([this] { Index_check_running = 0; });
         ui::Hourglass busy;
         frmchkindex progress(m_mod, this);
         m_progress = &progress;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -19,6 +20,11 @@
 namespace dao::detail {
 
 namespace {
+
+// Every statement handed to SQLite, as translated from the engine's dialect, with the object that
+// runs it: QT_LOGGING_RULES='tallyhold.sql.debug=true'. A password is always a bound parameter,
+// never part of the text.
+Q_LOGGING_CATEGORY(lcStatements, "tallyhold.sql", QtWarningMsg)
 
 // How long opening or a statement waits for another program's lock before giving up.
 constexpr int kBusyTimeoutMs = 2000;
@@ -118,6 +124,7 @@ void markExclusive(const QString& path, bool on) { markByte(path, kExclusiveByte
 
 Stmt::Stmt(Connection& connection, const QString& sql, bool cached, ErrorContext context, const QString& source)
     : m_connection(connection), m_sql(sql), m_cached(cached), m_context(context), m_source(source) {
+    qCDebug(lcStatements).noquote() << QFileInfo(connection.path()).fileName() << source << sql;
     if (m_cached) m_stmt = connection.takeStatement(sql);
     if (!m_stmt) {
         const QByteArray utf8 = sql.toUtf8();
