@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <functional>
@@ -188,8 +189,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize && watched == parent() && !m_running) {
             m_running = true;
+            const auto done = qScopeGuard([this] { m_running = false; });
             m_layOut();
-            m_running = false;
         }
         return false;
     }
