@@ -6,19 +6,33 @@ using namespace recordstest;
 
 namespace {
 
+struct SaveCase {
+    const char* code;
+    const char* table;
+    std::vector<std::pair<const char*, const char*>> typed;
+    std::vector<std::pair<const char*, QVariant>> stored;
+};
+
 class SaveRulesTest : public RecordWindowTest {
 protected:
     void SetUp() override {
         RecordWindowTest::SetUp();
         setSetting("Uniquekey", 100);
     }
-};
-
-struct SaveCase {
-    const char* code;
-    const char* table;
-    std::vector<std::pair<const char*, const char*>> typed;
-    std::vector<std::pair<const char*, QVariant>> stored;
+    // Types the case's row into the open window, writes it and reads back what was stored.
+    void typeAndCheck(const SaveCase& c) {
+        QList<std::pair<QString, QString>> cells;
+        for (const auto& [field, text] : c.typed) cells.append(std::pair<QString, QString>(field, text));
+        typeNewRow(cells);
+        const int key = mod().settingsValue("Uniquekey").toInt();
+        for (const auto& [field, value] : c.stored) {
+            const QVariant got = stored(c.code, QString("SELECT [%1] FROM [%2] WHERE Uniquekey = %3").arg(field, c.table).arg(key));
+            if (value.typeId() == QMetaType::Int)
+                EXPECT_EQ(got.toInt(), value.toInt()) << field;
+            else
+                EXPECT_EQ(got.toString(), value.toString()) << field;
+        }
+    }
 };
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.code; }
@@ -50,17 +64,7 @@ TEST_F(SaveRulesTest, RowsAreWrittenWithTheirCensusYearYearAndBirthYears) {
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
         open(c.code);
-        QList<std::pair<QString, QString>> cells;
-        for (const auto& [field, text] : c.typed) cells.append(std::pair<QString, QString>(field, text));
-        typeNewRow(cells);
-        const int key = mod().settingsValue("Uniquekey").toInt();
-        for (const auto& [field, value] : c.stored) {
-            const QVariant got = stored(c.code, QString("SELECT [%1] FROM [%2] WHERE Uniquekey = %3").arg(field, c.table).arg(key));
-            if (value.typeId() == QMetaType::Int)
-                EXPECT_EQ(got.toInt(), value.toInt()) << field;
-            else
-                EXPECT_EQ(got.toString(), value.toString()) << field;
-        }
+        typeAndCheck(c);
         EXPECT_TRUE(dialogs().shown().empty());
     }
 }
@@ -127,4 +131,24 @@ TEST_F(SaveRulesTest, DefaultValuesFillEmptyCellsThroughTheCellRules) {
     EXPECT_EQ(stored("C5", "SELECT Forename" + where).toString(), "Jane");
     EXPECT_EQ(stored("C5", "SELECT Surname" + where).toString(), "DOE");
     EXPECT_EQ(stored("C5", "SELECT County" + where).toString(), "KENT");
+}
+
+// With default-values mode on, a column that has no default is left as it is: an empty whole-name
+// column must not be rewritten as a blank and split over the names typed in their own columns.
+TEST_F(SaveRulesTest, DefaultValuesModeLeavesNamesTypedApartAlone) {
+    const SaveCase cases[] = {
+        {"C5", "1851", {{"Forename", "john"}, {"Surname", "smith"}, {"Ageformale", "30"}},
+         {{"Forename", "John"}, {"Surname", "SMITH"}, {"Fullname", ""}}},
+        {"PR", "Baptism",
+         {{"Forename", "mary"}, {"Surname", "cox"}, {"Fatherforename", "william"}, {"Motherforename", "ann"}},
+         {{"Forename", "Mary"}, {"Surname", "COX"}, {"Fatherforename", "William"}, {"Motherforename", "Ann"},
+          {"Fullname", ""}, {"Fathername", ""}, {"Mothername", ""}}},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        open(c.code);
+        window().Mendefaults_Click();
+        ASSERT_EQ(window().Defaults_apply, -1);
+        typeAndCheck(c);
+    }
 }
