@@ -60,14 +60,6 @@ protected:
         for (; !rs->isEOF(); rs->MoveNext(), ++n) EXPECT_EQ(rs->Fields(0).Value(), QVariant("JM"));
         return n;
     }
-    void migrate() {
-        auto w = window();
-        dialogs().answerNext(ui::Answer::OK);
-        w->cmdMIGRATE_Click();
-        QStringList boxes;
-        for (const auto& b : dialogs().shown()) boxes << b.text;
-        EXPECT_EQ(boxes, QStringList{QStringLiteral("Migration Utility has Finished")});
-    }
 };
 
 class PicturesRun : public PicturesTest {
@@ -201,7 +193,7 @@ TEST_F(PicturesTest, NamesAndPicturesWithoutTheirPartnersAreCopiedEachOnce) {
              QList<QVariantList>{{1, "The mill", pngBytes(QSize(30, 20))},
                                  {2, "Unnamed", pngBytes(QSize(10, 10))},
                                  {QVariant(), "Keyless", pngBytes(QSize(8, 6))}});
-    migrate();
+    migrateWithNoOtherBox();
 
     struct Case {
         const char* what;
@@ -262,7 +254,7 @@ TEST_F(PicturesTest, PicturesAreCopiedWhenTheTableOfNamesIsEmpty) {
     oldTable(QStringLiteral("Pics1.mdb"), QStringLiteral("Pictures"),
              QStringLiteral("[Uniquekey] LONG, [Caption] TEXT(100), [Image] LONGBINARY"),
              QList<QVariantList>{{5, "Alone", pngBytes(QSize(9, 7))}});
-    migrate();
+    migrateWithNoOtherBox();
     const QList<int> keys = keysOf(QStringLiteral("GenPictures.mdb"), QStringLiteral("Images"));
     ASSERT_EQ(keys.size(), 1);
     EXPECT_GE(keys[0], 500000);
