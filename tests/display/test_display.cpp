@@ -255,17 +255,17 @@ TEST_F(RealDisplay, ACensusHouseholdTypedAndSavedIsInTheFilesAndTheMasterIndex) 
     }
     const QList<Row> rows = censusRows();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].at("Householdref"), "H1");
-    EXPECT_EQ(rows[0].at("Parish"), "Tenterden");
-    EXPECT_EQ(rows[0].at("Relationtohead"), "Head");
-    EXPECT_EQ(rows[0].at("Ageformale"), "42");
-    EXPECT_EQ(rows[1].at("Ageforfemale"), "39");
-    EXPECT_EQ(rows[2].at("Householdref"), "H2");
+    EXPECT_EQ(rows[0].at("Householdref"), QStringLiteral("H1"));
+    EXPECT_EQ(rows[0].at("Parish"), QStringLiteral("Tenterden"));
+    EXPECT_EQ(rows[0].at("Relationtohead"), QStringLiteral("Head"));
+    EXPECT_EQ(rows[0].at("Ageformale"), QStringLiteral("42"));
+    EXPECT_EQ(rows[1].at("Ageforfemale"), QStringLiteral("39"));
+    EXPECT_EQ(rows[2].at("Householdref"), QStringLiteral("H2"));
     // The whole name typed is split into its parts.
     const QStringList surnames = {rows[0].at("Surname"), rows[1].at("Surname"), rows[2].at("Surname")};
     EXPECT_EQ(surnames, (QStringList{"BAKER", "BAKER", "O'BRIEN"}));
-    EXPECT_EQ(rows[0].at("Forename"), "William Thomas");
-    EXPECT_EQ(rows[2].at("Forename"), "James");
+    EXPECT_EQ(rows[0].at("Forename"), QStringLiteral("William Thomas"));
+    EXPECT_EQ(rows[2].at("Forename"), QStringLiteral("James"));
     // Each person is in the master index under the record's key.
     const QList<Row> index = masterRows();
     ASSERT_EQ(index.size(), 3);
@@ -283,15 +283,17 @@ TEST_F(RealDisplay, DefaultValuesModeKeepsTheNamesOfTheRowSaved) {
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
     newRow();
     desktop().key(QStringLiteral("ctrl+f"));   // Edit > Add Default Values
-    ASSERT_NO_FATAL_FAILURE(typeRow(kHead));
+    // The names typed into their own columns, the whole-name column left empty.
+    ASSERT_NO_FATAL_FAILURE(typeRow({{"Householdref", "H1"}, {"Forename", "william thomas"}, {"Surname", "baker"},
+                                     {"Relationtohead", "Head"}}));
     desktop().key(QStringLiteral("ctrl+s"));
     ASSERT_TRUE(censusRowCount(1));
     const Row row = censusRows().first();
-    EXPECT_EQ(row.at("Forename"), "William Thomas");
-    EXPECT_EQ(row.at("Surname"), "BAKER");
+    EXPECT_EQ(row.at("Forename"), QStringLiteral("William Thomas"));
+    EXPECT_EQ(row.at("Surname"), QStringLiteral("BAKER"));
     const QList<Row> index = masterRows();
     ASSERT_EQ(index.size(), 1);
-    EXPECT_EQ(index[0].at("Surname"), "BAKER");
+    EXPECT_EQ(index[0].at("Surname"), QStringLiteral("BAKER"));
     closeMain(main);
 }
 
@@ -314,7 +316,7 @@ TEST_F(RealDisplay, FileExitWithAChangedRowWritesTheRow) {
     EXPECT_FALSE(main.crashed());
     const QList<Row> rows = censusRows();
     ASSERT_EQ(rows.size(), 1) << "the changed row was dropped";
-    EXPECT_EQ(rows[0].at("Surname"), "BAKER");
+    EXPECT_EQ(rows[0].at("Surname"), QStringLiteral("BAKER"));
     EXPECT_EQ(masterRows().size(), 1);
 }
 
@@ -365,8 +367,9 @@ TEST_F(RealDisplay, AnOverLongPasteIntoANameCellIsRefusedWithABox) {
     surname.truncate(300);
     ASSERT_TRUE(desktop().setClipboard(surname));
     newRow();
-    ASSERT_NO_FATAL_FAILURE(typeRow({{"Householdref", "H1"}, {"Surname", ""}}));
-    desktop().key(QStringLiteral("ctrl+v"));
+    // A key starts the cell's editor and Backspace empties it again; the paste goes into the editor.
+    ASSERT_NO_FATAL_FAILURE(typeRow({{"Householdref", "H1"}, {"Surname", "x"}}));
+    desktop().keys({QStringLiteral("BackSpace"), QStringLiteral("ctrl+v")});
     const auto box = waitForOtherWindow(10000);
     EXPECT_TRUE(box) << "a paste longer than Surname's 50 characters was taken without a word";
     if (box) {
@@ -378,7 +381,7 @@ TEST_F(RealDisplay, AnOverLongPasteIntoANameCellIsRefusedWithABox) {
     desktop().key(QStringLiteral("ctrl+s"));
     ASSERT_TRUE(censusRowCount(1));
     const Row row = censusRows().first();
-    EXPECT_EQ(row.at("Householdref"), "H1");
+    EXPECT_EQ(row.at("Householdref"), QStringLiteral("H1"));
     // Refused, not cut to the field's size.
     EXPECT_NE(row.at("Surname").toUpper(), surname.left(50).toUpper());
     EXPECT_LE(row.at("Surname").size(), 50);
@@ -402,7 +405,7 @@ TEST_F(RealDisplay, CompactWritesTheChangedRowThenStartsSqueezer) {
     EXPECT_FALSE(main.crashed());
     const QList<Row> rows = censusRows();
     ASSERT_EQ(rows.size(), 1) << "the changed row was dropped";
-    EXPECT_EQ(rows[0].at("Surname"), "BAKER");
+    EXPECT_EQ(rows[0].at("Surname"), QStringLiteral("BAKER"));
     if (squeezer) {
         desktop().activate(*squeezer);
         desktop().key(QStringLiteral("alt+F4"));
