@@ -4,7 +4,9 @@
 
 #include "DataFolderTest.h"
 #include "Desktop.h"
+#include "PdfText.h"
 #include "basemaker/Fixture.h"
+#include "core/PublishedIndex.h"
 #include "dao/Database.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
@@ -50,10 +53,10 @@ using Row = std::map<QString, QString>;
 
 // The rows of a query on a database of the data folder, each a map from field to text; read
 // through the engine layer as the programs read them. An empty list when the file cannot be read.
-QList<Row> readRows(const QString& database, const QString& sql) {
+QList<Row> readRows(const QString& database, const QString& sql, const QString& connect = QString()) {
     QList<Row> rows;
     try {
-        auto db = dao::OpenDatabase(database, false, true);
+        auto db = dao::OpenDatabase(database, false, true, connect);
         auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
         for (; !rs->isEOF(); rs->MoveNext()) {
             Row row;
@@ -82,6 +85,42 @@ QStringList layoutColumns(const QString& file) {
         columns << field.match(line).captured(1);
     }
     return columns;
+}
+
+// The words of a PDF's first page that run over the edge of their cell: the page is drawn at 144 dpi
+// and a word is cut when a cell's rule (a line darker than the shading, from the top of the word's
+// box to its bottom) crosses the box that the text layer gives it. A word drawn clipped to a column
+// narrower than itself keeps its whole box in the text layer.
+QStringList clippedWords(const QString& pdf, const QString& folder) {
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, folder + QStringLiteral("/page")});
+    QProcess boxes;
+    boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!raster.waitForFinished(60000) || !boxes.waitForFinished(60000)) return {QStringLiteral("(no page)")};
+    const QImage page(folder + QStringLiteral("/page.png"));
+    if (page.isNull()) return {QStringLiteral("(no page)")};
+    const auto ruled = [&](int x0, int x1, int y0, int y1) {
+        for (int x = std::max(0, x0); x <= std::min(page.width() - 1, x1); ++x) {
+            bool line = true;
+            for (int y = std::max(0, y0); line && y <= std::min(page.height() - 1, y1); ++y)
+                line = qGray(page.pixel(x, y)) < 200;
+            if (line) return true;
+        }
+        return false;
+    };
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QStringList clipped;
+    const double scale = 144.0 / 72.0;
+    for (auto it = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        const int x0 = int(m.captured(1).toDouble() * scale), y0 = int(m.captured(2).toDouble() * scale);
+        const int x1 = int(m.captured(3).toDouble() * scale), y1 = int(m.captured(4).toDouble() * scale);
+        if (ruled(x0, x1, y0, y1)) clipped << m.captured(5);
+    }
+    return clipped;
 }
 
 class RealDisplay : public test::DataFolderTest {
@@ -436,4 +475,68 @@ TEST_F(RealDisplay, CompactWithoutSqueezerSaysSoAndKeepsTheProgram) {
     desktop().key(QStringLiteral("Escape"));
     closeMain(main);
     EXPECT_FALSE(main.crashed());
+}
+
+TEST_F(RealDisplay, PublishedIndexPrintedToPdfReadsInFull) {
+    // Two people in the master index, written as the record windows write them.
+    {
+        auto master = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
+        master->Execute(QStringLiteral(
+            "Insert Into MasterIndex (Surname, Forename, Age, Participant, Year, CalculatedBirthYear, Place, County, "
+            "Uniquekey, Tag, Sourcetype, Formcode) Values ('BAKER', 'William Thomas', '42', 'Head', '1851', 1809, "
+            "'Tenterden', 'Kent', 1, 'Forename', 'Census', 'C5')"));
+        master->Execute(QStringLiteral(
+            "Insert Into MasterIndex (Surname, Forename, Age, Participant, Year, CalculatedBirthYear, Place, County, "
+            "Uniquekey, Tag, Sourcetype, Formcode) Values ('O''BRIEN', 'James', '23', 'Lodger', '1851', 1828, "
+            "'Tenterden', 'Kent', 2, 'Forename', 'Census', 'C5')"));
+    }
+    // Publishing writes into the program folder: this scenario has one of its own.
+    const QString bin = programFolder({QStringLiteral("TallosII"), QStringLiteral("tyhPublish")});
+    Program& main = startMain(QStringLiteral("Index"), bin + QStringLiteral("TallosII"));
+    clickFirstButton();
+    ASSERT_TRUE(desktop().waitForWindow(QStringLiteral("Master Index")));
+    desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);   // the master index window's File
+    desktop().key(QStringLiteral("u"));                            // P&ublish
+    const auto sure = desktop().waitForWindow(QStringLiteral("^Publish your index$"));
+    ASSERT_TRUE(sure);
+    desktop().activate(*sure);
+    desktop().key(QStringLiteral("Return"));   // Yes
+    const QString published = bin + core::kPublishedIndexFile;
+    EXPECT_TRUE(waitUntil([&] {
+        return readRows(published, QStringLiteral("Select * from PublishedIndex"), core::publishedIndexConnect()).size() == 2;
+    })) << "the index was not published";
+    if (const auto done = waitForOtherWindow()) {   // "Your index has been published"
+        desktop().activate(*done);
+        desktop().key(QStringLiteral("Return"));
+    }
+    closeMain(main);
+
+    // The viewer on the program folder prints the published index through the print dialog, whose
+    // printer is a PDF file in the home folder.
+    Program& viewer = launch(bin + QStringLiteral("tyhPublish"), bin);
+    const auto window = desktop().waitForWindow(kViewerTitle);
+    ASSERT_TRUE(window);
+    desktop().activate(*window);
+    desktop().keys({QStringLiteral("alt+f"), QStringLiteral("p")});   // File > Print
+    const auto print = desktop().waitForWindow(QStringLiteral("^Print$"));
+    ASSERT_TRUE(print);
+    desktop().activate(*print);
+    desktop().key(QStringLiteral("Return"));
+    const QString pdf = home() + QStringLiteral("/print.pdf");
+    QString text;
+    EXPECT_TRUE(waitUntil([&] {
+        text = test::pdfText(pdf);
+        return text.contains(QStringLiteral("O'BRIEN"));
+    })) << "nothing printed to " << pdf.toStdString();
+    // Every column reads in full at its printed width: the year, the county, the birth years.
+    static const QRegularExpression year(QStringLiteral("\\b1851\\b"));
+    EXPECT_EQ(text.count(year), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Kent")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1809")) && text.contains(QStringLiteral("1828"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("William Thomas"))) << text.toStdString();
+    // Nor is any word of the page cut off at its column's edge.
+    EXPECT_EQ(clippedWords(pdf, home()), QStringList());
+    desktop().activate(*window);
+    desktop().key(QStringLiteral("alt+F4"));
+    EXPECT_TRUE(viewer.waitForExit());
 }
