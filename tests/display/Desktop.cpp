@@ -45,17 +45,33 @@ QString builtProgram(const QString& name) {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/") + name);
 }
 
+bool& Desktop::made() {
+    static bool made = false;
+    return made;
+}
+
 Desktop& Desktop::get() {
     static Desktop desktop;
+    made() = true;
     return desktop;
+}
+
+void Desktop::shutDown() {
+    if (made()) get().stopAll();
 }
 
 Desktop::Desktop() { start(); }
 
-Desktop::~Desktop() {
+Desktop::~Desktop() { stopAll(); }
+
+void Desktop::stopAll() {
     if (m_clipboard) stop(*m_clipboard);
     if (m_windowManager) stop(*m_windowManager);
     if (m_xvfb) stop(*m_xvfb);
+    m_clipboard.reset();
+    m_windowManager.reset();
+    m_xvfb.reset();
+    m_started = false;
 }
 
 bool Desktop::startXvfb() {

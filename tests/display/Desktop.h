@@ -22,6 +22,9 @@ public:
     // The desktop of this test program, started on first use. started() says whether it came up,
     // error() why not.
     static Desktop& get();
+    // Ends the display and what this harness started on it, if it was started; called once the
+    // tests are over, while the application object still stands.
+    static void shutDown();
     ~Desktop();
 
     bool started() const { return m_started; }
@@ -55,6 +58,8 @@ public:
 private:
     Desktop();
     void start();
+    void stopAll();
+    static bool& made();
     bool startXvfb();
     std::unique_ptr<QProcess> m_xvfb;
     std::unique_ptr<QProcess> m_windowManager;

@@ -46,6 +46,15 @@ constexpr int kFirstButtonY = 47;
 constexpr int kChildFileMenuX = 16;
 constexpr int kChildFileMenuY = 85;
 
+// The first cell of the new-record row of an empty record window filling the main window, and the
+// width of the record selectors before it, in pixels from the top left of the main window's inside.
+constexpr int kFirstCellLeft = 25;
+constexpr int kFirstRowY = 159;
+// The picture window's toolbar of texts: Open, then Done.
+constexpr int kPictureToolbarY = 14;
+constexpr int kPictureOpenX = 28;
+constexpr int kPictureDoneX = 77;
+
 // The middle of a control placed in twips (15 to a pixel) from the top left of its window.
 constexpr int middle(int positionTwips, int sizeTwips) { return (positionTwips + sizeTwips / 2) / 15; }
 
@@ -122,6 +131,13 @@ QStringList clippedWords(const QString& pdf, const QString& folder) {
     }
     return clipped;
 }
+
+// The display goes when the tests are over, before the application object does.
+class DesktopEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { Desktop::shutDown(); }
+};
+[[maybe_unused]] const auto* const kDesktopEnvironment = ::testing::AddGlobalTestEnvironment(new DesktopEnvironment);
 
 class RealDisplay : public test::DataFolderTest {
 protected:
@@ -545,4 +561,43 @@ TEST_F(RealDisplay, DISABLED_PublishedIndexPrintedToPdfReadsInFull) {
     desktop().activate(*window);
     desktop().key(QStringLiteral("alt+F4"));
     EXPECT_TRUE(viewer.waitForExit());
+}
+
+// Waits for the picture command on the new row to save the row and use its key (branch w32a).
+TEST_F(RealDisplay, DISABLED_APictureAttachedOnTheNewRowStaysWithItsRecord) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString image = home() + QStringLiteral("/church.png");
+    ASSERT_TRUE(picture.save(image));
+    Program& main = startMain(QStringLiteral("Pictures"));
+    clickFirstButton();   // the record window of pictures opens at once
+    ASSERT_TRUE(desktop().waitForWindow(QStringLiteral("Pictures and Images")));
+    m_columns = layoutColumns(dataFolder() + QStringLiteral("LayJM.grx"));
+    ASSERT_EQ(m_columns.value(0), QStringLiteral("Imageflag"));
+    newRow();
+    ASSERT_NO_FATAL_FAILURE(typeRow({{"Imageflag", ""}, {"Place", "Tenterden"}}));
+    desktop().key(QStringLiteral("shift+Tab"));   // back to the picture's cell, the row still unsaved
+    // Its cell button, at the right end of the cell (the width in the layout is in twips).
+    const int width = 930 / 15;
+    desktop().click(m_main, kFirstCellLeft + width - 10, kFirstRowY);
+    const auto window = desktop().waitForWindow(QStringLiteral("^Image Window$"));
+    ASSERT_TRUE(window) << "the picture window did not open";
+    desktop().click(*window, kPictureOpenX, kPictureToolbarY);
+    const auto open = desktop().waitForWindow(QStringLiteral("^Select File containing the Image$"));
+    ASSERT_TRUE(open);
+    desktop().activate(*open);
+    desktop().type(image);
+    desktop().key(QStringLiteral("Return"));
+    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Select File containing the Image$")));
+    desktop().click(*window, kPictureDoneX, kPictureToolbarY);   // save and exit
+    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Image Window$")));
+    closeMain(main);
+
+    const QString pictures = dataFolder() + QStringLiteral("GenPictures.mdb");
+    const QList<Row> records = readRows(pictures, QStringLiteral("Select * from Images"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].at("Place"), QStringLiteral("Tenterden"));
+    const QList<Row> stored = readRows(pictures, QStringLiteral("Select Uniquekey, Imageflag from Pictures where Image Is Not Null"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].at("Uniquekey"), records[0].at("Uniquekey")) << "the picture is kept under a key its record never got";
 }
