@@ -176,6 +176,35 @@ QRect Lay_out_grid_window(QWidget* window, QMenuBar* menuBar, QTabWidget* tab, g
     return dataPx;
 }
 
+namespace {
+
+class PageResizeFollower : public QObject {
+public:
+    PageResizeFollower(QWidget* page, std::function<void()> layOut) : QObject(page), m_layOut(std::move(layOut)) {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == parent() && !m_running) {
+            m_running = true;
+            m_layOut();
+            m_running = false;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_layOut;
+    bool m_running = false;
+};
+
+}  // namespace
+
+void Follow_page_resize(QTabWidget* tab, std::function<void()> layOut) {
+    if (QWidget* page = tab->widget(0)) new PageResizeFollower(page, std::move(layOut));
+}
+
 void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate) {
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -63,6 +63,11 @@ void Show_record_counter(datactl::DataControl& data);
 QRect Lay_out_grid_window(QWidget* window, QMenuBar* menuBar, QTabWidget* tab, grid::Grid* grid,
                           datactl::DataControl* data);
 
+// Runs layOut again whenever the tab's first page changes size. The page takes its size from the
+// tab after the window's own resize has run, so a layout read from the page's old size (a window
+// just maximised in the main window's area) is put right as soon as the page has its new one.
+void Follow_page_resize(QTabWidget* tab, std::function<void()> layOut);
+
 // Puts a record window into the main window's area as a maximised child that deletes itself when
 // closed, makes it the active one, and runs activate each time the area activates it.
 void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate);

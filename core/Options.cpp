@@ -322,8 +322,13 @@ void Options::closeEvent(QCloseEvent* event) {
 
 void Options::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    Show_Date();
-    Reset_pointer();
+    // The sample and the pointer are seen to once the paint is over, never from inside it: the
+    // pointer lets pending events run, and among them may be this window's own deletion after
+    // Exit or Save and Exit closed it.
+    QMetaObject::invokeMethod(this, [this] {
+        Show_Date();
+        Reset_pointer();
+    }, Qt::QueuedConnection);
 }
 
 void Options::Form_Unload() {

@@ -300,7 +300,10 @@ void frmMain::Menpurge_Click() {
 }
 
 void frmMain::MenExit_Click() {
-    // Exit ends the program at once: no prompts, no closing steps, nothing written.
+    // Exit goes out the way every other way out does: each window closes with its own save of a
+    // changed row or its question, and a window that keeps its edit keeps the program open.
+    // Beyond that nothing of the shut-down runs: the registry is left as it was.
+    if (!closeRecordWindows()) return;
     m_exiting = true;
     if (exitProgram) exitProgram();
 }

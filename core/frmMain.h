@@ -87,6 +87,9 @@ private:
     void restoreButtonOrder();
     // Starts a sibling program of the program folder; false after the "Not found" box.
     bool startSibling(const QString& program, const QStringList& arguments = {});
+    // Whether a sibling program is in the program folder, and the "Not found" box that names it.
+    bool siblingPresent(const QString& program) const;
+    void siblingMissing(const QString& program);
     void restoreToolbarArrangement();
     void saveToolbarArrangement();
     void showRecentEntries(bool visible);

@@ -222,12 +222,17 @@ QString frmMain::programFolder() const {
 }
 
 bool frmMain::startSibling(const QString& program, const QStringList& arguments) {
-    const QString path = programFolder() + program;
-    if (QFileInfo(path).isExecutable() && ui::StartProgram(path, arguments)) return true;
+    if (siblingPresent(program) && ui::StartProgram(programFolder() + program, arguments)) return true;
+    siblingMissing(program);
+    return false;
+}
+
+bool frmMain::siblingPresent(const QString& program) const { return QFileInfo(programFolder() + program).isExecutable(); }
+
+void frmMain::siblingMissing(const QString& program) {
     ui::MsgBox(QStringLiteral("Cannot find the ") + program +
                    QStringLiteral(", make sure it exists in the same folder as Tallyhold"),
                ui::vbCritical, QStringLiteral("Not found"));
-    return false;
 }
 
 void frmMain::createToolsMenu(QMenu* tools) {
@@ -252,6 +257,11 @@ void frmMain::createToolsMenu(QMenu* tools) {
                            QStringLiteral("Do you want to close Tallyhold now?"),
                        ui::vbYesNo + ui::vbQuestion, kCloseTitle) != ui::Answer::Yes)
             return;
+        // Looked for first: without the compactor the program stays open rather than simply going.
+        if (!siblingPresent(QStringLiteral("Squeezer"))) {
+            siblingMissing(QStringLiteral("Squeezer"));
+            return;
+        }
         if (!close()) return;   // a window kept its edit: the databases are still in use
         startSibling(QStringLiteral("Squeezer"));
         if (exitProgram) exitProgram();
@@ -263,6 +273,11 @@ void frmMain::createToolsMenu(QMenu* tools) {
                            QStringLiteral("for successful backup and restore.") + kCrLf + kCrLf +
                            QStringLiteral("Do you want to close Tallyhold now?"),
                        ui::vbYesNo + ui::vbQuestion, kCloseTitle) == ui::Answer::Yes;
+        // As for Compact: a missing archive tool is said before anything closes.
+        if (yes && !siblingPresent(QStringLiteral("Talzip"))) {
+            siblingMissing(QStringLiteral("Talzip"));
+            return;
+        }
         if (yes && !close()) return;
         startSibling(QStringLiteral("Talzip"));
         if (yes && exitProgram) exitProgram();

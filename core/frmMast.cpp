@@ -164,6 +164,7 @@ void frmMast::buildControls() {
     m_Data1->resize(m_Data1->width(), m_Data1->sizeHint().height());
     m_Data1->setRecordSource(QStringLiteral("MasterIndexQuery"));
     m_Grid->setDataSource(m_Data1);
+    Follow_page_resize(m_SSTab1, [this] { Form_Resize(); });
 }
 
 void frmMast::connectEvents() {

@@ -231,8 +231,10 @@ void frmNav::Form_Activate() {
 }
 
 void frmNav::paintEvent(QPaintEvent* e) {
-    Reset_pointer();
     QWidget::paintEvent(e);
+    // The pointer lets pending events run: never from inside the paint, where this window's own
+    // deletion after a choice closed it could run under it.
+    QMetaObject::invokeMethod(this, [] { Reset_pointer(); }, Qt::QueuedConnection);
 }
 
 void frmNav::Option_Click(const QString& code, const QString& window) {

@@ -37,6 +37,8 @@ namespace records {
 
 const QString frmGrid::kLayoutQuestion = QStringLiteral("Do you want to save the Layout?");
 const QString frmGrid::kLayoutQuestionTitle = QStringLiteral("Layout has changed");
+const QString frmGrid::kUnsavedQuestion =
+    QStringLiteral("The changes to this record could not be saved.\nClose the window and lose them?");
 
 namespace {
 
@@ -132,6 +134,7 @@ void frmGrid::buildControls() {
     m_Grid->setDataSource(m_Data1);
     m_Grid->addDropDown(m_TDBcorrespondent);
     m_Grid->addDropDown(m_TDBcounty);
+    core::Follow_page_resize(m_SSTab1, [this] { Form_Resize(); });
 }
 
 void frmGrid::connectEvents() {
@@ -390,7 +393,18 @@ void frmGrid::closeEvent(QCloseEvent* event) {
         return;
     }
     Form_QueryUnload();
-    core::step([&] { m_Data1->Unload(); });
+    // A changed row is written as the window goes. One that cannot be written (the grid has said
+    // why) is not dropped in silence: the user chooses between losing it and staying to mend it.
+    bool written = false;
+    core::step([&] { written = m_Data1->Unload(); });
+    if (!written && m_Grid->hasPendingChanges()) {
+        if (ui::MsgBox(kUnsavedQuestion, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, m_type.Mainsource) !=
+            ui::Answer::Yes) {
+            event->ignore();
+            return;
+        }
+        core::step([&] { m_Grid->discardPendingChanges(); });
+    }
     Form_Unload();
     event->accept();
 }

@@ -120,6 +120,11 @@ public:
 
     // ---- Note and picture buttons and cell tips (frmGridNotes.cpp) ----
     bool Notes_ButtonClick(int colIndex);   // true when the column's button opens a note or the picture
+private:
+    // Writes the current row before a note or the picture opens on it; newRowToo makes a record of
+    // the new-record row, typed or not, and stays on it. False after a box saying why it failed.
+    bool writeRowForButton(int colIndex, bool newRowToo);
+public:
     void Grid_FetchCellTips(int colIndex, long row, QString& cellTip);
 
     // The grid's events, as the grid raises them.
@@ -151,6 +156,8 @@ public:
     // Texts of the window's boxes.
     static const QString kLayoutQuestion;
     static const QString kLayoutQuestionTitle;
+    // Asked as the window closes on a changed row that could not be written.
+    static const QString kUnsavedQuestion;
 
 protected:
     bool event(QEvent* event) override;

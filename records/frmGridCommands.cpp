@@ -165,7 +165,11 @@ void frmGrid::Grid_BeforeDelete(bool& cancel) {
 
 void frmGrid::Menduplicate_Click() {
     grid::SelBookmarks& marks = m_Grid->SelBookmarks();
-    if (marks.Count() == 0) return;
+    if (marks.Count() == 0) {
+        // Which row to copy is told by highlighting it; without one the user is told so.
+        ui::MsgBox(QStringLiteral("No Record Selected"), ui::vbQuestion, QStringLiteral("Duplicate Confirmation"));
+        return;
+    }
     if (ui::MsgBox(QStringLiteral("Do you want to duplicate this record?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Duplicate Confirmation")) != ui::Answer::Yes)
         return;

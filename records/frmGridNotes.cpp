@@ -5,13 +5,16 @@
 #include "records/CellButtons.h"
 #include "records/GridNoteRow.h"
 
+#include "core/ErrorText.h"
 #include "core/TallosMod.h"
 #include "core/Wintext.h"
 #include "core/frmImage.h"
 #include "dao/DaoError.h"
+#include "dao/Recordset.h"
 #include "datactl/DataControl.h"
 #include "grid/Column.h"
 #include "grid/Grid.h"
+#include "ui/Dialogs.h"
 
 #include <QHash>
 
@@ -76,11 +79,7 @@ bool frmGrid::Notes_ButtonClick(int colIndex) {
     for (auto it = noteLetters().constBegin(); it != noteLetters().constEnd(); ++it)
         if (it.key().compare(field, Qt::CaseInsensitive) == 0) letter = it.value();
     if (!letter.isEmpty()) {
-        try {
-            m_Grid->Update();
-        } catch (const dao::DaoError&) {
-            return true;   // the row's save rules have said why it was not written; the note waits
-        }
+        if (!writeRowForButton(colIndex, false)) return true;
         Setup_Links();
         m_mod.link.Memo_subtype = letter;
         GridNoteRow row(*m_Grid);
@@ -89,11 +88,8 @@ bool frmGrid::Notes_ButtonClick(int colIndex) {
         return true;
     }
     if (field.compare(QLatin1String("Imageflag"), Qt::CaseInsensitive) == 0) {
-        try {
-            m_Grid->Update();
-        } catch (const dao::DaoError&) {
-            return true;   // as for a note: the row's rules have spoken
-        }
+        // The picture is kept under the record's key: on the new-record row the record is made first.
+        if (!writeRowForButton(colIndex, true)) return true;
         Setup_Links();
         {
             core::frmImage picture(m_mod, m_Data1->DatabaseName(), this);
@@ -103,6 +99,29 @@ bool frmGrid::Notes_ButtonClick(int colIndex) {
         return true;
     }
     return false;
+}
+
+bool frmGrid::writeRowForButton(int colIndex, bool newRowToo) {
+    const int mode = m_Grid->AddNewMode();
+    const bool making = newRowToo && mode != grid::addNewNone;
+    try {
+        if (newRowToo && mode == grid::addNewCurrent) {
+            // Nothing typed yet: the clicked cell starts the record, which draws its key.
+            grid::Column& clicked = m_Grid->Columns(colIndex);
+            clicked.setValue(clicked.Value());
+        }
+        m_Grid->Update();
+        if (making) {
+            // The write left the grid on a fresh new-record row: back to the record just made.
+            dao::Recordset* rs = m_Data1->Recordset();
+            if (!rs) throw dao::DaoError(3021, core::standardErrorText(3021), QStringLiteral("frmGrid"));
+            m_Grid->setBookmark(rs->LastModified());
+        }
+    } catch (const dao::DaoError& e) {
+        ui::MsgBox(core::standardErrorText(e.number), ui::vbCritical, QStringLiteral("An update error has occurred."));
+        return false;
+    }
+    return true;
 }
 
 void frmGrid::Grid_FetchCellTips(int colIndex, long row, QString& cellTip) {

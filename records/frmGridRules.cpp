@@ -217,6 +217,9 @@ void frmGrid::Grid_BeforeUpdate(bool&) {
             core::step([&] {
                 grid::Column& c = m_Grid->Columns(i);
                 if (!c.Text().isEmpty()) return;
+                // A column without a default is left alone: its cell rules would rewrite an empty
+                // whole name as one blank and split that over the name columns typed apart.
+                if (c.DefaultValue().isEmpty()) return;
                 c.setText(c.DefaultValue());
                 Grid_AfterColEdit(i);
             });

@@ -527,8 +527,7 @@ void Grid::columnChanged(Column* column, int what) {
     if (what & kChangeHeader) m_hHeader->viewport()->update();
     if (what & (kChangeDisplay | kChangeEditor | kChangeBinding)) viewport()->update();
     if ((what & kChangeEditor) && m_editor && m_editCol == col) {
-        if (auto* line = qobject_cast<QLineEdit*>(m_editor.data()))
-            line->setMaxLength(column->m_spec.dataWidth > 0 ? column->m_spec.dataWidth : 32767);
+        if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) line->setMaxLength(cellCharacterLimit(*column));
     }
 }
 

@@ -3,15 +3,32 @@
 #include "dao/Constants.h"
 #include "grid/Grid.h"
 
+#include "ui/Dialogs.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionButton>
 
+#include <memory>
+
 namespace grid {
+
+int cellCharacterLimit(const Column& column) {
+    constexpr int kLineEditLimit = 32767;
+    int limit = column.DataWidth() > 0 ? column.DataWidth() : kLineEditLimit;
+    if (column.fieldType() == dao::dbText && column.fieldSize() > 0 && column.fieldSize() < limit)
+        limit = static_cast<int>(column.fieldSize());
+    return limit;
+}
 
 // ---- GridModel -------------------------------------------------------------------------------
 
@@ -132,12 +149,14 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (c.ValueItems().Presentation() == presentSortedList) values.sort(Qt::CaseInsensitive);
         combo->addItems(values);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        if (c.DataWidth() > 0) combo->lineEdit()->setMaxLength(c.DataWidth());
+        combo->lineEdit()->setMaxLength(cellCharacterLimit(c));
+        // The view watches the combo; its line edit, where pastes land, is watched here too.
+        combo->lineEdit()->installEventFilter(const_cast<CellDelegate*>(this));
         editor = combo;
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        line->setMaxLength(c.DataWidth() > 0 ? c.DataWidth() : 32767);
+        line->setMaxLength(cellCharacterLimit(c));
         editor = line;
     }
     editor->setObjectName(QStringLiteral("CellEditor"));
@@ -226,8 +245,74 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->restore();
 }
 
+bool CellDelegate::pasteFits(QLineEdit* line, const QString& pasted, bool replacesSelection) {
+    const qsizetype after = line->text().size() - (replacesSelection ? line->selectedText().size() : 0) + pasted.size();
+    if (after <= line->maxLength()) return true;
+    const int col = m_grid->m_editCol;
+    QString field;
+    if (col >= 0 && col < m_grid->m_columns->Count()) {
+        const Column& c = m_grid->m_columns->Item(col);
+        field = c.DataField().isEmpty() ? c.Caption() : c.DataField();
+    }
+    m_refusing = true;
+    const auto done = std::unique_ptr<bool, void (*)(bool*)>(&m_refusing, [](bool* b) { *b = false; });
+    ui::MsgBox(QStringLiteral("The field ") + field + QStringLiteral(" holds no more than ") +
+                   QString::number(line->maxLength()) + QStringLiteral(" characters; the text pasted would make it ") +
+                   QString::number(after) + QStringLiteral(". Nothing was pasted."),
+               ui::vbExclamation, QStringLiteral("Text too long"));
+    if (line->isVisible()) line->setFocus();
+    return false;
+}
+
+bool CellDelegate::refuseLongPaste(QLineEdit* line, QEvent* event) {
+    if (line->isReadOnly()) return false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+        return !pasteFits(line, clipboard->text(QClipboard::Clipboard), true);
+    case QEvent::MouseButtonRelease:
+        // On X11 the middle button pastes the selection where the pointer is.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton || !clipboard->supportsSelection()) return false;
+        return !pasteFits(line, clipboard->text(QClipboard::Selection), false);
+    case QEvent::Drop: {
+        const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
+        if (!data || !data->hasText()) return false;
+        return !pasteFits(line, data->text(), false);
+    }
+    case QEvent::ContextMenu:
+        showPasteMenu(line, static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CellDelegate::showPasteMenu(QLineEdit* line, const QPoint& globalPos) {
+    // The line edit's own menu, whose Paste goes through the same test as Ctrl+V.
+    std::unique_ptr<QMenu> menu(line->createStandardContextMenu());
+    QPointer<QLineEdit> target(line);
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() != QLatin1String("edit-paste")) continue;
+        a->disconnect();
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target && pasteFits(target, QGuiApplication::clipboard()->text(QClipboard::Clipboard), true)) target->paste();
+        });
+    }
+    menu->exec(globalPos);
+}
+
 bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
+    // Pastes land in the line edit: the editor itself, or the line edit of a combo editor, whose
+    // keys reach it through the combo.
+    QLineEdit* line = qobject_cast<QLineEdit*>(object);
+    if (auto* combo = qobject_cast<QComboBox*>(object); combo && event->type() == QEvent::KeyPress) line = combo->lineEdit();
+    if (line && m_grid->m_editor && (line == m_grid->m_editor || line->parentWidget() == m_grid->m_editor) &&
+        refuseLongPaste(line, event)) {
+        event->accept();
+        return true;
+    }
     if (!editor || editor != m_grid->m_editor) return QStyledItemDelegate::eventFilter(object, event);
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -247,7 +332,7 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
         return m_grid->fireKey(k, false);
     }
     case QEvent::FocusOut: {
-        if (m_grid->m_writing) return false;
+        if (m_grid->m_writing || m_refusing) return false;
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget()) return false;
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
             if (w == editor) return false;

@@ -7,9 +7,16 @@
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
 
+class QLineEdit;
+
 namespace grid {
 
+class Column;
 class Grid;
+
+// The most characters a cell of the column takes: its data width, and never more than a text
+// field holds. QLineEdit's own limit when nothing narrower applies.
+int cellCharacterLimit(const Column& column);
 
 // What a change of a column's property touches.
 enum ColumnChange : int {
@@ -66,7 +73,13 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
+    // A paste into the cell's line edit that would take it past its limit: refused with a box that
+    // names the field and its size. True when the event was such a paste and is done with.
+    bool refuseLongPaste(QLineEdit* line, QEvent* event);
+    void showPasteMenu(QLineEdit* line, const QPoint& globalPos);
+    bool pasteFits(QLineEdit* line, const QString& pasted, bool replacesSelection);
     Grid* m_grid;
+    bool m_refusing = false;   // the refusal's box is up: the cell keeps its editor meanwhile
 };
 
 // Column headings (Heading style, several lines, wrapped) and record selectors.

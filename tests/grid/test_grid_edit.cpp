@@ -3,6 +3,7 @@
 #include "grid/GridErrors.h"
 #include "grid/KeyCodes.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -151,6 +152,59 @@ TEST_F(GridTest, ACellTakesNoMoreCharactersThanItsDataWidth) {
     QTest::keyClicks(grid, "Yorkshire");
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(grid->Columns(QStringLiteral("County")).Text(), QStringLiteral("Yor"));
+}
+
+// A paste that would take a cell past what its field holds is refused whole, with a box that
+// names the field and its size; one that fits goes in as it is.
+TEST_F(GridTest, APasteLongerThanTheFieldIsRefusedWithABoxNamingIt) {
+    const struct {
+        const char* name;
+        int dataWidth;        // -1: as the layout has it
+        QKeySequence paste;
+        QString pasted;
+        const char* kept;     // the cell's text once the row is written
+        bool refused;
+    } kCases[] = {
+        {"fits", -1, QKeySequence(Qt::CTRL | Qt::Key_V), "Ashby", "Ashby", false},
+        {"exactly the field's size", -1, QKeySequence(Qt::CTRL | Qt::Key_V), QString(30, 'x'), "", false},
+        {"too long, Ctrl+V", -1, QKeySequence(Qt::CTRL | Qt::Key_V), QString(300, 'y'), "Abbot", true},
+        {"too long, Shift+Insert", -1, QKeySequence(Qt::SHIFT | Qt::Key_Insert), QString(31, 'z'), "Abbot", true},
+        // A column whose width says nothing still takes no more than its field.
+        {"no data width", 0, QKeySequence(Qt::CTRL | Qt::Key_V), QString(31, 'w'), "Abbot", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        dialogs().clearShown();
+        openGrid();
+        if (c.dataWidth >= 0) grid->Columns(QStringLiteral("Surname")).setDataWidth(c.dataWidth);
+        grid->setCol(kSurname);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("CellEditor"));
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->maxLength(), 30);
+        editor->selectAll();
+        QApplication::clipboard()->setText(c.pasted);
+        if (c.refused) dialogs().answerNext(ui::Answer::OK);
+        QTest::keySequence(editor, c.paste);
+        if (c.refused) {
+            ASSERT_EQ(dialogs().shown().size(), 1u);
+            EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Text too long"));
+            EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Exclamation);
+            EXPECT_TRUE(dialogs().shown()[0].text.contains(QStringLiteral("field Surname holds no more than 30 characters")))
+                << dialogs().shown()[0].text.toStdString();
+            // Still editing what was there, nothing of the paste in it.
+            EXPECT_TRUE(grid->EditActive());
+            EXPECT_EQ(editor->text(), QStringLiteral("Abbot"));
+        } else {
+            EXPECT_TRUE(dialogs().shown().empty());
+            EXPECT_EQ(editor->text(), c.pasted);
+        }
+        QTest::keyClick(editor, Qt::Key_Down);
+        const QString expected = *c.kept ? QString::fromLatin1(c.kept) : c.pasted;
+        EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), expected);
+        window.reset();
+        db->Execute("UPDATE People SET Surname = 'Abbot' WHERE Uniquekey = 1");
+    }
 }
 
 TEST_F(GridTest, ACancelledBeforeUpdateWritesNothing) {

@@ -440,8 +440,30 @@ TEST_F(ToolsTest, AMissingProgramIsNamedInTheNotFoundBox) {
                                 QStringLiteral(", make sure it exists in the same folder as Tallyhold"));
         EXPECT_TRUE(started().empty());
     }
-    // Migrate without its program leaves the main program open; Compact had closed it already.
-    EXPECT_EQ(m_exits, 1);
+    // A missing program is looked for before anything closes: the main program stays open.
+    EXPECT_EQ(m_exits, 0);
+    EXPECT_NE(mod().dbMaster, nullptr);
+}
+
+// Compact and Talzip look for their program before closing anything: a record window with a
+// changed row stays open with it, and the program goes on.
+TEST_F(ToolsTest, CompactAndTalzipWithoutTheirProgramCloseNothing) {
+    for (const char* menu : {"Mencompact", "Mentalzip"}) {
+        SCOPED_TRACE(menu);
+        dialogs().clearShown();
+        m_exits = 0;
+        click(QStringLiteral("Court"));
+        ASSERT_EQ(main().mdiArea()->subWindowList().size(), 1);
+        dialogs().answerNext(ui::Answer::Yes);
+        dialogs().answerNext(ui::Answer::OK);
+        trigger(menu);
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        EXPECT_EQ(dialogs().shown()[1].title, QStringLiteral("Not found"));
+        EXPECT_EQ(m_exits, 0);
+        EXPECT_EQ(main().mdiArea()->subWindowList().size(), 1);
+        EXPECT_NE(mod().dbMaster, nullptr);
+        EXPECT_TRUE(started().empty());
+    }
 }
 
 // The programs the menu starts are built beside the main program.

@@ -83,6 +83,36 @@ TEST_F(MainWindowTest, ClosingTheRecordWindowReleasesItsButton) {
     EXPECT_TRUE(pressed().isEmpty());
 }
 
+// A record window and the master index window open filling the main window's work area, their
+// grids across the whole width, however large the main window is.
+TEST_F(MainWindowTest, RecordWindowsOpenFillingTheWorkArea) {
+    const struct {
+        const char* button;
+        const char* window;
+    } kCases[] = {{"Court", "frmGrid"}, {"Index", "frmMast"}};
+    for (QSize size : {QSize(1200, 800), QSize(1600, 1000)}) {
+        main().resize(size);
+        QApplication::processEvents();
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(c.window) + " at " + std::to_string(size.width()));
+            click(QString::fromLatin1(c.button));
+            QApplication::processEvents();
+            QMdiSubWindow* sub = main().mdiArea()->activeSubWindow();
+            ASSERT_TRUE(sub);
+            EXPECT_EQ(sub->widget()->objectName(), QLatin1String(c.window));
+            EXPECT_TRUE(sub->isMaximized());
+            const int areaWidth = main().mdiArea()->viewport()->width();
+            auto* grid = sub->widget()->findChild<QWidget*>(QStringLiteral("Grid"));
+            ASSERT_TRUE(grid);
+            // The tab stands 50 twips in and 200 short of the window; the grid 200 short of the tab.
+            EXPECT_GE(grid->width(), areaWidth - ui::twipsToPixels(600)) << grid->width() << " of " << areaWidth;
+            EXPECT_GE(grid->height(), main().mdiArea()->viewport()->height() / 2);
+            sub->close();
+            QApplication::processEvents();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, PendingEditOpensNothingAndLeavesTheButtonUp) {
     for (const char* key : {"Court", "Census", "Index"}) {
         SCOPED_TRACE(key);

@@ -194,3 +194,63 @@ TEST_F(PicturesTest, ThePictureFlagsButtonOpensTheWindowOnTheRowsRecord) {
     EXPECT_EQ(caption, "The mill");
     EXPECT_EQ(mod().link.Link_key, 6);
 }
+
+// On the new-record row the picture needs a record to belong to: the row is saved first (drawing
+// its key), typed or not, and the picture is kept under that key; a row that cannot be saved says
+// why and opens nothing.
+TEST_F(PicturesTest, APictureOnTheNewRowIsKeptUnderTheKeyTheRowIsSavedWith) {
+    const struct {
+        const char* name;
+        QString subject;      // typed into the new row; empty: nothing typed
+        bool saves;
+    } kCases[] = {
+        {"nothing typed", "", true},
+        {"a subject typed", "Chapel of St Mary, O'Brien's", true},
+        {"a row the table refuses", QString(300, 's'), false},
+    };
+    setSetting("Uniquekey", 100);   // keys drawn from here on stand above the records made here
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        dialogs().clearShown();
+        mod().link.Link_key = 0;
+        open("JM");
+        const int before = stored("JM", "SELECT Count(*) FROM Images").toInt();
+        const int pictures = stored("JM", "SELECT Count(*) FROM Pictures").toInt();
+        grid()->setRow(grid()->rowCountOfRecords());
+        if (!c.subject.isEmpty()) {
+            if (c.saves) type("Subject", c.subject);
+            else grid()->Columns("Subject").setText(c.subject);   // past what typing lets in
+        }
+        const int col = grid()->Columns().indexOf("Imageflag");
+        ASSERT_GE(col, 0);
+        grid()->setCol(col);
+        const QRect button = grid()->cellButtonRect(col);
+        ASSERT_TRUE(button.isValid());
+        bool opened = false;
+        if (c.saves) dialogs().fileNext(pictureFile("chapel.png", {24, 16}, "PNG"));
+        else dialogs().answerNext(ui::Answer::OK);
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<core::frmImage*>(QApplication::activeModalWidget());
+            if (!w) return;
+            opened = true;
+            w->Open_Click();
+            w->Done_Click();
+        });
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, button.center());
+        EXPECT_EQ(opened, c.saves);
+        if (!c.saves) {
+            ASSERT_EQ(dialogs().shownOf(test::Shown::MessageBox).size(), 1u);
+            EXPECT_EQ(dialogs().shown()[0].title, "An update error has occurred.");
+            EXPECT_EQ(stored("JM", "SELECT Count(*) FROM Images").toInt(), before);
+            EXPECT_EQ(stored("JM", "SELECT Count(*) FROM Pictures").toInt(), pictures);
+            grid()->discardPendingChanges();
+            continue;
+        }
+        ASSERT_EQ(stored("JM", "SELECT Count(*) FROM Images").toInt(), before + 1);
+        const int key = stored("JM", "SELECT Max(Uniquekey) FROM Images").toInt();
+        EXPECT_GT(key, 100);
+        EXPECT_EQ(mod().link.Link_key, key);
+        EXPECT_EQ(stored("JM", QString("SELECT Subject FROM Images WHERE Uniquekey = %1").arg(key)).toString(), c.subject);
+        EXPECT_EQ(storedRow(key), "24x16||X");
+    }
+}

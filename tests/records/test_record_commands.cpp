@@ -111,10 +111,14 @@ TEST_F(RecordCommandsTest, DeleteOfTheCurrentRowAndTheDelKeyAskFirst) {
 }
 
 TEST_F(RecordCommandsTest, DuplicateCopiesTheHighlightedRowUnderANewKey) {
-    // No highlight: no question, no record.
+    // No highlight: no question, no record, and the user is told why.
+    dialogs().answerNext(ui::Answer::OK);
     action("Menduplicate")->trigger();
-    EXPECT_TRUE(dialogs().shown().empty());
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, "No Record Selected");
+    EXPECT_EQ(dialogs().shown()[0].title, "Duplicate Confirmation");
     EXPECT_EQ(subjects().size(), 3);
+    dialogs().clearShown();
     // The cursor stands on row 0, the highlighted row is row 1: row 1 is copied.
     highlight({1});
     grid()->setRow(0);

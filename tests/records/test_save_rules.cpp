@@ -128,3 +128,30 @@ TEST_F(SaveRulesTest, DefaultValuesFillEmptyCellsThroughTheCellRules) {
     EXPECT_EQ(stored("C5", "SELECT Surname" + where).toString(), "DOE");
     EXPECT_EQ(stored("C5", "SELECT County" + where).toString(), "KENT");
 }
+
+// With default-values mode on, a column that has no default is left as it is: an empty whole-name
+// column must not be rewritten as a blank and split over the names typed in their own columns.
+TEST_F(SaveRulesTest, DefaultValuesModeLeavesNamesTypedApartAlone) {
+    const SaveCase cases[] = {
+        {"C5", "1851", {{"Forename", "john"}, {"Surname", "smith"}, {"Ageformale", "30"}},
+         {{"Forename", "John"}, {"Surname", "SMITH"}, {"Fullname", ""}}},
+        {"PR", "Baptism",
+         {{"Forename", "mary"}, {"Surname", "cox"}, {"Fatherforename", "william"}, {"Motherforename", "ann"}},
+         {{"Forename", "Mary"}, {"Surname", "COX"}, {"Fatherforename", "William"}, {"Motherforename", "Ann"},
+          {"Fullname", ""}, {"Fathername", ""}, {"Mothername", ""}}},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        open(c.code);
+        window().Mendefaults_Click();
+        ASSERT_EQ(window().Defaults_apply, -1);
+        QList<std::pair<QString, QString>> cells;
+        for (const auto& [field, text] : c.typed) cells.append(std::pair<QString, QString>(field, text));
+        typeNewRow(cells);
+        const int key = mod().settingsValue("Uniquekey").toInt();
+        for (const auto& [field, value] : c.stored) {
+            const QVariant got = stored(c.code, QString("SELECT [%1] FROM [%2] WHERE Uniquekey = %3").arg(field, c.table).arg(key));
+            EXPECT_EQ(got.toString(), value.toString()) << field;
+        }
+    }
+}
