@@ -10,6 +10,7 @@
 #include "ui/Pointer.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -92,11 +93,15 @@ void Engine::run() {
         while (rows->next()) rsOldControl.push_back({text("Code"), text("Db"), text("Tb"), text("Description")});
     } catch (const std::exception&) {
         // Without the old master nothing can be found; the run stops, and closes what it opened.
+        // Nothing ran, so no "Finished" box follows; the status line keeps saying what failed,
+        // and the window is ready for another folder.
         dbOldMaster.reset();
-        m_host.setStatus(QStringLiteral("Error importing table ") + (haveRow ? m_host.rowColumn(QStringLiteral("Tb")) : QString()));
+        const QString failed = QStringLiteral("Could not find OLD Ruravar database in ") + QDir::toNativeSeparators(Old_folder);
+        m_host.setStatus(failed);
         ui::MsgBox(QStringLiteral("Could not find OLD Ruravar database"), ui::vbOKOnly + ui::vbCritical,
                    QStringLiteral("MIGRATE CANNOT PROCEED"));
-        closeRun(true);
+        closeRun(false);
+        m_host.setStatus(failed);
         return;
     }
     pump();

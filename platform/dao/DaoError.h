@@ -34,4 +34,8 @@ QString errorText(int number);
 // Builds the error of that number, each '|' of its text replaced by the next argument.
 DaoError makeError(int number, const QString& source, const QStringList& args = {});
 
+// The text of error 3421 for a value that the field cannot hold, naming both:
+// "Data type conversion error. The field Age cannot hold 'old'."
+QString conversionErrorText(const QString& field, const QString& value);
+
 }  // namespace dao

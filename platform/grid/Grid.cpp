@@ -37,6 +37,12 @@ struct Counter {
 
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
+// A typed value that the column's field cannot hold: the error names the field and the value.
+dao::DaoError conversionError(const Column& column, const QString& typed) {
+    const QString field = column.DataField().isEmpty() ? column.Caption() : column.DataField();
+    return dao::DaoError(kErrConversion, dao::conversionErrorText(field, typed), QStringLiteral("Grid"));
+}
+
 // Marks the key event being handled, so that the same event passed on to the cell's editor does
 // not raise KeyDown and KeyPress a second time.
 struct HandlingKey {
@@ -483,7 +489,7 @@ void Grid::setCurrentValue(Column& column, const QVariant& value, bool typed) {
     if (!recordset()) throw gridError(kErrNoDataSource);
     QVariant v = value;
     if (typed && column.m_fieldIndex >= 0 && !datactl::parseText(value.toString(), column.m_fieldType, column.m_allowZeroLength, v))
-        throw gridError(kErrConversion);
+        throw conversionError(column, value.toString());
     if (m_editor && col == m_editCol && row == m_editRow) {
         // The cell is being edited: the change goes into its editor, as if typed.
         setEditorText(typed ? value.toString() : datactl::valueText(v, column.m_fieldType));
@@ -1184,7 +1190,7 @@ bool Grid::commitCell(Origin origin) {
     QVariant value = pending;
     if (isText(pending) && c.m_fieldIndex >= 0 &&
         !datactl::parseText(pending.toString(), c.m_fieldType, c.m_allowZeroLength, value)) {
-        report(gridError(kErrConversion), origin);
+        report(conversionError(c, pending.toString()), origin);
         if (m_editor) m_editor->setFocus();
         return false;
     }
@@ -1267,7 +1273,7 @@ bool Grid::commitRow(Origin origin) {
                 QVariant v = value;
                 if (isText(v) && c.m_fieldType != dao::dbText && c.m_fieldType != dao::dbMemo &&
                     !datactl::parseText(value.toString(), c.m_fieldType, c.m_allowZeroLength, v))
-                    throw gridError(kErrConversion);
+                    throw conversionError(c, value.toString());
                 rs->Fields(c.m_fieldIndex).setValue(v);
             }
             rs->Update();

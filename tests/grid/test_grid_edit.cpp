@@ -126,7 +126,8 @@ TEST_F(GridTest, ARefusedValueRaisesErrorAndKeepsTheCellOpen) {
         QTest::keyClicks(grid, c.typed);
         QTest::keyClick(grid, Qt::Key_Tab);
         EXPECT_EQ(number, grid::kErrConversion);
-        EXPECT_EQ(text, QStringLiteral("Data type conversion error."));
+        // The error names the field and the value it refused.
+        EXPECT_EQ(text, QStringLiteral("Data type conversion error. The field Age cannot hold '%1'.").arg(QString::fromLatin1(c.typed)));
         EXPECT_TRUE(grid->EditActive());
         EXPECT_EQ(grid->Col(), kAge);
         if (!c.suppress) {
