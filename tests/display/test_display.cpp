@@ -333,8 +333,7 @@ TEST_F(RealDisplay, ACensusHouseholdTypedAndSavedIsInTheFilesAndTheMasterIndex) 
     EXPECT_EQ(main.exitCode(), 0);
 }
 
-// Waits for the default-values mode to leave alone a column whose default is empty (branch w32a).
-TEST_F(RealDisplay, DISABLED_DefaultValuesModeKeepsTheNamesOfTheRowSaved) {
+TEST_F(RealDisplay, DefaultValuesModeKeepsTheNamesOfTheRowSaved) {
     Program& main = startMain(QStringLiteral("Census"));
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
     newRow();
@@ -353,8 +352,7 @@ TEST_F(RealDisplay, DISABLED_DefaultValuesModeKeepsTheNamesOfTheRowSaved) {
     closeMain(main);
 }
 
-// Waits for File > Exit to go through the path that writes a changed row (branch w32a).
-TEST_F(RealDisplay, DISABLED_FileExitWithAChangedRowWritesTheRow) {
+TEST_F(RealDisplay, FileExitWithAChangedRowWritesTheRow) {
     Program& main = startMain(QStringLiteral("Census"));
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
     newRow();
@@ -377,8 +375,7 @@ TEST_F(RealDisplay, DISABLED_FileExitWithAChangedRowWritesTheRow) {
     EXPECT_EQ(masterRows().size(), 1);
 }
 
-// Waits for the settings window not to be deleted inside its own button handler (branch w32a).
-TEST_F(RealDisplay, DISABLED_TheSettingsWindowsButtonsLeaveTheProgramRunning) {
+TEST_F(RealDisplay, TheSettingsWindowsButtonsLeaveTheProgramRunning) {
     // The buttons are clicked with the mouse, as a user does: Exit at {3600, 4800, 1800, 420} and
     // Save and Exit at {5520, 4800, 2160, 420} twips.
     const QPoint exitButton(middle(3600, 1800), middle(4800, 420));
@@ -417,8 +414,7 @@ TEST_F(RealDisplay, DISABLED_TheSettingsWindowsButtonsLeaveTheProgramRunning) {
     EXPECT_EQ(main.exitCode(), 0);
 }
 
-// Waits for a grid cell to refuse a paste longer than its field (branch w32a).
-TEST_F(RealDisplay, DISABLED_AnOverLongPasteIntoANameCellIsRefusedWithABox) {
+TEST_F(RealDisplay, AnOverLongPasteIntoANameCellIsRefusedWithABox) {
     Program& main = startMain(QStringLiteral("Census"));
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
     QString surname;
@@ -429,12 +425,12 @@ TEST_F(RealDisplay, DISABLED_AnOverLongPasteIntoANameCellIsRefusedWithABox) {
     // A key starts the cell's editor and Backspace empties it again; the paste goes into the editor.
     ASSERT_NO_FATAL_FAILURE(typeRow({{"Householdref", "H1"}, {"Surname", "x"}}));
     desktop().keys({QStringLiteral("BackSpace"), QStringLiteral("ctrl+v")});
-    const auto box = waitForOtherWindow(10000);
+    const auto box = desktop().waitForWindow(QStringLiteral("^Text too long$"), 10000);
     EXPECT_TRUE(box) << "a paste longer than Surname's 50 characters was taken without a word";
     if (box) {
         desktop().activate(*box);
         desktop().key(QStringLiteral("Return"));
-        ASSERT_TRUE(waitUntil([&] { return !waitForOtherWindow(100); }));
+        ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Text too long$")));
     }
     desktop().activate(m_main);
     desktop().key(QStringLiteral("ctrl+s"));
@@ -472,8 +468,7 @@ TEST_F(RealDisplay, CompactWritesTheChangedRowThenStartsSqueezer) {
     }
 }
 
-// Waits for Compact to look for Squeezer before it closes the program (branch w32c).
-TEST_F(RealDisplay, DISABLED_CompactWithoutSqueezerSaysSoAndKeepsTheProgram) {
+TEST_F(RealDisplay, CompactWithoutSqueezerSaysSoAndKeepsTheProgram) {
     const QString bin = programFolder({QStringLiteral("TallosII")});
     Program& main = startMain(QStringLiteral("Census"), bin + QStringLiteral("TallosII"));
     mainMenu(QStringLiteral("alt+t"), QStringLiteral("o"));
@@ -498,8 +493,7 @@ TEST_F(RealDisplay, DISABLED_CompactWithoutSqueezerSaysSoAndKeepsTheProgram) {
     EXPECT_FALSE(main.crashed());
 }
 
-// Waits for tyhPublish's printed columns to be as wide as their widest text (branch w32c).
-TEST_F(RealDisplay, DISABLED_PublishedIndexPrintedToPdfReadsInFull) {
+TEST_F(RealDisplay, PublishedIndexPrintedToPdfReadsInFull) {
     // Two people in the master index, written as the record windows write them.
     {
         auto master = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
@@ -563,8 +557,7 @@ TEST_F(RealDisplay, DISABLED_PublishedIndexPrintedToPdfReadsInFull) {
     EXPECT_TRUE(viewer.waitForExit());
 }
 
-// Waits for the picture command on the new row to save the row and use its key (branch w32a).
-TEST_F(RealDisplay, DISABLED_APictureAttachedOnTheNewRowStaysWithItsRecord) {
+TEST_F(RealDisplay, APictureAttachedOnTheNewRowStaysWithItsRecord) {
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     const QString image = home() + QStringLiteral("/church.png");
