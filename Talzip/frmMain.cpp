@@ -2,7 +2,6 @@
 
 #include "Talzip/ExtractDialog.h"
 #include "Talzip/TalBase.h"
-#include "core/AtScopeEnd.h"
 #include "core/ZipShared.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
@@ -19,6 +18,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -570,7 +570,7 @@ void frmMain::mnuFileOpen_Click() {
     const QString path = SelectZipDialog(PurposeOpen);
     if (path.isEmpty()) return;
     {
-        BusyScope busy(*this);
+        const auto busy = busyScope();
         ZipMain->setZipFilename(path);
         setWindowTitle(path + kOpenCaptionEnd);
         ListArchive(QStringLiteral("Opening"));
@@ -601,9 +601,9 @@ void frmMain::cmdAbort_Click() {
         return;
     }
     m_askingAbort = true;
+    const auto asked = qScopeGuard([this] { m_askingAbort = false; });
     const ui::Answer answer = ui::MsgBox(QStringLiteral("Are you sure you want to abort the current operation?"),
                                          ui::vbYesNo + ui::vbQuestion, QStringLiteral("Abort"));
-    m_askingAbort = false;
     // The operation may have ended while the question was up; there is nothing to stop then.
     if (answer == ui::Answer::Yes && m_busy != 0) ZipMain->setAbort(true);
 }
@@ -611,7 +611,7 @@ void frmMain::cmdAbort_Click() {
 // --- Listing and progress -------------------------------------------------------------------------
 
 void frmMain::ListArchive(const QString& doing) {
-    BusyScope busy(*this);
+    const auto busy = busyScope();
     ListedFiles = 0;
     ListedBytes = 0;
     ListedPacked = 0;
@@ -620,9 +620,12 @@ void frmMain::ListArchive(const QString& doing) {
     SetProgress(0);
     ArchiveEntries = ZipMain->entryCount();
     if (ArchiveEntries > 100) setStatus(QStringLiteral("Reading ") + QString::number(ArchiveEntries) + QStringLiteral(" files..."));
-    m_filling = true;
-    const int r = archive::code(ZipMain->list());
-    m_filling = false;
+    int r = 0;
+    {
+        m_filling = true;
+        const auto filled = qScopeGuard([this] { m_filling = false; });
+        r = archive::code(ZipMain->list());
+    }
     SetProgress(0);
     if (m_sorted) sortList();
     lstMain->show();
@@ -760,10 +763,10 @@ void frmMain::zipMain_SkippingFile(const QString& FileName, int Reason) {
 void frmMain::mnuFileTest_Click() {
     const QString path = SelectZipDialog(PurposeTest);
     if (path.isEmpty()) return;
-    BusyScope busy(*this);
+    const auto busy = busyScope();
     ZipMain->setZipFilename(path);
     // The archive is the component's for this command only, whatever way the command ends.
-    core::AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
+    const auto closed = qScopeGuard([this] { ZipMain->setZipFilename(QString()); });
     setStatus(QStringLiteral(" Testing all files in ") + path + QStringLiteral("..."));
     const int r = archive::code(ZipMain->test());
     if (r == 0) {
@@ -783,11 +786,11 @@ void frmMain::mnuFileFixNormal_Click() { FixArchive(false); }
 void frmMain::mnuFileFixAgressive_Click() { FixArchive(true); }
 
 void frmMain::FixArchive(bool aggressive) {
-    BusyScope busy(*this);
+    const auto busy = busyScope();
     const QString path = SelectZipDialog(PurposeFix);
     if (!path.isEmpty()) {
         ZipMain->setZipFilename(path);
-        core::AtScopeEnd closed([this] { ZipMain->setZipFilename(QString()); });
+        const auto closed = qScopeGuard([this] { ZipMain->setZipFilename(QString()); });
         setStatus(QStringLiteral(" Repairing Zip archive..."));
         const int r = archive::code(ZipMain->fix(aggressive));
         if (r == 0) ui::MsgBox(QStringLiteral("The specified Zip file has been fixed."), ui::vbInformation);
@@ -813,7 +816,7 @@ void frmMain::mnuFileDelete_Click() {
 }
 
 void frmMain::mnuEditUpdateZipDate_Click() {
-    BusyScope busy(*this);
+    const auto busy = busyScope();
     setStatus(QStringLiteral(" Updating the Zip date..."));
     const int r = archive::code(ZipMain->updateZipDate());
     if (r != 0) HandleError(r, QStringLiteral("updating zip date"));
@@ -826,7 +829,7 @@ void frmMain::mnuEditUpdateZipDate_Click() {
 void frmMain::AddOrUpdate(bool update) {
     const QString selection = SelectFilesDialog(update ? QStringLiteral("Update files") : QStringLiteral("Add files"));
     if (selection.isEmpty()) return;
-    BusyScope busy(*this);
+    const auto busy = busyScope();
     // Each operation works on its own files alone.
     ZipMain->setFilesToProcess(QString());
     const qint64 count = CountSelectedFiles(selection);
@@ -853,7 +856,7 @@ void frmMain::mnuEditAdd_Click() { AddOrUpdate(false); }
 void frmMain::mnuEditUpdate_Click() { AddOrUpdate(true); }
 
 void frmMain::mnuEditDelete_Click() {
-    BusyScope busy(*this);
+    const auto busy = busyScope();
     ProcessSelectedFiles(0);
 }
 
@@ -861,7 +864,7 @@ void frmMain::mnuEditExtract_Click() {
     ExtractDialog dialog(*ZipMain, this);
     dialog.exec();
     if (dialog.ExtractCancelled) return;
-    BusyScope busy(*this);
+    const auto busy = busyScope();
     ProcessSelectedFiles(1);
 }
 
@@ -888,7 +891,7 @@ void frmMain::ProcessSelectedFiles(int action) {
     QString doing;
     int r = 0;
     {
-        BusyScope busy(*this);
+        const auto busy = busyScope();
         if (action == 0) {
             setStatus(QStringLiteral(" Deleting ") + signedText(count) + QStringLiteral(" selected files..."));
             r = archive::code(ZipMain->deleteFiles());

@@ -5,6 +5,7 @@
 #include "zip/ZipComponent.h"
 
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QString>
 #include <QtGlobal>
 
@@ -107,17 +108,11 @@ private:
     struct MenuItem;
     static const std::vector<MenuItem>& menuItems();
 
-    // The busy state for a scope: entered when made, left when the scope ends, however it ends.
-    class BusyScope {
-    public:
-        explicit BusyScope(frmMain& w) : m_w(w) { m_w.SetBusy(false); }
-        ~BusyScope() { m_w.SetBusy(true); }
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-
-    private:
-        frmMain& m_w;
-    };
+    // The busy state for a scope: entered now, left when the returned guard goes, however the scope ends.
+    [[nodiscard]] auto busyScope() {
+        SetBusy(false);
+        return qScopeGuard([this] { SetBusy(true); });
+    }
 
     // Runs a menu or toolbar command; an exception from it is reported in a box, and the window,
     // its busy state left by the command's guards, stays usable.

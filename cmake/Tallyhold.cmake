@@ -9,7 +9,8 @@ endfunction()
 
 # tallyhold_test(<name> SOURCES ... [DEPS ...])
 # One test program of a folder under tests/; each GoogleTest case becomes a CTest test.
-# Test programs land in <build>/tests, beside <build>/bin where the programs are.
+# Test programs land in <build>/tests, beside <build>/bin where the programs are. Each test waits for
+# the run's template data folder (tests/CMakeLists.txt) and is told where it is.
 function(tallyhold_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -17,7 +18,9 @@ function(tallyhold_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT 300
+               FIXTURES_REQUIRED TemplateDataFolder
+               ENVIRONMENT TALLYHOLD_TEST_TEMPLATE=${TALLYHOLD_TEST_TEMPLATE})
 endfunction()
 
 # tallyhold_require_shapelib()

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTreeView>
 
@@ -143,9 +144,9 @@ void BackupWindow::Drive1_Change() {
 void BackupWindow::cmdAbort_Click() {
     if (m_askingAbort) return;
     m_askingAbort = true;
+    const auto asked = qScopeGuard([this] { m_askingAbort = false; });
     const ui::Answer answer = ui::MsgBox(QStringLiteral("Are your sure?"), ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2,
                                          QStringLiteral("ABORT BACKUP"));
-    m_askingAbort = false;
     if (answer == ui::Answer::Yes) m_zip->setAbort(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ErrorText.h"
 #include "core/Messages.h"
+#include "core/Steps.h"
 #include "core/TallosMod.h"
 #include "core/cby.h"
 #include "dao/Database.h"
@@ -60,6 +61,8 @@ void Store_master_entry(dao::Recordset& rs, const MasterEntry& e) {
         try {
             rs.CancelUpdate();
         } catch (...) {
+            // The error to report is the one that stopped the save; a cancel that fails too has
+            // nothing left to undo.
         }
         throw;
     }
@@ -123,10 +126,11 @@ void Write_master_entry_by_name(TallosMod& mod, MasterEntry& e) {
 }
 
 void Delete_master_entries(TallosMod& mod, std::int32_t uniquekey) {
-    try {
+    // Errors are ignored: the record goes whatever became of its entries, and the index check finds
+    // any left behind. What failed is logged with the skipped steps.
+    step([&] {
         if (mod.dbMaster) mod.dbMaster->Execute(QStringLiteral("Delete * from Masterindex where Uniquekey = ") + Str(uniquekey));
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/Options.h"
 
 #include "core/Messages.h"
+#include "core/Steps.h"
 #include "core/TallosMod.h"
 #include "core/Version.h"
 #include "core/WindowHelpers.h"
@@ -36,17 +37,6 @@ const QString kSourcesQuery =
 QString fieldName(int key) { return QStringLiteral("FunctionF%1").arg(key + 1); }
 
 bool flagOn(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
-
-// Every step of this window goes on after a failure: a missing settings row leaves the controls
-// empty, and a value the row refuses leaves that field as it was.
-template <typename F>
-void ignoring(const char* step, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("Options %s: %s", step, e.what());
-    }
-}
 
 }  // namespace
 
@@ -165,10 +155,12 @@ void Options::connectEvents() {
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) { txtTitle_Change(text); });
 }
 
+// Every step of this window goes on after a failure (core::step): a missing settings row leaves the
+// controls empty, and a value the row refuses leaves that field as it was.
 void Options::Form_Load() {
     setWindowTitle(QStringLiteral("Options - ") + m_mod.Data_folder);
     showSettingsRow();
-    ignoring("sources", [this] {
+    step([this] {
         m_sources->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
         m_sources->setRecordSource(kSourcesQuery);
         m_grid->setDataSource(m_sources);
@@ -181,7 +173,7 @@ void Options::Form_Load() {
 void Options::showSettingsRow() {
     auto text = [this](const QString& field) {
         QString value;
-        ignoring("read", [&] { value = m_mod.settingsValue(field).toString(); });
+        step([&] { value = m_mod.settingsValue(field).toString(); });
         return value;
     };
     for (int i = 0; i < 12; ++i) m_Text1[i]->setText(text(fieldName(i)));
@@ -198,7 +190,7 @@ void Options::showSettingsRow() {
     const QString letter = text(QStringLiteral("Optdate"));
     for (std::size_t i = 0; i < datePresets().size(); ++i)
         if (letter == QLatin1String(datePresets()[i].letter)) m_Optdate[i]->setChecked(true);
-    ignoring("capitals", [this] {
+    step([this] {
         m_Check1[0]->setChecked(flagOn(m_mod.settingsValue(QStringLiteral("Optsurname"))));
         m_Check1[1]->setChecked(flagOn(m_mod.settingsValue(QStringLiteral("Optcapital"))));
     });
@@ -234,7 +226,7 @@ void Options::Optdate_Click(int index) {
 
 void Options::Show_Date() {
     const QString pattern = m_day->text() + m_delim->text() + m_month->text() + m_delim->text() + m_year->text();
-    ignoring("sample", [&] { m_sample->setText(formatDateParts(today(), pattern)); });
+    step([&] { m_sample->setText(formatDateParts(today(), pattern)); });
 }
 
 void Options::Optplace_Click(int index) {
@@ -271,7 +263,7 @@ void Options::cmdDefault_Click() {
 }
 
 void Options::cmdSave_Click() {
-    ignoring("save", [this] {
+    step([this] {
         dao::Recordset* row = m_mod.rsMasterKeys.get();
         if (!row) return;
         row->Edit();
@@ -294,7 +286,7 @@ void Options::cmdSave_Click() {
         }
     });
     // A description being typed in the grid is written too.
-    ignoring("sources", [this] { m_sources->UpdateRecord(); });
+    step([this] { m_sources->UpdateRecord(); });
     m_saved = true;
     close();
 }
@@ -305,16 +297,16 @@ void Options::closeEvent(QCloseEvent* event) {
     if (!m_saved) {
         // Nothing of this visit is kept: a description being typed is dropped, and the caption
         // and the toolbar go back to what the settings row says.
-        ignoring("drop", [this] { m_grid->discardPendingChanges(); });
+        step([this] { m_grid->discardPendingChanges(); });
         if (m_main) {
-            ignoring("caption", [this] { m_main->Build_Main_Caption(); });
-            ignoring("place", [this] {
+            step([this] { m_main->Build_Main_Caption(); });
+            step([this] {
                 const QVariant place = m_mod.settingsValue(QStringLiteral("Opttoolbar"));
                 if (!place.isNull()) m_main->Place_toolbar(place.toInt());
             });
         }
     } else {
-        ignoring("write", [this] { m_sources->Unload(); });
+        step([this] { m_sources->Unload(); });
     }
     Form_Unload();
     event->accept();

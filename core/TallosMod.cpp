@@ -2,6 +2,7 @@
 
 #include "core/ErrorText.h"
 #include "core/Files.h"
+#include "core/Steps.h"
 #include "dao/Database.h"
 #include "dao/Sql.h"
 #include "dao/Workspace.h"
@@ -50,10 +51,9 @@ void TallosMod::Close_master() {
     rsMasterKeys.reset();
     rsControl.reset();
     if (dbMaster) {
-        try {
-            dbMaster->Close();
-        } catch (...) {
-        }
+        // A master database that will not close cleanly is let go all the same: the module is
+        // closing it, and the next open reports what is wrong with the file. Logged as a skipped step.
+        step([&] { dbMaster->Close(); });
         dbMaster.reset();
     }
 }
@@ -96,6 +96,9 @@ void TallosMod::Default_date_delimiter() {
         rsMasterKeys->Fields(QStringLiteral("Optdatedelim")) = QStringLiteral(" ");
         rsMasterKeys->Update();
     } catch (...) {
+        // Ignored: the settings row keeps no delimiter and the dates use their own default; logged
+        // with the skipped steps. A cancel that fails too has nothing left to undo.
+        logSkipped(std::source_location::current());
         try {
             rsMasterKeys->CancelUpdate();
         } catch (...) {

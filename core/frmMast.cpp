@@ -32,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -257,8 +258,8 @@ void frmMast::paintEvent(QPaintEvent* event) {
 void frmMast::Form_Activate() {
     if (m_activating) return;   // a box shown from here re-activates the window
     ++m_activating;
+    const auto activated = qScopeGuard([this] { --m_activating; });
     if (m_mod.Find_on_open) Auto_Search();
-    --m_activating;
 }
 
 void frmMast::Auto_Search() {

@@ -13,6 +13,7 @@
 #include "dao/Database.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
+#include "dao/Workspace.h"
 #include "datactl/DataControl.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
@@ -20,24 +21,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <optional>
 
 namespace core {
 
 namespace {
 
 constexpr int kPumpMilliseconds = 15;
-
-// Sets a flag to -1 while it lives and clears it on every way out.
-class FlagOn {
-public:
-    explicit FlagOn(int& flag) : m_flag(flag) { m_flag = -1; }
-    ~FlagOn() { m_flag = 0; }
-    FlagOn(const FlagOn&) = delete;
-    FlagOn& operator=(const FlagOn&) = delete;
-
-private:
-    int& m_flag;
-};
 
 }  // namespace
 
@@ -53,7 +45,8 @@ void frmMast::Menindexcheck_Click() {
     }
     IndexIntegrity integrity(m_mod);
     {
-        FlagOn running(Index_check_running);
+        Index_check_running = -1;
+        const auto running = qScopeGuard([this] { Index_check_running = 0; });
         ui::Hourglass busy;
         frmchkindex progress(m_mod, this);
         m_progress = &progress;
@@ -75,6 +68,17 @@ void frmMast::Menindexcheck_Click() {
         } catch (const dao::DaoError& e) {
             Show_error_box(ErrorInfo::from(e), QStringLiteral("Index Check Error"));
             rs.reset();
+        }
+        // One transaction over the walk, committed at its end (an Abort included): the deletes of
+        // stale entries share one disk flush instead of one each.
+        std::optional<dao::Transaction> txn;
+        if (rs) {
+            try {
+                txn.emplace();
+            } catch (const dao::DaoError&) {
+                // A database of the workspace that cannot start one (held by another program): each
+                // delete then commits on its own, slower but the same result.
+            }
         }
         QElapsedTimer pumped;
         long position = 0;
@@ -114,6 +118,15 @@ void frmMast::Menindexcheck_Click() {
             }
         }
         rs.reset();
+        if (txn) {
+            try {
+                txn->commit();
+            } catch (const dao::DaoError& e) {
+                // Nothing of the walk is kept; the user is told.
+                Show_error_box(ErrorInfo::from(e), QStringLiteral("Index Check Error"));
+            }
+            txn.reset();
+        }
         try {
             m_Data1->Refresh();
         } catch (const dao::DaoError&) {

@@ -2,6 +2,7 @@
 
 #include "core/frmcolfeatures.h"
 
+#include "core/Steps.h"
 #include "core/WindowHelpers.h"
 #include "dao/Field.h"
 #include "dao/Recordset.h"
@@ -47,15 +48,6 @@ int alignmentOf(const std::array<QRadioButton*, 3>& options) {
     if (options[1]->isChecked()) return grid::alignCenter;
     if (options[2]->isChecked()) return grid::alignRight;
     return grid::alignLeft;
-}
-
-template <typename F>
-void skipFailure(F&& f) {
-    try {
-        f();
-    } catch (const std::exception&) {
-        // Skipped: each statement of the window goes on without the one that failed.
-    }
 }
 
 }  // namespace
@@ -126,8 +118,8 @@ void frmcolfeatures::connectEvents() {
 }
 
 void frmcolfeatures::Form_Load() {
-    skipFailure([&] { m_grid.setSelStartCol(-1); });
-    skipFailure([&] { Build_list1(); });
+    step([&] { m_grid.setSelStartCol(-1); });
+    step([&] { Build_list1(); });
     List1_Click();
     Reset_pointer();
 }
@@ -171,13 +163,13 @@ void frmcolfeatures::List1_Click() {
 void frmcolfeatures::cmdSave_Click() {
     grid::Column* c = chosenColumn();
     if (c) {
-        skipFailure([&] {
+        step([&] {
             c->setCaption(m_txtTitle->text());
             c->setDefaultValue(m_txtDefault->text());
         });
-        skipFailure([&] { c->setHeadAlignment(alignmentOf(m_optTitle)); });
-        skipFailure([&] { c->setAlignment(alignmentOf(m_optData)); });
-        skipFailure([&] {
+        step([&] { c->setHeadAlignment(alignmentOf(m_optTitle)); });
+        step([&] { c->setAlignment(alignmentOf(m_optData)); });
+        step([&] {
             c->setVisible(m_chk[chkVisible]->isChecked());
             c->setLocked(m_chk[chkLocked]->isChecked());
             c->setWrapText(m_chk[chkWrap]->isChecked());

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -45,18 +46,6 @@ namespace {
 // Measures of the window's controls, in twips.
 constexpr int kGridTop = 120;
 constexpr int kData1Width = 5400;
-
-// Holds a counter up while it lives.
-class Counter {
-public:
-    explicit Counter(int& count) : m_count(count) { ++m_count; }
-    ~Counter() { --m_count; }
-    Counter(const Counter&) = delete;
-    Counter& operator=(const Counter&) = delete;
-
-private:
-    int& m_count;
-};
 
 
 }  // namespace
@@ -262,7 +251,8 @@ bool frmGrid::event(QEvent* e) {
 
 void frmGrid::Form_Activate() {
     if (m_activating) return;   // a box shown from here re-activates the window
-    Counter running(m_activating);
+    ++m_activating;
+    const auto activated = qScopeGuard([this] { --m_activating; });
     core::step([&] { Setup_fields(); });
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();

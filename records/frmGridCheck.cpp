@@ -6,7 +6,6 @@
 #include "records/RuleTables.h"
 #include "core/Steps.h"
 
-#include "core/AtScopeEnd.h"
 #include "core/Indexnames.h"
 #include "core/Messages.h"
 #include "core/cby.h"
@@ -26,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -39,7 +39,7 @@ template <class Work>
 void showingGrid(grid::Grid* grid, Work&& work) {
     const bool painting = grid->updatesEnabled();
     grid->setUpdatesEnabled(true);
-    core::AtScopeEnd restore([&] { grid->setUpdatesEnabled(painting); });
+    const auto restore = qScopeGuard([&] { grid->setUpdatesEnabled(painting); });
     grid->showCurrentRow();
     work();
 }
@@ -144,8 +144,8 @@ bool frmGrid::abortConfirmed() {
 void frmGrid::Check_index() {
     if (m_checkRunning) return;
     m_checkRunning = true;
-    core::AtScopeEnd running([this] { m_checkRunning = false; });
-    core::AtScopeEnd closing([this] {
+    const auto running = qScopeGuard([this] { m_checkRunning = false; });
+    const auto closing = qScopeGuard([this] {
         m_cmdAbort->setVisible(false);
         core::Reset_pointer();
         m_mod.Cancel_flag = 0;
@@ -158,7 +158,7 @@ void frmGrid::Check_index() {
     core::Set_hourglass();
     m_cmdAbort->setVisible(true);
     m_Grid->setUpdatesEnabled(false);
-    core::AtScopeEnd painting([this] {
+    const auto painting = qScopeGuard([this] {
         m_Grid->setUpdatesEnabled(true);
         m_Grid->showCurrentRow();
     });

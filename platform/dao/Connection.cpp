@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -19,6 +20,11 @@
 namespace dao::detail {
 
 namespace {
+
+// Every statement handed to SQLite, as translated from the engine's dialect, with the object that
+// runs it: QT_LOGGING_RULES='tallyhold.sql.debug=true'. A password is always a bound parameter,
+// never part of the text.
+Q_LOGGING_CATEGORY(lcStatements, "tallyhold.sql", QtWarningMsg)
 
 // How long opening or a statement waits for another program's lock before giving up.
 constexpr int kBusyTimeoutMs = 2000;
@@ -109,6 +115,10 @@ void markPresent(const QString& path, bool on) { markByte(path, kPresenceByte, o
 
 bool markedExclusiveElsewhere(const QString& path) { return byteHeldElsewhere(path, kExclusiveByte); }
 
+// A connection marks this byte while it waits for another program's lock, so that a program that
+// writes again and again can let it have its turn (see Connection::yieldToWaiting).
+constexpr off_t kWaitingByte = kExclusiveByte + 2;
+
 void markExclusive(const QString& path, bool on) { markByte(path, kExclusiveByte, on); }
 
 }  // namespace
@@ -118,6 +128,7 @@ void markExclusive(const QString& path, bool on) { markByte(path, kExclusiveByte
 
 Stmt::Stmt(Connection& connection, const QString& sql, bool cached, ErrorContext context, const QString& source)
     : m_connection(connection), m_sql(sql), m_cached(cached), m_context(context), m_source(source) {
+    qCDebug(lcStatements).noquote() << QFileInfo(connection.path()).fileName() << source << sql;
     if (m_cached) m_stmt = connection.takeStatement(sql);
     if (!m_stmt) {
         const QByteArray utf8 = sql.toUtf8();
@@ -161,6 +172,7 @@ bool Stmt::step() {
         if (!m_connection.m_unreadKeysets.empty() && sqlite3_stmt_busy(m_stmt) == 0) m_connection.readUnreadKeysets();
     }
     const int rc = sqlite3_step(m_stmt);
+    if (m_connection.m_markedWaiting) m_connection.markWaiting(false);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(m_stmt);
@@ -408,6 +420,7 @@ void Connection::configure(const OpenRequest& request) {
             // Another program has the file open: exclusive use is refused, as the engine did.
             if (openElsewhere(m_path)) throw makeError(3045, source, {m_path});
         }
+        if (!m_readOnlyFile && !request.readOnly) keepRowIdsGrowingEverywhere(*this);
     } catch (const DaoError& e) {
         throw mapOpenError(e);
     }
@@ -417,10 +430,31 @@ void Connection::configure(const OpenRequest& request) {
 // again leaves it only short gaps: trying every millisecond finds them.
 int Connection::waitForLock(void* connection, int tries) {
     auto* c = static_cast<Connection*>(connection);
-    if (tries == 0) c->m_waitStarted.start();
-    if (c->m_waitStarted.elapsed() >= kBusyTimeoutMs) return 0;
+    if (tries == 0) {
+        c->m_waitStarted.start();
+        c->markWaiting(true);
+    }
+    if (c->m_waitStarted.elapsed() >= kBusyTimeoutMs) {
+        c->markWaiting(false);
+        return 0;
+    }
     ::usleep(1000);
     return 1;
+}
+
+void Connection::markWaiting(bool on) {
+    if (m_markedWaiting == on || m_path.isEmpty()) return;
+    markByte(m_path, kWaitingByte, on);
+    m_markedWaiting = on;
+}
+
+void Connection::yieldToWaiting() {
+    // SQLite keeps no queue of waiting writers: one that retries every millisecond rarely finds the
+    // lock free between two transactions of a program that begins the next one at once. So a
+    // program about to take the write lock lets one that is waiting for it go first.
+    QElapsedTimer waited;
+    waited.start();
+    while (byteHeldElsewhere(m_path, kWaitingByte) && waited.elapsed() < kBusyTimeoutMs) ::usleep(500);
 }
 
 Connection::~Connection() {
@@ -644,6 +678,10 @@ const TableInfo* Connection::table(const QString& name, const QString& schema) {
             }
         }
         info->indexes = std::move(indexes);
+        Stmt rule(*this, QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 AND name = ?1 || ':ids added'")
+                             .arg(quoteIdentifier(schema)), main);
+        rule.bind(1, info->name);
+        info->growingIds = rule.step();
     }
     if (!main) {
         // Attached schemas are read fresh each time; keep the object alive for the caller's use.

@@ -540,8 +540,8 @@ bool isDateValue(const QVariant& v) {
 
 QDateTime dateOfValue(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(kZeroDate, v.toTime());
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    case QMetaType::QTime: return QDateTime(kZeroDate, v.toTime(), Qt::UTC);
     default: return v.toDateTime();
     }
 }
@@ -789,7 +789,8 @@ QDateTime fromSerialDate(double serial) {
         seconds -= 86400;
         days += serial < 0 ? -1 : 1;
     }
-    return QDateTime(kZeroDate.addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)));
+    // A calendar date and a time of day, in no time zone: no clock change can make one invalid.
+    return QDateTime(kZeroDate.addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)), Qt::UTC);
 }
 
 double toSerialDate(const QDateTime& value) {

@@ -82,7 +82,8 @@ int CLng(const QVariant& value);
 
 // Day numbers: day 0 is 30 December 1899; the whole part counts the days and the fraction, whatever
 // the sign, is the time of day (-1.25 is 29 December 1899 at 06:00). fromSerialDate gives an invalid date for a number
-// that is no date from 1 January 100 to 31 December 9999.
+// that is no date from 1 January 100 to 31 December 9999. The date and time are those of no time zone (a
+// QDateTime in UTC), so a midnight that a local clock skipped is still a valid date.
 QDateTime fromSerialDate(double serial);
 double toSerialDate(const QDateTime& value);
 

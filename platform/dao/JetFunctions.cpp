@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QLocale>
 
-#include <sqlite3.h>
+#include "detail/SqliteApi.h"
 
 #include <climits>
 #include <cmath>

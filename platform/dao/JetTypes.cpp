@@ -258,7 +258,7 @@ QDateTime parseIsoDateTime(const QString& text, bool* ok) {
         if (!time.isValid()) return {};
     }
     *ok = true;
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);   // as stored: no time zone
 }
 
 QDateTime parseDateText(const QString& input, bool monthFirst, bool* ok) {
@@ -308,7 +308,7 @@ QDateTime parseDateText(const QString& input, bool monthFirst, bool* ok) {
     if (parts.isEmpty()) {
         if (!hasTime) return {};
         *ok = true;
-        return QDateTime(QDate(1899, 12, 30), time);
+        return QDateTime(QDate(1899, 12, 30), time, Qt::UTC);
     }
     int year = 0, month = 0, day = 0;
     const int currentYear = QDate::currentDate().year();
@@ -360,7 +360,7 @@ QDateTime parseDateText(const QString& input, bool monthFirst, bool* ok) {
     const QDate date(year, month, day);
     if (!date.isValid()) return {};
     *ok = true;
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);   // a date as written, in no time zone
 }
 
 QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLength, const QString& fieldName) {

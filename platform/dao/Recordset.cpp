@@ -31,6 +31,8 @@ constexpr size_t kCachedBlocks = 8;
 // Row ids read when a recordset opens; each further read of the keyset takes four times as many.
 constexpr long kFirstKeys = 256;
 constexpr long kMostKeysAtOnce = 1L << 20;
+// Look-ups of a position by id that scan an unsorted keyset before it gets a map.
+constexpr long kScansBeforeMap = 8;
 // The most row ids room is made for before the rest of a keyset is read (128 MB of address space),
 // and the room left for rows added through the recordset after it.
 constexpr long long kMostKeysReserved = 1LL << 24;
@@ -199,8 +201,13 @@ struct RecordsetData {
     std::vector<long> deleted;   // positions deleted through this recordset, sorted
     long initialSize = 0;   // the ids that came from the query
     long highWater = -1;
-    std::vector<std::pair<qint64, long>, KeysetAllocator<std::pair<qint64, long>>> byKey;   // built when needed for an unsorted keyset
+    // The position of each id of an unsorted keyset, made when a recordset keeps asking: positions
+    // by id where the ids lie close together (a table's), else the ids sorted with their positions.
+    std::vector<std::pair<qint64, long>, KeysetAllocator<std::pair<qint64, long>>> byKey;
+    std::vector<qint32, KeysetAllocator<qint32>> byKeyDirect;
+    qint64 byKeyBase = 0;
     bool byKeyValid = false;
+    long keyScans = 0;   // ids looked for by scanning the keyset
 
     // Position.
     long pos = -1;
@@ -420,14 +427,40 @@ struct RecordsetData {
             return it != keys.end() && *it == key ? static_cast<long>(it - keys.begin()) : -1;
         }
         if (!byKeyValid) {
-            byKey.clear();
-            byKey.reserve(keys.size());
-            for (size_t i = 0; i < keys.size(); ++i) byKey.emplace_back(keys[i], static_cast<long>(i));
-            std::sort(byKey.begin(), byKey.end());
-            byKeyValid = true;
+            // One look-up (a FindFirst after MoveLast) costs a scan of the ids, far less than
+            // making the map; the map is made once a recordset has asked more often than that.
+            if (keyScans < kScansBeforeMap) {
+                ++keyScans;
+                const auto it = std::find(keys.begin(), keys.end(), key);
+                return it != keys.end() ? static_cast<long>(it - keys.begin()) : -1;
+            }
+            mapKeys();
+        }
+        if (!byKeyDirect.empty()) {
+            const qint64 at = key - byKeyBase;
+            return at >= 0 && at < static_cast<qint64>(byKeyDirect.size()) ? byKeyDirect[static_cast<size_t>(at)] : -1;
         }
         const auto it = std::lower_bound(byKey.begin(), byKey.end(), std::make_pair(key, -1L));
         return it != byKey.end() && it->first == key ? it->second : -1;
+    }
+    void mapKeys() {
+        byKey.clear();
+        byKeyDirect.clear();
+        byKeyValid = true;
+        if (keys.empty()) return;
+        const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+        const qint64 span = *hi - *lo + 1;
+        if (span <= 4 * static_cast<qint64>(keys.size()) + 4096 && keys.size() < size_t(INT32_MAX)) {
+            // One pass over the ids: no sort.
+            byKeyBase = *lo;
+            byKeyDirect.assign(static_cast<size_t>(span), -1);
+            for (size_t i = keys.size(); i-- > 0;)   // backwards: an id twice gives its first position
+                byKeyDirect[static_cast<size_t>(keys[i] - byKeyBase)] = static_cast<qint32>(i);
+            return;
+        }
+        byKey.reserve(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) byKey.emplace_back(keys[i], static_cast<long>(i));
+        std::sort(byKey.begin(), byKey.end());
     }
 
     void setPosition(long p) {
@@ -1972,11 +2005,18 @@ void Recordset::Update() {
             d->readAllKeys();
             // The text depends only on which fields were set; adding many records reuses it.
             if (d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty()) {
+                QStringList marks;
+                for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
+                // A table whose ids only grow: the row names its id, so that the id read back is the
+                // row's own and not one its trigger moved it from.
+                const detail::TableInfo* info = c.table(d->baseTable);
+                if (info && info->growingIds) {
+                    columns.prepend(QStringLiteral("rowid"));
+                    marks.prepend(detail::nextGrowingIdSql(info->name));
+                }
                 if (columns.isEmpty()) {
                     d->lastInsertSql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
                 } else {
-                    QStringList marks;
-                    for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
                     d->lastInsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
                 }
                 d->lastInsertFields = d->dirty;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -377,6 +378,7 @@ void DataControl::setDataChanged(QWidget* box, bool changed) {
 void DataControl::loadBoxes() {
     if (m_boxes.isEmpty()) return;
     m_loadingBoxes = true;
+    const auto loaded = qScopeGuard([this] { m_loadingBoxes = false; });
     for (BoundBox& b : m_boxes) {
         if (!b.widget) continue;
         QVariant value;
@@ -406,7 +408,6 @@ void DataControl::loadBoxes() {
         }
         b.changed = false;
     }
-    m_loadingBoxes = false;
 }
 
 }  // namespace datactl

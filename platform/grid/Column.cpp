@@ -7,6 +7,7 @@
 #include "grid/GridParts.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
 
 namespace grid {
 
@@ -174,8 +175,8 @@ void Column::setOrder(int position) {
     const int to = qBound(0, position, m_grid->m_columns->Count() - 1);
     if (from < 0 || from == to) return;
     m_grid->m_applyingGeometry = true;
+    const auto applied = qScopeGuard([this] { m_grid->m_applyingGeometry = false; });
     header->moveSection(from, to);
-    m_grid->m_applyingGeometry = false;
     m_grid->noteColumnOrders();   // so that the position survives columns added or changed later
 }
 

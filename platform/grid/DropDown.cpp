@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -93,6 +94,7 @@ void DropDown::popup(Grid* owner, const QRect& cellBelow, const QString& cellTex
 void DropDown::choose(long row) {
     if (m_choosing) return;
     m_choosing = true;
+    const auto chosen = qScopeGuard([this] { m_choosing = false; });
     QVariant value;
     dao::Recordset* rs = m_list->recordset();
     if (rs && row >= 0 && row < m_list->rowCountOfRecords()) {
@@ -105,7 +107,6 @@ void DropDown::choose(long row) {
     }
     hide();
     if (m_owner && value.isValid()) m_owner->dropDownChosen(value);
-    m_choosing = false;
 }
 
 void DropDown::hideEvent(QHideEvent* event) {

@@ -29,12 +29,6 @@ namespace grid {
 
 namespace {
 
-struct Counter {
-    explicit Counter(int& c) : m_c(c) { ++m_c; }
-    ~Counter() { --m_c; }
-    int& m_c;
-};
-
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
 // A typed value that the column's field cannot hold: the error names the field and the value.
@@ -189,7 +183,8 @@ long Grid::currentRow() const { return currentIndex().isValid() ? currentIndex()
 
 void Grid::recordsetReplaced() {
     {
-        Counter f(m_following);
+        ++m_following;
+        const auto followed = qScopeGuard([this] { --m_following; });
         closeCellEditor();
         m_buffer = RowBuffer{};
         m_selBookmarks->m_items.clear();
@@ -297,7 +292,8 @@ void Grid::followRecordset() {
 void Grid::followRecordsetOnce() {
     m_followPending = false;
     dao::Recordset* rs = recordset();
-    Counter f(m_following);
+    ++m_following;
+    const auto followed = qScopeGuard([this] { --m_following; });
     if (!rs) {
         m_model->setRows(0, false);
         return;
@@ -364,7 +360,8 @@ void Grid::showCurrentRow() {
 
 void Grid::resetRows() {
     dao::Recordset* rs = recordset();
-    Counter f(m_following);
+    ++m_following;
+    const auto followed = qScopeGuard([this] { --m_following; });
     long records = 0;
     try {
         records = rs ? rs->rowCount() : 0;
@@ -525,10 +522,10 @@ void Grid::columnChanged(Column* column, int what) {
     }
     if (what & kChangeGeometry) {
         m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         setColumnHidden(col, !column->m_spec.visible);
         if (column->m_spec.visible) m_hHeader->resizeSection(col, twipsToPixels(column->Width()));
         m_hHeader->setSectionResizeMode(col, column->m_spec.allowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
-        m_applyingGeometry = false;
     }
     if (what & kChangeHeader) m_hHeader->viewport()->update();
     if (what & (kChangeDisplay | kChangeEditor | kChangeBinding)) viewport()->update();
@@ -539,7 +536,8 @@ void Grid::columnChanged(Column* column, int what) {
 
 void Grid::columnsInserted(int index) {
     {
-        Counter f(m_following);
+        ++m_following;
+        const auto followed = qScopeGuard([this] { --m_following; });
         m_model->insertColumnAt(index);
         resolveFields();
         applyColumnGeometry();
@@ -549,7 +547,8 @@ void Grid::columnsInserted(int index) {
 
 void Grid::removeColumn(int index, const std::function<void()>& erase) {
     {
-        Counter f(m_following);
+        ++m_following;
+        const auto followed = qScopeGuard([this] { --m_following; });
         m_model->beginRemoveColumnAt(index);
         const auto removed = qScopeGuard([this] { m_model->endRemoveColumn(); });
         erase();
@@ -561,6 +560,7 @@ void Grid::removeColumn(int index, const std::function<void()>& erase) {
 
 void Grid::applyColumnGeometry() {
     m_applyingGeometry = true;
+    const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
     const int n = m_columns->Count();
     for (int i = 0; i < n; ++i) {
         const Column& c = *m_columns->m_items[static_cast<std::size_t>(i)];
@@ -580,7 +580,6 @@ void Grid::applyColumnGeometry() {
         const int to = qMin(order, n - 1);
         if (from >= 0 && from != to) m_hHeader->moveSection(from, to);
     }
-    m_applyingGeometry = false;
     noteColumnOrders();
 }
 
@@ -595,8 +594,8 @@ void Grid::userResizedColumn(int col, int oldSize) {
     Column& c = m_columns->Item(col);
     if (cancel) {
         m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         m_hHeader->resizeSection(col, oldSize);
-        m_applyingGeometry = false;
         return;
     }
     c.m_spec.width = m_hHeader->sectionSize(col) * 15;
@@ -608,8 +607,8 @@ void Grid::userResizedRow(int row, int oldSize) {
     if (RowResize) RowResize(cancel);
     if (cancel) {
         m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         m_vHeader->resizeSection(row, oldSize);
-        m_applyingGeometry = false;
         return;
     }
     // Every row takes the new height.
@@ -623,8 +622,8 @@ void Grid::userMovedColumn(int logical, int oldVisual, int newVisual) {
     if (ColMove) ColMove(logical, newVisual, cancel);
     if (cancel) {
         m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         m_hHeader->moveSection(newVisual, oldVisual);
-        m_applyingGeometry = false;
     }
     noteColumnOrders();
 }
@@ -636,12 +635,14 @@ void Grid::applyRowHeight() {
                                          : QFontMetrics(m_styles->Item(QStringLiteral("Normal")).Font()).height() + 4;
     if (px == m_rowPx) return;
     m_rowPx = px;
-    m_applyingGeometry = true;
-    // Each row of the header would report its resize; nobody needs that for rows of one height.
-    const bool blocked = m_vHeader->blockSignals(true);
-    m_vHeader->setDefaultSectionSize(px);
-    m_vHeader->blockSignals(blocked);
-    m_applyingGeometry = false;
+    {
+        m_applyingGeometry = true;
+        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
+        // Each row of the header would report its resize; nobody needs that for rows of one height.
+        const bool blocked = m_vHeader->blockSignals(true);
+        const auto unblocked = qScopeGuard([&] { m_vHeader->blockSignals(blocked); });
+        m_vHeader->setDefaultSectionSize(px);
+    }
     updateGeometries();
     viewport()->update();
     m_vHeader->viewport()->update();
@@ -702,9 +703,11 @@ const Grid::Look& Grid::look(int which) const {
 void Grid::styleChanged() {
     m_looksValid = false;
     const QFont normal = m_styles->Item(QStringLiteral("Normal")).Font();
-    m_applyingFont = true;
-    QWidget::setFont(normal);
-    m_applyingFont = false;
+    {
+        m_applyingFont = true;
+        const auto applied = qScopeGuard([this] { m_applyingFont = false; });
+        QWidget::setFont(normal);
+    }
     applyRowHeight();
     updateGeometries();
     viewport()->update();
@@ -926,9 +929,11 @@ bool Grid::moveTo(long row, int col, Origin origin) {
         return false;
     }
     const QModelIndex target = m_model->index(static_cast<int>(row), col);
-    m_moveApproved = true;
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-    m_moveApproved = false;
+    {
+        m_moveApproved = true;
+        const auto approved = qScopeGuard([this] { m_moveApproved = false; });
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    }
     scrollTo(target);
     return true;
 }
@@ -1168,7 +1173,8 @@ bool Grid::commitCell(Origin origin) {
         if (AfterColEdit) AfterColEdit(col);
         return true;
     }
-    Counter w(m_writing);
+    ++m_writing;
+    const auto wrote = qScopeGuard([this] { --m_writing; });
     Column& c = m_columns->Item(col);
     startAddingIfNeeded();
     m_pendingCol = col;
@@ -1242,7 +1248,8 @@ bool Grid::commitRow(Origin origin) {
     {
         // The data control reports the write once, after AfterUpdate and AfterInsert.
         datactl::DataControl::Hold hold(m_data);
-        Counter w(m_writing);
+        ++m_writing;
+        const auto wrote = qScopeGuard([this] { --m_writing; });
         adding = m_buffer.adding;
         bool cancel = false;
         if (adding && BeforeInsert) BeforeInsert(cancel);
@@ -1289,7 +1296,8 @@ bool Grid::commitRow(Origin origin) {
         const long written = m_buffer.row;
         m_buffer = RowBuffer{};
         {
-            Counter f(m_following);
+            ++m_following;
+            const auto followed = qScopeGuard([this] { --m_following; });
             long records = m_model->records();
             try {
                 records = rs->rowCount();
@@ -1326,7 +1334,8 @@ bool Grid::deleteCurrentRow(Origin origin) {
     {
         // The data control reports the delete once, after AfterDelete.
         datactl::DataControl::Hold hold(m_data);
-        Counter w(m_writing);
+        ++m_writing;
+        const auto wrote = qScopeGuard([this] { --m_writing; });
         if (m_data && !m_data->validateMove(datactl::vbDataActionDelete, this)) return false;
         bool cancel = false;
         if (BeforeDelete) BeforeDelete(cancel);
@@ -1867,7 +1876,8 @@ void Grid::applyLayout(const GridLayout& layout) {
         style.m_spec.name = name;
     }
     {
-        Counter f(m_following);
+        ++m_following;
+        const auto followed = qScopeGuard([this] { --m_following; });
         m_columns->m_items.clear();
         for (const ColumnLayout& item : layout.columns) m_columns->m_items.push_back(std::unique_ptr<Column>(new Column(this, item)));
         // A layout without columns shows one column per field.

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QSpacerItem>
@@ -232,15 +234,47 @@ int widthForTitle(const QString& title) {
     return metrics.horizontalAdvance(title) + 4 * (metrics.height() + 12);
 }
 
-void fitTitle(QWidget* dialog) {
+namespace {
+
+// Widens a dialog to its title through its layout, which would otherwise fix a narrower size.
+void widenToTitle(QWidget* dialog) {
     const int wanted = widthForTitle(dialog->windowTitle());
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
         // A message box fixes its own size from its layout: a strut across the layout widens it.
         grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                       qMax(1, grid->columnCount()));
+    } else if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout());
+               box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+        box->addStrut(wanted);   // an input box's column of prompt, text and buttons
     } else {
         dialog->setMinimumWidth(qMax(dialog->minimumWidth(), wanted));
     }
+    if (dialog->layout()) dialog->layout()->activate();
+    if (dialog->width() < wanted) dialog->resize(wanted, dialog->height());
+}
+
+// Some dialogs (the input box) make their layout only as they are shown.
+class TitleFitter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            widenToTitle(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void fitTitle(QWidget* dialog) {
+    if (dialog->layout()) {
+        widenToTitle(dialog);
+        return;
+    }
+    dialog->installEventFilter(new TitleFitter(dialog));
 }
 
 Answer MsgBox(const QString& prompt, int style, const QString& title) {

@@ -1,4 +1,4 @@
-#include "LibzipSupport.h"
+#include "detail/LibzipSupport.h"
 
 #include "SplitArchive.h"
 

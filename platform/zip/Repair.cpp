@@ -1,6 +1,6 @@
 #include "Repair.h"
 
-#include "LibzipSupport.h"
+#include "detail/LibzipSupport.h"
 #include "Progress.h"
 #include "files/ReplaceFile.h"
 #include "ZipFormat.h"

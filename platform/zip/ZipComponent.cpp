@@ -1,7 +1,7 @@
 #include "zip/ZipComponent.h"
 
 #include "EntryNames.h"
-#include "LibzipSupport.h"
+#include "detail/LibzipSupport.h"
 #include "Progress.h"
 #include "Repair.h"
 #include "SplitArchive.h"

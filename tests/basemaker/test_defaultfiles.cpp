@@ -213,47 +213,58 @@ Printed printToPdf(const ControlRow& row, const QString& reportFile, const QStri
     return p;
 }
 
-TEST_F(MadeDataFolder, EveryReportPrintsItsRecord) {
-    test::TempFolder pdfs;
-    int printed = 0;
-    for (const ControlRow& row : s_rows) {
-        for (int c = 0; c < basemaker::kReportColumns; ++c) {
-            const QString name = row.reports[static_cast<std::size_t>(c)].trimmed();
-            if (name.isEmpty()) continue;
-            SCOPED_TRACE(s(QStringLiteral("%1 %2 %3").arg(row.code, QString::fromLatin1(kColumnNames[c]), name)));
-            report::ReportDefinition def;
-            ASSERT_NO_THROW(def = report::readReportFile(folder() + name));
-            const basemaker::DefaultReportPlan plan = basemaker::planFor(row, static_cast<ReportColumn>(c));
-            EXPECT_EQ(def.query.compare(plan.query, Qt::CaseInsensitive), 0) << s(def.query);
+TEST_F(MadeDataFolder, TheControlRowsNameOverOneHundredAndEightyReports) {
+    int named = 0;
+    for (const ControlRow& row : s_rows)
+        for (const QString& name : row.reports)
+            if (!name.trimmed().isEmpty()) ++named;
+    EXPECT_GT(named, 180);
+}
 
-            const Printed p = printToPdf(row, name, folder(), pdfs.file(name + QStringLiteral(".pdf")));
-            ASSERT_EQ(p.error, 0) << s(p.errorText);
-            ++printed;
-            // The print item's caption heads every report but labels.
-            if (def.body != report::BodyKind::Labels) {
-                EXPECT_TRUE(p.text.contains(plan.caption)) << s(plan.caption);
-            }
-            // The value of the first field the report prints (the group's, for a grouped listing) that
-            // holds a text of its own.
-            QString field, value;
-            for (const report::FieldUse& use : report::fieldsUsed(def)) {
-                field = use.field.mid(use.field.lastIndexOf('.') + 1);
-                value = valueOf(row.db, row.tb, field).toString();
-                // The address book's activities come from the activity table joined to the entries.
-                if (value.isEmpty() && plan.body == basemaker::DefaultReportPlan::ActivitiesByEntry)
-                    value = valueOf(row.db, row.code == QLatin1String("AB") ? QStringLiteral("ActivityBook") : QStringLiteral("ActivityLog"),
-                                    field).toString();
-                if (value.size() >= 4) break;
-            }
-            ASSERT_GE(value.size(), 4) << "no field with a value of its own";
-            EXPECT_TRUE(p.text.contains(value)) << s(field) << " " << s(value) << "\n" << s(p.text);
-            if (!def.groupField.isEmpty() && field.compare(QStringLiteral("Householdref"), Qt::CaseInsensitive) == 0) {
-                EXPECT_TRUE(p.text.contains(QStringLiteral("Household ") + value));
-            }
+// Every report of every record type prints its record: one test per report column, so that a
+// parallel run spreads the two hundred reports over several processes.
+class EveryReport : public MadeDataFolder, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryReport, PrintsItsRecord) {
+    test::TempFolder pdfs;
+    const int c = GetParam();
+    for (const ControlRow& row : s_rows) {
+        const QString name = row.reports[static_cast<std::size_t>(c)].trimmed();
+        if (name.isEmpty()) continue;
+        SCOPED_TRACE(s(QStringLiteral("%1 %2 %3").arg(row.code, QString::fromLatin1(kColumnNames[c]), name)));
+        report::ReportDefinition def;
+        ASSERT_NO_THROW(def = report::readReportFile(folder() + name));
+        const basemaker::DefaultReportPlan plan = basemaker::planFor(row, static_cast<ReportColumn>(c));
+        EXPECT_EQ(def.query.compare(plan.query, Qt::CaseInsensitive), 0) << s(def.query);
+
+        const Printed p = printToPdf(row, name, folder(), pdfs.file(name + QStringLiteral(".pdf")));
+        ASSERT_EQ(p.error, 0) << s(p.errorText);
+        // The print item's caption heads every report but labels.
+        if (def.body != report::BodyKind::Labels) {
+            EXPECT_TRUE(p.text.contains(plan.caption)) << s(plan.caption);
+        }
+        // The value of the first field the report prints (the group's, for a grouped listing) that
+        // holds a text of its own.
+        QString field, value;
+        for (const report::FieldUse& use : report::fieldsUsed(def)) {
+            field = use.field.mid(use.field.lastIndexOf('.') + 1);
+            value = valueOf(row.db, row.tb, field).toString();
+            // The address book's activities come from the activity table joined to the entries.
+            if (value.isEmpty() && plan.body == basemaker::DefaultReportPlan::ActivitiesByEntry)
+                value = valueOf(row.db, row.code == QLatin1String("AB") ? QStringLiteral("ActivityBook") : QStringLiteral("ActivityLog"),
+                                field).toString();
+            if (value.size() >= 4) break;
+        }
+        ASSERT_GE(value.size(), 4) << "no field with a value of its own";
+        EXPECT_TRUE(p.text.contains(value)) << s(field) << " " << s(value) << "\n" << s(p.text);
+        if (!def.groupField.isEmpty() && field.compare(QStringLiteral("Householdref"), Qt::CaseInsensitive) == 0) {
+            EXPECT_TRUE(p.text.contains(QStringLiteral("Household ") + value));
         }
     }
-    EXPECT_GT(printed, 180);
 }
+
+INSTANTIATE_TEST_SUITE_P(MadeDataFolder, EveryReport, ::testing::Range(0, basemaker::kReportColumns),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kColumnNames[info.param]); });
 
 struct ReportCase {
     const char* code;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QProcess>
@@ -90,7 +91,8 @@ TEST(Programs, WithoutADisplayEachProgramSaysSoAndEnds) {
 }
 
 TEST(Programs, EachProgramRunsOffscreenUntilClosed) {
-    // Started on the offscreen platform, each program stays up until it is told to end.
+    // Started on the offscreen platform, each program reaches its event loop (it says so once its
+    // logging category is on) and stays up until it is told to end.
     for (const char* name : {"TallosII", "Tallyshift", "tyhPublish", "Talzip"}) {
         SCOPED_TRACE(name);
         QTemporaryDir cwd;
@@ -98,13 +100,24 @@ TEST(Programs, EachProgramRunsOffscreenUntilClosed) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("TALLYHOLD_SETTINGS_DIR", cwd.path());
+        env.insert("QT_LOGGING_RULES", "tallyhold.program.info=true");
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(cwd.path());
+        p.setReadChannel(QProcess::StandardError);
         // The main program needs a data folder to start in.
         if (QString(name) == "TallosII") ASSERT_EQ(QProcess::execute(program("Basemaker"), {cwd.path()}), 0);
         p.start(program(name), {});
         ASSERT_TRUE(p.waitForStarted(30000));
-        EXPECT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
+        const QByteArray ready = QByteArray(name) + " is ready";
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains(ready) && p.state() == QProcess::Running && waited.elapsed() < 30000) {
+            p.waitForReadyRead(100);
+            said += p.readAllStandardError();
+        }
+        EXPECT_TRUE(said.contains(ready)) << said.toStdString();
+        EXPECT_EQ(p.state(), QProcess::Running) << said.toStdString();
         p.terminate();
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -1,22 +1,13 @@
-// The main() of every test program: a QApplication on the offscreen platform, then GoogleTest.
+// The main() of every test program: a QApplication on the offscreen platform, then GoogleTest. A test
+// program that needs another application object has a main of its own (tests/core/test_last_resort.cpp).
+
+#include "TestEnvironment.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 int main(int argc, char** argv) {
-    // Test programs also run straight after linking and from CTest without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        QByteArray runtime = QDir::tempPath().toUtf8() + "/tallyhold-test-runtime";
-        QDir().mkpath(QString::fromUtf8(runtime));
-        QFile::setPermissions(QString::fromUtf8(runtime), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime);
-    }
-    QStandardPaths::setTestModeEnabled(true);
+    test::prepareTestEnvironment();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -14,13 +14,30 @@ namespace basemaker {
 namespace {
 
 struct Template {
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<QTemporaryDir> dir;   // the folder made by this process, when it made one
+    QString path;                         // where the template's files are
     QStringList files;
     QString error;
 };
 
+// The template made once for a whole test run (by CTest's setup step, which runs Basemaker into the
+// build folder): <folder>/data and <folder>/program. Empty when the variable is not set or the
+// folder is not there, and the process then makes its own.
+QString sharedTemplate(bool programFolder) {
+    const QString root = qEnvironmentVariable("TALLYHOLD_TEST_TEMPLATE");
+    if (root.isEmpty()) return {};
+    const QString path = QDir(root).filePath(programFolder ? QStringLiteral("program") : QStringLiteral("data"));
+    return QDir(path).exists() ? path : QString();
+}
+
 Template makeTemplate(bool programFolder) {
     Template t;
+    t.path = sharedTemplate(programFolder);
+    if (!t.path.isEmpty()) {
+        t.files = QDir(t.path).entryList(QDir::Files | QDir::Hidden);
+        if (t.files.isEmpty()) t.error = QStringLiteral("the template folder %1 is empty").arg(t.path);
+        return t;
+    }
     t.dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tallyhold-basemaker-XXXXXX"));
     if (!t.dir->isValid()) {
         t.error = QStringLiteral("cannot make a temporary folder");
@@ -31,6 +48,7 @@ Template makeTemplate(bool programFolder) {
         t.error = report.text();
         return t;
     }
+    t.path = t.dir->path();
     t.files = report.written();
     return t;
 }
@@ -54,7 +72,7 @@ bool copyTemplate(bool programFolder, const QString& folder, QString* error) {
     };
     if (!t.error.isEmpty()) return fail(t.error);
     if (!QDir().mkpath(folder)) return fail(QStringLiteral("cannot make the folder %1").arg(folder));
-    const QDir source(t.dir->path());
+    const QDir source(t.path);
     const QDir target(folder);
     for (const QString& name : t.files) {
         if (!QFile::copy(source.filePath(name), target.filePath(name)))

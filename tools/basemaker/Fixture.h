@@ -1,6 +1,8 @@
 #pragma once
-// Fresh data folders for tests. The databases are made once per process with makeDataFolder and
-// copied for each caller, so a test gets exactly what Basemaker makes without waiting for it each time.
+// Fresh data folders for tests. The databases are made once and copied for each caller, so a test
+// gets exactly what Basemaker makes without waiting for it each time: once per test run when
+// TALLYHOLD_TEST_TEMPLATE names a folder that Basemaker filled (data/ and program/, made by CTest's
+// setup step), otherwise once per process with makeDataFolder.
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 //   Basemaker --ask                      asks for the data folder in a dialog and reports in a box
 
 #include "basemaker/Basemaker.h"
+#include "core/Application.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -50,8 +50,7 @@ int runFromCommandLine(const QStringList& args) {
 int main(int argc, char** argv) {
     // Only the interactive run needs a display.
     if (argc == 2 && QByteArray(argv[1]) == "--ask") {
-        QApplication app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Basemaker"));
+        core::Application app(argc, argv, QStringLiteral("Basemaker"));
         return basemaker::askAndMakeDataFolder();
     }
     QCoreApplication app(argc, argv);

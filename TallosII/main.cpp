@@ -1,21 +1,19 @@
 // TallosII, the main program. Its data folder is the current directory.
 
+#include "core/Application.h"
 #include "core/TallosMod.h"
 #include "core/frmMain.h"
 #include "records/Windows.h"
 #include "ui/Program.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
     if (!ui::displayAvailable(QStringLiteral("TallosII"))) return 1;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TallosII"));
+    core::Application app(argc, argv, QStringLiteral("TallosII"));
     ui::closeWindowsOnTerminate();
     core::TallosMod mod;
     core::frmMain w(mod);
     records::registerRecordWindows(w.windows(), mod, w.mdiArea());
     if (!w.Form_Load()) return 1;
     w.showMaximized();
-    return QApplication::exec();
+    return app.run();
 }
