@@ -112,9 +112,15 @@ void Desktop::start() {
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
     m_windowManager->setStandardErrorFile(QProcess::nullDevice());
     m_windowManager->start(QStringLiteral("openbox"), {});
-    // The window manager is up once it answers for the desktops it manages.
-    if (!waitUntil([this] { return xdotool({QStringLiteral("get_num_desktops")}).has_value(); })) {
+    // The window manager is up once it answers for the desktops it manages; one that ended will not.
+    const bool up = waitUntil([this] {
+        return m_windowManager->state() == QProcess::NotRunning ||
+               xdotool({QStringLiteral("get_num_desktops")}).has_value();
+    });
+    if (!up || m_windowManager->state() == QProcess::NotRunning) {
         m_error = QStringLiteral("openbox did not come up on ") + m_display;
+        if (m_windowManager->state() == QProcess::NotRunning)
+            m_error += QStringLiteral(" (it ended with status %1)").arg(m_windowManager->exitCode());
         return;
     }
     m_started = true;

@@ -141,10 +141,13 @@ public:
 
 class RealDisplay : public test::DataFolderTest {
 protected:
+    // The data folder first: gtest runs TearDown even when SetUp stops at a failed assertion, and
+    // the base TearDown takes down what the base SetUp made.
     void SetUp() override {
+        test::DataFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(desktop().started()) << "a real display is needed and could not be had: "
                                          << desktop().error().toStdString();
-        test::DataFolderTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(home()));
     }
 
