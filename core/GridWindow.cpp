@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <functional>
@@ -229,8 +230,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize && watched == parent() && !m_running) {
             m_running = true;
+            const auto done = qScopeGuard([this] { m_running = false; });
             m_layOut();
-            m_running = false;
         }
         return false;
     }

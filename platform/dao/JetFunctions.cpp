@@ -12,6 +12,7 @@
 
 #include "detail/SqliteApi.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -68,11 +69,7 @@ bool argDate(sqlite3_value* v, QDateTime* out) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: *out = fromSerialDate(sqlite3_value_double(v)); return out->isValid();
-    case SQLITE_TEXT: {
-        bool ok = false;
-        *out = parseDateText(argText(v), false, &ok);
-        return ok;
-    }
+    case SQLITE_TEXT: *out = readDate(argText(v)); return out->isValid();
     default: return false;
     }
 }
@@ -89,7 +86,8 @@ qint64 bankersRound(double d) {
     return std::isnan(d) ? 0 : d < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
-// A value of SQLite as the engine's Variant: dates, which are stored as text, as dates.
+// A value of SQLite as the engine's Variant: dates, which are stored as text of exactly the form
+// isoDateTime writes, as dates; any other text, "1850-04-03" among them, stays text.
 QVariant argValue(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return {};
@@ -98,7 +96,7 @@ QVariant argValue(sqlite3_value* v) {
     default: {
         const QString text = argText(v);
         bool ok = false;
-        const QDateTime dt = parseIsoDateTime(text, &ok);
+        const QDateTime dt = text.size() == 19 ? parseIsoDateTime(text, &ok) : QDateTime();
         return ok ? QVariant(dt) : QVariant(text);
     }
     }
@@ -112,26 +110,34 @@ void resultError(sqlite3_context* ctx, const DaoError& e) {
 
 // ---- text
 
-// The longest text a statement may produce, in UTF-8 bytes.
-qint64 textLimit(sqlite3_context* ctx) { return sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1); }
+// The longest value a function builds, in UTF-8 bytes: far beyond any text the program makes, and
+// small enough that a typed criteria can neither stall the program nor take gigabytes.
+constexpr qint64 kLongestValue = 16 * 1024 * 1024;
 
-// Whether the texts of argv (numbers count a few bytes) together fit in a text; if not, the
-// statement fails with SQLite's "too big", the engine's 3035.
+// The one check of a value's size before a function builds it: a longer one fails the statement
+// with SQLite's "too big", the engine's 3035, before anything is made. bytes may be a count of
+// copies times their size, so both are given.
+bool valueFits(sqlite3_context* ctx, qint64 count, qint64 unitBytes = 1) {
+    const qint64 limit = std::min(kLongestValue, qint64(sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)));
+    if (count >= 0 && (unitBytes <= 0 || count <= limit / unitBytes)) return true;
+    sqlite3_result_error_toobig(ctx);
+    return false;
+}
+
+// Whether the texts of argv (numbers count a few bytes) together fit in one value.
 bool textsFit(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     qint64 total = 0;
     for (int i = 0; i < argc; ++i) {
         const int type = sqlite3_value_type(argv[i]);
         total += type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_value_bytes(argv[i]) : 32;
     }
-    if (total <= textLimit(ctx)) return true;
-    sqlite3_result_error_toobig(ctx);
-    return false;
+    return valueFits(ctx, total);
 }
 
 // A text of count copies of one character, made straight into SQLite's buffer.
 void resultRepeated(sqlite3_context* ctx, qint64 count, QChar c) {
     const QByteArray unit = QString(c).toUtf8();
-    if (count > textLimit(ctx) / unit.size()) { sqlite3_result_error_toobig(ctx); return; }
+    if (!valueFits(ctx, count, unit.size())) return;
     const qint64 bytes = count * unit.size();
     char* buffer = static_cast<char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(bytes) + 1));
     if (!buffer) { sqlite3_result_error_nomem(ctx); return; }
@@ -310,7 +316,8 @@ void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     // The result's length is known before it is made: one too long for a text fails at once.
     const qint64 length = s.size() + static_cast<qint64>(hits.size()) * (with.size() - find.size());
-    if (length > textLimit(ctx)) { sqlite3_result_error_toobig(ctx); return; }
+    // Counted in characters, each at least one byte.
+    if (!valueFits(ctx, length)) return;
     QString out;
     out.reserve(length);
     qsizetype at = 0;
@@ -491,7 +498,7 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const qint64 months = year * 12 + month - 1;
     const QDate date = QDate(static_cast<int>(months / 12), static_cast<int>(months % 12) + 1, 1).addDays(day - 1);
     if (!date.isValid() || date.year() < 100 || date.year() > 9999) { sqlite3_result_error(ctx, "overflow", -1); return; }
-    resultText(ctx, isoDateTime(QDateTime(date, QTime(0, 0))));
+    resultText(ctx, isoDateTime(QDateTime(date, QTime(0, 0), Qt::UTC)));
 }
 void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     QDateTime dt;
@@ -504,25 +511,44 @@ void fnIsDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_TEXT && argDate(argv[0], &dt) ? -1 : 0);
 }
 
-QDateTime addInterval(const QDateTime& dt, const QString& interval, qint64 n) {
+// The span of an interval in seconds, 0 for a month or a year (which are counted in months), and
+// -1 for a text that names no interval.
+qint64 intervalSeconds(const QString& interval, int* months) {
     const QString i = interval.toLower();
-    if (i == QLatin1String("yyyy")) return dt.addYears(static_cast<int>(n));
-    if (i == QLatin1String("q")) return dt.addMonths(static_cast<int>(n * 3));
-    if (i == QLatin1String("m")) return dt.addMonths(static_cast<int>(n));
-    if (i == QLatin1String("y") || i == QLatin1String("d") || i == QLatin1String("w")) return dt.addDays(n);
-    if (i == QLatin1String("ww")) return dt.addDays(n * 7);
-    if (i == QLatin1String("h")) return dt.addSecs(n * 3600);
-    if (i == QLatin1String("n")) return dt.addSecs(n * 60);
-    if (i == QLatin1String("s")) return dt.addSecs(n);
-    return {};
+    *months = 0;
+    if (i == QLatin1String("yyyy")) { *months = 12; return 0; }
+    if (i == QLatin1String("q")) { *months = 3; return 0; }
+    if (i == QLatin1String("m")) { *months = 1; return 0; }
+    if (i == QLatin1String("y") || i == QLatin1String("d") || i == QLatin1String("w")) return 86400;
+    if (i == QLatin1String("ww")) return 7 * 86400;
+    if (i == QLatin1String("h")) return 3600;
+    if (i == QLatin1String("n")) return 60;
+    if (i == QLatin1String("s")) return 1;
+    return -1;
 }
+
 void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     QDateTime dt;
     double n = 0;
     if (isNull(argv[1]) || isNull(argv[2])) { sqlite3_result_null(ctx); return; }
     if (!argNumber(argv[1], &n) || !argDate(argv[2], &dt)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
-    const QDateTime r = addInterval(dt, argText(argv[0]), static_cast<qint64>(std::trunc(n)));
-    if (!r.isValid()) { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
+    int months = 0;
+    const qint64 seconds = intervalSeconds(argText(argv[0]), &months);
+    if (seconds < 0) { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
+    // No count beyond the span of every date there is (1 January 100 to 31 December 9999) can give
+    // a date; checked before any arithmetic, so no count overflows it.
+    constexpr double kSpanSeconds = 10000.0 * 366 * 86400;
+    constexpr double kSpanMonths = 10000.0 * 12;
+    const double count = std::trunc(n);
+    if (!std::isfinite(count) || std::fabs(count) * (months ? 1.0 / kSpanMonths * months : seconds / kSpanSeconds) > 1) {
+        sqlite3_result_error(ctx, "overflow", -1);
+        return;
+    }
+    const auto whole = static_cast<qint64>(count);
+    // Counted on the calendar and the clock alone: no change of the local zone's offset moves it.
+    const QDateTime from(dt.date(), dt.time(), Qt::UTC);
+    const QDateTime r = months ? from.addMonths(static_cast<int>(whole * months)) : from.addSecs(whole * seconds);
+    if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999) { sqlite3_result_error(ctx, "overflow", -1); return; }
     resultText(ctx, isoDateTime(r));
 }
 void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -572,10 +598,16 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-// A date as text where the statement turns one into text (&, CStr, a text field given a date).
-void fnDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// A date as text where the statement turns one into text (&, CStr, a text field given a date). With a
+// second argument the value is one of a type the statement does not know: only the text of a stored
+// date is a date then, and a number stays a number.
+void fnDateText(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const QVariant v = argValue(argv[0]);
-    if (v.typeId() == QMetaType::QString || v.isNull()) { sqlite3_result_value(ctx, argv[0]); return; }
+    const bool onlyStored = argc > 1;
+    if (v.typeId() == QMetaType::QString || v.isNull() || (onlyStored && v.typeId() != QMetaType::QDateTime)) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
     QDateTime dt;
     if (!argDate(argv[0], &dt)) { sqlite3_result_error(ctx, "overflow", -1); return; }
     resultText(ctx, dateText(dt));
@@ -605,7 +637,7 @@ constexpr Registration kFunctions[] = {
     {"jet_second", 1, fnDatePart<5>}, {"jet_weekday", -1, fnWeekday}, {"jet_dateserial", 3, fnDateSerial},
     {"jet_cdate", 1, fnCDate},     {"jet_isdate", 1, fnIsDate},  {"jet_dateadd", 3, fnDateAdd},
     {"jet_datediff", -1, fnDateDiff}, {"jet_datepart", -1, fnDatePartOf}, {"jet_format", -1, fnFormat},
-    {"jet_datetext", 1, fnDateText},
+    {"jet_datetext", -1, fnDateText},
 };
 
 // ---- First and Last: the value of the first and of the last row a group reads.

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStyleOptionButton>
 
 #include <memory>
@@ -255,7 +256,7 @@ bool CellDelegate::pasteFits(QLineEdit* line, const QString& pasted, bool replac
         field = c.DataField().isEmpty() ? c.Caption() : c.DataField();
     }
     m_refusing = true;
-    const auto done = std::unique_ptr<bool, void (*)(bool*)>(&m_refusing, [](bool* b) { *b = false; });
+    const auto done = qScopeGuard([this] { m_refusing = false; });
     ui::MsgBox(QStringLiteral("The field ") + field + QStringLiteral(" holds no more than ") +
                    QString::number(line->maxLength()) + QStringLiteral(" characters; the text pasted would make it ") +
                    QString::number(after) + QStringLiteral(". Nothing was pasted."),

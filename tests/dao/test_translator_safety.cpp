@@ -254,6 +254,15 @@ TEST_F(SafetyTest, OnlyTheEnginesFunctionsRunAndNoneTakesTheProgramDown) {
         {"Len(Space(1e300)) > 0", 3035},
         {"Len(String(2000000000, 'é')) > 0", 3035},
         {"Len(Replace(Space(60000), ' ', Space(60000))) > 0", 3035},
+        // Past the one limit of a built value (16 MB), however the value is built, refused at
+        // once and not built first.
+        {"Len(Space(999999999)) > 0", 3035},
+        {"Len(Space(16777217)) > 0", 3035},
+        {"Len(String(16777217, 'x')) > 0", 3035},
+        {"Len(String(8388609, 'é')) > 0", 3035},
+        {"Len(Space(9000000) & Space(9000000)) > 0", 3035},
+        {"Len(Space(9000000) + Space(9000000)) > 0", 3035},
+        {"Len(Replace(Space(5000), ' ', Space(5000))) > 0", 3035},
     };
     auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
     for (const auto& c : kCases) {
@@ -267,6 +276,9 @@ TEST_F(SafetyTest, OnlyTheEnginesFunctionsRunAndNoneTakesTheProgramDown) {
     // The same functions still work at sizes a field holds.
     rs->FindFirst(QStringLiteral("Len(Space(1000) & String(3, 'é')) = 1003 And Surname = 'o''brien'"));
     EXPECT_FALSE(rs->NoMatch());
+    // And up to the limit itself.
+    rs->FindFirst(QStringLiteral("Len(Space(16777216)) = 16777216 And Surname = 'o''brien'"));
+    EXPECT_FALSE(rs->NoMatch());
 }
 
 TEST_F(SafetyTest, NestingPastAFixedDepthIsTooComplexNotACrash) {
@@ -278,7 +290,9 @@ TEST_F(SafetyTest, NestingPastAFixedDepthIsTooComplexNotACrash) {
         return s;
     };
     auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+    // Deeper than SQLite's parser reads though within the translator's own depth: the same error.
     for (const QString& deep : {nested(1500, "(", "Uniquekey = 101", ")"), nested(5000, "Not ", "Uniquekey = 101", ""),
+                                nested(110, "(", "Uniquekey = 101", ")"),
                                 nested(5000, "-", "Uniquekey", "") + QStringLiteral(" = 101"),
                                 nested(1500, "Len(", "Surname", ")") + QStringLiteral(" = 1")}) {
         EXPECT_EQ(errorOf([&] { rs->FindFirst(deep); }), 3360);
@@ -291,6 +305,60 @@ TEST_F(SafetyTest, NestingPastAFixedDepthIsTooComplexNotACrash) {
     // Nesting that people write still works.
     rs->FindFirst(nested(40, "(", "Uniquekey = 101", ")") + QStringLiteral(" And ") + nested(6, "Not ", "Surname <> 'x'", ""));
     EXPECT_FALSE(rs->NoMatch());
+}
+
+// Long chains of one operator, as a selection of many names or keys writes them, run at any length
+// a criteria text holds, through every route that reads criteria.
+TEST_F(SafetyTest, LongChainsOfOrAndAndRun) {
+    auto chain = [](int terms, const char* term, const char* joiner, const char* last) {
+        QStringList parts;
+        for (int i = 0; i < terms - 1; ++i) parts << QString::fromLatin1(term).arg(1000 + i);
+        parts << QString::fromLatin1(last);
+        return parts.join(QString::fromLatin1(joiner));
+    };
+    struct Case {
+        QString criteria;
+        int key;   // the one entry it selects
+    };
+    const Case cases[] = {
+        {chain(90, "Uniquekey = %1", " Or ", "Uniquekey = 102"), 102},
+        {chain(1000, "Uniquekey = %1", " Or ", "Uniquekey = 102"), 102},
+        {chain(1000, "Uniquekey <> %1", " And ", "Surname = 'Smith'"), 101},
+        {chain(1000, "Surname = 'x%1'", " OR ", "Surname = 'O''Brien'"), 102},
+        {QStringLiteral("(") + chain(500, "Uniquekey = %1", " Or ", "Uniquekey = 103") + QStringLiteral(") And (") +
+             chain(500, "Forename <> 'n%1'", " And ", "Year = '1871'") + QStringLiteral(")"),
+         103},
+        {chain(1000, "Uniquekey = %1", " Or ", "Uniquekey = 101") + QStringLiteral(" And Tag = 'Forename'"), 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.criteria.left(60).toStdString());
+        auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+        rs->FindFirst(c.criteria);
+        ASSERT_FALSE(rs->NoMatch());
+        EXPECT_EQ(rs->Fields("Uniquekey").Value().toInt(), c.key);
+        rs->FindNext(c.criteria);
+        EXPECT_TRUE(rs->NoMatch());
+
+        auto selected = db->OpenRecordset(QStringLiteral("Select Uniquekey from MasterIndex Where ") + c.criteria, dao::dbOpenSnapshot);
+        ASSERT_FALSE(selected->isEOF());
+        EXPECT_EQ(selected->Fields(0).Value().toInt(), c.key);
+        selected->MoveLast();
+        EXPECT_EQ(selected->RecordCount(), 1);
+
+        rs->setFilter(c.criteria);
+        auto filtered = rs->OpenRecordset();
+        EXPECT_EQ(filtered->Fields("Uniquekey").Value().toInt(), c.key);
+
+        db->CreateQueryDef(QStringLiteral("Chained"), QStringLiteral("Select Uniquekey from MasterIndex Where ") + c.criteria);
+        auto saved = db->OpenRecordset(QStringLiteral("Chained"), dao::dbOpenSnapshot);
+        EXPECT_EQ(saved->Fields(0).Value().toInt(), c.key);
+        saved.reset();
+        db->QueryDefs().Delete(QStringLiteral("Chained"));
+
+        db->Execute(QStringLiteral("Update MasterIndex Set Place = 'Chained' Where ") + c.criteria);
+        EXPECT_EQ(db->RecordsAffected(), 1);
+        db->Execute(QStringLiteral("Update MasterIndex Set Place = Null"));
+    }
 }
 
 TEST_F(SafetyTest, FirstAndLastGiveTheFirstAndLastRowOfEachGroup) {

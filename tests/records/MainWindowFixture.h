@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -55,6 +57,20 @@ protected:
         for (QAction* a : main().toolbar()->actions())
             if (a->isChecked()) keys << a->property("Key").toString();
         return keys;
+    }
+
+    // A program folder of the test's own, where the sibling programs the Tools menu starts are
+    // stand-ins put there one by one.
+    void useOwnProgramFolder() {
+        mod().App_folder = file(QStringLiteral("Program/"));
+        QDir().mkpath(mod().App_folder);
+    }
+    void install(const char* program) {
+        QFile f(mod().App_folder + QLatin1String(program));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
     }
 
     struct Opened { QString window, code; };

@@ -32,15 +32,7 @@ class LeavingTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        mod().App_folder = file(QStringLiteral("Program/"));
-        QDir().mkpath(mod().App_folder);
-    }
-    void install(const char* program) {
-        QFile f(mod().App_folder + QLatin1String(program));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFile::ExeOwner);
+        useOwnProgramFolder();
     }
     // The main program as after start-up again, after a case closed it.
     void reopen() {

@@ -357,15 +357,7 @@ class ToolsTest : public MainCommandsTest {
 protected:
     void SetUp() override {
         MainCommandsTest::SetUp();
-        mod().App_folder = file(QStringLiteral("Program/"));
-        QDir().mkpath(mod().App_folder);
-    }
-    void install(const char* program) {
-        QFile f(mod().App_folder + QLatin1String(program));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFile::ExeOwner);
+        useOwnProgramFolder();
     }
     void trigger(const char* name) { main().findChild<QAction*>(QLatin1String(name))->trigger(); }
     std::vector<test::ShownBox> started() { return dialogs().shownOf(test::Shown::StartProgram); }

@@ -6,19 +6,33 @@ using namespace recordstest;
 
 namespace {
 
+struct SaveCase {
+    const char* code;
+    const char* table;
+    std::vector<std::pair<const char*, const char*>> typed;
+    std::vector<std::pair<const char*, QVariant>> stored;
+};
+
 class SaveRulesTest : public RecordWindowTest {
 protected:
     void SetUp() override {
         RecordWindowTest::SetUp();
         setSetting("Uniquekey", 100);
     }
-};
-
-struct SaveCase {
-    const char* code;
-    const char* table;
-    std::vector<std::pair<const char*, const char*>> typed;
-    std::vector<std::pair<const char*, QVariant>> stored;
+    // Types the case's row into the open window, writes it and reads back what was stored.
+    void typeAndCheck(const SaveCase& c) {
+        QList<std::pair<QString, QString>> cells;
+        for (const auto& [field, text] : c.typed) cells.append(std::pair<QString, QString>(field, text));
+        typeNewRow(cells);
+        const int key = mod().settingsValue("Uniquekey").toInt();
+        for (const auto& [field, value] : c.stored) {
+            const QVariant got = stored(c.code, QString("SELECT [%1] FROM [%2] WHERE Uniquekey = %3").arg(field, c.table).arg(key));
+            if (value.typeId() == QMetaType::Int)
+                EXPECT_EQ(got.toInt(), value.toInt()) << field;
+            else
+                EXPECT_EQ(got.toString(), value.toString()) << field;
+        }
+    }
 };
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.code; }
@@ -50,17 +64,7 @@ TEST_F(SaveRulesTest, RowsAreWrittenWithTheirCensusYearYearAndBirthYears) {
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
         open(c.code);
-        QList<std::pair<QString, QString>> cells;
-        for (const auto& [field, text] : c.typed) cells.append(std::pair<QString, QString>(field, text));
-        typeNewRow(cells);
-        const int key = mod().settingsValue("Uniquekey").toInt();
-        for (const auto& [field, value] : c.stored) {
-            const QVariant got = stored(c.code, QString("SELECT [%1] FROM [%2] WHERE Uniquekey = %3").arg(field, c.table).arg(key));
-            if (value.typeId() == QMetaType::Int)
-                EXPECT_EQ(got.toInt(), value.toInt()) << field;
-            else
-                EXPECT_EQ(got.toString(), value.toString()) << field;
-        }
+        typeAndCheck(c);
         EXPECT_TRUE(dialogs().shown().empty());
     }
 }
@@ -145,13 +149,6 @@ TEST_F(SaveRulesTest, DefaultValuesModeLeavesNamesTypedApartAlone) {
         open(c.code);
         window().Mendefaults_Click();
         ASSERT_EQ(window().Defaults_apply, -1);
-        QList<std::pair<QString, QString>> cells;
-        for (const auto& [field, text] : c.typed) cells.append(std::pair<QString, QString>(field, text));
-        typeNewRow(cells);
-        const int key = mod().settingsValue("Uniquekey").toInt();
-        for (const auto& [field, value] : c.stored) {
-            const QVariant got = stored(c.code, QString("SELECT [%1] FROM [%2] WHERE Uniquekey = %3").arg(field, c.table).arg(key));
-            EXPECT_EQ(got.toString(), value.toString()) << field;
-        }
+        typeAndCheck(c);
     }
 }
