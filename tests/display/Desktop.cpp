@@ -110,7 +110,6 @@ void Desktop::start() {
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(environment());
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager->setStandardErrorFile(QProcess::nullDevice());
     m_windowManager->start(QStringLiteral("openbox"), {});
     // The window manager is up once it answers for the desktops it manages; one that ended will not.
     const bool up = waitUntil([this] {
@@ -120,7 +119,9 @@ void Desktop::start() {
     if (!up || m_windowManager->state() == QProcess::NotRunning) {
         m_error = QStringLiteral("openbox did not come up on ") + m_display;
         if (m_windowManager->state() == QProcess::NotRunning)
-            m_error += QStringLiteral(" (it ended with status %1)").arg(m_windowManager->exitCode());
+            m_error += QStringLiteral(" (it ended with status %1: %2)")
+                           .arg(m_windowManager->exitCode())
+                           .arg(QString::fromLocal8Bit(m_windowManager->readAllStandardError()).trimmed());
         return;
     }
     m_started = true;
