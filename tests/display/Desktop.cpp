@@ -107,18 +107,23 @@ void Desktop::start() {
         return;
     }
     if (!startXvfb()) return;
-    m_windowManager = std::make_unique<QProcess>();
-    m_windowManager->setProcessEnvironment(environment());
-    m_windowManager->setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager->start(QStringLiteral("openbox"), {});
-    // The window manager is up once it answers for the desktops it manages; one that ended will not.
-    const bool up = waitUntil([this] {
-        return m_windowManager->state() == QProcess::NotRunning ||
-               xdotool({QStringLiteral("get_num_desktops")}).has_value();
-    });
-    if (!up || m_windowManager->state() == QProcess::NotRunning) {
+    // Under heavy load openbox now and then ends at once with status 1; it is started again then, up
+    // to three times in all. One that is still running but never answers is not tried again.
+    for (int attempt = 1;; ++attempt) {
+        m_windowManager = std::make_unique<QProcess>();
+        m_windowManager->setProcessEnvironment(environment());
+        m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+        m_windowManager->start(QStringLiteral("openbox"), {});
+        // The window manager is up once it answers for the desktops it manages; one that ended will not.
+        const bool up = waitUntil([this] {
+            return m_windowManager->state() == QProcess::NotRunning ||
+                   xdotool({QStringLiteral("get_num_desktops")}).has_value();
+        });
+        const bool ended = m_windowManager->state() == QProcess::NotRunning;
+        if (up && !ended) break;
+        if (ended && attempt < 3) continue;
         m_error = QStringLiteral("openbox did not come up on ") + m_display;
-        if (m_windowManager->state() == QProcess::NotRunning)
+        if (ended)
             m_error += QStringLiteral(" (it ended with status %1: %2)")
                            .arg(m_windowManager->exitCode())
                            .arg(QString::fromLocal8Bit(m_windowManager->readAllStandardError()).trimmed());
