@@ -129,7 +129,10 @@ struct RecordsetData {
     qint64 lastModifiedKey = 0;
 
     // The row cache.
-    RowCache rows{keyset, sql, connection(), [this](Stmt& s, std::vector<QVariant>& values) { readValues(s, 1, values); }, kSource};
+    RowCache rows{keyset, sql, connection(),
+                  {[this](Stmt& s, std::vector<QVariant>& values) { readValues(s, 1, values); },
+                   [this](Stmt& s, int field) { return readValue(s, 0, field); }, [this] { return meta.size(); }},
+                  kSource};
     quint64 generation = 1;
 
     // The record being edited or added.
@@ -162,11 +165,12 @@ struct RecordsetData {
         const int columns = static_cast<int>(meta.size());
         values.clear();
         values.reserve(static_cast<size_t>(columns));
-        for (int i = 0; i < columns; ++i) {
-            FieldMeta& m = meta[static_cast<size_t>(i)];
-            if (m.type == 0 && !s.isNull(first + i)) learnType(m, s.storageClass(first + i), i);
-            values.emplace_back(s.value(first + i, m.type));
-        }
+        for (int i = 0; i < columns; ++i) values.emplace_back(readValue(s, first + i, i));
+    }
+    QVariant readValue(Stmt& s, int column, int field) {
+        FieldMeta& m = meta[static_cast<size_t>(field)];
+        if (m.type == 0 && !s.isNull(column)) learnType(m, s.storageClass(column), field);
+        return s.value(column, m.type);
     }
 
     // Reads the record to edit, its fields (into `values`) and its stored columns in one statement.
@@ -338,6 +342,7 @@ struct RecordsetData {
             r.missing = false;
             r.stale = false;
             r.values = buffer;
+            r.failed.clear();
         };
         if (detached) {
             keep(detachedRow);
@@ -357,7 +362,8 @@ struct RecordsetData {
         bool proven = true;
         rows.forEachCopy(pos, [&](CachedRow& r, const Connection::Mark& read) {
             if (!proven) return;
-            if (r.missing || r.stale || r.values.size() != meta.size() || !conn().unchangedSince(read)) proven = false;
+            if (r.missing || r.stale || r.values.size() != meta.size() || !r.failed.empty() || !conn().unchangedSince(read))
+                proven = false;
             else if (!first) first = &r;
         });
         return proven ? first : nullptr;
@@ -389,7 +395,7 @@ struct RecordsetData {
         for (size_t i = 0; i < written.size(); ++i)
             if (written[i] && meta[i].type == 0) return forgetCurrent();
         for (const CachedRow* r : copies)
-            if (r->missing || r->stale || r->values.size() != meta.size()) return forgetCurrent();
+            if (r->missing || r->stale || r->values.size() != meta.size() || !r->failed.empty()) return forgetCurrent();
         for (CachedRow* r : copies) {
             size_t k = 0;
             for (size_t i = 0; i < written.size() && k < stored.size(); ++i)
@@ -625,6 +631,7 @@ void openTable(RecordsetData& d, const TableInfo& info, bool writable) {
         list << d.sql.fromSql + QLatin1Char('.') + quoteIdentifier(ci.name);
     }
     d.sql.fetchList = list.join(QStringLiteral(", "));
+    d.sql.fetchItems = list;
     d.updatable = writable;
 }
 
@@ -672,6 +679,7 @@ void openDynaset(RecordsetData& d, Connection& c, SelectQuery& q, const TableInf
     addFilter(q, d);
     d.sql.whereSql = q.where;
     d.sql.fetchList = list.join(QStringLiteral(", "));
+    d.sql.fetchItems = list;
 }
 
 // A snapshot of anything else (several tables, a grouping, a union, another database): the rows
@@ -721,6 +729,7 @@ void openSnapshot(RecordsetData& d, Connection& c, SelectQuery& q, Statement& st
         defs << name + (d.meta[i].type ? QLatin1Char(' ') + declaredType(d.meta[i].type, d.meta[i].size) : QString());
     }
     d.sql.fetchList = names.join(QStringLiteral(", "));
+    d.sql.fetchItems = names;
     c.exec(RecordsetSql::createCopySql(d.temporaryTable, defs), ErrorContext::Query, kSource);
     try {
         Stmt fill(c, d.sql.fillCopySql(sql), false, ErrorContext::Query, kSource);
@@ -1502,7 +1511,7 @@ QVariant Recordset::fieldValue(int column) const {
     if (!d->detached && d->keyset.isDeleted(d->pos)) throw makeError(3167, kSource);
     const detail::CachedRow& row = d->currentRow();
     if (row.missing) throw makeError(3167, kSource);
-    return row.values[static_cast<size_t>(column)];
+    return row.value(column);
 }
 
 void Recordset::setFieldValue(int column, const QVariant& value) {
@@ -1595,7 +1604,7 @@ QVariant Recordset::valueAt(long row, int field) {
     const long p = d->keyset.positionOfRank(row);
     const detail::CachedRow& r = d->rows.row(p);
     if (r.missing) return {};
-    return r.values[static_cast<size_t>(field)];
+    return r.value(field);
 }
 
 bool Recordset::rowDeleted(long row) {

@@ -72,6 +72,11 @@ const QString& RecordsetSql::oneRowSql() const {
     return m_oneRow.sql;
 }
 
+QString RecordsetSql::fieldSql(int field) const {
+    const QString idSql = materialized ? QStringLiteral("rowid") : rowidSql;
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(fetchItems[field], fromSql, idSql);
+}
+
 // ---- searches
 
 QString RecordsetSql::findSql(const QString& criteria) const {

@@ -63,7 +63,8 @@ protected:
         sql.baseTable = QStringLiteral("t");
         sql.fromSql = QStringLiteral("\"t\"");
         sql.rowidSql = QStringLiteral("\"t\".rowid");
-        sql.fetchList = QStringLiteral("\"t\".\"name\", \"t\".\"kind\"");
+        sql.fetchItems = {QStringLiteral("\"t\".\"name\""), QStringLiteral("\"t\".\"kind\"")};
+        sql.fetchList = sql.fetchItems.join(QStringLiteral(", "));
         sql.whereSql = where;
         sql.orderSql = order;
         if (!order.isEmpty()) sql.totalOrder = order + QStringLiteral(", \"t\".rowid");
@@ -236,13 +237,15 @@ TEST_F(PartsTest, KeysetWaitingForItsFirstReadReadsItBeforeAWrite) {
 
 // ---- the row cache alone
 
+// The fields of t's rows (name, kind), counting the rows read.
 struct Reader {
     int rowsRead = 0;
-    RowCache::ReadRow read() {
-        return [this](Stmt& s, std::vector<QVariant>& values) {
-            ++rowsRead;
-            values = {s.value(1, dao::dbText), s.value(2, dao::dbLong)};
-        };
+    RowCache::FieldReader read() {
+        return {[this](Stmt& s, std::vector<QVariant>& values) {
+                    ++rowsRead;
+                    values = {s.value(1, dao::dbText), s.value(2, dao::dbLong)};
+                },
+                [](Stmt& s, int field) { return s.value(0, field == 0 ? dao::dbText : dao::dbLong); }, [] { return size_t(2); }};
     }
 };
 

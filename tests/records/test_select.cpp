@@ -1,6 +1,7 @@
 // The general record window's Select, Sort and Goto, with the selection and bulk update dialogs.
 
 #include "RecordsFixture.h"
+#include "GotoCases.h"
 #include "SelectDialog.h"
 #include "core/Selectit.h"
 #include "core/Updateit.h"
@@ -110,6 +111,21 @@ TEST_F(SelectTest, GotoFindsSaysNotFoundAndUnknownField) {
             EXPECT_EQ(window().Data1()->Recordset()->Fields("Surname").Value().toString(), "Jones");
         }
     }
+}
+
+TEST_F(SelectTest, GotoTakesAConditionARecordNumberOrAValueOfTheCursorsColumn) {
+    seed();
+    open("TX");
+    const auto surnames = [&] {
+        QStringList out;
+        auto copy = window().Data1()->Database()->OpenRecordset(window().Data1()->RecordSource(), dao::dbOpenSnapshot);
+        for (; !copy->isEOF(); copy->MoveNext()) out << copy->Fields("Surname").Value().toString();
+        return out;
+    };
+    test::runGotoCases(
+        dialogs(), mod().Last_goto, [&] { window().Mengoto_Click(); },
+        [&] { return window().Data1()->Recordset()->Fields("Surname").Value().toString(); }, surnames,
+        [&] { grid()->setCol(grid()->Columns().indexOf("Surname")); });
 }
 
 TEST_F(SelectTest, SavedSelectionsListOnlyThisTableAndKeepTheDataSourceReadOnly) {

@@ -24,6 +24,7 @@ struct RecordsetSql {
     QString totalOrder;     // orderSql made total: see totalOrderOf()
     long long limit = -1;
     QString fetchList;      // the select list, one entry per field
+    QStringList fetchItems; // the same, an item per field
 
     // ---- the keyset
     // The keyset's order with the row id last, so that every read of it and every search agree.
@@ -48,6 +49,8 @@ struct RecordsetSql {
     QString rangeSql() const;
     // One row by its id, kept while the texts it was made from are the ones held here.
     const QString& oneRowSql() const;
+    // One field of one row by its id (?1).
+    QString fieldSql(int field) const;
 
     // ---- searches
     // The ids of the rows that meet translated criteria as well as the query's own condition.

@@ -20,6 +20,14 @@ struct CachedRow {
     bool missing = false;   // deleted elsewhere
     bool stale = false;     // written or moved to again: read afresh, alone, when next wanted
     std::vector<QVariant> values;
+    // The fields whose values could not be worked out for this row (a function that failed on its
+    // values), with the error each raises when it is read; the row's other fields read as usual.
+    std::vector<std::pair<int, DaoError>> failed;
+    const QVariant& value(int field) const {
+        for (const auto& [at, error] : failed)
+            if (at == field) throw error;
+        return values[static_cast<size_t>(field)];
+    }
 };
 
 class RowCache {
@@ -28,18 +36,29 @@ public:
     static constexpr int kBlockSize = 128;
     static constexpr size_t kCachedBlocks = 8;
 
-    // Reads the values of a row from a statement whose column 0 is the row id and whose columns
-    // from 1 are the fields.
-    using ReadRow = std::function<void(Stmt&, std::vector<QVariant>&)>;
+    // How the values of the fields are read from a statement, for the owner knows their types.
+    struct FieldReader {
+        // A row's values from a statement whose column 0 is the row id and whose columns from 1
+        // are the fields.
+        std::function<void(Stmt&, std::vector<QVariant>&)> row;
+        // One field's value from a statement's column 0.
+        std::function<QVariant(Stmt&, int field)> field;
+        std::function<size_t()> count;
+    };
 
-    RowCache(Keyset& keyset, const RecordsetSql& sql, std::function<Connection&()> connection, ReadRow readRow,
+    RowCache(Keyset& keyset, const RecordsetSql& sql, std::function<Connection&()> connection, FieldReader fields,
              const QString& source);
 
     // The row at position p of the keyset, read with its neighbours when the reading runs in sequence.
     const CachedRow& row(long p);
     // Reads `count` rows from position `first` into a block of their own (the oldest is reused).
+    // A block whose read failed on one row's values (a function that raised for that row alone) is
+    // read again a row at a time: each other row is cached as usual, and the row that failed keeps
+    // the error with the fields that raised it.
     void fetch(long first, long count);
-    // Reads a row by its id, alone (a row not in the keyset as read so far).
+    // Reads a row by its id, alone (a row not in the keyset as read so far). A row whose values fail
+    // to be worked out is read again a field at a time, so that the error stays with the fields
+    // that raised it.
     void readOne(qint64 key, CachedRow& r);
     // Every cached copy of the row at p (blocks can overlap), with where the file stood when it was read.
     template <class F>
@@ -65,11 +84,15 @@ private:
         }
     };
     void take(Stmt& s, CachedRow& r);
+    Block& takeBlock(long count);
+    void fetchBlock(long first, long count);
+    void fetchRowByRow(long first, long count);
+    void readByFields(CachedRow& r, qint64 key);
 
     Keyset& m_keyset;   // a copy of a temporary table finds its rows' positions by id
     const RecordsetSql& m_sql;
     std::function<Connection&()> m_connection;
-    ReadRow m_readRow;
+    FieldReader m_fields;
     QString m_source;
     std::vector<Block> m_blocks;
     quint64 m_stampCounter = 0;
