@@ -1321,7 +1321,7 @@ void Recordset::AddNew() {
                 withDefault.push_back(i);
             }
         if (!defaults.isEmpty()) {
-            detail::Stmt s(c, QStringLiteral("SELECT ") + defaults.join(QStringLiteral(", ")), true, detail::ErrorContext::Query, kSource);
+            detail::Stmt s(c, detail::RecordsetSql::defaultsSql(defaults), true, detail::ErrorContext::Query, kSource);
             if (s.step())
                 for (size_t k = 0; k < withDefault.size(); ++k)
                     d->buffer[withDefault[k]] = s.value(static_cast<int>(k), d->meta[withDefault[k]].type);

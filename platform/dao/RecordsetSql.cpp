@@ -154,6 +154,8 @@ QString RecordsetSql::stillUnchangedSql(const QStringList& allColumns) const {
     return QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?1 AND %2").arg(quoteIdentifier(baseTable), unchangedCondition(allColumns, 2));
 }
 
+QString RecordsetSql::defaultsSql(const QStringList& defaults) { return QStringLiteral("SELECT ") + defaults.join(QStringLiteral(", ")); }
+
 QString RecordsetSql::insertSql(const QStringList& columns, const QStringList& marks) const {
     const QString table = quoteIdentifier(baseTable);
     if (columns.isEmpty()) return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);

@@ -83,6 +83,8 @@ struct RecordsetSql {
     QString updateSql(const QStringList& sets, const QStringList& returned, int keyMark, const QStringList& allColumns) const;
     // Whether the row ?1 still holds the values ?2.. in its columns.
     QString stillUnchangedSql(const QStringList& allColumns) const;
+    // The default values of the given fields' columns, as one row.
+    static QString defaultsSql(const QStringList& defaults);
     QString insertSql(const QStringList& columns, const QStringList& marks) const;
     QString deleteSql() const;
     QString existsSql() const;
