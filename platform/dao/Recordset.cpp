@@ -836,8 +836,7 @@ void Recordset::Close() {
     }
     d->closed = true;
     d->cancelEdit();
-    d->keyset.keys.clear();
-    d->keyset.keys.shrink_to_fit();
+    d->keyset.release();
     d->rows.clear();
     if (d->db) {
         auto& list = d->db->recordsets;
