@@ -37,12 +37,6 @@ void Keyset::release() {
     keys.shrink_to_fit();
 }
 
-bool Keyset::isDeleted(long p) const { return std::binary_search(deleted.begin(), deleted.end(), p); }
-
-long Keyset::deletedBefore(long p) const {
-    return static_cast<long>(std::lower_bound(deleted.begin(), deleted.end(), p) - deleted.begin());
-}
-
 long Keyset::positionOfRank(long r) const {
     long p = r;
     for (long d : deleted) {
@@ -125,12 +119,6 @@ long Keyset::previousVisible(long p) {
     }
     while (p >= 0 && isDeleted(p)) --p;
     return p;
-}
-
-void Keyset::appendKey(qint64 key) {
-    if (!keys.empty() && key <= keys.back()) keysSorted = false;
-    keys.push_back(key);
-    m_byKeyValid = false;
 }
 
 void Keyset::markDeleted(long p) { deleted.insert(std::lower_bound(deleted.begin(), deleted.end(), p), p); }

@@ -8,6 +8,7 @@
 
 #include <QVariantList>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -102,8 +103,8 @@ public:
     // ---- what has been read
     long size() const { return static_cast<long>(keys.size()); }
     qint64 key(long p) const { return keys[static_cast<size_t>(p)]; }
-    bool isDeleted(long p) const;
-    long deletedBefore(long p) const;
+    bool isDeleted(long p) const { return std::binary_search(deleted.begin(), deleted.end(), p); }
+    long deletedBefore(long p) const { return static_cast<long>(std::lower_bound(deleted.begin(), deleted.end(), p) - deleted.begin()); }
     long visibleLoaded() const { return size() - static_cast<long>(deleted.size()); }
     long visibleRank(long p) const { return p - deletedBefore(p); }
     long positionOfRank(long r) const;
@@ -122,7 +123,11 @@ public:
     long findKey(qint64 key);
 
     // ---- changes made through the recordset
-    void appendKey(qint64 key);
+    void appendKey(qint64 key) {
+        if (!keys.empty() && key <= keys.back()) keysSorted = false;
+        keys.push_back(key);
+        m_byKeyValid = false;
+    }
     void markDeleted(long p);
 
     // The ids read so far (complete: all of them), then the rows added here, which only join a
