@@ -1,8 +1,9 @@
 # Fails when a file outside platform/ includes one of the C libraries' headers (SQLite, libzip and
-# shapelib are reached only through their layers), or when a file outside a layer includes that
-# layer's detail/ headers, which hand out the libraries' handles. The benchmarks' raw-SQLite twin
-# is the one file allowed SQLite: doing the work with SQLite alone is its purpose. It also registers
-# the engine's collation and functions on its handle, since our files cannot be read without them.
+# shapelib are reached only through their layers), or when a file outside a layer and its own tests
+# includes that layer's detail/ headers, which hand out the libraries' handles and the layer's parts.
+# The benchmarks' raw-SQLite twin is the one file allowed SQLite: doing the work with SQLite alone is
+# its purpose. It also registers the engine's collation and functions on its handle, since our files
+# cannot be read without them.
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
   ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.cc)
 set(offenders "")
@@ -17,8 +18,9 @@ foreach(f ${sources})
   foreach(hit ${detail_hits})
     string(REGEX MATCH "[<\"]([A-Za-z_]+/)?detail/" ignored "${hit}")
     set(layer "${CMAKE_MATCH_1}")
-    string(REGEX MATCH "^platform/([A-Za-z_]+)/" own "${rel}")
-    set(own_layer "${CMAKE_MATCH_1}/")
+    # A layer's own tests (tests/dao/ for platform/dao/) test its detail/ parts alone.
+    string(REGEX MATCH "^(platform|tests)/([A-Za-z_]+)/" own "${rel}")
+    set(own_layer "${CMAKE_MATCH_2}/")
     if(rel STREQUAL "bench/RawSqliteTwin.cpp" AND layer STREQUAL "dao/")
       continue()
     endif()
