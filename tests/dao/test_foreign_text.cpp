@@ -7,6 +7,7 @@
 #include "dao/Database.h"
 #include "dao/Workspace.h"
 #include "dao/foreign/CsvTable.h"
+#include "dao/foreign/SelectInto.h"
 #include "dao/foreign/TextDatabase.h"
 #include "dao/foreign/TextDecoder.h"
 
@@ -285,6 +286,102 @@ TEST_F(TextDatabaseTest, AFileThatIsNoTableOrIsNotThereRaises3011) {
     for (const char* name : {"broken.csv", "missing.csv", "../People.csv"})
         EXPECT_EQ(errorOf([&] { db->OpenRecordset(QString::fromLatin1(name)); }), 3011) << name;
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("nowhere/"), false, false, QStringLiteral("Text;")); }), 3044);
+}
+
+// ---------------------------------------------------------------------------------------------
+// SELECT ... INTO a text file, read back through the reader
+
+class TextExportTest : public TextFolderTest {
+protected:
+    void SetUp() override {
+        TextFolderTest::SetUp();
+        QDir(path()).mkdir(QStringLiteral("out"));
+        db = dao::CreateDatabase(file("Ruravar.mdb"));
+        db->Execute(QStringLiteral("Create Table People (Surname Text(50), Notes Memo, Born Date, Age Long, Weight Double, Alive YesNo)"));
+        db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("O'Brien"), QStringLiteral("said \"hi\", then\r\nleft"), QDate(1881, 4, 3), 7, 2.5, -1});
+        db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("Évrard"), QVariant(), QVariant(), QVariant(), QVariant(), 0});
+    }
+    void TearDown() override {
+        db.reset();
+        TextFolderTest::TearDown();
+    }
+    QByteArray bytesOf(const QString& name) {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    std::unique_ptr<dao::Database> db;
+};
+
+TEST_F(TextExportTest, RowsRoundTripThroughTheReaderWhateverTheTableIsCalled) {
+    for (const char* table : {"people.csv", "a]b;c'd.csv", "[Text;database=x].csv"}) {
+        SCOPED_TRACE(table);
+        const dao::foreign::ExportTarget target{QStringLiteral("Text"), file("out"), QString::fromUtf8(table)};
+        EXPECT_EQ(dao::foreign::selectInto(*db, QStringLiteral("Select Surname, Notes, Age, Weight, Alive From People Where Surname <> ?"), target,
+                                           {QStringLiteral("Nobody")}),
+                  2);
+        auto in = dao::OpenDatabase(file("out"), false, false, QStringLiteral("Text;"));
+        auto t = dao::foreign::CsvTable::open(file("out/") + QString::fromUtf8(table), QString::fromUtf8(table));
+        ASSERT_EQ(t->rowCount(), 2);
+        QStringList names;
+        for (const auto& f : t->fields()) names << f.name;
+        EXPECT_EQ(names, (QStringList{"Surname", "Notes", "Age", "Weight", "Alive"}));
+        EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("O'Brien"), QStringLiteral("said \"hi\", then\r\nleft"), QStringLiteral("7"),
+                                           QStringLiteral("2.5"), QStringLiteral("True")}));
+        EXPECT_EQ(t->row(1), (QVariantList{QStringLiteral("Évrard"), QVariant(), QVariant(), QVariant(), QStringLiteral("False")}));
+        // Every character fits Windows-1252, so that is how the file is written.
+        EXPECT_EQ(t->encoding(), TextDecoder::Encoding::Cp1252);
+        auto rs = in->OpenRecordset(QString::fromUtf8(table), dao::dbOpenTable);
+        rs->MoveLast();
+        EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
+    }
+}
+
+TEST_F(TextExportTest, TextBeyondWindows1252IsWrittenInUtf8WithAMark) {
+    db->Execute(QStringLiteral("Update People Set Surname = ? Where Surname = 'O''Brien'"), {QStringLiteral("Łódź")});
+    dao::foreign::selectInto(*db, QStringLiteral("Select Surname From People"), {QStringLiteral("Text"), file("out"), QStringLiteral("u.csv")});
+    EXPECT_TRUE(bytesOf(QStringLiteral("out/u.csv")).startsWith("\xEF\xBB\xBF\"Surname\"\r\n"));
+    auto t = dao::foreign::CsvTable::open(file("out/u.csv"), QStringLiteral("u.csv"));
+    EXPECT_EQ(t->row(0), QVariantList{QStringLiteral("Łódź")});
+    EXPECT_EQ(t->row(1), QVariantList{QStringLiteral("Évrard")});
+}
+
+TEST_F(TextExportTest, AnExistingTargetRaises3010AndStaysAsItWas) {
+    write(QStringLiteral("out/Taken.CSV"), "keep me\n");
+    const dao::foreign::ExportTarget target{QStringLiteral("Text"), file("out"), QStringLiteral("taken.csv")};
+    EXPECT_EQ(errorOf([&] { dao::foreign::selectInto(*db, QStringLiteral("Select * From People"), target); }), 3010);
+    EXPECT_EQ(bytesOf(QStringLiteral("out/Taken.CSV")), QByteArray("keep me\n"));
+    EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), QStringList{QStringLiteral("Taken.CSV")});
+}
+
+TEST_F(TextExportTest, BadTargetsAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* kind;
+        QString location;
+        const char* table;
+        int error;
+    };
+    const Case cases[] = {
+        {"dBase IV", file("out"), "t.dbf", 3170},
+        {"Text", file("nowhere"), "t.csv", 3044},
+        {"Text", file("out"), "../escape.csv", 3125},
+        {"Text", file("out"), "", 3125},
+        {"Text", file("out"), "..", 3125},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const dao::foreign::ExportTarget target{QString::fromLatin1(c.kind), c.location, QString::fromLatin1(c.table)};
+        EXPECT_EQ(errorOf([&] { dao::foreign::selectInto(*db, QStringLiteral("Select * From People"), target); }), c.error);
+    }
+    EXPECT_TRUE(QDir(file("out")).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(file("escape.csv")));
+    // A select that fails leaves no file either.
+    EXPECT_EQ(errorOf([&] {
+                  dao::foreign::selectInto(*db, QStringLiteral("Select Nothing From Nowhere"), {QStringLiteral("Text"), file("out"), QStringLiteral("t.csv")});
+              }),
+              3078);
+    EXPECT_TRUE(QDir(file("out")).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace
