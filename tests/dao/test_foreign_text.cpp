@@ -120,6 +120,7 @@ TEST(CsvTable, ReadsNamesRowsQuotesAndNulls) {
         {"blank lines are passed over", "A\n\n\r\nx\n\n", {"A"}, {{text("x")}}},
         {"names only", "A,B\n", {"A", "B"}, {}},
         {"a name taken twice", "A,a,B\n1,2,3\n", {"A", "F2", "B"}, {{text("1"), text("2"), text("3")}}},
+        {"a made name taken too", "F2,,F2\n1\n", {"F2", "F2_1", "F3"}, {{text("1"), null(), null()}}},
         {"a quote left open runs to the end", "A,B\n\"open,x\ny\n", {"A", "B"}, {{text("open,x\ny\n"), null()}}},
     };
     for (const auto& c : cases) {
@@ -336,6 +337,14 @@ TEST_F(TextExportTest, RowsRoundTripThroughTheReaderWhateverTheTableIsCalled) {
         rs->MoveLast();
         EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
     }
+}
+
+TEST(CsvText, ALoneNullStaysARow) {
+    const QByteArray bytes = dao::foreign::csvText({QStringLiteral("Only")}, {dao::dbText}, {{QVariant()}, {QStringLiteral("x")}, {QVariant()}});
+    auto t = CsvTable::fromBytes(bytes, QStringLiteral("t.csv"));
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->row(0), QVariantList{QVariant()});
+    EXPECT_EQ(t->row(1), QVariantList{QStringLiteral("x")});
 }
 
 TEST_F(TextExportTest, TextBeyondWindows1252IsWrittenInUtf8WithAMark) {

@@ -101,7 +101,11 @@ void CsvTable::readNames(const QString& name) {
     for (int i = 0; i < names.size(); ++i) {
         FieldInfo f;
         f.name = names[i].toString().trimmed();
-        if (f.name.isEmpty() || fieldIndex(f.name) >= 0) f.name = QStringLiteral("F") + QString::number(i + 1);
+        if (f.name.isEmpty() || fieldIndex(f.name) >= 0) {
+            const QString made = QStringLiteral("F") + QString::number(i + 1);
+            f.name = made;
+            for (int k = 1; fieldIndex(f.name) >= 0; ++k) f.name = made + QLatin1Char('_') + QString::number(k);
+        }
         f.type = dbText;
         f.size = 255;
         m_fields.push_back(f);

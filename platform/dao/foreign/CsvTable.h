@@ -10,8 +10,8 @@
 // Opening reads only the names. The first call that needs the rows reads the file once to index where
 // each row starts; a row is read and decoded only when asked for, from the file mapped into memory,
 // so a large file costs a few bytes a row. A file that holds NUL bytes (no text) or not even a row of
-// names raises 3011. A name that an earlier column already has becomes F and its column, so that
-// every field can be told apart.
+// names raises 3011. A name that an earlier column already has becomes F and its column (with _1,
+// _2, ... while that too is taken), so that every field can be told apart.
 
 #include "ForeignDatabase.h"
 #include "TextDecoder.h"

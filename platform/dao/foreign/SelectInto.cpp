@@ -48,7 +48,9 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
             else if (type == dbBoolean) line << CStr(QVariant(v.toLongLong() != 0));
             else line << CStr(v);
         }
-        text += line.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        // A lone Null is written as an empty quoted field, since a blank line is no row.
+        const QString joined = line.join(QLatin1Char(','));
+        text += (joined.isEmpty() ? QStringLiteral("\"\"") : joined) + QStringLiteral("\r\n");
     }
     if (TextDecoder::fitsCp1252(text)) return TextDecoder::encode(text, TextDecoder::Encoding::Cp1252);
     return TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) + TextDecoder::encode(text, TextDecoder::Encoding::Utf8);
