@@ -208,7 +208,7 @@ void Stmt::bind(int index, const QVariant& v) {
             break;
         }
         case QMetaType::QDate: {
-            const QByteArray t = isoDateTime(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+            const QByteArray t = isoDateTime(QDateTime(v.toDate(), QTime(0, 0), Qt::UTC)).toUtf8();
             rc = sqlite3_bind_text(m_stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -284,8 +284,8 @@ QVariant Stmt::value(int column, int fieldType) const {
             bool ok = false;
             const QDateTime dt = parseIsoDateTime(t, &ok);
             if (ok) return dt;
-            const QDateTime other = parseDateText(t, false, &ok);
-            return ok ? QVariant(other) : QVariant(t);
+            const QDateTime other = readDate(t);
+            return other.isValid() ? QVariant(other) : QVariant(t);
         }
         return fromSerialDate(sqlite3_column_double(m_stmt, column));
     }
@@ -842,6 +842,9 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
     if (message.contains(QLatin1String("aggregate")) || message.contains(QLatin1String("GROUP BY")))
         throw makeError(3122, source, {QString()});
     if (message.contains(QLatin1String("type mismatch"))) throw makeError(3464, source);
+    // A statement nested deeper than SQLite reads, whatever the translation made of it.
+    if (message.contains(QLatin1String("parser stack overflow")) || message.startsWith(QLatin1String("Expression tree is too large")))
+        throw makeError(3360, source);
     if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))) {
         if (context == ErrorContext::Criteria) throw makeError(3077, source);
         throw makeError(3075, source, {m_written.isEmpty() ? sql : m_written.trimmed()});

@@ -140,4 +140,6 @@ DaoError makeError(int number, const QString& source, const QStringList& args) {
     return DaoError(number, filled, source);
 }
 
+bool raisedByRowValues(const DaoError& error) { return error.number == 3000 || error.number == 3464; }
+
 }  // namespace dao

@@ -594,25 +594,50 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
         const TableInfo* target = c.table(st.target.name, schemaOf(st, st.target));
         if (!target || target->view) throw makeError(3078, kSource, {st.target.name});
         QStringList columns;
+        std::vector<int> columnAt;   // the target's column of each entry of columns
         auto columnOf = [&](const QString& name) {
             const int at = target->column(name);
             if (at < 0) throw makeError(3127, kSource, {name});
+            columnAt.push_back(at);
             return quoteIdentifier(target->columns[static_cast<size_t>(at)].name);
         };
         for (const QString& name : st.insertColumns) columns << columnOf(name);
         QString source;
+        QString with;
         if (!st.valuesSql.isEmpty()) {
             source = QStringLiteral("VALUES ") + st.valuesSql;
         } else {
             source = st.select.sql();
-            if (columns.isEmpty()) {
-                // The engine appends by field name, not by position.
-                Stmt probe(c, source, false, ErrorContext::Query);
+            Stmt probe(c, source, false, ErrorContext::Query);
+            // The engine appends by field name, not by position.
+            if (columns.isEmpty())
                 for (int i = 0; i < probe.columnCount(); ++i) columns << columnOf(probe.columnName(i));
+            // A date, or a value of no declared type that may be one, written into a text field is
+            // written as the engine writes a date in text.
+            QStringList names, items;
+            bool converts = false;
+            for (int i = 0; i < probe.columnCount() && i < columns.size(); ++i) {
+                const QString name = QStringLiteral("c%1").arg(i);
+                names << name;
+                const int at = columnAt[static_cast<size_t>(i)];
+                int type = 0;
+                long size = 0;
+                if (!probe.declaredType(i).isEmpty()) typeFromDeclared(probe.declaredType(i), &type, &size);
+                const bool mayBeDate = type == dbDate || probe.declaredType(i).isEmpty();
+                if (isTextType(target->columns[static_cast<size_t>(at)].type) && mayBeDate) {
+                    items << QStringLiteral("jet_datetext(%1, 1)").arg(name);
+                    converts = true;
+                } else {
+                    items << name;
+                }
+            }
+            if (converts && names.size() == probe.columnCount()) {
+                with = QStringLiteral("WITH dao_source(%1) AS (%2) ").arg(names.join(QStringLiteral(", ")), source);
+                source = QStringLiteral("SELECT %1 FROM dao_source").arg(items.join(QStringLiteral(", ")));
             }
         }
         const QString list = columns.isEmpty() ? QString() : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
-        Stmt insert(c, QStringLiteral("INSERT %1INTO %2%3 %4").arg(conflict, qualified(st, st.target), list, source), false,
+        Stmt insert(c, QStringLiteral("%1INSERT %2INTO %3%4 %5").arg(with, conflict, qualified(st, st.target), list, source), false,
                     ErrorContext::Query);
         insert.bindAll(parameters);
         insert.run();

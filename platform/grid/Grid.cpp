@@ -475,6 +475,16 @@ bool Grid::startAddingIfNeeded() {
     return true;
 }
 
+bool Grid::typedValue(const Column& column, const QString& text, const QString& shown, const QVariant& shownValue,
+                      QVariant& value) const {
+    const bool textField = column.m_fieldType == dao::dbText || column.m_fieldType == dao::dbMemo;
+    if (!textField && text == shown && !isText(shownValue)) {
+        value = shownValue;
+        return true;
+    }
+    return datactl::parseText(text, column.m_fieldType, column.m_allowZeroLength, value);
+}
+
 void Grid::setCurrentValue(Column& column, const QVariant& value, bool typed) {
     const int col = column.ColIndex();
     if (col == m_pendingCol) {
@@ -485,7 +495,8 @@ void Grid::setCurrentValue(Column& column, const QVariant& value, bool typed) {
     if (row < 0 || (!isAddNewRow(row) && row >= m_model->records())) throw gridError(kErrNoCurrentRow);
     if (!recordset()) throw gridError(kErrNoDataSource);
     QVariant v = value;
-    if (typed && column.m_fieldIndex >= 0 && !datactl::parseText(value.toString(), column.m_fieldType, column.m_allowZeroLength, v))
+    if (typed && column.m_fieldIndex >= 0 &&
+        !typedValue(column, value.toString(), cellText(row, col), cellValue(row, col), v))
         throw conversionError(column, value.toString());
     if (m_editor && col == m_editCol && row == m_editRow) {
         // The cell is being edited: the change goes into its editor, as if typed.
@@ -1196,7 +1207,7 @@ bool Grid::commitCell(Origin origin) {
     }
     QVariant value = pending;
     if (isText(pending) && c.m_fieldIndex >= 0 &&
-        !datactl::parseText(pending.toString(), c.m_fieldType, c.m_allowZeroLength, value)) {
+        !typedValue(c, pending.toString(), m_editOriginalText, m_editOldValue, value)) {
         report(conversionError(c, pending.toString()), origin);
         if (m_editor) m_editor->setFocus();
         return false;

@@ -94,10 +94,12 @@ TEST_F(TypesTest, ValuesReadBackWithTheirTypes) {
     EXPECT_EQ(rs->Fields("Note").Value().toString().size(), 1000);
     EXPECT_EQ(rs->Fields("Picture").Value().toByteArray(), QByteArray("\x00\x01\x02", 3));
     EXPECT_EQ(rs->Fields("ID").Value().toInt(), 1);
-    // Yes/No and dates are stored as the layer promises, so SQL sees them the same way.
-    auto raw = db->OpenRecordset(QStringLiteral("Select Flag + 0 As F, Born & '' As B From Sample"));
+    // Yes/No and dates are stored as the layer promises, so SQL sees them the same way; a date that
+    // SQL turns into text is the short date, as every date turned into text is.
+    auto raw = db->OpenRecordset(QStringLiteral("Select Flag + 0 As F, Born & '' As B, Born = #3/30/1851 2:05 PM# As D From Sample"));
     EXPECT_EQ(raw->Fields("F").Value().toInt(), -1);
-    EXPECT_EQ(raw->Fields("B").Value().toString(), QStringLiteral("1851-03-30 14:05:00"));
+    EXPECT_EQ(raw->Fields("B").Value().toString(), QStringLiteral("30/03/1851 14:05:00"));
+    EXPECT_NE(raw->Fields("D").Value().toInt(), 0);
 }
 
 // Dates are calendar dates and times of day in no time zone: a midnight that the machine's clock
