@@ -24,8 +24,17 @@ int cp1252Byte(char16_t c) {
 }
 
 QString decodeWith(QStringConverter::Encoding e, const QByteArray& bytes) {
-    QStringDecoder decoder(e, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    // The file's byte-order mark is taken off before; one at the start of a field is part of it.
+    QStringDecoder decoder(e, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    // Qt's UTF-16 decoder lets a surrogate without its partner through; such a text could not be
+    // written out again, so it becomes the replacement character like any other bad sequence.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        else if (c.isSurrogate()) text[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return text;
 }
 
 QByteArray encodeWith(QStringConverter::Encoding e, const QString& text) {
