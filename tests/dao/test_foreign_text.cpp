@@ -49,8 +49,9 @@ TEST(TextDecoder, AByteOrderMarkWinsThenTheDeclarationThenWindows1252) {
          QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D)},
         {"bad UTF-8 becomes the replacement character", QByteArray("\xEF\xBB\xBF" "a\xFF"), "", Enc::Utf8,
          QStringLiteral("a") + QChar(0xFFFD)},
-        {"a lone UTF-16 surrogate becomes the replacement character", QByteArray("\xFF\xFEa\x00\x00\xD8", 6), "", Enc::Utf16LE,
+        {"a lone UTF-16 surrogate becomes the replacement character", QByteArray("\xFF\xFE" "a\x00\x00\xD8", 6), "", Enc::Utf16LE,
          QStringLiteral("a") + QChar(0xFFFD)},
+        {"a sequence cut short at the end", QByteArray("\xEF\xBB\xBF" "a\xC3"), "", Enc::Utf8, QStringLiteral("a") + QChar(0xFFFD)},
         {"only the first mark is the file's", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx"), "", Enc::Utf8, QString(QChar(0xFEFF)) + QLatin1Char('x')},
         {"empty", QByteArray(), "", Enc::Cp1252, QString()},
     };

@@ -24,8 +24,7 @@ int cp1252Byte(char16_t c) {
 }
 
 QString decodeWith(QStringConverter::Encoding e, const QByteArray& bytes) {
-    // The file's byte-order mark is taken off before; one at the start of a field is part of it.
-    QStringDecoder decoder(e, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(e, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     // Qt's UTF-16 decoder lets a surrogate without its partner through; such a text could not be
     // written out again, so it becomes the replacement character like any other bad sequence.
@@ -80,11 +79,24 @@ TextDecoder::Encoding TextDecoder::detect(const QByteArray& bytes, const QString
 }
 
 QString TextDecoder::decode(const QByteArray& bytes, Encoding encoding) {
-    switch (encoding) {
-    case Encoding::Utf8: return decodeWith(QStringConverter::Utf8, bytes);
-    case Encoding::Utf16LE: return decodeWith(QStringConverter::Utf16LE, bytes);
-    case Encoding::Utf16BE: return decodeWith(QStringConverter::Utf16BE, bytes);
-    case Encoding::Cp1252: break;
+    if (encoding != Encoding::Cp1252) {
+        // The file's mark was taken off before, so marks at the start here are part of the text; Qt's
+        // decoder would drop one (and it must stay stateless, so that a sequence cut short at the end
+        // becomes U+FFFD).
+        const QByteArray mark = byteOrderMark(encoding);
+        qsizetype skip = 0;
+        QString text;
+        while (bytes.mid(skip, mark.size()) == mark) {
+            skip += mark.size();
+            text += QChar(0xFEFF);
+        }
+        const QByteArray rest = skip ? bytes.mid(skip) : bytes;
+        switch (encoding) {
+        case Encoding::Utf8: return text + decodeWith(QStringConverter::Utf8, rest);
+        case Encoding::Utf16LE: return text + decodeWith(QStringConverter::Utf16LE, rest);
+        case Encoding::Utf16BE: return text + decodeWith(QStringConverter::Utf16BE, rest);
+        case Encoding::Cp1252: break;
+        }
     }
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
