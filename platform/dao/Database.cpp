@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "detail/Engine.h"
+#include "foreign/ForeignDatabase.h"
 
 namespace dao {
 
@@ -67,7 +68,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
             else s.jetSql = QStringLiteral("SELECT * FROM [") + info->name + QLatin1Char(']');
         } else {
             const QString saved = detail::savedQueryText(c, name);
-            if (saved.isEmpty()) throw makeError(3078, kSource, {name});
+            // Another program's files name a table they lack as an object not found.
+            if (saved.isEmpty()) throw makeError(foreign::ForeignDatabase::isForeignConnect(db.connect) ? 3011 : 3078, kSource, {name});
             if (type == dbOpenTable) throw makeError(3219, QStringLiteral("DAO.Recordset"));
             s.jetSql = saved;
         }

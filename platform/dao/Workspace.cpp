@@ -1,6 +1,7 @@
 #include "Workspace.h"
 
 #include "detail/Engine.h"
+#include "foreign/ForeignDatabase.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -54,9 +55,10 @@ Workspace::~Workspace() {
 }
 
 std::unique_ptr<Database> Workspace::OpenDatabase(const QString& name, bool exclusive, bool readOnly, const QString& connect) {
-    // A connect string that names a file kind ("dBASE IV;", "Text;") asks for a driver this engine lacks.
-    const QString kind = connect.section(QLatin1Char(';'), 0, 0).trimmed();
-    if (!kind.isEmpty() && kind.compare(QLatin1String("MS Access"), Qt::CaseInsensitive) != 0) throw makeError(3170, kSource);
+    // A connect string that names another kind of file ("Text;", "dBASE IV;") opens its read-only back
+    // end; a kind without one raises 3170.
+    if (foreign::ForeignDatabase::isForeignConnect(connect))
+        return adopt(detail::Connection::openForeign(foreign::ForeignDatabase::open(name, connect)), name, true, connect);
     // A name without an extension means the database file of that name.
     QString file = name;
     const QFileInfo info(name);

@@ -15,6 +15,7 @@
 // the engine.
 
 #include "dao/DaoError.h"
+#include "dao/foreign/ForeignDatabase.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,11 +29,9 @@ namespace jet {
 // True when the file starts with a Jet header ("Standard Jet DB" at byte 4).
 bool isJetFile(const QString& path);
 
-struct FieldInfo {
-    QString name;
-    int type = 0;      // dao::dbText, dao::dbLong, ... (the engine's type numbers)
-    long size = 0;     // characters for Text, bytes for the fixed types, 0 for Memo and binary
-};
+// A field as every read-only back end of the engine describes it: name, the engine's type number,
+// size (0 for Memo and binary here).
+using FieldInfo = dao::foreign::FieldInfo;
 
 namespace detail {
 struct FileState;

@@ -29,6 +29,9 @@ struct sqlite3_stmt;
 namespace dao {
 class Recordset;
 class QueryDef;
+namespace foreign {
+class ForeignDatabase;
+}
 }
 
 namespace dao::detail {
@@ -122,6 +125,8 @@ public:
         bool exclusive = false;
     };
     static std::shared_ptr<Connection> acquire(const QString& path, const OpenRequest& request);
+    // A read-only in-memory database over another program's files (foreign/ForeignConnection.cpp).
+    static std::shared_ptr<Connection> openForeign(std::unique_ptr<foreign::ForeignDatabase> database);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -1,0 +1,177 @@
+#include "CsvTable.h"
+
+#include "../Constants.h"
+
+namespace dao::foreign {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+
+// Where the line starting at pos ends (its line break, or the end), with quoted line breaks inside it.
+// A quote opens a quoted part only at the start of a field, as splitRow reads it.
+qint64 lineEnd(const char* data, qint64 size, qint64 pos) {
+    bool fieldStart = true;
+    while (pos < size) {
+        const char c = data[pos];
+        if (fieldStart && c == '"') {
+            for (++pos; pos < size; ++pos) {
+                if (data[pos] != '"') continue;
+                if (pos + 1 < size && data[pos + 1] == '"') ++pos;
+                else break;
+            }
+            if (pos < size) ++pos;   // past the closing quote
+            fieldStart = false;
+            continue;
+        }
+        if (c == '\n' || c == '\r') return pos;
+        fieldStart = c == ',';
+        ++pos;
+    }
+    return size;
+}
+
+// Past the line break at pos (CR LF, LF or CR).
+qint64 pastBreak(const char* data, qint64 size, qint64 pos) {
+    if (pos < size && data[pos] == '\r') ++pos;
+    if (pos < size && data[pos] == '\n') ++pos;
+    return pos;
+}
+}  // namespace
+
+std::unique_ptr<CsvTable> CsvTable::open(const QString& path, const QString& name) {
+    std::unique_ptr<CsvTable> t(new CsvTable);
+    t->m_file.setFileName(path);
+    if (!t->m_file.open(QIODevice::ReadOnly)) throw makeError(3011, kSource, {name});
+    t->m_size = t->m_file.size();
+    if (t->m_size > 0) {
+        const uchar* mapped = t->m_file.map(0, t->m_size);
+        if (mapped) {
+            t->m_data = reinterpret_cast<const char*>(mapped);
+        } else {
+            t->m_owned = t->m_file.readAll();
+            t->m_data = t->m_owned.constData();
+            t->m_size = t->m_owned.size();
+        }
+    }
+    t->readNames(name);
+    return t;
+}
+
+std::unique_ptr<CsvTable> CsvTable::fromBytes(const QByteArray& bytes, const QString& name) {
+    std::unique_ptr<CsvTable> t(new CsvTable);
+    t->m_owned = bytes;
+    t->m_data = t->m_owned.constData();
+    t->m_size = t->m_owned.size();
+    t->readNames(name);
+    return t;
+}
+
+void CsvTable::readNames(const QString& name) {
+    m_name = name;
+    const QByteArray head = QByteArray::fromRawData(m_data ? m_data : "", static_cast<qsizetype>(std::min<qint64>(m_size, 4)));
+    const int mark = TextDecoder::byteOrderMark(head, &m_encoding);
+    if (m_encoding == TextDecoder::Encoding::Utf16LE || m_encoding == TextDecoder::Encoding::Utf16BE) {
+        // Commas and line breaks are found byte by byte, so a UTF-16 file is read as UTF-8.
+        const QString text = TextDecoder::decode(QByteArray(m_data + mark, static_cast<qsizetype>(m_size - mark)), m_encoding);
+        m_owned = TextDecoder::encode(text, TextDecoder::Encoding::Utf8);
+        m_file.close();
+        m_data = m_owned.constData();
+        m_size = m_owned.size();
+        m_encoding = TextDecoder::Encoding::Utf8;
+    } else {
+        m_data += mark;
+        m_size -= mark;
+    }
+    const qint64 probe = std::min<qint64>(m_size, 65536);
+    for (qint64 i = 0; i < probe; ++i)
+        if (m_data[i] == '\0') throw makeError(3011, kSource, {name});
+
+    // The first line that holds something holds the names; blank lines are passed over.
+    qint64 pos = 0;
+    qint64 end = 0;
+    for (;;) {
+        if (pos >= m_size) throw makeError(3011, kSource, {name});
+        end = lineEnd(m_data, m_size, pos);
+        if (end > pos) break;
+        pos = pastBreak(m_data, m_size, end);
+    }
+    m_firstRow = pastBreak(m_data, m_size, end);
+
+    const QVariantList names = splitRow(m_data + pos, m_data + end, m_encoding);
+    for (int i = 0; i < names.size(); ++i) {
+        FieldInfo f;
+        f.name = names[i].toString().trimmed();
+        if (f.name.isEmpty() || fieldIndex(f.name) >= 0) {
+            const QString made = QStringLiteral("F") + QString::number(i + 1);
+            f.name = made;
+            for (int k = 1; fieldIndex(f.name) >= 0; ++k) f.name = made + QLatin1Char('_') + QString::number(k);
+        }
+        f.type = dbText;
+        f.size = 255;
+        m_fields.push_back(f);
+    }
+}
+
+void CsvTable::indexRows() const {
+    if (m_indexed) return;
+    // Every line that holds something is a row; blank lines are passed over.
+    qint64 pos = m_firstRow;
+    while (pos < m_size) {
+        const qint64 end = lineEnd(m_data, m_size, pos);
+        if (end > pos) m_rows.push_back(pos);
+        pos = pastBreak(m_data, m_size, end);
+        if (end == pos) break;   // a quote left open runs to the end of the file
+    }
+    m_rows.push_back(m_size);
+    m_indexed = true;
+}
+
+long CsvTable::rowCount() const {
+    indexRows();
+    return static_cast<long>(m_rows.size()) - 1;
+}
+
+QVariantList CsvTable::row(long index) const {
+    if (index < 0 || index >= rowCount()) throw makeError(3021, kSource);
+    const qint64 begin = m_rows[static_cast<size_t>(index)];
+    QVariantList values = splitRow(m_data + begin, m_data + lineEnd(m_data, m_size, begin), m_encoding);
+    while (values.size() < static_cast<qsizetype>(m_fields.size())) values.append(QVariant());
+    values.resize(static_cast<qsizetype>(m_fields.size()));
+    return values;
+}
+
+QVariantList CsvTable::splitRow(const char* begin, const char* end, TextDecoder::Encoding encoding) {
+    QVariantList values;
+    const char* p = begin;
+    QByteArray field;
+    for (;;) {
+        field.clear();
+        if (p < end && *p == '"') {
+            ++p;
+            while (p < end) {
+                if (*p == '"') {
+                    if (p + 1 < end && p[1] == '"') {
+                        field.append('"');
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                field.append(*p++);
+            }
+            // Anything between the closing quote and the comma belongs to the field as written.
+            while (p < end && *p != ',') field.append(*p++);
+        } else {
+            const char* start = p;
+            while (p < end && *p != ',') ++p;
+            field = QByteArray(start, static_cast<qsizetype>(p - start));
+        }
+        values.append(field.isEmpty() ? QVariant() : QVariant(TextDecoder::decode(field, encoding)));
+        if (p >= end) break;
+        ++p;   // the comma: another field follows, empty when the line ends here
+    }
+    return values;
+}
+
+}  // namespace dao::foreign

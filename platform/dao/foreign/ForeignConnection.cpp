@@ -1,0 +1,244 @@
+// A foreign database behind the layer's Connection: an in-memory SQLite database whose tables are
+// virtual tables over the back end's tables, so that table definitions, every kind of recordset, Find
+// and criteria work on them as on the engine's own tables, and rows are read only when asked for.
+//
+// Each virtual table is made with the number of its table in the back end's list, never with the
+// table's name; the name appears in the schema only as a quoted identifier. The tables declare no way
+// to change a row, and the database is opened read-only, so every write raises 3027.
+
+#include "../detail/Engine.h"
+#include "../detail/SqliteApi.h"
+#include "ForeignDatabase.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace dao::detail {
+
+namespace {
+
+const char* const kModule = "dao_foreign";
+
+// The back end and its tables, owned by the SQLite connection through the module.
+struct ForeignSource {
+    std::unique_ptr<foreign::ForeignDatabase> database;
+    std::vector<std::unique_ptr<foreign::ForeignTable>> tables;
+};
+
+struct ForeignVtab : sqlite3_vtab {
+    foreign::ForeignTable* table = nullptr;
+};
+
+struct ForeignCursor : sqlite3_vtab_cursor {
+    long row = 0;
+    long end = 0;
+    bool loaded = false;
+    QVariantList values;
+};
+
+foreign::ForeignTable* tableOf(sqlite3_vtab_cursor* cursor) { return static_cast<ForeignVtab*>(cursor->pVtab)->table; }
+
+void setError(sqlite3_vtab* vtab, const DaoError& e) {
+    sqlite3_free(vtab->zErrMsg);
+    vtab->zErrMsg = sqlite3_mprintf("%s", e.description.toUtf8().constData());
+}
+
+int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** vtab, char** error) {
+    auto* source = static_cast<ForeignSource*>(aux);
+    const long index = argc > 3 ? QByteArray(argv[3]).toLong() : -1;
+    if (index < 0 || index >= static_cast<long>(source->tables.size())) {
+        *error = sqlite3_mprintf("no such foreign table");
+        return SQLITE_ERROR;
+    }
+    foreign::ForeignTable* table = source->tables[static_cast<size_t>(index)].get();
+    QStringList columns;
+    for (const auto& f : table->fields()) columns << quoteIdentifier(f.name) + QLatin1Char(' ') + declaredType(f.type, f.size);
+    const QByteArray schema = (QStringLiteral("CREATE TABLE x(") + columns.join(QStringLiteral(", ")) + QLatin1Char(')')).toUtf8();
+    const int rc = sqlite3_declare_vtab(db, schema.constData());
+    if (rc != SQLITE_OK) return rc;
+    auto* v = new ForeignVtab();
+    v->table = table;
+    *vtab = v;
+    return SQLITE_OK;
+}
+
+int disconnect(sqlite3_vtab* vtab) {
+    delete static_cast<ForeignVtab*>(vtab);
+    return SQLITE_OK;
+}
+
+// A row found by its row id (row number + 1), or every row in order.
+int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (c.usable && c.iColumn == -1 && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->aConstraintUsage[i].omit = 1;
+            info->idxNum = 1;
+            info->estimatedCost = 1;
+            info->estimatedRows = 1;
+            info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+            return SQLITE_OK;
+        }
+    }
+    info->idxNum = 0;
+    info->estimatedCost = 1e6;
+    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc) info->orderByConsumed = 1;
+    return SQLITE_OK;
+}
+
+int openCursor(sqlite3_vtab*, sqlite3_vtab_cursor** cursor) {
+    *cursor = new ForeignCursor();
+    return SQLITE_OK;
+}
+
+int closeCursor(sqlite3_vtab_cursor* cursor) {
+    delete static_cast<ForeignCursor*>(cursor);
+    return SQLITE_OK;
+}
+
+int filter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int, sqlite3_value** argv) {
+    auto* c = static_cast<ForeignCursor*>(cursor);
+    c->loaded = false;
+    try {
+        const long count = tableOf(cursor)->rowCount();
+        if (idxNum == 1) {
+            const sqlite3_int64 id = sqlite3_value_int64(argv[0]);
+            const bool there = sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER && id >= 1 && id <= count;
+            c->row = there ? static_cast<long>(id - 1) : 0;
+            c->end = there ? c->row + 1 : 0;
+        } else {
+            c->row = 0;
+            c->end = count;
+        }
+    } catch (const DaoError& e) {
+        setError(cursor->pVtab, e);
+        return SQLITE_IOERR;
+    }
+    return SQLITE_OK;
+}
+
+int next(sqlite3_vtab_cursor* cursor) {
+    auto* c = static_cast<ForeignCursor*>(cursor);
+    ++c->row;
+    c->loaded = false;
+    return SQLITE_OK;
+}
+
+int eof(sqlite3_vtab_cursor* cursor) {
+    const auto* c = static_cast<ForeignCursor*>(cursor);
+    return c->row >= c->end;
+}
+
+int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int n) {
+    auto* c = static_cast<ForeignCursor*>(cursor);
+    if (!c->loaded) {
+        try {
+            c->values = tableOf(cursor)->row(c->row);
+        } catch (const DaoError& e) {
+            setError(cursor->pVtab, e);
+            return SQLITE_IOERR;
+        }
+        c->loaded = true;
+    }
+    const QVariant v = n >= 0 && n < c->values.size() ? c->values[n] : QVariant();
+    if (v.isNull()) {
+        sqlite3_result_null(context);
+        return SQLITE_OK;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_result_double(context, v.toDouble()); break;
+    case QMetaType::Bool: sqlite3_result_int64(context, v.toBool() ? -1 : 0); break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: sqlite3_result_int64(context, v.toLongLong()); break;
+    case QMetaType::QDate: {
+        const QByteArray text = isoDateTime(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+        sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray text = isoDateTime(v.toDateTime()).toUtf8();
+        sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        sqlite3_result_blob(context, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    return SQLITE_OK;
+}
+
+int rowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* id) {
+    *id = static_cast<ForeignCursor*>(cursor)->row + 1;
+    return SQLITE_OK;
+}
+
+sqlite3_module makeModule() {
+    sqlite3_module m{};
+    m.iVersion = 1;
+    m.xCreate = connect;
+    m.xConnect = connect;
+    m.xBestIndex = bestIndex;
+    m.xDisconnect = disconnect;
+    m.xDestroy = disconnect;
+    m.xOpen = openCursor;
+    m.xClose = closeCursor;
+    m.xFilter = filter;
+    m.xNext = next;
+    m.xEof = eof;
+    m.xColumn = column;
+    m.xRowid = rowid;
+    return m;
+}
+
+const sqlite3_module kForeignModule = makeModule();
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::ForeignDatabase> database) {
+    const QString source = QStringLiteral("DAO.Workspace");
+    std::shared_ptr<Connection> c(new Connection);
+    c->m_readOnlyFile = true;
+    const int rc = sqlite3_open_v2(":memory:", &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) c->raise(rc, ErrorContext::Open, source);
+    OpenRequest request;
+    request.readOnly = true;
+    c->configure(request);
+
+    auto* owned = new ForeignSource;
+    owned->database = std::move(database);
+    if (sqlite3_create_module_v2(c->m_db, kModule, &kForeignModule, owned,
+                                 [](void* p) { delete static_cast<ForeignSource*>(p); }) != SQLITE_OK)
+        c->raise(sqlite3_errcode(c->m_db), ErrorContext::Open, source);
+
+    // A file that is not a table of its kind stays out of the list; opening it by name says so (3011).
+    for (const QString& name : owned->database->tableNames()) {
+        try {
+            owned->tables.push_back(owned->database->openTable(name));
+        } catch (const DaoError&) {
+            continue;
+        }
+        const QString number = QString::number(owned->tables.size() - 1);
+        try {
+            c->exec(QStringLiteral("CREATE VIRTUAL TABLE main.") + quoteIdentifier(name) + QStringLiteral(" USING ") +
+                        QLatin1String(kModule) + QLatin1Char('(') + number + QLatin1Char(')'),
+                    ErrorContext::Open, source);
+        } catch (const DaoError&) {
+            // A name SQLite keeps for itself, or one that two files share in another case: the
+            // first file of the name is the table.
+        }
+    }
+    return c;
+}
+
+}  // namespace dao::detail

@@ -1,0 +1,41 @@
+#include "ForeignDatabase.h"
+
+#include "TextDatabase.h"
+
+namespace dao::foreign {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+
+// The kind a connect string names: its first part, before any ';'.
+QString kindOf(const QString& connect) { return connect.section(QLatin1Char(';'), 0, 0).trimmed(); }
+}  // namespace
+
+int ForeignTable::fieldIndex(const QString& name) const {
+    const auto& f = fields();
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+bool ForeignDatabase::isForeignConnect(const QString& connect) {
+    const QString kind = kindOf(connect);
+    return !kind.isEmpty() && kind.compare(QLatin1String("MS Access"), Qt::CaseInsensitive) != 0;
+}
+
+std::unique_ptr<ForeignDatabase> ForeignDatabase::open(const QString& name, const QString& connect) {
+    const QString kind = kindOf(connect);
+    if (kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return TextDatabase::open(name, connect);
+    // dBase, FoxPro, Paradox, workbooks and HTML pages have no back end yet.
+    throw makeError(3170, kSource);
+}
+
+bool ForeignDatabase::hasTable(const QString& name) const {
+    for (const QString& t : tableNames())
+        if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void ForeignDatabase::Execute(const QString&) { throw makeError(3027, kSource); }
+
+}  // namespace dao::foreign

@@ -1,0 +1,72 @@
+#pragma once
+// ForeignDatabase: another program's files, opened read-only through the engine's connect strings.
+//
+// The connect string's first part names the kind of file ("Text;", "dBASE IV;", "Paradox 4.X;",
+// "Excel 8.0;", "HTML Import;"); the database name is a folder whose files are the tables (text,
+// dBase, Paradox) or a file that holds them (a workbook, a page). Each kind is one back end behind
+// this interface, the same shape as the read-only Jet file of platform/jet: the list of tables, their
+// fields with the engine's type numbers and sizes, and rows read on demand.
+//
+// Table names are looked up among the folder's files (or the file's own tables) and never become a
+// path of their own making or SQL text. Nothing is ever written: Execute raises 3027. A kind with no
+// back end raises 3170; a folder that is not there 3044; a table that is not there, or a file that is
+// not a table of its kind, 3011. One thread, like the rest of the engine.
+
+#include "../DaoError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+namespace dao::foreign {
+
+struct FieldInfo {
+    QString name;
+    int type = 0;      // dao::dbText, dao::dbDouble, ... (the engine's type numbers)
+    long size = 0;     // characters for Text, bytes for the fixed types, 0 for Memo
+};
+
+// One table, its rows read when asked for.
+class ForeignTable {
+public:
+    virtual ~ForeignTable() = default;
+    virtual QString name() const = 0;
+    virtual const std::vector<FieldInfo>& fields() const = 0;
+    int fieldIndex(const QString& name) const;   // without regard to case; -1 when absent
+    virtual long rowCount() const = 0;
+    // The values of a row (0 to rowCount() - 1), one per field, Null where the row holds nothing:
+    // QString for Text and Memo, double, -1/0 for Yes/No, QDate for Date.
+    virtual QVariantList row(long index) const = 0;
+};
+
+class ForeignDatabase {
+public:
+    virtual ~ForeignDatabase() = default;
+
+    // The back end that the connect string names, on the database name.
+    static std::unique_ptr<ForeignDatabase> open(const QString& name, const QString& connect);
+    // True when the connect string names another kind of file than the engine's own.
+    static bool isForeignConnect(const QString& connect);
+
+    QString name() const { return m_name; }
+    QString connect() const { return m_connect; }
+    virtual QStringList tableNames() const = 0;   // in the order the back end finds them
+    bool hasTable(const QString& name) const;     // without regard to case
+    virtual std::unique_ptr<ForeignTable> openTable(const QString& name) const = 0;
+
+    // The files are never written.
+    [[noreturn]] void Execute(const QString& sql);
+
+protected:
+    ForeignDatabase(QString name, QString connect) : m_name(std::move(name)), m_connect(std::move(connect)) {}
+
+private:
+    QString m_name;
+    QString m_connect;
+};
+
+}  // namespace dao::foreign

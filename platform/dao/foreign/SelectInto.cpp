@@ -1,0 +1,84 @@
+#include "SelectInto.h"
+
+#include "../Format.h"
+#include "TextDecoder.h"
+#include "files/ReplaceFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace dao::foreign {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+
+QString quoted(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+bool isTextKind(const QString& kind) { return kind.trimmed().compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0; }
+
+// The file of a table in its folder; 3010 when the folder has one of that name in any case.
+QString newFile(const QString& folder, const QString& table) {
+    const QFileInfo dir(folder);
+    if (folder.trimmed().isEmpty() || !dir.isDir()) throw makeError(3044, kSource, {folder});
+    if (table.trimmed().isEmpty() || table.contains(QLatin1Char('/')) || table.contains(QLatin1Char('\\')) ||
+        table.contains(QChar(0)) || table == QLatin1String(".") || table == QLatin1String(".."))
+        throw makeError(3125, kSource, {table});
+    for (const QString& existing : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (existing.compare(table, Qt::CaseInsensitive) == 0) throw makeError(3010, kSource, {table});
+    return QDir(folder).filePath(table);
+}
+}  // namespace
+
+QByteArray csvText(const QStringList& names, const std::vector<int>& types, const std::vector<QVariantList>& rows) {
+    QString text;
+    QStringList line;
+    for (const QString& n : names) line << quoted(n);
+    text += line.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    for (const QVariantList& row : rows) {
+        line.clear();
+        for (int i = 0; i < row.size(); ++i) {
+            const QVariant& v = row[i];
+            const int type = i < static_cast<int>(types.size()) ? types[static_cast<size_t>(i)] : dbText;
+            if (v.isNull()) line << QString();
+            else if (type == dbText || type == dbMemo) line << quoted(v.toString());
+            else if (type == dbBoolean) line << CStr(QVariant(v.toLongLong() != 0));
+            else line << CStr(v);
+        }
+        // A lone Null is written as an empty quoted field, since a blank line is no row.
+        const QString joined = line.join(QLatin1Char(','));
+        text += (joined.isEmpty() ? QStringLiteral("\"\"") : joined) + QStringLiteral("\r\n");
+    }
+    if (TextDecoder::fitsCp1252(text)) return TextDecoder::encode(text, TextDecoder::Encoding::Cp1252);
+    return TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) + TextDecoder::encode(text, TextDecoder::Encoding::Utf8);
+}
+
+long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
+    if (!isTextKind(target.kind)) throw makeError(3170, kSource);
+    const QString path = newFile(target.location, target.table);
+
+    auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
+    QStringList names;
+    std::vector<int> types;
+    for (int i = 0; i < rs->Fields().Count(); ++i) {
+        names << rs->Fields(i).Name();
+        types.push_back(rs->Fields(i).Type());
+    }
+    std::vector<QVariantList> rows;
+    for (; !rs->isEOF(); rs->MoveNext()) {
+        QVariantList row;
+        for (int i = 0; i < names.size(); ++i) row << rs->Fields(i).Value();
+        rows.push_back(std::move(row));
+    }
+    rs->Close();
+
+    files::ReplaceFile out(path);
+    if (!out.open() || out.write(csvText(names, types, rows)) < 0 || !out.commit())
+        throw DaoError(3043, out.failureText(), kSource);
+    return static_cast<long>(rows.size());
+}
+
+}  // namespace dao::foreign

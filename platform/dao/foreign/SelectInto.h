@@ -1,0 +1,33 @@
+#pragma once
+// SELECT ... INTO another program's file: the select runs on the engine's own database and its rows
+// go to the file through the kind's writer.
+//
+// The target reaches the engine as values (the kind, the folder or file, the table), never as
+// statement text, so a name holding ']', ';' or a quote stays a name. A target table that exists
+// raises 3010 and its file is left as it was; a folder that is not there raises 3044; a table name
+// that is no plain file name (a path separator, nothing at all) raises 3125; a kind without a
+// writer raises 3170. The file is written whole or not at all.
+
+#include "../Database.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace dao::foreign {
+
+struct ExportTarget {
+    QString kind;       // as a connect string names it: "Text", "dBase IV", ...
+    QString location;   // the folder (text, dBase, Paradox) or the file (workbook, page)
+    QString table;      // the table: for text, the file name with its extension
+};
+
+// Runs select (with its ? values) on database and writes its rows to target; returns how many.
+long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters = {});
+
+// Delimited text as the text reader reads it: a row of names, then one line per row, fields
+// separated by commas, Text and Memo values in double quotes with their quotes doubled, Yes/No as
+// True or False, other values as CStr writes them, Null as nothing; lines end in CR LF. Windows-1252 when every character has a
+// byte there, else UTF-8 with a byte-order mark.
+QByteArray csvText(const QStringList& names, const std::vector<int>& types, const std::vector<QVariantList>& rows);
+
+}  // namespace dao::foreign

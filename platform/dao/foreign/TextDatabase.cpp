@@ -1,0 +1,53 @@
+#include "TextDatabase.h"
+
+#include "CsvTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace dao::foreign {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+
+bool isTextFile(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == QLatin1String("csv") || suffix == QLatin1String("txt") || suffix == QLatin1String("tab") ||
+           suffix == QLatin1String("asc");
+}
+}  // namespace
+
+std::unique_ptr<TextDatabase> TextDatabase::open(const QString& name, const QString& connect) {
+    const QFileInfo info(name);
+    QString folder = info.isFile() ? info.absolutePath() : info.absoluteFilePath();
+    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(3044, kSource, {name});
+    return std::unique_ptr<TextDatabase>(new TextDatabase(name, connect, folder));
+}
+
+QStringList TextDatabase::tableNames() const {
+    QStringList names;
+    const QDir dir(m_folder);
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
+        if (isTextFile(f.fileName())) names << f.fileName();
+    return names;
+}
+
+QString TextDatabase::fileOf(const QString& table) const {
+    QString wanted = table.trimmed();
+    for (const QString& file : tableNames()) {
+        if (file.compare(wanted, Qt::CaseInsensitive) == 0) return file;
+        QString hashed = file;
+        const qsizetype dot = hashed.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0) hashed[dot] = QLatin1Char('#');
+        if (hashed.compare(wanted, Qt::CaseInsensitive) == 0) return file;
+    }
+    return {};
+}
+
+std::unique_ptr<ForeignTable> TextDatabase::openTable(const QString& name) const {
+    const QString file = fileOf(name);
+    if (file.isEmpty()) throw makeError(3011, kSource, {name});
+    return CsvTable::open(QDir(m_folder).filePath(file), file);
+}
+
+}  // namespace dao::foreign

@@ -1,0 +1,400 @@
+// The decoding class for other programs' texts, and delimited text files read as tables.
+
+#include "DaoErrors.h"
+#include "TestFolders.h"
+
+#include "dao/Constants.h"
+#include "dao/Database.h"
+#include "dao/Workspace.h"
+#include "dao/foreign/CsvTable.h"
+#include "dao/foreign/SelectInto.h"
+#include "dao/foreign/TextDatabase.h"
+#include "dao/foreign/TextDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using dao::foreign::CsvTable;
+using dao::foreign::TextDecoder;
+using Enc = TextDecoder::Encoding;
+using test::errorOf;
+
+// ---------------------------------------------------------------------------------------------
+// TextDecoder
+
+struct DecodeCase {
+    const char* what;
+    QByteArray bytes;
+    const char* declared;
+    Enc encoding;
+    QString text;
+};
+
+TEST(TextDecoder, AByteOrderMarkWinsThenTheDeclarationThenWindows1252) {
+    const DecodeCase cases[] = {
+        {"UTF-8 mark over a declaration", QByteArray("\xEF\xBB\xBF\xC3\x89vrard"), "windows-1252", Enc::Utf8, QStringLiteral("Évrard")},
+        {"UTF-16LE mark", QByteArray("\xFF\xFE\xC9\x00v\x00", 6), "", Enc::Utf16LE, QStringLiteral("Év")},
+        {"UTF-16BE mark", QByteArray("\xFE\xFF\x00\xC9\x00v", 6), "utf-8", Enc::Utf16BE, QStringLiteral("Év")},
+        {"declared UTF-8", QByteArray("\xC3\x89vrard"), "UTF-8", Enc::Utf8, QStringLiteral("Évrard")},
+        {"declared utf8 spelt loosely", QByteArray("\xC3\x89"), " utf8 ", Enc::Utf8, QStringLiteral("É")},
+        {"declared Latin-1 reads as 1252", QByteArray("\x80 \xC9"), "ISO-8859-1", Enc::Cp1252, QStringLiteral("€ É")},
+        {"unknown declaration falls back", QByteArray("\xC9vrard"), "x-klingon", Enc::Cp1252, QStringLiteral("Évrard")},
+        {"nothing declared", QByteArray("O'Brien \x93quoted\x94 \x85"), "", Enc::Cp1252, QStringLiteral("O'Brien “quoted” …")},
+        {"UTF-8 bytes without mark are 1252", QByteArray("\xC3\x89"), "", Enc::Cp1252, QStringLiteral("Ã‰")},
+        {"unassigned 1252 bytes keep their number", QByteArray("\x81\x8D\x8F\x90\x9D"), "", Enc::Cp1252,
+         QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D)},
+        {"bad UTF-8 becomes the replacement character", QByteArray("\xEF\xBB\xBF" "a\xFF"), "", Enc::Utf8,
+         QStringLiteral("a") + QChar(0xFFFD)},
+        {"a lone UTF-16 surrogate becomes the replacement character", QByteArray("\xFF\xFE" "a\x00\x00\xD8", 6), "", Enc::Utf16LE,
+         QStringLiteral("a") + QChar(0xFFFD)},
+        {"a sequence cut short at the end", QByteArray("\xEF\xBB\xBF" "a\xC3"), "", Enc::Utf8, QStringLiteral("a") + QChar(0xFFFD)},
+        {"only the first mark is the file's", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx"), "", Enc::Utf8, QString(QChar(0xFEFF)) + QLatin1Char('x')},
+        {"empty", QByteArray(), "", Enc::Cp1252, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextDecoder::detect(c.bytes, QString::fromLatin1(c.declared)), c.encoding);
+        EXPECT_EQ(TextDecoder::decode(c.bytes, QString::fromLatin1(c.declared)), c.text);
+    }
+}
+
+TEST(TextDecoder, Windows1252GoesBothWaysForEveryByte) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    const QString text = TextDecoder::decode(all, Enc::Cp1252);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_TRUE(TextDecoder::fitsCp1252(text));
+    EXPECT_EQ(TextDecoder::encode(text, Enc::Cp1252), all);
+}
+
+TEST(TextDecoder, TellsWhatFitsWindows1252) {
+    struct Case {
+        QString text;
+        bool fits;
+        QByteArray cp1252;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Évrard O'Brien"), true, QByteArray("\xC9vrard O'Brien")},
+        {QStringLiteral("€ ‘Œ’ ž"), true, QByteArray("\x80 \x91\x8C\x92 \x9E")},
+        {QStringLiteral("Łódź"), false, QByteArray("?\xF3" "d?")},
+        {QStringLiteral("a😀"), false, QByteArray("a??")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(TextDecoder::fitsCp1252(c.text), c.fits);
+        EXPECT_EQ(TextDecoder::encode(c.text, Enc::Cp1252), c.cp1252);
+        EXPECT_EQ(TextDecoder::decode(TextDecoder::byteOrderMark(Enc::Utf8) + TextDecoder::encode(c.text, Enc::Utf8)), c.text);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// CsvTable
+
+QVariant null() { return {}; }
+// The cases are written in Windows-1252.
+QVariant text(const char* s) { return TextDecoder::decode(QByteArray(s), Enc::Cp1252); }
+
+struct CsvCase {
+    const char* what;
+    QByteArray bytes;
+    QStringList names;
+    std::vector<QVariantList> rows;
+};
+
+TEST(CsvTable, ReadsNamesRowsQuotesAndNulls) {
+    const CsvCase cases[] = {
+        {"plain, with CR LF", "Surname,Forename\r\nSmith,John\r\nJones,Mary\r\n", {"Surname", "Forename"},
+         {{text("Smith"), text("John")}, {text("Jones"), text("Mary")}}},
+        {"no final line break, LF only", "A,B\nx,y", {"A", "B"}, {{text("x"), text("y")}}},
+        {"empty names become F and the column", ",Name,\n1,2,3\n", {"F1", "Name", "F3"}, {{text("1"), text("2"), text("3")}}},
+        {"empty fields are Null, short rows filled", "A,B,C\n,x,\n\"\",,\nonly\n", {"A", "B", "C"},
+         {{null(), text("x"), null()}, {null(), null(), null()}, {text("only"), null(), null()}}},
+        {"a long row is cut to the names", "A,B\n1,2,3,4\n", {"A", "B"}, {{text("1"), text("2")}}},
+        {"quotes, doubled quotes, commas", "Name,Note\n\"O'Brien, Pat\",\"said \"\"hello\"\"\"\n", {"Name", "Note"},
+         {{text("O'Brien, Pat"), text("said \"hello\"")}}},
+        {"line breaks inside quotes", "Name,Note\n\"\xC9vrard\",\"line 1\r\nline 2\nline 3\"\nNext,x\n", {"Name", "Note"},
+         {{text("\xC9vrard"), text("line 1\r\nline 2\nline 3")}, {text("Next"), text("x")}}},
+        {"leading zeros and dates as written", "Ref,Date\n007,03/04/1881\n", {"Ref", "Date"},
+         {{text("007"), text("03/04/1881")}}},
+        {"a quote inside an unquoted field is kept", "A,B\nsay \"x,y\n", {"A", "B"}, {{text("say \"x"), text("y")}}},
+        {"blank lines are passed over", "A\n\n\r\nx\n\n", {"A"}, {{text("x")}}},
+        {"names only", "A,B\n", {"A", "B"}, {}},
+        {"a name taken twice", "A,a,B\n1,2,3\n", {"A", "F2", "B"}, {{text("1"), text("2"), text("3")}}},
+        {"a made name taken too", "F2,,F2\n1\n", {"F2", "F2_1", "F3"}, {{text("1"), null(), null()}}},
+        {"a quote left open runs to the end", "A,B\n\"open,x\ny\n", {"A", "B"}, {{text("open,x\ny\n"), null()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every case is Windows-1252 except where a byte-order mark says otherwise; decode both ways.
+        for (const bool marked : {false, true}) {
+            SCOPED_TRACE(marked ? "UTF-8 with mark" : "Windows-1252");
+            const QByteArray bytes = marked ? TextDecoder::byteOrderMark(Enc::Utf8) + TextDecoder::encode(TextDecoder::decode(c.bytes, Enc::Cp1252), Enc::Utf8)
+                                            : c.bytes;
+            auto t = CsvTable::fromBytes(bytes, QStringLiteral("t.csv"));
+            ASSERT_EQ(t->fields().size(), static_cast<size_t>(c.names.size()));
+            for (size_t i = 0; i < t->fields().size(); ++i) {
+                EXPECT_EQ(t->fields()[i].name, c.names[static_cast<int>(i)]);
+                EXPECT_EQ(t->fields()[i].type, dao::dbText);
+                EXPECT_EQ(t->fields()[i].size, 255);
+            }
+            ASSERT_EQ(t->rowCount(), static_cast<long>(c.rows.size()));
+            for (size_t r = 0; r < c.rows.size(); ++r) {
+                EXPECT_EQ(t->row(static_cast<long>(r)), c.rows[r]) << "row " << r;
+            }
+        }
+    }
+}
+
+TEST(CsvTable, ReadsUtf16WithItsMark) {
+    const QString content = QStringLiteral("Name\r\nÉvrard\r\n\"O'Brien\"\r\n");
+    for (const Enc e : {Enc::Utf16LE, Enc::Utf16BE}) {
+        auto t = CsvTable::fromBytes(TextDecoder::byteOrderMark(e) + TextDecoder::encode(content, e), QStringLiteral("t.csv"));
+        ASSERT_EQ(t->rowCount(), 2);
+        EXPECT_EQ(t->fields()[0].name, QStringLiteral("Name"));
+        EXPECT_EQ(t->row(0), QVariantList{QStringLiteral("Évrard")});
+        EXPECT_EQ(t->row(1), QVariantList{QStringLiteral("O'Brien")});
+    }
+}
+
+TEST(CsvTable, AFileThatIsNoTextTableRaises3011) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\r\n\n"), QByteArray("\x00\x01\x02PK", 5), QByteArray("\xEF\xBB\xBF")}) {
+        EXPECT_EQ(errorOf([&] { CsvTable::fromBytes(bytes, QStringLiteral("t.csv")); }), 3011);
+    }
+    auto t = CsvTable::fromBytes("A\nx\n", QStringLiteral("t.csv"));
+    EXPECT_EQ(errorOf([&] { t->row(1); }), 3021);
+    EXPECT_EQ(errorOf([&] { t->row(-1); }), 3021);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TextDatabase: a folder of text files
+
+class TextFolderTest : public test::TempFolderTest {
+protected:
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+TEST_F(TextFolderTest, ListsTheTextFilesAndOpensThemByNameInAnyCase) {
+    write(QStringLiteral("People.csv"), "Surname\nSmith\n");
+    write(QStringLiteral("notes.TXT"), "A\n1\n");
+    write(QStringLiteral("picture.png"), "\x89PNG");
+    write(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
+    auto db = dao::foreign::TextDatabase::open(path(), QStringLiteral("Text;"));
+    EXPECT_EQ(db->tableNames(), (QStringList{QStringLiteral("O'Brien; [x].csv"), QStringLiteral("People.csv"), QStringLiteral("notes.TXT")}));
+    EXPECT_TRUE(db->hasTable(QStringLiteral("people.CSV")));
+    EXPECT_EQ(db->openTable(QStringLiteral("PEOPLE.csv"))->row(0), QVariantList{QStringLiteral("Smith")});
+    EXPECT_EQ(db->openTable(QStringLiteral("People#csv"))->name(), QStringLiteral("People.csv"));
+    EXPECT_EQ(db->openTable(QStringLiteral("o'brien; [x].csv"))->row(0), QVariantList{QStringLiteral("Pat")});
+    // Only the folder's own files are tables: no other file is reached through a name.
+    for (const char* name : {"picture.png", "missing.csv", "../People.csv", "People"})
+        EXPECT_EQ(errorOf([&] { db->openTable(QString::fromLatin1(name)); }), 3011) << name;
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Delete * from [People.csv]")); }), 3027);
+}
+
+TEST_F(TextFolderTest, AMissingFolderRaises3044AndAFileNamesItsFolder) {
+    EXPECT_EQ(errorOf([&] { dao::foreign::TextDatabase::open(file("nowhere/"), QStringLiteral("Text;")); }), 3044);
+    write(QStringLiteral("a.csv"), "A\n1\n");
+    EXPECT_EQ(dao::foreign::TextDatabase::open(file("a.csv"), QStringLiteral("Text;"))->tableNames(), QStringList{QStringLiteral("a.csv")});
+}
+
+TEST_F(TextFolderTest, OtherKindsStillLackADriver) {
+    for (const char* connect : {"dBASE IV;", "Paradox 4.X;", "Excel 8.0;", "HTML Import;", "FoxPro 2.6;"})
+        EXPECT_EQ(errorOf([&] { dao::foreign::ForeignDatabase::open(path(), QString::fromLatin1(connect)); }), 3170) << connect;
+    EXPECT_NO_THROW(dao::foreign::ForeignDatabase::open(path(), QStringLiteral("text;HDR=YES")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Text kind behind dao::Database
+
+class TextDatabaseTest : public TextFolderTest {
+protected:
+    void SetUp() override {
+        TextFolderTest::SetUp();
+        // Windows-1252, with a quoted line break and a Null; and the same names in UTF-8 with a mark.
+        write(QStringLiteral("People.csv"),
+              "Surname,Forename,Ref\r\n\xC9vrard,Ren\xE9,007\r\n\"O'Brien\",\"Pat\r\nJr\",\r\nSmith,,12\r\n");
+        write(QStringLiteral("utf8.txt"), "\xEF\xBB\xBFSurname\n\xC3\x89vrard\nO'Brien\n");
+        write(QStringLiteral("broken.csv"), QByteArray("\x00\x01zz", 4));
+        write(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
+    }
+    std::unique_ptr<dao::Database> open() { return dao::OpenDatabase(path(), true, false, QStringLiteral("Text;")); }
+};
+
+TEST_F(TextDatabaseTest, ListsTablesWithTextFieldsAndReadsTheirRows) {
+    auto db = open();
+    EXPECT_FALSE(db->Updatable());   // opened read-only even when asked for exclusive read-write use
+    QStringList names;
+    for (int i = 0; i < db->TableDefs().Count(); ++i) names << db->TableDefs(i).Name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("O'Brien; [x].csv"), QStringLiteral("People.csv"), QStringLiteral("utf8.txt")}));
+    auto& people = db->TableDefs(QStringLiteral("people.csv"));
+    ASSERT_EQ(people.Fields().Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(people.Fields(i).Type(), dao::dbText);
+        EXPECT_EQ(people.Fields(i).Size(), 255);
+    }
+    EXPECT_EQ(people.Fields(2).Name(), QStringLiteral("Ref"));
+
+    for (const int type : {dao::dbOpenTable, dao::dbOpenDynaset, dao::dbOpenSnapshot}) {
+        SCOPED_TRACE(type);
+        auto rs = db->OpenRecordset(QStringLiteral("People.csv"), type);
+        rs->MoveLast();
+        EXPECT_EQ(rs->RecordCount(), 3);
+        rs->MoveFirst();
+        EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
+        EXPECT_EQ(rs->Fields(QStringLiteral("Forename")).Value(), QVariant(QStringLiteral("René")));
+        EXPECT_EQ(rs->Fields(QStringLiteral("Ref")).Value(), QVariant(QStringLiteral("007")));
+        rs->MoveNext();
+        EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("O'Brien")));
+        EXPECT_EQ(rs->Fields(QStringLiteral("Forename")).Value(), QVariant(QStringLiteral("Pat\r\nJr")));
+        EXPECT_TRUE(rs->Fields(QStringLiteral("Ref")).isNull());
+        rs->MoveNext();
+        EXPECT_TRUE(rs->Fields(QStringLiteral("Forename")).isNull());
+        EXPECT_EQ(rs->Fields(2).Value(), QVariant(QStringLiteral("12")));
+    }
+    auto found = db->OpenRecordset(QStringLiteral("People.csv"), dao::dbOpenDynaset);
+    found->FindFirst(QStringLiteral("Ref = ?"), {QStringLiteral("12")});
+    ASSERT_FALSE(found->NoMatch());
+    EXPECT_EQ(found->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Smith")));
+    EXPECT_EQ(found->AbsolutePosition(), 2);
+    auto utf8 = db->OpenRecordset(QStringLiteral("SELECT * FROM [utf8.txt] WHERE Surname Like 'O''B*'"));
+    EXPECT_EQ(utf8->Fields(0).Value(), QVariant(QStringLiteral("O'Brien")));
+    auto quoted = db->OpenRecordset(QStringLiteral("O'Brien; [x].csv"));
+    EXPECT_EQ(quoted->Fields(QStringLiteral("Name")).Value(), QVariant(QStringLiteral("Pat")));
+}
+
+TEST_F(TextDatabaseTest, WritesRaiseTheReadOnlyErrorAndTheFilesStayAsTheyWere) {
+    auto db = open();
+    QFile before(file("People.csv"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Delete * From [People.csv]")); }), 3027);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Update [People.csv] Set Surname = 'X'")); }), 3027);
+    EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Create Table Extra (A Text(5))")); }), 3027);
+    auto rs = db->OpenRecordset(QStringLiteral("People.csv"), dao::dbOpenDynaset);
+    EXPECT_FALSE(rs->Updatable());
+    EXPECT_NE(errorOf([&] { rs->Edit(); }), 0);
+    EXPECT_NE(errorOf([&] { rs->AddNew(); }), 0);
+    QFile after(file("People.csv"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+}
+
+TEST_F(TextDatabaseTest, AFileThatIsNoTableOrIsNotThereRaises3011) {
+    auto db = open();
+    for (const char* name : {"broken.csv", "missing.csv", "../People.csv"})
+        EXPECT_EQ(errorOf([&] { db->OpenRecordset(QString::fromLatin1(name)); }), 3011) << name;
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("nowhere/"), false, false, QStringLiteral("Text;")); }), 3044);
+}
+
+// ---------------------------------------------------------------------------------------------
+// SELECT ... INTO a text file, read back through the reader
+
+class TextExportTest : public TextFolderTest {
+protected:
+    void SetUp() override {
+        TextFolderTest::SetUp();
+        QDir(path()).mkdir(QStringLiteral("out"));
+        db = dao::CreateDatabase(file("Ruravar.mdb"));
+        db->Execute(QStringLiteral("Create Table People (Surname Text(50), Notes Memo, Born Date, Age Long, Weight Double, Alive YesNo)"));
+        db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("O'Brien"), QStringLiteral("said \"hi\", then\r\nleft"), QDate(1881, 4, 3), 7, 2.5, -1});
+        db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("Évrard"), QVariant(), QVariant(), QVariant(), QVariant(), 0});
+    }
+    void TearDown() override {
+        db.reset();
+        TextFolderTest::TearDown();
+    }
+    QByteArray bytesOf(const QString& name) {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    std::unique_ptr<dao::Database> db;
+};
+
+TEST_F(TextExportTest, RowsRoundTripThroughTheReaderWhateverTheTableIsCalled) {
+    for (const char* table : {"people.csv", "a]b;c'd.csv", "[Text;database=x].csv"}) {
+        SCOPED_TRACE(table);
+        const dao::foreign::ExportTarget target{QStringLiteral("Text"), file("out"), QString::fromUtf8(table)};
+        EXPECT_EQ(dao::foreign::selectInto(*db, QStringLiteral("Select Surname, Notes, Age, Weight, Alive From People Where Surname <> ?"), target,
+                                           {QStringLiteral("Nobody")}),
+                  2);
+        auto in = dao::OpenDatabase(file("out"), false, false, QStringLiteral("Text;"));
+        auto t = dao::foreign::CsvTable::open(file("out/") + QString::fromUtf8(table), QString::fromUtf8(table));
+        ASSERT_EQ(t->rowCount(), 2);
+        QStringList names;
+        for (const auto& f : t->fields()) names << f.name;
+        EXPECT_EQ(names, (QStringList{"Surname", "Notes", "Age", "Weight", "Alive"}));
+        EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("O'Brien"), QStringLiteral("said \"hi\", then\r\nleft"), QStringLiteral("7"),
+                                           QStringLiteral("2.5"), QStringLiteral("True")}));
+        EXPECT_EQ(t->row(1), (QVariantList{QStringLiteral("Évrard"), QVariant(), QVariant(), QVariant(), QStringLiteral("False")}));
+        // Every character fits Windows-1252, so that is how the file is written.
+        EXPECT_EQ(t->encoding(), TextDecoder::Encoding::Cp1252);
+        auto rs = in->OpenRecordset(QString::fromUtf8(table), dao::dbOpenTable);
+        rs->MoveLast();
+        EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
+    }
+}
+
+TEST(CsvText, ALoneNullStaysARow) {
+    const QByteArray bytes = dao::foreign::csvText({QStringLiteral("Only")}, {dao::dbText}, {{QVariant()}, {QStringLiteral("x")}, {QVariant()}});
+    auto t = CsvTable::fromBytes(bytes, QStringLiteral("t.csv"));
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->row(0), QVariantList{QVariant()});
+    EXPECT_EQ(t->row(1), QVariantList{QStringLiteral("x")});
+}
+
+TEST_F(TextExportTest, TextBeyondWindows1252IsWrittenInUtf8WithAMark) {
+    db->Execute(QStringLiteral("Update People Set Surname = ? Where Surname = 'O''Brien'"), {QStringLiteral("Łódź")});
+    dao::foreign::selectInto(*db, QStringLiteral("Select Surname From People"), {QStringLiteral("Text"), file("out"), QStringLiteral("u.csv")});
+    EXPECT_TRUE(bytesOf(QStringLiteral("out/u.csv")).startsWith("\xEF\xBB\xBF\"Surname\"\r\n"));
+    auto t = dao::foreign::CsvTable::open(file("out/u.csv"), QStringLiteral("u.csv"));
+    EXPECT_EQ(t->row(0), QVariantList{QStringLiteral("Łódź")});
+    EXPECT_EQ(t->row(1), QVariantList{QStringLiteral("Évrard")});
+}
+
+TEST_F(TextExportTest, AnExistingTargetRaises3010AndStaysAsItWas) {
+    write(QStringLiteral("out/Taken.CSV"), "keep me\n");
+    const dao::foreign::ExportTarget target{QStringLiteral("Text"), file("out"), QStringLiteral("taken.csv")};
+    EXPECT_EQ(errorOf([&] { dao::foreign::selectInto(*db, QStringLiteral("Select * From People"), target); }), 3010);
+    EXPECT_EQ(bytesOf(QStringLiteral("out/Taken.CSV")), QByteArray("keep me\n"));
+    EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), QStringList{QStringLiteral("Taken.CSV")});
+}
+
+TEST_F(TextExportTest, BadTargetsAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* kind;
+        QString location;
+        const char* table;
+        int error;
+    };
+    const Case cases[] = {
+        {"dBase IV", file("out"), "t.dbf", 3170},
+        {"Text", file("nowhere"), "t.csv", 3044},
+        {"Text", file("out"), "../escape.csv", 3125},
+        {"Text", file("out"), "", 3125},
+        {"Text", file("out"), "..", 3125},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const dao::foreign::ExportTarget target{QString::fromLatin1(c.kind), c.location, QString::fromLatin1(c.table)};
+        EXPECT_EQ(errorOf([&] { dao::foreign::selectInto(*db, QStringLiteral("Select * From People"), target); }), c.error);
+    }
+    EXPECT_TRUE(QDir(file("out")).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(file("escape.csv")));
+    // A select that fails leaves no file either.
+    EXPECT_EQ(errorOf([&] {
+                  dao::foreign::selectInto(*db, QStringLiteral("Select Nothing From Nowhere"), {QStringLiteral("Text"), file("out"), QStringLiteral("t.csv")});
+              }),
+              3078);
+    EXPECT_TRUE(QDir(file("out")).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
