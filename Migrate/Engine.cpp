@@ -74,6 +74,21 @@ long Engine::Recordcount(const QString& Db, const QString& Tb) {
     }
 }
 
+// The pictures' records are the rows of their two old tables together, so a names table that is
+// empty still has its pictures copied. When the two cannot be read together, the count is the old
+// row's own table's, and the copy then says why it cannot read them.
+long Engine::Picturecount(const QString& Db, const QString& Tb) {
+    try {
+        const auto db = OldDatabase::open(Db);
+        auto rows = oldPictureRows(*db);
+        long n = 0;
+        while (rows->next()) ++n;
+        return n;
+    } catch (const std::exception&) {
+        return Recordcount(Db, Tb);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The driver
 
@@ -173,7 +188,8 @@ void Engine::rowSteps() {
 
     long n = 0;
     try {
-        n = Recordcount(oldDatabasePath(oldRow->Db), oldRow->Tb);
+        n = code == QLatin1String("JM") ? Picturecount(oldDatabasePath(oldRow->Db), oldRow->Tb)
+                                        : Recordcount(oldDatabasePath(oldRow->Db), oldRow->Tb);
     } catch (const dao::DaoError&) {
         n = 0;   // a name that is no plain file name counts as a table that cannot be read
     }
@@ -375,10 +391,7 @@ void Engine::Slow_transfer(const QString& cd) {
     });
     try {
         dbOld = OldDatabase::open(oldDatabasePath(oldRow->Db));
-        rsOld = cd == QLatin1String("JM")
-                    ? dbOld->readJoin(QStringLiteral("Names"), QStringLiteral("Pictures"), QStringLiteral("Pickey"),
-                                      QStringLiteral("Uniquekey"))
-                    : dbOld->read(oldRow->Tb);
+        rsOld = cd == QLatin1String("JM") ? oldPictureRows(*dbOld) : dbOld->read(oldRow->Tb);
         rsNew = dbNew->OpenRecordset(newTb, dao::dbOpenTable);
         Records_copied = 0;
         m_host.showCount(0);
@@ -391,7 +404,9 @@ void Engine::Slow_transfer(const QString& cd) {
         // The pictures come from a join whose two tables both have a Uniquekey; the record's key is
         // the one of the old row's own table (of Names when that row names neither), and the other
         // table's is not copied. A picture met by several names is one record per name, and a key
-        // met again is replaced by a generated one, so that no two records share a key.
+        // met again is replaced by a generated one, so that no two records share a key. A row without
+        // that table's half (a name without a picture, or a picture without a name) has a Null key
+        // there and is given a generated one.
         const bool join = cd == QLatin1String("JM");
         QString keyTable;
         if (join) {

@@ -82,6 +82,8 @@ public:
     // ---- Procedures ----
     // The number of records of a table of a database file; 0 when it cannot be read.
     static long Recordcount(const QString& Db, const QString& Tb);
+    // The number of records the pictures' copy reads from a database file (see oldPictureRows).
+    static long Picturecount(const QString& Db, const QString& Tb);
     void Fast_transfer();
     void Slow_transfer(const QString& cd);
     void Final_mods(const QString& cd);

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace migrate {
 
 namespace {
@@ -102,7 +104,9 @@ private:
     std::unique_ptr<jet::JetFile> m_file;
 };
 
-// The left table's rows that have a partner in the right table, which is read once into memory.
+// Every row of both tables, the right one read once into memory: each left row with each of its
+// partners, as the engine's join gives them; a left row without a partner once, its right half
+// Null; then each right row that no left row met, its left half Null. A Null key meets nothing.
 class JoinRows final : public OldRows {
 public:
     JoinRows(std::unique_ptr<OldRows> left, std::unique_ptr<OldRows> right, const QString& leftName,
@@ -127,41 +131,57 @@ public:
             std::vector<QVariant> row;
             for (int i = 0; i < static_cast<int>(rf.size()); ++i) row.push_back(right->value(i));
             const QVariant key = row[static_cast<std::size_t>(rightKey)];
-            if (!key.isNull()) m_right.insert(key.toString(), row);
+            if (!key.isNull()) m_byKey.insert(key.toString(), m_right.size());
+            m_right.push_back(std::move(row));
         }
+        m_met.assign(m_right.size(), false);
     }
     bool next() override {
+        if (m_leftDone) return nextUnmet();
         if (m_match + 1 < m_matches.size()) {
             ++m_match;
             return true;
         }
-        m_matches.clear();
-        while (m_left->next()) {
-            const QVariant key = m_left->value(m_leftKey);
-            if (key.isNull()) continue;
-            m_matches = m_right.values(key.toString());
-            if (!m_matches.isEmpty()) {
-                m_match = 0;
-                return true;
-            }
+        if (!m_left->next()) {
+            m_leftDone = true;
+            m_matches.clear();
+            return nextUnmet();
         }
-        return false;
+        const QVariant key = m_left->value(m_leftKey);
+        // QMultiHash gives the latest insertion first; the rows are taken in the table's order.
+        m_matches = key.isNull() ? QList<std::size_t>() : m_byKey.values(key.toString());
+        std::sort(m_matches.begin(), m_matches.end());
+        for (std::size_t at : m_matches) m_met[at] = true;
+        m_match = 0;
+        return true;
     }
-    // A left row with several partners gives one row for each of them, as the engine's join does.
     const std::vector<OldField>& fields() const override { return m_fields; }
     QVariant value(int field) const override {
         const int leftCount = static_cast<int>(m_left->fields().size());
-        if (field < leftCount) return m_left->value(field);
-        return m_matches.at(m_match).at(static_cast<std::size_t>(field - leftCount));
+        if (field < leftCount) return m_leftDone ? QVariant() : m_left->value(field);
+        const std::size_t at = m_leftDone ? m_unmet : (m_matches.isEmpty() ? kNone : m_matches.at(m_match));
+        if (at == kNone) return QVariant();
+        return m_right[at][static_cast<std::size_t>(field - leftCount)];
     }
 
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    bool nextUnmet() {
+        for (m_unmet = m_unmet == kNone ? 0 : m_unmet + 1; m_unmet < m_right.size(); ++m_unmet)
+            if (!m_met[m_unmet]) return true;
+        return false;
+    }
+
     std::unique_ptr<OldRows> m_left;
     int m_leftKey;
     std::vector<OldField> m_fields;
-    QMultiHash<QString, std::vector<QVariant>> m_right;
-    QList<std::vector<QVariant>> m_matches;
+    std::vector<std::vector<QVariant>> m_right;
+    QMultiHash<QString, std::size_t> m_byKey;
+    std::vector<bool> m_met;
+    QList<std::size_t> m_matches;   // the right rows of the current left row
     qsizetype m_match = 0;
+    bool m_leftDone = false;
+    std::size_t m_unmet = kNone;    // the right row on show once the left table is done
 };
 
 }  // namespace

@@ -46,9 +46,10 @@ public:
     // The highest whole number in a field of a table, 0 when it holds none.
     virtual qint64 highestValue(const QString& table, const QString& field) const;
 
-    // The rows of an inner join of two tables on leftField = rightField, the fields of the left
-    // table first. A name that both tables have is given as "table.field", as the engine names
-    // the columns of SELECT * over a join.
+    // Every row of two tables matched on leftField = rightField, the fields of the left table
+    // first: each pair that matches, then each row of either table that matches none, with the
+    // other table's fields Null, so that no row of either is left out. A name that both tables
+    // have is given as "table.field", as the engine names the columns of SELECT * over a join.
     std::unique_ptr<OldRows> readJoin(const QString& left, const QString& right, const QString& leftField,
                                       const QString& rightField) const;
 };

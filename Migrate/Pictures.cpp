@@ -39,6 +39,11 @@ QByteArray pictureAt(const QByteArray& bytes, qsizetype at) {
 
 }  // namespace
 
+std::unique_ptr<OldRows> oldPictureRows(const OldDatabase& db) {
+    return db.readJoin(QStringLiteral("Names"), QStringLiteral("Pictures"), QStringLiteral("Pickey"),
+                       QStringLiteral("Uniquekey"));
+}
+
 PictureColumns PictureColumns::of(const std::vector<OldField>& fields) {
     PictureColumns c;
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -16,9 +16,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace migrate {
+
+// The old rows that the pictures' copy makes its records of: each name with the picture its Pickey
+// points at; a name whose picture is missing (no Pickey, or one that no picture holds) without a
+// picture; and a picture that no name points at without names. No old row is left out.
+std::unique_ptr<OldRows> oldPictureRows(const OldDatabase& db);
 
 // Where the picture's parts stand among the columns of the old rows; -1 for a part there is none of.
 struct PictureColumns {

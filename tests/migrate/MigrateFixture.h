@@ -54,6 +54,15 @@ protected:
         w->setOldFolder(oldFolder());
         return w;
     }
+    // A whole run, which shows no box but the one at its end.
+    void migrateWithNoOtherBox() {
+        auto w = window();
+        dialogs().answerNext(ui::Answer::OK);
+        w->cmdMIGRATE_Click();
+        QStringList boxes;
+        for (const auto& b : dialogs().shown()) boxes << b.text;
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("Migration Utility has Finished")});
+    }
     // The rows of a new table, ordered by key, as maps of field to value.
     QList<QVariantMap> newRows(const QString& db, const QString& table, const QString& order = QStringLiteral("Uniquekey")) {
         auto d = dao::OpenDatabase(dataFolder() + db, false, true);

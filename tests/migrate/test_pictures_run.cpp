@@ -32,7 +32,37 @@ QByteArray olePicture() {
     return rows->value(rows->fieldIndex(QStringLiteral("Picture"))).toByteArray();
 }
 
-class PicturesRun : public MigrateTest {
+class PicturesTest : public MigrateTest {
+protected:
+    // The keys of a new table, in its order.
+    QList<int> keysOf(const QString& db, const QString& table) {
+        QList<int> keys;
+        for (const auto& row : newRows(db, table)) keys << (row.value("Uniquekey").isNull() ? -1 : row.value("Uniquekey").toInt());
+        return keys;
+    }
+    // The picture that the main program's picture window shows for a record of the pictures type.
+    QSize shownPicture(int key, QString* caption) {
+        core::TallosMod mod;
+        mod.Data_folder = dataFolder();
+        mod.link.Link_key = key;
+        core::frmImage window(mod, dataFolder() + QStringLiteral("GenPictures.mdb"));
+        window.Form_Activate();
+        *caption = window.findChild<QPlainTextEdit*>(QStringLiteral("Textcaption"))->toPlainText();
+        const QPixmap shown = window.findChild<QLabel*>(QStringLiteral("Picture1"))->pixmap();
+        return shown.isNull() ? QSize() : shown.size();
+    }
+    // The master index's entries under a key.
+    int entriesOf(int key) {
+        auto master = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"), false, true);
+        auto rs = master->OpenRecordset(QStringLiteral("SELECT Formcode FROM MasterIndex WHERE Uniquekey = ?"),
+                                        {QVariant(key)}, dao::dbOpenSnapshot);
+        int n = 0;
+        for (; !rs->isEOF(); rs->MoveNext(), ++n) EXPECT_EQ(rs->Fields(0).Value(), QVariant("JM"));
+        return n;
+    }
+};
+
+class PicturesRun : public PicturesTest {
 protected:
     void SetUp() override {
         MigrateTest::SetUp();
@@ -64,23 +94,6 @@ protected:
                  QList<QVariantList>{{700010, "Ward", "Tom", "Discharge", "123", "Bristol"},
                                      {QVariant(), "Hill", "Ann", "Crew list", "9", "Cardiff"}});
     }
-    // The keys of a new table, in its order.
-    QList<int> keysOf(const QString& db, const QString& table) {
-        QList<int> keys;
-        for (const auto& row : newRows(db, table)) keys << (row.value("Uniquekey").isNull() ? -1 : row.value("Uniquekey").toInt());
-        return keys;
-    }
-    // The picture that the main program's picture window shows for a record of the pictures type.
-    QSize shownPicture(int key, QString* caption) {
-        core::TallosMod mod;
-        mod.Data_folder = dataFolder();
-        mod.link.Link_key = key;
-        core::frmImage window(mod, dataFolder() + QStringLiteral("GenPictures.mdb"));
-        window.Form_Activate();
-        *caption = window.findChild<QPlainTextEdit*>(QStringLiteral("Textcaption"))->toPlainText();
-        const QPixmap shown = window.findChild<QLabel*>(QStringLiteral("Picture1"))->pixmap();
-        return shown.isNull() ? QSize() : shown.size();
-    }
 };
 
 TEST_F(PicturesRun, EveryOldRecordLandsInOneTableWithItsKeyAndEveryPictureIsShown) {
@@ -103,9 +116,10 @@ TEST_F(PicturesRun, EveryOldRecordLandsInOneTableWithItsKeyAndEveryPictureIsShow
     EXPECT_GT(navy[1].value("Uniquekey").toInt(), 700010);
 
     // One record per name of a picture, keyed by the name's own key; the name without one, and
-    // the name without a picture, as the join leaves them.
+    // the name whose picture the old Pictures table does not hold, which keeps its key and has no
+    // picture.
     const auto images = newRows(QStringLiteral("GenPictures.mdb"), QStringLiteral("Images"));
-    ASSERT_EQ(images.size(), 4);
+    ASSERT_EQ(images.size(), 5);
     struct Expect {
         int key;   // 0: a generated key
         const char* documenttext;
@@ -117,10 +131,12 @@ TEST_F(PicturesRun, EveryOldRecordLandsInOneTableWithItsKeyAndEveryPictureIsShow
         {700001, "John Ward", "X", {172, 120}, "The mill"},
         {700003, "Mary O'Brien", "X", {30, 20}, "church.png"},
         {700004, "Sam Cole", "X", {40, 25}, "Sam's house"},
+        {700005, "Abel Hill", "", {}, ""},
         {0, "Ann Ward", "X", {172, 120}, "The mill"},
     };
+    const QList<int> pictureKeys = keysOf(QStringLiteral("GenPictures.mdb"), QStringLiteral("Pictures"));
     QSet<int> keys;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const auto& e = kImages[i];
         SCOPED_TRACE(e.documenttext);
         const int key = images[i].value("Uniquekey").toInt();
@@ -129,14 +145,18 @@ TEST_F(PicturesRun, EveryOldRecordLandsInOneTableWithItsKeyAndEveryPictureIsShow
         keys << key;
         EXPECT_EQ(images[i].value("Documenttext"), QVariant(QString::fromUtf8(e.documenttext)));
         EXPECT_EQ(images[i].value("Imageflag"), QVariant(e.flag));
+        if (e.picture.isEmpty()) {
+            EXPECT_FALSE(pictureKeys.contains(key));
+            continue;
+        }
         QString caption;
         EXPECT_EQ(shownPicture(key, &caption), e.picture);
         EXPECT_EQ(caption, QString::fromUtf8(e.caption));
     }
     EXPECT_EQ(images[0].value("Generalinfo"), QVariant("Album 1"));
-    EXPECT_EQ(keys.size(), 4);
-    // Each record has its one picture row.
-    EXPECT_EQ(keysOf(QStringLiteral("GenPictures.mdb"), QStringLiteral("Pictures")).size(), 4);
+    EXPECT_EQ(keys.size(), 5);
+    // Each record with a picture has its one picture row.
+    EXPECT_EQ(pictureKeys.size(), 4);
 
     // No key is held by two records, and each record is indexed under its own key.
     for (int key : keysOf(QStringLiteral("Genservice.mdb"), QStringLiteral("MerchantNavy"))) {
@@ -154,6 +174,93 @@ TEST_F(PicturesRun, EveryOldRecordLandsInOneTableWithItsKeyAndEveryPictureIsShow
     }
     EXPECT_EQ(QSet<int>(indexed.keyBegin(), indexed.keyEnd()), keys);
     for (int key : keysOf(QStringLiteral("GenPictures.mdb"), QStringLiteral("Images"))) EXPECT_EQ(indexed.value(key), "JM");
+}
+
+// Each shape of an old row of names and pictures that has no partner, and each Null key: every
+// old row lands once, under a key of its own, with its names, its index entry and its picture when
+// it has them.
+TEST_F(PicturesTest, NamesAndPicturesWithoutTheirPartnersAreCopiedEachOnce) {
+    oldControl(QList<QStringList>{{"IM", "Pics1.mdb", "Names", "Pictures and Images"}});
+    oldTable(QStringLiteral("Pics1.mdb"), QStringLiteral("Names"),
+             QStringLiteral("[Uniquekey] LONG, [Surname] TEXT(50), [Forename] TEXT(50), [Pickey] LONG, "
+                            "[Year] TEXT(10), [Place] TEXT(100)"),
+             QList<QVariantList>{{800001, "Ward", "John", 1, "1890", "Bath"},
+                                 {800002, "Hill", "Abel", 99, "1920", "Wells"},
+                                 {800003, "Cole", "Sam", QVariant(), "1911", "Frome"},
+                                 {QVariant(), "Lee", "Amy", QVariant(), "1930", "Bath"}});
+    oldTable(QStringLiteral("Pics1.mdb"), QStringLiteral("Pictures"),
+             QStringLiteral("[Uniquekey] LONG, [Caption] TEXT(100), [Image] LONGBINARY"),
+             QList<QVariantList>{{1, "The mill", pngBytes(QSize(30, 20))},
+                                 {2, "Unnamed", pngBytes(QSize(10, 10))},
+                                 {QVariant(), "Keyless", pngBytes(QSize(8, 6))}});
+    migrateWithNoOtherBox();
+
+    struct Case {
+        const char* what;
+        int key;                  // 0: a generated key
+        const char* documenttext; // the names the record was given
+        const char* place;
+        QSize picture;            // empty: the record has no picture row
+        const char* caption;
+        int entries;              // its master-index entries
+    };
+    const Case kCases[] = {
+        {"a name with its picture", 800001, "John Ward", "Bath", {30, 20}, "The mill", 1},
+        {"a name whose Pickey no picture holds", 800002, "Abel Hill", "Wells", {}, "", 1},
+        {"a name with a Null Pickey", 800003, "Sam Cole", "Frome", {}, "", 1},
+        {"a name with neither key nor Pickey", 0, "Amy Lee", "Bath", {}, "", 1},
+        {"a picture that no name points at", 0, " ", "", {10, 10}, "Unnamed", 0},
+        {"a picture without a key", 0, " ", "", {8, 6}, "Keyless", 0},
+    };
+    const auto images = newRows(QStringLiteral("GenPictures.mdb"), QStringLiteral("Images"));
+    ASSERT_EQ(images.size(), static_cast<int>(std::size(kCases)));
+    const QList<int> pictureKeys = keysOf(QStringLiteral("GenPictures.mdb"), QStringLiteral("Pictures"));
+    EXPECT_EQ(pictureKeys.size(), 3);
+    QSet<int> keys;
+    QSet<const Case*> met;
+    for (const auto& image : images) {
+        const int key = image.value("Uniquekey").toInt();
+        ASSERT_FALSE(image.value("Uniquekey").isNull());
+        EXPECT_FALSE(keys.contains(key)) << key;
+        keys << key;
+        QString caption;
+        const QSize picture = pictureKeys.contains(key) ? shownPicture(key, &caption) : QSize();
+        // The case this record is: by its key where the old row had one, else by its names and picture.
+        const Case* found = nullptr;
+        for (const auto& c : kCases) {
+            if (c.key ? c.key == key
+                      : key > 800003 && image.value("Documenttext") == QVariant(QString::fromUtf8(c.documenttext)) &&
+                            caption == QString::fromUtf8(c.caption))
+                found = &c;
+        }
+        ASSERT_NE(found, nullptr) << key << " " << image.value("Documenttext").toString().toStdString();
+        SCOPED_TRACE(found->what);
+        EXPECT_FALSE(met.contains(found));
+        met << found;
+        EXPECT_EQ(image.value("Documenttext"), QVariant(QString::fromUtf8(found->documenttext)));
+        EXPECT_EQ(image.value("Place"), QVariant(QString::fromUtf8(found->place)));
+        EXPECT_EQ(image.value("Imageflag"), QVariant(found->picture.isEmpty() ? "" : "X"));
+        EXPECT_EQ(picture, found->picture);
+        EXPECT_EQ(caption, QString::fromUtf8(found->caption));
+        EXPECT_EQ(entriesOf(key), found->entries);
+    }
+}
+
+// An empty table of names does not hide the pictures beside it.
+TEST_F(PicturesTest, PicturesAreCopiedWhenTheTableOfNamesIsEmpty) {
+    oldControl(QList<QStringList>{{"IM", "Pics1.mdb", "Names", "Pictures and Images"}});
+    oldTable(QStringLiteral("Pics1.mdb"), QStringLiteral("Names"),
+             QStringLiteral("[Uniquekey] LONG, [Surname] TEXT(50), [Forename] TEXT(50), [Pickey] LONG"), {});
+    oldTable(QStringLiteral("Pics1.mdb"), QStringLiteral("Pictures"),
+             QStringLiteral("[Uniquekey] LONG, [Caption] TEXT(100), [Image] LONGBINARY"),
+             QList<QVariantList>{{5, "Alone", pngBytes(QSize(9, 7))}});
+    migrateWithNoOtherBox();
+    const QList<int> keys = keysOf(QStringLiteral("GenPictures.mdb"), QStringLiteral("Images"));
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_GE(keys[0], 500000);
+    QString caption;
+    EXPECT_EQ(shownPicture(keys[0], &caption), QSize(9, 7));
+    EXPECT_EQ(caption, QStringLiteral("Alone"));
 }
 
 TEST(OldPictures, APictureWrappedAsAnOleObjectIsUnwrappedAndOthersStayAsStored) {

@@ -181,12 +181,7 @@ void WholeRun::runIn(const char* zone) {
              QList<QVariantList>{{1, "The mill", bmp}, {2, "The church", pngBytes(QSize(20, 30))}});
     expected[QStringLiteral("JM")] = 3;
 
-    auto w = window();
-    dialogs().answerNext(ui::Answer::OK);
-    w->cmdMIGRATE_Click();
-    QStringList boxes;
-    for (const auto& b : dialogs().shown()) boxes << b.text;
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Migration Utility has Finished")});
+    migrateWithNoOtherBox();
 
     // Every new table holds its old records, each under a key no other record of any table holds;
     // the tables of the codes SM and IM hold none.

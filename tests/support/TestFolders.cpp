@@ -24,6 +24,8 @@ void TempFolderTest::SetUp() {
 }
 
 void TempFolderTest::TearDown() {
+    // gtest runs TearDown even when a derived fixture's SetUp stopped before calling this one's.
+    if (!m_dialogs) return;
     // Boxes scripted but never shown are a failure too: the window skipped a question.
     EXPECT_EQ(m_dialogs->pending(), 0u) << "scripted answers left unused";
     ui::setDialogHandler(nullptr);

@@ -1,0 +1,599 @@
+// The programs as a user meets them: the built TallosII, tyhPublish and Squeezer on a virtual X
+// display with a window manager, on a fresh data folder, driven by real key presses and clicks. Each
+// scenario checks what was written to the files, not only what the screen shows.
+
+#include "DataFolderTest.h"
+#include "Desktop.h"
+#include "PdfText.h"
+#include "basemaker/Fixture.h"
+#include "core/PublishedIndex.h"
+#include "dao/Database.h"
+#include "dao/DaoError.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "ui/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using displaytest::Desktop;
+using displaytest::Program;
+using displaytest::builtProgram;
+using displaytest::waitUntil;
+
+namespace {
+
+const QString kMainTitle = QStringLiteral("^Tallyhold II");
+const QString kNavigator = QStringLiteral("^Source Navigation$");
+const QString kViewerTitle = QStringLiteral("^Tallyhold Published Index Viewer");
+
+// The first button of the main window's toolbar, in pixels from the top left of the window's inside:
+// under the menu bar, a little in from the toolbar's handle. The scenario puts the button it needs
+// first through the toolbar's saved order.
+constexpr int kFirstButtonX = 30;
+constexpr int kFirstButtonY = 47;
+// The File title of a record window's menu bar, under the toolbar, while the window fills the
+// main window (the main window's own File is Alt+F).
+constexpr int kChildFileMenuX = 16;
+constexpr int kChildFileMenuY = 85;
+
+// The first cell of the new-record row of an empty record window filling the main window, and the
+// width of the record selectors before it, in pixels from the top left of the main window's inside.
+constexpr int kFirstCellLeft = 25;
+constexpr int kFirstRowY = 159;
+// The picture window's toolbar of texts: Open, then Done.
+constexpr int kPictureToolbarY = 14;
+constexpr int kPictureOpenX = 28;
+constexpr int kPictureDoneX = 77;
+
+// The middle of a control placed in twips (15 to a pixel) from the top left of its window.
+constexpr int middle(int positionTwips, int sizeTwips) { return (positionTwips + sizeTwips / 2) / 15; }
+
+using Row = std::map<QString, QString>;
+
+// The rows of a query on a database of the data folder, each a map from field to text; read
+// through the engine layer as the programs read them. An empty list when the file cannot be read.
+QList<Row> readRows(const QString& database, const QString& sql, const QString& connect = QString()) {
+    QList<Row> rows;
+    try {
+        auto db = dao::OpenDatabase(database, false, true, connect);
+        auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            Row row;
+            for (int i = 0; i < rs->Fields().Count(); ++i)
+                row[rs->Fields(i).Name()] = rs->Fields(i).Value().toString();
+            rows << row;
+        }
+    } catch (const dao::DaoError&) {
+        // The program may be writing the file this moment: the caller polls again.
+        return {};
+    }
+    return rows;
+}
+
+// The visible columns of a grid layout file, in their order: a cell is reached from the first by
+// pressing Tab as many times as its place in this list.
+QStringList layoutColumns(const QString& file) {
+    QFile f(file);
+    QStringList columns;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return columns;
+    static const QRegularExpression field(QStringLiteral("dataField=\"([^\"]*)\""));
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (!line.startsWith(QStringLiteral("column ")) || !line.contains(QStringLiteral(" visible=1"))) continue;
+        columns << field.match(line).captured(1);
+    }
+    return columns;
+}
+
+// The words of a PDF's first page that run over the edge of their cell: the page is drawn at 144 dpi
+// and a word is cut when a cell's rule (a line darker than the shading, from the top of the word's
+// box to its bottom) crosses the box that the text layer gives it. A word drawn clipped to a column
+// narrower than itself keeps its whole box in the text layer.
+QStringList clippedWords(const QString& pdf, const QString& folder) {
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), pdf, folder + QStringLiteral("/page")});
+    QProcess boxes;
+    boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!raster.waitForFinished(60000) || !boxes.waitForFinished(60000)) return {QStringLiteral("(no page)")};
+    const QImage page(folder + QStringLiteral("/page.png"));
+    if (page.isNull()) return {QStringLiteral("(no page)")};
+    const auto ruled = [&](int x0, int x1, int y0, int y1) {
+        for (int x = std::max(0, x0); x <= std::min(page.width() - 1, x1); ++x) {
+            bool line = true;
+            for (int y = std::max(0, y0); line && y <= std::min(page.height() - 1, y1); ++y)
+                line = qGray(page.pixel(x, y)) < 200;
+            if (line) return true;
+        }
+        return false;
+    };
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QStringList clipped;
+    const double scale = 144.0 / 72.0;
+    for (auto it = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        const int x0 = int(m.captured(1).toDouble() * scale), y0 = int(m.captured(2).toDouble() * scale);
+        const int x1 = int(m.captured(3).toDouble() * scale), y1 = int(m.captured(4).toDouble() * scale);
+        if (ruled(x0, x1, y0, y1)) clipped << m.captured(5);
+    }
+    return clipped;
+}
+
+// The display goes when the tests are over, before the application object does.
+class DesktopEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { Desktop::shutDown(); }
+};
+[[maybe_unused]] const auto* const kDesktopEnvironment = ::testing::AddGlobalTestEnvironment(new DesktopEnvironment);
+
+class RealDisplay : public test::DataFolderTest {
+protected:
+    // The data folder first: gtest runs TearDown even when SetUp stops at a failed assertion, and
+    // the base TearDown takes down what the base SetUp made.
+    void SetUp() override {
+        test::DataFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(desktop().started()) << "a real display is needed and could not be had: "
+                                         << desktop().error().toStdString();
+        ASSERT_TRUE(QDir().mkpath(home()));
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            // A picture of the screen as the scenario left it, for whoever reads the failure.
+            const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/display-failures");
+            QDir().mkpath(shots);
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            const QString shot = shots + QLatin1Char('/') + QString::fromLatin1(info->name()) + QStringLiteral(".png");
+            if (desktop().screenshot(shot)) std::fprintf(stderr, "screen: %s\n", qPrintable(shot));
+            for (auto& p : m_programs) std::fprintf(stderr, "errors: %s\n", qPrintable(p->errorOutput()));
+        }
+        m_programs.clear();   // ends what is still running
+        test::DataFolderTest::TearDown();
+    }
+
+    Desktop& desktop() { return Desktop::get(); }
+    QString home() const { return file(QStringLiteral("home")); }
+
+    // A program folder of its own, for scenarios that write into it or miss one of its files.
+    QString programFolder(const QStringList& programs) {
+        const QString folder = file(QStringLiteral("bin/"));
+        QDir().mkpath(folder);
+        for (const QString& name : programs) {
+            if (!QFile::copy(builtProgram(name), folder + name)) ADD_FAILURE() << "cannot copy " << name.toStdString();
+            QFile::setPermissions(folder + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QString error;
+        EXPECT_TRUE(basemaker::makeFixtureProgramFolder(folder, &error)) << error.toStdString();
+        return folder;
+    }
+
+    Program& launch(const QString& path, const QString& workingFolder) {
+        m_programs.push_back(std::make_unique<Program>(path, workingFolder, home(), ui::settingsFolder()));
+        Program& p = *m_programs.back();
+        EXPECT_TRUE(p.start()) << path.toStdString();
+        return p;
+    }
+
+    // TallosII on the data folder, with the toolbar button the scenario needs first.
+    Program& startMain(const QString& firstButton, const QString& program = builtProgram(QStringLiteral("TallosII"))) {
+        ui::SaveSetting(QStringLiteral("Tallyhold"), QStringLiteral("Main"), QStringLiteral("Toolbar1 buttons"), firstButton);
+        Program& p = launch(program, dataFolder());
+        const auto main = desktop().waitForWindow(kMainTitle);
+        EXPECT_TRUE(main) << "the main window did not show";
+        m_main = main.value_or(QString());
+        return p;
+    }
+
+    void clickFirstButton() {
+        desktop().activate(m_main);
+        desktop().click(m_main, kFirstButtonX, kFirstButtonY);
+    }
+
+    // A menu of the main window opened by its accelerator (Alt+F File, Alt+T Tools), then an item.
+    void mainMenu(const QString& menu, const QString& item) {
+        desktop().activate(m_main);
+        desktop().key(menu);
+        desktop().key(item);
+    }
+
+    // The 1851 census record window, chosen in the Census button's navigator with the keys. Its
+    // choices are two stops of the Tab key (England, Wales, Scotland; Ireland), and whether the
+    // first has the keyboard when the window comes up depends on when the toolkit takes its
+    // activation: twice Shift+Tab reaches the first group either way, Up to its top (Pre - 1841),
+    // then Down twice to 1851 and Space chooses it.
+    void openCensus1851() {
+        clickFirstButton();
+        const auto nav = desktop().waitForWindow(kNavigator);
+        ASSERT_TRUE(nav) << "the navigator did not open";
+        desktop().activate(*nav);
+        QStringList keys = {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")};
+        for (int i = 0; i < 8; ++i) keys << QStringLiteral("Up");
+        keys << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("space");
+        desktop().keys(keys);
+        ASSERT_TRUE(desktop().waitUntilGone(kNavigator));
+        m_columns = layoutColumns(dataFolder() + QStringLiteral("LayC5.grx"));
+        ASSERT_TRUE(m_columns.contains(QStringLiteral("Fullname")));
+    }
+
+    // Edit > New: the new-record row's first cell, with the keyboard in the grid.
+    void newRow() {
+        desktop().activate(m_main);
+        desktop().key(QStringLiteral("alt+e"));
+        desktop().key(QStringLiteral("n"));
+    }
+
+    // Types the cells of the new row, moving from the first cell with Tab as a user does.
+    void typeRow(const QList<std::pair<QString, QString>>& cells) {
+        int at = 0;
+        for (const auto& [field, text] : cells) {
+            const int col = m_columns.indexOf(field);
+            ASSERT_GE(col, at) << field.toStdString();
+            for (; at < col; ++at) desktop().key(QStringLiteral("Tab"));
+            desktop().type(text);
+        }
+    }
+
+    QList<Row> censusRows() {
+        return readRows(dataFolder() + QStringLiteral("Gencensus.mdb"),
+                        QStringLiteral("Select * from [1851] order by Uniquekey"));
+    }
+    QList<Row> masterRows(const QString& where = QStringLiteral("Formcode = 'C5'")) {
+        return readRows(dataFolder() + QStringLiteral("Ruravar.mdb"),
+                        QStringLiteral("Select * from MasterIndex where ") + where + QStringLiteral(" order by Uniquekey, Tag"));
+    }
+    bool censusRowCount(int n) {
+        return waitUntil([&] { return censusRows().size() == n; });
+    }
+
+    // Ends the main program by its close box (the window manager's Alt+F4) and waits for it to go.
+    void closeMain(Program& p) {
+        desktop().activate(m_main);
+        desktop().key(QStringLiteral("alt+F4"));
+        EXPECT_TRUE(p.waitForExit()) << "TallosII did not end";
+    }
+
+    // A window other than the main one (a box, a dialog), waited for.
+    std::optional<QString> waitForOtherWindow(int timeoutMs = 30000) {
+        std::optional<QString> found;
+        waitUntil(
+            [&] {
+                const auto out = desktop().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral(".")});
+                if (!out) return false;
+                for (const QString& id : out->split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                    if (id != m_main) found = id;
+                return found.has_value();
+            },
+            timeoutMs);
+        return found;
+    }
+
+    QString m_main;
+    QStringList m_columns;
+
+private:
+    std::vector<std::unique_ptr<Program>> m_programs;
+};
+
+const QList<std::pair<QString, QString>> kHead = {{"Householdref", "H1"},         {"Parish", "Tenterden"},
+                                                  {"Fullname", "william thomas baker"}, {"Relationtohead", "Head"},
+                                                  {"Condition", "Mar"},           {"Ageformale", "42"}};
+const QList<std::pair<QString, QString>> kWife = {{"Householdref", "H1"},  {"Parish", "Tenterden"},
+                                                  {"Fullname", "sarah baker"}, {"Relationtohead", "Wife"},
+                                                  {"Condition", "Mar"},    {"Ageforfemale", "39"}};
+const QList<std::pair<QString, QString>> kLodger = {{"Householdref", "H2"},   {"Parish", "Tenterden"},
+                                                    {"Fullname", "james o'brien"}, {"Relationtohead", "Lodger"},
+                                                    {"Condition", "Unm"},     {"Ageformale", "23"}};
+
+}  // namespace
+
+TEST_F(RealDisplay, ACensusHouseholdTypedAndSavedIsInTheFilesAndTheMasterIndex) {
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    int n = 0;
+    for (const auto& row : {kHead, kWife, kLodger}) {
+        newRow();
+        ASSERT_NO_FATAL_FAILURE(typeRow(row));
+        desktop().key(QStringLiteral("ctrl+s"));
+        ASSERT_TRUE(censusRowCount(++n)) << "row " << n << " was not written";
+    }
+    const QList<Row> rows = censusRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].at("Householdref"), QStringLiteral("H1"));
+    EXPECT_EQ(rows[0].at("Parish"), QStringLiteral("Tenterden"));
+    EXPECT_EQ(rows[0].at("Relationtohead"), QStringLiteral("Head"));
+    EXPECT_EQ(rows[0].at("Ageformale"), QStringLiteral("42"));
+    EXPECT_EQ(rows[1].at("Ageforfemale"), QStringLiteral("39"));
+    EXPECT_EQ(rows[2].at("Householdref"), QStringLiteral("H2"));
+    // The whole name typed is split into its parts.
+    const QStringList surnames = {rows[0].at("Surname"), rows[1].at("Surname"), rows[2].at("Surname")};
+    EXPECT_EQ(surnames, (QStringList{"BAKER", "BAKER", "O'BRIEN"}));
+    EXPECT_EQ(rows[0].at("Forename"), QStringLiteral("William Thomas"));
+    EXPECT_EQ(rows[2].at("Forename"), QStringLiteral("James"));
+    // Each person is in the master index under the record's key.
+    const QList<Row> index = masterRows();
+    ASSERT_EQ(index.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(index[i].at("Uniquekey"), rows[i].at("Uniquekey"));
+        EXPECT_EQ(index[i].at("Surname"), surnames[i]);
+    }
+    closeMain(main);
+    EXPECT_FALSE(main.crashed());
+    EXPECT_EQ(main.exitCode(), 0);
+}
+
+TEST_F(RealDisplay, DefaultValuesModeKeepsTheNamesOfTheRowSaved) {
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    newRow();
+    desktop().key(QStringLiteral("ctrl+f"));   // Edit > Add Default Values
+    // The names typed into their own columns, the whole-name column left empty.
+    ASSERT_NO_FATAL_FAILURE(typeRow({{"Householdref", "H1"}, {"Forename", "william thomas"}, {"Surname", "baker"},
+                                     {"Relationtohead", "Head"}}));
+    desktop().key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(censusRowCount(1));
+    const Row row = censusRows().first();
+    EXPECT_EQ(row.at("Forename"), QStringLiteral("William Thomas"));
+    EXPECT_EQ(row.at("Surname"), QStringLiteral("BAKER"));
+    const QList<Row> index = masterRows();
+    ASSERT_EQ(index.size(), 1);
+    EXPECT_EQ(index[0].at("Surname"), QStringLiteral("BAKER"));
+    closeMain(main);
+}
+
+TEST_F(RealDisplay, FileExitWithAChangedRowWritesTheRow) {
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    newRow();
+    ASSERT_NO_FATAL_FAILURE(typeRow(kHead));
+    mainMenu(QStringLiteral("alt+f"), QStringLiteral("x"));   // File > Exit, the row not saved
+    // Whatever asks about the row is answered with its default button, as Return does.
+    waitUntil([&] {
+        if (!main.running()) return true;
+        if (auto box = waitForOtherWindow(500)) {
+            desktop().activate(*box);
+            desktop().key(QStringLiteral("Return"));
+        }
+        return false;
+    });
+    ASSERT_TRUE(main.waitForExit()) << "File > Exit did not end the program";
+    EXPECT_FALSE(main.crashed());
+    const QList<Row> rows = censusRows();
+    ASSERT_EQ(rows.size(), 1) << "the changed row was dropped";
+    EXPECT_EQ(rows[0].at("Surname"), QStringLiteral("BAKER"));
+    EXPECT_EQ(masterRows().size(), 1);
+}
+
+TEST_F(RealDisplay, TheSettingsWindowsButtonsLeaveTheProgramRunning) {
+    // The buttons are clicked with the mouse, as a user does: Exit at {3600, 4800, 1800, 420} and
+    // Save and Exit at {5520, 4800, 2160, 420} twips.
+    const QPoint exitButton(middle(3600, 1800), middle(4800, 420));
+    const QPoint saveButton(middle(5520, 2160), middle(4800, 420));
+    Program& main = startMain(QStringLiteral("Option"));
+    const QString title = QStringLiteral("^Options - ");
+
+    clickFirstButton();
+    auto options = desktop().waitForWindow(title);
+    ASSERT_TRUE(options);
+    desktop().activate(*options);
+    desktop().key(QStringLiteral("Tab"));   // from the tabs to F1
+    desktop().type(QStringLiteral("O'Brien"));
+    desktop().click(*options, saveButton.x(), saveButton.y());
+    ASSERT_TRUE(desktop().waitUntilGone(title));
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<Row> keys = readRows(dataFolder() + QStringLiteral("Ruravar.mdb"), QStringLiteral("Select * from MasterKeys"));
+        return !keys.isEmpty() && keys[0].at("FunctionF1") == "O'Brien";
+    })) << "Save and Exit did not write the setting";
+
+    // Still there: the window opens again, and its Exit leaves the program running too.
+    clickFirstButton();
+    options = desktop().waitForWindow(title);
+    ASSERT_TRUE(options) << "TallosII ended with the settings window: " << main.errorOutput().toStdString();
+    desktop().click(*options, exitButton.x(), exitButton.y());
+    ASSERT_TRUE(desktop().waitUntilGone(title));
+    clickFirstButton();
+    options = desktop().waitForWindow(title);
+    ASSERT_TRUE(options) << "TallosII ended with the settings window: " << main.errorOutput().toStdString();
+    desktop().activate(*options);
+    desktop().key(QStringLiteral("Escape"));
+    ASSERT_TRUE(desktop().waitUntilGone(title));
+
+    closeMain(main);
+    EXPECT_FALSE(main.crashed());
+    EXPECT_EQ(main.exitCode(), 0);
+}
+
+TEST_F(RealDisplay, AnOverLongPasteIntoANameCellIsRefusedWithABox) {
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    QString surname;
+    while (surname.size() < 300) surname += QStringLiteral("Featherstonehaugh");
+    surname.truncate(300);
+    ASSERT_TRUE(desktop().setClipboard(surname));
+    newRow();
+    // A key starts the cell's editor and Backspace empties it again; the paste goes into the editor.
+    ASSERT_NO_FATAL_FAILURE(typeRow({{"Householdref", "H1"}, {"Surname", "x"}}));
+    desktop().keys({QStringLiteral("BackSpace"), QStringLiteral("ctrl+v")});
+    const auto box = desktop().waitForWindow(QStringLiteral("^Text too long$"), 10000);
+    EXPECT_TRUE(box) << "a paste longer than Surname's 50 characters was taken without a word";
+    if (box) {
+        desktop().activate(*box);
+        desktop().key(QStringLiteral("Return"));
+        ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Text too long$")));
+    }
+    desktop().activate(m_main);
+    desktop().key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(censusRowCount(1));
+    const Row row = censusRows().first();
+    EXPECT_EQ(row.at("Householdref"), QStringLiteral("H1"));
+    // Refused, not cut to the field's size.
+    EXPECT_NE(row.at("Surname").toUpper(), surname.left(50).toUpper());
+    EXPECT_LE(row.at("Surname").size(), 50);
+    closeMain(main);
+}
+
+TEST_F(RealDisplay, CompactWritesTheChangedRowThenStartsSqueezer) {
+    const QString bin = programFolder({QStringLiteral("TallosII"), QStringLiteral("Squeezer")});
+    Program& main = startMain(QStringLiteral("Census"), bin + QStringLiteral("TallosII"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    newRow();
+    ASSERT_NO_FATAL_FAILURE(typeRow(kHead));
+    mainMenu(QStringLiteral("alt+t"), QStringLiteral("o"));   // Tools > Compact
+    const auto ask = desktop().waitForWindow(QStringLiteral("^Close Tallyhold$"));
+    ASSERT_TRUE(ask);
+    desktop().activate(*ask);
+    desktop().key(QStringLiteral("Return"));   // Yes
+    const auto squeezer = desktop().waitForWindow(QStringLiteral("^Squeezer - Compact and Check Databases$"));
+    EXPECT_TRUE(squeezer) << "Squeezer did not start";
+    ASSERT_TRUE(main.waitForExit());
+    EXPECT_FALSE(main.crashed());
+    const QList<Row> rows = censusRows();
+    ASSERT_EQ(rows.size(), 1) << "the changed row was dropped";
+    EXPECT_EQ(rows[0].at("Surname"), QStringLiteral("BAKER"));
+    if (squeezer) {
+        desktop().activate(*squeezer);
+        desktop().key(QStringLiteral("alt+F4"));
+        EXPECT_TRUE(desktop().waitUntilGone(QStringLiteral("^Squeezer")));
+    }
+}
+
+TEST_F(RealDisplay, CompactWithoutSqueezerSaysSoAndKeepsTheProgram) {
+    const QString bin = programFolder({QStringLiteral("TallosII")});
+    Program& main = startMain(QStringLiteral("Census"), bin + QStringLiteral("TallosII"));
+    mainMenu(QStringLiteral("alt+t"), QStringLiteral("o"));
+    const auto ask = desktop().waitForWindow(QStringLiteral("^Close Tallyhold$"));
+    ASSERT_TRUE(ask);
+    desktop().activate(*ask);
+    desktop().key(QStringLiteral("Return"));
+    const auto notFound = desktop().waitForWindow(QStringLiteral("^Not found$"));
+    ASSERT_TRUE(notFound) << "no word that Squeezer is missing";
+    // Looked for before anything was closed: the main window is still there behind the box.
+    EXPECT_TRUE(desktop().waitForWindow(kMainTitle, 1000)) << "TallosII closed before it looked for Squeezer";
+    desktop().activate(*notFound);
+    desktop().key(QStringLiteral("Return"));
+    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Not found$")));
+    // And it still answers: the same command asks again.
+    mainMenu(QStringLiteral("alt+t"), QStringLiteral("o"));
+    const auto again = desktop().waitForWindow(QStringLiteral("^Close Tallyhold$"), 10000);
+    ASSERT_TRUE(again) << "TallosII ended";
+    desktop().activate(*again);
+    desktop().key(QStringLiteral("Escape"));
+    closeMain(main);
+    EXPECT_FALSE(main.crashed());
+}
+
+TEST_F(RealDisplay, PublishedIndexPrintedToPdfReadsInFull) {
+    // Two people in the master index, written as the record windows write them.
+    {
+        auto master = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
+        master->Execute(QStringLiteral(
+            "Insert Into MasterIndex (Surname, Forename, Age, Participant, Year, CalculatedBirthYear, Place, County, "
+            "Uniquekey, Tag, Sourcetype, Formcode) Values ('BAKER', 'William Thomas', '42', 'Head', '1851', 1809, "
+            "'Tenterden', 'Kent', 1, 'Forename', 'Census', 'C5')"));
+        master->Execute(QStringLiteral(
+            "Insert Into MasterIndex (Surname, Forename, Age, Participant, Year, CalculatedBirthYear, Place, County, "
+            "Uniquekey, Tag, Sourcetype, Formcode) Values ('O''BRIEN', 'James', '23', 'Lodger', '1851', 1828, "
+            "'Tenterden', 'Kent', 2, 'Forename', 'Census', 'C5')"));
+    }
+    // Publishing writes into the program folder: this scenario has one of its own.
+    const QString bin = programFolder({QStringLiteral("TallosII"), QStringLiteral("tyhPublish")});
+    Program& main = startMain(QStringLiteral("Index"), bin + QStringLiteral("TallosII"));
+    clickFirstButton();
+    ASSERT_TRUE(desktop().waitForWindow(QStringLiteral("Master Index")));
+    desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);   // the master index window's File
+    desktop().key(QStringLiteral("u"));                            // P&ublish
+    const auto sure = desktop().waitForWindow(QStringLiteral("^Publish your index$"));
+    ASSERT_TRUE(sure);
+    desktop().activate(*sure);
+    desktop().key(QStringLiteral("Return"));   // Yes
+    const QString published = bin + core::kPublishedIndexFile;
+    EXPECT_TRUE(waitUntil([&] {
+        return readRows(published, QStringLiteral("Select * from PublishedIndex"), core::publishedIndexConnect()).size() == 2;
+    })) << "the index was not published";
+    if (const auto done = waitForOtherWindow()) {   // "Your index has been published"
+        desktop().activate(*done);
+        desktop().key(QStringLiteral("Return"));
+    }
+    closeMain(main);
+
+    // The viewer on the program folder prints the published index through the print dialog, whose
+    // printer is a PDF file in the home folder.
+    Program& viewer = launch(bin + QStringLiteral("tyhPublish"), bin);
+    const auto window = desktop().waitForWindow(kViewerTitle);
+    ASSERT_TRUE(window);
+    desktop().activate(*window);
+    desktop().keys({QStringLiteral("alt+f"), QStringLiteral("p")});   // File > Print
+    const auto print = desktop().waitForWindow(QStringLiteral("^Print$"));
+    ASSERT_TRUE(print);
+    desktop().activate(*print);
+    desktop().key(QStringLiteral("Return"));
+    const QString pdf = home() + QStringLiteral("/print.pdf");
+    QString text;
+    EXPECT_TRUE(waitUntil([&] {
+        text = test::pdfText(pdf);
+        return text.contains(QStringLiteral("O'BRIEN"));
+    })) << "nothing printed to " << pdf.toStdString();
+    // Every column reads in full at its printed width: the year, the county, the birth years.
+    static const QRegularExpression year(QStringLiteral("\\b1851\\b"));
+    EXPECT_EQ(text.count(year), 2) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Kent")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1809")) && text.contains(QStringLiteral("1828"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("William Thomas"))) << text.toStdString();
+    // Nor is any word of the page cut off at its column's edge.
+    EXPECT_EQ(clippedWords(pdf, home()), QStringList());
+    desktop().activate(*window);
+    desktop().key(QStringLiteral("alt+F4"));
+    EXPECT_TRUE(viewer.waitForExit());
+}
+
+TEST_F(RealDisplay, APictureAttachedOnTheNewRowStaysWithItsRecord) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString image = home() + QStringLiteral("/church.png");
+    ASSERT_TRUE(picture.save(image));
+    Program& main = startMain(QStringLiteral("Pictures"));
+    clickFirstButton();   // the record window of pictures opens at once
+    ASSERT_TRUE(desktop().waitForWindow(QStringLiteral("Pictures and Images")));
+    m_columns = layoutColumns(dataFolder() + QStringLiteral("LayJM.grx"));
+    ASSERT_EQ(m_columns.value(0), QStringLiteral("Imageflag"));
+    newRow();
+    ASSERT_NO_FATAL_FAILURE(typeRow({{"Imageflag", ""}, {"Place", "Tenterden"}}));
+    desktop().key(QStringLiteral("shift+Tab"));   // back to the picture's cell, the row still unsaved
+    // Its cell button, at the right end of the cell (the width in the layout is in twips).
+    const int width = 930 / 15;
+    desktop().click(m_main, kFirstCellLeft + width - 10, kFirstRowY);
+    const auto window = desktop().waitForWindow(QStringLiteral("^Image Window$"));
+    ASSERT_TRUE(window) << "the picture window did not open";
+    desktop().click(*window, kPictureOpenX, kPictureToolbarY);
+    const auto open = desktop().waitForWindow(QStringLiteral("^Select File containing the Image$"));
+    ASSERT_TRUE(open);
+    desktop().activate(*open);
+    desktop().type(image);
+    desktop().key(QStringLiteral("Return"));
+    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Select File containing the Image$")));
+    desktop().click(*window, kPictureDoneX, kPictureToolbarY);   // save and exit
+    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Image Window$")));
+    closeMain(main);
+
+    const QString pictures = dataFolder() + QStringLiteral("GenPictures.mdb");
+    const QList<Row> records = readRows(pictures, QStringLiteral("Select * from Images"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].at("Place"), QStringLiteral("Tenterden"));
+    const QList<Row> stored = readRows(pictures, QStringLiteral("Select Uniquekey, Imageflag from Pictures where Image Is Not Null"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].at("Uniquekey"), records[0].at("Uniquekey")) << "the picture is kept under a key its record never got";
+}
