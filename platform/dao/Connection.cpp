@@ -2,20 +2,23 @@
 
 #include "DaoError.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
+#include <memory>
+#include <stdexcept>
 
 namespace dao::detail {
 
@@ -937,11 +940,26 @@ void DatabaseState::requireWritable(const QString& source) const {
 namespace {
 constexpr int kPasswordRounds = 20000;
 
+// Round 1 hashes salt + secret, each later round the previous digest + salt + secret. One digest
+// context serves every round (OpenSSL's SHA-256 uses the processor's SHA instructions where it has
+// them): the rounds are the check's cost, not set-ups and allocations around them.
 QByteArray stretch(const QByteArray& salt, const QString& password, int rounds) {
     const QByteArray secret = password.toUtf8();
-    QByteArray h = QCryptographicHash::hash(salt + secret, QCryptographicHash::Sha256);
-    for (int i = 1; i < rounds; ++i) h = QCryptographicHash::hash(h + salt + secret, QCryptographicHash::Sha256);
-    return h;
+    std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md(EVP_MD_fetch(nullptr, "SHA256", nullptr), &EVP_MD_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!md || !ctx) throw std::runtime_error("SHA-256 is not available");
+    unsigned char h[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    const auto round = [&](bool withDigest) {
+        EVP_DigestInit_ex(ctx.get(), md.get(), nullptr);
+        if (withDigest) EVP_DigestUpdate(ctx.get(), h, size);
+        EVP_DigestUpdate(ctx.get(), salt.constData(), static_cast<size_t>(salt.size()));
+        EVP_DigestUpdate(ctx.get(), secret.constData(), static_cast<size_t>(secret.size()));
+        EVP_DigestFinal_ex(ctx.get(), h, &size);
+    };
+    round(false);
+    for (int i = 1; i < rounds; ++i) round(true);
+    return QByteArray(reinterpret_cast<const char*>(h), static_cast<qsizetype>(size));
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "DaoFixture.h"
 #include "FileHolder.h"
+#include "RawSqliteTwin.h"
 
 #include "dao/Sql.h"
 
@@ -196,6 +197,22 @@ TEST_F(DatabaseTest, APasswordIsCheckedAtOpenAndKeptInTheFile) {
     QFile raw(file("tyhPublisher.mdb"));
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_FALSE(raw.readAll().contains("klmnopqrst"));   // the file holds a salted hash, not the password
+}
+
+// A hash stored by an earlier build (or any SHA-256: round 1 over salt + password, each later round
+// over the previous digest + salt + password) still opens the file, and only with its password.
+TEST_F(DatabaseTest, AStoredPasswordHashFromAnotherSha256StillMatches) {
+    auto published = dao::CreateDatabase(file("tyhPublisher.mdb"), dao::dbLangGeneral + QStringLiteral(";pwd=other"));
+    published->Execute(QStringLiteral("Create Table Author (Reguser Text(50))"));
+    published.reset();
+    {
+        bench::RawDatabase raw(file("tyhPublisher.mdb"));
+        raw.exec(QStringLiteral("UPDATE DaoSystem SET Value = 'sha256$20000$000102030405060708090a0b0c0d0e0f$"
+                                "1f79562261d87a5e48958c05f041f9df03ebc1433dffb871aebc0ce440f00822' WHERE Kind = 'password'"));
+    }
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("tyhPublisher.mdb"), false, false, QStringLiteral(";pwd=other")); }), 3031);
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("tyhPublisher.mdb"), false, false, QStringLiteral(";pwd=abcdefghi")); }), 3031);
+    EXPECT_TRUE(dao::OpenDatabase(file("tyhPublisher.mdb"), false, false, QStringLiteral(";pwd=abcdefghij")));
 }
 
 TEST_F(DatabaseTest, CompactingWritesACopy) {
