@@ -1,5 +1,7 @@
 #include "Migrate/Engine.h"
 
+#include "Migrate/Pictures.h"
+#include "Migrate/Resume.h"
 #include "Migrate/Translate.h"
 #include "core/Files.h"
 #include "dao/Database.h"
@@ -10,7 +12,9 @@
 #include "ui/Pointer.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -92,11 +96,15 @@ void Engine::run() {
         while (rows->next()) rsOldControl.push_back({text("Code"), text("Db"), text("Tb"), text("Description")});
     } catch (const std::exception&) {
         // Without the old master nothing can be found; the run stops, and closes what it opened.
+        // Nothing ran, so no "Finished" box follows; the status line keeps saying what failed,
+        // and the window is ready for another folder.
         dbOldMaster.reset();
-        m_host.setStatus(QStringLiteral("Error importing table ") + (haveRow ? m_host.rowColumn(QStringLiteral("Tb")) : QString()));
+        const QString failed = QStringLiteral("Could not find OLD Ruravar database in ") + QDir::toNativeSeparators(Old_folder);
+        m_host.setStatus(failed);
         ui::MsgBox(QStringLiteral("Could not find OLD Ruravar database"), ui::vbOKOnly + ui::vbCritical,
                    QStringLiteral("MIGRATE CANNOT PROCEED"));
-        closeRun(true);
+        closeRun(false);
+        m_host.setStatus(failed);
         return;
     }
     pump();
@@ -155,6 +163,12 @@ bool Engine::findOldRow(const QString& code, const QString& tb) {
 void Engine::rowSteps() {
     const QString code = m_host.rowColumn(QStringLiteral("Code"));
     Old_code = Translate_code(code);
+    // The old row of such a code is another record type's, whose records are copied under their
+    // own new code; copying them here as well would put them in two tables under one key.
+    if (Code_of_another_type(code)) {
+        oldRow = nullptr;
+        return;
+    }
     if (!findOldRow(code, m_host.rowColumn(QStringLiteral("Tb")))) return;
 
     long n = 0;
@@ -310,8 +324,9 @@ void Engine::slowImportError(int number, const QString& description) {
     ui::MsgBox(QString::number(number) + QLatin1Char('-') + description, ui::vbOKOnly + ui::vbQuestion, kSlowErrorTitle);
 }
 
-void Engine::storeField(const QString& name, const QVariant& value) {
-    dao::Field& field = rsNew->Fields(name);
+void Engine::storeField(const QString& name, const QVariant& value) { storeField(rsNew->Fields(name), value); }
+
+void Engine::storeField(dao::Field& field, const QVariant& value) {
     const bool empty = value.typeId() == QMetaType::QString && value.toString().isEmpty();
     if (!isTextField(field.Type())) {
         // An empty old value leaves a number, date or Yes/No field Null (or its default), rather
@@ -373,6 +388,36 @@ void Engine::Slow_transfer(const QString& cd) {
         const auto& oldFields = rsOld->fields();
         const int oldCount = static_cast<int>(oldFields.size());
         const bool relative = m_host.relativeTicked();
+        // The pictures come from a join whose two tables both have a Uniquekey; the record's key is
+        // the one of the old row's own table (of Names when that row names neither), and the other
+        // table's is not copied. A picture met by several names is one record per name, and a key
+        // met again is replaced by a generated one, so that no two records share a key.
+        const bool join = cd == QLatin1String("JM");
+        QString keyTable;
+        if (join) {
+            keyTable = QStringLiteral("Names");
+            for (const QString& t : {QStringLiteral("Names"), QStringLiteral("Pictures")})
+                if (oldRow->Tb.compare(t, Qt::CaseInsensitive) == 0) keyTable = t;
+            keyTable += QLatin1Char('.');
+        }
+        const PictureColumns pictureColumns = join ? PictureColumns::of(oldFields) : PictureColumns{};
+        QSet<QString> keysGiven;
+        std::unique_ptr<dao::Recordset> rsPictures;
+        if (join) rsPictures = dbNew->OpenRecordset(QStringLiteral("Pictures"), dao::dbOpenTable);
+        // Each old field's name as the copy sees it, its new name and the new field it goes to (-1
+        // for none: its value is dropped), worked out once for the table.
+        struct Route {
+            QString oldName, newName;
+            int target = -1;
+        };
+        std::vector<Route> routes(static_cast<std::size_t>(oldCount));
+        for (int i = 0; i < oldCount; ++i) {
+            Route& route = routes[static_cast<std::size_t>(i)];
+            route.oldName = oldFields[static_cast<std::size_t>(i)].name;
+            if (join && route.oldName.startsWith(keyTable, Qt::CaseInsensitive)) route.oldName = route.oldName.mid(keyTable.size());
+            route.newName = Translate_fieldname(cd, route.oldName, relative);
+            route.target = rsNew->Fields().indexOf(route.newName);
+        }
         while (rsOld->next()) {
             if (!batchOpen) {
                 wsMigrate->BeginTrans();
@@ -385,22 +430,36 @@ void Engine::Slow_transfer(const QString& cd) {
             for (int i = 1; i < newFields.Count(); ++i)
                 if (isTextField(newFields[i].Type())) newFields[i] = QString();
             for (int i = 0; i < oldCount; ++i) {
-                Old_fieldname = oldFields[static_cast<std::size_t>(i)].name;
-                New_fieldname = Translate_fieldname(cd, Old_fieldname, relative);
+                const Route& route = routes[static_cast<std::size_t>(i)];
+                Old_fieldname = route.oldName;
+                New_fieldname = route.newName;
                 const int type = oldFields[static_cast<std::size_t>(i)].type;
+                // The picture itself goes to the Pictures table below, not into the record.
+                if (join && i == pictureColumns.image) continue;
                 Field_value = copiedValue(rsOld->value(i), type);
                 Field_value = Convert_field(cd, type, Old_fieldname, Field_value, Key_counter);
+                if (join && Old_fieldname == QLatin1String("Uniquekey")) {
+                    if (keysGiven.contains(Field_value.toString())) Field_value = QVariant::fromValue<qint32>(Key_counter++);
+                    keysGiven.insert(Field_value.toString());
+                }
+                if (route.target < 0) continue;   // the new table has no such field: the value is dropped
                 try {
-                    storeField(New_fieldname, Field_value);
+                    storeField(rsNew->Fields()[route.target], Field_value);
                 } catch (const dao::DaoError& e) {
-                    if (e.number == 3265) continue;   // the new table has no such field: the value is dropped
                     if (e.number != 3163) throw;
                     slowImportError(e.number, e.description);
                 }
             }
             Final_mods(cd);
+            OldPicture picture;
+            if (join) {
+                picture = pictureOf(*rsOld, pictureColumns, Old_folder);
+                // The record's picture flag, which opens the picture window, where the table has one.
+                if (!picture.image.isEmpty()) resumeNext([&] { storeField(QStringLiteral("Imageflag"), QStringLiteral("X")); });
+            }
             rsNew->Update();
             rsNew->setBookmark(rsNew->LastModified());
+            if (join && !picture.isEmpty()) Copy_picture(*rsPictures, picture);
             Master_index(*this, cd);
             if (++inBatch >= kRecordsPerCommit) {
                 wsMigrate->CommitTrans();
@@ -415,6 +474,32 @@ void Engine::Slow_transfer(const QString& cd) {
             Abort_run = 0;
         }
     } catch (const dao::DaoError& e) {
+        slowImportError(e.number, e.description);
+    }
+}
+
+}  // namespace migrate
+
+namespace migrate {
+
+// The picture of the record just saved, as the picture window finds it: the row of the record's
+// key in the Pictures table of its database. A caption left empty takes the picture's file name.
+// The record is kept whatever becomes of its picture; a picture that cannot be written says so.
+void Engine::Copy_picture(dao::Recordset& rsPictures, const OldPicture& picture) {
+    try {
+        rsPictures.AddNew();
+        rsPictures.Fields(QStringLiteral("Uniquekey")) = rsNew->Fields(QStringLiteral("Uniquekey")).Value();
+        if (!picture.image.isEmpty()) {
+            rsPictures.Fields(QStringLiteral("Image")) = picture.image;
+            rsPictures.Fields(QStringLiteral("Imageflag")) = QStringLiteral("X");
+        }
+        dao::Field& caption = rsPictures.Fields(QStringLiteral("Imagecaption"));
+        QString text = picture.caption.isEmpty() ? picture.fileName : picture.caption;
+        if (caption.Size() > 0 && text.size() > caption.Size()) text.truncate(caption.Size());
+        caption = text;
+        rsPictures.Update();
+    } catch (const dao::DaoError& e) {
+        resumeNext([&] { rsPictures.CancelUpdate(); });   // fails only when nothing was pending
         slowImportError(e.number, e.description);
     }
 }

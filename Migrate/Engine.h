@@ -17,6 +17,7 @@
 
 namespace dao {
 class Database;
+class Field;
 class Recordset;
 class Workspace;
 }  // namespace dao
@@ -42,6 +43,8 @@ public:
 struct OldControlRow {
     QString Code, Db, Tb, Description;
 };
+
+struct OldPicture;
 
 class Engine {
 public:
@@ -83,6 +86,8 @@ public:
     void Slow_transfer(const QString& cd);
     void Final_mods(const QString& cd);
     void Correspondents_address();
+    // Writes the picture of the record on which rsNew stands into its database's Pictures table.
+    void Copy_picture(dao::Recordset& rsPictures, const OldPicture& picture);
 
     // Paths of the databases that Control rows name. A name that is not a plain file name is
     // refused with 3055.
@@ -105,6 +110,7 @@ private:
     void closeRun(bool finishedBox);
     bool findOldRow(const QString& code, const QString& tb);
     void storeField(const QString& name, const QVariant& value);
+    void storeField(dao::Field& field, const QVariant& value);
     void slowImportError(int number, const QString& description);
 
     Host& m_host;

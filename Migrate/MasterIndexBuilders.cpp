@@ -35,6 +35,8 @@ struct Source {
         SurnamePart,    // the surname part of a whole name in a field of the stored record
         ForenamesPart,  // its forenames part
         Filled,         // the first field when it holds at least one character, else the second
+        Trimmed,        // a field of the stored record without leading and trailing blanks
+        YearOfDate,     // the year of a date written in a field of the stored record (a birth year)
     } kind = Text;
     const char* name = "";
     const char* other = "";
@@ -47,6 +49,8 @@ constexpr Source grid(const char* c) { return {Source::Grid, c}; }
 constexpr Source surnameOf(const char* f) { return {Source::SurnamePart, f}; }
 constexpr Source forenamesOf(const char* f) { return {Source::ForenamesPart, f}; }
 constexpr Source filled(const char* f, const char* otherwise) { return {Source::Filled, f, otherwise}; }
+constexpr Source trimmed(const char* f) { return {Source::Trimmed, f}; }
+constexpr Source yearOfDate(const char* f) { return {Source::YearOfDate, f}; }
 
 class Values;
 using Rule = void (*)(const Values& record, core::MasterEntry& entry);
@@ -69,6 +73,10 @@ struct Person {
     Source year = field("Year");
     Source sourcetype = grid("Description");
     Rule rule = nullptr;                     // what the list cannot say, run on the read values
+    // Participant, place, age and birth year are read step by step: one that cannot be read (a
+    // field the table lacks) leaves its default (empty, empty, a blank, 0) and the person is still
+    // written, as the main program's own feed writes such a record.
+    bool stepwise = false;
 };
 
 struct Builder {
@@ -104,6 +112,8 @@ public:
             const bool first = testPasses([&] { return hasLength(s.name); });
             return textOf(field(first ? s.name : s.other));
         }
+        case Source::Trimmed: return textOf(field(s.name)).trimmed();
+        case Source::YearOfDate: return QString::number(birthYearOf(s));
         }
         return {};
     }
@@ -112,6 +122,11 @@ public:
     // a text that is no number give 0, as does a number beyond 16 bits.
     int birthYearOf(const Source& s) const {
         if (s.kind == Source::Text) return QString::fromLatin1(s.name).toInt();
+        if (s.kind == Source::YearOfDate) {
+            // 0 when the field is empty or does not read as a date.
+            const auto date = core::readDayMonthYear(plain(newValue(QLatin1String(s.name))));
+            return date ? date->year() : 0;
+        }
         const QVariant v = newValue(QLatin1String(s.name));
         if (v.isNull()) return 0;
         const QString t = v.toString();
@@ -255,7 +270,7 @@ const std::vector<Builder>& builders() {
         std::vector<Builder> b;
         // Civil registration.
         b.push_back({{"CX"},
-                     {principal("Birth", district),
+                     {{.participant = text("Birth"), .tag = "Forename", .birthYear = field("Year"), .place = district},
                       {.participant = text("Mother"), .tag = "MotherMaidenName", .forename = field("MotherForename"),
                        .maidenname = field("MotherMaidenname"), .place = district,
                        .familyref = field("MotherFamilyref"), .personalref = field("MotherPersonalref"),
@@ -286,13 +301,15 @@ const std::vector<Builder>& builders() {
                      {{.participant = text("Death"), .tag = "Forename", .maidenname = field("Maidenname"),
                        .age = field("Age"), .birthYear = field("CalculatedBirthYear"), .place = field("Regdistrict")}}});
         // Census.
-        b.push_back({{"CP"}, {principal("Occupant", field("Place"))}});
+        // The place of a census from 1841 on is the city, town or village, as the main program's feed has it.
+        const Source town = field("CityTownorVillage");
+        b.push_back({{"CP"}, {{.participant = text("Occupant"), .tag = "Forename", .place = field("Place"), .stepwise = true}}});
         b.push_back({{"C4"},
                      {{.participant = text("Occupant"), .tag = "Forename", .age = ageOfCensus,
-                       .birthYear = field("CalculatedBirthYear"), .place = parish}}});
+                       .birthYear = field("CalculatedBirthYear"), .place = town, .stepwise = true}}});
         b.push_back({{"C5", "C6", "C7", "C8", "C9", "C0"},
                      {{.participant = field("Relationtohead"), .tag = "Forename", .age = ageOfCensus,
-                       .birthYear = field("CalculatedBirthYear"), .place = parish}}});
+                       .birthYear = field("CalculatedBirthYear"), .place = town, .stepwise = true}}});
         // Parish registers and banns.
         b.push_back({{"BA"},
                      {{.participant = text("Groom"), .tag = "Groomsname", .surname = surnameOf("Groomsname"),
@@ -301,11 +318,20 @@ const std::vector<Builder>& builders() {
                       {.participant = text("Bride"), .tag = "Bridesname", .surname = surnameOf("Bridesname"),
                        .forename = forenamesOf("Bridesname"), .place = village, .familyref = field("BridesFamilyref"),
                        .personalref = field("BridesPersonalref")}}});
+        // A baptism as the main program's feed indexes it: the child's birth year from the date of
+        // birth, each parent under the surname of the parent's own field.
+        Person baptismFather = relativeOf("Father", "FatherForename", "FatherForename", field("FatherFamilyref"),
+                                          field("FatherPersonalref"), village);
+        baptismFather.surname = trimmed("Fathersurname");
+        baptismFather.forename = trimmed("FatherForename");
+        Person baptismMother = relativeOf("Mother", "MotherForename", "MotherForename", field("MotherFamilyref"),
+                                          field("MotherPersonalref"), village, field("MotherMaidenname"));
+        baptismMother.surname = trimmed("Mothersurname");
+        baptismMother.forename = trimmed("MotherForename");
         b.push_back({{"PR"},
-                     {principal("Baptism", village),
-                      relativeOf("Father", "FatherForename", "FatherForename", field("FatherFamilyref"), field("FatherPersonalref"), village),
-                      relativeOf("Mother", "MotherForename", "MotherForename", field("MotherFamilyref"),
-                                 field("MotherPersonalref"), village, field("MotherMaidenname")),
+                     {{.participant = text("Baptism"), .tag = "Forename", .birthYear = yearOfDate("DateofBirth"),
+                       .place = village},
+                      baptismFather, baptismMother,
                       wholeNameOf("Witness", "Witness1name", "Witness1name", field("Witness1Familyref"),
                                   field("Witness1Personalref"), village),
                       wholeNameOf("Witness", "Witness2name", "Witness2name", field("Witness2Familyref"),
@@ -375,18 +401,25 @@ const Builder* builderOf(const QString& cd) {
 // The entry of one person, every value read; throws when a value cannot be read.
 core::MasterEntry entryOf(const Values& r, const Person& p) {
     core::MasterEntry e;
+    // A value read step by step keeps its default when it cannot be read.
+    auto step = [&](auto read, auto fallback) {
+        if (!p.stepwise) return read();
+        auto value = fallback;
+        resumeNext([&] { value = read(); });
+        return value;
+    };
     e.Familyref = r.textOf(p.familyref);
     e.Personalref = r.textOf(p.personalref);
     e.Surname = r.textOf(p.surname);
     e.Forename = r.textOf(p.forename);
     e.Maidenname = r.textOf(p.maidenname);
-    e.Participant = r.textOf(p.participant);
+    e.Participant = step([&] { return r.textOf(p.participant); }, QString());
     e.Year = r.textOf(p.year);
-    e.Place = r.textOf(p.place);
+    e.Place = step([&] { return r.textOf(p.place); }, QString());
     e.County = r.textOf(field("County"));
     e.Relative = r.textOf(p.relative);
-    e.CalculatedBirthYear = r.birthYearOf(p.birthYear);
-    e.Age = r.textOf(p.age);
+    e.CalculatedBirthYear = step([&] { return r.birthYearOf(p.birthYear); }, 0);
+    e.Age = step([&] { return r.textOf(p.age); }, QStringLiteral(" "));
     e.Uniquekey = r.key();
     e.Tag = QString::fromLatin1(p.tag);
     e.Sourcetype = r.textOf(p.sourcetype);

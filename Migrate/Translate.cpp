@@ -96,6 +96,13 @@ QString Translate_code(const QString& cd) {
     return cd;
 }
 
+bool Code_of_another_type(const QString& cd) {
+    if (Translate_code(cd) != cd) return false;
+    for (const auto& [codes, old] : kOldCodes)
+        if (cd == QLatin1String(old)) return true;
+    return false;
+}
+
 QString Translate_fieldname(const QString& cd, const QString& oldFieldname, bool relativeTicked) {
     QString newName = oldFieldname;
     if (oldFieldname == QLatin1String("Correspondant")) newName = QStringLiteral("Correspondent");

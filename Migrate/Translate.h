@@ -13,6 +13,12 @@ namespace migrate {
 // The version-1 form code under which the old Control table lists the record type of a new code.
 QString Translate_code(const QString& cd);
 
+// True for a new code that was the code of another record type in version 1 and has no version-1
+// table of its own: SM (Merchant Navy documents in version 1, FC now) and IM (pictures then, JM
+// now). The old Control row of that code belongs to the other record type, so the new code looks
+// up no old row.
+bool Code_of_another_type(const QString& cd);
+
 // The version-2 name of an old field of a record of the new code; the old name when no rule
 // renames it. relativeTicked is the window's "Put Relative into Personal Reference Field" box.
 QString Translate_fieldname(const QString& cd, const QString& oldFieldname, bool relativeTicked);

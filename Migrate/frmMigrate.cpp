@@ -71,8 +71,14 @@ void frmMigrate::buildControls() {
 
     auto* toLabel = ui::make<QLabel>(this, QStringLiteral("Label2"), {120, 5280, 2400, 285},
                                      QStringLiteral("Location of Version 2 Databases:"));
-    Q_UNUSED(toLabel);
     Ltolocation = ui::make<QLabel>(this, QStringLiteral("Ltolocation"), {2640, 5280, 6840, 285});
+    // The caption reads in full at the font in use; the folder beside it moves along.
+    if (toLabel->sizeHint().width() > toLabel->width()) {
+        const int right = Ltolocation->geometry().right();
+        toLabel->resize(toLabel->sizeHint().width(), toLabel->height());
+        Ltolocation->setGeometry(toLabel->geometry().right() + 8, Ltolocation->y(), right - toLabel->geometry().right() - 7,
+                                 Ltolocation->height());
+    }
     Ltolocation->setCursor(Qt::PointingHandCursor);
     Ltolocation->setStyleSheet(QStringLiteral("color: blue;"));
     Ltolocation->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "Publish/dlgSort.h"
 #include "Publish/frmAbout.h"
 #include "Publish/frmSelect.h"
+#include "core/GridWindow.h"
 #include "core/PublishedIndex.h"
 #include "dao/DaoError.h"
 #include "dao/Database.h"
@@ -262,7 +263,8 @@ QString frmPublish::openDatabase() {
     ui::DoEvents();
     passOver([&] {
         const QVariant user = m_data2->Recordset()->Fields(QStringLiteral("Reguser")).Value();
-        setWindowTitle(kViewerTitle + QStringLiteral(" Supplied by ") + user.toString());
+        // With no author registered the caption stops at the viewer's name, rather than at "Supplied by ".
+        if (!user.toString().trimmed().isEmpty()) setWindowTitle(kViewerTitle + QStringLiteral(" Supplied by ") + user.toString());
     });
     Print_Settings();
     return path;
@@ -325,6 +327,7 @@ void frmPublish::Grid_Settings() {
     passOver([&] { g.Columns(QStringLiteral("Age")).setWidth(768); });
     passOver([&] { g.Columns(QStringLiteral("Participant")).setWidth(1152); });
     passOver([&] { g.Columns(QStringLiteral("Maidenname")).setWidth(1152); });
+    core::Show_unknown_birth_years_empty(g);
 }
 
 void frmPublish::Print_Settings() {

@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include <stdexcept>
 
 namespace bench {
@@ -85,6 +88,27 @@ void RawDatabase::exec(const QString& sql) {
 std::vector<qint64> RawDatabase::keys(const QString& sql) {
     Prepared s(m_db, sql);
     std::vector<qint64> out;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) out.push_back(sqlite3_column_int64(s.get(), 0));
+    return out;
+}
+
+std::vector<qint64> RawDatabase::tableKeys(const QString& table) {
+    std::vector<qint64> out;
+    {
+        Prepared s(m_db, QStringLiteral("SELECT (SELECT count(*) FROM \"%1\"), (SELECT min(rowid) FROM \"%1\"), "
+                                        "(SELECT max(rowid) FROM \"%1\")").arg(table));
+        if (sqlite3_step(s.get()) != SQLITE_ROW) return out;
+        const qint64 rows = sqlite3_column_int64(s.get(), 0);
+        const qint64 low = sqlite3_column_int64(s.get(), 1);
+        const qint64 high = sqlite3_column_int64(s.get(), 2);
+        if (rows > 0 && high - low == rows - 1) {
+            out.resize(static_cast<size_t>(rows));
+            std::iota(out.begin(), out.end(), low);
+            return out;
+        }
+        out.reserve(static_cast<size_t>(std::max<qint64>(rows, 0)));
+    }
+    Prepared s(m_db, QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY rowid").arg(table));
     while (sqlite3_step(s.get()) == SQLITE_ROW) out.push_back(sqlite3_column_int64(s.get(), 0));
     return out;
 }

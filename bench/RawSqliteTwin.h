@@ -25,6 +25,9 @@ public:
     void exec(const QString& sql);
     // The first column of every row, as 64-bit integers.
     std::vector<qint64> keys(const QString& sql);
+    // A table's row ids in their order as the layer reads them: its count and the span of its ids
+    // first, the ids written out when they run without a gap, else read one by one.
+    std::vector<qint64> tableKeys(const QString& table);
     // Runs sql with ?1 bound to key and reads every column of its rows; returns their byte total.
     qint64 readRows(const QString& sql, qint64 key);
     // Prepares sql afresh, steps once and gives the first column of the first row (-1 for none).

@@ -150,7 +150,8 @@ BENCHMARK(BM_DynasetOpenMoveLast)->Unit(benchmark::kMillisecond);
 void BM_Raw_DynasetOpenMoveLast(benchmark::State& state) {
     auto& raw = rawDb();
     for (auto _ : state) {
-        const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex ORDER BY rowid"));
+        // What the dynaset reads: the count and span of the ids, which run without a gap here.
+        const auto keys = raw.tableKeys(QStringLiteral("MasterIndex"));
         benchmark::DoNotOptimize(keys.size());
         benchmark::DoNotOptimize(raw.readRows(kRowById, keys.back()));
     }
@@ -355,7 +356,29 @@ void BM_MasterIndexQueryLaterFind(benchmark::State& state) {
 }
 BENCHMARK(BM_MasterIndexQueryLaterFind)->Unit(benchmark::kMicrosecond);
 
-// The twin of both: the first match in the query's order, then its row.
+// The first FindFirst after MoveLast, which holds every id of the query in its order: the open and
+// the move are not timed. Its twin is the same find as the others'.
+void BM_MasterIndexQueryFindAfterMoveLast(benchmark::State& state) {
+    auto& db = masterIndexDb();
+    std::mt19937 rng(29);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rs = db.OpenRecordset(QStringLiteral("MasterIndexQuery"), dao::dbOpenDynaset);
+        rs->MoveLast();
+        state.ResumeTiming();
+        rs->FindFirst(findCriteria(static_cast<int>(rng() % (kRows / 2))));
+        if (rs->NoMatch()) state.SkipWithError("no match");
+        readAll(*rs);
+        benchmark::DoNotOptimize(rs->AbsolutePosition());
+        state.PauseTiming();
+        rs.reset();
+        state.ResumeTiming();
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_MasterIndexQueryFindAfterMoveLast)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// The twin of these: the first match in the query's order, then its row.
 void BM_Raw_MasterIndexQueryFind(benchmark::State& state) {
     auto& raw = rawDb();
     std::mt19937 rng(19);

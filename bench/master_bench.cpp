@@ -8,7 +8,7 @@
 //     Twin: the keys of the same rows, counted.
 //   - sort: Sort ascending on the Forename column. Twin: the keys in Forename order.
 //   - check: Index Check on the 100,000 entries of 1881. Twin: the same walk with one prepared
-//     look-up, deleting the orphans.
+//     look-up, deleting the orphans, in one transaction as the window's walk is.
 //   - publish: Publish of every entry. Twin: the same SELECT into the attached published index.
 // The check and publish run once each (the check's first run removes the orphans); the folders
 // are generated once per process in a scratch folder.
@@ -36,6 +36,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <memory>
 #include <random>
@@ -199,8 +201,13 @@ BENCHMARK(BM_SelectSm)->Unit(benchmark::kMillisecond);
 
 void BM_SelectSm_RawTwin(benchmark::State& state) {
     bench::RawDatabase raw(folders().twinData + QStringLiteral("Ruravar.mdb"));
-    for (auto _ : state)
-        state.counters["entries"] = raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex WHERE Surname LIKE 'Sm%'")).size();
+    // As the window reads it: the range of the Surname index that the prefix spans (the column's own
+    // collation), each name there tested, the ids sorted into table order.
+    for (auto _ : state) {
+        auto keys = raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex WHERE Surname >= 'Sm' AND Surname < 'Sn' AND Surname LIKE 'Sm%'"));
+        std::sort(keys.begin(), keys.end());
+        state.counters["entries"] = keys.size();
+    }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
 BENCHMARK(BM_SelectSm_RawTwin)->Unit(benchmark::kMillisecond);
@@ -250,10 +257,13 @@ void BM_IndexCheck100k_RawTwin(benchmark::State& state) {
     bench::RawDatabase civil(folders().twinData + QStringLiteral("Gencivil.mdb"));
     for (auto _ : state) {
         // The generated keys are unique, so the entry is found again by its key.
+        // One transaction over the walk, as the window's check has.
+        master.exec(QStringLiteral("BEGIN"));
         const auto keys = master.keys(QStringLiteral("SELECT Uniquekey FROM MasterIndex WHERE Year = '1881'"));
         for (qint64 key : keys)
             if (civil.readRows(QStringLiteral("SELECT Uniquekey FROM BirthIndex WHERE Uniquekey = ?1"), key) == 0)
                 master.exec(QStringLiteral("DELETE FROM MasterIndex WHERE Uniquekey = %1").arg(key));
+        master.exec(QStringLiteral("COMMIT"));
     }
     state.counters["entries_left"] = master.keys(QStringLiteral("SELECT rowid FROM MasterIndex WHERE Year = '1881'")).size();
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();

@@ -1,7 +1,7 @@
 // The migration aid copying a generated version-1 installation of 200,000 records over a dozen
 // record types into a fresh version-2 set, each record with its master-index entries, beside a raw
 // SQLite twin that copies the same rows with prepared statements and writes the same number of
-// entries, each after a search by key and tag.
+// entries, each after a search by key and tag through one kept statement.
 
 #include "BenchSupport.h"
 
@@ -214,10 +214,11 @@ void rawTwin(benchmark::State& state, bool shipped) {
                               count * t.entries, [&](int j, QVariantList& v) {
                                   const qint64 key = keys[first + j / t.entries];
                                   const QString tag = QStringLiteral("Tag%1").arg(j % t.entries);
-                                  benchmark::DoNotOptimize(db.firstKey(
-                                      QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = %1 AND Tag = '%2'")
-                                          .arg(key)
-                                          .arg(tag)));
+                                  // The search's statement is prepared once and kept, with the key
+                                  // and tag bound, as the migration's writer keeps its own.
+                                  benchmark::DoNotOptimize(db.run(
+                                      QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = ?1 AND Tag = ?2"),
+                                      {key, tag}));
                                   v << "" << "" << surname(int(key)) << forename(int(key)) << " " << " " << "Groom"
                                     << "1881" << 0 << "Bath" << "SOM" << "" << int(key) << tag << "Marriage"
                                     << QString::fromLatin1(t.oldCode);

@@ -90,7 +90,8 @@ void BM_Raw_OpenShowLast(benchmark::State& state) {
     const QString file = indexFolder() + QStringLiteral("tyhPublisher.mdb");
     for (auto _ : state) {
         bench::RawDatabase raw(file);
-        const std::vector<qint64> keys = raw.keys(QStringLiteral("SELECT rowid FROM PublishedIndex ORDER BY rowid"));
+        // What the viewer's dynaset reads: the count and span of the ids, which run without a gap here.
+        const std::vector<qint64> keys = raw.tableKeys(QStringLiteral("PublishedIndex"));
         benchmark::DoNotOptimize(raw.readRows(kRowById, keys.back()));
     }
     finish(state);

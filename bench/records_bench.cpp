@@ -274,7 +274,9 @@ void BM_Raw_SelectCount(benchmark::State& state) {
     bench::RawDatabase raw(dataFolder(kSelectRows) + QStringLiteral("Gencensus.mdb"));
     std::size_t rows = 0;
     for (auto _ : state) {
-        const auto keys = raw.keys(QStringLiteral("SELECT rowid FROM [1851] WHERE Surname LIKE 'Sm%'"));
+        // As the window reads it: the index range the prefix spans, each name tested, sorted by id.
+        auto keys = raw.keys(QStringLiteral("SELECT rowid FROM [1851] WHERE Surname >= 'Sm' AND Surname < 'Sn' AND Surname LIKE 'Sm%'"));
+        std::sort(keys.begin(), keys.end());
         rows = keys.size();
         benchmark::DoNotOptimize(rows);
     }

@@ -5,6 +5,7 @@
 #include "core/TallosMod.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
+#include "dao/Sql.h"
 #include "datactl/DataControl.h"
 #include "grid/Column.h"
 #include "grid/Grid.h"
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <functional>
@@ -115,6 +117,25 @@ void Quicksort_records(const GridRecords& w, int clickedColumn, const QString& d
     w.grid.setFocus();
 }
 
+GotoSearch Goto_search(const QString& answer, const QString& currentField) {
+    const QString typed = answer.trimmed();
+    // Anything that compares is a condition for the engine, as it always was.
+    static const QRegularExpression comparing(QStringLiteral("[=<>()]|\\b(like|between|in|is|not|and|or)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (comparing.match(typed).hasMatch()) return {GotoSearch::Condition, answer, 0};
+    // A bare whole number is the number of a record, as the counter counts them.
+    static const QRegularExpression number(QStringLiteral("^\\d{1,9}$"));
+    if (number.match(typed).hasMatch()) return {GotoSearch::RecordNumber, {}, typed.toLong()};
+    // Any other bare text is a value of the column the cursor stands in.
+    if (currentField.isEmpty()) return {GotoSearch::Condition, answer, 0};
+    QString value = typed;
+    if (value.size() >= 2 && (value.front() == QLatin1Char('\'') || value.front() == QLatin1Char('"')) && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    const bool pattern = value.contains(QLatin1Char('*')) || value.contains(QLatin1Char('?'));
+    return {GotoSearch::Condition,
+            QStringLiteral("[") + currentField + (pattern ? QStringLiteral("] Like ") : QStringLiteral("] = ")) + dao::quote(value), 0};
+}
+
 void Goto_record(const GridRecords& w) {
     dao::Recordset* rs = w.data.Recordset();
     if (!rs || w.grid.rowCountOfRecords() == 0) return;
@@ -125,7 +146,19 @@ void Goto_record(const GridRecords& w) {
                                        w.mod.Last_goto);
         if (w.mod.Last_goto.isEmpty()) return;
         ui::Hourglass busy;
-        rs->FindNext(w.mod.Last_goto);
+        QString currentField;
+        if (w.grid.Col() >= 0 && w.grid.Col() < w.grid.Columns().Count()) currentField = w.grid.Columns(w.grid.Col()).DataField();
+        const GotoSearch search = Goto_search(w.mod.Last_goto, currentField);
+        if (search.kind == GotoSearch::RecordNumber) {
+            if (search.record >= 1 && search.record <= rs->RecordCount()) {
+                rs->setAbsolutePosition(search.record - 1);
+            } else {
+                ui::MsgBox(QStringLiteral("Record Not Found"), ui::vbInformation, QStringLiteral("Goto Record"));
+                rs->setBookmark(mark);
+            }
+            return;
+        }
+        rs->FindNext(search.criteria);
         if (rs->NoMatch()) {
             ui::MsgBox(QStringLiteral("Record Not Found"), ui::vbInformation, QStringLiteral("Goto Record"));
             rs->setBookmark(mark);
@@ -134,6 +167,14 @@ void Goto_record(const GridRecords& w) {
         const QString text = e.number == 3070 ? QStringLiteral("Database field not recognised.")
                                               : Str(e.number) + QStringLiteral(" ") + e.description;
         ui::MsgBox(text, ui::vbExclamation, QStringLiteral("Goto Error"));
+    }
+}
+
+void Show_unknown_birth_years_empty(grid::Grid& grid) {
+    for (int i = 0; i < grid.Columns().Count(); ++i) {
+        grid::Column& c = grid.Columns(i);
+        // "#" prints a number without a sign of its own and nothing at all for 0.
+        if (c.DataField().startsWith(QLatin1String("CalculatedBirthYear"), Qt::CaseInsensitive)) c.setNumberFormat(QStringLiteral("#"));
     }
 }
 

@@ -50,8 +50,24 @@ int Select_records(const GridRecords& w, QWidget* parent);
 // Sort on the data field of the column whose heading was clicked last, keeping the selection's
 // condition; the selection itself is not changed.
 void Quicksort_records(const GridRecords& w, int clickedColumn, const QString& direction);
-// Goto: the next row after the current one that meets the condition the user types.
+// What Goto searches for, from what the user typed: a condition for the engine (what compares:
+// "Surname = 'Smith'", "Year Like '18*'"); a bare whole number, the record of that number as the
+// counter counts them; any other bare text, that value in the field of the column the cursor
+// stands in (a pattern with * or ? matched by Like). Without a current column a bare text goes to
+// the engine as it was typed.
+struct GotoSearch {
+    enum Kind { Condition, RecordNumber } kind = Condition;
+    QString criteria;   // the condition, for Condition
+    long record = 0;    // from 1, for RecordNumber
+};
+GotoSearch Goto_search(const QString& answer, const QString& currentField);
+// Goto: the next row after the current one that meets what the user types (Goto_search), or the
+// record of the number typed.
 void Goto_record(const GridRecords& w);
+
+// A calculated birth year that could not be worked out is stored as 0; the birth-year columns of
+// the grid (those whose field begins "CalculatedBirthYear") show it as an empty cell.
+void Show_unknown_birth_years_empty(grid::Grid& grid);
 
 // The data control's caption: "Record " & Str(position + 1) & " of " & Str(count).
 void Show_record_counter(datactl::DataControl& data);

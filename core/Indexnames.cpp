@@ -59,6 +59,7 @@ void Indexnames::buildControls() {
     m_Grid1->setAllowUpdate(false);
     m_Grid1->setAllowDelete(true);
     addColumns(*m_Grid1, kColumns);
+    Show_unknown_birth_years_empty(*m_Grid1);
     m_Grid1->setDataSource(m_Data1);
 }
 

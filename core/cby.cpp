@@ -15,10 +15,6 @@ namespace core {
 
 namespace {
 
-const std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                 "May",     "June",     "July",      "August",
-                                                 "September", "October", "November", "December"};
-
 constexpr int kInvalidProcedureCall = 5;
 constexpr int kOverflow = 6;
 constexpr int kInvalidUseOfNull = 94;
@@ -61,16 +57,6 @@ int wholeNumber16(double value) {
     }
 }
 
-int monthOfName(QStringView word) {
-    if (word.compare(QLatin1String("Sept"), Qt::CaseInsensitive) == 0) return 9;
-    for (int m = 0; m < 12; ++m) {
-        const QLatin1String name(kMonthNames[m]);
-        if (word.compare(name, Qt::CaseInsensitive) == 0 || word.compare(name.left(3), Qt::CaseInsensitive) == 0)
-            return m + 1;
-    }
-    return 0;
-}
-
 bool allDigits(QStringView text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
@@ -83,12 +69,6 @@ int digitsValue(QStringView digits) {
     int n = 0;
     for (QChar c : digits) n = n * 10 + (c.unicode() - '0');
     return n;
-}
-
-int daysInMonth(int year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && QDate::isLeapYear(year)) return 29;
-    return days[month - 1];
 }
 
 enum class Unit { Years, Months, Weeks, Days, Hours };
@@ -165,45 +145,14 @@ bool isBlank(const QString& text) { return trimBlanks(text).isEmpty(); }
 bool isNumeric(const QString& text) { return dao::IsNumeric(text); }
 
 std::optional<QDate> readDayMonthYear(const QString& text) {
-    // The words between blanks and the separators "/", "-" and ".", read in place.
-    QStringView parts[3];
-    int count = 0;
-    const QStringView all(text);
-    qsizetype i = 0;
-    const qsizetype n = all.size();
-    while (i < n) {
-        const auto separator = [&](qsizetype at) {
-            const QChar c = all.at(at);
-            return c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
-        };
-        while (i < n && separator(i)) ++i;
-        if (i == n) break;
-        const qsizetype start = i;
-        while (i < n && !separator(i)) ++i;
-        if (count == 3) return std::nullopt;
-        parts[count++] = all.mid(start, i - start);
-    }
-    if (count != 3) return std::nullopt;
-
-    if (!allDigits(parts[0]) || parts[0].size() > 2) return std::nullopt;
-    const int day = digitsValue(parts[0]);
-
-    int month = 0;
-    if (allDigits(parts[1])) {
-        if (parts[1].size() > 2) return std::nullopt;
-        month = digitsValue(parts[1]);
-    } else {
-        month = monthOfName(parts[1]);
-    }
-    if (month < 1 || month > 12) return std::nullopt;
-
-    if (!allDigits(parts[2]) || parts[2].size() > 4) return std::nullopt;
-    int year = digitsValue(parts[2]);
-    if (parts[2].size() <= 2) year += year < 30 ? 2000 : 1900;
-    if (year < 100) return std::nullopt;
-
-    if (day < 1 || day > daysInMonth(year, month)) return std::nullopt;
-    return QDate(year, month, day);
+    // The engine's one reading of dates, asked for a whole date without a time of day.
+    dao::DateParts parts;
+    QDate date;
+    QTime time;
+    if (!dao::readDate(text, dao::DateOrder::DayFirst, &date, &time, &parts) || !parts.day || !parts.month || !parts.year ||
+        parts.time)
+        return std::nullopt;
+    return date;
 }
 
 QString formatDateParts(const QDate& date, const QString& pattern) {

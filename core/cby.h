@@ -5,11 +5,12 @@
 // loads. FormatDate turns what the user typed into the display form, EventYear takes the year of an
 // event date, and Birthyear works out a birth year from an event date and an age.
 //
-// Dates are read in day, month, year order with blanks or the separators "/", "-" and "." (a comma
-// is not one: "3,4,1850" is no date); a month is a number or an English month name (full, three
-// letters or "Sept", any case); a year of one or two digits is windowed (00-29 gives 20xx, 30-99
-// gives 19xx). Nothing here depends on the machine's locale, and "today" can be fixed by the owner
-// so that results are repeatable.
+// Dates are read by the engine's one reading of dates (dao::readDate, the reading of SQL's IsDate
+// and CDate): day before month (a year of more than two digits may come first) with blanks or the separators "/", "-" and ".", and a comma
+// where a blank follows it ("3 April, 1850"; "3,4,1850" is no date); a month is a number or an
+// English month name (full, three letters or "Sept", any case); a year of one or two digits is
+// windowed by dao::fullYear (00-29 gives 20xx, 30-99 gives 19xx). Nothing here depends on the
+// machine's locale, and "today" can be fixed by the owner so that results are repeatable.
 
 #include <QDate>
 #include <QString>
@@ -42,8 +43,9 @@ bool isBlank(const QString& text);
 // True when the text is a number as the engine's IsNumeric reads one (dao::IsNumeric).
 bool isNumeric(const QString& text);
 
-// The date of a day-month-year text (see the class comment), or nothing when the text is not a date.
-// Exactly three parts are read; the year must lie from 100 to 9999.
+// The date of a text that names a day, a month and a year and no time of day, as dao::readDate
+// reads it (see the class comment), or nothing when the text is no such date; the year must lie
+// from 100 to 9999.
 std::optional<QDate> readDayMonthYear(const QString& text);
 
 // The date written by a pattern of the engine's Format language (dao::formatDate), as the display

@@ -214,6 +214,7 @@ void frmMast::Form_Load() {
         c.setLocked(true);
         c.setWrapText(true);
     }
+    Show_unknown_birth_years_empty(*m_Grid);
     Layout_changed = 0;
 }
 
@@ -340,6 +341,7 @@ void frmMast::Menrefresh_Click() {
 void frmMast::Menreloadlayout_Click() {
     step([&] { m_Grid->LoadLayout(); });
     for (int i = 0; i < m_Grid->Columns().Count(); ++i) m_Grid->Columns(i).setLocked(true);
+    Show_unknown_birth_years_empty(*m_Grid);
     Form_Resize();
 }
 

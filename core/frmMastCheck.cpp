@@ -13,6 +13,7 @@
 #include "dao/Database.h"
 #include "dao/DaoError.h"
 #include "dao/Recordset.h"
+#include "dao/Workspace.h"
 #include "datactl/DataControl.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
@@ -21,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace core {
 
@@ -66,6 +69,17 @@ void frmMast::Menindexcheck_Click() {
             Show_error_box(ErrorInfo::from(e), QStringLiteral("Index Check Error"));
             rs.reset();
         }
+        // One transaction over the walk, committed at its end (an Abort included): the deletes of
+        // stale entries share one disk flush instead of one each.
+        std::optional<dao::Transaction> txn;
+        if (rs) {
+            try {
+                txn.emplace();
+            } catch (const dao::DaoError&) {
+                // A database of the workspace that cannot start one (held by another program): each
+                // delete then commits on its own, slower but the same result.
+            }
+        }
         QElapsedTimer pumped;
         long position = 0;
         long deleted = 0;
@@ -104,6 +118,15 @@ void frmMast::Menindexcheck_Click() {
             }
         }
         rs.reset();
+        if (txn) {
+            try {
+                txn->commit();
+            } catch (const dao::DaoError& e) {
+                // Nothing of the walk is kept; the user is told.
+                Show_error_box(ErrorInfo::from(e), QStringLiteral("Index Check Error"));
+            }
+            txn.reset();
+        }
         try {
             m_Data1->Refresh();
         } catch (const dao::DaoError&) {

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -143,6 +144,12 @@ void frmNav::buildControls() {
         auto* frame = new QGroupBox(QString::fromLatin1(g.caption), this);
         frame->setObjectName(QStringLiteral("Frame(%1)").arg(QLatin1String(g.key)));
         frame->setAutoFillBackground(true);
+        // The frames stand on the dark grey of the window in the light face of an ordinary frame, so
+        // that the dark red choices read on them.
+        QPalette face = frame->palette();
+        face.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+        face.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+        frame->setPalette(face);
         auto* layout = new QGridLayout(frame);
         const bool civil = QLatin1String(g.key) == QLatin1String("Civil");
         if (civil)
@@ -178,7 +185,10 @@ void frmNav::buildControls() {
                 auto* inner = new QGroupBox(QString::fromLatin1(c.caption), frame);
                 target = new QGridLayout(inner);
                 holder = inner;
-                layout->addWidget(inner, 0, column);
+                // More than four inner frames (the services) stand in rows of three, so that the
+                // navigator stays within the screen with every caption whole.
+                const int perRow = g.columns.size() > 4 ? 3 : static_cast<int>(g.columns.size());
+                layout->addWidget(inner, column / perRow, column % perRow);
             } else {
                 row0 = 0;
             }
@@ -191,8 +201,10 @@ void frmNav::buildControls() {
             }
             ++column;
         }
+        // A frame of a known size keeps it unless its choices need more at the font in use: every
+        // caption reads in full.
         if (g.widthTwips > 0)
-            frame->setFixedSize(ui::twipsToPixels(g.widthTwips), ui::twipsToPixels(g.heightTwips));
+            frame->setFixedSize(frame->sizeHint().expandedTo(QSize(ui::twipsToPixels(g.widthTwips), ui::twipsToPixels(g.heightTwips))));
         else
             frame->adjustSize();
         frame->move(0, 0);

@@ -65,22 +65,22 @@ CREATE TABLE [ActivityBook] (
 CREATE INDEX [ActivityBook_Reference] ON [ActivityBook] ([Reference]);
 
 -- query: CorrespondentsQuery
-SELECT * FROM [Correspondents] ORDER BY [Organisation], [Reference];
+Select * from Correspondents ORDER BY [Organisation], [Reference];
 -- query: ReportCorrespondents
-SELECT * FROM [Correspondents];
+Select * from Correspondents;
 
 -- query: ActivityLogQuery
-SELECT * FROM [ActivityLog] ORDER BY [Reference], [Date];
+Select * from ActivityLog ORDER BY [Reference], [Date];
 -- query: ReportActivityLog
-SELECT * FROM [ActivityLog];
+Select * from ActivityLog;
 
 -- query: AddressbookQuery
-SELECT * FROM [Addressbook] ORDER BY [Organisation], [Reference];
+Select * from Addressbook ORDER BY [Organisation], [Reference];
 -- query: ReportAddressbook
-SELECT * FROM [Addressbook];
+Select * from Addressbook;
 
 -- query: ReportCorrespondentslog
-SELECT * FROM [Correspondents] INNER JOIN [ActivityLog] ON [Correspondents].[Reference] = [ActivityLog].[Reference];
+Select * from Correspondents INNER JOIN [ActivityLog] ON [Correspondents].[Reference] = [ActivityLog].[Reference];
 
 -- query: ReportAddressbooklog
-SELECT * FROM [Addressbook] INNER JOIN [ActivityBook] ON [Addressbook].[Reference] = [ActivityBook].[Reference];
+Select * from Addressbook INNER JOIN [ActivityBook] ON [Addressbook].[Reference] = [ActivityBook].[Reference];

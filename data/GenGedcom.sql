@@ -60,6 +60,6 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: GedcomQuery
-SELECT * FROM [Gedcom] ORDER BY [Surname], [Forename], [Year];
+Select * from Gedcom ORDER BY [Surname], [Forename], [Year];
 -- query: ReportGedcom
-SELECT * FROM [Gedcom];
+Select * from Gedcom;

@@ -340,41 +340,41 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: IGIQuery
-SELECT * FROM [IGI] ORDER BY [Surname], [Forename], [Year];
+Select * from IGI ORDER BY [Surname], [Forename], [Year];
 -- query: ReportIGI
-SELECT * FROM [IGI];
+Select * from IGI;
 
 -- query: VRIBICHRBRTHQuery
-SELECT * FROM [VRIBICHRBRTH] ORDER BY [Surname], [Forename], [Year];
+Select * from VRIBICHRBRTH ORDER BY [Surname], [Forename], [Year];
 -- query: ReportVRIBICHRBRTH
-SELECT * FROM [VRIBICHRBRTH];
+Select * from VRIBICHRBRTH;
 
 -- query: VRIBIMARRQuery
-SELECT * FROM [VRIBIMARR] ORDER BY [HusbandSurname], [HusbandForename], [Year];
+Select * from VRIBIMARR ORDER BY [HusbandSurname], [HusbandForename], [Year];
 -- query: ReportVRIBIMARR
-SELECT * FROM [VRIBIMARR];
+Select * from VRIBIMARR;
 
 -- query: VRINACHRBRTHQuery
-SELECT * FROM [VRINACHRBRTH] ORDER BY [Surname], [Forename], [Year];
+Select * from VRINACHRBRTH ORDER BY [Surname], [Forename], [Year];
 -- query: ReportVRINACHRBRTH
-SELECT * FROM [VRINACHRBRTH];
+Select * from VRINACHRBRTH;
 
 -- query: VRINAMARRQuery
-SELECT * FROM [VRINAMARR] ORDER BY [HusbandSurname], [HusbandForename], [Year];
+Select * from VRINAMARR ORDER BY [HusbandSurname], [HusbandForename], [Year];
 -- query: ReportVRINAMARR
-SELECT * FROM [VRINAMARR];
+Select * from VRINAMARR;
 
 -- query: VRIAUCHRBRTHQuery
-SELECT * FROM [VRIAUCHRBRTH] ORDER BY [Surname], [Forename], [Year];
+Select * from VRIAUCHRBRTH ORDER BY [Surname], [Forename], [Year];
 -- query: ReportVRIAUCHRBRTH
-SELECT * FROM [VRIAUCHRBRTH];
+Select * from VRIAUCHRBRTH;
 
 -- query: VRIAUMARRQuery
-SELECT * FROM [VRIAUMARR] ORDER BY [HusbandSurname], [HusbandForename], [Year];
+Select * from VRIAUMARR ORDER BY [HusbandSurname], [HusbandForename], [Year];
 -- query: ReportVRIAUMARR
-SELECT * FROM [VRIAUMARR];
+Select * from VRIAUMARR;
 
 -- query: VRIAUDEATHQuery
-SELECT * FROM [VRIAUDEATH] ORDER BY [Surname], [Forename], [Year];
+Select * from VRIAUDEATH ORDER BY [Surname], [Forename], [Year];
 -- query: ReportVRIAUDEATH
-SELECT * FROM [VRIAUDEATH];
+Select * from VRIAUDEATH;

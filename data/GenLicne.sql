@@ -113,11 +113,11 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: AllegationsQuery
-SELECT * FROM [Allegations] ORDER BY [Year], [Groomsname];
+Select * from Allegations ORDER BY [Year], [Groomsname];
 -- query: ReportAllegations
-SELECT * FROM [Allegations];
+Select * from Allegations;
 
 -- query: BondsQuery
-SELECT * FROM [Bonds] ORDER BY [Year], [Groomsname];
+Select * from Bonds ORDER BY [Year], [Groomsname];
 -- query: ReportBonds
-SELECT * FROM [Bonds];
+Select * from Bonds;

@@ -70,11 +70,11 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: ChurchMIQuery
-SELECT * FROM [ChurchMI] ORDER BY [Church], [Uniquekey];
+Select * from ChurchMI ORDER BY [Church], [Uniquekey];
 -- query: ReportChurchMI
-SELECT * FROM [ChurchMI];
+Select * from ChurchMI;
 
 -- query: CemeteryQuery
-SELECT * FROM [Cemetery] ORDER BY [Surname], [Forename], [Year];
+Select * from Cemetery ORDER BY [Surname], [Forename], [Year];
 -- query: ReportCemetery
-SELECT * FROM [Cemetery];
+Select * from Cemetery;

@@ -147,26 +147,26 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: CourtQuery
-SELECT * FROM [Court] ORDER BY [Year], [Uniquekey];
+Select * from Court ORDER BY [Year], [Uniquekey];
 -- query: ReportCourt
-SELECT * FROM [Court];
+Select * from Court;
 
 -- query: TaxPopulationQuery
-SELECT * FROM [TaxPopulation] ORDER BY [Surname], [Forename], [Year];
+Select * from TaxPopulation ORDER BY [Surname], [Forename], [Year];
 -- query: ReportTaxPopulation
-SELECT * FROM [TaxPopulation];
+Select * from TaxPopulation;
 
 -- query: TitleDeedsQuery
-SELECT * FROM [TitleDeeds] ORDER BY [NameofProperty], [Uniquekey];
+Select * from TitleDeeds ORDER BY [NameofProperty], [Uniquekey];
 -- query: ReportTitleDeeds
-SELECT * FROM [TitleDeeds];
+Select * from TitleDeeds;
 
 -- query: ApprenticesQuery
-SELECT * FROM [Apprentices] ORDER BY [Surname], [Forename], [Year];
+Select * from Apprentices ORDER BY [Surname], [Forename], [Year];
 -- query: ReportApprentices
-SELECT * FROM [Apprentices];
+Select * from Apprentices;
 
 -- query: OtherSourcesQuery
-SELECT * FROM [OtherSources] ORDER BY [Year], [Uniquekey];
+Select * from OtherSources ORDER BY [Year], [Uniquekey];
 -- query: ReportOtherSources
-SELECT * FROM [OtherSources];
+Select * from OtherSources;

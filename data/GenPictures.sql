@@ -34,6 +34,6 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: ImagesQuery
-SELECT * FROM [Images] ORDER BY [Year], [Uniquekey];
+Select * from Images ORDER BY [Year], [Uniquekey];
 -- query: ReportImages
-SELECT * FROM [Images];
+Select * from Images;

@@ -102,16 +102,16 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: WorkhouseAdmissionsQuery
-SELECT * FROM [WorkhouseAdmissions] ORDER BY [Surname], [Forename], [Year];
+Select * from WorkhouseAdmissions ORDER BY [Surname], [Forename], [Year];
 -- query: ReportWorkhouseAdmissions
-SELECT * FROM [WorkhouseAdmissions];
+Select * from WorkhouseAdmissions;
 
 -- query: WorkhouseBirthsQuery
-SELECT * FROM [WorkhouseBirths] ORDER BY [Surname], [Forename], [Year];
+Select * from WorkhouseBirths ORDER BY [Surname], [Forename], [Year];
 -- query: ReportWorkhouseBirths
-SELECT * FROM [WorkhouseBirths];
+Select * from WorkhouseBirths;
 
 -- query: PoorLawRecordsQuery
-SELECT * FROM [PoorLawRecords] ORDER BY [Year], [Uniquekey];
+Select * from PoorLawRecords ORDER BY [Year], [Uniquekey];
 -- query: ReportPoorLawRecords
-SELECT * FROM [PoorLawRecords];
+Select * from PoorLawRecords;

@@ -88,11 +88,11 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: ProbatePre1858Query
-SELECT * FROM [ProbatePre1858] ORDER BY [Surname], [Forename], [Year];
+Select * from ProbatePre1858 ORDER BY [Surname], [Forename], [Year];
 -- query: ReportProbatePre1858
-SELECT * FROM [ProbatePre1858];
+Select * from ProbatePre1858;
 
 -- query: Probate1858onQuery
-SELECT * FROM [Probate1858on] ORDER BY [Surname], [Forename], [Year];
+Select * from Probate1858on ORDER BY [Surname], [Forename], [Year];
 -- query: ReportProbate1858on
-SELECT * FROM [Probate1858on];
+Select * from Probate1858on;

@@ -87,16 +87,16 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: DirectoriesQuery
-SELECT * FROM [Directories] ORDER BY [Surname], [Forename], [Year];
+Select * from Directories ORDER BY [Surname], [Forename], [Year];
 -- query: ReportDirectories
-SELECT * FROM [Directories];
+Select * from Directories;
 
 -- query: NewspapersQuery
-SELECT * FROM [Newspapers] ORDER BY [Year], [Uniquekey];
+Select * from Newspapers ORDER BY [Year], [Uniquekey];
 -- query: ReportNewspapers
-SELECT * FROM [Newspapers];
+Select * from Newspapers;
 
 -- query: PublicationsQuery
-SELECT * FROM [Publications] ORDER BY [NameofSource], [Uniquekey];
+Select * from Publications ORDER BY [NameofSource], [Uniquekey];
 -- query: ReportPublications
-SELECT * FROM [Publications];
+Select * from Publications;

@@ -69,11 +69,11 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: AdmissionsQuery
-SELECT * FROM [Admissions] ORDER BY [Surname], [Forename], [Year];
+Select * from Admissions ORDER BY [Surname], [Forename], [Year];
 -- query: ReportAdmissions
-SELECT * FROM [Admissions];
+Select * from Admissions;
 
 -- query: LogbooksQuery
-SELECT * FROM [Logbooks] ORDER BY [Year], [Uniquekey];
+Select * from Logbooks ORDER BY [Year], [Uniquekey];
 -- query: ReportLogbooks
-SELECT * FROM [Logbooks];
+Select * from Logbooks;

@@ -612,71 +612,71 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: Pre1841Query
-SELECT * FROM [Pre1841] ORDER BY [Uniquekey];
+Select * from Pre1841 ORDER BY [Uniquekey];
 -- query: ReportPre1841
-SELECT * FROM [Pre1841];
+Select * from Pre1841;
 
 -- query: 1841Query
-SELECT * FROM [1841] ORDER BY [Uniquekey];
+Select * from 1841 ORDER BY [Uniquekey];
 -- query: Report1841
-SELECT * FROM [1841];
+Select * from 1841;
 
 -- query: 1851Query
-SELECT * FROM [1851] ORDER BY [Uniquekey];
+Select * from 1851 ORDER BY [Uniquekey];
 -- query: Report1851
-SELECT * FROM [1851];
+Select * from 1851;
 
 -- query: 1861Query
-SELECT * FROM [1861] ORDER BY [Uniquekey];
+Select * from 1861 ORDER BY [Uniquekey];
 -- query: Report1861
-SELECT * FROM [1861];
+Select * from 1861;
 
 -- query: 1871Query
-SELECT * FROM [1871] ORDER BY [Uniquekey];
+Select * from 1871 ORDER BY [Uniquekey];
 -- query: Report1871
-SELECT * FROM [1871];
+Select * from 1871;
 
 -- query: 1881Query
-SELECT * FROM [1881] ORDER BY [Uniquekey];
+Select * from 1881 ORDER BY [Uniquekey];
 -- query: Report1881
-SELECT * FROM [1881];
+Select * from 1881;
 
 -- query: 1891Query
-SELECT * FROM [1891] ORDER BY [Uniquekey];
+Select * from 1891 ORDER BY [Uniquekey];
 -- query: Report1891
-SELECT * FROM [1891];
+Select * from 1891;
 
 -- query: 1901Query
-SELECT * FROM [1901] ORDER BY [Uniquekey];
+Select * from 1901 ORDER BY [Uniquekey];
 -- query: Report1901
-SELECT * FROM [1901];
+Select * from 1901;
 
 -- query: Ireland1821Query
-SELECT * FROM [Ireland1821] ORDER BY [Uniquekey];
+Select * from Ireland1821 ORDER BY [Uniquekey];
 -- query: ReportIreland1821
-SELECT * FROM [Ireland1821];
+Select * from Ireland1821;
 
 -- query: Ireland1831Query
-SELECT * FROM [Ireland1831] ORDER BY [Uniquekey];
+Select * from Ireland1831 ORDER BY [Uniquekey];
 -- query: ReportIreland1831
-SELECT * FROM [Ireland1831];
+Select * from Ireland1831;
 
 -- query: Ireland1841Query
-SELECT * FROM [Ireland1841] ORDER BY [Uniquekey];
+Select * from Ireland1841 ORDER BY [Uniquekey];
 -- query: ReportIreland1841
-SELECT * FROM [Ireland1841];
+Select * from Ireland1841;
 
 -- query: Ireland1851Query
-SELECT * FROM [Ireland1851] ORDER BY [Uniquekey];
+Select * from Ireland1851 ORDER BY [Uniquekey];
 -- query: ReportIreland1851
-SELECT * FROM [Ireland1851];
+Select * from Ireland1851;
 
 -- query: Ireland1901Query
-SELECT * FROM [Ireland1901] ORDER BY [Uniquekey];
+Select * from Ireland1901 ORDER BY [Uniquekey];
 -- query: ReportIreland1901
-SELECT * FROM [Ireland1901];
+Select * from Ireland1901;
 
 -- query: Ireland1911Query
-SELECT * FROM [Ireland1911] ORDER BY [Uniquekey];
+Select * from Ireland1911 ORDER BY [Uniquekey];
 -- query: ReportIreland1911
-SELECT * FROM [Ireland1911];
+Select * from Ireland1911;

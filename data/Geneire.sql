@@ -332,36 +332,36 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: BirthIndexQuery
-SELECT * FROM [BirthIndex] ORDER BY [Surname], [Forename], [Year], [Quarter];
+Select * from BirthIndex ORDER BY [Surname], [Forename], [Year], [Quarter];
 -- query: ReportBirthIndex
-SELECT * FROM [BirthIndex];
+Select * from BirthIndex;
 
 -- query: MarriageIndexQuery
-SELECT * FROM [MarriageIndex] ORDER BY [Surname], [Forename], [Year], [Quarter];
+Select * from MarriageIndex ORDER BY [Surname], [Forename], [Year], [Quarter];
 -- query: ReportMarriageIndex
-SELECT * FROM [MarriageIndex];
+Select * from MarriageIndex;
 
 -- query: DeathIndexQuery
-SELECT * FROM [DeathIndex] ORDER BY [Surname], [Forename], [Year], [Quarter];
+Select * from DeathIndex ORDER BY [Surname], [Forename], [Year], [Quarter];
 -- query: ReportDeathIndex
-SELECT * FROM [DeathIndex];
+Select * from DeathIndex;
 
 -- query: BirthCertificateQuery
-SELECT * FROM [BirthCertificate] ORDER BY [Surname], [Forename], [Year];
+Select * from BirthCertificate ORDER BY [Surname], [Forename], [Year];
 -- query: ReportBirthCertificate
-SELECT * FROM [BirthCertificate];
+Select * from BirthCertificate;
 
 -- query: MarriageCofIQuery
-SELECT * FROM [MarriageCofI] ORDER BY [Surname], [Forename], [Year];
+Select * from MarriageCofI ORDER BY [Surname], [Forename], [Year];
 -- query: ReportMarriageCofI
-SELECT * FROM [MarriageCofI];
+Select * from MarriageCofI;
 
 -- query: MarriageCatholicQuery
-SELECT * FROM [MarriageCatholic] ORDER BY [Surname], [Forename], [Year];
+Select * from MarriageCatholic ORDER BY [Surname], [Forename], [Year];
 -- query: ReportMarriageCatholic
-SELECT * FROM [MarriageCatholic];
+Select * from MarriageCatholic;
 
 -- query: DeathCertificateQuery
-SELECT * FROM [DeathCertificate] ORDER BY [Surname], [Forename], [Year];
+Select * from DeathCertificate ORDER BY [Surname], [Forename], [Year];
 -- query: ReportDeathCertificate
-SELECT * FROM [DeathCertificate];
+Select * from DeathCertificate;

@@ -92,21 +92,21 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: ResearchNotesQuery
-SELECT * FROM [ResearchNotes] ORDER BY [Date], [Uniquekey];
+Select * from ResearchNotes ORDER BY [Date], [Uniquekey];
 -- query: ReportResearchNotes
-SELECT * FROM [ResearchNotes];
+Select * from ResearchNotes;
 
 -- query: ToDoListQuery
-SELECT * FROM [ToDoList] ORDER BY [Date], [Uniquekey];
+Select * from ToDoList ORDER BY [Date], [Uniquekey];
 -- query: ReportToDoList
-SELECT * FROM [ToDoList];
+Select * from ToDoList;
 
 -- query: LibraryQuery
-SELECT * FROM [Library] ORDER BY [Title], [Uniquekey];
+Select * from Library ORDER BY [Title], [Uniquekey];
 -- query: ReportLibrary
-SELECT * FROM [Library];
+Select * from Library;
 
 -- query: MembersInterestsQuery
-SELECT * FROM [MembersInterests] ORDER BY [Nameofinterest], [Uniquekey];
+Select * from MembersInterests ORDER BY [Nameofinterest], [Uniquekey];
 -- query: ReportMembersInterests
-SELECT * FROM [MembersInterests];
+Select * from MembersInterests;

@@ -303,46 +303,46 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: ArmyListsQuery
-SELECT * FROM [ArmyLists] ORDER BY [Surname], [Forename], [Year];
+Select * from ArmyLists ORDER BY [Surname], [Forename], [Year];
 -- query: ReportArmyLists
-SELECT * FROM [ArmyLists];
+Select * from ArmyLists;
 
 -- query: ArmyDocumentsQuery
-SELECT * FROM [ArmyDocuments] ORDER BY [Surname], [Forename], [Year];
+Select * from ArmyDocuments ORDER BY [Surname], [Forename], [Year];
 -- query: ReportArmyDocuments
-SELECT * FROM [ArmyDocuments];
+Select * from ArmyDocuments;
 
 -- query: NavyListsQuery
-SELECT * FROM [NavyLists] ORDER BY [Surname], [Forename], [Year];
+Select * from NavyLists ORDER BY [Surname], [Forename], [Year];
 -- query: ReportNavyLists
-SELECT * FROM [NavyLists];
+Select * from NavyLists;
 
 -- query: NavyDocumentsQuery
-SELECT * FROM [NavyDocuments] ORDER BY [Surname], [Forename], [Year];
+Select * from NavyDocuments ORDER BY [Surname], [Forename], [Year];
 -- query: ReportNavyDocuments
-SELECT * FROM [NavyDocuments];
+Select * from NavyDocuments;
 
 -- query: RoyalMarinesQuery
-SELECT * FROM [RoyalMarines] ORDER BY [Surname], [Forename], [Year];
+Select * from RoyalMarines ORDER BY [Surname], [Forename], [Year];
 -- query: ReportRoyalMarines
-SELECT * FROM [RoyalMarines];
+Select * from RoyalMarines;
 
 -- query: RAFQuery
-SELECT * FROM [RAF] ORDER BY [Surname], [Forename], [Year];
+Select * from RAF ORDER BY [Surname], [Forename], [Year];
 -- query: ReportRAF
-SELECT * FROM [RAF];
+Select * from RAF;
 
 -- query: MerchantNavyQuery
-SELECT * FROM [MerchantNavy] ORDER BY [Surname], [Forename], [Year];
+Select * from MerchantNavy ORDER BY [Surname], [Forename], [Year];
 -- query: ReportMerchantNavy
-SELECT * FROM [MerchantNavy];
+Select * from MerchantNavy;
 
 -- query: MedalRollsQuery
-SELECT * FROM [MedalRolls] ORDER BY [Surname], [Forename], [Year];
+Select * from MedalRolls ORDER BY [Surname], [Forename], [Year];
 -- query: ReportMedalRolls
-SELECT * FROM [MedalRolls];
+Select * from MedalRolls;
 
 -- query: WargravesQuery
-SELECT * FROM [Wargraves] ORDER BY [Surname], [Forename], [Year];
+Select * from Wargraves ORDER BY [Surname], [Forename], [Year];
 -- query: ReportWargraves
-SELECT * FROM [Wargraves];
+Select * from Wargraves;

@@ -283,31 +283,31 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: BirthIndexQuery
-SELECT * FROM [BirthIndex] ORDER BY [Surname], [Forename], [Year];
+Select * from BirthIndex ORDER BY [Surname], [Forename], [Year];
 -- query: ReportBirthIndex
-SELECT * FROM [BirthIndex];
+Select * from BirthIndex;
 
 -- query: MarriageIndexQuery
-SELECT * FROM [MarriageIndex] ORDER BY [Surname], [Forename], [Year];
+Select * from MarriageIndex ORDER BY [Surname], [Forename], [Year];
 -- query: ReportMarriageIndex
-SELECT * FROM [MarriageIndex];
+Select * from MarriageIndex;
 
 -- query: DeathIndexQuery
-SELECT * FROM [DeathIndex] ORDER BY [Surname], [Forename], [Year];
+Select * from DeathIndex ORDER BY [Surname], [Forename], [Year];
 -- query: ReportDeathIndex
-SELECT * FROM [DeathIndex];
+Select * from DeathIndex;
 
 -- query: BirthCertificateQuery
-SELECT * FROM [BirthCertificate] ORDER BY [Surname], [Forename], [Year];
+Select * from BirthCertificate ORDER BY [Surname], [Forename], [Year];
 -- query: ReportBirthCertificate
-SELECT * FROM [BirthCertificate];
+Select * from BirthCertificate;
 
 -- query: MarriageCertificateQuery
-SELECT * FROM [MarriageCertificate] ORDER BY [Surname], [Forename], [Year];
+Select * from MarriageCertificate ORDER BY [Surname], [Forename], [Year];
 -- query: ReportMarriageCertificate
-SELECT * FROM [MarriageCertificate];
+Select * from MarriageCertificate;
 
 -- query: DeathCertificateQuery
-SELECT * FROM [DeathCertificate] ORDER BY [Surname], [Forename], [Year];
+Select * from DeathCertificate ORDER BY [Surname], [Forename], [Year];
 -- query: ReportDeathCertificate
-SELECT * FROM [DeathCertificate];
+Select * from DeathCertificate;

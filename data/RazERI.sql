@@ -40,6 +40,6 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: NBIQuery
-SELECT * FROM [NBI] ORDER BY [Surname], [Forename], [Year];
+Select * from NBI ORDER BY [Surname], [Forename], [Year];
 -- query: ReportNBI
-SELECT * FROM [NBI];
+Select * from NBI;

@@ -84,10 +84,10 @@ CREATE INDEX [MasterIndex_UniquekeyTag] ON [MasterIndex] ([Uniquekey], [Tag]);
 CREATE INDEX [MasterIndex_SurnameForenameYear] ON [MasterIndex] ([Surname], [Forename], [Year]);
 
 -- query: MasterIndexQuery
-SELECT * FROM [MasterIndex] ORDER BY [Surname], [Forename], [Year];
+Select * from MasterIndex ORDER BY [Surname], [Forename], [Year];
 
 -- query: ReportMasterIndex
-SELECT * FROM [MasterIndex];
+Select * from MasterIndex;
 
 -- The record types
 -- Columns: Code, Db, Tb, Mainsource, Description, LayoutFile, LayoutName, Indexreport, Detailreport, Specialreport, Otherreport, Fifthreport, Addonprogram.

@@ -372,41 +372,41 @@ CREATE TABLE [Pictures] (
 CREATE INDEX [Pictures_Uniquekey] ON [Pictures] ([Uniquekey]);
 
 -- query: BaptismQuery
-SELECT * FROM [Baptism] ORDER BY [Surname], [Forename], [Year];
+Select * from Baptism ORDER BY [Surname], [Forename], [Year];
 -- query: ReportBaptism
-SELECT * FROM [Baptism];
+Select * from Baptism;
 
 -- query: BurialsQuery
-SELECT * FROM [Burials] ORDER BY [Surname], [Forename], [Year];
+Select * from Burials ORDER BY [Surname], [Forename], [Year];
 -- query: ReportBurials
-SELECT * FROM [Burials];
+Select * from Burials;
 
 -- query: BannsQuery
-SELECT * FROM [Banns] ORDER BY [Surname], [Forename], [Year];
+Select * from Banns ORDER BY [Surname], [Forename], [Year];
 -- query: ReportBanns
-SELECT * FROM [Banns];
+Select * from Banns;
 
 -- query: ParishChestQuery
-SELECT * FROM [ParishChest] ORDER BY [Year], [Uniquekey];
+Select * from ParishChest ORDER BY [Year], [Uniquekey];
 -- query: ReportParishChest
-SELECT * FROM [ParishChest];
+Select * from ParishChest;
 
 -- query: MarriagePre1754Query
-SELECT * FROM [MarriagePre1754] ORDER BY [Year], [Groomsname];
+Select * from MarriagePre1754 ORDER BY [Year], [Groomsname];
 -- query: ReportMarriagePre1754
-SELECT * FROM [MarriagePre1754];
+Select * from MarriagePre1754;
 
 -- query: 1754to1837MarriageQuery
-SELECT * FROM [1754to1837Marriage] ORDER BY [GroomSurname], [GroomForename], [Year];
+Select * from 1754to1837Marriage ORDER BY [GroomSurname], [GroomForename], [Year];
 -- query: Report1754to1837Marriage
-SELECT * FROM [1754to1837Marriage];
+Select * from 1754to1837Marriage;
 
 -- query: Marriage1837onQuery
-SELECT * FROM [Marriage1837on] ORDER BY [Surname], [Forename], [Year];
+Select * from Marriage1837on ORDER BY [Surname], [Forename], [Year];
 -- query: ReportMarriage1837on
-SELECT * FROM [Marriage1837on];
+Select * from Marriage1837on;
 
 -- query: MarriageIndexesQuery
-SELECT * FROM [MarriageIndexes] ORDER BY [Year], [Groomsname];
+Select * from MarriageIndexes ORDER BY [Year], [Groomsname];
 -- query: ReportMarriageIndexes
-SELECT * FROM [MarriageIndexes];
+Select * from MarriageIndexes;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace records {
@@ -65,14 +66,41 @@ void Column::buildControls() {
     };
     const int noteTops[] = {2580, 2880, 3540};
     const int noteHeights[] = {255, 600, 800};
-    for (int i = 0; i < 3; ++i)
-        ui::make<QLabel>(this, QStringLiteral("Label4(%1)").arg(i), {120, noteTops[i], 6960, noteHeights[i]},
-                         QString::fromLatin1(notes[i]))
-            ->setWordWrap(true);
+    QLabel* noteLabels[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        noteLabels[i] = ui::make<QLabel>(this, QStringLiteral("Label4(%1)").arg(i), {120, noteTops[i], 6960, noteHeights[i]},
+                                         QString::fromLatin1(notes[i]));
+        noteLabels[i]->setWordWrap(true);
+    }
     m_cmdCANCEL = ui::make<QPushButton>(this, QStringLiteral("cmdCANCEL"), {1800, 4560, 1500, 420}, QStringLiteral("Cancel"));
     m_cmdOK = ui::make<QPushButton>(this, QStringLiteral("cmdOK"), {3900, 4560, 1500, 420}, QStringLiteral("Create Field"));
     m_cmdOK->setDefault(true);
     m_cmdCANCEL->setAutoDefault(false);
+    fitTexts(noteLabels);
+}
+
+void Column::fitTexts(QLabel* const (&notes)[3]) {
+    // The texts keep their places where the font in use lets them, and otherwise grow downwards,
+    // pushing what stands below them down and the dialog's foot with it, so that all of them read
+    // in full.
+    const auto grow = [](QLabel* label) {
+        label->resize(label->width(), std::max(label->height(), label->heightForWidth(label->width())));
+    };
+    auto* about = findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* range = findChild<QLabel*>(QStringLiteral("Label3"));
+    grow(about);
+    range->move(range->x(), std::max(range->y(), about->geometry().bottom() + 4));
+    int y = notes[0]->y();
+    for (QLabel* note : notes) {
+        note->move(note->x(), std::max(note->y(), y));
+        grow(note);
+        y = note->geometry().bottom() + 4;
+    }
+    const int buttonsTop = std::max(m_cmdOK->y(), y + ui::twipsToPixels(120));
+    m_cmdOK->move(m_cmdOK->x(), buttonsTop);
+    m_cmdCANCEL->move(m_cmdCANCEL->x(), buttonsTop);
+    const int foot = ui::twipsToPixels(5400 - 4560 - 420);   // the margin under the buttons
+    setFixedSize(width(), std::max(height(), m_cmdOK->geometry().bottom() + foot));
 }
 
 void Column::connectEvents() {

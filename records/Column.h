@@ -8,6 +8,7 @@
 #include <array>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -41,6 +42,7 @@ protected:
 
 private:
     void buildControls();
+    void fitTexts(QLabel* const (&notes)[3]);   // grows the help texts to what the font needs
     void connectEvents();
 
     core::TallosMod& m_mod;

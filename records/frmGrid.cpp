@@ -343,7 +343,8 @@ void frmGrid::Grid_Error(int dataError, int& response) {
     }
     if (response == datactl::vbDataErrDisplay) {
         response = datactl::vbDataErrContinue;
-        ui::MsgBox(core::Str(dataError) + m_Grid->ErrorText() + QLatin1Char('\n') +
+        // The number stands apart from the grid's text, which names the field and the value.
+        ui::MsgBox(core::Str(dataError) + QLatin1Char(' ') + m_Grid->ErrorText() + QLatin1Char('\n') +
                        QStringLiteral("Error in your data which must be corrected."),
                    ui::vbQuestion, QStringLiteral("Data validation"));
     }

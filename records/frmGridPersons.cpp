@@ -100,6 +100,13 @@ bool frmGrid::Person_button(const QString& field) {
     } else {
         fill(b->fillForename, d.forenameBox());
         fill(b->fillSurname, d.surnameBox());
+        // The person's own surname, where the record keeps one apart from the record's surname.
+        if (b->backSurname && b->fillSurname && qstrcmp(b->backSurname, b->fillSurname) != 0) {
+            core::step([&] {
+                const QString own = cellText(QString::fromLatin1(b->backSurname));
+                if (!own.trimmed().isEmpty()) d.surnameBox()->setText(own);
+            });
+        }
     }
     if (b->maiden) {
         fill(b->column, d.maidennameBox());

@@ -115,6 +115,10 @@ void markPresent(const QString& path, bool on) { markByte(path, kPresenceByte, o
 
 bool markedExclusiveElsewhere(const QString& path) { return byteHeldElsewhere(path, kExclusiveByte); }
 
+// A connection marks this byte while it waits for another program's lock, so that a program that
+// writes again and again can let it have its turn (see Connection::yieldToWaiting).
+constexpr off_t kWaitingByte = kExclusiveByte + 2;
+
 void markExclusive(const QString& path, bool on) { markByte(path, kExclusiveByte, on); }
 
 }  // namespace
@@ -168,6 +172,7 @@ bool Stmt::step() {
         if (!m_connection.m_unreadKeysets.empty() && sqlite3_stmt_busy(m_stmt) == 0) m_connection.readUnreadKeysets();
     }
     const int rc = sqlite3_step(m_stmt);
+    if (m_connection.m_markedWaiting) m_connection.markWaiting(false);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(m_stmt);
@@ -203,7 +208,7 @@ void Stmt::bind(int index, const QVariant& v) {
             break;
         }
         case QMetaType::QDate: {
-            const QByteArray t = isoDateTime(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
+            const QByteArray t = isoDateTime(QDateTime(v.toDate(), QTime(0, 0), Qt::UTC)).toUtf8();
             rc = sqlite3_bind_text(m_stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -279,8 +284,8 @@ QVariant Stmt::value(int column, int fieldType) const {
             bool ok = false;
             const QDateTime dt = parseIsoDateTime(t, &ok);
             if (ok) return dt;
-            const QDateTime other = parseDateText(t, false, &ok);
-            return ok ? QVariant(other) : QVariant(t);
+            const QDateTime other = readDate(t);
+            return other.isValid() ? QVariant(other) : QVariant(t);
         }
         return fromSerialDate(sqlite3_column_double(m_stmt, column));
     }
@@ -415,6 +420,7 @@ void Connection::configure(const OpenRequest& request) {
             // Another program has the file open: exclusive use is refused, as the engine did.
             if (openElsewhere(m_path)) throw makeError(3045, source, {m_path});
         }
+        if (!m_readOnlyFile && !request.readOnly) keepRowIdsGrowingEverywhere(*this);
     } catch (const DaoError& e) {
         throw mapOpenError(e);
     }
@@ -424,10 +430,31 @@ void Connection::configure(const OpenRequest& request) {
 // again leaves it only short gaps: trying every millisecond finds them.
 int Connection::waitForLock(void* connection, int tries) {
     auto* c = static_cast<Connection*>(connection);
-    if (tries == 0) c->m_waitStarted.start();
-    if (c->m_waitStarted.elapsed() >= kBusyTimeoutMs) return 0;
+    if (tries == 0) {
+        c->m_waitStarted.start();
+        c->markWaiting(true);
+    }
+    if (c->m_waitStarted.elapsed() >= kBusyTimeoutMs) {
+        c->markWaiting(false);
+        return 0;
+    }
     ::usleep(1000);
     return 1;
+}
+
+void Connection::markWaiting(bool on) {
+    if (m_markedWaiting == on || m_path.isEmpty()) return;
+    markByte(m_path, kWaitingByte, on);
+    m_markedWaiting = on;
+}
+
+void Connection::yieldToWaiting() {
+    // SQLite keeps no queue of waiting writers: one that retries every millisecond rarely finds the
+    // lock free between two transactions of a program that begins the next one at once. So a
+    // program about to take the write lock lets one that is waiting for it go first.
+    QElapsedTimer waited;
+    waited.start();
+    while (byteHeldElsewhere(m_path, kWaitingByte) && waited.elapsed() < kBusyTimeoutMs) ::usleep(500);
 }
 
 Connection::~Connection() {
@@ -651,6 +678,10 @@ const TableInfo* Connection::table(const QString& name, const QString& schema) {
             }
         }
         info->indexes = std::move(indexes);
+        Stmt rule(*this, QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 AND name = ?1 || ':ids added'")
+                             .arg(quoteIdentifier(schema)), main);
+        rule.bind(1, info->name);
+        info->growingIds = rule.step();
     }
     if (!main) {
         // Attached schemas are read fresh each time; keep the object alive for the caller's use.
@@ -811,6 +842,9 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
     if (message.contains(QLatin1String("aggregate")) || message.contains(QLatin1String("GROUP BY")))
         throw makeError(3122, source, {QString()});
     if (message.contains(QLatin1String("type mismatch"))) throw makeError(3464, source);
+    // A statement nested deeper than SQLite reads, whatever the translation made of it.
+    if (message.contains(QLatin1String("parser stack overflow")) || message.startsWith(QLatin1String("Expression tree is too large")))
+        throw makeError(3360, source);
     if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))) {
         if (context == ErrorContext::Criteria) throw makeError(3077, source);
         throw makeError(3075, source, {m_written.isEmpty() ? sql : m_written.trimmed()});

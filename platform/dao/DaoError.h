@@ -34,4 +34,13 @@ QString errorText(int number);
 // Builds the error of that number, each '|' of its text replaced by the next argument.
 DaoError makeError(int number, const QString& source, const QStringList& args = {});
 
+// The text of error 3421 for a value that the field cannot hold, naming both:
+// "Data type conversion error. The field Age cannot hold 'old'."
+QString conversionErrorText(const QString& field, const QString& value);
+
+// Whether the error is one raised while a row's values were worked out (a function of the statement
+// that failed for that row: 3000 with its message, or 3464 for a type mismatch). Such an error belongs
+// to that row alone: the other rows of the statement read as usual.
+bool raisedByRowValues(const DaoError& error);
+
 }  // namespace dao

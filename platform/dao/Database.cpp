@@ -154,6 +154,7 @@ WriteLock::WriteLock(Database& database) : m_state(database.m_state) {
     detail::Connection& c = m_state->conn(kSource);
     m_state->requireWritable(kSource);
     m_outermost = !c.inTransaction();
+    if (m_outermost) c.yieldToWaiting();
     c.exec(m_outermost ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT dao_writelock"), detail::ErrorContext::Action, kSource);
 }
 

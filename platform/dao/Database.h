@@ -98,7 +98,8 @@ private:
 
 // Holds the file's write lock from construction to commit(), so that reading a record and writing
 // it back (the next record key) cannot interleave with another program doing the same. Another
-// writer is waited for as by any statement (3218 when it keeps the lock too long). Inside a
+// writer is waited for as by any statement (3218 when it keeps the lock too long); a program that
+// takes it again and again lets one that waits for it have its turn first. Inside a
 // workspace transaction it is a savepoint, and the transaction's own locks decide. Without commit()
 // its changes are undone when it goes.
 class WriteLock {

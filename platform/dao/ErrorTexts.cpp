@@ -120,6 +120,10 @@ QString errorText(int number) {
     return QStringLiteral("Application-defined or object-defined error.");
 }
 
+QString conversionErrorText(const QString& field, const QString& value) {
+    return errorText(3421) + QStringLiteral(" The field ") + field + QStringLiteral(" cannot hold '") + value + QStringLiteral("'.");
+}
+
 DaoError makeError(int number, const QString& source, const QStringList& args) {
     const QString text = errorText(number);
     QString filled;
@@ -135,5 +139,7 @@ DaoError makeError(int number, const QString& source, const QStringList& args) {
     }
     return DaoError(number, filled, source);
 }
+
+bool raisedByRowValues(const DaoError& error) { return error.number == 3000 || error.number == 3464; }
 
 }  // namespace dao

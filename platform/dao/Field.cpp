@@ -102,7 +102,13 @@ QVariant Field::Value() const {
 
 void Field::setValue(const QVariant& value) {
     if (!m_recordset) throw makeError(3219, kFieldSource);
-    m_recordset->setFieldValue(m_column, value);
+    try {
+        m_recordset->setFieldValue(m_column, value);
+    } catch (const DaoError& e) {
+        // Whoever shows the error can say which field refused which value.
+        if (e.number != 3421) throw;
+        throw DaoError(e.number, conversionErrorText(m_name, value.toString()), e.source);
+    }
 }
 
 // -------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "DaoError.h"
 #include "JetTypes.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -540,8 +541,8 @@ bool isDateValue(const QVariant& v) {
 
 QDateTime dateOfValue(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(kZeroDate, v.toTime());
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    case QMetaType::QTime: return QDateTime(kZeroDate, v.toTime(), Qt::UTC);
     default: return v.toDateTime();
     }
 }
@@ -550,6 +551,52 @@ QDateTime checkedDate(double serial) {
     const QDateTime dt = fromSerialDate(serial);
     if (!dt.isValid()) overflow();
     return dt;
+}
+
+// Whether a date pattern shows a time of day and nothing of the date ("hh:mm:ss", "Long Time").
+bool timeOnly(const QString& pattern) {
+    bool time = false;
+    bool afterHour = false;
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('"')) {
+            const qsizetype end = pattern.indexOf(QLatin1Char('"'), i + 1);
+            i = end < 0 ? n : end + 1;
+            continue;
+        }
+        if (c == QLatin1Char('\\')) { i += 2; continue; }
+        if (startsWithAt(pattern, i, "AM/PM")) { i += 5; continue; }
+        if (startsWithAt(pattern, i, "AMPM")) { i += 4; continue; }
+        if (startsWithAt(pattern, i, "A/P")) { i += 3; continue; }
+        const QChar l = c.toLower();
+        qsizetype run = 1;
+        while (i + run < n && pattern[i + run].toLower() == l) ++run;
+        if (l == QLatin1Char('h')) {
+            time = afterHour = true;
+        } else if (l == QLatin1Char('m')) {
+            if (!afterHour || run > 2) return false;
+            afterHour = false;
+        } else if (l == QLatin1Char('n') || l == QLatin1Char('s') || (l == QLatin1Char('t') && run >= 5)) {
+            time = true;
+            afterHour = false;
+        } else if (QStringLiteral("dywqc").contains(l)) {
+            return false;
+        }
+        i += run;
+    }
+    return time;
+}
+
+// A text under a pattern of the time of day: an hour and minutes written with a full stop ("3.30",
+// "10.15.20", "3.30 PM") is that time, as the colon would write it; other texts read as dates do.
+QDateTime timeOfText(const QString& text) {
+    static const QRegularExpression kDotted(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{2})(?:\\.(\\d{2}))?(\\s*[AaPp][Mm]?)?\\s*$"));
+    const auto m = kDotted.match(text);
+    if (!m.hasMatch()) return readDate(text);
+    QString colon = m.captured(1) + QLatin1Char(':') + m.captured(2);
+    if (m.capturedLength(3)) colon += QLatin1Char(':') + m.captured(3);
+    return readDate(colon + m.captured(4));
 }
 
 bool isDigitAt(const QString& s, qsizetype i) { return i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); }
@@ -607,9 +654,8 @@ QString Format(const QVariant& value, const QString& format) {
         if (isDate) {
             dt = dateOfValue(value);
         } else if (isText) {
-            bool ok = false;
-            dt = detail::parseDateText(value.toString(), false, &ok);
-            if (!ok) return value.toString();
+            dt = timeOnly(pattern) ? timeOfText(value.toString()) : readDate(value.toString());
+            if (!dt.isValid()) return value.toString();
         } else if (toNumber(value, &d)) {
             dt = checkedDate(d);
         } else {
@@ -779,6 +825,217 @@ int roundedWithin(const QVariant& value, qint64 lo, qint64 hi) {
 int CInt(const QVariant& value) { return roundedWithin(value, -32768, 32767); }
 int CLng(const QVariant& value) { return roundedWithin(value, -2147483648LL, 2147483647LL); }
 
+// ---- reading dates
+
+namespace {
+
+// A month's or a day's name: in full, its first three letters, or "Sept"; 0 when it is neither.
+int monthOfWord(QStringView word) {
+    if (word.compare(QLatin1String("Sept"), Qt::CaseInsensitive) == 0) return 9;
+    for (size_t m = 0; m < kMonthNames.size(); ++m) {
+        const QLatin1String name(kMonthNames[m]);
+        if (word.compare(name, Qt::CaseInsensitive) == 0 || word.compare(name.left(3), Qt::CaseInsensitive) == 0)
+            return static_cast<int>(m) + 1;
+    }
+    return 0;
+}
+
+bool isDayName(QStringView word) {
+    for (const char* day : kDayNames) {
+        const QLatin1String name(day);
+        if (word.compare(name, Qt::CaseInsensitive) == 0 || word.compare(name.left(3), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+bool isBlankAt(QStringView s, qsizetype i) { return i < s.size() && s[i].isSpace(); }
+bool isLetterAt(QStringView s, qsizetype i) {
+    return i < s.size() && ((s[i] >= QLatin1Char('a') && s[i] <= QLatin1Char('z')) || (s[i] >= QLatin1Char('A') && s[i] <= QLatin1Char('Z')));
+}
+bool isAsciiDigitAt(QStringView s, qsizetype i) { return i < s.size() && s[i] >= QLatin1Char('0') && s[i] <= QLatin1Char('9'); }
+
+// The number of up to limit digits at i; false when there are none or more.
+bool digitsAt(QStringView s, qsizetype& i, int limit, int* value, int* count) {
+    int v = 0, n = 0;
+    while (isAsciiDigitAt(s, i)) {
+        if (++n > limit) return false;
+        v = v * 10 + (s[i++].unicode() - '0');
+    }
+    *value = v;
+    if (count) *count = n;
+    return n > 0;
+}
+
+// AM, PM, A or P at i as a whole word: 1 for the morning, 2 for the afternoon, 0 for none.
+int halfOfDayAt(QStringView s, qsizetype& i) {
+    qsizetype k = i;
+    while (isLetterAt(s, k)) ++k;
+    const QStringView word = s.mid(i, k - i);
+    int half = 0;
+    if (word.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) half = 1;
+    else if (word.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0) half = 2;
+    if (half) i = k;
+    return half;
+}
+
+// An hour on the twelve-hour clock as an hour of the day; -1 when it is no such hour.
+int hourOfHalf(int hour, int half) {
+    if (half == 0) return hour;
+    if (hour < 1 || hour > 12) return -1;
+    return half == 2 ? (hour % 12) + 12 : hour % 12;
+}
+
+}  // namespace
+
+int fullYear(int shortYear) { return shortYear < 30 ? 2000 + shortYear : 1900 + shortYear; }
+
+QDateTime readDate(const QString& text, DateOrder order, DateParts* parts) {
+    QDate date;
+    QTime time;
+    if (!readDate(text, order, &date, &time, parts)) return {};
+    return QDateTime(date, time, Qt::UTC);   // a date as written, in no time zone
+}
+
+bool readDate(const QString& input, DateOrder order, QDate* dateOut, QTime* timeOut, DateParts* parts) {
+    DateParts named;
+    if (parts) *parts = named;
+    const QStringView text = QStringView(input).trimmed();
+    if (text.isEmpty()) return false;
+    if (text.size() >= 10 && text[4] == QLatin1Char('-')) {
+        bool iso = false;
+        const QDateTime dt = detail::parseIsoDateTime(text.toString(), &iso);
+        if (iso) {
+            named = {true, true, true, text.size() > 10};
+            if (parts) *parts = named;
+            *dateOut = dt.date();
+            *timeOut = dt.time();
+            return true;
+        }
+    }
+    int numbers[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int numberCount = 0;
+    int month = 0;
+    QTime time(0, 0);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
+        if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+            ++i;
+        } else if (c == QLatin1Char(',')) {
+            // A comma as written after a word ("3 April, 1850"), never between two characters.
+            if (i + 1 < n && !isBlankAt(text, i + 1)) return false;
+            ++i;
+        } else if (isAsciiDigitAt(text, i)) {
+            int value = 0, count = 0;
+            if (!digitsAt(text, i, 4, &value, &count)) return false;
+            qsizetype k = i;
+            while (isBlankAt(text, k)) ++k;
+            if (i < n && text[i] == QLatin1Char(':')) {
+                // A time: h:mm or h:mm:ss, AM/PM after it.
+                if (named.time || count > 2) return false;
+                int minute = 0, second = 0;
+                ++i;
+                if (!digitsAt(text, i, 2, &minute, nullptr)) return false;
+                if (i < n && text[i] == QLatin1Char(':')) {
+                    ++i;
+                    if (!digitsAt(text, i, 2, &second, nullptr)) return false;
+                }
+                k = i;
+                while (isBlankAt(text, k)) ++k;
+                const int half = halfOfDayAt(text, k);
+                if (half) i = k;
+                const int hour = hourOfHalf(value, half);
+                time = QTime(hour, minute, second);
+                if (hour < 0 || !time.isValid()) return false;
+                named.time = true;
+                continue;
+            }
+            if (count <= 2 && !named.time) {
+                // An hour with AM or PM: "3 PM".
+                qsizetype h = k;
+                if (const QStringView rest = text.mid(h); rest.startsWith(QLatin1String("AM"), Qt::CaseInsensitive) ||
+                                                          rest.startsWith(QLatin1String("PM"), Qt::CaseInsensitive)) {
+                    const int half = halfOfDayAt(text, h);
+                    if (half && (h - k) == 2) {
+                        const int hour = hourOfHalf(value, half);
+                        if (hour < 0) return false;
+                        time = QTime(hour, 0);
+                        named.time = true;
+                        i = h;
+                        continue;
+                    }
+                }
+            }
+            if (numberCount == 3) return false;
+            numbers[numberCount] = value;
+            digits[numberCount++] = count;
+        } else if (isLetterAt(text, i)) {
+            qsizetype k = i;
+            while (isLetterAt(text, k)) ++k;
+            const QStringView word = text.mid(i, k - i);
+            i = k;
+            if (const int m = monthOfWord(word)) {
+                if (month) return false;
+                month = m;
+            } else if (!isDayName(word)) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    int year = 0, day = 0;
+    auto yearOf = [](int value, int count) { return count <= 2 ? fullYear(value) : value; };
+    if (month) {
+        named.month = true;
+        if (numberCount == 2) {
+            named.day = named.year = true;
+            if (digits[0] > 2) { year = numbers[0]; day = numbers[1]; }
+            else { day = numbers[0]; year = yearOf(numbers[1], digits[1]); }
+        } else if (numberCount == 1) {
+            if (digits[0] > 2 || numbers[0] > 31) {
+                named.year = true;
+                year = yearOf(numbers[0], digits[0]);
+                day = 1;
+            } else {
+                named.day = true;
+                day = numbers[0];
+                year = QDate::currentDate().year();
+            }
+        } else {
+            return false;
+        }
+    } else if (numberCount >= 2) {
+        named.day = named.month = true;
+        if (numberCount == 3 && digits[0] > 2) {
+            year = numbers[0];
+            month = numbers[1];
+            day = numbers[2];
+        } else {
+            day = numbers[0];
+            month = numbers[1];
+            if (order == DateOrder::MonthFirst) std::swap(day, month);
+            year = numberCount == 3 ? yearOf(numbers[2], digits[2]) : QDate::currentDate().year();
+        }
+        named.year = numberCount == 3;
+    } else if (numberCount == 0 && named.time) {
+        if (parts) *parts = named;
+        *dateOut = kZeroDate;
+        *timeOut = time;
+        return true;
+    } else {
+        return false;
+    }
+    if (year < 100 || year > 9999) return false;
+    const QDate date(year, month, day);
+    if (!date.isValid()) return false;
+    if (parts) *parts = named;
+    *dateOut = date;
+    *timeOut = time;
+    return true;
+}
+
 QDateTime fromSerialDate(double serial) {
     if (!std::isfinite(serial) || serial < kFirstSerial || serial > kLastSerial) return {};
     const double whole = std::trunc(serial);
@@ -789,7 +1046,8 @@ QDateTime fromSerialDate(double serial) {
         seconds -= 86400;
         days += serial < 0 ? -1 : 1;
     }
-    return QDateTime(kZeroDate.addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)));
+    // A calendar date and a time of day, in no time zone: no clock change can make one invalid.
+    return QDateTime(kZeroDate.addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)), Qt::UTC);
 }
 
 double toSerialDate(const QDateTime& value) {

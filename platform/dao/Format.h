@@ -31,8 +31,9 @@ namespace dao {
 
 // The text of a value under a format: Format(value, format). A number or a date under a pattern of
 // the other kind is converted (dates are day numbers from 30 December 1899); a text that reads as
-// a number or a date is formatted as one when the pattern asks for it and is otherwise formatted as
-// text. Null gives an empty text. Raises 6 (Overflow) for a number beyond the dates 1 January 100 to
+// a number or a date (readDate) is formatted as one when the pattern asks for it and is otherwise
+// formatted as text ("1850-04-03" under ">" stays "1850-04-03"); under a pattern of the time of day
+// alone, an hour and minutes written with a full stop ("3.30") are that time. Null gives an empty text. Raises 6 (Overflow) for a number beyond the dates 1 January 100 to
 // 31 December 9999 under a date pattern.
 QString Format(const QVariant& value, const QString& format = {});
 
@@ -80,9 +81,44 @@ bool roundHalfEven(double value, qint64* out);
 int CInt(const QVariant& value);
 int CLng(const QVariant& value);
 
+// The one reading of a date in text, CDate's: SQL's CDate, CVDate, IsDate and #date# literals, a
+// Date field given text, Format of a text under a date pattern, a bound box's or grid column's
+// Date field, and the date class all read dates through it.
+//   - ISO "yyyy-mm-dd" with an optional "hh:mm[:ss]" after a blank or a T;
+//   - otherwise words apart by blanks, "/", "-" or ".", and a comma where a blank follows it
+//     ("3 April, 1850", "Wednesday, 12 March 1851"); a comma between two characters makes no date
+//     ("3,4,1850", "1,Jan,1850");
+//   - a month by its English name (in full, its first three letters, or "Sept"; any case); a day's
+//     name (in full or three letters) may stand anywhere and is passed over;
+//   - three numbers are day, month, year (month, day, year with DateOrder::MonthFirst; never the
+//     other way round when the month cannot be one: "12/13/1851" is no date), or year, month, day
+//     when the first has more than two digits; two numbers are day and month of the current year; with a month's
+//     name, two numbers are its day and year ("12 Mar 1851", "Mar 12 1851", or "1851 Mar 12" when
+//     the first has more than two digits), one number its day of this year or, when it has more
+//     than two digits or exceeds 31, its year from the 1st;
+//   - a year of one or two digits by fullYear; the year must lie from 100 to 9999;
+//   - a time "h:mm" or "h:mm:ss", with AM/PM (A/P) after it, or an hour with AM or PM ("3 PM"); a
+//     time alone falls on 30 December 1899.
+// An invalid date when the text is no date. parts, when given, says what the text named.
+enum class DateOrder { DayFirst, MonthFirst };
+struct DateParts {
+    bool day = false;
+    bool month = false;
+    bool year = false;
+    bool time = false;
+};
+QDateTime readDate(const QString& text, DateOrder order = DateOrder::DayFirst, DateParts* parts = nullptr);
+// The same reading into a date and a time of day, without making a date-time in the local zone.
+bool readDate(const QString& text, DateOrder order, QDate* date, QTime* time, DateParts* parts = nullptr);
+
+// The engine's window for years of one or two digits, the one rule wherever such a year is read:
+// 0 to 29 are 2000 to 2029, 30 to 99 are 1930 to 1999.
+int fullYear(int shortYear);
+
 // Day numbers: day 0 is 30 December 1899; the whole part counts the days and the fraction, whatever
 // the sign, is the time of day (-1.25 is 29 December 1899 at 06:00). fromSerialDate gives an invalid date for a number
-// that is no date from 1 January 100 to 31 December 9999.
+// that is no date from 1 January 100 to 31 December 9999. The date and time are those of no time zone (a
+// QDateTime in UTC), so a midnight that a local clock skipped is still a valid date.
 QDateTime fromSerialDate(double serial);
 double toSerialDate(const QDateTime& value);
 

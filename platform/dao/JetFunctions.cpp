@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QLocale>
 
-#include <sqlite3.h>
+#include "detail/SqliteApi.h"
 
 #include <climits>
 #include <cmath>
@@ -68,11 +68,7 @@ bool argDate(sqlite3_value* v, QDateTime* out) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: *out = fromSerialDate(sqlite3_value_double(v)); return out->isValid();
-    case SQLITE_TEXT: {
-        bool ok = false;
-        *out = parseDateText(argText(v), false, &ok);
-        return ok;
-    }
+    case SQLITE_TEXT: *out = readDate(argText(v)); return out->isValid();
     default: return false;
     }
 }
@@ -89,7 +85,8 @@ qint64 bankersRound(double d) {
     return std::isnan(d) ? 0 : d < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
-// A value of SQLite as the engine's Variant: dates, which are stored as text, as dates.
+// A value of SQLite as the engine's Variant: dates, which are stored as text of exactly the form
+// isoDateTime writes, as dates; any other text, "1850-04-03" among them, stays text.
 QVariant argValue(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return {};
@@ -98,7 +95,7 @@ QVariant argValue(sqlite3_value* v) {
     default: {
         const QString text = argText(v);
         bool ok = false;
-        const QDateTime dt = parseIsoDateTime(text, &ok);
+        const QDateTime dt = text.size() == 19 ? parseIsoDateTime(text, &ok) : QDateTime();
         return ok ? QVariant(dt) : QVariant(text);
     }
     }
@@ -491,7 +488,7 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const qint64 months = year * 12 + month - 1;
     const QDate date = QDate(static_cast<int>(months / 12), static_cast<int>(months % 12) + 1, 1).addDays(day - 1);
     if (!date.isValid() || date.year() < 100 || date.year() > 9999) { sqlite3_result_error(ctx, "overflow", -1); return; }
-    resultText(ctx, isoDateTime(QDateTime(date, QTime(0, 0))));
+    resultText(ctx, isoDateTime(QDateTime(date, QTime(0, 0), Qt::UTC)));
 }
 void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     QDateTime dt;
@@ -504,25 +501,44 @@ void fnIsDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_TEXT && argDate(argv[0], &dt) ? -1 : 0);
 }
 
-QDateTime addInterval(const QDateTime& dt, const QString& interval, qint64 n) {
+// The span of an interval in seconds, 0 for a month or a year (which are counted in months), and
+// -1 for a text that names no interval.
+qint64 intervalSeconds(const QString& interval, int* months) {
     const QString i = interval.toLower();
-    if (i == QLatin1String("yyyy")) return dt.addYears(static_cast<int>(n));
-    if (i == QLatin1String("q")) return dt.addMonths(static_cast<int>(n * 3));
-    if (i == QLatin1String("m")) return dt.addMonths(static_cast<int>(n));
-    if (i == QLatin1String("y") || i == QLatin1String("d") || i == QLatin1String("w")) return dt.addDays(n);
-    if (i == QLatin1String("ww")) return dt.addDays(n * 7);
-    if (i == QLatin1String("h")) return dt.addSecs(n * 3600);
-    if (i == QLatin1String("n")) return dt.addSecs(n * 60);
-    if (i == QLatin1String("s")) return dt.addSecs(n);
-    return {};
+    *months = 0;
+    if (i == QLatin1String("yyyy")) { *months = 12; return 0; }
+    if (i == QLatin1String("q")) { *months = 3; return 0; }
+    if (i == QLatin1String("m")) { *months = 1; return 0; }
+    if (i == QLatin1String("y") || i == QLatin1String("d") || i == QLatin1String("w")) return 86400;
+    if (i == QLatin1String("ww")) return 7 * 86400;
+    if (i == QLatin1String("h")) return 3600;
+    if (i == QLatin1String("n")) return 60;
+    if (i == QLatin1String("s")) return 1;
+    return -1;
 }
+
 void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     QDateTime dt;
     double n = 0;
     if (isNull(argv[1]) || isNull(argv[2])) { sqlite3_result_null(ctx); return; }
     if (!argNumber(argv[1], &n) || !argDate(argv[2], &dt)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
-    const QDateTime r = addInterval(dt, argText(argv[0]), static_cast<qint64>(std::trunc(n)));
-    if (!r.isValid()) { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
+    int months = 0;
+    const qint64 seconds = intervalSeconds(argText(argv[0]), &months);
+    if (seconds < 0) { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
+    // No count beyond the span of every date there is (1 January 100 to 31 December 9999) can give
+    // a date; checked before any arithmetic, so no count overflows it.
+    constexpr double kSpanSeconds = 10000.0 * 366 * 86400;
+    constexpr double kSpanMonths = 10000.0 * 12;
+    const double count = std::trunc(n);
+    if (!std::isfinite(count) || std::fabs(count) * (months ? 1.0 / kSpanMonths * months : seconds / kSpanSeconds) > 1) {
+        sqlite3_result_error(ctx, "overflow", -1);
+        return;
+    }
+    const auto whole = static_cast<qint64>(count);
+    // Counted on the calendar and the clock alone: no change of the local zone's offset moves it.
+    const QDateTime from(dt.date(), dt.time(), Qt::UTC);
+    const QDateTime r = months ? from.addMonths(static_cast<int>(whole * months)) : from.addSecs(whole * seconds);
+    if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999) { sqlite3_result_error(ctx, "overflow", -1); return; }
     resultText(ctx, isoDateTime(r));
 }
 void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -572,10 +588,16 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-// A date as text where the statement turns one into text (&, CStr, a text field given a date).
-void fnDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// A date as text where the statement turns one into text (&, CStr, a text field given a date). With a
+// second argument the value is one of a type the statement does not know: only the text of a stored
+// date is a date then, and a number stays a number.
+void fnDateText(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const QVariant v = argValue(argv[0]);
-    if (v.typeId() == QMetaType::QString || v.isNull()) { sqlite3_result_value(ctx, argv[0]); return; }
+    const bool onlyStored = argc > 1;
+    if (v.typeId() == QMetaType::QString || v.isNull() || (onlyStored && v.typeId() != QMetaType::QDateTime)) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
     QDateTime dt;
     if (!argDate(argv[0], &dt)) { sqlite3_result_error(ctx, "overflow", -1); return; }
     resultText(ctx, dateText(dt));
@@ -605,7 +627,7 @@ constexpr Registration kFunctions[] = {
     {"jet_second", 1, fnDatePart<5>}, {"jet_weekday", -1, fnWeekday}, {"jet_dateserial", 3, fnDateSerial},
     {"jet_cdate", 1, fnCDate},     {"jet_isdate", 1, fnIsDate},  {"jet_dateadd", 3, fnDateAdd},
     {"jet_datediff", -1, fnDateDiff}, {"jet_datepart", -1, fnDatePartOf}, {"jet_format", -1, fnFormat},
-    {"jet_datetext", 1, fnDateText},
+    {"jet_datetext", -1, fnDateText},
 };
 
 // ---- First and Last: the value of the first and of the last row a group reads.

@@ -1045,9 +1045,16 @@ namespace {
 Expr other(const QString& sql) { return Expr{sql, Expr::Other, {}}; }
 Expr dateValued(const QString& sql) { return Expr{sql, Expr::Other, {}, dbDate}; }
 
-// A date turned into text (by &, CStr or a text field) reads as the engine writes dates in text.
+// A date turned into text (by &, CStr or a text field) reads as the engine writes dates in text. A
+// value whose type the statement does not tell (a column of a subquery or of another file, a
+// subquery's value) may be a date too: jet_datetext(value, 1) turns only a stored date's text into
+// the short date and leaves every other value as it is.
 Expr dateAsText(const Expr& e) {
-    return e.fieldType == dbDate ? other(QStringLiteral("jet_datetext(") + e.sql + QLatin1Char(')')) : e;
+    const bool mayBeDate = e.fieldType == 0 && e.kind != Expr::String && e.kind != Expr::Number;
+    if (e.fieldType != dbDate && !mayBeDate) return e;
+    Expr text = other(QStringLiteral("jet_datetext(") + e.sql + (mayBeDate ? QStringLiteral(", 1)") : QStringLiteral(")")));
+    text.fieldType = dbMemo;
+    return text;
 }
 }  // namespace
 
@@ -1079,6 +1086,7 @@ constexpr PrecedenceLevel kLevels[] = {
     {{{"*", false, "(%1 * %2)"}, {"/", false, "(CAST(%1 AS REAL) / %2)"}}, 2, false},
     {{{"^", false, "jet_pow(%1, %2)"}}, 1, false},
 };
+constexpr size_t kOrLevel = 3;
 constexpr size_t kAndLevel = 4;        // its operands may carry NOT and comparisons
 constexpr size_t kConcatLevel = 5;     // the operands of comparisons
 constexpr size_t kMultiplyLevel = 9;   // its operands may carry a sign
@@ -1096,9 +1104,30 @@ Expr Parser::operand(size_t level) {
     return binary(level + 1);
 }
 
+namespace {
+// Terms of one operator that groups either way (a OR b OR c), joined as a balanced tree: SQLite's
+// parser and its expression trees then take thousands of terms, where a chain nested to the left
+// ran out of parser stack near ninety.
+QString balanced(const QStringList& terms, qsizetype from, qsizetype to, const QString& joiner) {
+    if (to - from == 1) return terms[from];
+    const qsizetype middle = from + (to - from) / 2;
+    return QLatin1Char('(') + balanced(terms, from, middle, joiner) + joiner + balanced(terms, middle, to, joiner) + QLatin1Char(')');
+}
+}  // namespace
+
 Expr Parser::binary(size_t level) {
     const PrecedenceLevel& l = kLevels[level];
     Expr left = operand(level);
+    if (level == kOrLevel || level == kAndLevel) {
+        const BinaryOperator& op = l.operators[0];
+        if (!atWord(op.text)) return left;
+        QStringList terms{left.sql};
+        while (atWord(op.text)) {
+            next();
+            terms << operand(level).sql;
+        }
+        return other(balanced(terms, 0, terms.size(), QLatin1Char(' ') + QLatin1String(op.text) + QLatin1Char(' ')));
+    }
     for (;;) {
         const BinaryOperator* op = nullptr;
         for (int i = 0; i < l.count && !op; ++i) {
@@ -1116,6 +1145,7 @@ Expr Parser::binary(size_t level) {
         }
         if (*op->sql) {
             left = other(QString::fromLatin1(op->sql).arg(left.sql, right.sql));
+            if (level == kConcatLevel) left.fieldType = dbMemo;   // a text, whatever was joined
         } else if (left.kind == Expr::Number && right.kind == Expr::Number) {
             left = other(QLatin1Char('(') + left.sql + QStringLiteral(" + ") + right.sql + QLatin1Char(')'));
         } else {
@@ -1268,9 +1298,8 @@ Expr Parser::primary() {
     }
     case Tok::Date: {
         next();
-        bool ok = false;
-        const QDateTime dt = parseDateText(t.text, true, &ok);
-        if (!ok) failExpression(m_expressionStart);
+        const QDateTime dt = readDate(t.text, DateOrder::MonthFirst);
+        if (!dt.isValid()) failExpression(m_expressionStart);
         return dateValued(sqlString(isoDateTime(dt)));
     }
     case Tok::Param: {
@@ -1389,9 +1418,8 @@ int Parser::fieldType(const QStringList& parts) const {
 Expr Parser::asFieldType(const Expr& e, int fieldType) const {
     // A text literal that meets a Date field is read as CDate reads it.
     if (e.kind != Expr::String || fieldType != dbDate) return e;
-    bool ok = false;
-    const QDateTime dt = parseDateText(e.value, false, &ok);
-    if (!ok) fail(3464);
+    const QDateTime dt = readDate(e.value);
+    if (!dt.isValid()) fail(3464);
     return other(sqlString(isoDateTime(dt)));
 }
 

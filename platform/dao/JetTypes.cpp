@@ -59,29 +59,6 @@ const JetName* findJetName(const QString& name) {
 [[noreturn]] void conversionError() { throw makeError(3421, kFieldSource); }
 [[noreturn]] void overflowError() { throw DaoError(6, QStringLiteral("Overflow"), kFieldSource); }
 
-bool isDigits(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (!c.isDigit()) return false;
-    return true;
-}
-
-int monthFromName(const QString& word) {
-    static const char* const kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
-                                          "july",    "august",   "september", "october", "november", "december"};
-    const QString w = word.toLower();
-    if (w.size() < 3) return 0;
-    for (int i = 0; i < 12; ++i)
-        if (QString::fromLatin1(kMonths[i]).startsWith(w)) return i + 1;
-    if (w == QLatin1String("sept")) return 9;
-    return 0;
-}
-
-int fullYear(int year, int digits) {
-    if (digits > 2) return year;
-    return year < 30 ? 2000 + year : 1900 + year;
-}
-
 bool numberFromVariant(const QVariant& value, double* out) {
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString().trimmed();
@@ -258,109 +235,7 @@ QDateTime parseIsoDateTime(const QString& text, bool* ok) {
         if (!time.isValid()) return {};
     }
     *ok = true;
-    return QDateTime(date, time);
-}
-
-QDateTime parseDateText(const QString& input, bool monthFirst, bool* ok) {
-    *ok = false;
-    QString text = input.trimmed();
-    if (text.isEmpty()) return {};
-    {
-        bool iso = false;
-        QDateTime dt = parseIsoDateTime(text, &iso);
-        if (iso) { *ok = true; return dt; }
-    }
-    // The time part, if any.
-    static const QRegularExpression kTime(
-        QStringLiteral("(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*(AM|PM|A|P)?\\b"), QRegularExpression::CaseInsensitiveOption);
-    QTime time(0, 0);
-    bool hasTime = false;
-    const auto tm = kTime.match(text);
-    if (tm.hasMatch()) {
-        int h = tm.captured(1).toInt();
-        const int mi = tm.captured(2).toInt();
-        const int s = tm.captured(3).isEmpty() ? 0 : tm.captured(3).toInt();
-        const QString ampm = tm.captured(4).toUpper();
-        if (!ampm.isEmpty()) {
-            if (h < 1 || h > 12) return {};
-            if (ampm.startsWith(QLatin1Char('P')) && h != 12) h += 12;
-            if (ampm.startsWith(QLatin1Char('A')) && h == 12) h = 0;
-        }
-        time = QTime(h, mi, s);
-        if (!time.isValid()) return {};
-        hasTime = true;
-        text.remove(tm.capturedStart(), tm.capturedLength());
-    } else {
-        static const QRegularExpression kHourAmPm(QStringLiteral("\\b(\\d{1,2})\\s*(AM|PM)\\b"), QRegularExpression::CaseInsensitiveOption);
-        const auto hm = kHourAmPm.match(text);
-        if (hm.hasMatch()) {
-            int h = hm.captured(1).toInt();
-            if (h < 1 || h > 12) return {};
-            if (hm.captured(2).toUpper() == QLatin1String("PM") && h != 12) h += 12;
-            if (hm.captured(2).toUpper() == QLatin1String("AM") && h == 12) h = 0;
-            time = QTime(h, 0);
-            hasTime = true;
-            text.remove(hm.capturedStart(), hm.capturedLength());
-        }
-    }
-    static const QRegularExpression kSeparators(QStringLiteral("[\\s/\\-.,]+"));
-    const QStringList parts = text.split(kSeparators, Qt::SkipEmptyParts);
-    if (parts.isEmpty()) {
-        if (!hasTime) return {};
-        *ok = true;
-        return QDateTime(QDate(1899, 12, 30), time);
-    }
-    int year = 0, month = 0, day = 0;
-    const int currentYear = QDate::currentDate().year();
-    QList<int> numbers;
-    QList<int> digits;
-    int namedMonth = 0;
-    int namePosition = -1;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (isDigits(parts[i])) {
-            numbers << parts[i].toInt();
-            digits << static_cast<int>(parts[i].size());
-        } else {
-            const int m = monthFromName(parts[i]);
-            if (m == 0 || namedMonth != 0) return {};
-            namedMonth = m;
-            namePosition = i;
-        }
-    }
-    if (namedMonth) {
-        month = namedMonth;
-        if (numbers.size() == 2) {
-            // "d mmm yyyy", "mmm d yyyy" or "yyyy mmm d"
-            if (digits[0] > 2) { year = numbers[0]; day = numbers[1]; }
-            else { day = numbers[0]; year = fullYear(numbers[1], digits[1]); }
-        } else if (numbers.size() == 1) {
-            if (digits[0] > 2 || numbers[0] > 31) { year = fullYear(numbers[0], digits[0]); day = 1; }
-            else { day = numbers[0]; year = currentYear; }
-        } else {
-            return {};
-        }
-        Q_UNUSED(namePosition);
-    } else if (numbers.size() == 3) {
-        if (digits[0] > 2) {
-            year = numbers[0]; month = numbers[1]; day = numbers[2];
-        } else {
-            int a = numbers[0], b = numbers[1];
-            if (monthFirst) { month = a; day = b; if (month > 12 && day <= 12) std::swap(month, day); }
-            else { day = a; month = b; if (month > 12 && day <= 12) std::swap(month, day); }
-            year = fullYear(numbers[2], digits[2]);
-        }
-    } else if (numbers.size() == 2) {
-        int a = numbers[0], b = numbers[1];
-        if (monthFirst) { month = a; day = b; } else { day = a; month = b; }
-        if (month > 12 && day <= 12) std::swap(month, day);
-        year = currentYear;
-    } else {
-        return {};
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid()) return {};
-    *ok = true;
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);   // as stored: no time zone
 }
 
 QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLength, const QString& fieldName) {
@@ -370,8 +245,9 @@ QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLen
     case dbMemo: {
         QString text;
         switch (value.typeId()) {
-        case QMetaType::QDateTime: text = isoDateTime(value.toDateTime()); break;
-        case QMetaType::QDate: text = isoDateTime(QDateTime(value.toDate(), QTime(0, 0))); break;
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::QTime: text = CStr(value); break;   // the short date, as every date turned into text
         case QMetaType::Double: case QMetaType::Float: text = numberText(value.toDouble()); break;
         case QMetaType::Bool: text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False"); break;
         default: text = value.toString(); break;
@@ -425,12 +301,11 @@ QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLen
     case dbDate: {
         switch (value.typeId()) {
         case QMetaType::QDateTime: return isoDateTime(value.toDateTime());
-        case QMetaType::QDate: return isoDateTime(QDateTime(value.toDate(), QTime(0, 0)));
-        case QMetaType::QTime: return isoDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()));
+        case QMetaType::QDate: return isoDateTime(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
+        case QMetaType::QTime: return isoDateTime(QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC));
         case QMetaType::QString: {
-            bool ok = false;
-            const QDateTime dt = parseDateText(value.toString(), false, &ok);
-            if (!ok) conversionError();
+            const QDateTime dt = readDate(value.toString());
+            if (!dt.isValid()) conversionError();
             return isoDateTime(dt);
         }
         default: {

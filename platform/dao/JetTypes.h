@@ -43,9 +43,6 @@ QString sqlString(const QString& text);         // 'text'
 // Dates are stored as "yyyy-MM-dd HH:mm:ss".
 QString isoDateTime(const QDateTime& value);
 QDateTime parseIsoDateTime(const QString& text, bool* ok);
-// A date as text: ISO, numbers (month first when monthFirst, else day first, swapped when the first
-// cannot be that), month names, an optional time with AM/PM; a time alone falls on 30 Dec 1899.
-QDateTime parseDateText(const QString& text, bool monthFirst, bool* ok);
 
 // The value to store for a field: QString, qint64, double, QByteArray or Null. Raises 3163 (text too
 // long), 3315 (zero-length refused), 6 (out of the type's range) or 3421 (not convertible).

@@ -31,6 +31,8 @@ constexpr size_t kCachedBlocks = 8;
 // Row ids read when a recordset opens; each further read of the keyset takes four times as many.
 constexpr long kFirstKeys = 256;
 constexpr long kMostKeysAtOnce = 1L << 20;
+// Look-ups of a position by id that scan an unsorted keyset before it gets a map.
+constexpr long kScansBeforeMap = 8;
 // The most row ids room is made for before the rest of a keyset is read (128 MB of address space),
 // and the room left for rows added through the recordset after it.
 constexpr long long kMostKeysReserved = 1LL << 24;
@@ -111,6 +113,14 @@ struct CachedRow {
     bool missing = false;   // deleted elsewhere
     bool stale = false;     // written or moved to again: read afresh, alone, when next wanted
     std::vector<QVariant> values;
+    // The fields whose values could not be worked out for this row (a function that failed on its
+    // values), with the error each raises when it is read; the row's other fields read as usual.
+    std::vector<std::pair<int, DaoError>> failed;
+    const QVariant& value(int field) const {
+        for (const auto& [at, error] : failed)
+            if (at == field) throw error;
+        return values[static_cast<size_t>(field)];
+    }
 };
 
 struct Block {
@@ -148,6 +158,7 @@ struct RecordsetData {
     QString orderSql;
     long long limit = -1;
     QString fetchList;      // the select list, one entry per field
+    QStringList fetchItems; // the same, an item per field
     QString temporaryTable;
     QVariantList parameters;
 
@@ -199,8 +210,13 @@ struct RecordsetData {
     std::vector<long> deleted;   // positions deleted through this recordset, sorted
     long initialSize = 0;   // the ids that came from the query
     long highWater = -1;
-    std::vector<std::pair<qint64, long>, KeysetAllocator<std::pair<qint64, long>>> byKey;   // built when needed for an unsorted keyset
+    // The position of each id of an unsorted keyset, made when a recordset keeps asking: positions
+    // by id where the ids lie close together (a table's), else the ids sorted with their positions.
+    std::vector<std::pair<qint64, long>, KeysetAllocator<std::pair<qint64, long>>> byKey;
+    std::vector<qint32, KeysetAllocator<qint32>> byKeyDirect;
+    qint64 byKeyBase = 0;
     bool byKeyValid = false;
+    long keyScans = 0;   // ids looked for by scanning the keyset
 
     // Position.
     long pos = -1;
@@ -420,14 +436,40 @@ struct RecordsetData {
             return it != keys.end() && *it == key ? static_cast<long>(it - keys.begin()) : -1;
         }
         if (!byKeyValid) {
-            byKey.clear();
-            byKey.reserve(keys.size());
-            for (size_t i = 0; i < keys.size(); ++i) byKey.emplace_back(keys[i], static_cast<long>(i));
-            std::sort(byKey.begin(), byKey.end());
-            byKeyValid = true;
+            // One look-up (a FindFirst after MoveLast) costs a scan of the ids, far less than
+            // making the map; the map is made once a recordset has asked more often than that.
+            if (keyScans < kScansBeforeMap) {
+                ++keyScans;
+                const auto it = std::find(keys.begin(), keys.end(), key);
+                return it != keys.end() ? static_cast<long>(it - keys.begin()) : -1;
+            }
+            mapKeys();
+        }
+        if (!byKeyDirect.empty()) {
+            const qint64 at = key - byKeyBase;
+            return at >= 0 && at < static_cast<qint64>(byKeyDirect.size()) ? byKeyDirect[static_cast<size_t>(at)] : -1;
         }
         const auto it = std::lower_bound(byKey.begin(), byKey.end(), std::make_pair(key, -1L));
         return it != byKey.end() && it->first == key ? it->second : -1;
+    }
+    void mapKeys() {
+        byKey.clear();
+        byKeyDirect.clear();
+        byKeyValid = true;
+        if (keys.empty()) return;
+        const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+        const qint64 span = *hi - *lo + 1;
+        if (span <= 4 * static_cast<qint64>(keys.size()) + 4096 && keys.size() < size_t(INT32_MAX)) {
+            // One pass over the ids: no sort.
+            byKeyBase = *lo;
+            byKeyDirect.assign(static_cast<size_t>(span), -1);
+            for (size_t i = keys.size(); i-- > 0;)   // backwards: an id twice gives its first position
+                byKeyDirect[static_cast<size_t>(keys[i] - byKeyBase)] = static_cast<qint32>(i);
+            return;
+        }
+        byKey.reserve(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) byKey.emplace_back(keys[i], static_cast<long>(i));
+        std::sort(byKey.begin(), byKey.end());
     }
 
     void setPosition(long p) {
@@ -469,9 +511,39 @@ struct RecordsetData {
         return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 BETWEEN ?1 AND ?2").arg(rowidSql, fetchList, fromSql);
     }
 
+    // A block whose read failed on one row's values (a function that raised for that row alone) is
+    // read again a row at a time: each other row is cached as usual, and the row that failed keeps
+    // the error with the fields that raised it (readRow).
     void fetch(long first, long count) {
-        Connection& c = conn();
-        // The oldest block's rows are reused, so reading in sequence allocates little.
+        try {
+            fetchBlock(first, count);
+        } catch (const DaoError& e) {
+            if (count == 1 || !raisedByRowValues(e)) throw;
+            fetchRowByRow(first, count);
+        }
+    }
+
+    void fetchRowByRow(long first, long count) {
+        Block& block = takeBlock(count);
+        for (long i = 0; i < count; ++i) {
+            CachedRow& row = block.rows[static_cast<size_t>(i)];
+            try {
+                refetch(row, first + i);
+            } catch (const DaoError& e) {
+                // Fields that cannot be read one by one: the row raises its error whenever it is read.
+                if (!raisedByRowValues(e)) throw;
+                row.missing = false;
+                row.stale = true;
+                row.values.clear();
+            }
+        }
+        block.first = first;
+        block.stamp = ++stampCounter;
+    }
+
+    // A block for count rows, holding none yet. The oldest block's rows are reused, so reading in
+    // sequence allocates little.
+    Block& takeBlock(long count) {
         Block* target = nullptr;
         if (blocks.size() < kCachedBlocks) {
             blocks.emplace_back();
@@ -481,18 +553,25 @@ struct RecordsetData {
         }
         Block& block = *target;
         block.first = -1;
-        block.read = c.mark();
+        block.read = conn().mark();
         block.rows.resize(static_cast<size_t>(count));
         for (auto& r : block.rows) {
             r.missing = true;
             r.stale = false;
         }
+        return block;
+    }
+
+    void fetchBlock(long first, long count) {
+        Connection& c = conn();
+        Block& block = takeBlock(count);
         const int columns = static_cast<int>(meta.size());
         auto take = [&](Stmt& s, long index) {
             CachedRow& row = block.rows[static_cast<size_t>(index)];
             row.missing = false;
             row.stale = false;
             row.values.clear();
+            row.failed.clear();
             row.values.reserve(static_cast<size_t>(columns));
             for (int i = 0; i < columns; ++i) {
                 FieldMeta& m = meta[static_cast<size_t>(i)];
@@ -558,22 +637,58 @@ struct RecordsetData {
     } oneRow;
 
     // Reads one cached row again from its table.
-    void refetch(CachedRow& r, long p) {
-        Stmt s(conn(), oneRowSql(), true, ErrorContext::Query, kSource);
-        s.bindInt64(1, keys[static_cast<size_t>(p)]);
-        if (materialized) s.bindInt64(2, keys[static_cast<size_t>(p)]);
+    void refetch(CachedRow& r, long p) { readRow(r, keys[static_cast<size_t>(p)]); }
+
+    // Reads the row of an id into r. A row whose values fail to be worked out is read again a field
+    // at a time, so that the error stays with the fields that raised it.
+    void readRow(CachedRow& r, qint64 key) {
         r.stale = false;
         r.missing = true;
         r.values.clear();
-        if (!s.step()) return;
-        r.missing = false;
-        const int columns = static_cast<int>(meta.size());
-        r.values.reserve(static_cast<size_t>(columns));
-        for (int i = 0; i < columns; ++i) {
-            FieldMeta& m = meta[static_cast<size_t>(i)];
-            if (m.type == 0 && !s.isNull(i + 1)) learnType(m, s.storageClass(i + 1), i);
-            r.values.emplace_back(s.value(i + 1, m.type));
+        r.failed.clear();
+        try {
+            Stmt s(conn(), oneRowSql(), true, ErrorContext::Query, kSource);
+            s.bindInt64(1, key);
+            if (materialized) s.bindInt64(2, key);   // its text reads a range of row ids
+            if (!s.step()) return;
+            const int columns = static_cast<int>(meta.size());
+            r.values.reserve(static_cast<size_t>(columns));
+            for (int i = 0; i < columns; ++i) {
+                FieldMeta& m = meta[static_cast<size_t>(i)];
+                if (m.type == 0 && !s.isNull(i + 1)) learnType(m, s.storageClass(i + 1), i);
+                r.values.emplace_back(s.value(i + 1, m.type));
+            }
+            r.missing = false;
+        } catch (const DaoError& e) {
+            if (!raisedByRowValues(e) || static_cast<size_t>(fetchItems.size()) != meta.size()) throw;
+            readRowByFields(r, key);
         }
+    }
+
+    void readRowByFields(CachedRow& r, qint64 key) {
+        r.values.clear();
+        r.failed.clear();
+        const QString idSql = materialized ? QStringLiteral("rowid") : rowidSql;
+        for (int i = 0; i < static_cast<int>(meta.size()); ++i) {
+            FieldMeta& m = meta[static_cast<size_t>(i)];
+            r.values.emplace_back();
+            try {
+                Stmt s(conn(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(fetchItems[i], fromSql, idSql), false,
+                       ErrorContext::Query, kSource);
+                s.bindInt64(1, key);
+                if (!s.step()) {
+                    r.values.clear();
+                    r.failed.clear();
+                    return;   // gone meanwhile
+                }
+                if (m.type == 0 && !s.isNull(0)) learnType(m, s.storageClass(0), i);
+                r.values.back() = s.value(0, m.type);
+            } catch (const DaoError& e) {
+                if (!raisedByRowValues(e)) throw;
+                r.failed.emplace_back(i, e);
+            }
+        }
+        r.missing = false;
     }
 
     void learnType(FieldMeta& m, int storage, int column) {
@@ -610,7 +725,11 @@ struct RecordsetData {
         fetch(first, count);
         lastRead = p;
         for (auto& b : blocks)
-            if (b.first == first && b.stamp == stampCounter) return b.rows[static_cast<size_t>(p - first)];
+            if (b.first == first && b.stamp == stampCounter) {
+                CachedRow& r = b.rows[static_cast<size_t>(p - first)];
+                if (r.stale) refetch(r, p);
+                return r;
+            }
         throw makeError(3000, kSource, {QStringLiteral("row cache")});
     }
 
@@ -822,19 +941,7 @@ struct RecordsetData {
     const CachedRow& currentRow() {
         if (!detached) return row(pos);
         if (!detachedRowRead) {
-            Stmt s(conn(), oneRowSql(), true, ErrorContext::Query, kSource);
-            s.bindInt64(1, detachedKey);
-            if (materialized) s.bindInt64(2, detachedKey);   // its text reads a range of row ids
-            detachedRow.missing = true;
-            detachedRow.values.clear();
-            if (s.step()) {
-                detachedRow.missing = false;
-                for (int i = 0; i < static_cast<int>(meta.size()); ++i) {
-                    FieldMeta& m = meta[static_cast<size_t>(i)];
-                    if (m.type == 0 && !s.isNull(i + 1)) learnType(m, s.storageClass(i + 1), i);
-                    detachedRow.values.emplace_back(s.value(i + 1, m.type));
-                }
-            }
+            readRow(detachedRow, detachedKey);
             detachedRowRead = true;
         }
         return detachedRow;
@@ -849,6 +956,7 @@ struct RecordsetData {
             r.missing = false;
             r.stale = false;
             r.values = buffer;
+            r.failed.clear();
         };
         if (detached) {
             keep(detachedRow);
@@ -868,7 +976,8 @@ struct RecordsetData {
         const CachedRow* first = nullptr;
         for (auto& b : blocks)
             if (const CachedRow* r = b.holding(pos)) {
-                if (r->missing || r->stale || r->values.size() != meta.size() || !conn().unchangedSince(b.read)) return nullptr;
+                if (r->missing || r->stale || r->values.size() != meta.size() || !r->failed.empty() || !conn().unchangedSince(b.read))
+                    return nullptr;
                 if (!first) first = r;
             }
         return first;
@@ -901,7 +1010,7 @@ struct RecordsetData {
         for (size_t i = 0; i < written.size(); ++i)
             if (written[i] && meta[i].type == 0) return forgetCurrent();
         for (const CachedRow* r : copies)
-            if (r->missing || r->stale || r->values.size() != meta.size()) return forgetCurrent();
+            if (r->missing || r->stale || r->values.size() != meta.size() || !r->failed.empty()) return forgetCurrent();
         for (CachedRow* r : copies) {
             size_t k = 0;
             for (size_t i = 0; i < written.size() && k < stored.size(); ++i)
@@ -1157,6 +1266,7 @@ struct RecordsetPlan {
     int type = dbOpenDynaset;
     bool tableType = false;
     QString baseTable, fromSql, rowidSql, orderSql, totalOrder, whereSql, fetchList;
+    QStringList fetchItems;
     long long limit = -1;
     std::vector<FieldMeta> meta;
     QHash<QString, int> byName;
@@ -1167,7 +1277,7 @@ struct RecordsetPlan {
     }
     explicit RecordsetPlan(const RecordsetData& d)
         : type(d.type), tableType(d.tableType), baseTable(d.baseTable), fromSql(d.fromSql), rowidSql(d.rowidSql),
-          orderSql(d.orderSql), totalOrder(d.totalOrder), whereSql(d.whereSql), fetchList(d.fetchList), limit(d.limit), meta(d.meta),
+          orderSql(d.orderSql), totalOrder(d.totalOrder), whereSql(d.whereSql), fetchList(d.fetchList), fetchItems(d.fetchItems), limit(d.limit), meta(d.meta),
           byName(fieldsByName(d.meta)) {}
     void applyTo(RecordsetData& d, bool writable) const {
         d.type = type;
@@ -1179,6 +1289,7 @@ struct RecordsetPlan {
         d.totalOrder = totalOrder;
         d.whereSql = whereSql;
         d.fetchList = fetchList;
+        d.fetchItems = fetchItems;
         d.limit = limit;
         d.meta = meta;
         d.updatable = writable && (tableType || type == dbOpenDynaset);
@@ -1263,6 +1374,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
             list << d->fromSql + QLatin1Char('.') + detail::quoteIdentifier(ci.name);
         }
         d->fetchList = list.join(QStringLiteral(", "));
+        d->fetchItems = list;
         d->updatable = writable;
         keepPlan();
         addFields(byName);
@@ -1325,6 +1437,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         detail::addFilter(q, *d);
         d->whereSql = q.where;
         d->fetchList = list.join(QStringLiteral(", "));
+        d->fetchItems = list;
         keepPlan();
         addFields(byName);
         d->buildKeyset();
@@ -1376,6 +1489,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
         defs << name + (d->meta[i].type ? QLatin1Char(' ') + detail::declaredType(d->meta[i].type, d->meta[i].size) : QString());
     }
     d->fetchList = names.join(QStringLiteral(", "));
+    d->fetchItems = names;
     c.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(detail::quoteIdentifier(d->temporaryTable), defs.join(QStringLiteral(", "))),
            detail::ErrorContext::Query, kSource);
     try {
@@ -1972,11 +2086,18 @@ void Recordset::Update() {
             d->readAllKeys();
             // The text depends only on which fields were set; adding many records reuses it.
             if (d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty()) {
+                QStringList marks;
+                for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
+                // A table whose ids only grow: the row names its id, so that the id read back is the
+                // row's own and not one its trigger moved it from.
+                const detail::TableInfo* info = c.table(d->baseTable);
+                if (info && info->growingIds) {
+                    columns.prepend(QStringLiteral("rowid"));
+                    marks.prepend(detail::nextGrowingIdSql(info->name));
+                }
                 if (columns.isEmpty()) {
                     d->lastInsertSql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
                 } else {
-                    QStringList marks;
-                    for (int i = 1; i <= columns.size(); ++i) marks << QStringLiteral("?%1").arg(i);
                     d->lastInsertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
                 }
                 d->lastInsertFields = d->dirty;
@@ -2102,7 +2223,7 @@ QVariant Recordset::fieldValue(int column) const {
     if (!d->detached && d->isDeleted(d->pos)) throw makeError(3167, kSource);
     const detail::CachedRow& row = d->currentRow();
     if (row.missing) throw makeError(3167, kSource);
-    return row.values[static_cast<size_t>(column)];
+    return row.value(column);
 }
 
 void Recordset::setFieldValue(int column, const QVariant& value) {
@@ -2195,7 +2316,7 @@ QVariant Recordset::valueAt(long row, int field) {
     const long p = d->positionOfRank(row);
     const detail::CachedRow& r = d->row(p);
     if (r.missing) return {};
-    return r.values[static_cast<size_t>(field)];
+    return r.value(field);
 }
 
 bool Recordset::rowDeleted(long row) {

@@ -4,6 +4,7 @@
 #include "detail/Engine.h"
 
 #include "DaoError.h"
+#include "Sql.h"
 
 #include <sqlite3.h>
 
@@ -144,6 +145,7 @@ void createTable(DatabaseState& db, const QString& name, const std::vector<Colum
     if (schema == QLatin1String("main") && !savedQueryText(c, name).isEmpty()) throw makeError(3012, kSource, {name});
     Savepoint sp(c);
     c.exec(createTableSql(name, columns, schema, foreignKeys));
+    if (schema == QLatin1String("main")) keepRowIdsGrowing(c, name);
     for (const auto& index : indexes) {
         if (schema == QLatin1String("main")) createIndex(db, name, index);
     }
@@ -185,6 +187,7 @@ void dropTable(DatabaseState& db, const QString& name) {
     Savepoint sp(c);
     c.exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(stored));
     c.removeSystemValue(QStringLiteral("primarykey"), stored);
+    c.removeSystemValue(QStringLiteral("rowid"), stored);
     sp.release();
 }
 
@@ -285,6 +288,86 @@ void alterColumn(DatabaseState& db, const QString& table, const ColumnDef& colum
     }
     c.exec(QStringLiteral("PRAGMA writable_schema=OFF"));
     sp.release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row ids that only grow
+
+namespace {
+
+QString idsAddedTrigger(const QString& table) { return table + QStringLiteral(":ids added"); }
+QString idsDeletedTrigger(const QString& table) { return table + QStringLiteral(":ids deleted"); }
+
+// The largest id the table ever gave, as kept in the layer's own table (Null before any delete).
+QString storedLargestIdSql(const QString& table) {
+    return QStringLiteral("(SELECT CAST(Value AS INTEGER) FROM %1 WHERE Kind = 'rowid' AND Name = %2)")
+        .arg(quoteIdentifier(kSystemTable), quote(table));
+}
+
+bool needsRowIdRule(const TableInfo& info) {
+    if (info.view || info.growingIds || info.name.compare(kSystemTable, Qt::CaseInsensitive) == 0 ||
+        info.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        return false;
+    for (const auto& column : info.columns)
+        if (column.rowidAlias) return false;
+    return true;
+}
+
+}  // namespace
+
+QString nextGrowingIdSql(const QString& table) {
+    return QStringLiteral("(SELECT 1 + max(ifnull((SELECT max(rowid) FROM %1), 0), ifnull(%2, 0)))")
+        .arg(quoteIdentifier(table), storedLargestIdSql(table));
+}
+
+void keepRowIdsGrowing(Connection& c, const QString& table, const QString& schema) {
+    const TableInfo* info = c.table(table, schema);
+    if (!info || !needsRowIdRule(*info)) return;
+    const QString name = info->name;
+    const QString q = quoteIdentifier(schema) + QLatin1Char('.');
+    const QString t = quoteIdentifier(name);
+    const QString sys = quoteIdentifier(kSystemTable);
+    c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (Kind TEXT NOT NULL, Name TEXT NOT NULL COLLATE NOCASE, Value TEXT, "
+                          "PRIMARY KEY (Kind, Name))").arg(q, sys));
+    // The last row going: its id is the largest given so far unless a larger one was kept already.
+    c.exec(QStringLiteral("CREATE TRIGGER %1%2 AFTER DELETE ON %3 WHEN NOT EXISTS (SELECT 1 FROM %3 WHERE rowid > OLD.rowid) "
+                          "BEGIN INSERT OR REPLACE INTO %4 (Kind, Name, Value) VALUES ('rowid', %5, max(OLD.rowid, ifnull(%6, 0))); END")
+               .arg(q, quoteIdentifier(idsDeletedTrigger(name)), t, sys, quote(name), storedLargestIdSql(name)));
+    // A new row on an id given before moves past every id given.
+    c.exec(QStringLiteral("CREATE TRIGGER %1%2 AFTER INSERT ON %3 WHEN NEW.rowid <= %4 "
+                          "BEGIN UPDATE %3 SET rowid = %5 WHERE rowid = NEW.rowid; END")
+               .arg(q, quoteIdentifier(idsAddedTrigger(name)), t, storedLargestIdSql(name), nextGrowingIdSql(name)));
+}
+
+void keepRowIdsGrowingEverywhere(Connection& c) {
+    std::vector<QString> lacking;
+    {
+        Stmt s(c, QStringLiteral("SELECT t.name FROM sqlite_schema t WHERE t.type = 'table' AND t.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                 "AND t.name <> ?1 COLLATE NOCASE AND t.sql NOT LIKE '%AUTOINCREMENT%' AND NOT EXISTS "
+                                 "(SELECT 1 FROM sqlite_schema g WHERE g.type = 'trigger' AND g.tbl_name = t.name AND g.name = t.name || ':ids added')"),
+               false, ErrorContext::Open);
+        s.bind(1, kSystemTable);
+        while (s.step()) lacking.push_back(s.text(0));
+    }
+    std::vector<QString> tables;
+    for (const QString& name : lacking)
+        if (const TableInfo* info = c.table(name); info && needsRowIdRule(*info)) tables.push_back(name);
+    if (tables.empty()) return;
+    try {
+        Savepoint sp(c);
+        for (const QString& name : tables) keepRowIdsGrowing(c, name);
+        sp.release();
+    } catch (const DaoError&) {
+        // Locked by another program or not writable just now: the next opening tries again.
+    }
+}
+
+void forgetRowIdRule(Connection& c, const QString& table) {
+    const TableInfo* info = c.table(table);
+    if (!info || !info->growingIds) return;
+    const QString name = info->name;
+    c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdentifier(idsAddedTrigger(name)));
+    c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdentifier(idsDeletedTrigger(name)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -501,6 +584,7 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
         insert.bindAll(parameters);
         insert.run();
         affected = static_cast<long>(c.changes());
+        if (schema == QLatin1String("main")) keepRowIdsGrowing(c, st.select.into.name);
         sp.release();
         break;
     }
@@ -510,25 +594,50 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
         const TableInfo* target = c.table(st.target.name, schemaOf(st, st.target));
         if (!target || target->view) throw makeError(3078, kSource, {st.target.name});
         QStringList columns;
+        std::vector<int> columnAt;   // the target's column of each entry of columns
         auto columnOf = [&](const QString& name) {
             const int at = target->column(name);
             if (at < 0) throw makeError(3127, kSource, {name});
+            columnAt.push_back(at);
             return quoteIdentifier(target->columns[static_cast<size_t>(at)].name);
         };
         for (const QString& name : st.insertColumns) columns << columnOf(name);
         QString source;
+        QString with;
         if (!st.valuesSql.isEmpty()) {
             source = QStringLiteral("VALUES ") + st.valuesSql;
         } else {
             source = st.select.sql();
-            if (columns.isEmpty()) {
-                // The engine appends by field name, not by position.
-                Stmt probe(c, source, false, ErrorContext::Query);
+            Stmt probe(c, source, false, ErrorContext::Query);
+            // The engine appends by field name, not by position.
+            if (columns.isEmpty())
                 for (int i = 0; i < probe.columnCount(); ++i) columns << columnOf(probe.columnName(i));
+            // A date, or a value of no declared type that may be one, written into a text field is
+            // written as the engine writes a date in text.
+            QStringList names, items;
+            bool converts = false;
+            for (int i = 0; i < probe.columnCount() && i < columns.size(); ++i) {
+                const QString name = QStringLiteral("c%1").arg(i);
+                names << name;
+                const int at = columnAt[static_cast<size_t>(i)];
+                int type = 0;
+                long size = 0;
+                if (!probe.declaredType(i).isEmpty()) typeFromDeclared(probe.declaredType(i), &type, &size);
+                const bool mayBeDate = type == dbDate || probe.declaredType(i).isEmpty();
+                if (isTextType(target->columns[static_cast<size_t>(at)].type) && mayBeDate) {
+                    items << QStringLiteral("jet_datetext(%1, 1)").arg(name);
+                    converts = true;
+                } else {
+                    items << name;
+                }
+            }
+            if (converts && names.size() == probe.columnCount()) {
+                with = QStringLiteral("WITH dao_source(%1) AS (%2) ").arg(names.join(QStringLiteral(", ")), source);
+                source = QStringLiteral("SELECT %1 FROM dao_source").arg(items.join(QStringLiteral(", ")));
             }
         }
         const QString list = columns.isEmpty() ? QString() : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
-        Stmt insert(c, QStringLiteral("INSERT %1INTO %2%3 %4").arg(conflict, qualified(st, st.target), list, source), false,
+        Stmt insert(c, QStringLiteral("%1INSERT %2INTO %3%4 %5").arg(with, conflict, qualified(st, st.target), list, source), false,
                     ErrorContext::Query);
         insert.bindAll(parameters);
         insert.run();

@@ -135,7 +135,14 @@ void TableDef::setName(const QString& name) {
     m_db->requireWritable(kSource);
     if (c.table(name)) throw makeError(3010, kSource, {name});
     const QString primary = c.systemValue(QStringLiteral("primarykey"), m_name);
+    detail::forgetRowIdRule(c, m_name);
     c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(detail::quoteIdentifier(m_name), detail::quoteIdentifier(name)));
+    const QString largest = c.systemValue(QStringLiteral("rowid"), m_name);
+    if (!largest.isEmpty()) {
+        c.removeSystemValue(QStringLiteral("rowid"), m_name);
+        c.setSystemValue(QStringLiteral("rowid"), name, largest);
+    }
+    detail::keepRowIdsGrowing(c, name);
     if (!primary.isEmpty()) {
         c.removeSystemValue(QStringLiteral("primarykey"), m_name);
         c.setSystemValue(QStringLiteral("primarykey"), name, primary);

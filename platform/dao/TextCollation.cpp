@@ -3,7 +3,7 @@
 #include <QChar>
 #include <QList>
 
-#include <sqlite3.h>
+#include "detail/SqliteApi.h"
 
 #include <array>
 #include <string>

@@ -5,78 +5,16 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QStringList>
 
 #include <cmath>
 
 namespace datactl {
 
-namespace {
-const QDate kZeroDate(1899, 12, 30);   // the date of a time without a date
-}  // namespace
-
 bool parseDateTimeText(const QString& text, QDateTime& out) {
-    const QString s = text.simplified();
-    if (s.isEmpty()) return false;
-    static const char* const dateFormats[] = {"yyyy-MM-dd", "d/M/yyyy", "d/M/yy", "d-M-yyyy", "d-M-yy", "d.M.yyyy",
-                                              "d MMM yyyy", "d MMMM yyyy", "d-MMM-yyyy", "d-MMM-yy", "d MMM yy",
-                                              "MMM d yyyy", "MMMM d yyyy", "MMM d, yyyy", "MMMM d, yyyy"};
-    static const char* const timeFormats[] = {"H:mm:ss", "H:mm", "h:mm:ss AP", "h:mm AP", "h:mm:ssap", "h:mmap"};
-    const QLocale c = QLocale::c();
-    auto fixCentury = [](QDate d, const QString& fmt) {
-        // Two-digit years: 30 to 99 are the 1900s, 00 to 29 the 2000s.
-        if (fmt.endsWith("yy") && !fmt.endsWith("yyyy")) {
-            const int yy = d.year() % 100;
-            d = QDate(yy >= 30 ? 1900 + yy : 2000 + yy, d.month(), d.day());
-        }
-        return d;
-    };
-    auto tryDate = [&](const QString& part, QDate& d) {
-        for (const char* f : dateFormats) {
-            QDate candidate = c.toDate(part, QString::fromLatin1(f));
-            if (candidate.isValid()) {
-                d = fixCentury(candidate, QString::fromLatin1(f));
-                return true;
-            }
-        }
-        return false;
-    };
-    auto tryTime = [&](const QString& part, QTime& t) {
-        for (const char* f : timeFormats) {
-            QTime candidate = c.toTime(part, QString::fromLatin1(f));
-            if (candidate.isValid()) {
-                t = candidate;
-                return true;
-            }
-        }
-        return false;
-    };
-    QDate d;
-    QTime t;
-    if (tryDate(s, d)) {
-        out = QDateTime(d, QTime(0, 0));
-        return true;
-    }
-    if (tryTime(s, t)) {
-        out = QDateTime(kZeroDate, t);
-        return true;
-    }
-    const QDateTime iso = QDateTime::fromString(s, Qt::ISODate);
-    if (iso.isValid()) {
-        out = iso;
-        return true;
-    }
-    // A date followed by a time.
-    const QStringList words = s.split(' ');
-    for (int split = static_cast<int>(words.size()) - 1; split > 0; --split) {
-        const QString datePart = words.mid(0, split).join(' ');
-        const QString timePart = words.mid(split).join(' ');
-        if (tryDate(datePart, d) && tryTime(timePart, t)) {
-            out = QDateTime(d, t);
-            return true;
-        }
-    }
-    return false;
+    const QDateTime read = dao::readDate(text);
+    if (!read.isValid()) return false;
+    out = read;
+    return true;
 }
 
 QString valueText(const QVariant& value, int fieldType) {

@@ -19,8 +19,8 @@ QString valueText(const QVariant& value, int fieldType = 0);
 // that type, leaving value as it was.
 bool parseText(const QString& text, int fieldType, bool allowZeroLength, QVariant& value);
 
-// Reads a date, a time, or a date and a time typed in the usual ways (day before month; a time
-// alone stands on 30 December 1899, the zero date).
+// Reads a date, a time, or a date and a time as the engine reads dates in text (dao::readDate:
+// day before month; a time alone stands on 30 December 1899, the zero date).
 bool parseDateTimeText(const QString& text, QDateTime& out);
 
 }  // namespace datactl

@@ -31,6 +31,12 @@ namespace {
 
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
+// A typed value that the column's field cannot hold: the error names the field and the value.
+dao::DaoError conversionError(const Column& column, const QString& typed) {
+    const QString field = column.DataField().isEmpty() ? column.Caption() : column.DataField();
+    return dao::DaoError(kErrConversion, dao::conversionErrorText(field, typed), QStringLiteral("Grid"));
+}
+
 // Marks the key event being handled, so that the same event passed on to the cell's editor does
 // not raise KeyDown and KeyPress a second time.
 struct HandlingKey {
@@ -469,6 +475,16 @@ bool Grid::startAddingIfNeeded() {
     return true;
 }
 
+bool Grid::typedValue(const Column& column, const QString& text, const QString& shown, const QVariant& shownValue,
+                      QVariant& value) const {
+    const bool textField = column.m_fieldType == dao::dbText || column.m_fieldType == dao::dbMemo;
+    if (!textField && text == shown && !isText(shownValue)) {
+        value = shownValue;
+        return true;
+    }
+    return datactl::parseText(text, column.m_fieldType, column.m_allowZeroLength, value);
+}
+
 void Grid::setCurrentValue(Column& column, const QVariant& value, bool typed) {
     const int col = column.ColIndex();
     if (col == m_pendingCol) {
@@ -479,8 +495,9 @@ void Grid::setCurrentValue(Column& column, const QVariant& value, bool typed) {
     if (row < 0 || (!isAddNewRow(row) && row >= m_model->records())) throw gridError(kErrNoCurrentRow);
     if (!recordset()) throw gridError(kErrNoDataSource);
     QVariant v = value;
-    if (typed && column.m_fieldIndex >= 0 && !datactl::parseText(value.toString(), column.m_fieldType, column.m_allowZeroLength, v))
-        throw gridError(kErrConversion);
+    if (typed && column.m_fieldIndex >= 0 &&
+        !typedValue(column, value.toString(), cellText(row, col), cellValue(row, col), v))
+        throw conversionError(column, value.toString());
     if (m_editor && col == m_editCol && row == m_editRow) {
         // The cell is being edited: the change goes into its editor, as if typed.
         setEditorText(typed ? value.toString() : datactl::valueText(v, column.m_fieldType));
@@ -1190,8 +1207,8 @@ bool Grid::commitCell(Origin origin) {
     }
     QVariant value = pending;
     if (isText(pending) && c.m_fieldIndex >= 0 &&
-        !datactl::parseText(pending.toString(), c.m_fieldType, c.m_allowZeroLength, value)) {
-        report(gridError(kErrConversion), origin);
+        !typedValue(c, pending.toString(), m_editOriginalText, m_editOldValue, value)) {
+        report(conversionError(c, pending.toString()), origin);
         if (m_editor) m_editor->setFocus();
         return false;
     }
@@ -1275,7 +1292,7 @@ bool Grid::commitRow(Origin origin) {
                 QVariant v = value;
                 if (isText(v) && c.m_fieldType != dao::dbText && c.m_fieldType != dao::dbMemo &&
                     !datactl::parseText(value.toString(), c.m_fieldType, c.m_allowZeroLength, v))
-                    throw gridError(kErrConversion);
+                    throw conversionError(c, value.toString());
                 rs->Fields(c.m_fieldIndex).setValue(v);
             }
             rs->Update();

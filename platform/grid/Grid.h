@@ -348,6 +348,10 @@ private:
     QVariant currentValue(const Column& column);
     QString currentText(const Column& column);
     void setCurrentValue(Column& column, const QVariant& value, bool typed);
+    // Typed text as a value of the column's field (false when the field cannot hold it). The text
+    // the cell showed for its value stands for that value, so a date shown with a two-digit year
+    // ("12-Mar-51" for 1851) is taken back as the same date; other text is read as the engine reads it.
+    bool typedValue(const Column& column, const QString& text, const QString& shown, const QVariant& shownValue, QVariant& value) const;
     bool startAddingIfNeeded();
 
     // Columns, styles and geometry.

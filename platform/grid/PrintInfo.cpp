@@ -101,7 +101,6 @@ int PrintInfo::PrintData(QPrinter& target) {
 
     // Columns: the visible ones in display order, scaled down together when wider than the page.
     QList<PrintColumn> columns;
-    double total = 0;
     QHeaderView* header = m_grid->horizontalHeader();
     for (int v = 0; v < header->count(); ++v) {
         const int logical = header->logicalIndex(v);
@@ -115,15 +114,73 @@ int PrintInfo::PrintData(QPrinter& target) {
         pc.alignment = a.isValid() ? a.toInt() & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
         if (c.Alignment() == alignLeft) pc.alignment = Qt::AlignLeft;
         columns << pc;
-        total += pc.width;
     }
-    if (total > area.width() && total > 0)
-        for (PrintColumn& pc : columns) pc.width *= area.width() / total;
 
     const QFont cellFont = m_grid->Font();
     const QFont headingFont = m_grid->Styles(QStringLiteral("Heading")).Font();
     const QFontMetricsF cellMetrics(cellFont, &target);
     const QFontMetricsF headingMetrics(headingFont, &target);
+
+    dao::Recordset* rs = m_grid->recordset();
+    const long records = m_grid->rowCountOfRecords();
+    auto rowTexts = [&](long row) {
+        QStringList texts;
+        if (rs && row % 256 == 0) {
+            try {
+                rs->prefetch(row, qMin(256L, records - row));
+            } catch (const dao::DaoError&) {
+            }
+        }
+        for (const PrintColumn& pc : columns) texts << m_grid->cellText(row, pc.logical);
+        return texts;
+    };
+
+    // A column the screen shows narrower than its texts prints as wide as its widest text, so that
+    // nothing is cut at its edge; a word never breaks, so no column prints narrower than its widest
+    // word, heading included.
+    {
+        QList<double> widest(columns.size(), 0.0);
+        QList<double> longestWord(columns.size(), 0.0);
+        auto measure = [&](int i, const QFontMetricsF& fm, const QString& text) {
+            widest[i] = qMax(widest[i], fm.horizontalAdvance(text));
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                longestWord[i] = qMax(longestWord[i], fm.horizontalAdvance(word));
+        };
+        for (int i = 0; i < columns.size(); ++i)
+            for (const QString& word : m_grid->Columns(columns[i].logical).Caption().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                longestWord[i] = qMax(longestWord[i], headingMetrics.horizontalAdvance(word));
+        for (long row = 0; row < records; ++row) {
+            const QStringList texts = rowTexts(row);
+            for (int i = 0; i < columns.size(); ++i) measure(i, cellMetrics, texts[i]);
+        }
+        // Three widths a column may print at: as the screen has it (never less than its texts),
+        // its widest text whole, and its widest word. The page takes the first where all fit; else
+        // each column gives up a share of what it has beyond the next, down to its widest word.
+        QList<double> least(columns.size(), 0.0), whole(columns.size(), 0.0), wanted(columns.size(), 0.0);
+        double wantedTotal = 0, wholeTotal = 0, leastTotal = 0;
+        for (int i = 0; i < columns.size(); ++i) {
+            least[i] = longestWord[i] + 2 * pad + 1;
+            whole[i] = qMax(least[i], widest[i] + 2 * pad + 1);
+            wanted[i] = qMax(columns[i].width, whole[i]);
+            wantedTotal += wanted[i];
+            wholeTotal += whole[i];
+            leastTotal += least[i];
+        }
+        const double room = area.width();
+        const auto between = [&](const QList<double>& lower, double lowerTotal, const QList<double>& upper, double upperTotal) {
+            const double keep = upperTotal > lowerTotal ? (room - lowerTotal) / (upperTotal - lowerTotal) : 0.0;
+            for (int i = 0; i < columns.size(); ++i) columns[i].width = lower[i] + (upper[i] - lower[i]) * keep;
+        };
+        if (wantedTotal <= room) {
+            for (int i = 0; i < columns.size(); ++i) columns[i].width = wanted[i];
+        } else if (wholeTotal <= room) {
+            between(whole, wholeTotal, wanted, wantedTotal);
+        } else if (leastTotal <= room) {
+            between(least, leastTotal, whole, wholeTotal);
+        } else {
+            for (int i = 0; i < columns.size(); ++i) columns[i].width = least[i] * room / leastTotal;
+        }
+    }
     const QFontMetricsF headerMetrics(m_pageHeaderFont, &target);
     const QFontMetricsF footerMetrics(m_pageFooterFont, &target);
     const double headerBand = m_pageHeader.isEmpty() ? 0 : headerMetrics.height() + 2 * pad;
@@ -139,19 +196,6 @@ int PrintInfo::PrintData(QPrinter& target) {
         headingsHeight = qMax(headingsHeight, textHeight(headingMetrics, m_grid->Columns(pc.logical).Caption(), pc.width, true));
     headingsHeight = qMax(headingsHeight, headingMetrics.height() * qMax(1, m_grid->HeadLines())) + 2 * pad;
 
-    dao::Recordset* rs = m_grid->recordset();
-    const long records = m_grid->rowCountOfRecords();
-    auto rowTexts = [&](long row) {
-        QStringList texts;
-        if (rs && row % 256 == 0) {
-            try {
-                rs->prefetch(row, qMin(256L, records - row));
-            } catch (const dao::DaoError&) {
-            }
-        }
-        for (const PrintColumn& pc : columns) texts << m_grid->cellText(row, pc.logical);
-        return texts;
-    };
     auto rowHeight = [&](const QStringList& texts) {
         double h = cellMetrics.height();
         if (m_noClipping)

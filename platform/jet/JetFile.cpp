@@ -9,6 +9,7 @@
 #include <mdbtools.h>
 
 #include <cstring>
+#include <optional>
 
 namespace jet {
 
@@ -97,10 +98,16 @@ struct FileState {
 struct ReaderState {
     Handle handle;
     Table table;
+    QString path;
+    QString tableName;
     std::vector<FieldInfo> fields;
     std::vector<MdbColumn*> columns;
     std::vector<std::unique_ptr<char[]>> buffers;
     std::vector<int> lengths;
+    long row = 0;                                    // the current row, counted from 1
+    // A long binary value is read once per row: reading it follows its pages through the bound
+    // buffer, which then no longer holds the value's in-row reference.
+    std::vector<std::optional<QVariant>> longValues;
 };
 
 }  // namespace detail
@@ -117,7 +124,39 @@ bool isJetFile(const QString& path) {
 TableReader::TableReader(std::unique_ptr<detail::ReaderState> state) : d(std::move(state)) {}
 TableReader::~TableReader() = default;
 
-bool TableReader::next() { return mdb_fetch_row(d->table.get()) != 0; }
+bool TableReader::next() {
+    if (!mdb_fetch_row(d->table.get())) return false;
+    ++d->row;
+    for (auto& v : d->longValues) v.reset();
+    return true;
+}
+
+namespace {
+
+// The in-row reference of a long value: its length in the low 30 bits, with 0x80000000 set when the
+// value stands in the row itself and 0x40000000 when it fills one row of one other page; otherwise
+// it runs over a chain of pages.
+constexpr quint32 kLengthMask = 0x3fffffff;
+
+// A long binary value read whole, page by page, or nothing when its pages cannot be followed to
+// the length its reference gives.
+std::optional<QByteArray> readLongBinary(MdbHandle* handle, MdbColumn* column, char* bound) {
+    char reference[MDB_MEMO_OVERHEAD];
+    std::memcpy(reference, bound, MDB_MEMO_OVERHEAD);
+    const quint32 head = static_cast<quint32>(mdb_get_int32(reference, 0));
+    const qint64 declared = head & kLengthMask;
+    QByteArray value;
+    size_t chunk = mdb_ole_read(handle, column, reference, kBindSize);
+    if (chunk == 0 && declared > 0) return std::nullopt;
+    value.append(bound, static_cast<qsizetype>(chunk));
+    // A chain that runs past the length given, or loops, is stopped there.
+    while (value.size() <= declared && (chunk = mdb_ole_read_next(handle, column, reference)) > 0)
+        value.append(bound, static_cast<qsizetype>(chunk));
+    if (value.size() != declared) return std::nullopt;
+    return value;
+}
+
+}  // namespace
 
 const std::vector<FieldInfo>& TableReader::fields() const { return d->fields; }
 
@@ -157,6 +196,26 @@ QVariant TableReader::value(int field) const {
         if (length <= 0) return {};
         if (column->col_type == MDB_NUMERIC) return QString::fromUtf8(text, length).toDouble();
         return QString::fromUtf8(text, length);
+    case MDB_OLE: {
+        auto& cached = d->longValues[static_cast<std::size_t>(field)];
+        if (!cached) {
+            if (length <= 0) {
+                cached = QVariant();
+            } else {
+                const auto bytes = readLongBinary(d->handle.get(), column, d->buffers[field].get());
+                if (!bytes) {
+                    const dao::DaoError corrupt = dao::makeError(3049, kSource, {QFileInfo(d->path).fileName()});
+                    throw dao::DaoError(3049,
+                                        corrupt.description + QStringLiteral(" The value of field '") + d->fields[field].name +
+                                            QStringLiteral("' in row ") + QString::number(d->row) +
+                                            QStringLiteral(" of table '") + d->tableName + QStringLiteral("' cannot be read."),
+                                        kSource);
+                }
+                cached = QVariant(*bytes);
+            }
+        }
+        return *cached;
+    }
     default:
         if (length <= 0) return {};
         return QByteArray(text, length);
@@ -208,9 +267,12 @@ std::unique_ptr<TableReader> JetFile::read(const QString& table) const {
     auto state = std::make_unique<detail::ReaderState>();
     state->handle = openHandle(d->path);
     state->table = readTable(findTable(state->handle.get(), table, d->path));
+    state->tableName = QString::fromUtf8(state->table->name);
+    state->path = d->path;
     const bool jet4 = version() == 4;
     const unsigned count = state->table->num_cols;
     state->lengths.assign(count, 0);
+    state->longValues.assign(count, std::nullopt);
     for (unsigned i = 0; i < count; ++i) {
         auto* column = static_cast<MdbColumn*>(g_ptr_array_index(state->table->columns, i));
         state->columns.push_back(column);

@@ -8,8 +8,11 @@
 // 3078 for an unknown table.
 //
 // Dates come through exactly as stored (a double counting days from 30 December 1899, negative
-// before it), also before 1900 and before the year 1000. A zero-length text reads as Null, as the
-// library does not tell the two apart. One thread, like the rest of the engine.
+// before it), also before 1900 and before the year 1000, as a calendar date and a time of day in no
+// time zone. A zero-length text reads as Null, as the library does not tell the two apart. A long
+// binary (OLE) value is read whole, following its pages; one whose pages cannot be followed to its
+// stated length raises 3049 naming the table, the field and the row. One thread, like the rest of
+// the engine.
 
 #include "dao/DaoError.h"
 
@@ -48,7 +51,7 @@ public:
     const std::vector<FieldInfo>& fields() const;
     int fieldIndex(const QString& name) const;   // without regard to case; -1 when absent
     // A field of the current row as the dao layer gives it: QString, int, double, -1/0 for Yes/No,
-    // QDateTime, QByteArray, or Null.
+    // QDateTime (in UTC, that is in no time zone), QByteArray, or Null.
     QVariant value(int field) const;
 
 private:

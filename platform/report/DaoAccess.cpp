@@ -32,7 +32,16 @@ public:
             if (m_rs->isEOF()) return false;
             values.clear();
             for (int i = 0; i < m_names.size(); ++i) {
-                QVariant v = m_rs->Fields(i).Value();
+                QVariant v;
+                try {
+                    v = m_rs->Fields(i).Value();
+                } catch (const dao::DaoError& e) {
+                    // A value the query could not work out for this row alone: the row prints with
+                    // the mark the grid shows for it, and the rest of the report goes on.
+                    if (!dao::raisedByRowValues(e)) throw;
+                    values.append(QStringLiteral("#Error"));
+                    continue;
+                }
                 if (m_yesNo[static_cast<std::size_t>(i)] && v.isValid()) v = QVariant(v.toInt() != 0);
                 values.append(v);
             }

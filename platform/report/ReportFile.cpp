@@ -89,7 +89,10 @@ QList<FieldUse> fieldsUsed(const ReportDefinition& def) {
     QList<FieldUse> uses;
     switch (def.body) {
     case BodyKind::Listing:
-        for (const auto& c : def.columns) uses.append({c.field, c.line});
+        for (const auto& c : def.columns) {
+            uses.append({c.field, c.line});
+            for (const auto& f : c.otherwise.fieldNames()) uses.append({f, c.line});
+        }
         for (const auto& s : def.sort) uses.append({s.field, s.line});
         if (!def.groupField.isEmpty()) uses.append({def.groupField, def.groupLine});
         for (const auto& f : def.groupHeading.fieldNames()) uses.append({f, def.groupHeadingLine});
@@ -269,7 +272,8 @@ void Parser::buildKeys() {
         // Listing.
         {"Column", true, kListing, [&](const QString& v, int l) {
              const QStringList parts = v.split('|');
-             if (parts.size() > 4) fail(l, QStringLiteral("Column has more than four parts (field | heading | width | alignment)"));
+             if (parts.size() > 5)
+                 fail(l, QStringLiteral("Column has more than five parts (field | heading | width | alignment | otherwise)"));
              Column c;
              c.line = l;
              c.field = required(parts.value(0).trimmed(), l, "Column");
@@ -282,6 +286,8 @@ void Parser::buildKeys() {
              else if (align.compare(QStringLiteral("Centre"), Qt::CaseInsensitive) == 0 ||
                       align.compare(QStringLiteral("Center"), Qt::CaseInsensitive) == 0) c.align = Align::Centre;
              else fail(l, QStringLiteral("The column alignment must be Left, Right or Centre, not \"%1\"").arg(align));
+             const QString otherwise = parts.value(4).trimmed();
+             if (!otherwise.isEmpty()) c.otherwise = templ(otherwise, l, "Column");
              d.columns << c;
          }},
         {"Sort", true, kListing, [&](const QString& v, int l) {
@@ -459,8 +465,11 @@ QString formatReport(const ReportDefinition& d) {
             put("Group", oneLine(d.groupField));
             if (!d.groupHeading.parts.isEmpty()) put("GroupHeading", oneLine(formatTemplate(d.groupHeading)));
         }
-        for (const auto& c : d.columns)
-            put("Column", QStringLiteral("%1 | %2 | %3 | %4").arg(part(c.field), part(c.heading), number(c.width), alignName(c.align)));
+        for (const auto& c : d.columns) {
+            QString line = QStringLiteral("%1 | %2 | %3 | %4").arg(part(c.field), part(c.heading), number(c.width), alignName(c.align));
+            if (!c.otherwise.parts.isEmpty()) line += QStringLiteral(" | ") + part(formatTemplate(c.otherwise));
+            put("Column", line);
+        }
         break;
     case BodyKind::Detail:
         put("LabelColumn", number(d.labelColumn));

@@ -41,6 +41,7 @@ struct Column {
     QString heading;           // empty: the field's name
     double width = 0;          // millimetres; 0 shares the width the other columns leave
     Align align = Align::Left;
+    Template otherwise;        // printed instead when the field's value is empty or blank; may be empty
     int line = 0;              // where it stands in the file, for messages
 };
 

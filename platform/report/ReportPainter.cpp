@@ -70,7 +70,7 @@ bool isNumber(const QVariant& v) {
 bool isDate(const QVariant& v) { return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime; }
 
 QDateTime asDateTime(const QVariant& v) {
-    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0), Qt::UTC) : v.toDateTime();
 }
 
 // What makes two group values one group: the same text without regard to case, Null apart.
@@ -410,7 +410,9 @@ private:
                     c.x = m_columns[i].first;
                     c.width = m_columns[i].second;
                     c.align = col.align;
-                    c.lines = wrap(m_data.fieldText(row, col.field), BodyFont, c.width);
+                    QString text = m_data.fieldText(row, col.field);
+                    if (text.trimmed().isEmpty() && !col.otherwise.parts.isEmpty()) text = m_data.expand(col.otherwise, row).trimmed();
+                    c.lines = wrap(text, BodyFont, c.width);
                     band.lineCount = std::max(band.lineCount, static_cast<int>(c.lines.size()));
                     band.cells.push_back(std::move(c));
                 }

@@ -7,7 +7,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -107,6 +111,7 @@ public:
         QList<QPair<QAbstractButton*, Answer>> buttons;
         for (Answer a : r.answers()) buttons << qMakePair(static_cast<QAbstractButton*>(box.addButton(standardButton(a))), a);
         box.setDefaultButton(static_cast<QPushButton*>(buttons[r.defaultButton - 1].first));
+        fitTitle(&box);
         box.exec();
         for (const auto& [button, answer] : buttons)
             if (box.clickedButton() == button) return answer;
@@ -117,10 +122,13 @@ public:
     }
 
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
-        bool ok = false;
-        QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        fitTitle(&dialog);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     }
 
     FileResult fileDialog(const FileRequest& r) override {
@@ -215,6 +223,58 @@ void setAppTitle(const QString& title) { titleOfApp() = title; }
 
 QString appTitle() {
     return titleOfApp().isEmpty() ? QCoreApplication::applicationName() : titleOfApp();
+}
+
+int widthForTitle(const QString& title) {
+    // Title bars set their text in the bold of the desktop font; the room for the window's icon and
+    // its three buttons is put at four button widths.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 4 * (metrics.height() + 12);
+}
+
+namespace {
+
+// Widens a dialog to its title through its layout, which would otherwise fix a narrower size.
+void widenToTitle(QWidget* dialog) {
+    const int wanted = widthForTitle(dialog->windowTitle());
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        // A message box fixes its own size from its layout: a strut across the layout widens it.
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      qMax(1, grid->columnCount()));
+    } else if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout());
+               box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+        box->addStrut(wanted);   // an input box's column of prompt, text and buttons
+    } else {
+        dialog->setMinimumWidth(qMax(dialog->minimumWidth(), wanted));
+    }
+    if (dialog->layout()) dialog->layout()->activate();
+    if (dialog->width() < wanted) dialog->resize(wanted, dialog->height());
+}
+
+// Some dialogs (the input box) make their layout only as they are shown.
+class TitleFitter final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            widenToTitle(static_cast<QWidget*>(watched));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void fitTitle(QWidget* dialog) {
+    if (dialog->layout()) {
+        widenToTitle(dialog);
+        return;
+    }
+    dialog->installEventFilter(new TitleFitter(dialog));
 }
 
 Answer MsgBox(const QString& prompt, int style, const QString& title) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QPrinter;
+class QWidget;
 
 namespace ui {
 
@@ -137,6 +138,13 @@ std::unique_ptr<DialogHandler> setDialogHandler(std::unique_ptr<DialogHandler> h
 // The title of boxes that are shown without one (the program's title).
 void setAppTitle(const QString& title);
 QString appTitle();
+
+// The width in pixels a window needs so that a window manager's title bar shows the title in full
+// beside its buttons.
+int widthForTitle(const QString& title);
+// Makes a dialog at least widthForTitle(its title) wide; a message box or input box sized by its
+// text alone would have its title cut short.
+void fitTitle(QWidget* dialog);
 
 Answer MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 // The text typed, or an empty text on Cancel.

@@ -40,12 +40,14 @@ constexpr PersonButton kPersonButtons[] = {
     {"Sponsor1name", "Sponsor1Familyref", "Sponsor1Personalref", nullptr, nullptr, nullptr, true},
     {"Sponsor2name", "Sponsor2Familyref", "Sponsor2Personalref", nullptr, nullptr, nullptr, true},
     {"Forename", "Familyref", "Personalref", "Forename", "Surname", nullptr, false, "Forename", "Surname", nullptr, false},
+    // A parent's or spouse's forename column: the surname box starts from the record's surname
+    // unless the person's own surname column holds one, and goes back into that column.
     {"FatherForename", "FatherFamilyref", "FatherPersonalref", "FatherForename", "Surname", nullptr, false,
-     "FatherForename", nullptr, nullptr, false},
+     "FatherForename", "Fathersurname", nullptr, false},
     {"MotherForename", "MotherFamilyref", "MotherPersonalref", "MotherForename", "Surname", nullptr, false,
-     "MotherForename", nullptr, nullptr, false},
+     "MotherForename", "Mothersurname", nullptr, false},
     {"SpouseForename", "SpouseFamilyref", "SpousePersonalref", "SpouseForename",
-     "Surname", nullptr, false, "SpouseForename", nullptr, nullptr, false},
+     "Surname", nullptr, false, "SpouseForename", "SpouseSurname", nullptr, false},
     {"SpouseSurname", "SpouseFamilyref", "SpousePersonalref", "SpouseForename", "SpouseSurname", nullptr, false,
      "SpouseForename", "SpouseSurname", nullptr, false},
 };

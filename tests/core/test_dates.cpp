@@ -2,6 +2,8 @@
 
 #include "core/cby.h"
 
+#include "DateReadingCases.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -88,6 +90,7 @@ const FormatCase kFormatDefaults[] = {
     {"12 march 1850", "12 Mar 1850", "12 march 1850"},
     {"12 SEPTEMBER 1850", "12 Sep 1850", "12 SEPTEMBER 1850"},
     {"3 Sept 1850", "03 Sep 1850", "3 Sept 1850"},
+    {"3 April, 1850", "03 Apr 1850", "3 April, 1850"},   // read as SQL's IsDate reads it
     {"sept/1850", "Sep 1850", "sept 1850"},
     {"29/2/2000", "29 Feb 2000", "29 2 2000"},
     {"1 1 29", "01 Jan 2029", "1 1 29"},
@@ -743,14 +746,14 @@ struct ReadCase {
 
 }  // namespace
 
-TEST(ReadDayMonthYear, ReadsDayMonthYearOnly) {
+TEST(ReadDayMonthYear, ReadsWholeDatesOnly) {
     const std::vector<ReadCase> cases = {
         {"18 4 1997", QDate(1997, 4, 18)},
         {"18/04/1997", QDate(1997, 4, 18)},
         {"18-Apr-1997", QDate(1997, 4, 18)},
         {"18.april.1997", QDate(1997, 4, 18)},
-        {"18 April, 1997", QDate()},              // a comma is no separator
-        {"3,4,1850", QDate()},
+        {"18 April, 1997", QDate(1997, 4, 18)},   // a comma where a blank follows it
+        {"3,4,1850", QDate()},                    // a comma between two characters is none
         {"1,Jan,1850", QDate()},
         {"1 Sept 1850", QDate(1850, 9, 1)},
         {"1 Sep 1850", QDate(1850, 9, 1)},
@@ -765,8 +768,8 @@ TEST(ReadDayMonthYear, ReadsDayMonthYearOnly) {
         {"32 1 1850", QDate()},
         {"1 13 1850", QDate()},
         {"1 0 1850", QDate()},
-        {"Apr 18 1997", QDate()},
-        {"1997 04 18", QDate()},
+        {"Apr 18 1997", QDate(1997, 4, 18)},      // as SQL's IsDate reads it
+        {"1997 04 18", QDate(1997, 4, 18)},
         {"1 1 10000", QDate()},
         {"1 1 099", QDate()},
         {"Apr 1850", QDate()},
@@ -781,6 +784,22 @@ TEST(ReadDayMonthYear, ReadsDayMonthYearOnly) {
             EXPECT_EQ(*date, c.date);
         }
     }
+}
+
+// The date class reads dates as the engine does: the shared table of texts read as dates.
+TEST(ReadDayMonthYear, ReadsEachSharedCaseAsTheEngineDoes) {
+    int run = 0;
+    for (const auto& c : test::dateReadingCases()) {
+        if (!(c.routes & test::kReadDateClass)) continue;
+        SCOPED_TRACE(testing::PrintToString(c));
+        const auto date = core::readDayMonthYear(QString::fromUtf8(c.text));
+        EXPECT_EQ(date.has_value(), c.date.isValid());
+        if (date && c.date.isValid()) {
+            EXPECT_EQ(*date, c.date.date());
+        }
+        ++run;
+    }
+    EXPECT_GT(run, 0);
 }
 
 TEST(IsNumeric, NumbersAsTheAgeAndYearRulesSeeThem) {

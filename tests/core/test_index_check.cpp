@@ -2,6 +2,7 @@
 // the index.
 
 #include "MasterWindowFixture.h"
+#include "RawSqliteTwin.h"
 #include "ScriptedDialogs.h"
 #include "basemaker/Fixture.h"
 #include "core/IndexIntegrity.h"
@@ -112,6 +113,31 @@ TEST_F(IndexCheck, AbortStopsOnlyAfterYes) {
         EXPECT_EQ(stored("Surname"), sure == ui::Answer::Yes ? (QStringList{"Baker", "Carter"}) : QStringList{"Baker"});
         EXPECT_EQ(mod().Cancel_flag, 0);
     }
+}
+
+// The walk's deletes are one transaction: another program sees none of them while it runs, and
+// every one made before an Abort once it has ended.
+TEST_F(IndexCheck, TheWalkWritesInOneTransactionKeptOnAbort) {
+    seed({{"Abel", "A", "1851", 1, "CX"}, {"Baker", "B", "1851", 2, "CX"}, {"Carter", "C", "1851", 3, "CX"}});
+    deleteRecord("CX", 1);
+    deleteRecord("CX", 3);
+    open();
+    auto entriesElsewhere = [this] {
+        bench::RawDatabase other(dataFolder() + "Ruravar.mdb");
+        return other.firstKey("SELECT count(*) FROM MasterIndex");
+    };
+    qint64 seenDuringWalk = -1;
+    QTimer::singleShot(0, [&] {
+        seenDuringWalk = entriesElsewhere();
+        ASSERT_NE(window().progressWindow(), nullptr);
+        window().progressWindow()->Command1()->click();
+    });
+    dialogs().answerNext(ui::Answer::Yes);
+    dialogs().answerNext(ui::Answer::Yes);
+    trigger("Menindexcheck");
+    EXPECT_EQ(seenDuringWalk, 3);   // Abel's entry is deleted by then, not yet committed
+    EXPECT_EQ(entriesElsewhere(), 2);
+    EXPECT_EQ(stored("Surname"), (QStringList{"Baker", "Carter"}));
 }
 
 TEST_F(IndexCheck, LooksUpEachEntryInItsRecordTable) {

@@ -2,6 +2,7 @@
 // Delete, the index listing, layouts and Refresh.
 
 #include "MasterWindowFixture.h"
+#include "GotoCases.h"
 #include "PdfText.h"
 #include "SelectDialog.h"
 #include "WhenModal.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace coretest;
@@ -138,6 +140,13 @@ TEST_F(MasterWindow, GotoFindsTheNextEntryOrSaysWhyNot) {
     EXPECT_EQ(current("Surname"), "Smith");
 }
 
+TEST_F(MasterWindow, GotoTakesAConditionARecordNumberOrAValueOfTheCursorsColumn) {
+    open();
+    test::runGotoCases(
+        dialogs(), mod().Last_goto, [&] { trigger("mnuGoto"); }, [&] { return current("Surname"); }, [&] { return shown(); },
+        [&] { grid()->setCol(grid()->Columns().indexOf("Surname")); });
+}
+
 TEST_F(MasterWindow, DeleteAsksAndNoKeepsTheEntryWithoutAGridMessage) {
     open();
     clickSelector(1);   // Jones
@@ -187,6 +196,47 @@ TEST_F(MasterWindow, IndexListingPrintsTheDisplayedCurrentOrEveryEntry) {
         for (const QString& name : c.out) EXPECT_FALSE(text.contains(name)) << name.toStdString();
     }
     ui::printToFile(QString());
+}
+
+TEST_F(MasterWindow, IndexListingPrintsInTheIndexsOwnOrder) {
+    // The entries were written Smith, Smyth, O'Brien, Jones, Adams; a selection without an order
+    // keeps that order on screen, and the listing still prints by surname, forename and year.
+    mod().dbMaster->Execute("INSERT INTO MasterIndex (Surname, Forename, Year, Uniquekey, Tag, Formcode) "
+                            "VALUES ('Smith', 'Adam', '1861', 6, 'Forename', 'CX')");
+    const QString pdf = file("ordered.pdf");
+    ui::printToFile(pdf);
+    open();
+    const struct { const char* name; const char* selection; QStringList order; } kCases[] = {
+        {"all", nullptr, {"Adams", "Jones", "O'Brien", "Smith Adam", "Smith John", "Smyth"}},
+        {"displayed", "Where Year = '1851'", {"Adams", "Smith John", "Smyth"}},
+        {"displayed in another order", "Where Surname Like 'S*' Order by Forename DESC", {"Smith Adam", "Smith John", "Smyth"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.selection) select(c.selection);
+        QFile::remove(pdf);
+        mod().print = {-1, 0, 0, c.selection ? -1 : 0};
+        window().Printmaster();
+        QString text = test::pdfText(pdf);
+        text.replace(QRegularExpression(" +"), " ");   // the columns one blank apart
+        test::expectInOrder(text, c.order);
+    }
+    ui::printToFile(QString());
+}
+
+TEST_F(MasterWindow, ABirthYearThatCouldNotBeWorkedOutShowsEmpty) {
+    mod().dbMaster->Execute("UPDATE MasterIndex SET CalculatedBirthYear = 1820 WHERE Surname = 'Jones'");
+    open();
+    const int col = grid()->Columns().indexOf("CalculatedBirthYear");
+    ASSERT_GE(col, 0);
+    const QStringList names = shown();
+    for (int row = 0; row < names.size(); ++row)
+        EXPECT_EQ(grid()->model()->index(row, col).data().toString(), names[row] == "Jones" ? "1820" : "") << names[row].toStdString();
+    // The stored 0 stays.
+    EXPECT_EQ(stored("CalculatedBirthYear", "Surname"), (QStringList{"0", "1820", "0", "0", "0"}));
+    // And so after the layout is loaded again.
+    trigger("Menreloadlayout");
+    EXPECT_EQ(grid()->model()->index(0, col).data().toString(), "");
 }
 
 TEST_F(MasterWindow, IndexListingAsksThePrintDialogFirst) {

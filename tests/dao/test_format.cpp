@@ -3,6 +3,7 @@
 // statements, and numbers that stand for no date or no whole number.
 
 #include "DaoFixture.h"
+#include "DateReadingCases.h"
 #include "FormatCases.h"
 
 #include "dao/Format.h"
@@ -10,6 +11,9 @@
 #include "dao/Sql.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 
 using daotest::DaoTest;
 using daotest::errorOf;
@@ -45,6 +49,29 @@ TEST_F(DaoTest, SqlFormatGivesEachCaseTheSameText) {
         SCOPED_TRACE(testing::PrintToString(c));
         const QString call = QStringLiteral("Format(%1, %2)").arg(sqlLiteral(c.value), dao::quote(QString::fromUtf8(c.format)));
         EXPECT_EQ(selectOne(*db, call).toString(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(EngineDateReading, ReadsEachSharedCase) {
+    for (const auto& c : test::dateReadingCases()) {
+        if (!(c.routes & test::kReadEngine)) continue;
+        SCOPED_TRACE(testing::PrintToString(c));
+        EXPECT_EQ(dao::readDate(QString::fromUtf8(c.text)), c.date);
+    }
+}
+
+// IsDate and CDate in SQL read as the engine reads: the shared table of texts read as dates.
+TEST_F(DaoTest, SqlIsDateAndCDateReadEachSharedCaseAsTheEngineDoes) {
+    for (const auto& c : test::dateReadingCases()) {
+        if (!(c.routes & test::kReadSql)) continue;
+        SCOPED_TRACE(testing::PrintToString(c));
+        const QString text = dao::quote(QString::fromUtf8(c.text));
+        EXPECT_EQ(selectOne(*db, QStringLiteral("IsDate(%1)").arg(text)).toInt(), c.date.isValid() ? -1 : 0);
+        if (c.date.isValid()) {
+            EXPECT_EQ(selectOne(*db, QStringLiteral("CDate(%1)").arg(text)).toDateTime(), c.date);
+        } else {
+            EXPECT_NE(errorOf([&] { selectOne(*db, QStringLiteral("CDate(%1)").arg(text)); }), 0);
+        }
     }
 }
 
@@ -111,6 +138,15 @@ TEST_F(DaoTest, NumbersThatStandForNoDateOrNoWholeNumberRaiseInsteadOfReadingAny
         "DateSerial(1e20, 1, 1)",
         "DateSerial(1851, 1e12, 1)",
         "DateSerial(99999, 1, 1)",
+        "DateAdd('d', 1e20, #3/12/1851#)",
+        "DateAdd('d', -1e20, #3/12/1851#)",
+        "DateAdd('yyyy', 8000, #3/12/2001#)",
+        "DateAdd('m', 2147483647, #3/12/1851#)",
+        "DateAdd('q', -1e9, #3/12/1851#)",
+        "DateAdd('ww', 9e18, #3/12/1851#)",
+        "DateAdd('s', 1e15, #3/12/1851#)",
+        "DateAdd('h', 1e300, #3/12/1851#)",
+        "DateAdd('d', -1, #1/1/100#)",
     };
     for (const char* s : statements) {
         SCOPED_TRACE(s);
@@ -124,6 +160,19 @@ TEST_F(DaoTest, NumbersThatStandForNoDateOrNoWholeNumberRaiseInsteadOfReadingAny
     }
     EXPECT_EQ(selectOne(*db, QStringLiteral("8 Mod 3")).toInt(), 2);
     EXPECT_EQ(selectOne(*db, QStringLiteral("DateSerial(1851, 14, 1)")).toDateTime().date(), QDate(1852, 2, 1));
+    // Counts that stay among the dates there are still move the date.
+    const std::pair<const char*, QDateTime> added[] = {
+        {"DateAdd('yyyy', 7998, #3/12/2001#)", QDateTime(QDate(9999, 3, 12), QTime(0, 0))},
+        {"DateAdd('m', -1, #3/31/1851#)", QDateTime(QDate(1851, 2, 28), QTime(0, 0))},
+        {"DateAdd('d', 2958465 - 2, #1/1/1900#)", QDateTime(QDate(9999, 12, 31), QTime(0, 0))},
+        {"DateAdd('n', 90, #3/12/1851 23:00#)", QDateTime(QDate(1851, 3, 13), QTime(0, 30))},
+        {"DateAdd('h', 1, #3/26/2023 0:30#)", QDateTime(QDate(2023, 3, 26), QTime(1, 30))},   // a change of the clocks moves nothing
+        {"DateAdd('ww', -2.7, #3/12/1851#)", QDateTime(QDate(1851, 2, 26), QTime(0, 0))},
+    };
+    for (const auto& [expression, date] : added) {
+        SCOPED_TRACE(expression);
+        EXPECT_EQ(selectOne(*db, QString::fromLatin1(expression)).toDateTime(), date);
+    }
 
     EXPECT_EQ(errorOf([] { dao::Format(1e27, QStringLiteral("mmmm")); }), 6);
     EXPECT_EQ(errorOf([] { dao::Format(-22222222222222.0, QStringLiteral("dddd")); }), 6);
@@ -136,6 +185,73 @@ TEST_F(DaoTest, NumbersThatStandForNoDateOrNoWholeNumberRaiseInsteadOfReadingAny
     EXPECT_EQ(dao::fromSerialDate(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
     EXPECT_EQ(dao::fromSerialDate(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
     EXPECT_EQ(dao::toSerialDate(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
+}
+
+// Every way a Date field's value becomes text gives the same short date, the time only when it is
+// not midnight; and what one writes into a text field is read back as the same date.
+TEST_F(DaoTest, EveryRouteFromADateToTextGivesTheShortDate) {
+    db->Execute(QStringLiteral("Create Table Events (Id Long, Happened DateTime, Written Text(30), Note Memo)"));
+    db->Execute(QStringLiteral("Insert Into Events (Id, Happened) Values (1, #3/12/1851#)"));
+    db->Execute(QStringLiteral("Insert Into Events (Id, Happened) Values (2, #3/12/1851 10:30:00#)"));
+    db->CreateQueryDef(QStringLiteral("EventDates"), QStringLiteral("Select Id, Happened From Events"));
+    const QString texts[] = {QStringLiteral("12/03/1851"), QStringLiteral("12/03/1851 10:30:00")};
+    using Route = std::function<QString(int id)>;
+    auto select = [&](const QString& sql) {
+        return [&, sql](int id) {
+            auto rs = db->OpenRecordset(sql.arg(id), dao::dbOpenSnapshot);
+            return rs->Fields(0).Value().toString();
+        };
+    };
+    auto written = [&](int id) {
+        auto rs = db->OpenRecordset(QStringLiteral("Select Written From Events Where Id = %1").arg(id), dao::dbOpenSnapshot);
+        return rs->Fields(0).Value().toString();
+    };
+    auto happened = [&](int id) {
+        auto rs = db->OpenRecordset(QStringLiteral("Select Happened From Events Where Id = %1").arg(id), dao::dbOpenSnapshot);
+        return rs->Fields(0).Value();
+    };
+    const std::pair<const char*, Route> routes[] = {
+        {"SQL CStr", select(QStringLiteral("Select CStr(Happened) From Events Where Id = %1"))},
+        {"SQL &", select(QStringLiteral("Select Happened & '' From Events Where Id = %1"))},
+        {"SQL Format with no format", select(QStringLiteral("Select Format(Happened, '') From Events Where Id = %1"))},
+        {"SQL Format General Date", select(QStringLiteral("Select Format(Happened, 'General Date') From Events Where Id = %1"))},
+        {"SQL CStr over a saved query", select(QStringLiteral("Select CStr(Happened) From EventDates Where Id = %1"))},
+        {"SQL & over a saved query", select(QStringLiteral("Select Happened & '' From EventDates Where Id = %1"))},
+        {"SQL CStr of a subquery's column", select(QStringLiteral("Select CStr(H) From (Select Id, Happened As H From Events) Where Id = %1"))},
+        {"dao::CStr", [&](int id) { return dao::CStr(happened(id)); }},
+        {"dao::Format with no format", [&](int id) { return dao::Format(happened(id)); }},
+        {"UPDATE of a text field", [&](int id) {
+             db->Execute(QStringLiteral("Update Events Set Written = Happened Where Id = %1").arg(id));
+             return written(id);
+         }},
+        {"UPDATE from a saved query's column", [&](int id) {
+             db->Execute(QStringLiteral("Update Events Set Written = (Select E.Happened From EventDates As E Where E.Id = %1) Where Id = %1").arg(id));
+             return written(id);
+         }},
+        {"a recordset's text field given the date", [&](int id) {
+             auto rs = db->OpenRecordset(QStringLiteral("Select * From Events Where Id = %1").arg(id), dao::dbOpenDynaset);
+             rs->Edit();
+             rs->Fields(QStringLiteral("Written")).setValue(rs->Fields(QStringLiteral("Happened")).Value());
+             rs->Fields(QStringLiteral("Note")).setValue(rs->Fields(QStringLiteral("Happened")).Value());
+             rs->Update();
+             auto note = db->OpenRecordset(QStringLiteral("Select Note From Events Where Id = %1").arg(id), dao::dbOpenSnapshot);
+             EXPECT_EQ(note->Fields(0).Value().toString(), written(id));
+             return written(id);
+         }},
+        {"INSERT ... SELECT into a text field", [&](int id) {
+             db->Execute(QStringLiteral("Insert Into Events (Id, Written) Select Id + 100, Happened From Events Where Id = %1").arg(id));
+             return written(id + 100);
+         }},
+    };
+    for (const auto& [name, route] : routes)
+        for (int id : {1, 2}) {
+            SCOPED_TRACE(std::string(name) + " of row " + std::to_string(id));
+            db->Execute(QStringLiteral("Update Events Set Written = Null"));
+            const QString text = route(id);
+            EXPECT_EQ(text, texts[id - 1]);
+            // The text reads back as the same date.
+            EXPECT_EQ(dao::readDate(text), happened(id).toDateTime());
+        }
 }
 
 TEST_F(DaoTest, ADateTurnedIntoTextIsAShortDate) {

@@ -324,6 +324,8 @@ protected:
             bench::RawDatabase raw(file("Ruravar.mdb"));
             raw.exec(QStringLiteral("BEGIN"));
             raw.exec(QStringLiteral("DELETE FROM MasterIndex"));
+            // The table starts afresh: the largest id it gave is forgotten, so each row gets the id asked for.
+            raw.exec(QStringLiteral("DELETE FROM DaoSystem WHERE Kind = 'rowid'"));
             raw.insertRows(QStringLiteral("INSERT INTO MasterIndex (rowid, Uniquekey, Tag) VALUES (?1, ?2, 'Forename')"),
                            static_cast<int>(rowids.size()), [&](int i, QVariantList& v) { v << rowids[static_cast<size_t>(i)] << i; });
             raw.exec(QStringLiteral("COMMIT"));

@@ -542,3 +542,50 @@ TEST_F(RecordsetTest, ClosingTheDatabaseClosesItsRecordsets) {
     EXPECT_EQ(errorOf([&] { rs->MoveNext(); }), 3420);
     EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("MasterIndex")); }), 3420);
 }
+
+// A function that fails for one row fails that row alone: every other row reads, forwards, backwards
+// and by position, through each kind of recordset and a saved query, and nothing of the failure is
+// left behind for the statements that follow.
+TEST_F(DaoTest, AFunctionsErrorBelongsToTheRowThatRaisedIt) {
+    db->Execute(QStringLiteral("Create Table T (Id Long, N Double)"));
+    for (int id = 1; id <= 300; ++id)
+        db->Execute(QStringLiteral("Insert Into T (Id, N) Values (?, ?)"), {id, id == 5 || id == 200 ? 1e7 : 1851.0});
+    db->CreateQueryDef(QStringLiteral("Years"), QStringLiteral("SELECT Id, Format(N, 'yyyy') As Y FROM T WHERE Id <> 10"));
+    const QString sources[] = {QStringLiteral("SELECT Id, Format(N, 'yyyy') As Y FROM T WHERE Id <> 10"), QStringLiteral("Years")};
+    // What each row gives: its year, or the error number it raised.
+    auto yearOf = [](dao::Recordset& rs) -> QString {
+        try {
+            return rs.Fields(QStringLiteral("Y")).Value().toString();
+        } catch (const dao::DaoError& e) {
+            return QStringLiteral("error %1").arg(e.number);
+        }
+    };
+    auto expected = [](int id) { return id == 5 || id == 200 ? QStringLiteral("error 3000") : QStringLiteral("1905"); };
+    for (const QString& source : sources)
+        for (int type : {dao::dbOpenDynaset, dao::dbOpenSnapshot}) {
+            SCOPED_TRACE((source + QStringLiteral(" as type %1").arg(type)).toStdString());
+            auto rs = db->OpenRecordset(source, type);
+            int rows = 0;
+            for (; !rs->isEOF(); rs->MoveNext(), ++rows) {
+                const int id = rs->Fields(QStringLiteral("Id")).Value().toInt();
+                EXPECT_EQ(yearOf(*rs), expected(id)) << id;
+            }
+            EXPECT_EQ(rows, 299);
+            for (rs->MoveLast(); !rs->isBOF(); rs->MovePrevious()) {
+                const int id = rs->Fields(QStringLiteral("Id")).Value().toInt();
+                EXPECT_EQ(yearOf(*rs), expected(id)) << id;
+            }
+            rs->setAbsolutePosition(3);   // Id 4, beside the row that fails
+            EXPECT_EQ(yearOf(*rs), QStringLiteral("1905"));
+            rs->MoveNext();
+            EXPECT_EQ(yearOf(*rs), QStringLiteral("error 3000"));
+            EXPECT_EQ(yearOf(*rs), QStringLiteral("error 3000"));   // and again each time it is read
+            rs->MoveNext();
+            EXPECT_EQ(yearOf(*rs), QStringLiteral("1905"));
+        }
+    // The same function runs on for the statements that follow.
+    auto after = db->OpenRecordset(QStringLiteral("SELECT Format(N, 'yyyy') As Y FROM T WHERE Id = 4"), dao::dbOpenSnapshot);
+    EXPECT_EQ(after->Fields(0).Value().toString(), QStringLiteral("1905"));
+    EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("SELECT Id FROM T WHERE Format(N, 'yyyy') = '1905'"), dao::dbOpenSnapshot)->MoveLast(); }),
+              3000);   // a condition that fails on a row fails the statement, as the engine's does
+}

@@ -278,7 +278,9 @@ TEST_F(SafetyTest, NestingPastAFixedDepthIsTooComplexNotACrash) {
         return s;
     };
     auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+    // Deeper than SQLite's parser reads though within the translator's own depth: the same error.
     for (const QString& deep : {nested(1500, "(", "Uniquekey = 101", ")"), nested(5000, "Not ", "Uniquekey = 101", ""),
+                                nested(110, "(", "Uniquekey = 101", ")"),
                                 nested(5000, "-", "Uniquekey", "") + QStringLiteral(" = 101"),
                                 nested(1500, "Len(", "Surname", ")") + QStringLiteral(" = 1")}) {
         EXPECT_EQ(errorOf([&] { rs->FindFirst(deep); }), 3360);
@@ -291,6 +293,60 @@ TEST_F(SafetyTest, NestingPastAFixedDepthIsTooComplexNotACrash) {
     // Nesting that people write still works.
     rs->FindFirst(nested(40, "(", "Uniquekey = 101", ")") + QStringLiteral(" And ") + nested(6, "Not ", "Surname <> 'x'", ""));
     EXPECT_FALSE(rs->NoMatch());
+}
+
+// Long chains of one operator, as a selection of many names or keys writes them, run at any length
+// a criteria text holds, through every route that reads criteria.
+TEST_F(SafetyTest, LongChainsOfOrAndAndRun) {
+    auto chain = [](int terms, const char* term, const char* joiner, const char* last) {
+        QStringList parts;
+        for (int i = 0; i < terms - 1; ++i) parts << QString::fromLatin1(term).arg(1000 + i);
+        parts << QString::fromLatin1(last);
+        return parts.join(QString::fromLatin1(joiner));
+    };
+    struct Case {
+        QString criteria;
+        int key;   // the one entry it selects
+    };
+    const Case cases[] = {
+        {chain(90, "Uniquekey = %1", " Or ", "Uniquekey = 102"), 102},
+        {chain(1000, "Uniquekey = %1", " Or ", "Uniquekey = 102"), 102},
+        {chain(1000, "Uniquekey <> %1", " And ", "Surname = 'Smith'"), 101},
+        {chain(1000, "Surname = 'x%1'", " OR ", "Surname = 'O''Brien'"), 102},
+        {QStringLiteral("(") + chain(500, "Uniquekey = %1", " Or ", "Uniquekey = 103") + QStringLiteral(") And (") +
+             chain(500, "Forename <> 'n%1'", " And ", "Year = '1871'") + QStringLiteral(")"),
+         103},
+        {chain(1000, "Uniquekey = %1", " Or ", "Uniquekey = 101") + QStringLiteral(" And Tag = 'Forename'"), 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.criteria.left(60).toStdString());
+        auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
+        rs->FindFirst(c.criteria);
+        ASSERT_FALSE(rs->NoMatch());
+        EXPECT_EQ(rs->Fields("Uniquekey").Value().toInt(), c.key);
+        rs->FindNext(c.criteria);
+        EXPECT_TRUE(rs->NoMatch());
+
+        auto selected = db->OpenRecordset(QStringLiteral("Select Uniquekey from MasterIndex Where ") + c.criteria, dao::dbOpenSnapshot);
+        ASSERT_FALSE(selected->isEOF());
+        EXPECT_EQ(selected->Fields(0).Value().toInt(), c.key);
+        selected->MoveLast();
+        EXPECT_EQ(selected->RecordCount(), 1);
+
+        rs->setFilter(c.criteria);
+        auto filtered = rs->OpenRecordset();
+        EXPECT_EQ(filtered->Fields("Uniquekey").Value().toInt(), c.key);
+
+        db->CreateQueryDef(QStringLiteral("Chained"), QStringLiteral("Select Uniquekey from MasterIndex Where ") + c.criteria);
+        auto saved = db->OpenRecordset(QStringLiteral("Chained"), dao::dbOpenSnapshot);
+        EXPECT_EQ(saved->Fields(0).Value().toInt(), c.key);
+        saved.reset();
+        db->QueryDefs().Delete(QStringLiteral("Chained"));
+
+        db->Execute(QStringLiteral("Update MasterIndex Set Place = 'Chained' Where ") + c.criteria);
+        EXPECT_EQ(db->RecordsAffected(), 1);
+        db->Execute(QStringLiteral("Update MasterIndex Set Place = Null"));
+    }
 }
 
 TEST_F(SafetyTest, FirstAndLastGiveTheFirstAndLastRowOfEachGroup) {

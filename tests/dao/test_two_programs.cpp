@@ -72,7 +72,9 @@ TEST(DaoTwoProgramsHelper, DrawKeys) {
     ready.close();
     for (const QString& other : qEnvironmentVariable("DAO_KEYS_OTHERS").split(QLatin1Char(';')))
         ASSERT_TRUE(waitForFile(other + QStringLiteral(".open")));
-    for (int drawn = 0; drawn < 200;) {
+    // With a stop file named, the helper draws back to back, without a pause, until it appears.
+    const QString stop = qEnvironmentVariable("DAO_KEYS_UNTIL");
+    for (int drawn = 0; stop.isEmpty() ? drawn < 200 : drawn % 64 != 0 || !QFile::exists(stop);) {
         try {
             std::unique_ptr<dao::WriteLock> held;
             if (lock) held = std::make_unique<dao::WriteLock>(*d);
@@ -83,7 +85,7 @@ TEST(DaoTwoProgramsHelper, DrawKeys) {
             if (held) held->commit();
             out.write(QByteArray::number(next) + '\n');
             ++drawn;
-            QThread::msleep(1);   // a person saves records a little apart; a tight loop could starve the other
+            if (stop.isEmpty()) QThread::msleep(1);   // a person saves records a little apart
         } catch (const dao::DaoError& e) {
             // Without the lock another program's key in between is refused, never overwritten: try again.
             ASSERT_TRUE(!lock && e.number == 3197) << e.number << " " << e.what();
@@ -124,6 +126,61 @@ TEST_F(TwoProgramsTest, DrawingKeysAtOnceNeverGivesOneKeyTwice) {
     }
 }
 
+// Another program draws keys back to back, each under the write lock: every key this one draws
+// meanwhile is drawn, never refused as locked, and no key is drawn twice.
+TEST_F(TwoProgramsTest, AKeyDrawnWhileAnotherProgramDrawsBackToBackIsNeverRefused) {
+    db.reset();
+    QFile::remove(file("keys0.txt.open"));
+    const QString stop = file("keys0.stop");
+    auto helper = startHelper("DaoTwoProgramsHelper.DrawKeys", {{QStringLiteral("DAO_KEYS_FILE"), file("Ruravar.mdb")},
+                                                                {QStringLiteral("DAO_KEYS_LOCK"), QStringLiteral("1")},
+                                                                {QStringLiteral("DAO_KEYS_OUT"), file("keys0.txt")},
+                                                                {QStringLiteral("DAO_KEYS_OTHERS"), file("mine.txt")},
+                                                                {QStringLiteral("DAO_KEYS_UNTIL"), stop}});
+    auto d = dao::OpenDatabase(file("Ruravar.mdb"));
+    auto rs = d->OpenRecordset(QStringLiteral("MasterKeys"), dao::dbOpenTable);
+    {
+        QFile ready(file("mine.txt.open"));
+        ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(waitForFile(file("keys0.txt.open")));
+    QThread::msleep(200);   // the other program is drawing by now
+    std::multiset<int> keys;
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        try {
+            dao::WriteLock held(*d);
+            rs->Edit();
+            const int next = rs->Fields(0).Value().toInt() + 1;
+            rs->Fields(0) = next;
+            rs->Update();
+            held.commit();
+            keys.insert(next);
+        } catch (const dao::DaoError& e) {
+            ++refused;
+            ADD_FAILURE() << e.number << " " << e.what();
+            if (refused > 3) break;
+        }
+    }
+    {
+        QFile done(stop);
+        ASSERT_TRUE(done.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(helper->waitForFinished(60000));
+    EXPECT_EQ(helper->exitCode(), 0);
+    EXPECT_EQ(keys.size(), 200u);
+    QFile in(file("keys0.txt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    size_t theirs = 0;
+    for (const QByteArray& line : in.readAll().split('\n'))
+        if (!line.isEmpty()) {
+            keys.insert(line.toInt());
+            ++theirs;
+        }
+    EXPECT_GT(theirs, 0u);
+    EXPECT_EQ(std::set<int>(keys.begin(), keys.end()).size(), keys.size()) << "a key was drawn twice";
+}
+
 TEST_F(TwoProgramsTest, AnEditNeverOverwritesWhatAnotherProgramChangedMeanwhile) {
     struct Case {
         const char* name;
@@ -139,10 +196,10 @@ TEST_F(TwoProgramsTest, AnEditNeverOverwritesWhatAnotherProgramChangedMeanwhile)
         {"changed", "Mine", "UPDATE MasterIndex SET Forename = 'Other' WHERE Uniquekey = 10", 3197, "Other"},
         {"changed in capitals only", "Mine", "UPDATE MasterIndex SET Surname = 'SMITH' WHERE Uniquekey = 10", 3197, "John"},
         {"deleted", "Mine", "DELETE FROM MasterIndex WHERE Uniquekey = 10", 3167, "(none)"},
-        // SQLite gives the new row the deleted row's id: the update must not land on it.
+        // A new row that asks for the deleted row's id is given a new one: the update finds its row gone.
         {"deleted and another added", "Mine", "DELETE FROM MasterIndex WHERE Uniquekey = 10; "
                                       "INSERT INTO MasterIndex (rowid, Surname, Forename, Uniquekey) VALUES (1, 'Jones', 'New', 10)",
-         3197, "New"},
+         3167, "New"},
     };
     for (const auto& [source, type] : {std::pair{"Select * from MasterIndex order by Surname", dao::dbOpenDynaset},
                                        std::pair{"MasterIndex", dao::dbOpenTable}})
@@ -170,6 +227,47 @@ TEST_F(TwoProgramsTest, AnEditNeverOverwritesWhatAnotherProgramChangedMeanwhile)
     rs->Fields(QStringLiteral("Forename")) = QStringLiteral("Mine");
     rs->Update();
     EXPECT_EQ(forename(*db, 10), QStringLiteral("Mine"));
+}
+
+// Run by AnEditOfARowAnotherProgramDeletedNeverLandsOnItsNewRow: deletes the entry of one key and
+// adds an entry of another through the engine, as another copy of the program would.
+TEST(DaoTwoProgramsHelper, DeleteAndAdd) {
+    const QString target = qEnvironmentVariable("DAO_SWAP_FILE");
+    if (target.isEmpty()) GTEST_SKIP() << "only run as a helper process";
+    auto d = dao::OpenDatabase(target);
+    d->Execute(QStringLiteral("Delete * from MasterIndex where Uniquekey = ") + qEnvironmentVariable("DAO_SWAP_DELETE"));
+    test::addEntries(*d, {{"New", "Other", "1900", qEnvironmentVariableIntValue("DAO_SWAP_ADD"), "Forename"}});
+}
+
+TEST_F(TwoProgramsTest, AnEditOfARowAnotherProgramDeletedNeverLandsOnItsNewRow) {
+    int next = 100;
+    for (const bool editFirst : {true, false}) {
+        SCOPED_TRACE(editFirst ? "edit, then the other program" : "the other program, then edit");
+        const int victim = next++;
+        const int added = next++;
+        test::addEntries(*db, {{"Zeal", "Last", "1900", victim, "Forename"}});   // the largest id
+        auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex where Uniquekey >= 100"), dao::dbOpenDynaset);
+        rs->MoveLast();
+        ASSERT_EQ(rs->Fields(QStringLiteral("Uniquekey")).Value().toInt(), victim);
+        if (editFirst) {
+            rs->Edit();
+            rs->Fields(QStringLiteral("Forename")) = QStringLiteral("Mine");
+        }
+        auto helper = startHelper("DaoTwoProgramsHelper.DeleteAndAdd", {{QStringLiteral("DAO_SWAP_FILE"), file("Ruravar.mdb")},
+                                                                         {QStringLiteral("DAO_SWAP_DELETE"), QString::number(victim)},
+                                                                         {QStringLiteral("DAO_SWAP_ADD"), QString::number(added)}});
+        ASSERT_TRUE(helper->waitForFinished(30000));
+        ASSERT_EQ(helper->exitCode(), 0);
+        EXPECT_EQ(errorOf([&] {
+            if (!editFirst) {
+                rs->Edit();
+                rs->Fields(QStringLiteral("Forename")) = QStringLiteral("Mine");
+            }
+            rs->Update();
+        }), 3167);
+        EXPECT_EQ(forename(*db, added), QStringLiteral("Other"));
+        EXPECT_EQ(forename(*db, victim), QStringLiteral("(none)"));
+    }
 }
 
 // Edit reads the record afresh, and the recordset shows what it read from then on, a cancelled

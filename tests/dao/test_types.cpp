@@ -4,9 +4,12 @@
 #include "DaoFixture.h"
 
 #include "RawSqliteTwin.h"
+#include "dao/Format.h"
 #include "dao/Sql.h"
 
 #include <QDateTime>
+
+#include <ctime>
 
 using daotest::DaoTest;
 using daotest::errorOf;
@@ -91,10 +94,46 @@ TEST_F(TypesTest, ValuesReadBackWithTheirTypes) {
     EXPECT_EQ(rs->Fields("Note").Value().toString().size(), 1000);
     EXPECT_EQ(rs->Fields("Picture").Value().toByteArray(), QByteArray("\x00\x01\x02", 3));
     EXPECT_EQ(rs->Fields("ID").Value().toInt(), 1);
-    // Yes/No and dates are stored as the layer promises, so SQL sees them the same way.
-    auto raw = db->OpenRecordset(QStringLiteral("Select Flag + 0 As F, Born & '' As B From Sample"));
+    // Yes/No and dates are stored as the layer promises, so SQL sees them the same way; a date that
+    // SQL turns into text is the short date, as every date turned into text is.
+    auto raw = db->OpenRecordset(QStringLiteral("Select Flag + 0 As F, Born & '' As B, Born = #3/30/1851 2:05 PM# As D From Sample"));
     EXPECT_EQ(raw->Fields("F").Value().toInt(), -1);
-    EXPECT_EQ(raw->Fields("B").Value().toString(), QStringLiteral("1851-03-30 14:05:00"));
+    EXPECT_EQ(raw->Fields("B").Value().toString(), QStringLiteral("30/03/1851 14:05:00"));
+    EXPECT_NE(raw->Fields("D").Value().toInt(), 0);
+}
+
+// Dates are calendar dates and times of day in no time zone: a midnight that the machine's clock
+// skipped (London's on 1 December 1847, Sao Paulo's on 4 November 2018) is stored, read back,
+// typed in SQL and formatted as that date.
+TEST_F(TypesTest, DatesAreTheSameWhateverTheMachinesTimeZone) {
+    const QByteArray saved = qgetenv("TZ");
+    const char* const kZones[] = {"Europe/London", "America/Sao_Paulo"};
+    const QDate kDays[] = {{1847, 12, 1}, {2018, 11, 4}};
+    for (const char* zone : kZones) {
+        SCOPED_TRACE(zone);
+        qputenv("TZ", zone);
+        tzset();
+        for (const QDate& day : kDays) {
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+            rs->AddNew();
+            rs->Fields("Born") = day;
+            rs->Update();
+            rs->setBookmark(rs->LastModified());
+            const QDateTime stored = rs->Fields("Born").Value().toDateTime();
+            EXPECT_TRUE(stored.isValid());
+            EXPECT_EQ(stored.date(), day);
+            EXPECT_EQ(stored.time(), QTime(0, 0));
+            const QString literal = QStringLiteral("#%1/%2/%3#").arg(day.month()).arg(day.day()).arg(day.year());
+            auto typed = db->OpenRecordset(QStringLiteral("Select ") + literal + QStringLiteral(" As D, Format(") + literal +
+                                           QStringLiteral(", 'd mmm yyyy') As F From Sample"));
+            EXPECT_EQ(typed->Fields("D").Value().toDateTime().date(), day);
+            EXPECT_EQ(typed->Fields("F").Value().toString(), day.toString(QStringLiteral("d MMM yyyy")));
+            EXPECT_EQ(dao::Format(day, QStringLiteral("d mmm yyyy")), day.toString(QStringLiteral("d MMM yyyy")));
+        }
+    }
+    if (saved.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", saved);
+    tzset();
 }
 
 TEST_F(TypesTest, NullAndEmptyTextStayApart) {

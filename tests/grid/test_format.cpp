@@ -1,3 +1,4 @@
+#include "DateReadingCases.h"
 #include "FormatCases.h"
 #include "GridFixture.h"
 
@@ -102,6 +103,19 @@ TEST(CellText, ReadsTypedTextAsAValueOfTheFieldsType) {
             EXPECT_EQ(value, c.value);
         } else {
             EXPECT_EQ(value, QVariant(QStringLiteral("untouched")));
+        }
+    }
+}
+
+// A Date field typed into reads its text as the engine does: the shared table of texts read as dates.
+TEST(CellText, ReadsEachSharedDateCaseAsTheEngineDoes) {
+    for (const auto& c : test::dateReadingCases()) {
+        if (!(c.routes & test::kReadGridColumn)) continue;
+        SCOPED_TRACE(testing::PrintToString(c));
+        QVariant value = QStringLiteral("untouched");
+        EXPECT_EQ(datactl::parseText(QString::fromUtf8(c.text), dao::dbDate, false, value), c.date.isValid());
+        if (c.date.isValid()) {
+            EXPECT_EQ(value.toDateTime(), c.date);
         }
     }
 }

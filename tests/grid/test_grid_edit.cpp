@@ -125,7 +125,8 @@ TEST_F(GridTest, ARefusedValueRaisesErrorAndKeepsTheCellOpen) {
         QTest::keyClicks(grid, c.typed);
         QTest::keyClick(grid, Qt::Key_Tab);
         EXPECT_EQ(number, grid::kErrConversion);
-        EXPECT_EQ(text, QStringLiteral("Data type conversion error."));
+        // The error names the field and the value it refused.
+        EXPECT_EQ(text, QStringLiteral("Data type conversion error. The field Age cannot hold '%1'.").arg(QString::fromLatin1(c.typed)));
         EXPECT_TRUE(grid->EditActive());
         EXPECT_EQ(grid->Col(), kAge);
         if (!c.suppress) {
@@ -568,4 +569,56 @@ TEST_F(GridTest, AValueOutsideAValidatedListIsRefused) {
     county.ValueItems().setTranslate(true);
     EXPECT_EQ(county.CellText(0), QStringLiteral("Suffolk"));
     EXPECT_EQ(county.Value().toString(), QStringLiteral("SFK"));
+}
+
+// A Date column takes back whatever it shows as the same date, under every format it may show, and
+// reads other typed dates as the engine does; a two-digit year typed afresh follows the engine's window.
+TEST_F(GridTest, ADateColumnTakesBackWhatItShowsAsTheSameDate) {
+    db->Execute("UPDATE People SET Born = #3/12/1851#");
+    openGrid();
+    logEvents();
+    grid::Column& born = grid->Columns(QStringLiteral("Born"));
+    const char* formats[] = {"Medium Date", "dd/mmm/yyyy", "Long Date", "Short Date", "General Date", "d mmmm yyyy", "dd-mm-yy"};
+    for (const char* format : formats) {
+        SCOPED_TRACE(format);
+        born.setNumberFormat(QString::fromLatin1(format));
+        grid->setRow(0);
+        // Given back by code, as the record windows' cell rules do.
+        const QString shown = born.CellText(0);
+        born.setText(shown);
+        grid->Update();
+        EXPECT_EQ(stored("SELECT Born FROM People WHERE Uniquekey = 1").toDateTime().date(), QDate(1851, 3, 12)) << shown.toStdString();
+        // Typed back into the cell after something else was typed there.
+        grid->setCol(born.ColIndex());
+        QTest::keyClicks(grid, "x");
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(grid, shown);
+        QTest::keyClick(grid, Qt::Key_Return);
+        grid->Update();
+        EXPECT_EQ(stored("SELECT Born FROM People WHERE Uniquekey = 1").toDateTime().date(), QDate(1851, 3, 12)) << shown.toStdString();
+    }
+    EXPECT_EQ(log.filter("Error").size(), 0) << log.join(' ').toStdString();
+
+    struct Typed {
+        const char* text;
+        QDate date;
+    };
+    const Typed typed[] = {{"12/Mar/1851", QDate(1851, 3, 12)},
+                           {"12 Sept 1851", QDate(1851, 9, 12)},
+                           {"3 April, 1850", QDate(1850, 4, 3)},
+                           {"12-Mar-51", QDate(1951, 3, 12)}};   // typed afresh: the engine's window
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        db->Execute("UPDATE People SET Born = Null WHERE Uniquekey = 2");
+        data->Refresh();
+        grid::Column& empty = grid->Columns(QStringLiteral("Born"));
+        empty.setNumberFormat(QStringLiteral("dd/mmm/yyyy"));
+        grid->setRow(1);
+        grid->setCol(empty.ColIndex());
+        QTest::keyClicks(grid, t.text);
+        QTest::keyClick(grid, Qt::Key_Return);
+        grid->Update();
+        EXPECT_EQ(stored("SELECT Born FROM People WHERE Uniquekey = 2").toDateTime().date(), t.date);
+    }
+    EXPECT_EQ(log.filter("Error").size(), 0) << log.join(' ').toStdString();
 }

@@ -9,9 +9,22 @@
 #include "dao/Database.h"
 #include "dao/Workspace.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QVariantList>
 
 namespace test {
+
+// The bytes of a PNG file of a picture of that size, in one colour.
+inline QByteArray pngBytes(QSize size, Qt::GlobalColor colour = Qt::darkBlue) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 class MigrateTest : public DataFolderTest {
 protected:

@@ -27,12 +27,12 @@ const std::vector<BuilderCase>& cases() {
           {"Personalref", "P1"}, {"MotherForename", "Mary"}, {"MotherMaidenname", "COLE"},
           {"MotherFamilyref", "F2"}, {"MotherPersonalref", "P2"}},
          {},
-         {"Birth|Forename|Ward|John| | |0|Bath|F1|P1|Cousin|1881|SOM|7|$|CX",
+         {"Birth|Forename|Ward|John| | |1881|Bath|F1|P1|Cousin|1881|SOM|7|$|CX",
           "Mother|MotherMaidenName|Ward|Mary|COLE| |0|Bath|F2|P2|Cousin|1881|SOM|7|$|CX"}},
         {"births index without a maiden name", "CX",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"MotherForename", "Mary"}},
          {},
-         {"Birth|Forename|Ward|John| | |0||||Cousin|1881|SOM|7|$|CX"}},
+         {"Birth|Forename|Ward|John| | |1881||||Cousin|1881|SOM|7|$|CX"}},
         {"marriages index with a spouse's forename only", "CY",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"RegistrationDistrict", "Bath"}, {"SpouseForename", "Mary"}},
          {},
@@ -97,26 +97,26 @@ const std::vector<BuilderCase>& cases() {
          {},
          {"Occupant|Forename|Ward|John| | |0|Bath|||Cousin|1881|SOM|7|$|CP"}},
         {"1841 census is always Occupant", "C4",
-         {{"Surname", "Ward"}, {"Forename", "John"}, {"Parish", "Walcot"}, {"Ageformale", "15"}, {"Ageforfemale", "20"}, {"CalculatedBirthYear", 1826}},
+         {{"Surname", "Ward"}, {"Forename", "John"}, {"Parish", "Walcot"}, {"CityTownorVillage", "Bath"}, {"Ageformale", "15"}, {"Ageforfemale", "20"}, {"CalculatedBirthYear", 1826}},
          {},
-         {"Occupant|Forename|Ward|John| |15|1826|Walcot|||Cousin|1881|SOM|7|$|C4"}},
+         {"Occupant|Forename|Ward|John| |15|1826|Bath|||Cousin|1881|SOM|7|$|C4"}},
         {"1881 census: relation, female age, Null birth year", "C8",
-         {{"Surname", "Ward"}, {"Forename", "Ann"}, {"Parish", "Walcot"}, {"Relationtohead", "dau"},
-          {"Ageforfemale", "3m"}, {"CalculatedBirthYear", Null}},
+         {{"Surname", "Ward"}, {"Forename", "Ann"}, {"Parish", "Walcot"}, {"CityTownorVillage", "Bath"},
+          {"Relationtohead", "dau"}, {"Ageforfemale", "3m"}, {"CalculatedBirthYear", Null}},
          {},
-         {"dau|Forename|Ward|Ann| |3m|0|Walcot|||Cousin|1881|SOM|7|$|C8"}},
+         {"dau|Forename|Ward|Ann| |3m|0|Bath|||Cousin|1881|SOM|7|$|C8"}},
         // Parish registers and banns.
         {"parish marriage before 1754 without a bride's name", "BA",
          {{"Groomsname", "John ward"}, {"Bridesname", ""}, {"VillageorTown", "Bath"}, {"GroomsFamilyref", "F1"}},
          {},
          {"Groom|Groomsname|WARD|John| | |0|Bath|F1||Cousin|1881|SOM|7|$|BA"}},
         {"baptism with mother and second witness", "PR",
-         {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"MotherForename", "Mary"},
-          {"MotherMaidenname", "Cole"}, {"MotherPersonalref", "P2"}, {"Witness2name", "Mary Ann Jones"},
-          {"Witness2Familyref", "F5"}},
+         {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"MotherForename", " Mary"},
+          {"Mothersurname", "Cole "}, {"MotherMaidenname", "Cole"}, {"MotherPersonalref", "P2"},
+          {"Witness2name", "Mary Ann Jones"}, {"Witness2Familyref", "F5"}, {"DateofBirth", "3 Mar 1880"}},
          {},
-         {"Baptism|Forename|Ward|John| | |0|Bath|||Cousin|1881|SOM|7|$|PR",
-          "Mother|MotherForename|Ward|Mary|Cole| |0|Bath||P2|Cousin|1881|SOM|7|$|PR",
+         {"Baptism|Forename|Ward|John| | |1880|Bath|||Cousin|1881|SOM|7|$|PR",
+          "Mother|MotherForename|Cole|Mary|Cole| |0|Bath||P2|Cousin|1881|SOM|7|$|PR",
           "Witness|Witness2name|JONES|Mary Ann| | |0|Bath|F5||Cousin|1881|SOM|7|$|PR"}},
         {"burial with a Null birth year and its relatives", "PY",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"Age", "60"},
@@ -288,6 +288,35 @@ TEST_F(BuilderTest, APersonWhoseNameCannotBeReadIsSkipped) {
     ASSERT_EQ(got.size(), 3);
     EXPECT_TRUE(got[2].startsWith(QStringLiteral("Grooms father|Fathersname1|WARD|Thomas|")));
     EXPECT_TRUE(dialogs().shown().empty());
+}
+
+// A census table that lacks its place, age and birth-year fields: the person is still written, with
+// an empty place, a blank age and birth year 0, as the main program's index check writes such a record.
+TEST_F(BuilderTest, ACensusWhosePlaceCannotBeReadIsWrittenWithAnEmptyPlace) {
+    auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Gencensus.mdb"));
+    db->Execute(QStringLiteral(
+        "CREATE TABLE Bare ([Uniquekey] LONG, [Surname] TEXT(50), [Forename] TEXT(50), [Year] TEXT(10), "
+        "[County] TEXT(50), [Relative] TEXT(50), [Familyref] TEXT(50), [Personalref] TEXT(50), [Relationtohead] TEXT(50))"));
+    struct Case {
+        const char* code;
+        const char* expected;
+    };
+    const Case kCases[] = {{"CP", "Occupant|Forename|Ward|Ann| | |0||||Cousin|1851|SOM|4|$|CP"},
+                           {"C4", "Occupant|Forename|Ward|Ann| | |0||||Cousin|1851|SOM|4|$|C4"},
+                           {"C5", "Wife|Forename|Ward|Ann| | |0||||Cousin|1851|SOM|4|$|C5"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.code);
+        db->Execute(QStringLiteral("Delete * from Bare"));
+        auto master = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
+        master->Execute(QStringLiteral("Delete * from MasterIndex"));
+        index(QString::fromLatin1(c.code),
+              {{"Uniquekey", 4}, {"Surname", "Ward"}, {"Forename", "Ann"}, {"Year", "1851"}, {"County", "SOM"},
+               {"Relative", "Cousin"}, {"Relationtohead", "Wife"}},
+              {}, {{"Tb", "Bare"}});
+        EXPECT_EQ(entries(), QStringList{QString::fromLatin1(c.expected).replace(QLatin1Char('$'),
+                                                                                 host.row.value("Description").toString())});
+        EXPECT_TRUE(dialogs().shown().empty());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

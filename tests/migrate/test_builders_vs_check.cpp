@@ -73,13 +73,12 @@ TEST_F(BuildersVsCheckTest, TheSameRecordGetsTheSameEntries) {
     // year, a deaths index with the birth year its age gives (the check's save rules would set
     // both), a marriages index and a births index with the names that the copy's fix-ups split.
     const std::vector<Case> cases = {
-        // The migration aid gives the child of a births index birth year 0; the window the record's year.
+        // The child of a births index has the record's year as birth year in both.
         {"births index", "CX",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"RegistrationDistrict", "Bath"}, {"MotherForename", "Mary"},
           {"MotherMaidenname", "COLE"}, {"MotherFamilyref", "F2"}},
          {},
-         {"Forename: Birth|Ward|John| | |0|Bath|||Cousin|1881|SOM|7|Birth Index England/Wales|CX"
-          " / Birth|Ward|John| | |1881|Bath|||Cousin|1881|SOM|7|Birth Index England/Wales|CX"}},
+         {}},
         {"marriages index, spouse of two names", "CY",
          {{"Surname", "O'Brien"}, {"Forename", "John"}, {"RegistrationDistrict", "Bath"}, {"SpouseSurname", "COLE"},
           {"SpouseForename", "Mary"}},
@@ -97,28 +96,25 @@ TEST_F(BuildersVsCheckTest, TheSameRecordGetsTheSameEntries) {
           {"CalculatedBirthYear", 1847}},
          {},
          {}},
-        // The census place: the parish for the migration aid, the city, town or village for the window
-        // (the same for every census from 1841 on).
+        // The census place is the city, town or village in both (for every census from 1841 on).
         {"census from 1851", "C5",
          {{"Surname", "Ward"}, {"Forename", "Ann"}, {"Parish", "Walcot"}, {"CityTownorVillage", "Bath"},
           {"Relationtohead", "Wife"}, {"Ageforfemale", "30"}, {"Year", "1851"}, {"CalculatedBirthYear", 1821}},
          {},
-         {"Forename: Wife|Ward|Ann| |30|1821|Walcot|||Cousin|1851|SOM|7|Census 1851|C5"
-          " / Wife|Ward|Ann| |30|1821|Bath|||Cousin|1851|SOM|7|Census 1851|C5"}},
-        // A baptism: the migration aid gives the child birth year 0 and both parents the child's
-        // surname; the window takes the year of the date of birth and the parents' own surname
-        // columns (empty in a copied record).
+         {}},
+        // A baptism: in both the child's birth year is the year of the date of birth, and each parent
+        // is indexed under the parent's own surname column (empty in a copied record).
         {"baptism", "PR",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"DateofBirth", "3 Mar 1880"},
           {"FatherForename", "Thomas"}, {"MotherForename", "Mary"}, {"MotherMaidenname", "Cole"},
           {"Witness2name", "Mary Ann Jones"}},
          {},
-         {"FatherForename: Father|Ward|Thomas| | |0|Bath|||Cousin|1881|SOM|7|Baptism|PR"
-          " / Father||Thomas| | |0|Bath|||Cousin|1881|SOM|7|Baptism|PR",
-          "Forename: Baptism|Ward|John| | |0|Bath|||Cousin|1881|SOM|7|Baptism|PR"
-          " / Baptism|Ward|John| | |1880|Bath|||Cousin|1881|SOM|7|Baptism|PR",
-          "MotherForename: Mother|Ward|Mary|Cole| |0|Bath|||Cousin|1881|SOM|7|Baptism|PR"
-          " / Mother||Mary|Cole| |0|Bath|||Cousin|1881|SOM|7|Baptism|PR"}},
+         {}},
+        {"baptism, parents with surnames of their own", "PR",
+         {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"FatherForename", "Thomas "},
+          {"Fathersurname", " Ward"}, {"MotherForename", "Mary"}, {"Mothersurname", "Ward"}, {"MotherMaidenname", "Cole"}},
+         {},
+         {}},
         // A burial without dates: the migration aid gives the relatives the deceased's surname, the
         // window their own surname columns; the copy works the birth year out from the year and the
         // age, the window's save rules from the dates of death and burial (none here, so 0).
@@ -130,9 +126,9 @@ TEST_F(BuildersVsCheckTest, TheSameRecordGetsTheSameEntries) {
           " / Father||Thomas| | |0|Bath|||Cousin|1881|SOM|7|Burial|PY",
           "Forename: Burial|Ward|Ann| |34|1847|Bath|||Cousin|1881|SOM|7|Burial|PY"
           " / Burial|Ward|Ann| |34|0|Bath|||Cousin|1881|SOM|7|Burial|PY"}},
-        // The IGI source text: the title alone for the migration aid, the title and the kind of
-        // record for the window. The principal's role: "Christening" or "Spouse" for the migration
-        // aid, the window's role of the kind ("Child" for a christening). A mother without a maiden
+        // The IGI source text and the principal's role differ by design: the migration aid writes
+        // the title alone and "Christening" or "Spouse", the window the title with the kind of
+        // record and the role of the kind ("Child" for a christening). A mother without a maiden
         // name of her own: a blank from the migration aid, as for every other person it writes (an
         // empty text could be refused by the index and lose her entry); the window writes none.
         {"IGI christening, parents of two surnames", "IG",
@@ -161,7 +157,8 @@ TEST_F(BuildersVsCheckTest, TheSameRecordGetsTheSameEntries) {
          {{"Surname", "Ward"}, {"Forename", "John"}, {"VillageorTown", "Bath"}, {"Parentname", "Ann Ward"}},
          {},
          {}},
-        // Probate from 1858: the migration aid indexes the testator alone, the window the executors too.
+        // Probate from 1858, by design: the migration aid indexes the testator alone, the window the
+        // executors too (which the first index check of a migrated record adds).
         {"probate", "PC",
          {{"Surname", "Ward"}, {"Forename", "John"}, {"Residence", "Bath"}, {"Executor1", "Abel Smith"}},
          {},

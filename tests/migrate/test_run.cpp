@@ -219,19 +219,27 @@ TEST_F(MigrationRun, ExitMidRunStopsAtARecordAndClosesEverything) {
     EXPECT_NO_THROW(dao::OpenDatabase(dataFolder() + QStringLiteral("Gencivil.mdb"), true));
 }
 
-TEST_F(MigrateTest, AMissingOldMasterStopsTheRunAndStillCloses) {
+TEST_F(MigrateTest, AMissingOldMasterStopsTheRunSaysSoAndLeavesTheWindowUsable) {
     auto w = window();
-    dialogs().answerNext(ui::Answer::OK);
+    w->show();
     dialogs().answerNext(ui::Answer::OK);
     w->cmdMIGRATE_Click();
+    // One box says what failed; nothing ran, so no "Finished" box follows it.
     const auto boxes = dialogs().shown();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Could not find OLD Ruravar database"));
     EXPECT_EQ(boxes[0].title, QStringLiteral("MIGRATE CANNOT PROCEED"));
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
-    EXPECT_EQ(boxes[1].text, QStringLiteral("Migration Utility has Finished"));
+    // The status line says the same, naming the folder, not a table that was never tried.
+    const QString status = w->findChild<QLineEdit*>(QStringLiteral("Status"))->text();
+    EXPECT_EQ(status, QStringLiteral("Could not find OLD Ruravar database in ") + QDir::toNativeSeparators(oldFolder()));
+    EXPECT_FALSE(w->engine().running());
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdABORT"))->isEnabled());
     EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("cmdMIGRATE"))->isEnabled());
+    // The first Exit ends the program.
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdEXIT")), Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(dialogs().shown().size(), 1u);
 }
 
 TEST_F(MigrateTest, ATooLongValueIsReportedAndAnUnconvertibleOneAbandonsOnlyItsTable) {

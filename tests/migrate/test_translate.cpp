@@ -20,6 +20,17 @@ TEST(Translate, OldCodes) {
     }
 }
 
+// The new codes SM and IM were the version-1 codes of Merchant Navy documents and of pictures, and
+// have no version-1 table of their own; every other code looks up its old row.
+TEST(Translate, CodesThatWereAnotherTypesCodeInVersionOne) {
+    const std::pair<const char*, bool> kCases[] = {{"SM", true}, {"IM", true},  {"FC", false}, {"JM", false},
+                                                   {"CB", false}, {"AC", false}, {"C8", false}, {"sm", false}};
+    for (const auto& [code, taken] : kCases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(migrate::Code_of_another_type(QString::fromLatin1(code)), taken);
+    }
+}
+
 TEST(Translate, FieldNames) {
     struct Case {
         const char* code;

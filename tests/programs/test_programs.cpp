@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMdiArea>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -51,11 +52,18 @@ TEST(Programs, MainWindowsOpenAndClose) {
         QDir::setCurrent(folder.path());
         auto* viewer = new publish::frmPublish;
         viewer->End_program = [] { ADD_FAILURE() << "the viewer ended"; };
-        opensAndCloses<publish::frmPublish>("Tallyhold Published Index Viewer Supplied by ", viewer);
+        // No author is registered in a fresh published index: the caption names none.
+        opensAndCloses<publish::frmPublish>("Tallyhold Published Index Viewer", viewer);
         QDir::setCurrent(cwd);
         ui::setSettingsFolder(settings);
     }
     opensAndCloses<talzip::frmMain>("Talzip File Backup/Restore Compression Utility");
+}
+
+TEST(Programs, TheBuildPutsTheProgramFolderDatabasesBesideThePrograms) {
+    // Publish writes into the published index beside the programs and the import reads the
+    // column mapping from there: a plain build must leave both in place.
+    for (const char* name : {"tyhPublisher.mdb", "GenMap.mdb"}) EXPECT_TRUE(QFile::exists(program(name))) << name;
 }
 
 TEST(Programs, MainProgramIsAMultipleDocumentFrame) {

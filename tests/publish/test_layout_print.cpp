@@ -167,7 +167,9 @@ TEST_F(PublishTest, ThePageHeaderNamesTheAuthorOrNoOne) {
         w().findChild<QAction*>(QStringLiteral("mnuFilePrintpreview"))->trigger();
         QDialog* preview = info.previewWindow();
         ASSERT_TRUE(preview);
-        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Preview Tallyhold Published Index Viewer Supplied by ") + author.toString());
+        // With no author registered the captions stop at the viewer's name.
+        EXPECT_EQ(preview->windowTitle(), author.isNull() ? QStringLiteral("Preview Tallyhold Published Index Viewer")
+                                                          : QStringLiteral("Preview Tallyhold Published Index Viewer Supplied by ") + author.toString());
         preview->close();
     }
 }
@@ -215,3 +217,41 @@ TEST_F(PublishTest, PrintAndFilePrintPrintTheGridAfterThePrinterDialog) {
     }
     ui::printToFile(QString());
 }
+
+TEST_F(PublishTest, PrintedColumnsAreAsWideAsTheirTextsAndAnUnknownBirthYearIsEmpty) {
+    // The year column is half as wide on screen as the grid makes it, and the county's 768 twips
+    // hold few letters: printed, both show every text whole. A birth year that could not be worked
+    // out is stored as 0 and shows as an empty cell.
+    QList<Entry> entries = people();
+    entries.append({"WENLOCK", "Anne", " ", "abt 40", "Witness", "1851", 0, "Much Wenlock", "Northamptonshire", "Baptisms"});
+    publish(entries);
+    const QString pdf = file(QStringLiteral("printed.pdf"));
+    ui::printToFile(pdf);
+    openViewer();
+    grid::Grid& g = w().Gd();
+    const int birthYear = g.Columns().indexOf(QStringLiteral("CalculatedBirthYear"));
+    ASSERT_GE(birthYear, 0);
+    const QStringList surnames = column(QStringLiteral("Surname"));
+    for (int row = 0; row < surnames.size(); ++row)
+        EXPECT_EQ(g.model()->index(row, birthYear).data().toString().isEmpty(), surnames[row] == QLatin1String("WENLOCK")) << surnames[row].toStdString();
+
+    dialogs().printerNext();
+    w().findChild<QAction*>(QStringLiteral("mnuFileprint"))->trigger();
+    const QStringList lines = pdfText(pdf).split('\n');
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.surname);
+        const QString surname = QString::fromUtf8(e.surname);
+        QString line;
+        for (const QString& l : lines)
+            if (l.contains(QRegularExpression(QStringLiteral("(^|\\s)%1\\s+%2\\s").arg(QRegularExpression::escape(surname), QString::fromUtf8(e.forename)))))
+                line = l;
+        ASSERT_FALSE(line.isEmpty()) << pdfText(pdf).toStdString();
+        const auto word = [](const QString& w) { return QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(w))); };
+        EXPECT_TRUE(line.contains(word(QString::fromUtf8(e.year)))) << line.toStdString();
+        EXPECT_TRUE(line.contains(word(QString::fromUtf8(e.county)))) << line.toStdString();
+        if (e.birthYear == 0) EXPECT_FALSE(line.contains(word(QStringLiteral("0")))) << line.toStdString();
+        else EXPECT_TRUE(line.contains(word(QString::number(e.birthYear)))) << line.toStdString();
+    }
+    ui::printToFile(QString());
+}
+

@@ -10,6 +10,9 @@
 #include "ui/Twips.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -216,8 +219,33 @@ TEST_F(MainWindowTest, NavigatorClosedByItsCloseBoxOrByCloseChildWindowsOpensNot
 TEST_F(MainWindowTest, ServiceNavigatorHasItsFrameSize) {
     click(QStringLiteral("Service"));
     ASSERT_NE(navigator(), nullptr);
-    EXPECT_EQ(navigator()->width(), ui::twipsToPixels(8055 + 100));
-    EXPECT_EQ(navigator()->height(), ui::twipsToPixels(2895) + ui::twipsToPixels(330));
+    // At least the frame's own size, and more where the font in use needs it.
+    EXPECT_GE(navigator()->width(), ui::twipsToPixels(8055 + 100));
+    EXPECT_GE(navigator()->height(), ui::twipsToPixels(2895) + ui::twipsToPixels(330));
+}
+
+TEST_F(MainWindowTest, EveryNavigatorChoiceReadsInFullOnItsFrame) {
+    for (const QString& key : frmNav::groupKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        click(key);
+        frmNav* nav = navigator();
+        ASSERT_NE(nav, nullptr);
+        QApplication::processEvents();
+        auto* frame = nav->findChild<QGroupBox*>(QStringLiteral("Frame(%1)").arg(key));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_LE(nav->width(), 1280);
+        EXPECT_LE(nav->height(), 800);
+        for (auto* option : frame->findChildren<QRadioButton*>()) {
+            SCOPED_TRACE(option->text().toStdString());
+            EXPECT_GE(option->width(), option->sizeHint().width());
+            const QRect onFrame(option->mapTo(frame, QPoint(0, 0)), option->size());
+            EXPECT_TRUE(frame->rect().contains(onFrame));
+            // Dark red on the frame's light face, not on the dark grey of the window.
+            EXPECT_GT(frame->palette().color(QPalette::Window).lightness(), 128);
+        }
+        nav->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(MainWindowTest, ButtonOrderIsSavedAndRestored) {

@@ -142,7 +142,17 @@ TEST_F(PersonButtonsTest, FatherAndSpouseNamesFillFromTheirOwnFieldsOnParishReco
         {"PR", "Baptism", "FatherForename",
          {{"Uniquekey", "1"}, {"Fatherforename", "Tom"}, {"Surname", "BAKER"}, {"Fathername", "Tom Baker"}},
          "Tom", "BAKER",
-         {{"Fatherforename", "Thomas John"}, {"Surname", "BAKER"}, {"Fathername", "Tom Baker"}}},
+         {{"Fatherforename", "Thomas John"}, {"Surname", "BAKER"}, {"Fathername", "Tom Baker"}, {"Fathersurname", "O'Brien"}}},
+        // The surname typed into the picker goes back into the person's own surname column, and
+        // comes from it when it holds one; the record's surname stays.
+        {"PR", "Baptism", "MotherForename",
+         {{"Uniquekey", "1"}, {"Motherforename", "Eve"}, {"Surname", "BAKER"}, {"Mothersurname", "HILL"}},
+         "Eve", "HILL",
+         {{"Motherforename", "Thomas John"}, {"Surname", "BAKER"}, {"Mothersurname", "O'Brien"}}},
+        {"PY", "Burials", "SpouseForename",
+         {{"Uniquekey", "1"}, {"Spouseforename", "Ann"}, {"Surname", "GREEN"}},
+         "Ann", "GREEN",
+         {{"Spouseforename", "Thomas John"}, {"Surname", "GREEN"}, {"Spousesurname", "O'Brien"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.field);

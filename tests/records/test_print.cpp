@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace recordstest;
@@ -86,6 +87,24 @@ TEST_F(PrintTest, IndexAndDetailReportsOfAllAndOfTheCurrentRecord) {
     EXPECT_TRUE(window().findChild<QAction*>("Menprtdetail")->isChecked());
     EXPECT_FALSE(window().findChild<QAction*>("Menprtindex")->isChecked());
     EXPECT_EQ(reportSql("TX", "ReportDirectories"), "Select * from [Directories] where Uniquekey = 2");
+}
+
+TEST_F(PrintTest, TheBaptismIndexPrintsParentsFromWhicheverColumnsHoldThem) {
+    // Parents typed as one name, or as forename and surname in their own columns.
+    auto db = recordDb("PR");
+    db->Execute("INSERT INTO Baptism (Uniquekey, Surname, Forename, Fathername, Mothername) VALUES (1, 'Baker', 'Al', "
+                "'John Baker', 'Eve Baker')");
+    db->Execute("INSERT INTO Baptism (Uniquekey, Surname, Forename, Fatherforename, Fathersurname, Motherforename, "
+                "Mothersurname) VALUES (2, 'King', 'Bo', 'Tom', 'KING', 'Ann', 'O''Neill')");
+    db->Execute("INSERT INTO Baptism (Uniquekey, Surname, Forename, Fathername, Fatherforename, Fathersurname) "
+                "VALUES (3, 'Hill', 'Cy', 'Sam Hill', 'Samuel', 'HILL')");
+    db.reset();
+    open("PR");
+    QString text = test::pdfText(print("Menprtindex", {"optALLRECORD"}));
+    text.replace(QRegularExpression(" +"), " ");
+    for (const char* parent : {"John Baker", "Eve Baker", "Tom KING", "Ann O'Neill", "Sam Hill"})
+        EXPECT_TRUE(text.contains(parent)) << parent << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Samuel")) << "a whole name held is printed as it is";
 }
 
 TEST_F(PrintTest, TheCurrentCensusRecordPrintsItsWholeHousehold) {

@@ -1,6 +1,7 @@
 // The general record window's Select, Sort and Goto, with the selection and bulk update dialogs.
 
 #include "RecordsFixture.h"
+#include "GotoCases.h"
 #include "SelectDialog.h"
 #include "core/Selectit.h"
 #include "core/Updateit.h"
@@ -112,6 +113,21 @@ TEST_F(SelectTest, GotoFindsSaysNotFoundAndUnknownField) {
     }
 }
 
+TEST_F(SelectTest, GotoTakesAConditionARecordNumberOrAValueOfTheCursorsColumn) {
+    seed();
+    open("TX");
+    const auto surnames = [&] {
+        QStringList out;
+        auto copy = window().Data1()->Database()->OpenRecordset(window().Data1()->RecordSource(), dao::dbOpenSnapshot);
+        for (; !copy->isEOF(); copy->MoveNext()) out << copy->Fields("Surname").Value().toString();
+        return out;
+    };
+    test::runGotoCases(
+        dialogs(), mod().Last_goto, [&] { window().Mengoto_Click(); },
+        [&] { return window().Data1()->Recordset()->Fields("Surname").Value().toString(); }, surnames,
+        [&] { grid()->setCol(grid()->Columns().indexOf("Surname")); });
+}
+
 TEST_F(SelectTest, SavedSelectionsListOnlyThisTableAndKeepTheDataSourceReadOnly) {
     auto db = recordDb("TX");
     db->CreateQueryDef("UserOld", "Select * from Directories Where Surname = 'Smith'");
@@ -141,6 +157,46 @@ TEST_F(SelectTest, SavedSelectionsListOnlyThisTableAndKeepTheDataSourceReadOnly)
     auto check = recordDb("TX");
     EXPECT_EQ(check->QueryDefs("UserOld").SQL(), "Select * from Directories Where Surname = \"O'Brien\"");
     EXPECT_FALSE(check->QueryDefs().contains("UserMine"));
+}
+
+// Over every record type of the shipped databases: the dialog lists the table's shipped data-source
+// query beside a selection saved with it, and loads the shipped one's selection part as it does
+// the saved one's.
+TEST_F(SelectTest, SavedQueryListShowsTheShippedQueryAndTheUsersOfEveryRecordType) {
+    std::vector<std::pair<QString, QString>> types;   // database file, table
+    {
+        auto rs = mod().dbMaster->OpenRecordset("Select Db, Tb From Control Where Db Like '*.mdb' Order By Code");
+        for (; !rs->isEOF(); rs->MoveNext()) types.emplace_back(rs->Fields("Db").Value().toString(), rs->Fields("Tb").Value().toString());
+    }
+    ASSERT_GT(types.size(), 50u);
+    int checked = 0;
+    for (const auto& [file, table] : types) {
+        const QString path = dataFolder() + file;
+        std::unique_ptr<dao::Database> db;
+        try {
+            db = dao::OpenDatabase(path);
+        } catch (const dao::DaoError&) {
+            continue;   // a row of the program folder's databases
+        }
+        if (!db->QueryDefs().contains(table + "Query")) continue;
+        SCOPED_TRACE((file + " " + table).toStdString());
+        const QString mine = "UserMine" + table;
+        db->CreateQueryDef(mine, "Select * from " + table + " Where Uniquekey = 1");   // as "&New" and "&Save" store it
+        db.reset();
+        mod().Query_database = path;
+        mod().Query_table = table;
+        core::Selectit d(mod());
+        auto* list = d.findChild<QListWidget*>("ListQueries");
+        EXPECT_FALSE(list->findItems(table + "Query", Qt::MatchExactly).isEmpty());
+        EXPECT_FALSE(list->findItems(mine, Qt::MatchExactly).isEmpty());
+        EXPECT_TRUE(list->findItems("Report" + table, Qt::MatchExactly).isEmpty());
+        d.ListQueries_Click(list->findItems(table + "Query", Qt::MatchExactly).value(0));
+        EXPECT_TRUE(d.Text1()->toPlainText().startsWith("ORDER BY", Qt::CaseInsensitive)) << d.Text1()->toPlainText().toStdString();
+        d.ListQueries_Click(list->findItems(mine, Qt::MatchExactly).value(0));
+        EXPECT_EQ(d.Text1()->toPlainText(), "Where Uniquekey = 1");
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
 }
 
 TEST_F(SelectTest, BulkDeleteKeepsDataChangedAndRemovesOnlyItsEntries) {

@@ -302,7 +302,9 @@ TEST_F(SetupTest, AValueTheGridRefusesShowsTheDataValidationBoxOnce) {
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].title, "Data validation");
     EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Question);
-    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(" 3421"));
+    // The number stands apart from the text, which names the field and the value.
+    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(" 3421 Data type conversion error. The field Quarter cannot hold 'x'."))
+        << dialogs().shown()[0].text.toStdString();
     EXPECT_TRUE(dialogs().shown()[0].text.endsWith("\nError in your data which must be corrected."));
 
     // Swallowed once when asked to, and a cancelled delete always.

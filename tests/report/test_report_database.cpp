@@ -223,3 +223,15 @@ TEST_F(ReportDatabaseTest, DefaultReportsFromTheTablesFieldsPrint) {
     expectInOrder(print("c8detail.rpt"), {"1881 Census", "Uniquekey", "1", "Householdref", "H1", "Deceased", "No", "Born", "Notes",
                                           "Uniquekey", "2", "Born", "01/05/1820", "Notes", "Widow of the miller"});
 }
+
+// A value the saved query cannot work out for one row marks that row's cell; every other row prints.
+TEST_F(ReportDatabaseTest, ARowWhoseValueFailsPrintsTheMarkAndTheRestPrints) {
+    db->Execute("Create Table Years (Id Long, N Double)");
+    for (int id = 1; id <= 12; ++id)
+        db->Execute("Insert Into Years (Id, N) Values (?, ?)", {id, id == 5 ? 1e7 : 1851.0 + id});
+    db->CreateQueryDef("ReportYears", "SELECT Id, Format(N, 'yyyy') As Y FROM Years WHERE Id <> 10");
+    writeFile("years.rpt", "Tallyhold report 1\nQuery = ReportYears\nTitle = Years\nBody = Listing\nColumn = Id\nColumn = Y\n");
+    const QString text = print("years.rpt");
+    expectInOrder(text, {"Years", "1", "1905", "4", "1905", "5", "#Error", "6", "1905", "11", "1905", "12", "1905"});
+    EXPECT_EQ(text.count("#Error"), 1);
+}

@@ -100,6 +100,14 @@ inline const std::vector<FormatCase>& formatCases() {
         {QStringLiteral("5551234"), "@@@-@@@@", "555-1234"},
         {QStringLiteral("12 Mar 1851"), "dd/mm/yyyy", "12/03/1851"},
         {QStringLiteral("aft 1850"), "dd mmm yyyy", "aft 1850"},
+        {QStringLiteral("3 April, 1850"), "dd/mm/yyyy", "03/04/1850"},
+        {QStringLiteral("1850-04-03"), ">", "1850-04-03"},      // a text stays text unless the format asks for a date
+        {QStringLiteral("1850-04-03"), "dd mmm yyyy", "03 Apr 1850"},
+        {day, ">", "12/03/1851"},                                // a date under a text format: its short date
+        {QStringLiteral("3.30"), "hh:mm:ss", "03:30:00"},        // a text that reads as a time, under a time format
+        {QStringLiteral("10.15"), "hh:mm:ss", "10:15:00"},
+        {QStringLiteral("10.15.20 PM"), "Long Time", "22:15:20"},
+        {QStringLiteral("3.30"), "dd/mm", "3.30"},               // under a date format it reads as no date: it stays
         {QStringLiteral("1,234.5"), "0.00", "1234.50"},
         {QStringLiteral("soon"), "0.00", "soon"},
         {QStringLiteral("O'Brien"), "", "O'Brien"},

@@ -2,8 +2,11 @@
 #include "TestFolders.h"
 #include "ui/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -165,4 +168,21 @@ TEST_F(DialogsTest, FontDialogHandsBackTheChoice) {
     EXPECT_TRUE(dlg.FontBold);
     EXPECT_FALSE(dlg.FontItalic);
     EXPECT_EQ(dialogs().shown()[0].text, "MS Sans Serif");
+}
+
+TEST(DialogTitles, BoxesAreWideEnoughForTheirTitles) {
+    // A short question under a long title: the title bar would cut the title short.
+    const QString title = QStringLiteral("Run Confirmation of a rather long title");
+    QMessageBox box(QMessageBox::Question, title, QStringLiteral("Are you sure?"), QMessageBox::Yes | QMessageBox::No);
+    ui::fitTitle(&box);
+    box.show();
+    QApplication::processEvents();
+    EXPECT_GE(box.width(), ui::widthForTitle(title));
+    QInputDialog input;
+    input.setWindowTitle(QStringLiteral("Enter your search, a title longer than its prompt"));
+    input.setLabelText(QStringLiteral("Goto"));
+    ui::fitTitle(&input);
+    input.show();
+    QApplication::processEvents();
+    EXPECT_GE(input.width(), ui::widthForTitle(input.windowTitle()));
 }

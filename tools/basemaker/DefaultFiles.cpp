@@ -248,6 +248,24 @@ report::ReportDefinition indexListing(const ControlRow& row, const QString& titl
         }
     }
     report::ReportDefinition def = report::defaultListing(title, query, columns);
+    // The master index prints in its own order whatever the window shows or the query gives.
+    if (row.code == QLatin1String("MS")) {
+        for (const QString& name : {QStringLiteral("Surname"), QStringLiteral("Forename"), QStringLiteral("Year")}) {
+            const int at = indexOfField(fields, name);
+            if (at >= 0) def.sort << report::SortKey{fields[at].name, false, 0};
+        }
+    }
+    // A person's name prints from whichever columns the record holds it in: the whole name, or
+    // else the forename and surname columns of that person ("Fathername", else "Fatherforename"
+    // and "Fathersurname").
+    for (report::Column& c : def.columns) {
+        if (!c.field.endsWith(QStringLiteral("name"), Qt::CaseInsensitive) || c.field.size() <= 4) continue;
+        const QString person = c.field.left(c.field.size() - 4);
+        const int forename = indexOfField(fields, person + QStringLiteral("forename"));
+        const int surname = indexOfField(fields, person + QStringLiteral("surname"));
+        if (forename < 0 || surname < 0) continue;
+        c.otherwise.parts = {{true, fields[forename].name}, {false, QStringLiteral(" ")}, {true, fields[surname].name}};
+    }
     if (household >= 0) {
         def.groupField = fields[household].name;
         def.groupHeading = templateOf(fields, householdHeading, QStringLiteral("Household "));

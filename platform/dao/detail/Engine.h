@@ -105,6 +105,7 @@ struct TableInfo {
     QString name;           // as stored
     QString sql;
     bool view = false;
+    bool growingIds = false;   // its row ids only grow (see keepRowIdsGrowing)
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
     int column(const QString& name) const;   // -1 when absent
@@ -188,6 +189,10 @@ public:
 
     [[noreturn]] void raise(int rc, ErrorContext context, const QString& source, const QString& sql = {}) const;
 
+    // Before taking the file's write lock for a short transaction: waits (up to the lock wait's
+    // limit) while another program is waiting for that lock, so that it gets its turn.
+    void yieldToWaiting();
+
     // While one lives, a syntax error that SQLite finds quotes the statement as its caller wrote it
     // rather than its translation.
     class Quoting {
@@ -212,6 +217,8 @@ private:
     int m_depth = 0;
     int m_temporaryId = 0;
     QElapsedTimer m_waitStarted;
+    bool m_markedWaiting = false;
+    void markWaiting(bool on);
     static int waitForLock(void* connection, int tries);
     struct Cached {
         sqlite3_stmt* statement = nullptr;
@@ -311,5 +318,21 @@ void dropColumn(DatabaseState& db, const QString& table, const QString& column);
 void dropIndex(DatabaseState& db, const QString& table, const QString& index);
 void alterColumn(DatabaseState& db, const QString& table, const ColumnDef& column);   // Required, zero-length, default
 ColumnDef columnDefOf(const ColumnInfo& column);
+
+// Row ids that only grow. SQLite gives a new row the largest id plus one, so the id of a deleted
+// last row would come back on the next new row, and whoever still held the old id (an open
+// recordset, another program) would take the new row for the old. A table with an AutoNumber field
+// has SQLite's AUTOINCREMENT; every other table gets two triggers that keep the largest id it ever
+// had in the layer's own table and move a new row that would take an id given before past it.
+// Inside the caller's savepoint; a view, a table with its own integer key and the layer's own table
+// are left as they are.
+void keepRowIdsGrowing(Connection& connection, const QString& table, const QString& schema = QStringLiteral("main"));
+// The same for every table of the main database that lacks it (files made before the rule), in one
+// transaction; a file that is locked just now or cannot be written is left for another time.
+void keepRowIdsGrowingEverywhere(Connection& connection);
+// The first free id of such a table, as an SQL expression, for an insert that names its id.
+QString nextGrowingIdSql(const QString& table);
+// Before a table is renamed: its triggers and stored id go, to be made again under the new name.
+void forgetRowIdRule(Connection& connection, const QString& table);
 
 }  // namespace dao::detail
