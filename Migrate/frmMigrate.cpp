@@ -1,5 +1,6 @@
 #include "Migrate/frmMigrate.h"
 
+#include "core/BackupRestore.h"
 #include "core/Files.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
@@ -122,6 +123,8 @@ void frmMigrate::Form_Load() {
 }
 
 void frmMigrate::openNewSet(const QString& folder) {
+    // A restore stopped while it swapped the folder's files is finished or undone first.
+    core::finishInterruptedSwap(folder);
     const QString master = core::findFile(folder, QStringLiteral("Ruravar.mdb"));
     Data1->setDatabaseName(master);
     Data1->setRecordSource(QStringLiteral("Control"));
@@ -177,6 +180,7 @@ void frmMigrate::Ltolocation_Click() {
     const QString folder = core::withSlash(QFileInfo(chosen.fileName).absolutePath());
     QDir::setCurrent(folder);
     m_engine.New_folder = folder;
+    core::finishInterruptedSwap(folder);
     try {
         Data1->setDatabaseName(core::findFile(folder, QStringLiteral("Ruravar.mdb")));
         Data1->Refresh();

@@ -797,6 +797,10 @@ void frmMain::FixArchive(bool aggressive) {
         else if (r == archive::code(archive::Result::ArchiveCorrupted))
             ui::MsgBox(QStringLiteral("The specified Zip file is too corrupted to be fixed."), ui::vbCritical);
         else HandleError(r, QStringLiteral("fixing"));
+        // The repaired archive replaced the original, which the user may want back.
+        if (const QString kept = ZipMain->keptOriginal(); !kept.isEmpty())
+            ui::MsgBox(QStringLiteral("The archive as it was before the fix is kept as ") + kept + QLatin1Char('.'),
+                       ui::vbInformation);
         SetProgress(0);
         setStatus(QStringLiteral(" Finished fixing files."));
     }

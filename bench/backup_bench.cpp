@@ -85,12 +85,17 @@ void report(benchmark::State& state, const QString& zipFile) {
     state.SetBytesProcessed(int64_t(state.iterations()) * folderBytes(files));
 }
 
+// What the backup window runs: a copy of each database under its shared lock, beside the data
+// folder, then the copies and the other files into the archive.
 void ourBackup(const QString& zipFile) {
+    auto snapshots = core::makeFolderBeside(dataFolder());
+    QStringList files;
+    if (!snapshots || core::prepareBackup(dataFolder(), "Ruravar.mdb", snapshots->path(), files)) std::abort();
     archive::ZipComponent zip;
     zip.setZipFilename(zipFile);
     zip.setClearDisks(true);
     zip.setMultidiskMode(true);
-    for (const QString& path : core::backupFileList(dataFolder(), "Ruravar.mdb")) zip.addFileToProcess(path);
+    for (const QString& path : files) zip.addFileToProcess(path);
     if (zip.add(archive::AddMode::Add) != archive::Result::Success) std::abort();
 }
 
@@ -110,6 +115,34 @@ void BM_InfoZipBackup(benchmark::State& state) {
         QFile::remove(zipFile);
         if (!runTool("zip", {"-q", "-r", "-6", zipFile, "."}, folder)) state.SkipWithError("zip failed");
     }
+    report(state, zipFile);
+}
+
+// The twin of equal work: cp of the databases into a folder beside the data folder, then zip -6 of
+// the copies and the other files, stored under their names.
+void BM_CopyAndInfoZipBackup(benchmark::State& state) {
+    const QString folder = dataFolder();
+    const QString zipFile = archive("infozip-copy");
+    const QString copies = bench::scratchFolder() + QStringLiteral("copies/");
+    QDir().mkpath(QFileInfo(zipFile).path());
+    const QStringList files = core::backupFileList(folder, "Ruravar.mdb");
+    for (auto _ : state) {
+        QFile::remove(zipFile);
+        QDir(copies).removeRecursively();
+        QDir().mkpath(copies);
+        QStringList databases, args{"-q", "-j", "-6", zipFile};
+        for (const QString& f : files) {
+            if (f.endsWith(".mdb")) {
+                databases << f;
+                args << copies + QFileInfo(f).fileName();
+            } else {
+                args << f;
+            }
+        }
+        if (!runTool("cp", databases + QStringList{copies}, folder)) state.SkipWithError("cp failed");
+        if (!runTool("zip", args, folder)) state.SkipWithError("zip failed");
+    }
+    QDir(copies).removeRecursively();
     report(state, zipFile);
 }
 
@@ -160,6 +193,7 @@ void BM_UnzipSyncRestore(benchmark::State& state) {
 
 BENCHMARK(BM_Backup)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InfoZipBackup)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyAndInfoZipBackup)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Restore)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipRestore)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipSyncRestore)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

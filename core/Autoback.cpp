@@ -56,11 +56,34 @@ void Autoback::cmdBackup_Click() {
         return;
     }
     int result = 0;
+    std::optional<ReplaceFailure> failure;
     {
         Running running(*this);
         zip().setMultidiskMode(true);
         zip().setFilesToProcess(QString());
-        const QStringList files = backupFileList(m_mod.Data_folder, m_mod.Master_db_name);
+        // Each database goes in as a copy of one moment, made beside the data folder: another
+        // program may go on writing meanwhile. A database that cannot be copied whole stops the
+        // backup before anything is written.
+        auto snapshots = makeFolderBeside(m_mod.Data_folder);
+        QStringList files;
+        if (!snapshots)
+            failure = ReplaceFailure{m_mod.Data_folder, QStringLiteral("no folder for the copies of its databases can be made beside it")};
+        else
+            failure = prepareBackup(m_mod.Data_folder, m_mod.Master_db_name, snapshots->path(), files);
+        if (!failure) result = addToArchive(files);
+    }
+    if (failure)
+        ui::MsgBox(QStringLiteral("The backup was stopped: ") + failure->file + QStringLiteral(": ") + failure->reason +
+                       QStringLiteral(". No archive was written."),
+                   ui::vbCritical, QStringLiteral("Auto backup"));
+    HandleError(result);
+    setPanel(1, QStringLiteral("Finished."));
+    setPanel(2, QStringLiteral("0K"));
+}
+
+int Autoback::addToArchive(const QStringList& files) {
+    int result = 0;
+    {
         // Room for the archive were nothing compressed, with its headers.
         qint64 needed = 1 << 20;
         for (const QString& path : files) {
@@ -74,9 +97,7 @@ void Autoback::cmdBackup_Click() {
             result = spanDisks(free);
         }
     }
-    HandleError(result);
-    setPanel(1, QStringLiteral("Finished."));
-    setPanel(2, QStringLiteral("0K"));
+    return result;
 }
 
 bool showAutoback(TallosMod& mod, QWidget* parent) {

@@ -24,6 +24,9 @@ public:
     std::function<qint64(const QString& folder)> freeSpace;
 
 private:
+    // Adds the files to the archive, spanning disks when the destination cannot hold it whole.
+    // Returns the result code.
+    int addToArchive(const QStringList& files);
     // Writes the archive as volumes in a folder beside the data folder and copies them to the
     // destination one disk at a time, asking for the next disk whenever one is full. Returns the
     // result code.

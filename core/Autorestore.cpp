@@ -97,7 +97,14 @@ void Autorestore::cmdRestore_Click() {
             m_restored = !failure;
         }
     }
-    HandleError(result);
+    if (result == archive::code(archive::Result::DiskFull)) {
+        // The extraction beside the data folder filled its disk; no disk of a set was asked for.
+        ui::MsgBox(QStringLiteral("The disk of the data folder ") + m_mod.Data_folder +
+                       QStringLiteral(" is full. Nothing was restored: the data folder is as it was."),
+                   ui::vbCritical, kRestoreTitle);
+    } else {
+        HandleError(result);
+    }
     if (result == archive::code(archive::Result::FilesSkipped))
         ui::MsgBox(QStringLiteral("Nothing was restored: the data folder is as it was."), ui::vbExclamation, kRestoreTitle);
     if (failure)

@@ -11,6 +11,10 @@
 
 class QTemporaryDir;
 
+namespace files {
+class FolderLock;
+}
+
 namespace core {
 
 // The archive of a backup, in the chosen folder.
@@ -19,27 +23,75 @@ inline const QString kBackupArchiveName = QStringLiteral("Tybackup.zip");
 // The files of the data folder a backup takes, as full paths of files that exist: the master
 // database, every database that a Control row names, every Gen*.mdb, the layout and report files
 // that the Control rows name, every Lay*.grx and Book.bmp. Each file once, however the rows spell
-// it. The master database is read, not kept open; when it cannot be read the patterns alone count.
+// it. The master database is read, not kept open; one whose Control rows cannot be read throws
+// (dao::DaoError), since the files only those rows name would be missing.
 QStringList backupFileList(const QString& dataFolder, const QString& masterDbName);
 
-// A new empty folder beside folder (in its parent, so on the same file system and renames into the
-// folder are atomic), removed with everything in it when the object goes. nullptr when it cannot
-// be made.
-std::unique_ptr<QTemporaryDir> makeFolderBeside(const QString& folder);
-
-// Why a replace failed: the file and what went wrong.
+// Why a step on a file failed: the file and what went wrong.
 struct ReplaceFailure {
     QString file;
     QString reason;
 };
 
+// What a backup puts into its archive, in files: the folder's files of backupFileList, each
+// database as a copy of one moment written into staging under its own name (dao::CopyDatabase,
+// waiting up to waitMs for a program that is committing), the other files where they are. The
+// Control rows are read from the master's copy. When a database cannot be copied whole, or the
+// Control rows cannot be read, the failure names the file and the error, and nothing may be
+// archived.
+std::optional<ReplaceFailure> prepareBackup(const QString& dataFolder, const QString& masterDbName, const QString& staging,
+                                            QStringList& files, int waitMs = 30000);
+
+// A new empty folder beside a data folder, for work that must reach the data folder by renames (in
+// its parent, so on the same file system and renames into the folder are atomic): named
+// ".<folder>-restore-XXXXXX", held locked for as long as the object lives, and removed with
+// everything in it when the object goes.
+class StagingFolder {
+public:
+    ~StagingFolder();
+    const QString& path() const { return m_path; }
+
+private:
+    friend std::unique_ptr<StagingFolder> makeFolderBeside(const QString& folder);
+    StagingFolder() = default;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<files::FolderLock> m_lock;
+    QString m_path;
+};
+
+// nullptr when it cannot be made. Staging folders of this data folder that no live program holds
+// (left by a program that was killed) are removed first.
+std::unique_ptr<StagingFolder> makeFolderBeside(const QString& folder);
+
+// Removes the staging folders beside folder that no live program holds; never any other file.
+void removeLeftoverStaging(const QString& folder);
+
 // Moves every file under source into target (the same relative path; an existing file found
 // without regard to case keeps its spelling). Each old file is first renamed aside and removed only
 // after the last new file is in place; when any step fails, the files already moved in are taken
-// out again and every old file is put back, so target ends as it was. rename is the file system's
-// rename (tests pass one that fails).
+// out again and every old file is put back, so target ends as it was. Before the first rename a
+// journal of the moves is written into target and brought to the disk, and it is removed after
+// the last: a program stopped in between (killed, the machine stopped) leaves the journal, from
+// which finishInterruptedSwap makes the folder wholly old or wholly new. The folder is locked for
+// the swap. rename is the file system's rename (tests pass one that fails, or one that stops).
 using RenameFunction = std::function<bool(const QString& from, const QString& to)>;
 std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QString& target,
                                                  const RenameFunction& rename = {});
+
+// What a data folder's open found of a swap that was stopped.
+enum class SwapRecovery {
+    None,       // no journal: nothing to do
+    Finished,   // every new file was in place: the old ones left aside were removed
+    Undone,     // the new files that were in were taken out and every old file put back
+    Busy,       // another program is swapping the folder's files right now and did not finish in time
+};
+
+// Every program that opens a data folder calls this first: a swap whose journal it finds is
+// finished (when every new file was already in place) or undone, its staging folder removed, and
+// the journal removed last. Waits a little for a swap that another program is running.
+SwapRecovery finishInterruptedSwap(const QString& dataFolder);
+
+// The journal's name in the data folder.
+inline const QString kSwapJournalName = QStringLiteral(".tallyhold-swap.journal");
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/TallosMod.h"
 
+#include "core/BackupRestore.h"
 #include "core/ErrorText.h"
 #include "core/Files.h"
 #include "core/Steps.h"
@@ -19,6 +20,8 @@ TallosMod::~TallosMod() { Close_master(); }
 
 bool TallosMod::Open_master() {
     Last_error = {};
+    // A restore stopped while it swapped the folder's files is finished or undone first.
+    finishInterruptedSwap(Data_folder);
     try {
         dbMaster = dao::OpenDatabase(findFile(Data_folder, Master_db_name));
         rsMasterIndex = dbMaster->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);

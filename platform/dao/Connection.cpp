@@ -412,13 +412,21 @@ void Connection::configure(const OpenRequest& request) {
                  ErrorContext::Open, source);
         }
         if (request.exclusive) {
-            exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), ErrorContext::Open, source);
-            exec(QStringLiteral("BEGIN EXCLUSIVE"), ErrorContext::Open, source);
-            exec(QStringLiteral("COMMIT"), ErrorContext::Open, source);
+            // Marked and looked at before any lock is asked for: a program that has the file open,
+            // even one inside a transaction, is refused at once, as the engine did, and not waited
+            // for and reported as a lock.
             m_exclusive = true;
             markExclusive(m_path, true);
-            // Another program has the file open: exclusive use is refused, as the engine did.
             if (openElsewhere(m_path)) throw makeError(3045, source, {m_path});
+            try {
+                exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), ErrorContext::Open, source);
+                exec(QStringLiteral("BEGIN EXCLUSIVE"), ErrorContext::Open, source);
+                exec(QStringLiteral("COMMIT"), ErrorContext::Open, source);
+            } catch (const DaoError& e) {
+                // A program that does not mark its presence still holds a lock: the file is in use.
+                if (e.number == 3218 || e.number == 3260) throw makeError(3045, source, {m_path});
+                throw;
+            }
         }
         if (!m_readOnlyFile && !request.readOnly) keepRowIdsGrowingEverywhere(*this);
     } catch (const DaoError& e) {

@@ -12,6 +12,7 @@
 
 #include "detail/SqliteApi.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -109,26 +110,34 @@ void resultError(sqlite3_context* ctx, const DaoError& e) {
 
 // ---- text
 
-// The longest text a statement may produce, in UTF-8 bytes.
-qint64 textLimit(sqlite3_context* ctx) { return sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1); }
+// The longest value a function builds, in UTF-8 bytes: far beyond any text the program makes, and
+// small enough that a typed criteria can neither stall the program nor take gigabytes.
+constexpr qint64 kLongestValue = 16 * 1024 * 1024;
 
-// Whether the texts of argv (numbers count a few bytes) together fit in a text; if not, the
-// statement fails with SQLite's "too big", the engine's 3035.
+// The one check of a value's size before a function builds it: a longer one fails the statement
+// with SQLite's "too big", the engine's 3035, before anything is made. bytes may be a count of
+// copies times their size, so both are given.
+bool valueFits(sqlite3_context* ctx, qint64 count, qint64 unitBytes = 1) {
+    const qint64 limit = std::min(kLongestValue, qint64(sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)));
+    if (count >= 0 && (unitBytes <= 0 || count <= limit / unitBytes)) return true;
+    sqlite3_result_error_toobig(ctx);
+    return false;
+}
+
+// Whether the texts of argv (numbers count a few bytes) together fit in one value.
 bool textsFit(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     qint64 total = 0;
     for (int i = 0; i < argc; ++i) {
         const int type = sqlite3_value_type(argv[i]);
         total += type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_value_bytes(argv[i]) : 32;
     }
-    if (total <= textLimit(ctx)) return true;
-    sqlite3_result_error_toobig(ctx);
-    return false;
+    return valueFits(ctx, total);
 }
 
 // A text of count copies of one character, made straight into SQLite's buffer.
 void resultRepeated(sqlite3_context* ctx, qint64 count, QChar c) {
     const QByteArray unit = QString(c).toUtf8();
-    if (count > textLimit(ctx) / unit.size()) { sqlite3_result_error_toobig(ctx); return; }
+    if (!valueFits(ctx, count, unit.size())) return;
     const qint64 bytes = count * unit.size();
     char* buffer = static_cast<char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(bytes) + 1));
     if (!buffer) { sqlite3_result_error_nomem(ctx); return; }
@@ -307,7 +316,8 @@ void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     // The result's length is known before it is made: one too long for a text fails at once.
     const qint64 length = s.size() + static_cast<qint64>(hits.size()) * (with.size() - find.size());
-    if (length > textLimit(ctx)) { sqlite3_result_error_toobig(ctx); return; }
+    // Counted in characters, each at least one byte.
+    if (!valueFits(ctx, length)) return;
     QString out;
     out.reserve(length);
     qsizetype at = 0;

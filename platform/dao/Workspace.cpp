@@ -2,7 +2,12 @@
 
 #include "detail/Engine.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -165,6 +170,65 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
         if (newPassword.isEmpty()) copy->removeSystemValue(QStringLiteral("password"), QString());
         else copy->setSystemValue(QStringLiteral("password"), QString(), detail::hashPassword(newPassword));
     }
+}
+
+void CopyDatabase(const QString& source, const QString& destination, int waitMs) {
+    if (QFileInfo::exists(destination)) throw makeError(3204, kSource);
+    const QFileInfo info(source);
+    if (!info.isFile()) throw makeError(3024, kSource, {source});
+    auto fail = [&](int rc) -> DaoError {
+        switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return makeError(3218, kSource);
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return makeError(3343, kSource, {source});
+        case SQLITE_CANTOPEN: return makeError(3024, kSource, {source});
+        case SQLITE_NOMEM: return makeError(3035, kSource);
+        default: return makeError(3043, kSource);
+        }
+    };
+    struct Handle {
+        sqlite3* db = nullptr;
+        ~Handle() {
+            if (!db) return;
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
+        }
+    } from;
+    // Writable where it can be, so that a journal a crashed writer left is rolled back first.
+    const int flags = info.isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &from.db, flags, nullptr);
+    if (rc != SQLITE_OK) throw fail(rc);
+    // A read transaction holds the file's shared lock: no program can commit into the file while
+    // it is copied, and one that is committing is waited for until the time is up. What a writer
+    // has begun and not committed is not in the file yet.
+    rc = sqlite3_exec(from.db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw fail(rc);
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        rc = sqlite3_exec(from.db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        QThread::msleep(5);
+    } while (timer.elapsed() < waitMs);
+    if (rc != SQLITE_OK) throw fail(rc);
+    QFile in(info.absoluteFilePath());
+    QFile out(destination);
+    bool done = false;
+    struct RemoveUnlessDone {
+        QFile& file;
+        const bool& done;
+        ~RemoveUnlessDone() { if (!done) file.remove(); }
+    } cleanup{out, done};
+    if (!in.open(QIODevice::ReadOnly)) throw makeError(3043, kSource);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw makeError(out.error() == QFileDevice::ResourceError ? 3026 : 3043, kSource);
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (out.write(chunk) != chunk.size()) throw makeError(out.error() == QFileDevice::ResourceError ? 3026 : 3043, kSource);
+    if (in.error() != QFileDevice::NoError || !out.flush()) throw makeError(3043, kSource);
+    out.close();
+    if (out.error() != QFileDevice::NoError) throw makeError(3043, kSource);
+    done = true;
 }
 
 Transaction::Transaction(Workspace& workspace) : m_workspace(workspace) { m_workspace.BeginTrans(); }

@@ -55,6 +55,8 @@ public:
         : m_in(in), m_size(in.size()), m_aggressive(aggressive), m_events(events), m_abort(abort), m_progress(events) {}
 
     Result run(const QString& path);
+    // Where the archive as it was before the repair was kept; empty until a repair is written.
+    const QString& keptOriginal() const { return m_keptOriginal; }
 
 private:
     enum class Kind { NotHeader, Unusable, Bad, Good };
@@ -82,6 +84,7 @@ private:
     qint64 find(qint64 from, quint32 signature);
     bool readAt(qint64 pos, char* buffer, qint64 length);
     bool startsDirectory(qint64 pos);
+    QByteArray nameInHeader(qint64 pos, qint64 limit);
     bool aborted() {
         if (m_abort) m_aborted = true;
         return m_aborted;
@@ -101,6 +104,7 @@ private:
     QByteArray m_comment;
     std::vector<Salvaged> m_salvaged;
     int m_dropped = 0;
+    QString m_keptOriginal;
 };
 
 bool Repairer::readAt(qint64 pos, char* buffer, qint64 length) {
@@ -135,6 +139,20 @@ bool Repairer::startsDirectory(qint64 pos) {
     if (!readAt(pos, sig, 4)) return false;
     const quint32 s = get32(sig);
     return s == kCentralHeaderSig || s == kEndSig || s == kZip64EndSig;
+}
+
+// The name a local header at pos holds, read from its fixed part even when its signature is
+// damaged; empty when what is there is no plausible name ending before limit.
+QByteArray Repairer::nameInHeader(qint64 pos, qint64 limit) {
+    char fixed[kLocalFixedSize];
+    if (!readAt(pos, fixed, kLocalFixedSize)) return {};
+    const int length = get16(fixed + 26);
+    if (length <= 0 || length > 1024 || pos + kLocalFixedSize + length > limit) return {};
+    QByteArray name(length, '\0');
+    if (!readAt(pos + kLocalFixedSize, name.data(), length)) return {};
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20) return {};
+    return name;
 }
 
 void Repairer::readOldDirectory() {
@@ -437,19 +455,43 @@ Result Repairer::run(const QString& path) {
             take(offset, x);
         }
     } else {
+        // An entry that cannot be saved is reported, by the name its header still holds where it
+        // can be read, in either mode.
+        auto reportLost = [&](qint64 at, const QByteArray& raw) {
+            if (handled.count(at)) return;
+            m_events.SkippingFile(raw.isEmpty() ? QStringLiteral("(damaged entry at byte %1)").arg(at) : decodeName(raw),
+                                  skip::CorruptedData);
+            handled.emplace(at, raw);
+            ++m_dropped;
+        };
         qint64 pos = start;
         while (pos < m_size) {
             m_progress.setDone(pos);
             Examined x = examine(pos);
             if (aborted()) return Result::Aborted;
-            if (x.kind == Kind::NotHeader && !m_aggressive && !startsDirectory(pos)) leftBehind = true;
             if (std::optional<qint64> next = take(pos, x)) {
                 pos = *next;
                 continue;
             }
-            if (!m_aggressive) break;
-            pos = find(pos + 1, kLocalHeaderSig);
+            const bool directory = x.kind == Kind::NotHeader && startsDirectory(pos);
+            const qint64 later = directory ? m_size : find(pos + 1, kLocalHeaderSig);
             if (aborted()) return Result::Aborted;
+            char sig[4];
+            const bool header = readAt(pos, sig, 4) && get32(sig) == kLocalHeaderSig;
+            // Bytes that are no entry: an entry was lost there when they begin as a header, or hold
+            // what is left of one (a name where a header has it) between two entries.
+            if (x.kind == Kind::NotHeader && !directory) {
+                const QByteArray name = nameInHeader(pos, later);
+                if (header || (!name.isEmpty() && later < m_size && !handled.empty())) reportLost(pos, name);
+            }
+            if (!m_aggressive) {
+                // A normal repair stops at the break; the entries after it are not saved either.
+                if (x.kind == Kind::NotHeader && !directory && later < m_size && handled.empty()) leftBehind = true;
+                for (qint64 at = later; at < m_size && !aborted(); at = find(at + 1, kLocalHeaderSig))
+                    reportLost(at, nameInHeader(at, m_size));
+                break;
+            }
+            pos = later;
         }
     }
     if (aborted()) return Result::Aborted;
@@ -525,8 +567,10 @@ Result Repairer::write(const QString& path) {
             return false;
         }
         const QString kept = keptOriginalName(path);
-        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0 || QFile::copy(path, kept))
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0 || QFile::copy(path, kept)) {
+            m_keptOriginal = kept;
             return true;
+        }
         reason = QStringLiteral("the original could not be kept as %1").arg(kept);
         return false;
     });
@@ -560,13 +604,15 @@ Result Repairer::write(const QString& path) {
 
 }  // namespace
 
-Result repairArchive(const QString& path, bool aggressive, ZipEvents& events, const bool& abort) {
+Result repairArchive(const QString& path, bool aggressive, ZipEvents& events, const bool& abort, QString* keptOriginal) {
     QFile in(path);
     if (!in.exists()) return Result::ArchiveNotFound;
     if (!in.open(QIODevice::ReadOnly)) return Result::ReadError;
     if (in.size() == 0) return Result::ArchiveCorrupted;
     Repairer repairer(in, aggressive, events, abort);
-    return repairer.run(path);
+    const Result result = repairer.run(path);
+    if (keptOriginal && (result == Result::Success || result == Result::FilesSkipped)) *keptOriginal = repairer.keptOriginal();
+    return result;
 }
 
 }  // namespace archive::repair

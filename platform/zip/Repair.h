@@ -20,7 +20,8 @@ namespace archive::repair {
 
 // Fixing for every entry begun, SkippingFile for every entry dropped, Status and GlobalStatus as it
 // goes; abort is looked at between reads. FilesSkipped when entries were dropped, ArchiveCorrupted
-// when nothing could be saved or the result does not test good.
-Result repairArchive(const QString& path, bool aggressive, ZipEvents& events, const bool& abort);
+// when nothing could be saved or the result does not test good. keptOriginal, when given, receives
+// the path the original was kept under once the repaired archive has replaced it.
+Result repairArchive(const QString& path, bool aggressive, ZipEvents& events, const bool& abort, QString* keptOriginal = nullptr);
 
 }  // namespace archive::repair

@@ -29,6 +29,8 @@
 #include <optional>
 #include <vector>
 
+#include <zlib.h>
+
 namespace archive {
 
 namespace {
@@ -90,6 +92,29 @@ struct AddItem {
     bool folder = false;
 };
 
+// Whether deflate at the level makes the file smaller, judged on its first 32 KB (the whole of a
+// smaller file, so that one is judged exactly). One that deflate would not make smaller is stored,
+// as Info-ZIP's zip does: noise, pictures already compressed, files of a few bytes.
+bool deflateGains(const QString& path, qint64 size, int level) {
+    constexpr qint64 kSample = 32 * 1024;
+    if (size <= 0) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;   // the add itself reports what cannot be read
+    const QByteArray sample = file.read(std::min(size, kSample));
+    if (sample.isEmpty()) return true;
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return true;
+    QByteArray out(int(deflateBound(&z, uLong(sample.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sample.constData()));
+    z.avail_in = uInt(sample.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    const qint64 packed = qint64(z.total_out);
+    deflateEnd(&z);
+    return rc != Z_STREAM_END || packed < sample.size();
+}
+
 // Removes a temporary file when the operation ends, unless released.
 class TempGuard {
 public:
@@ -116,6 +141,7 @@ struct ZipComponent::Impl {
     QString filesToProcess;
     QString targetFolder;
     int compressionLevel = 6;
+    QString keptOriginal;   // of the last fix
     bool multidisk = false;
     bool clearDisks = false;
     bool useTempFile = true;
@@ -218,11 +244,20 @@ void ZipComponent::Impl::restoreKeptSet() {
     for (int n = 1; QFileInfo::exists(keptName(split::volumeName(zipFilename, n))); ++n) kept << split::volumeName(zipFilename, n);
     if (QFileInfo::exists(keptName(zipFilename))) kept << zipFilename;
     const bool newSetWhole = QFileInfo::exists(zipFilename);
+    // Going back to the old set, the new set's volumes beyond the old set's last are its alone.
+    int oldVolumes = -1;
+    if (!newSetWhole && QFileInfo::exists(keptName(zipFilename))) {
+        QFile last(keptName(zipFilename));
+        format::EndRecord end;
+        if (last.open(QIODevice::ReadOnly) && format::readEnd(last, end)) oldVolumes = int(end.thisDisk);
+    }
     for (const QString& file : kept) {
         // What cannot be moved back or removed now stays kept for the next operation to try again.
         if (newSetWhole) QFile::remove(keptName(file));
         else files::renameOver(keptName(file), file);
     }
+    if (oldVolumes >= 0)
+        for (int n = oldVolumes + 1; QFileInfo::exists(split::volumeName(zipFilename, n)); ++n) QFile::remove(split::volumeName(zipFilename, n));
 }
 
 Result ZipComponent::Impl::probe(Probe& p, bool askForLast) {
@@ -848,8 +883,12 @@ Result ZipComponent::Impl::doAdd(AddMode mode) {
     for (const AddItem& item : items) total += item.size;
     progress.setTotal(total);
 
-    // Deflate at the level set, except that libzip stores a file that deflate would make larger.
-    const zip_int32_t method = compressionLevel == 0 ? ZIP_CM_STORE : ZIP_CM_DEFAULT;
+    // Deflate at the level set. libzip's default method ignores the level it is given and always
+    // deflates at its own (the slowest), so the method is named; a file deflate would not make
+    // smaller is stored.
+    auto methodFor = [&](const AddItem& item) {
+        return compressionLevel == 0 || !deflateGains(item.path, item.size, compressionLevel) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    };
     int written = 0;
     for (const AddItem& item : items) {
         const QByteArray stored = item.stored.toUtf8();
@@ -904,7 +943,7 @@ Result ZipComponent::Impl::doAdd(AddMode mode) {
             zip_source_free(source);
             return lz::resultOf(zip_get_error(za));
         }
-        zip_set_file_compression(za, zip_uint64_t(index), method, zip_uint32_t(compressionLevel));
+        zip_set_file_compression(za, zip_uint64_t(index), methodFor(item), zip_uint32_t(compressionLevel));
         zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
                                          zip_uint32_t(S_IFREG | (item.mode & 07777)) << 16);
         ++written;
@@ -973,7 +1012,7 @@ Result ZipComponent::Impl::doFix(bool aggressive) {
     Probe p;
     if (Result res = probe(p, false); res != Result::Success) return res;
     if (p.split || !split::existingVolumes(zipFilename).isEmpty()) return Result::NotForMultidisk;
-    return repair::repairArchive(zipFilename, aggressive, ev(), abort);
+    return repair::repairArchive(zipFilename, aggressive, ev(), abort, &keptOriginal);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1021,6 +1060,10 @@ Result ZipComponent::deleteFiles() { return d->run([&] { return d->doDelete(); }
 Result ZipComponent::test() { return d->run([&] { return d->doTest(); }); }
 Result ZipComponent::updateZipDate() { return d->run([&] { return d->doUpdateZipDate(); }); }
 Result ZipComponent::extract(int) { return d->run([&] { return d->doExtract(); }); }
-Result ZipComponent::fix(bool aggressive) { return d->run([&] { return d->doFix(aggressive); }); }
+Result ZipComponent::fix(bool aggressive) {
+    d->keptOriginal.clear();
+    return d->run([&] { return d->doFix(aggressive); });
+}
+QString ZipComponent::keptOriginal() const { return d->keptOriginal; }
 
 }  // namespace archive

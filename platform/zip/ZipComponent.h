@@ -92,6 +92,9 @@ public:
     Result updateZipDate();      // sets the archive file's date to that of its newest entry
     Result extract(int option = 0);
     Result fix(bool aggressive); // rebuilds the archive from its local headers
+    // Where the last fix kept the archive as it was before (name.original.zip); empty when the
+    // fix wrote nothing.
+    QString keptOriginal() const;
 
     static constexpr qint64 kMinimumVolumeSize = 65536;
     static constexpr qint64 kDefaultVolumeSize = 4294967296LL - 65536;

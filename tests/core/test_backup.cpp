@@ -24,6 +24,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 
 using test::Shown;
@@ -227,6 +228,26 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheDataFolderAsItWas) {
         EXPECT_FALSE(QFile::exists(file("evil.txt")));
         EXPECT_FALSE(QFile::exists("/tmp/evil2.txt"));
     }
+}
+
+TEST_F(BackupTest, ARestoreThatFillsTheDataFoldersDiskSaysSoAndChangesNothing) {
+    backup(file("Backup"));
+    seedRecords(2);
+    const Snapshot before = snapshot(dataFolder());
+    // Every write beside the data folder fails as on a full disk.
+    files::FaultScope full([](const QString& target, files::Step step) {
+        return step == files::Step::Write && target.contains("/.Data-restore-") ? ENOSPC : 0;
+    });
+    dialogs().clearShown();
+    dialogs().allowUnscripted();
+    restore(file("Backup"));
+    EXPECT_FALSE(m_restored);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, "The disk of the data folder " + dataFolder() +
+                                             " is full. Nothing was restored: the data folder is as it was.");
+    EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
+    EXPECT_TRUE(snapshot(dataFolder()) == before);
+    EXPECT_EQ(namesBeside(dataFolder()), (QStringList{"Backup", "Data"}));
 }
 
 TEST_F(BackupTest, AbortAsksAndYesEndsTheOperationWithNothingChanged) {

@@ -254,6 +254,15 @@ TEST_F(SafetyTest, OnlyTheEnginesFunctionsRunAndNoneTakesTheProgramDown) {
         {"Len(Space(1e300)) > 0", 3035},
         {"Len(String(2000000000, 'é')) > 0", 3035},
         {"Len(Replace(Space(60000), ' ', Space(60000))) > 0", 3035},
+        // Past the one limit of a built value (16 MB), however the value is built, refused at
+        // once and not built first.
+        {"Len(Space(999999999)) > 0", 3035},
+        {"Len(Space(16777217)) > 0", 3035},
+        {"Len(String(16777217, 'x')) > 0", 3035},
+        {"Len(String(8388609, 'é')) > 0", 3035},
+        {"Len(Space(9000000) & Space(9000000)) > 0", 3035},
+        {"Len(Space(9000000) + Space(9000000)) > 0", 3035},
+        {"Len(Replace(Space(5000), ' ', Space(5000))) > 0", 3035},
     };
     auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
     for (const auto& c : kCases) {
@@ -266,6 +275,9 @@ TEST_F(SafetyTest, OnlyTheEnginesFunctionsRunAndNoneTakesTheProgramDown) {
     }
     // The same functions still work at sizes a field holds.
     rs->FindFirst(QStringLiteral("Len(Space(1000) & String(3, 'é')) = 1003 And Surname = 'o''brien'"));
+    EXPECT_FALSE(rs->NoMatch());
+    // And up to the limit itself.
+    rs->FindFirst(QStringLiteral("Len(Space(16777216)) = 16777216 And Surname = 'o''brien'"));
     EXPECT_FALSE(rs->NoMatch());
 }
 

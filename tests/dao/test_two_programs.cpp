@@ -4,6 +4,7 @@
 // on one helper test (they skip themselves unless started so), or plain SQLite through the twin.
 
 #include "DaoFixture.h"
+#include "FileHolder.h"
 
 #include "RawSqliteTwin.h"
 
@@ -21,16 +22,7 @@ using daotest::errorOf;
 
 namespace {
 
-// Starts this program on one helper test, with its settings in the environment.
-std::unique_ptr<QProcess> startHelper(const char* test, const std::map<QString, QString>& settings) {
-    auto helper = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : settings) env.insert(name, value);
-    helper->setProcessEnvironment(env);
-    helper->setProcessChannelMode(QProcess::ForwardedChannels);
-    helper->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
-    return helper;
-}
+using test::startHelper;
 
 bool waitForFile(const QString& path, int ms = 30000) {
     QElapsedTimer timer;

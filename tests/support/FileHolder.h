@@ -14,6 +14,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace test {
@@ -28,6 +29,17 @@ inline bool waitForFile(const QString& path, int ms = 30000) {
 inline void touchFile(const QString& path) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.close();
+}
+
+// Starts this program on one helper test, with the given settings in its environment.
+inline std::unique_ptr<QProcess> startHelper(const char* test, const std::map<QString, QString>& settings) {
+    auto helper = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : settings) env.insert(name, value);
+    helper->setProcessEnvironment(env);
+    helper->setProcessChannelMode(QProcess::ForwardedChannels);
+    helper->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
+    return helper;
 }
 
 // The body of the helper test: skipped unless started by a FileHolder; open() returns what keeps

@@ -89,7 +89,7 @@ TEST_F(TalzipTest, FixRebuildsATruncatedArchive) {
     struct Case {
         qint64 cutFromEnd;       // bytes cut off the end of the archive
         QStringList messages;
-        ui::Icon icon;           // of the last message
+        ui::Icon icon;           // of the result's message
         QStringList entries;     // listed afterwards
     };
     const Case cases[] = {
@@ -113,13 +113,17 @@ TEST_F(TalzipTest, FixRebuildsATruncatedArchive) {
         ASSERT_TRUE(f.resize(f.size() - c.cutFromEnd));
 
         dialogs().fileNext(archive);
-        for (qsizetype i = 0; i < c.messages.size(); ++i) dialogs().answerNext(ui::Answer::OK);
+        for (qsizetype i = 0; i <= c.messages.size(); ++i) dialogs().answerNext(ui::Answer::OK);
         trigger("mnuFileFixNormal");
         EXPECT_EQ(dialogs().shown()[0].title, "Fix Archive");
-        EXPECT_EQ(messages(), c.messages);
+        // Last, where the archive as it was is kept.
+        const QString kept = QFileInfo(archive).absolutePath() + QStringLiteral("/cut%1.original.zip").arg(round - 1);
+        EXPECT_EQ(messages(), c.messages + QStringList{"The archive as it was before the fix is kept as " + kept + "."});
+        EXPECT_TRUE(QFileInfo::exists(kept));
         auto boxes = dialogs().shownOf(test::Shown::MessageBox);
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().icon, c.icon);
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes[boxes.size() - 2].icon, c.icon);
+        EXPECT_EQ(boxes.back().icon, ui::Icon::Information);
         EXPECT_EQ(w().statusText(), " Finished fixing files.");
         EXPECT_TRUE(w().zipMain().zipFilename().isEmpty());
         EXPECT_EQ(w().busyCount(), 0);
@@ -145,6 +149,36 @@ TEST_F(TalzipTest, FixOfSomethingBeyondRepairSaysSo) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "The specified Zip file is too corrupted to be fixed.");
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+}
+
+TEST_F(TalzipTest, AggressiveFixNamesTheEntryItCouldNotSave) {
+    write("a.bin", noise(10000, 1));
+    write("b.bin", noise(10000, 2));
+    write("c.bin", noise(10000, 3));
+    const QString archive = infoZip(QStringLiteral("damaged.zip"), {"a.bin", "b.bin", "c.bin"});
+    QByteArray bytes;
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    // b.bin's header damaged and the directory lost: only the search past the damage finds c.bin.
+    bytes = bytes.left(bytes.indexOf("PK\x01\x02"));
+    bytes.replace(bytes.indexOf("b.bin") - 30, 4, "XXXX");
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    dialogs().fileNext(archive);
+    for (int i = 0; i < 3; ++i) dialogs().answerNext(ui::Answer::OK);
+    trigger("mnuFileFixAgressive");
+    EXPECT_EQ(messages(), (QStringList{"Can't process 'b.bin', file's compressed data is corrupted.",
+                                       "Some files were skipped while fixing.",
+                                       "The archive as it was before the fix is kept as " + QFileInfo(archive).absolutePath() +
+                                           "/damaged.original.zip."}));
+    openArchive(archive);
+    EXPECT_EQ(column(0), (QStringList{"a.bin", "c.bin"}));
 }
 
 TEST_F(TalzipTest, CancellingTheFixDialogStillLeavesTheWindowIdle) {

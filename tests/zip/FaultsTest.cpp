@@ -150,6 +150,8 @@ TEST_F(ZipFaultsTest, ACrashBetweenTwoRenamesOfANewSetKeepsTheOldSet) {
             EXPECT_EQ(readFile(file("test.zip")), oldLast);
             EXPECT_EQ(zip.test(), Result::Success);
             EXPECT_EQ(QDir(path()).entryList({"*.previous", "*.tallyhold-*"}, QDir::Files | QDir::Hidden), QStringList{});
+            // Nor is a volume of the new set left beyond the old set's last.
+            EXPECT_FALSE(QFileInfo::exists(file("test.z03")));
         }
     }
     // Without a fault the new set is whole and the old set gone.

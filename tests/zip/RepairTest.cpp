@@ -165,3 +165,48 @@ TEST_F(RepairTest, AbortDuringRepairLeavesTheArchiveAsItWas) {
     EXPECT_EQ(readFile(zip.zipFilename()), whole);
     EXPECT_EQ(QDir(path()).entryList(QDir::Files | QDir::Hidden), QStringList{"broken.zip"});
 }
+
+TEST_F(RepairTest, EveryEntryNotSavedIsReportedInEitherModeAndDamageThatLosesNothingIsNoLoss) {
+    const QByteArray whole = infoZipArchive();
+    const qsizetype directory = whole.indexOf("PK\x01\x02");
+    const qsizetype end = whole.indexOf("PK\x05\x06");
+    QByteArray damagedNoDirectory = whole.left(directory);
+    damagedNoDirectory.replace(localHeader(damagedNoDirectory, "file2.txt"), 4, "XXXX");
+    QByteArray zeroedDirectory = whole;
+    for (qsizetype i = directory; i < end; ++i) zeroedDirectory[i] = 0;
+    const QByteArray garbageForDirectory = whole.left(directory) + QByteArray(200, 'Z');
+    const QStringList all{"file1.txt", "file2.txt", "file3.txt", "file4.txt", "file5.txt"};
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool aggressive;
+        Result result;
+        QStringList dropped;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        // A damaged header and no directory: normal repair stops there and names what it leaves;
+        // aggressive repair goes on past it and names the one entry it lost.
+        {"damaged header, no directory", damagedNoDirectory, false, Result::FilesSkipped,
+         {"file2.txt", "file3.txt", "file4.txt", "file5.txt"}, {"file1.txt"}},
+        {"damaged header, no directory", damagedNoDirectory, true, Result::FilesSkipped, {"file2.txt"},
+         {"file1.txt", "file3.txt", "file4.txt", "file5.txt"}},
+        // Damage where the directory was costs no entry.
+        {"zeroed directory", zeroedDirectory, false, Result::Success, {}, all},
+        {"zeroed directory", zeroedDirectory, true, Result::Success, {}, all},
+        {"garbage for a directory", garbageForDirectory, false, Result::Success, {}, all},
+        {"garbage for a directory", garbageForDirectory, true, Result::Success, {}, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.aggressive ? ", aggressive" : ", normal"));
+        writeFile(zip.zipFilename(), c.bytes);
+        events.skipped.clear();
+        EXPECT_EQ(zip.fix(c.aggressive), c.result);
+        QStringList dropped = skippedNames();
+        dropped.sort();
+        EXPECT_EQ(dropped, c.dropped);
+        expectInfoZipPasses();
+        EXPECT_EQ(listNames(), c.kept);
+    }
+}
+

@@ -6,6 +6,7 @@
 #include "support/TestFolders.h"
 #include "zip/ZipComponent.h"
 
+#include <map>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -82,6 +83,7 @@ TEST_F(ZipComponentTest, AddThenListReportsEveryEntryWithSizesTimeAndRatio) {
 TEST_F(ZipComponentTest, CompressionLevelsStoreOrDeflateAndInfoZipAcceptsEach) {
     const QString text = put("notes.txt", textBytes(300'000));
     qint64 previous = 300'000;
+    std::map<int, qint64> packedAt;
     for (int level : {0, 1, 6, 9}) {
         SCOPED_TRACE(level);
         const QString name = file(QString("level%1.zip").arg(level));
@@ -93,10 +95,14 @@ TEST_F(ZipComponentTest, CompressionLevelsStoreOrDeflateAndInfoZipAcceptsEach) {
         if (level == 0) EXPECT_EQ(packed, 300'000);
         else EXPECT_LE(packed, previous);
         previous = packed;
+        packedAt[level] = packed;
         const auto t = runTool("unzip", {"-t", name}, path());
         EXPECT_EQ(t.exitCode, 0) << t.output.toStdString();
     }
     EXPECT_LT(previous, 150'000);
+    // Each level is the one asked for, not one level for all.
+    EXPECT_GT(packedAt[1], packedAt[6]);
+    EXPECT_GT(packedAt[1], packedAt[9]);
 }
 
 TEST_F(ZipComponentTest, ArchivesWeWriteAreReadByInfoZipAnd7Zip) {

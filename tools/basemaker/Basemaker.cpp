@@ -3,6 +3,7 @@
 #include "basemaker/DefaultFiles.h"
 #include "basemaker/FolderFiles.h"
 #include "basemaker/Script.h"
+#include "core/BackupRestore.h"
 #include "core/PublishedIndex.h"
 #include "dao/Workspace.h"
 #include "ui/Dialogs.h"
@@ -163,7 +164,12 @@ QString definition(const QString& database) {
     return QString::fromUtf8(script.readAll());
 }
 
-Report makeDataFolder(const QString& folder) { return makeAll(folder, dataFolderDatabases(), false); }
+Report makeDataFolder(const QString& folder) {
+    // A restore stopped while it swapped the folder's files is finished or undone first: a file
+    // missing between its two renames is not one to make afresh.
+    core::finishInterruptedSwap(folder);
+    return makeAll(folder, dataFolderDatabases(), false);
+}
 
 Report makeProgramFolder(const QString& folder) { return makeAll(folder, programFolderDatabases(), true); }
 

@@ -1,5 +1,6 @@
 #include "squeezer/Squeezer.h"
 
+#include "core/BackupRestore.h"
 #include "core/PublishedIndex.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
@@ -16,7 +17,10 @@ namespace squeezer {
 namespace {
 
 // Error numbers of a file that another program has open, or holds exclusively.
-bool inUseError(int number) { return number == 3045 || number == 3051 || number == 3356 || number == 3196; }
+// A held lock (3218, 3260) is in use too: the database is never compacted under another program.
+bool inUseError(int number) {
+    return number == 3045 || number == 3051 || number == 3356 || number == 3196 || number == 3218 || number == 3260;
+}
 
 struct Held {
     FileReport* report = nullptr;
@@ -99,6 +103,8 @@ QStringList databasesOf(const QString& folder) {
 }
 
 FolderReport compactFolder(const QString& folder) {
+    // A restore stopped while it swapped the folder's files is finished or undone first.
+    core::finishInterruptedSwap(folder);
     FolderReport report;
     const QDir dir(folder);
     const QStringList names = databasesOf(folder);
@@ -124,6 +130,9 @@ FolderReport compactFolder(const QString& folder) {
         return report;   // every database held here is let go as it is
     }
     for (Held& h : held) {
+        // Copies that an earlier run left when it was killed; no other Squeezer can be writing one
+        // while this one holds the database.
+        files::removeStaleTemporaries(h.path);
         compactOne(h);
         h.db->Close();
         h.db.reset();

@@ -1,0 +1,410 @@
+// What holds when a program is stopped at a chosen moment, or another program is busy with the
+// databases: a restore killed after any rename of its swap, a backup taken while another program
+// holds a write transaction, and Squeezer while another program is inside a transaction. The other
+// program is this test program started again on one helper test (they skip themselves unless
+// started so).
+
+#include "FileHolder.h"
+#include "ModuleFixture.h"
+#include "RawSqliteTwin.h"
+#include "Migrate/frmMigrate.h"
+#include "basemaker/Basemaker.h"
+#include "core/Autoback.h"
+#include "core/BackupRestore.h"
+#include "core/TallosMod.h"
+#include "ui/Dialogs.h"
+#include "dao/Database.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "dao/TableDef.h"
+#include "dao/Workspace.h"
+#include "squeezer/Squeezer.h"
+#include "zip/ZipComponent.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+long countOf(const QString& path, const QString& sql) {
+    auto db = dao::OpenDatabase(path, false, true);
+    auto rs = db->OpenRecordset(sql);
+    return rs->Fields(0).Value().toInt();
+}
+
+using test::startHelper;
+
+class ReliabilityTest : public test::ModuleFixture {
+protected:
+    QString path(const QString& name) const { return dataFolder() + name; }
+    // The first table of a record database.
+    static QString firstTable(const QString& file) {
+        auto db = dao::OpenDatabase(file);
+        return db->TableDefs(0).Name();
+    }
+};
+
+}  // namespace
+
+// ---- 1. A restore killed inside its swap -------------------------------------------------------
+
+// Run by the swap tests: swaps the staging folder's files into the data folder and kills itself
+// (no clean-up of any kind runs) after the given number of renames, 0 meaning before the first.
+TEST(ReliabilityHelper, SwapAndDie) {
+    const QString target = qEnvironmentVariable("SWAP_TARGET");
+    if (target.isEmpty()) GTEST_SKIP() << "only run as a helper process";
+    const int stopAfter = qEnvironmentVariableIntValue("SWAP_STOP_AFTER");
+    int done = 0;
+    core::replaceFolderFiles(qEnvironmentVariable("SWAP_SOURCE"), target, [&](const QString& from, const QString& to) {
+        if (stopAfter == 0) std::raise(SIGKILL);
+        const bool renamed = QFile::rename(from, to);
+        if (++done == stopAfter) std::raise(SIGKILL);
+        return renamed;
+    });
+    ADD_FAILURE() << "the swap ran to its end";
+}
+
+TEST_F(ReliabilityTest, ARestoreKilledAfterAnyRenameOpensWhollyOldOrWhollyNew) {
+    // The restored set: the master and a record database with a row that marks them new, the
+    // picture changed, and a layout file the folder did not have.
+    const QString civilTable = firstTable(path("Gencivil.mdb"));
+    auto marked = [&](const QString& file) {
+        return countOf(file, QStringLiteral("Select Count(*) From MasterIndex Where Surname = 'Restored'"));
+    };
+    auto civilMarked = [&](const QString& file) {
+        return countOf(file, QStringLiteral("Select Count(*) From [%1] Where Uniquekey = 424242").arg(civilTable));
+    };
+    writeAll(path("Book.bmp"), "BM old");
+    const QString staging = file(QStringLiteral(".Data-restore-abc123/"));
+    auto makeStaging = [&] {
+        QDir(staging).removeRecursively();
+        QDir().mkpath(staging);
+        for (const char* name : {"Ruravar.mdb", "Gencivil.mdb"}) QFile::copy(path(QString::fromLatin1(name)), staging + QLatin1String(name));
+        auto master = dao::OpenDatabase(staging + QStringLiteral("Ruravar.mdb"));
+        master->Execute(QStringLiteral("Insert Into MasterIndex (Surname, Forename, Uniquekey) Values ('Restored', 'New', 1)"));
+        auto civil = dao::OpenDatabase(staging + QStringLiteral("Gencivil.mdb"));
+        civil->Execute(QStringLiteral("Insert Into [%1] (Uniquekey) Values (424242)").arg(civilTable));
+        master.reset();
+        civil.reset();
+        writeAll(staging + QStringLiteral("Book.bmp"), "BM new");
+        writeAll(staging + QStringLiteral("LayRestored.grx"), "layout");
+    };
+    // Three files replaced (two renames each) and one added (one rename): the kill falls before
+    // the first rename, after each of the seven, and never.
+    enum class Opener { Module, Tallyshift, Squeezer, Basemaker, Recovery };
+    std::map<bool, int> seen;
+    for (int stopAfter = 0; stopAfter <= 7; ++stopAfter) {
+        for (Opener opener : {Opener::Module, Opener::Tallyshift, Opener::Squeezer, Opener::Basemaker, Opener::Recovery}) {
+            SCOPED_TRACE(testing::Message() << "killed after " << stopAfter << " renames, opened by " << int(opener));
+            // Every round starts from the old folder.
+            if (QFileInfo::exists(path("LayRestored.grx"))) {
+                makeDataFolder(file(QStringLiteral("Fresh/")));
+                for (const char* name : {"Ruravar.mdb", "Gencivil.mdb"}) {
+                    QFile::remove(path(QString::fromLatin1(name)));
+                    QFile::copy(file(QStringLiteral("Fresh/")) + QLatin1String(name), path(QString::fromLatin1(name)));
+                }
+                QDir(file(QStringLiteral("Fresh/"))).removeRecursively();
+                writeAll(path("Book.bmp"), "BM old");
+                QFile::remove(path("LayRestored.grx"));
+            }
+            ASSERT_EQ(marked(path("Ruravar.mdb")), 0);
+            makeStaging();
+            auto helper = startHelper("ReliabilityHelper.SwapAndDie", {{QStringLiteral("SWAP_TARGET"), dataFolder()},
+                                                                        {QStringLiteral("SWAP_SOURCE"), staging},
+                                                                        {QStringLiteral("SWAP_STOP_AFTER"), QString::number(stopAfter)}});
+            ASSERT_TRUE(helper->waitForFinished(60000));
+            ASSERT_EQ(helper->exitStatus(), QProcess::CrashExit);
+            ASSERT_TRUE(QFileInfo::exists(path(core::kSwapJournalName)));
+
+            // The next program to open the folder finds the journal.
+            switch (opener) {
+            case Opener::Module:
+                mod().Data_folder = dataFolder();
+                ASSERT_TRUE(mod().Open_master());
+                mod().Close_master();
+                break;
+            case Opener::Tallyshift: {
+                // The migration window opens the current directory's set as it loads.
+                QDir::setCurrent(dataFolder());
+                migrate::frmMigrate w;
+                break;
+            }
+            case Opener::Squeezer: squeezer::compactFolder(dataFolder()); break;
+            case Opener::Basemaker: basemaker::makeDataFolder(dataFolder()); break;
+            case Opener::Recovery: EXPECT_NE(core::finishInterruptedSwap(dataFolder()), core::SwapRecovery::None); break;
+            }
+
+            const bool isNew = marked(path("Ruravar.mdb")) == 1;
+            ++seen[isNew];
+            EXPECT_EQ(civilMarked(path("Gencivil.mdb")), isNew ? 1 : 0);
+            EXPECT_EQ(readAll(path("Book.bmp")), isNew ? QByteArray("BM new") : QByteArray("BM old"));
+            EXPECT_EQ(QFileInfo::exists(path("LayRestored.grx")), isNew);
+            // Nothing of the swap is left: no journal, no old file aside, no staging folder.
+            EXPECT_FALSE(QFileInfo::exists(path(core::kSwapJournalName)));
+            EXPECT_TRUE(QDir(dataFolder()).entryList({QStringLiteral("*.tyold")}, QDir::Files | QDir::Hidden).isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(staging));
+            // The whole new set came in only once every file of it was in place.
+            EXPECT_EQ(isNew, stopAfter == 7) << "stopped after " << stopAfter;
+        }
+    }
+    EXPECT_GT(seen[false], 0);
+}
+
+TEST_F(ReliabilityTest, ALiveSwapIsLeftToItsProgramAndALeftoverStagingFolderIsRemoved) {
+    // A staging folder that its program still holds is not a leftover; one nobody holds is.
+    auto live = core::makeFolderBeside(dataFolder());
+    ASSERT_NE(live, nullptr);
+    const QString dead = file(QStringLiteral(".Data-restore-zzzzzz"));
+    QDir().mkpath(dead);
+    writeAll(dead + QStringLiteral("/Ruravar.mdb"), "left by a killed restore");
+    const QString usersOwn = file(QStringLiteral(".Data-restore-notes"));
+    QDir().mkpath(usersOwn);
+    core::removeLeftoverStaging(dataFolder());
+    EXPECT_TRUE(QFileInfo::exists(live->path()));
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QFileInfo::exists(usersOwn));
+    // Another name, even one like ours, is not touched.
+    const QString other = file(QStringLiteral(".Data-restore-abcdefg"));
+    QDir().mkpath(other);
+    core::removeLeftoverStaging(dataFolder());
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo::exists(live->path()));
+}
+
+// ---- 2. A backup while another program writes --------------------------------------------------
+
+// Run by the backup tests as the other program: inside a write transaction that it never commits,
+// adds the given number of rows to the file's first table, then waits to be told to let go.
+TEST(ReliabilityHelper, HoldWriteTransaction) {
+    test::holdWhileAsked("RELIABILITY_WRITE_FILE", [](const QString& file) {
+        auto raw = std::make_unique<bench::RawDatabase>(file);
+        raw->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        const int rows = qEnvironmentVariableIntValue("RELIABILITY_WRITE_ROWS");
+        const QString table = qEnvironmentVariable("RELIABILITY_WRITE_TABLE");
+        raw->insertRows(QStringLiteral("INSERT INTO [%1] (Uniquekey) VALUES (?1)").arg(table), rows,
+                        [](int i, QVariantList& row) { row = {900000 + i}; });
+        return raw;
+    });
+}
+
+// Run by the backup test that cannot wait: holds the file's exclusive lock until told to let go.
+TEST(ReliabilityHelper, HoldExclusiveLock) {
+    test::holdWhileAsked("RELIABILITY_LOCK_FILE", [](const QString& file) {
+        auto raw = std::make_unique<bench::RawDatabase>(file);
+        raw->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        raw->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        return raw;
+    });
+}
+
+TEST_F(ReliabilityTest, ABackupWhileAnotherProgramWritesHoldsEveryCommittedRowOfEveryFile) {
+    struct Case {
+        const char* file;
+        int uncommitted;
+    };
+    const Case cases[] = {{"Ruravar.mdb", 1}, {"Ruravar.mdb", 5000}, {"Gencivil.mdb", 1}, {"Gencivil.mdb", 5000}};
+    // Committed rows of the master and of a record database, and the files only Control rows name.
+    const QString civilTable = firstTable(path("Gencivil.mdb"));
+    {
+        auto master = dao::OpenDatabase(path("Ruravar.mdb"));
+        dao::Transaction txn;
+        for (int i = 0; i < 300; ++i)
+            master->Execute(QStringLiteral("Insert Into MasterIndex (Surname, Forename, Uniquekey) Values ('O''Brien', 'Committed', ?)"), QVariantList{i});
+        txn.commit();
+        auto civil = dao::OpenDatabase(path("Gencivil.mdb"));
+        civil->Execute(QStringLiteral("Insert Into [%1] (Uniquekey) Values (7)").arg(civilTable));
+    }
+    mod().Data_folder = dataFolder();
+    const QStringList expected = core::backupFileList(dataFolder(), QStringLiteral("Ruravar.mdb"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " with " << c.uncommitted << " rows uncommitted");
+        const QString table = QString::fromLatin1(c.file) == QLatin1String("Ruravar.mdb") ? QStringLiteral("MasterIndex") : civilTable;
+        qputenv("RELIABILITY_WRITE_ROWS", QByteArray::number(c.uncommitted));
+        qputenv("RELIABILITY_WRITE_TABLE", table.toUtf8());
+        const QString backupFolder = file(QStringLiteral("Backup/"));
+        QDir(backupFolder).removeRecursively();
+        QDir().mkpath(backupFolder);
+        {
+            test::FileHolder other("ReliabilityHelper.HoldWriteTransaction", "RELIABILITY_WRITE_FILE", path(QString::fromLatin1(c.file)));
+            ASSERT_TRUE(other.holding());
+            core::Autoback w(mod());
+            w.show();
+            ASSERT_TRUE(w.setFolderPath(backupFolder));
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
+        }
+        EXPECT_TRUE(dialogs().shown().empty()) << dialogs().shown()[0].text.toStdString();
+        dialogs().clearShown();
+
+        // The archive restored into a fresh folder: every file, each sound, every committed row.
+        const QString restored = file(QStringLiteral("Restored/"));
+        QDir(restored).removeRecursively();
+        archive::ZipComponent zip;
+        zip.setZipFilename(backupFolder + core::kBackupArchiveName);
+        zip.setTargetFolder(restored);
+        ASSERT_EQ(zip.extract(), archive::Result::Success);
+        QStringList names = QDir(restored).entryList(QDir::Files);
+        for (const QString& p : expected) EXPECT_TRUE(names.contains(QFileInfo(p).fileName())) << p.toStdString();
+        EXPECT_EQ(names.size(), expected.size());
+        for (const QString& name : names) {
+            if (!name.endsWith(QStringLiteral(".mdb"))) continue;
+            auto db = dao::OpenDatabase(restored + name, false, true);
+            EXPECT_TRUE(db->IntegrityCheck().isEmpty()) << name.toStdString();
+        }
+        EXPECT_EQ(countOf(restored + "Ruravar.mdb", QStringLiteral("Select Count(*) From MasterIndex Where Forename = 'Committed'")), 300);
+        EXPECT_EQ(countOf(restored + "Ruravar.mdb", QStringLiteral("Select Count(*) From MasterIndex Where Uniquekey >= 900000")), 0);
+        EXPECT_EQ(countOf(restored + "Gencivil.mdb", QStringLiteral("Select Count(*) From [%1] Where Uniquekey = 7").arg(civilTable)), 1);
+        EXPECT_EQ(countOf(restored + "Gencivil.mdb", QStringLiteral("Select Count(*) From [%1] Where Uniquekey >= 900000").arg(civilTable)), 0);
+    }
+    // No staging folder of copies is left beside the data folder.
+    EXPECT_TRUE(QDir(file(QString())).entryList({QStringLiteral(".Data-restore-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ReliabilityTest, ADatabaseThatCannotBeReadWholeStopsTheBackupWithNoArchive) {
+    const QString backupFolder = file(QStringLiteral("Backup/"));
+    QDir().mkpath(backupFolder);
+    const QString archive = backupFolder + core::kBackupArchiveName;
+    {
+        // Held past the time the copy waits: the copy fails and names the file.
+        test::FileHolder other("ReliabilityHelper.HoldExclusiveLock", "RELIABILITY_LOCK_FILE", path("Gencivil.mdb"));
+        ASSERT_TRUE(other.holding());
+        auto staging = core::makeFolderBeside(dataFolder());
+        QStringList files;
+        const auto failure = core::prepareBackup(dataFolder(), QStringLiteral("Ruravar.mdb"), staging->path(), files, 300);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(QFileInfo(failure->file).fileName(), QStringLiteral("Gencivil.mdb"));
+        EXPECT_TRUE(failure->reason.startsWith(QStringLiteral("it could not be read whole (3218 "))) << failure->reason.toStdString();
+    }
+    // A master whose Control rows cannot be read stops the backup in the window, and an archive
+    // already there stays as it was.
+    writeAll(archive, "an older backup");
+    {
+        auto master = dao::OpenDatabase(path("Ruravar.mdb"));
+        master->Execute(QStringLiteral("Drop Table Control"));
+    }
+    mod().Data_folder = dataFolder();
+    core::Autoback w(mod());
+    w.show();
+    ASSERT_TRUE(w.setFolderPath(backupFolder));
+    w.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+    dialogs().answerNext(ui::Answer::OK);
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QStringLiteral("The backup was stopped: ") + path("Ruravar.mdb")))
+        << dialogs().shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs().shown()[0].text.contains(QStringLiteral(": its Control rows could not be read (3078 ")));
+    EXPECT_TRUE(dialogs().shown()[0].text.endsWith(QStringLiteral(". No archive was written.")));
+    EXPECT_EQ(readAll(archive), QByteArray("an older backup"));
+}
+
+// ---- 3. Squeezer while another program is inside a transaction ----------------------------------
+
+// Run by the Squeezer test as the other program: plain SQLite inside a read or a write transaction.
+TEST(ReliabilityHelper, HoldTransaction) {
+    test::holdWhileAsked("RELIABILITY_TXN_FILE", [](const QString& file) {
+        auto raw = std::make_unique<bench::RawDatabase>(file);
+        const bool write = qEnvironmentVariable("RELIABILITY_TXN_KIND") == QLatin1String("write");
+        raw->exec(write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        raw->scan(QStringLiteral("SELECT * FROM sqlite_schema"));   // a read transaction takes its lock on the first read
+        if (write) raw->exec(QStringLiteral("CREATE TABLE Uncommitted (Id INTEGER)"));
+        return raw;
+    });
+}
+
+// Run by the Squeezer test as the other program: the engine's own open with a transaction begun.
+TEST(ReliabilityHelper, HoldEngineTransaction) {
+    test::holdWhileAsked("RELIABILITY_ENGINE_FILE", [](const QString& file) {
+        struct Held {
+            std::unique_ptr<dao::Database> db;
+            std::unique_ptr<dao::Transaction> txn;
+        };
+        auto held = std::make_unique<Held>();
+        held->db = dao::OpenDatabase(file);
+        held->txn = std::make_unique<dao::Transaction>();
+        held->db->Execute(QStringLiteral("Create Table Uncommitted (Id Long)"));
+        return held;
+    });
+}
+
+TEST_F(ReliabilityTest, SqueezerRefusesTheWholeFolderWhileAnotherProgramIsInATransaction) {
+    struct Case {
+        const char* helper;
+        const char* variable;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"ReliabilityHelper.HoldTransaction", "RELIABILITY_TXN_FILE", "read"},
+        {"ReliabilityHelper.HoldTransaction", "RELIABILITY_TXN_FILE", "write"},
+        {"ReliabilityHelper.HoldEngineTransaction", "RELIABILITY_ENGINE_FILE", "write"},
+    };
+    // Free pages in the master, so that a compaction would change it.
+    {
+        auto master = dao::OpenDatabase(path("Ruravar.mdb"));
+        master->Execute(QStringLiteral("Create Table Scratch (Id Long, Note Memo)"));
+        dao::Transaction txn;
+        for (int i = 0; i < 1000; ++i)
+            master->Execute(QStringLiteral("Insert Into Scratch (Id, Note) Values (?, ?)"), QVariantList{i, QString(800, QLatin1Char('x'))});
+        txn.commit();
+        master->Execute(QStringLiteral("Delete * From Scratch"));
+    }
+    auto sizes = [&] {
+        std::map<QString, QByteArray> all;
+        for (const QString& name : squeezer::databasesOf(dataFolder())) all[name] = readAll(path(name));
+        return all;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.helper << " " << c.kind);
+        qputenv("RELIABILITY_TXN_KIND", c.kind);
+        squeezer::FolderReport report;
+        std::map<QString, QByteArray> before, after;
+        {
+            test::FileHolder other(c.helper, c.variable, path("Gencensus.mdb"));
+            ASSERT_TRUE(other.holding());
+            before = sizes();
+            report = squeezer::compactFolder(dataFolder());
+            after = sizes();
+        }
+        EXPECT_TRUE(report.refused);
+        for (const auto& f : report.files) {
+            SCOPED_TRACE(f.file.toStdString());
+            EXPECT_EQ(f.outcome, f.file == QStringLiteral("Gencensus.mdb") ? squeezer::Outcome::InUse : squeezer::Outcome::NotStarted)
+                << f.details.join(QLatin1Char(' ')).toStdString();
+        }
+        EXPECT_TRUE(after == before) << "a database was changed";
+    }
+    // With the other program gone, the same folder is compacted.
+    const qint64 size = QFileInfo(path("Ruravar.mdb")).size();
+    EXPECT_FALSE(squeezer::compactFolder(dataFolder()).refused);
+    EXPECT_LT(QFileInfo(path("Ruravar.mdb")).size(), size);
+}
+
+TEST_F(ReliabilityTest, SqueezerRemovesTheCopiesAKilledRunLeft) {
+    const QString leftover = path(QStringLiteral("Ruravar.mdb.tallyhold-Ab12Cd"));
+    writeAll(leftover, QByteArray(100000, 'x'));
+    const QString usersOwn = path(QStringLiteral("Ruravar notes.txt"));
+    writeAll(usersOwn, "mine");
+    const squeezer::FolderReport report = squeezer::compactFolder(dataFolder());
+    EXPECT_FALSE(report.refused);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(usersOwn));
+}
