@@ -2,6 +2,8 @@
 // The writers of the master index: one MasterIndex row per person named in a record, identified by
 // the record's Uniquekey and the Tag (the record field that holds the person's name).
 
+#include "core/MasterEntry.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,27 +15,6 @@ class Recordset;
 namespace core {
 
 class TallosMod;
-
-// One entry as the record windows hand it over. A text the record does not have is a single blank,
-// a birth year that cannot be worked out 0.
-struct MasterEntry {
-    QString Familyref;
-    QString Personalref;
-    QString Surname;
-    QString Forename;
-    QString Maidenname;
-    QString Participant;
-    QString Year;
-    QString Place;
-    QString County;
-    QString Relative;
-    int CalculatedBirthYear = 0;
-    QString Age;
-    std::int32_t Uniquekey = 0;
-    QString Tag;
-    QString Sourcetype;
-    QString Formcode;
-};
 
 // Adds, updates or (when surname and forename are both blank) deletes the entry of (Uniquekey, Tag).
 // Year is cut to its last four characters, "?" when they are not a number, and handed back so.

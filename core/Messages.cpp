@@ -10,12 +10,6 @@ namespace {
 const char* const kCrLf = "\r\n";
 }
 
-ErrorInfo ErrorInfo::from(const std::exception& e) {
-    if (const auto* dao = dynamic_cast<const dao::DaoError*>(&e)) return {dao->number, dao->description, dao->source};
-    if (const auto* date = dynamic_cast<const DateError*>(&e)) return {date->number(), date->description(), QStringLiteral("cby")};
-    return {0, QString::fromLocal8Bit(e.what()), QStringLiteral("TallosII")};
-}
-
 ErrorInfo ErrorInfo::fromCurrent() {
     try {
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 // The shared boxes of the main program: the error report box and the fixed confirmations.
 
+#include "core/ErrorInfo.h"
 #include "ui/Dialogs.h"
 
 #include <QString>
@@ -8,18 +9,6 @@
 #include <exception>
 
 namespace core {
-
-// An error as the boxes show it: its number, standard text and source.
-struct ErrorInfo {
-    int number = 0;
-    QString description;
-    QString source;
-
-    // The error carried by an exception of the database layer, the date class or the dialogs;
-    // anything else is error 0 with its what() as text.
-    static ErrorInfo from(const std::exception& e);
-    static ErrorInfo fromCurrent();   // inside a catch block: the exception being handled
-};
 
 // The address the error report box asks users to write to.
 QString supportEmail();

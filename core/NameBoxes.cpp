@@ -2,6 +2,7 @@
 
 #include "core/TallosMod.h"
 #include "core/cby.h"
+#include "ui/Dialogs.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -78,6 +79,19 @@ void Set_date_options(const TallosMod& mod, cby& dates) {
 
 void Apply_name_typing(QLineEdit* box, NameCase kind, const NameOptions* options) {
     box->installEventFilter(new NameTyping(box, kind, options));
+}
+
+QString Get_event_year(const QString& dateText) {
+    cby dates;
+    dates.setIndate(dateText);
+    dates.setAlternatedate(QVariant());
+    try {
+        return dates.EventYear();
+    } catch (const DateError& e) {
+        ui::MsgBox(QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
+                   ui::vbCritical, QStringLiteral("Building Event Year"));
+        return QStringLiteral("?");
+    }
 }
 
 }  // namespace core

@@ -28,4 +28,8 @@ enum class NameCase { Surname, Forename };
 // change them while the box lives; they must outlive the box.
 void Apply_name_typing(QLineEdit* box, NameCase kind, const NameOptions* options);
 
+// The event year of a date text by a fresh date-class instance. A failure (an empty date text
+// among them) shows the error in a box titled "Building Event Year" and gives "?".
+QString Get_event_year(const QString& dateText);
+
 }  // namespace core

@@ -1,7 +1,6 @@
 #include "Names.h"
 
 #include "cby.h"
-#include "ui/Dialogs.h"
 
 namespace core {
 
@@ -94,19 +93,6 @@ QString IGI_relative(QString& relatives, const QString& role, const QString& typ
     if (role == QLatin1String("Father")) return first;
     if (role == QLatin1String("Mother")) return second;
     return {};
-}
-
-QString Get_event_year(const QString& dateText) {
-    cby dates;
-    dates.setIndate(dateText);
-    dates.setAlternatedate(QVariant());
-    try {
-        return dates.EventYear();
-    } catch (const DateError& e) {
-        ui::MsgBox(QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
-                   ui::vbCritical, QStringLiteral("Building Event Year"));
-        return QStringLiteral("?");
-    }
 }
 
 }  // namespace core

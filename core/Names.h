@@ -4,6 +4,7 @@
 // A full name is forenames and surname together: the forenames are the words before the last
 // blank and the surname is the word after it; a name of one word is a forename with no surname.
 // The case rules follow the settings row's Optcapital and Optsurname, which the caller passes in.
+// These link no window: the record rules use them (NameBoxes.h has the ones that show a box).
 
 #include <QString>
 #include <QVariant>
@@ -46,9 +47,5 @@ QVariant Full_date_value(const QString& text, cby& dates);
 // the mother the part after it. Other roles give an empty text. The caller's text is rewritten
 // trimmed.
 QString IGI_relative(QString& relatives, const QString& role, const QString& typeLetter);
-
-// The event year of a date text by a fresh date-class instance. A failure (an empty date text
-// among them) shows the error in a box titled "Building Event Year" and gives "?".
-QString Get_event_year(const QString& dateText);
 
 }  // namespace core

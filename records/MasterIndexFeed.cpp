@@ -1,10 +1,10 @@
 #include "records/MasterIndexFeed.h"
 
 #include "core/MasterIndex.h"
-#include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
-#include "records/FeedTable.h"
+#include "records/rules/FeedTable.h"
+#include "records/rules/RecordsetFields.h"
 #include "core/Steps.h"
 #include "records/frmGrid.h"
 
@@ -16,16 +16,9 @@ MasterIndexFeed defaultMasterIndexFeed() {
         if (!rs) return;
         // The record just written, read by field name from the recordset, so that a column the
         // layout hides or lacks still gives the stored value.
-        const FeedCell cell = [rs](const QString& field) {
-            QString text;
-            core::step([&] {
-                const QVariant value = rs->Fields(field).Value();
-                if (!value.isNull()) text = value.toString();
-            });
-            return text;
-        };
+        const rules::RecordsetFields record(*rs);
         const auto entries =
-            Feed_entries(window.SourceTypeInfo().Code, window.SourceTypeInfo().Description, cell, window.nameOptions());
+            rules::Feed_entries(window.SourceTypeInfo().Code, window.SourceTypeInfo().Description, record, window.nameOptions());
         for (core::MasterEntry entry : entries) {
             // A person whose write fails does not stop the persons after it; the writer reports it.
             core::step([&] { core::Write_master_entry(window.mod(), entry); });

@@ -15,6 +15,7 @@
 
 #include "records/MasterIndexFeed.h"
 #include "records/SourceTypeInfo.h"
+#include "records/rules/RecordRules.h"
 
 #include <QPointer>
 #include <QString>
@@ -184,9 +185,7 @@ private:
     void setCellText(const QString& name, const QString& text);
     void setColumnText(grid::Column& column, const QString& text);
     QString nameRewrite(const QString& text) const;
-    void applyNameRule(grid::Column& edited);
-    void applyIgiRelatives();
-    void applyBirthYears();
+    rules::RecordContext ruleContext() const;            // the record rules' form code, name options and dates
     bool upgradeAddsColumns(const char* missingField);   // true when the layout lacks that data field
     grid::Column& addColumn(const QString& field, const QString& caption, int dataWidth);
     void convertParentNames(bool withSpouse);            // Update_250_1 and Update_250_2

@@ -3,7 +3,7 @@
 // AfterUpdate runs the master-index feed for each of them; the Abort button stops it between records.
 
 #include "records/frmGrid.h"
-#include "records/RuleTables.h"
+#include "records/rules/RuleTables.h"
 #include "core/Steps.h"
 
 #include "core/Indexnames.h"
@@ -58,7 +58,8 @@ void pumpEvents(grid::Grid* grid) {
 // A whole-name column that is empty: its rule would empty the forename and surname columns it
 // fills, and so erase names that a record keeps in those columns alone.
 bool emptyWholeName(const grid::Column& c) {
-    const NameColumnRule* rule = nameColumnRule(c.DataField());
+    using rules::NameRule;
+    const rules::NameColumnRule* rule = rules::nameColumnRule(c.DataField());
     return rule && (rule->rule == NameRule::SplitInto || rule->rule == NameRule::SplitIntoIfPresent) &&
            core::trimBlanks(c.Text()).isEmpty();
 }

@@ -2,7 +2,7 @@
 // columns.
 
 #include "records/frmGrid.h"
-#include "records/CellButtons.h"
+#include "records/rules/CellButtons.h"
 #include "records/GridNoteRow.h"
 
 #include "core/ErrorText.h"
@@ -21,19 +21,6 @@
 namespace records {
 
 namespace {
-
-// The note columns (and the flag columns of notes) whose button opens the note editor, with the
-// letter that tells the editor which column it edits.
-const QHash<QString, QString>& noteLetters() {
-    static const QHash<QString, QString> letters{
-        {QStringLiteral("Flag"), QStringLiteral("N")},           {QStringLiteral("Willflag"), QStringLiteral("W")},
-        {QStringLiteral("Documenttext"), QStringLiteral("D")},   {QStringLiteral("Indenture"), QStringLiteral("I")},
-        {QStringLiteral("Inscription"), QStringLiteral("M")},    {QStringLiteral("Licence"), QStringLiteral("L")},
-        {QStringLiteral("Newspaperentry"), QStringLiteral("X")}, {QStringLiteral("Publicationtext"), QStringLiteral("Z")},
-        {QStringLiteral("Additionalinfo"), QStringLiteral("A")},
-    };
-    return letters;
-}
 
 // The person-name columns whose tip shows the person's references: the name (or, for the mother's
 // maiden name, the forenames and then the maiden name) and the two reference columns.
@@ -66,18 +53,10 @@ constexpr PersonTip kPersonTips[] = {
 
 }  // namespace
 
-bool hasNoteButton(const QString& field) {
-    for (auto it = noteLetters().constBegin(); it != noteLetters().constEnd(); ++it)
-        if (it.key().compare(field, Qt::CaseInsensitive) == 0) return true;
-    return field.compare(QLatin1String("Imageflag"), Qt::CaseInsensitive) == 0;
-}
-
 bool frmGrid::Notes_ButtonClick(int colIndex) {
     if (colIndex < 0 || colIndex >= m_Grid->Columns().Count()) return false;
     const QString field = m_Grid->Columns(colIndex).DataField();
-    QString letter;
-    for (auto it = noteLetters().constBegin(); it != noteLetters().constEnd(); ++it)
-        if (it.key().compare(field, Qt::CaseInsensitive) == 0) letter = it.value();
+    const QString letter = rules::noteLetter(field);
     if (!letter.isEmpty()) {
         if (!writeRowForButton(colIndex, false)) return true;
         Setup_Links();

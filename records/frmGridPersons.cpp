@@ -3,7 +3,7 @@
 // the current record to the windows a cell button opens.
 
 #include "records/frmGrid.h"
-#include "records/CellButtons.h"
+#include "records/rules/CellButtons.h"
 #include "core/Steps.h"
 
 #include "core/Family.h"
@@ -15,77 +15,11 @@
 
 namespace records {
 
+using rules::onCodes;
+using rules::PersonButton;
+using rules::personButton;
+
 namespace {
-
-// What a person-name button fills the picker from and writes back.
-struct PersonButton {
-    const char* column;        // the clicked column's field
-    const char* familyref;     // the person's reference columns
-    const char* personalref;
-    const char* fillForename;  // the columns the name boxes are filled from; null: the clicked name split
-    const char* fillSurname;
-    const char* fillCodes;     // the form codes on which those columns are used; null: every code
-    bool joined;               // the clicked column gets the forenames, a blank and the surname
-    const char* backForename;  // written from the boxes besides the references; null: not written
-    const char* backSurname;
-    const char* backCodes;     // the form codes on which those two are written; null: every code
-    bool maiden;               // the maiden-name box is shown, filled and written back
-};
-
-constexpr PersonButton kPersonButtons[] = {
-    {"Fullname", "Familyref", "Personalref", nullptr, nullptr, nullptr, true, "Forename", "Surname", nullptr, false},
-    {"HusbandName", "HusbandFamilyref", "HusbandPersonalref", nullptr, nullptr, nullptr, true, "HusbandForename",
-     "HusbandSurname", nullptr, false},
-    {"WifeName", "WifeFamilyref", "WifePersonalref", nullptr, nullptr, nullptr, true, "WifeForename", "WifeSurname",
-     nullptr, false},
-    {"Spousename", "SpouseFamilyref", "SpousePersonalref", "SpouseForename", "SpouseSurname", "PY", true,
-     "SpouseForename", "SpouseSurname", nullptr, false},
-    {"Fathername", "FatherFamilyref", "FatherPersonalref", "FatherForename", "Fathersurname", "PR PY", true,
-     "FatherForename", "Fathersurname", "PR PY", false},
-    {"Mothername", "MotherFamilyref", "MotherPersonalref", "MotherForename", "Mothersurname", "PR PY", true,
-     "MotherForename", "Mothersurname", "PR PY", false},
-    {"MothersFather", "MothersFatherFamilyref", "MothersFatherPersonalref", nullptr, nullptr, nullptr, true},
-    {"HusbandsFather", "HusbandsFatherFamilyref", "HusbandsFatherPersonalref", nullptr, nullptr, nullptr, true},
-    {"HusbandsMother", "HusbandsMotherFamilyref", "HusbandsMotherPersonalref", nullptr, nullptr, nullptr, true},
-    {"WifesFather", "WifesFatherFamilyref", "WifesFatherPersonalref", nullptr, nullptr, nullptr, true},
-    {"WifesMother", "WifesMotherFamilyref", "WifesMotherPersonalref", nullptr, nullptr, nullptr, true},
-    {"MotherMaidenname", "MotherFamilyref", "MotherPersonalref", "MotherForename", "Surname", nullptr, false,
-     "MotherForename", "Surname", nullptr, true},
-    {"Parentname", "ParentFamilyref", "ParentPersonalref", nullptr, nullptr, nullptr, true},
-    {"Mastersname", "MastersFamilyref", "MastersPersonalref", nullptr, nullptr, nullptr, true},
-    {"Executor1", "Executor1Familyref", "Executor1Personalref", nullptr, nullptr, nullptr, true},
-    {"Executor2", "Executor2Familyref", "Executor2Personalref", nullptr, nullptr, nullptr, true},
-    {"Executor3", "Executor3Familyref", "Executor3Personalref", nullptr, nullptr, nullptr, true},
-    {"Nextofkin", "NextofkinFamilyref", "NextofkinPersonalref", nullptr, nullptr, nullptr, true},
-    {"Groomsname", "GroomsFamilyref", "GroomsPersonalref", nullptr, nullptr, nullptr, true},
-    {"Bridesname", "BridesFamilyref", "BridesPersonalref", nullptr, nullptr, nullptr, true},
-    {"Witness1name", "Witness1Familyref", "Witness1Personalref", nullptr, nullptr, nullptr, true},
-    {"Witness2name", "Witness2Familyref", "Witness2Personalref", nullptr, nullptr, nullptr, true},
-    {"Witness3name", "Witness3Familyref", "Witness3Personalref", nullptr, nullptr, nullptr, true},
-    {"Sponsor1name", "Sponsor1Familyref", "Sponsor1Personalref", nullptr, nullptr, nullptr, true},
-    {"Sponsor2name", "Sponsor2Familyref", "Sponsor2Personalref", nullptr, nullptr, nullptr, true},
-    {"Forename", "Familyref", "Personalref", "Forename", "Surname", nullptr, false, "Forename", "Surname", nullptr, false},
-    // A parent's or spouse's forename column: the surname box starts from the record's surname
-    // unless the person's own surname column holds one, and goes back into that column.
-    {"FatherForename", "FatherFamilyref", "FatherPersonalref", "FatherForename", "Surname", nullptr, false,
-     "FatherForename", "Fathersurname", nullptr, false},
-    {"MotherForename", "MotherFamilyref", "MotherPersonalref", "MotherForename", "Surname", nullptr, false,
-     "MotherForename", "Mothersurname", nullptr, false},
-    {"SpouseForename", "SpouseFamilyref", "SpousePersonalref", "SpouseForename",
-     "Surname", nullptr, false, "SpouseForename", "SpouseSurname", nullptr, false},
-    {"SpouseSurname", "SpouseFamilyref", "SpousePersonalref", "SpouseForename", "SpouseSurname", nullptr, false,
-     "SpouseForename", "SpouseSurname", nullptr, false},
-};
-
-const PersonButton* personButton(const QString& field) {
-    for (const PersonButton& b : kPersonButtons)
-        if (field.compare(QLatin1String(b.column), Qt::CaseInsensitive) == 0) return &b;
-    return nullptr;
-}
-
-bool onCodes(const char* codes, const QString& code) {
-    return codes == nullptr || QString::fromLatin1(codes).split(QLatin1Char(' ')).contains(code);
-}
 
 // The IGI relatives, in the order the FMS button asks for them.
 struct IgiRelative {
@@ -124,10 +58,6 @@ const char* columnFor(const CodeColumn (&table)[N], const QString& code, const c
 }
 
 }  // namespace
-
-bool hasPersonButton(const QString& field) {
-    return personButton(field) != nullptr || field.compare(QLatin1String("FMS"), Qt::CaseInsensitive) == 0;
-}
 
 core::Family& frmGrid::personPicker() {
     if (!m_Family) m_Family = new core::Family(m_mod, this);

@@ -2,6 +2,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TestFolders.h"
+#include "core/NameBoxes.h"
 #include "core/Names.h"
 #include "core/cby.h"
 

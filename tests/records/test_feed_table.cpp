@@ -1,7 +1,7 @@
 // The master-index writers read as data: for each form code, the cells of a record and the entries
 // it gives, every value of every entry, person by person.
 
-#include "records/FeedTable.h"
+#include "records/rules/FeedTable.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +29,12 @@ std::vector<QString> run(const QString& code, Cells cells) {
     cells.emplace(QStringLiteral("Year"), QStringLiteral("1851"));
     cells.emplace(QStringLiteral("Relative"), QStringLiteral("rel"));
     cells.emplace(QStringLiteral("Uniquekey"), QStringLiteral("42"));
-    const records::FeedCell cell = [&](const QString& f) {
+    const records::rules::FeedCell cell = [&](const QString& f) {
         const auto it = cells.find(f);
         return it == cells.end() ? QString() : it->second;
     };
     std::vector<QString> lines;
-    for (const core::MasterEntry& e : records::Feed_entries(code, QStringLiteral("Title"), cell, {})) {
+    for (const core::MasterEntry& e : records::rules::Feed_entries(code, QStringLiteral("Title"), cell, {})) {
         EXPECT_EQ(e.Year, QStringLiteral("1851"));
         EXPECT_EQ(e.Relative, QStringLiteral("rel"));
         EXPECT_EQ(e.Uniquekey, 42);
@@ -63,7 +63,7 @@ TEST(FeedTable, DispatchIsByExactCode) {
         {"", ""},
     };
     for (const auto& [code, writer] : cases) {
-        EXPECT_EQ(records::Feed_writer_of(QString::fromLatin1(code)), QString::fromLatin1(writer)) << code;
+        EXPECT_EQ(records::rules::Feed_writer_of(QString::fromLatin1(code)), QString::fromLatin1(writer)) << code;
         if (!*writer) {
             EXPECT_TRUE(run(QString::fromLatin1(code), {{"Surname", "SMITH"}, {"Forename", "John"}}).empty()) << code;
         }

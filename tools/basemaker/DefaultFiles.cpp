@@ -4,7 +4,7 @@
 #include "core/Files.h"
 #include "dao/Database.h"
 #include "files/ReplaceFile.h"
-#include "records/CellButtons.h"
+#include "records/rules/CellButtons.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "report/DaoAccess.h"
@@ -452,7 +452,7 @@ grid::GridLayout defaultLayoutFor(const ControlRow& row, const QList<grid::Field
             if (c.dataField.compare(QLatin1String("Correspondent"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcorrespondent");
             if (c.dataField.compare(QLatin1String("County"), Qt::CaseInsensitive) == 0) c.dropDown = QStringLiteral("TDBcounty");
             // Person names open the person picker; notes, long texts and the picture their editors.
-            if (records::hasPersonButton(c.dataField) || records::hasNoteButton(c.dataField)) c.button = true;
+            if (records::rules::hasPersonButton(c.dataField) || records::rules::hasNoteButton(c.dataField)) c.button = true;
         }
         return layout;
     }

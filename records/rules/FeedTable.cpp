@@ -1,10 +1,11 @@
-#include "records/FeedTable.h"
+#include "records/rules/FeedTable.h"
 
+#include "core/Steps.h"
 #include "core/cby.h"
 
 #include <map>
 
-namespace records {
+namespace records::rules {
 
 namespace {
 
@@ -366,4 +367,14 @@ std::vector<core::MasterEntry> Feed_entries(const QString& code, const QString& 
     return entries;
 }
 
-}  // namespace records
+std::vector<core::MasterEntry> Feed_entries(const QString& code, const QString& description, const NamedFields& record,
+                                            const core::NameOptions& options) {
+    const FeedCell cell = [&record](const QString& field) {
+        QString text;
+        core::step([&] { text = record.text(field); });
+        return text;
+    };
+    return Feed_entries(code, description, cell, options);
+}
+
+}  // namespace records::rules

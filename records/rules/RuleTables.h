@@ -8,7 +8,7 @@
 
 #include <span>
 
-namespace records {
+namespace records::rules {
 
 // ---- Cell rules ----
 
@@ -94,4 +94,4 @@ struct YearSource {
 };
 const YearSource* yearSource(const QString& code);
 
-}  // namespace records
+}  // namespace records::rules

@@ -4,15 +4,16 @@
 // rules that a row cannot say (a person written only when a cell is filled, the IGI type letter,
 // the mothers' surnames of the vital records) are kinds of value source, spelt out in FeedTable.cpp.
 
-#include "core/MasterIndex.h"
+#include "core/MasterEntry.h"
 #include "core/Names.h"
+#include "records/rules/NamedFields.h"
 
 #include <QString>
 
 #include <functional>
 #include <vector>
 
-namespace records {
+namespace records::rules {
 
 // The text of a record field of the row just written; an empty text for a field the row lacks or
 // that holds nothing.
@@ -25,5 +26,8 @@ QString Feed_writer_of(const QString& code);
 // Write_master_entry; none for a code without a writer.
 std::vector<core::MasterEntry> Feed_entries(const QString& code, const QString& description, const FeedCell& cell,
                                             const core::NameOptions& options);
+// The same over a record of named fields; a field the record lacks gives an empty text.
+std::vector<core::MasterEntry> Feed_entries(const QString& code, const QString& description, const NamedFields& record,
+                                            const core::NameOptions& options);
 
-}  // namespace records
+}  // namespace records::rules

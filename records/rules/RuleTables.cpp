@@ -1,9 +1,9 @@
-#include "records/RuleTables.h"
+#include "records/rules/RuleTables.h"
 
 #include <algorithm>
 #include <array>
 
-namespace records {
+namespace records::rules {
 
 namespace {
 
@@ -202,4 +202,4 @@ const YearSource* yearSource(const QString& code) {
     return nullptr;
 }
 
-}  // namespace records
+}  // namespace records::rules
