@@ -36,115 +36,35 @@ namespace exchange {
 
 const QString Gedexp::kCaption = QStringLiteral("Export GEDCOM");
 
-Gedexp::Gedexp(core::TallosMod& mod, datactl::DataControl& source, QWidget* parent)
-    : QDialog(parent), m_mod(mod), m_source(source) {
+Gedexp::Gedexp(core::TallosMod& mod, datactl::DataControl& source, QWidget* parent) : GedcomWindow(mod, source, parent) {
     buildControls();
     connectEvents();
-    m_Data1->setRecordset(m_source.sharedRecordset(), m_source.sharedDatabase());
     setStatus(QStringLiteral("Please Select a new Gedcom file."));
 }
 
 Gedexp::~Gedexp() = default;
 
 void Gedexp::buildControls() {
-    setObjectName(QStringLiteral("Gedexp"));
-    setWindowTitle(kCaption);
-    setModal(true);
-    setFixedSize(ui::TwipsRect{0, 0, 7500, 6300}.toPixels().size());
-    m_txtResults = ui::make<QPlainTextEdit>(this, QStringLiteral("txtResults"), {120, 120, 7260, 3000});
-    m_txtResults->setReadOnly(true);
-    m_txtResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GedcomWindow::buildControls(QStringLiteral("Gedexp"), kCaption, QStringLiteral("cmdExport"), QStringLiteral("Export"));
     m_chkSubmitter = ui::make<QCheckBox>(this, QStringLiteral("chkSubmitter"), {120, 3240, 3600, 285}, QStringLiteral("Write Submitter Details"));
-    m_cmdSelect = ui::make<QPushButton>(this, QStringLiteral("cmdSelect"), {120, 3720, 1500, 420}, QStringLiteral("Select"));
-    m_cmdExport = ui::make<QPushButton>(this, QStringLiteral("cmdExport"), {1740, 3720, 1500, 420}, QStringLiteral("Export"));
-    m_CMDabort = ui::make<QPushButton>(this, QStringLiteral("CMDabort"), {3360, 3720, 1500, 420}, QStringLiteral("Abort"));
-    m_cmdExport->setEnabled(false);
-    m_CMDabort->setEnabled(false);
-    m_CMDabort->setDefault(true);
-    m_ProgressBar1 = ui::make<QProgressBar>(this, QStringLiteral("ProgressBar1"), {120, 4320, 6360, 300});
-    m_ProgressBar1->setRange(0, 100);
-    m_ProgressBar1->setValue(0);
-    m_ProgressBar1->setTextVisible(false);
-    m_Lpercent = ui::make<QLabel>(this, QStringLiteral("Lpercent"), {6600, 4320, 780, 300}, QStringLiteral("0%"));
-    m_Data1 = ui::make<datactl::DataControl>(this, QStringLiteral("Data1"), {120, 4800, 4500, 360});
-    m_StatusBar1 = ui::make<QStatusBar>(this, QStringLiteral("StatusBar1"), {0, 5880, 7500, 420});
-    m_StatusBar1->setSizeGripEnabled(false);
-    m_status = new QLabel(m_StatusBar1);
-    m_status->setObjectName(QStringLiteral("Panel1"));
-    m_StatusBar1->addWidget(m_status, 1);
 }
 
 void Gedexp::connectEvents() {
     connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(m_cmdExport, &QPushButton::clicked, this, [this] { cmdExport_Click(); });
-    connect(m_CMDabort, &QPushButton::clicked, this, [this] { CMDabort_Click(); });
-}
-
-void Gedexp::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    core::step([&] {
-        if (dao::Recordset* rs = m_Data1->Recordset()) {
-            rs->MoveLast();
-            rs->MoveFirst();
-            m_Data1->setCaption(QString::number(rs->RecordCount()));
-        }
-    });
-}
-
-void Gedexp::closeEvent(QCloseEvent* event) {
-    if (m_running) {
-        CMDabort_Click();
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void Gedexp::reject() {
-    if (m_running) {
-        CMDabort_Click();
-        return;
-    }
-    QDialog::reject();
-}
-
-void Gedexp::setStatus(const QString& text) { m_status->setText(text); }
-
-void Gedexp::addResults(const QString& text) {
-    m_txtResults->moveCursor(QTextCursor::End);
-    m_txtResults->insertPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    m_txtResults->moveCursor(QTextCursor::End);
-}
-
-void Gedexp::setProgress(int percent) {
-    m_ProgressBar1->setValue(percent);
-    m_Lpercent->setText(QString::number(percent) + QLatin1Char('%'));
+    connect(m_command, &QPushButton::clicked, this, [this] { cmdExport_Click(); });
 }
 
 bool Gedexp::File_Select() {
-    ui::CommonDialog dialog;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Save GEDCOM file");
-    dialog.Filter = QStringLiteral("*.ged|*.ged");
-    try {
-        do {
-            dialog.FileName = QStringLiteral("*.ged");
-            dialog.ShowSave();
-        } while (dialog.FileName.isEmpty() || dialog.FileName == QLatin1String("*.ged"));
-    } catch (const ui::CancelError&) {
-        QDir::setCurrent(m_mod.App_folder);
-        return false;
-    }
-    m_path = dialog.FileName;
+    m_path = chooseFile(true, QStringLiteral("Save GEDCOM file"));
+    if (m_path.isEmpty()) return false;
     if (!m_path.endsWith(QLatin1String(".ged"))) m_path += QLatin1String(".ged");
-    QDir::setCurrent(m_mod.App_folder);
     return true;
 }
 
 void Gedexp::cmdSelect_Click() {
     if (m_running) return;
     m_CMDabort->setEnabled(false);
-    m_cmdExport->setEnabled(false);
+    m_command->setEnabled(false);
     m_abort = false;
     setStatus(QStringLiteral("Select new Gedcom file..."));
     if (!File_Select()) {
@@ -153,7 +73,7 @@ void Gedexp::cmdSelect_Click() {
     }
     m_txtResults->setPlainText(m_path);
     m_CMDabort->setEnabled(true);
-    m_cmdExport->setEnabled(true);
+    m_command->setEnabled(true);
     setStatus(QStringLiteral("Click Export button to begin."));
 }
 
@@ -177,7 +97,7 @@ void Gedexp::cmdExport_Click() {
     if (m_running || m_path.isEmpty()) return;
     m_running = true;
     m_cmdSelect->setEnabled(false);
-    m_cmdExport->setEnabled(false);
+    m_command->setEnabled(false);
     bool failed = false;
     GedcomExport writer;
     {
@@ -252,9 +172,5 @@ void Gedexp::cmdExport_Click() {
     if (!failed) setStatus(QStringLiteral("Complete."));
 }
 
-void Gedexp::CMDabort_Click() {
-    m_abort = true;
-    addResults(QStringLiteral("ABORTED "));
-}
 
 }  // namespace exchange

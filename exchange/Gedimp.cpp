@@ -99,8 +99,7 @@ private:
 
 }  // namespace
 
-Gedimp::Gedimp(core::TallosMod& mod, datactl::DataControl& source, QWidget* parent)
-    : QDialog(parent), m_mod(mod), m_source(source) {
+Gedimp::Gedimp(core::TallosMod& mod, datactl::DataControl& source, QWidget* parent) : GedcomWindow(mod, source, parent) {
     buildControls();
     connectEvents();
     Form_Load();
@@ -109,73 +108,19 @@ Gedimp::Gedimp(core::TallosMod& mod, datactl::DataControl& source, QWidget* pare
 Gedimp::~Gedimp() = default;
 
 void Gedimp::buildControls() {
-    setObjectName(QStringLiteral("Gedimp"));
-    setWindowTitle(kCaption);
-    setModal(true);
-    setFixedSize(ui::TwipsRect{0, 0, 7500, 6300}.toPixels().size());
-    m_txtResults = ui::make<QPlainTextEdit>(this, QStringLiteral("txtResults"), {120, 120, 7260, 3000});
-    m_txtResults->setReadOnly(true);
-    m_txtResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GedcomWindow::buildControls(QStringLiteral("Gedimp"), kCaption, QStringLiteral("cmdImport"), QStringLiteral("Import"));
     ui::make<QLabel>(this, QStringLiteral("Label1"), {120, 3240, 2400, 285}, QStringLiteral("Assign a correspondent"));
     m_cmbCorrespondent = ui::make<QComboBox>(this, QStringLiteral("cmbCorrespondent"), {2520, 3200, 4860, 330});
-    m_cmdSelect = ui::make<QPushButton>(this, QStringLiteral("cmdSelect"), {120, 3720, 1500, 420}, QStringLiteral("Select"));
-    m_cmdImport = ui::make<QPushButton>(this, QStringLiteral("cmdImport"), {1740, 3720, 1500, 420}, QStringLiteral("Import"));
-    m_CMDabort = ui::make<QPushButton>(this, QStringLiteral("CMDabort"), {3360, 3720, 1500, 420}, QStringLiteral("Abort"));
-    m_cmdImport->setEnabled(false);
-    m_CMDabort->setEnabled(false);
-    m_CMDabort->setDefault(true);
-    m_ProgressBar1 = ui::make<QProgressBar>(this, QStringLiteral("ProgressBar1"), {120, 4320, 6360, 300});
-    m_ProgressBar1->setRange(0, 100);
-    m_ProgressBar1->setValue(0);
-    m_ProgressBar1->setTextVisible(false);
-    m_Lpercent = ui::make<QLabel>(this, QStringLiteral("Lpercent"), {6600, 4320, 780, 300}, QStringLiteral("0%"));
-    m_Data1 = ui::make<datactl::DataControl>(this, QStringLiteral("Data1"), {120, 4800, 4500, 360});
-    m_StatusBar1 = ui::make<QStatusBar>(this, QStringLiteral("StatusBar1"), {0, 5880, 7500, 420});
-    m_StatusBar1->setSizeGripEnabled(false);
-    m_status = new QLabel(m_StatusBar1);
-    m_status->setObjectName(QStringLiteral("Panel1"));
-    m_StatusBar1->addWidget(m_status, 1);
 }
 
 void Gedimp::connectEvents() {
     connect(m_cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(m_cmdImport, &QPushButton::clicked, this, [this] { cmdIMPORT_Click(); });
-    connect(m_CMDabort, &QPushButton::clicked, this, [this] { CMDabort_Click(); });
+    connect(m_command, &QPushButton::clicked, this, [this] { cmdIMPORT_Click(); });
 }
 
 void Gedimp::Form_Load() {
-    m_Data1->setRecordset(m_source.sharedRecordset(), m_source.sharedDatabase());
     setStatus(QStringLiteral("Please Select a Gedcom file."));
     Build_correspondents();
-}
-
-void Gedimp::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    core::step([&] {
-        if (dao::Recordset* rs = m_Data1->Recordset()) {
-            rs->MoveLast();
-            rs->MoveFirst();
-            m_Data1->setCaption(QString::number(rs->RecordCount()));
-        }
-    });
-}
-
-void Gedimp::closeEvent(QCloseEvent* event) {
-    // A pass that runs is stopped first; the window closes once it has ended.
-    if (m_running) {
-        CMDabort_Click();
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void Gedimp::reject() {
-    if (m_running) {
-        CMDabort_Click();
-        return;
-    }
-    QDialog::reject();
 }
 
 void Gedimp::Build_correspondents() {
@@ -198,18 +143,10 @@ QString Gedimp::correspondent() const {
     return item.trimmed().section(QLatin1Char(' '), 0, 0);
 }
 
-void Gedimp::setStatus(const QString& text) { m_status->setText(text); }
-
-void Gedimp::addResults(const QString& text) {
-    m_txtResults->moveCursor(QTextCursor::End);
-    m_txtResults->insertPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    m_txtResults->moveCursor(QTextCursor::End);
-}
-
 void Gedimp::setRunning(bool running) {
     m_running = running;
     m_cmdSelect->setEnabled(!running);
-    if (running) m_cmdImport->setEnabled(false);
+    if (running) m_command->setEnabled(false);
 }
 
 void Gedimp::bytesRead(qint64 done, qint64 total) {
@@ -246,28 +183,14 @@ void Gedimp::runPass(const std::function<void()>& pass) {
 }
 
 bool Gedimp::File_Select() {
-    ui::CommonDialog dialog;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Open GEDCOM file");
-    dialog.Filter = QStringLiteral("*.ged|*.ged");
-    try {
-        do {
-            dialog.FileName = QStringLiteral("*.ged");
-            dialog.ShowOpen();
-        } while (dialog.FileName.isEmpty() || dialog.FileName == QLatin1String("*.ged"));
-    } catch (const ui::CancelError&) {
-        QDir::setCurrent(m_mod.App_folder);
-        return false;
-    }
-    m_path = dialog.FileName;
-    QDir::setCurrent(m_mod.App_folder);
-    return true;
+    m_path = chooseFile(false, QStringLiteral("Open GEDCOM file"));
+    return !m_path.isEmpty();
 }
 
 void Gedimp::cmdSelect_Click() {
     if (m_running) return;
     m_CMDabort->setEnabled(false);
-    m_cmdImport->setEnabled(false);
+    m_command->setEnabled(false);
     m_abort = false;
     m_failed = false;
     setStatus(QStringLiteral("Select Gedcom file..."));
@@ -296,7 +219,7 @@ void Gedimp::cmdSelect_Click() {
     setStatus(QStringLiteral("Analyzing for record type counts ...."));
     runPass([this] { m_gedcom->readHeader(*this); });
     Load_sources_and_families();
-    if (!m_abort) m_cmdImport->setEnabled(true);
+    if (!m_abort) m_command->setEnabled(true);
     if (!m_failed) setStatus(QStringLiteral("Click Import button to begin."));
 }
 
@@ -348,7 +271,7 @@ void Gedimp::cmdIMPORT_Click() {
             }
         }
     }
-    m_cmdImport->setEnabled(false);
+    m_command->setEnabled(false);
     m_CMDabort->setEnabled(false);
     if (!m_failed) setStatus(QStringLiteral("Complete."));
     core::step([&] { m_Data1->setCaption(QString::number(rs->RecordCount())); });
@@ -356,9 +279,5 @@ void Gedimp::cmdIMPORT_Click() {
     raise();
 }
 
-void Gedimp::CMDabort_Click() {
-    m_abort = true;
-    addResults(QStringLiteral("ABORTED "));
-}
 
 }  // namespace exchange

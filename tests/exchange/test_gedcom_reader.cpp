@@ -276,6 +276,43 @@ TEST(GedcomImport, IndividualsTakeTheFieldsTheTagTableNames) {
     EXPECT_EQ(ann.get(QStringLiteral("Notes")), QStringLiteral("injected\r\ntext"));
 }
 
+// The same people from every shape a file comes in: character sets, marks and line ends.
+TEST(GedcomImport, EveryShapeOfAFileGivesTheSamePeople) {
+    const QString text = QStringLiteral(
+        "0 HEAD\r\n1 CHAR %1\r\n1 GEDC\r\n2 VERS 5.5.1\r\n0 @N1@ NOTE Née à Liège\r\n1 CONC , baptisée\r\n1 CONT à Namur\r\n"
+        "0 @F1@ FAM\r\n1 MARR\r\n2 DATE 4 JUN 1872\r\n2 PLAC Saint-Étienne\r\n"
+        "0 @I1@ INDI\r\n1 NAME Seán /O'Brien/\r\n1 BIRT\r\n2 PLAC Cork\r\n1 FAMS @F1@\r\n"
+        "0 @I2@ INDI\r\n1 NAME Élise /Évrard/\r\n1 NOTE @N1@\r\n1 FAMS @F1@\r\n0 TRLR\r\n");
+    auto withEnds = [](QString t, const char* end) { return t.replace(QStringLiteral("\r\n"), QLatin1String(end)); };
+    using TD = dao::foreign::TextDecoder;
+    struct Shape {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Shape shapes[] = {
+        {"UTF-8 with a mark, CR LF", TD::byteOrderMark(Enc::Utf8) + TD::encode(text.arg(QStringLiteral("UTF-8")), Enc::Utf8)},
+        {"UTF-8 without a mark, LF", TD::encode(withEnds(text.arg(QStringLiteral("UTF-8")), "\n"), Enc::Utf8)},
+        {"UTF-8, CR", TD::encode(withEnds(text.arg(QStringLiteral("UTF-8")), "\r"), Enc::Utf8)},
+        {"UTF-16LE with a mark", TD::byteOrderMark(Enc::Utf16LE) + TD::encode(text.arg(QStringLiteral("UNICODE")), Enc::Utf16LE)},
+        {"UTF-16BE without a mark", TD::encode(text.arg(QStringLiteral("UNICODE")), Enc::Utf16BE)},
+        {"ANSEL, LF", TD::encode(withEnds(text.arg(QStringLiteral("ANSEL")), "\n"), Enc::Ansel)},
+        {"Windows-1252 under ANSI", TD::encode(text.arg(QStringLiteral("ANSI")), Enc::Cp1252)},
+    };
+    GedcomImport baseline(shapes[0].bytes);
+    const auto want = test::importAll(baseline);
+    ASSERT_EQ(want.people.size(), 2);
+    EXPECT_EQ(want.people[0].get(QStringLiteral("Surname")), QStringLiteral("O'Brien"));
+    EXPECT_EQ(want.people[0].get(QStringLiteral("MARRplace")), QStringLiteral("Saint-Étienne"));
+    EXPECT_EQ(want.people[1].get(QStringLiteral("Notes")), QStringLiteral("Née à Liège, baptisée\r\nà Namur"));
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        GedcomImport gedcom(shape.bytes);
+        const auto got = test::importAll(gedcom);
+        ASSERT_EQ(got.people.size(), want.people.size());
+        for (int i = 0; i < got.people.size(); ++i) EXPECT_EQ(got.people[i].fields, want.people[i].fields);
+    }
+}
+
 TEST(GedcomImport, TheLastIndividualIsSavedAtTheEndOfTheFile) {
     GedcomImport gedcom("0 HEAD\n1 GEDC\n2 VERS 5.5\n0 @I1@ INDI\n1 NAME Ann /Cole/\n0 @I2@ INDI\n1 NAME Bo /Lund/\n");
     const auto sink = test::importAll(gedcom);

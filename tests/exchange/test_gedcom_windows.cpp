@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -68,11 +69,24 @@ protected:
 
 TEST_F(GedcomWindowTest, SelectEchoesTheHeaderAndImportAddsEveryIndividual) {
     const QString path = writeFile(QStringLiteral("small.ged"), kSmall);
+    {
+        // A reference with a blank gives only its part before the blank.
+        auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Deruzir.mdb"));
+        auto rs = db->OpenRecordset(QStringLiteral("Correspondents"), dao::dbOpenDynaset);
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Reference")) = QStringLiteral("OB 1");
+        rs->Fields(QStringLiteral("Organisation")) = QStringLiteral("O'Brien Society");
+        rs->Update();
+    }
     records::frmGrid& grid = open(QStringLiteral("GD"));
     const long before = gedcomCount();
     const std::int32_t keyBefore = masterKey();
     Gedimp w(mod(), *grid.Data1(), &grid);
     w.show();
+    auto* correspondents = child<QComboBox>(w, "cmbCorrespondent");
+    const int item = correspondents->findText(QStringLiteral("OB 1-O'Brien Society"));
+    ASSERT_GE(item, 0);
+    correspondents->setCurrentIndex(item);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Import GEDCOM "));
     EXPECT_EQ(status(w), QStringLiteral("Please Select a Gedcom file."));
     EXPECT_FALSE(child<QPushButton>(w, "cmdImport")->isEnabled());
@@ -101,6 +115,7 @@ TEST_F(GedcomWindowTest, SelectEchoesTheHeaderAndImportAddsEveryIndividual) {
     EXPECT_EQ(gedcomField(QStringLiteral("GedcomIDref"), QStringLiteral("O'Brien")), QStringLiteral("@I1@"));
     EXPECT_EQ(gedcomField(QStringLiteral("Notes"), QStringLiteral("Évrard")), QStringLiteral("longer note"));
     EXPECT_EQ(gedcomField(QStringLiteral("Flag"), QStringLiteral("Évrard")), QStringLiteral("X"));
+    EXPECT_EQ(gedcomField(QStringLiteral("Correspondent"), QStringLiteral("Évrard")), QStringLiteral("OB"));
     // One block of keys, in file order.
     EXPECT_EQ(masterKey(), keyBefore + 2);
     EXPECT_EQ(gedcomField(QStringLiteral("Uniquekey"), QStringLiteral("O'Brien")).toInt(), keyBefore + 1);
