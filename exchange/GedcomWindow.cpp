@@ -85,13 +85,13 @@ QString GedcomWindow::chooseFile(bool save, const QString& title) {
 
 void GedcomWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    dao::Recordset* rs = m_Data1->Recordset();
+    if (!rs) return;
     core::step([&] {
-        if (dao::Recordset* rs = m_Data1->Recordset()) {
-            rs->MoveLast();
-            rs->MoveFirst();
-            m_Data1->setCaption(QString::number(rs->RecordCount()));
-        }
+        rs->MoveLast();   // an empty recordset has no record to move to
+        rs->MoveFirst();
     });
+    core::step([&] { m_Data1->setCaption(QString::number(rs->RecordCount())); });
 }
 
 void GedcomWindow::closeEvent(QCloseEvent* event) {
