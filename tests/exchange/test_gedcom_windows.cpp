@@ -14,6 +14,7 @@
 
 #include <QMdiArea>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <QAction>
 #include <QCheckBox>
@@ -220,6 +221,32 @@ TEST_F(GedcomWindowTest, ExportWritesTheRecordsOfTheWindowAndAddsTheExtension) {
     EXPECT_TRUE(text.contains(QStringLiteral("1 NAME Seán /O'Brien/\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("1 NAME Élise /Évrard/\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("0 @N1@ NOTE a\r\n1 CONT b\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("0 TRLR\r\n")));
+}
+
+TEST_F(GedcomWindowTest, AbortStopsTheExportAtTheNextRecordAndStillEndsTheFile) {
+    {
+        QList<QHash<QString, QString>> many;
+        for (int i = 0; i < 50; ++i) many.append({{"Surname", QStringLiteral("O'Brien%1").arg(i)}, {"BIRTsource", "Cork register"}});
+        auto db = recordDb(QStringLiteral("GD"));
+        seed(*db, many);
+    }
+    records::frmGrid& grid = open(QStringLiteral("GD"));
+    grid.Data1()->Refresh();
+    Gedexp w(mod(), *grid.Data1(), &grid);
+    w.show();
+    const QString chosen = file(QStringLiteral("part.ged"));
+    dialogs().fileNext(chosen);
+    click(w, "cmdSelect");
+    // Abort is pressed as soon as the export lets events run.
+    QTimer::singleShot(0, &w, [&] { click(w, "CMDabort"); });
+    click(w, "cmdExport");
+    EXPECT_TRUE(results(w).contains(QStringLiteral("ABORTED ")));
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_LT(text.count(QStringLiteral(" INDI\r\n")), 50);
+    EXPECT_TRUE(text.contains(QStringLiteral("0 @S1@ SOUR\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("0 TRLR\r\n")));
 }
 
