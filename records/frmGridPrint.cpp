@@ -83,12 +83,6 @@ void frmGrid::buildPrintMenus() {
     connect(m_Menaddon, &QAction::triggered, this, [this] { Menaddon_Click(); });
 }
 
-report::Report& frmGrid::Report() {
-    if (core::frmMain* main = core::mainWindowOf(this)) return main->Report();
-    if (!m_ownReport) m_ownReport = std::make_unique<report::Report>(this);
-    return *m_ownReport;
-}
-
 void frmGrid::Menprint_Click() { Report().WindowTitle = m_type.Description; }
 
 void frmGrid::Menprtindex_Click() { printReport(m_Menprtindex); }

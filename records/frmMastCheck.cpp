@@ -1,6 +1,6 @@
 // frmMast: Index Check and Publish.
 
-#include "core/frmMast.h"
+#include "records/frmMast.h"
 
 #include "core/Files.h"
 #include "core/IndexIntegrity.h"
@@ -25,7 +25,9 @@
 
 #include <optional>
 
-namespace core {
+namespace records {
+
+using namespace core;
 
 namespace {
 
@@ -166,4 +168,4 @@ void frmMast::mnuFilepublish_Click() {
     ui::MsgBox(QStringLiteral("Your index has been published"));
 }
 
-}  // namespace core
+}  // namespace records
