@@ -7,9 +7,10 @@
 // layout (a missing or unreadable layout leaves the grid's own one column per field). The grid's
 // events carry the cell rules (names, coded values, dates), the save rules (key, census year, year
 // from the dates, calculated birth years) and, after each write, the master-index feed. Layouts of
-// earlier versions gain their columns at load.
+// earlier versions gain their columns at load. It stands on the record window base (RecordWindow),
+// which owns its activation, close protocol, record commands, Select, Sort, Goto and Style.
 //
-// Sources: frmGrid.cpp (set-up, window events, Save Layout), frmGridRules.cpp (cell and save rules),
+// Sources: frmGrid.cpp (set-up, window events), frmGridRules.cpp (cell and save rules),
 // frmGridUpgrades.cpp (layout upgrades), frmGridCheck.cpp (the index check); the rule tables are in
 // RuleTables.h.
 
