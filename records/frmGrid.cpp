@@ -260,7 +260,7 @@ void frmGrid::Do_masterindex() {
 
 void frmGrid::Data1_Error(int dataErr, int& /*response*/) {
     QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
-    if (dataErr == 3061) text += QStringLiteral("please check your resident query!");
+    if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!");
     ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
 }
 

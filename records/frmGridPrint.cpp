@@ -36,7 +36,7 @@ const QString frmGrid::kAddonSection = QStringLiteral("Addon programs");
 
 namespace {
 
-constexpr int kNoKeyError = 3075;   // the query's text has an empty value: no current record
+constexpr int kNoKeyError = dao::errSyntaxInQueryExpression;   // the query's text has an empty value: no current record
 constexpr int kFileNotFound = 53;
 const QString kAddonTitle = QStringLiteral("Tallyhold Addon");
 
@@ -120,7 +120,7 @@ void frmGrid::Printout() {
             choice.Printrec_current = 0;
         }
         dao::Database* db = m_Data1->Database();
-        if (!db) throw dao::makeError(3420, QStringLiteral("DAO.Database"));
+        if (!db) throw dao::makeError(dao::errObjectInvalid, QStringLiteral("DAO.Database"));
         QString sql = QStringLiteral("Select * from ") + dao::quoteName(m_type.Tb);
         if (choice.Printrec_current == -1) {
             // The new-record row has no key yet: there is no record to print.

@@ -159,7 +159,7 @@ void frmMast::mnuFilepublish_Click() {
     try {
         ui::Hourglass busy;
         dao::Database* master = m_Data1->Database();
-        if (!master) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."), QStringLiteral("frmMast"));
+        if (!master) throw dao::DaoError(dao::errObjectInvalid, QStringLiteral("Object invalid or no longer set."), QStringLiteral("frmMast"));
         Publish_index(*master, path, Selectrange);
     } catch (const dao::DaoError& e) {
         Report_error(ErrorInfo::from(e), QStringLiteral("File Publish"));
