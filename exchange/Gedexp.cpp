@@ -7,6 +7,7 @@
 #include "core/Version.h"
 #include "dao/Constants.h"
 #include "dao/DaoError.h"
+#include "dao/ErrorNumbers.h"
 #include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
@@ -107,7 +108,7 @@ void Gedexp::cmdExport_Click() {
         try {
             if (!rs) throw core::runtimeError(91);
             rs->MoveFirst();
-            if (rs->isEOF()) throw dao::DaoError(3021, core::standardErrorText(3021), QStringLiteral("DAO.Recordset"));
+            if (rs->isEOF()) throw dao::DaoError(dao::errNoCurrentRecord, core::standardErrorText(dao::errNoCurrentRecord), QStringLiteral("DAO.Recordset"));
             setProgress(0);
             GedcomHeader header;
             header.fileName = QFileInfo(m_path).fileName();

@@ -6,6 +6,7 @@
 #include "core/TallosMod.h"
 #include "dao/Constants.h"
 #include "dao/DaoError.h"
+#include "dao/ErrorNumbers.h"
 #include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
@@ -53,7 +54,7 @@ public:
         // The fields every record is given first; without one of them the import stops.
         for (const char* name : {"Uniquekey", "Year", "Notes", "Relative", "County", "Correspondent", "GedcomIDref", "Forename",
                                  "Surname", "Fullname"})
-            if (!m_fields.contains(QString::fromLatin1(name).toLower())) throw dao::DaoError{3265, core::standardErrorText(3265), QStringLiteral("DAO.Fields")};
+            if (!m_fields.contains(QString::fromLatin1(name).toLower())) throw dao::DaoError{dao::errItemNotFound, core::standardErrorText(dao::errItemNotFound), QStringLiteral("DAO.Fields")};
         const std::int32_t key = m_left > 0 ? m_next++ : m_mod.Next_uniquekey();
         if (m_left > 0) --m_left;
         person.set(QStringLiteral("Uniquekey"), QString::number(key));
