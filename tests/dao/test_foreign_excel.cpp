@@ -24,6 +24,13 @@
 
 #include <cstring>
 
+// Failures show values by their type and text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QVariant& v, std::ostream* os) {
+    *os << (v.isNull() ? "Null" : v.typeName()) << ':' << v.toString().left(60).toStdString();
+}
+QT_END_NAMESPACE
+
 namespace {
 
 using dao::foreign::Biff4Sheet;
@@ -289,7 +296,7 @@ TEST_F(ExcelFileTest, WorkbooksOpenBehindTheEngineReadOnlyUnderEverySpreadsheetC
         ASSERT_FALSE(rs->NoMatch());
         EXPECT_EQ(rs->Fields(QStringLiteral("Born")).Value(), QVariant(QDateTime(QDate(1950, 3, 1), QTime(10, 30))));
         EXPECT_EQ(rs->Fields(QStringLiteral("Age")).Value().toDouble(), 2.5);
-        auto quoted = db->OpenRecordset(QStringLiteral("O'Brien; x$"));
+        auto quoted = db->OpenRecordset(QStringLiteral("SELECT * FROM [O'Brien; x$] WHERE A = 1"));
         EXPECT_EQ(quoted->Fields(QStringLiteral("A")).Value().toDouble(), 1.0);
         EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Delete * From [People$]")); }), 3027);
     }
@@ -470,6 +477,94 @@ TEST_F(ExcelExportTest, BadTargetsAndFailedSelectsLeaveNoFile) {
               }),
               3078);
     EXPECT_TRUE(QDir(file("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ExcelExportTest, RowsRoundTripThroughTheReaderWithTheirTypes) {
+    EXPECT_EQ(exportTo(file("out/round.xls"), QStringLiteral("O'Brien; [x]")), 3);
+    auto in = dao::OpenDatabase(file("out/round.xlsx"), false, true, QStringLiteral("Excel 8.0;"));
+    ASSERT_EQ(in->TableDefs().Count(), 1);
+    auto& t = in->TableDefs(0);
+    EXPECT_EQ(t.Name(), QStringLiteral("O'Brien; _x_$"));
+    // The date before 1900 went out as text, so that column reads back as text.
+    const FieldCase fields[] = {{"Surname", dao::dbText, 255}, {"Notes", dao::dbMemo, 0},   {"Born", dao::dbText, 255},
+                                {"Age", dao::dbDouble, 8},     {"Weight", dao::dbDouble, 8}, {"Alive", dao::dbBoolean, 1}};
+    ASSERT_EQ(t.Fields().Count(), static_cast<int>(std::size(fields)));
+    for (int i = 0; i < t.Fields().Count(); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(t.Fields(i).Name(), QString::fromLatin1(fields[i].name));
+        EXPECT_EQ(t.Fields(i).Type(), fields[i].type);
+        EXPECT_EQ(t.Fields(i).Size(), fields[i].size);
+    }
+    auto rs = in->OpenRecordset(t.Name(), dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Born")).Value(), QVariant(QStringLiteral("03/04/1881")));
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Notes")).isNull());
+    EXPECT_EQ(rs->Fields(QStringLiteral("Alive")).Value().toInt(), 0);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Notes")).Value(), QVariant(QStringLiteral("said \"hi\", then\r\nleft\x01")));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Age")).Value().toDouble(), 7.0);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Alive")).Value().toInt(), -1);
+
+    // Without the date before 1900 every field keeps its type.
+    dao::foreign::selectInto(*db, QStringLiteral("Select Born, Weight, Alive From People Where Born > #1/1/1900# Order By Born"),
+                             {QStringLiteral("Excel 8.0"), file("out/typed.xls"), QStringLiteral("Typed")});
+    auto typed = dao::foreign::ExcelDatabase::open(file("out/typed.xlsx"), QStringLiteral("Excel 8.0;"))->openTable(QStringLiteral("Typed$"));
+    EXPECT_EQ(typed->fields()[0].type, dao::dbDate);
+    EXPECT_EQ(typed->fields()[2].type, dao::dbBoolean);
+    ASSERT_EQ(typed->rowCount(), 2);
+    EXPECT_EQ(typed->row(0), (QVariantList{QDateTime(QDate(1901, 3, 1), QTime(10, 30)), 0.125, QVariant()}));
+    EXPECT_EQ(typed->row(1), (QVariantList{QDate(1950, 4, 3), 2.5, -1}));
+}
+
+// A workbook from another writer: shared strings, a custom date format, the 1904 date
+// system, truth values among numbers, a formula's text, and a sheet whose cells skip their references.
+const char* const kMakeXlsx = R"(
+import sys, datetime, openpyxl
+wb = openpyxl.Workbook()
+wb.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+ws = wb.active
+ws.title = 'People'
+ws.append(['Surname', None, 'Born', 'Count', 'Flag'])
+ws.append(['\u00c9vrard', 'x', datetime.datetime(1950, 4, 3, 18, 0), 3, True])
+ws.append(["O'Brien", None, datetime.date(1905, 3, 1), True, False])
+ws['C3'].number_format = 'd mmmm yyyy'
+ws.append(['Smith', '=CONCATENATE("a","b")'])
+wb.create_sheet('Second').append(['A'])
+wb.save(sys.argv[1])
+)";
+
+TEST_F(ExcelFileTest, ReadsAnXlsxFromAnotherWriter) {
+    const QString python = pythonWith("openpyxl");
+    if (python.isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    runPython(python, kMakeXlsx, {file("other.xlsx")});
+    auto db = ExcelDatabase::open(file("other.xlsx"), QStringLiteral("Excel 8.0;"));
+    EXPECT_EQ(db->tableNames(), (QStringList{QStringLiteral("People$"), QStringLiteral("Second$")}));
+    auto t = db->openTable(QStringLiteral("People$"));
+    const FieldCase fields[] = {{"Surname", dao::dbText, 255}, {"F2", dao::dbText, 255}, {"Born", dao::dbDate, 8},
+                                {"Count", dao::dbDouble, 8},   {"Flag", dao::dbBoolean, 1}};
+    ASSERT_EQ(t->fields().size(), std::size(fields));
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(t->fields()[i].name, QString::fromLatin1(fields[i].name));
+        EXPECT_EQ(t->fields()[i].type, fields[i].type);
+    }
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("Évrard"), QStringLiteral("x"), QDateTime(QDate(1950, 4, 3), QTime(18, 0)), 3.0, -1}));
+    EXPECT_EQ(t->row(1), (QVariantList{QStringLiteral("O'Brien"), QVariant(), QDate(1905, 3, 1), 1.0, 0}));
+    EXPECT_EQ(t->row(2), (QVariantList{QStringLiteral("Smith"), QVariant(), QVariant(), QVariant(), QVariant()}));
+}
+
+TEST_F(ExcelFileTest, AZipThatIsNoWorkbookRaises3011) {
+    const QString python = pythonWith("openpyxl");
+    if (python.isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    runPython(python, R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1] + '/plain.xlsx', 'w') as z: z.writestr('readme.txt', 'no workbook here')
+with zipfile.ZipFile(sys.argv[1] + '/broken.xlsx', 'w') as z:
+    z.writestr('xl/workbook.xml', '<workbook><sheets><sheet name="A" r:id="rId1"')
+)", {path()});
+    for (const char* name : {"plain.xlsx", "broken.xlsx"})
+        EXPECT_EQ(errorOf([&] { ExcelDatabase::open(file(QString::fromLatin1(name)), QStringLiteral("Excel 8.0;")); }), 3011) << name;
 }
 
 TEST(XlsxWriter, SheetNamesKeepWhatASheetMayHold) {

@@ -172,8 +172,8 @@ void Biff4Sheet::read(const QByteArray& bytes, const QString& name) {
             }
             break;
         case kBoolErr:
-            // A truth value reads as its number; an error value holds nothing.
-            if (length >= 8 && body[7] == 0) put(row, column, {SheetCell::Kind::Number, static_cast<double>(static_cast<quint8>(body[6])), {}, xf});
+            // An error value holds nothing.
+            if (length >= 8 && body[7] == 0) put(row, column, {SheetCell::Kind::Boolean, body[6] ? 1.0 : 0.0, {}, xf});
             break;
         case kFormula:
             if (length >= 14) {
@@ -184,7 +184,7 @@ void Biff4Sheet::read(const QByteArray& bytes, const QString& name) {
                     pendingString = put(row, column, {SheetCell::Kind::Empty, 0, {}, xf});
                     hasPendingString = true;
                 } else if (body[6] == 1) {
-                    put(row, column, {SheetCell::Kind::Number, static_cast<double>(static_cast<quint8>(body[8])), {}, xf});
+                    put(row, column, {SheetCell::Kind::Boolean, body[8] ? 1.0 : 0.0, {}, xf});
                 }
             }
             break;

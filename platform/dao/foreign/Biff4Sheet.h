@@ -2,7 +2,7 @@
 // Biff4Sheet: a worksheet saved by the spreadsheet's version 4 on its own, as one bare stream of
 // BIFF4 records (no compound-document container, which is all that FreeXL reads).
 //
-// Only what a table needs is read: the cells (LABEL, NUMBER, RK, INTEGER-valued BOOLERR, the
+// Only what a table needs is read: the cells (LABEL, NUMBER, RK, the truth values of BOOLERR, the
 // cached results of FORMULA with their STRING), the number formats (FORMAT) and the cell formats
 // that name them (XF), the date system (1904) and the end (EOF). A cell whose number format shows
 // a day, month or year is a date; one that shows only hours, minutes or seconds is a time of day.
@@ -22,9 +22,9 @@ namespace dao::foreign {
 
 // One cell of a worksheet, as the workbook readers hand it on.
 struct SheetCell {
-    enum class Kind { Empty, Number, Text, Date, Time };
+    enum class Kind { Empty, Number, Text, Date, Time, Boolean };
     Kind kind = Kind::Empty;
-    double number = 0;     // Number
+    double number = 0;     // Number; Boolean 1 or 0
     QString text;          // Text
     QDateTime when;        // Date (with its time of day when it has one), Time (on 30/12/1899)
 };

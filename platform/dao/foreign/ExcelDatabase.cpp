@@ -3,6 +3,7 @@
 #include "../Constants.h"
 #include "../Format.h"
 #include "Biff4Sheet.h"
+#include "XlsxSheets.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,20 @@ private:
     QString m_name;
 };
 
+// An .xlsx workbook, as our export writes them.
+class XlsxBook : public ExcelDatabase::Book {
+public:
+    explicit XlsxBook(std::unique_ptr<XlsxSheets> sheets) : m_sheets(std::move(sheets)), m_names(m_sheets->sheetNames()) {}
+    int sheetCount() const override { return static_cast<int>(m_names.size()); }
+    QString sheetName(int sheet) const override { return m_names.value(sheet); }
+    void dimensions(int sheet, unsigned* rows, unsigned* columns) const override { m_sheets->dimensions(sheet, rows, columns); }
+    SheetCell cell(int sheet, unsigned row, unsigned column) const override { return m_sheets->cell(sheet, row, column); }
+
+private:
+    std::unique_ptr<XlsxSheets> m_sheets;
+    QStringList m_names;
+};
+
 // A cell as a field's value: a Double field takes numbers, a Date field dates and times, a Text
 // field any cell written as text.
 QVariant valueOf(const SheetCell& cell, int type) {
@@ -139,6 +154,9 @@ QVariant valueOf(const SheetCell& cell, int type) {
     case SheetCell::Kind::Empty: return {};
     case SheetCell::Kind::Text: return cell.text;
     case SheetCell::Kind::Number: return type == dbDouble ? QVariant(cell.number) : QVariant(CStr(cell.number));
+    case SheetCell::Kind::Boolean:
+        if (type == dbBoolean) return cell.number != 0 ? -1 : 0;
+        return type == dbDouble ? QVariant(cell.number) : QVariant(CStr(QVariant(cell.number != 0)));
     case SheetCell::Kind::Date:
     case SheetCell::Kind::Time:
         if (type != dbDate) return CStr(cell.when);
@@ -189,6 +207,7 @@ private:
     // The field's type from the kinds of the cells below the names.
     void settleType(FieldInfo& f, unsigned column, unsigned rows) const {
         bool numbers = false;
+        bool truths = false;
         bool dates = false;
         bool text = false;
         bool longText = false;
@@ -197,6 +216,7 @@ private:
             switch (cell.kind) {
             case SheetCell::Kind::Empty: break;
             case SheetCell::Kind::Number: numbers = true; break;
+            case SheetCell::Kind::Boolean: truths = true; break;
             case SheetCell::Kind::Date:
             case SheetCell::Kind::Time: dates = true; break;
             case SheetCell::Kind::Text:
@@ -205,10 +225,13 @@ private:
                 break;
             }
         }
-        if (numbers && !dates && !text) {
+        if (truths && !numbers && !dates && !text) {
+            f.type = dbBoolean;
+            f.size = 1;
+        } else if ((numbers || truths) && !dates && !text) {
             f.type = dbDouble;
             f.size = 8;
-        } else if (dates && !numbers && !text) {
+        } else if (dates && !numbers && !truths && !text) {
             f.type = dbDate;
             f.size = 8;
         } else if (longText) {
@@ -248,6 +271,9 @@ std::unique_ptr<ExcelDatabase> ExcelDatabase::open(const QString& name, const QS
     if (Biff4Sheet::isBiff4(head)) {
         const QByteArray bytes = file.readAll();
         book = std::make_shared<Biff4Book>(Biff4Sheet::fromBytes(bytes, name), info.completeBaseName());
+    } else if (XlsxSheets::isZip(head)) {
+        file.close();
+        book = std::make_shared<XlsxBook>(XlsxSheets::open(name));
     } else {
         file.close();
         book = FreeXlBook::open(name);

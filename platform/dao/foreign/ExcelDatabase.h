@@ -4,14 +4,15 @@
 //
 // Workbooks of versions 2 to 8 in their compound-document container are read through FreeXL; a
 // version 4 worksheet saved as a bare record stream, which FreeXL does not read, through our own
-// Biff4Sheet. The tables are listed by the sheet's name and a '$' ("People$"), as the engine's
+// Biff4Sheet; an .xlsx workbook, as the export writes them, through XlsxSheets. The tables are listed by the sheet's name and a '$' ("People$"), as the engine's
 // spreadsheet driver lists them; a name without the '$' opens the same sheet. A bare stream holds
 // one sheet, named after its file.
 //
 // Row 1 holds the field names; a cell left empty there names its field F1, F2, ... by column. The
 // type of a field is that of its cells below row 1: numbers read as Double, cells shown as dates
-// or times as Date, anything else (text, or numbers mixed with text) as Text (255), or as Memo when
-// a text is longer; a column with no cell is Text (255). Empty cells are Null. Field types are
+// or times as Date, truth values as Yes/No (as Double among numbers; FreeXL gives them as numbers),
+// anything else (text, or numbers mixed with text) as Text (255), each cell written as text, or
+// as Memo when a text is longer; a column with no cell is Text (255). Empty cells are Null. Field types are
 // settled when a table is opened; its values are made row by row as they are asked for.
 //
 // A workbook file that is not there raises 3024; a file that is no workbook (or one whose content
