@@ -67,10 +67,13 @@ QByteArray label(quint16 row, quint16 col, const QByteArray& cp1252, quint16 xf 
 QByteArray number(quint16 row, quint16 col, double d, quint16 xf = 0) { return record(0x0203, cellHead(row, col, xf) + f64(d)); }
 QByteArray rk(quint16 row, quint16 col, quint32 value, quint16 xf = 0) { return record(0x027E, cellHead(row, col, xf) + u32(value)); }
 QByteArray format(quint16 index, const QByteArray& text) { return record(0x041E, u16(index) + QByteArray(1, static_cast<char>(text.size())) + text); }
+QByteArray boolErr(quint16 row, quint16 col, quint8 value, bool error) {
+    return record(0x0205, cellHead(row, col, 0) + QByteArray(1, static_cast<char>(value)) + QByteArray(1, error ? '\1' : '\0'));
+}
 // An XF whose number format is index (the rest of the record does not matter to the reader).
 QByteArray xf(quint8 index) { return record(0x0443, QByteArray(1, '\0') + QByteArray(1, static_cast<char>(index)) + QByteArray(10, '\0')); }
 
-// Surname | (empty) | Born | Age | Weight: numbers by NUMBER and in each RK form, dates by a FORMAT
+// Surname | (empty) | Born | Age | Weight | Alive: numbers by NUMBER and in each RK form, dates by a FORMAT
 // that an XF names, CP1252 text, and empty cells.
 QByteArray biff4People() {
     QByteArray s = record(0x0409, u16(0) + u16(0x0010) + u16(0));
@@ -82,6 +85,8 @@ QByteArray biff4People() {
     // A double in RK form: the top 30 bits of 0.5.
     s += label(2, 0, "O'Brien") + number(2, 2, 18354.0, 1) + number(2, 3, 12, 2) + rk(2, 4, 0x3FE00000u);
     s += label(3, 0, "Smith") + number(3, 4, 0.75, 3);
+    // Truth values, and an error value (#DIV/0!) that holds nothing.
+    s += label(0, 5, "Alive") + boolErr(1, 5, 1, false) + boolErr(2, 5, 0, false) + boolErr(3, 5, 7, true);
     s += record(0x000A, {});
     return s;
 }
@@ -89,7 +94,7 @@ QByteArray biff4People() {
 TEST(Biff4Sheet, ReadsCellsNumbersInEveryFormDatesAndText) {
     auto sheet = Biff4Sheet::fromBytes(biff4People(), QStringLiteral("people"));
     EXPECT_EQ(sheet->rows(), 4u);
-    EXPECT_EQ(sheet->columns(), 5u);
+    EXPECT_EQ(sheet->columns(), 6u);
     struct Case {
         unsigned row, col;
         Kind kind;
@@ -108,6 +113,9 @@ TEST(Biff4Sheet, ReadsCellsNumbersInEveryFormDatesAndText) {
         {2, 4, Kind::Number, 0.5},
         {3, 1, Kind::Empty, {}},
         {3, 4, Kind::Time, QDateTime(QDate(1899, 12, 30), QTime(18, 0))},
+        {1, 5, Kind::Boolean, 1.0},
+        {2, 5, Kind::Boolean, 0.0},
+        {3, 5, Kind::Empty, {}},
         {9, 9, Kind::Empty, {}},
     };
     for (const auto& c : cases) {
@@ -116,7 +124,7 @@ TEST(Biff4Sheet, ReadsCellsNumbersInEveryFormDatesAndText) {
         EXPECT_EQ(cell.kind, c.kind);
         if (c.kind == Kind::Text) {
             EXPECT_EQ(cell.text, c.value.toString());
-        } else if (c.kind == Kind::Number) {
+        } else if (c.kind == Kind::Number || c.kind == Kind::Boolean) {
             EXPECT_EQ(cell.number, c.value.toDouble());
         } else if (c.kind == Kind::Date || c.kind == Kind::Time) {
             EXPECT_EQ(cell.when, c.value.toDateTime());
@@ -312,7 +320,7 @@ TEST_F(ExcelFileTest, ABareBiff4WorksheetIsOneSheetNamedAfterItsFile) {
     auto& t = db->TableDefs(0);
     EXPECT_EQ(t.Name(), QStringLiteral("Parish$"));
     const FieldCase fields[] = {{"Surname", dao::dbText, 255}, {"F2", dao::dbText, 255}, {"Born", dao::dbDate, 8},
-                                {"Age", dao::dbDouble, 8},     {"Weight", dao::dbText, 255}};
+                                {"Age", dao::dbDouble, 8},     {"Weight", dao::dbText, 255}, {"Alive", dao::dbBoolean, 1}};
     ASSERT_EQ(t.Fields().Count(), static_cast<int>(std::size(fields)));
     for (int i = 0; i < t.Fields().Count(); ++i) {
         SCOPED_TRACE(fields[i].name);
@@ -325,9 +333,11 @@ TEST_F(ExcelFileTest, ABareBiff4WorksheetIsOneSheetNamedAfterItsFile) {
     EXPECT_EQ(rs->Fields(QStringLiteral("Age")).Value().toDouble(), 7.0);
     // Numbers mixed with a time of day make a text field, each cell written as text.
     EXPECT_EQ(rs->Fields(QStringLiteral("Weight")).Value(), QVariant(QStringLiteral("2.5")));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Alive")).Value().toInt(), -1);
     rs->MoveLast();
     EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Smith")));
     EXPECT_TRUE(rs->Fields(QStringLiteral("Age")).isNull());
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Alive")).isNull());
 }
 
 TEST_F(ExcelFileTest, AFileThatIsNoWorkbookRaises3011AndAMissingOne3024) {

@@ -101,7 +101,11 @@ QString readText(QXmlStreamReader& x) {
 bool cellReference(QStringView ref, unsigned* row, unsigned* column) {
     unsigned c = 0;
     qsizetype i = 0;
-    for (; i < ref.size() && ref[i].isLetter(); ++i) c = c * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    for (; i < ref.size() && c <= 16384; ++i) {
+        const char16_t ch = ref[i].toUpper().unicode();
+        if (ch < u'A' || ch > u'Z') break;
+        c = c * 26 + (ch - u'A' + 1);
+    }
     if (i == 0 || i == ref.size() || c == 0 || c > 16384) return false;
     bool ok = false;
     const unsigned r = ref.mid(i).toUInt(&ok);
