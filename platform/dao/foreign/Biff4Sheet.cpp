@@ -115,7 +115,7 @@ std::unique_ptr<Biff4Sheet> Biff4Sheet::fromBytes(const QByteArray& bytes, const
 }
 
 void Biff4Sheet::read(const QByteArray& bytes, const QString& name) {
-    if (!isBiff4(bytes)) throw makeError(3011, kSource, {name});
+    if (!isBiff4(bytes)) throw makeError(errObjectNotFound, kSource, {name});
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype pos = 0;
@@ -136,7 +136,7 @@ void Biff4Sheet::read(const QByteArray& bytes, const QString& name) {
         const quint16 type = u16(data + pos);
         const quint16 length = u16(data + pos + 2);
         const char* body = data + pos + 4;
-        if (pos + 4 + length > size) throw makeError(3011, kSource, {name});
+        if (pos + 4 + length > size) throw makeError(errObjectNotFound, kSource, {name});
         pos += 4 + length;
         const bool cellRecord = length >= 6;
         const quint16 row = cellRecord ? u16(body) : 0;
@@ -202,7 +202,7 @@ void Biff4Sheet::read(const QByteArray& bytes, const QString& name) {
         }
         if (ended) break;
     }
-    if (!ended && pos != size) throw makeError(3011, kSource, {name});
+    if (!ended && pos != size) throw makeError(errObjectNotFound, kSource, {name});
 }
 
 SheetCell::Kind Biff4Sheet::kindOfXf(quint16 xf) const {

@@ -33,15 +33,15 @@ class FreeXlBook : public ExcelDatabase::Book {
 public:
     static std::shared_ptr<FreeXlBook> open(const QString& path) {
         std::shared_ptr<FreeXlBook> book(new FreeXlBook);
-        if (freexl_open(QFile::encodeName(path).constData(), &book->m_handle) != FREEXL_OK) throw makeError(3011, kSource, {path});
+        if (freexl_open(QFile::encodeName(path).constData(), &book->m_handle) != FREEXL_OK) throw makeError(errObjectNotFound, kSource, {path});
         unsigned value = 0;
         if (freexl_get_info(book->m_handle, FREEXL_BIFF_PASSWORD, &value) != FREEXL_OK || value == FREEXL_BIFF_OBFUSCATED)
-            throw makeError(3011, kSource, {path});
-        if (freexl_get_info(book->m_handle, FREEXL_BIFF_SHEET_COUNT, &value) != FREEXL_OK) throw makeError(3011, kSource, {path});
+            throw makeError(errObjectNotFound, kSource, {path});
+        if (freexl_get_info(book->m_handle, FREEXL_BIFF_SHEET_COUNT, &value) != FREEXL_OK) throw makeError(errObjectNotFound, kSource, {path});
         for (unsigned i = 0; i < value; ++i) {
             const char* name = nullptr;
             if (freexl_get_worksheet_name(book->m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
-                throw makeError(3011, kSource, {path});
+                throw makeError(errObjectNotFound, kSource, {path});
             book->m_names << QString::fromUtf8(name ? name : "");
         }
         return book;
@@ -195,7 +195,7 @@ public:
     long rowCount() const override { return m_rows; }
 
     QVariantList row(long index) const override {
-        if (index < 0 || index >= m_rows) throw makeError(3021, kSource);
+        if (index < 0 || index >= m_rows) throw makeError(errNoCurrentRecord, kSource);
         QVariantList values;
         values.reserve(static_cast<qsizetype>(m_fields.size()));
         for (size_t c = 0; c < m_fields.size(); ++c)
@@ -263,9 +263,9 @@ ExcelDatabase::~ExcelDatabase() = default;
 
 std::unique_ptr<ExcelDatabase> ExcelDatabase::open(const QString& name, const QString& connect) {
     const QFileInfo info(name);
-    if (name.trimmed().isEmpty() || !info.exists()) throw makeError(3024, kSource, {name});
+    if (name.trimmed().isEmpty() || !info.exists()) throw makeError(errFileNotFound, kSource, {name});
     QFile file(name);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) throw makeError(3011, kSource, {name});
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) throw makeError(errObjectNotFound, kSource, {name});
     std::shared_ptr<Book> book;
     const QByteArray head = file.peek(8);
     if (Biff4Sheet::isBiff4(head)) {
@@ -294,7 +294,7 @@ std::unique_ptr<ForeignTable> ExcelDatabase::openTable(const QString& name) cons
         if (wanted.compare(sheet + QLatin1Char('$'), Qt::CaseInsensitive) == 0 || wanted.compare(sheet, Qt::CaseInsensitive) == 0)
             return std::make_unique<ExcelTable>(m_book, i, sheet + QLatin1Char('$'));
     }
-    throw makeError(3011, kSource, {name});
+    throw makeError(errObjectNotFound, kSource, {name});
 }
 
 }  // namespace dao::foreign

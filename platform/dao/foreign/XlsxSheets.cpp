@@ -24,7 +24,7 @@ struct EntryCloser {
 Archive openArchive(const QString& path) {
     int error = 0;
     Archive z(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
-    if (!z) throw makeError(3011, kSource, {path});
+    if (!z) throw makeError(errObjectNotFound, kSource, {path});
     return z;
 }
 
@@ -33,12 +33,12 @@ QByteArray readEntry(zip_t* z, const QString& name, const QString& path) {
     const zip_int64_t index = zip_name_locate(z, name.toUtf8().constData(), 0);
     if (index < 0) return {};
     std::unique_ptr<zip_file_t, EntryCloser> f(zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0));
-    if (!f) throw makeError(3011, kSource, {path});
+    if (!f) throw makeError(errObjectNotFound, kSource, {path});
     QByteArray bytes("");
     char buffer[65536];
     for (;;) {
         const zip_int64_t n = zip_fread(f.get(), buffer, sizeof buffer);
-        if (n < 0) throw makeError(3011, kSource, {path});
+        if (n < 0) throw makeError(errObjectNotFound, kSource, {path});
         if (n == 0) break;
         bytes.append(buffer, static_cast<qsizetype>(n));
     }
@@ -122,7 +122,7 @@ SheetCell::Kind builtInKind(int id) {
 }
 
 void failOn(const QXmlStreamReader& x, const QString& path) {
-    if (x.hasError()) throw makeError(3011, kSource, {path});
+    if (x.hasError()) throw makeError(errObjectNotFound, kSource, {path});
 }
 }  // namespace
 
@@ -151,7 +151,7 @@ std::unique_ptr<XlsxSheets> XlsxSheets::open(const QString& path) {
     const QString workbookPart = root.byType.value(QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml"));
     const QString folder = workbookPart.left(workbookPart.lastIndexOf(QLatin1Char('/')) + 1);
     const QByteArray workbook = readEntry(z.get(), workbookPart, path);
-    if (workbook.isNull()) throw makeError(3011, kSource, {path});
+    if (workbook.isNull()) throw makeError(errObjectNotFound, kSource, {path});
     const Relations rels = readRelations(
         readEntry(z.get(), folder + QStringLiteral("_rels/") + workbookPart.mid(folder.size()) + QStringLiteral(".rels"), path), folder);
 
@@ -214,7 +214,7 @@ const XlsxSheets::Sheet& XlsxSheets::loaded(int index) const {
     if (slot) return *slot;
     Archive z = openArchive(m_path);
     const QByteArray xml = readEntry(z.get(), m_parts[index], m_path);
-    if (xml.isNull()) throw makeError(3011, kSource, {m_path});
+    if (xml.isNull()) throw makeError(errObjectNotFound, kSource, {m_path});
     auto sheet = std::make_unique<Sheet>();
     QXmlStreamReader x(xml);
     unsigned row = 0;
@@ -235,7 +235,7 @@ const XlsxSheets::Sheet& XlsxSheets::loaded(int index) const {
         const auto a = x.attributes();
         unsigned r = row;
         unsigned c = nextColumn;
-        if (a.hasAttribute(QLatin1String("r")) && !cellReference(a.value(QLatin1String("r")), &r, &c)) throw makeError(3011, kSource, {m_path});
+        if (a.hasAttribute(QLatin1String("r")) && !cellReference(a.value(QLatin1String("r")), &r, &c)) throw makeError(errObjectNotFound, kSource, {m_path});
         nextColumn = c + 1;
         const QString type = a.value(QLatin1String("t")).toString();
         const int style = a.value(QLatin1String("s")).toInt();

@@ -51,7 +51,7 @@ private:
 };
 
 [[noreturn]] void writeFailed(const QString& file, const QString& reason) {
-    throw DaoError(3043, QStringLiteral("The file %1 could not be written (%2)").arg(file, reason), kSource);
+    throw DaoError(errDiskOrNetwork, QStringLiteral("The file %1 could not be written (%2)").arg(file, reason), kSource);
 }
 
 void check(lxw_error error, const QString& file) {
@@ -103,13 +103,13 @@ long selectIntoWorkbook(Database& database, const QString& select, const ExportT
     const QString location = target.location.trimmed();
     const QFileInfo place(location);
     if (location.isEmpty() || place.fileName().isEmpty() || !QFileInfo(place.absolutePath()).isDir())
-        throw makeError(3044, kSource, {target.location});
+        throw makeError(errInvalidPath, kSource, {target.location});
     const QString sheet = sheetNameFor(target.table);
-    if (sheet.isEmpty()) throw makeError(3125, kSource, {target.table});
+    if (sheet.isEmpty()) throw makeError(errInvalidName, kSource, {target.table});
     const QString folder = place.absolutePath();
     const QString file = QDir(folder).filePath(QFileInfo(workbookFileFor(location)).fileName());
     const QString fileName = QFileInfo(file).fileName();
-    if (!existingInFolder(folder, fileName).isEmpty()) throw makeError(3010, kSource, {target.table});
+    if (!existingInFolder(folder, fileName).isEmpty()) throw makeError(errTableExists, kSource, {target.table});
 
     auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
     const int count = rs->Fields().Count();
@@ -180,7 +180,7 @@ long selectIntoWorkbook(Database& database, const QString& select, const ExportT
 
     // Whole or not at all: the finished workbook reaches the disk, then takes its name.
     if (!syncPath(temp.fileName(), O_RDONLY)) writeFailed(file, QString::fromLocal8Bit(std::strerror(errno)));
-    if (!existingInFolder(folder, fileName).isEmpty()) throw makeError(3010, kSource, {target.table});
+    if (!existingInFolder(folder, fileName).isEmpty()) throw makeError(errTableExists, kSource, {target.table});
     if (!files::renameOver(temp.fileName(), file)) writeFailed(file, QString::fromLocal8Bit(std::strerror(errno)));
     temp.setAutoRemove(false);
     syncPath(folder, O_RDONLY | O_DIRECTORY);
