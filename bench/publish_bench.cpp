@@ -19,7 +19,6 @@
 #include "basemaker/Basemaker.h"
 #include "core/PublishedIndex.h"
 #include "dao/Database.h"
-#include "dao/detail/Engine.h"
 #include "dao/Workspace.h"
 #include "RawSqliteTwin.h"
 #include "datactl/DataControl.h"
@@ -137,18 +136,13 @@ BENCHMARK(BM_ViewerWindowAlone)->Unit(benchmark::kMillisecond);
 void BM_Raw_OpenShowLast(benchmark::State& state) {
     const QString file = indexFolder() + QStringLiteral("tyhPublisher.mdb");
     const qint64 page = viewerPageRows();
-    const QString password = dao::detail::passwordFromConnect(core::publishedIndexConnect());
     const QString columns = QStringLiteral("\"PublishedIndex\".rowid, \"Surname\", \"Forename\", \"Maidenname\", \"Age\", "
                                            "\"Participant\", \"Year\", \"CalculatedBirthYear\", \"Place\", \"County\", \"Sourcetype\"");
     const QString rows = QStringLiteral("SELECT %1 FROM \"PublishedIndex\" WHERE \"PublishedIndex\".rowid BETWEEN ?1 AND ?2").arg(columns);
     const QString span = QStringLiteral("SELECT (SELECT count(*) FROM \"%1\"), (SELECT min(rowid) FROM \"%1\"), (SELECT max(rowid) FROM \"%1\")");
     for (auto _ : state) {
         bench::RawDatabase raw(file);
-        // The password check: the stored hash read and the same deliberately slow stretch run on
-        // the password given.
-        const QVariantList stored = raw.run(QStringLiteral("SELECT Value FROM \"DaoSystem\" WHERE Kind = ?1 AND Name = ?2"),
-                                            {QStringLiteral("password"), QString()});
-        if (stored.isEmpty() || !dao::detail::passwordMatches(password, stored.front().toString())) state.SkipWithError("password");
+        if (!raw.passwordMatches(core::publishedIndexConnect())) state.SkipWithError("the password was refused");
         // The count and span of the index's ids (they run without a gap: no id is read), the
         // author's likewise, then the first page of the index, the author's row and the last page.
         const std::vector<qint64> ids = raw.tableKeys(QStringLiteral("PublishedIndex"));
