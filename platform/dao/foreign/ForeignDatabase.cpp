@@ -27,7 +27,7 @@ std::unique_ptr<ForeignDatabase> ForeignDatabase::open(const QString& name, cons
     const QString kind = kindOf(connect);
     if (kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return TextDatabase::open(name, connect);
     // dBase, FoxPro, Paradox, workbooks and HTML pages have no back end yet.
-    throw makeError(3170, kSource);
+    throw makeError(errInstallableIsamNotFound, kSource);
 }
 
 bool ForeignDatabase::hasTable(const QString& name) const {
@@ -36,6 +36,6 @@ bool ForeignDatabase::hasTable(const QString& name) const {
     return false;
 }
 
-void ForeignDatabase::Execute(const QString&) { throw makeError(3027, kSource); }
+void ForeignDatabase::Execute(const QString&) { throw makeError(errReadOnly, kSource); }
 
 }  // namespace dao::foreign
