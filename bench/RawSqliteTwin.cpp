@@ -201,6 +201,12 @@ QVariantList RawDatabase::run(const QString& sql, const QVariantList& values) {
     return first;
 }
 
+bool RawDatabase::passwordMatches(const QString& connect) {
+    const QVariantList stored = run(QStringLiteral("SELECT Value FROM \"DaoSystem\" WHERE Kind = ?1 AND Name = ?2"),
+                                    {QStringLiteral("password"), QString()});
+    return !stored.isEmpty() && dao::detail::passwordMatches(dao::detail::passwordFromConnect(connect), stored.front().toString());
+}
+
 QString RawDatabase::compileError(const QString& sql) {
     dao::detail::registerFunctions(m_db);
     const QByteArray utf8 = sql.toUtf8();

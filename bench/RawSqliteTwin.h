@@ -58,6 +58,9 @@ public:
     // once per text and kept, as a program repeating the same statements would; returns the
     // columns of the first row (integers as qint64, the rest as text), empty when there is none.
     QVariantList run(const QString& sql, const QVariantList& values);
+    // The check a password-protected file asks for on opening: its stored hash read and the same
+    // deliberately slow stretch run on the password in connect.
+    bool passwordMatches(const QString& connect);
     // Compiles sql without running it: empty when it is exactly one statement, else SQLite's
     // message (or "more than one statement"). With the layer's functions known, as a test needs.
     QString compileError(const QString& sql);
