@@ -267,3 +267,51 @@ TEST_F(HtmlExportTest, AnExistingPageRaises3010AndStaysAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Rows of a foreign table found by their row ids: a dynaset reads windows of rows by a range of row
+// ids, and the back end answers the range itself.
+
+TEST_F(HtmlFolderTest, RangesOfRowIdsReadExactlyTheirRows) {
+    QByteArray csv = "N\n";
+    for (int i = 1; i <= 2000; ++i) csv += QByteArray::number(i) + '\n';
+    write(QStringLiteral("big.csv"), csv);
+    auto db = dao::OpenDatabase(path(), false, true, QStringLiteral("Text;"));
+    auto rs = db->OpenRecordset(QStringLiteral("big.csv"), dao::dbOpenDynaset);
+    rs->MoveLast();
+    EXPECT_EQ(rs->RecordCount(), 2000);
+    for (int i = 2000; i >= 1; --i, rs->MovePrevious()) ASSERT_EQ(rs->Fields(0).Value().toInt(), i);
+    EXPECT_TRUE(rs->isBOF());
+    for (const int at : {1234, 0, 1999, 700}) {
+        rs->setAbsolutePosition(at);
+        EXPECT_EQ(rs->Fields(0).Value().toInt(), at + 1);
+    }
+    struct Case {
+        const char* where;
+        int count;
+        int first;
+    };
+    const Case cases[] = {
+        {"rowid Between 10 And 19", 10, 10}, {"rowid > 1995", 5, 1996}, {"rowid >= 1995.5 And rowid < 1998", 2, 1996},
+        {"rowid < 1", 0, 0},                 {"rowid <= 0.5", 0, 0},     {"rowid > 2000", 0, 0},
+        {"rowid > -5 And rowid <= 2", 2, 1}, {"rowid >= '1999'", 2, 1999}, {"rowid = 7", 1, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto q = db->OpenRecordset(QStringLiteral("Select N From [big.csv] Where ") + QString::fromLatin1(c.where), dao::dbOpenSnapshot);
+        if (c.count == 0) {
+            EXPECT_TRUE(q->isEOF());
+            continue;
+        }
+        EXPECT_EQ(q->Fields(0).Value().toInt(), c.first);
+        q->MoveLast();
+        EXPECT_EQ(q->RecordCount(), c.count);
+    }
+    auto last = db->OpenRecordset(QStringLiteral("Select Max(rowid) As M, Min(rowid) As L From [big.csv]"), dao::dbOpenSnapshot);
+    EXPECT_EQ(last->Fields(0).Value().toInt(), 2000);
+    EXPECT_EQ(last->Fields(1).Value().toInt(), 1);
+}
+
+}  // namespace
