@@ -250,6 +250,13 @@ TEST(HtmlText, NamesAreEscapedAndAnEmptyOneReadsBackAsItsColumn) {
     EXPECT_FALSE(bytes.contains("<T&"));
     auto page = HtmlDatabase::fromBytes(bytes);
     expectTables(*page, {{"<T&'\">", {"a<b", "F2"}, {{text("x"), text("line\r\nbreak\r\nand\r\nmore")}}}});
+
+    // Control characters and noncharacters, which a parser would not take as written, survive as
+    // numeric references.
+    const QString odd = QStringLiteral("a") + QChar(0x03) + QChar(0x7F) + QChar(0x81) + QChar(0xFFFE) + QStringLiteral("b\U0010FFFF\U0001F600");
+    const QByteArray oddBytes = dao::foreign::htmlText(QStringLiteral("t"), {QStringLiteral("v")}, {dao::dbMemo}, {{odd}});
+    EXPECT_TRUE(oddBytes.contains("a&#x3;&#x7f;&#x81;&#xfffe;b&#x10ffff;\xF0\x9F\x98\x80")) << oddBytes.toStdString();
+    expectTables(*HtmlDatabase::fromBytes(oddBytes), {{"t", {"v"}, {{text(odd)}}}});
 }
 
 TEST_F(HtmlExportTest, AnExistingPageRaises3010AndStaysAsItWas) {

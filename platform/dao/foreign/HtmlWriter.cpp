@@ -9,14 +9,25 @@ namespace dao::foreign {
 
 namespace {
 
-// Text for an element's content or an attribute: the five characters HTML gives meaning escaped,
-// and every line break (CR LF, LF or CR) a <br>.
+// A character that an HTML parser would not take as itself when written plainly: the control
+// characters other than the blanks, and the noncharacters. Written as a numeric reference, it reads
+// back as itself (C1 controls that HTML maps to Windows-1252 characters excepted).
+bool needsReference(char32_t c) {
+    if (c < 0x20) return c != '\t' && c != '\n' && c != '\r' && c != '\f';
+    if (c >= 0x7F && c <= 0x9F) return true;
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// Text for an element's content: the five characters HTML gives meaning escaped, the characters
+// above as numeric references, and every line break (CR LF, LF or CR) a <br>.
 QString escaped(const QString& text) {
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        switch (c.unicode()) {
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) code = QChar::surrogateToUcs4(c, text[i + 1]);
+        switch (code) {
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
@@ -27,7 +38,11 @@ QString escaped(const QString& text) {
             out += QLatin1String("<br>");
             break;
         case '\n': out += QLatin1String("<br>"); break;
-        default: out += c;
+        default:
+            if (needsReference(code)) out += QStringLiteral("&#x%1;").arg(static_cast<uint>(code), 0, 16);
+            else if (code > 0xFFFF) out += QStringView(text).mid(i, 2);
+            else out += c;
+            if (code > 0xFFFF) ++i;
         }
     }
     return out;
