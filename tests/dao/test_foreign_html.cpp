@@ -72,6 +72,9 @@ TEST(HtmlDatabase, ReadsEachTableOfThePage) {
          "<table><caption>T</caption><tr><td>A</td></tr></table><table><caption>t</caption><tr><td>B</td></tr></table>"
          "<table><caption>Table1</caption><tr><td>C</td></tr></table><table><tr><td>D</td></tr></table>",
          {{"T", {"A"}, {}}, {"t_1", {"B"}, {}}, {"Table1", {"C"}, {}}, {"Table1_1", {"D"}, {}}}},
+        {"a caption ending in a no-break space keeps it, and opens by it",
+         "<table><caption>A&nbsp;</caption><tr><td>x</td></tr></table><table><caption>A</caption><tr><td>y</td></tr></table>",
+         {{QStringLiteral("A\u00A0"), {"x"}, {}}, {"A", {"y"}, {}}}},
         {"quotes and entities",
          "<table><tr><th>Name</th><th>Note</th></tr>"
          "<tr><td>O'Brien</td><td>&quot;hi&quot; &amp; &lt;bye&gt; &eacute;&#233;&#xE9; caf\xC3\xA9</td></tr></table>",

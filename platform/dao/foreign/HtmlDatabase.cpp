@@ -264,8 +264,11 @@ QStringList HtmlDatabase::tableNames() const {
 }
 
 std::unique_ptr<ForeignTable> HtmlDatabase::openTable(const QString& name) const {
-    for (const HtmlTable& t : m_tables)
-        if (t.name().compare(name.trimmed(), Qt::CaseInsensitive) == 0) return std::make_unique<HtmlTable>(t);
+    // The name as listed (a caption may end in a blank that is not one to HTML, such as U+00A0), else
+    // without the blanks around it.
+    for (const QString& wanted : {name, name.trimmed()})
+        for (const HtmlTable& t : m_tables)
+            if (t.name().compare(wanted, Qt::CaseInsensitive) == 0) return std::make_unique<HtmlTable>(t);
     throw makeError(3011, kSource, {name});
 }
 
