@@ -2,8 +2,7 @@
 // name no other table has, fields that can be told apart, and one value per field in every row; and
 // what it read, written by the page writer, reads back the same. The decoding class is on the way in,
 // with whatever charset the page declares.
-#include "FuzzSupport.h"
-#include "dao/Constants.h"
+#include "ForeignTableChecks.h"
 #include "dao/DaoError.h"
 #include "dao/foreign/HtmlDatabase.h"
 #include "dao/foreign/HtmlWriter.h"
@@ -46,34 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!name.isEmpty() && !tables.contains(name.toLower()));
         tables.insert(name.toLower());
         auto table = page->openTable(name);
-        QStringList names;
-        QSet<QString> seen;
-        std::vector<int> types;
-        for (const auto& f : table->fields()) {
-            FUZZ_CHECK(!f.name.isEmpty() && f.type == dao::dbText && f.size == 255);
-            FUZZ_CHECK(!seen.contains(f.name.toLower()));
-            seen.insert(f.name.toLower());
-            names << f.name;
-            types.push_back(dao::dbText);
-        }
-        std::vector<QVariantList> rows;
-        bool kept = true;
-        for (long r = 0; r < table->rowCount(); ++r) {
-            rows.push_back(table->row(r));
-            FUZZ_CHECK(rows.back().size() == names.size());
-            for (const QVariant& v : rows.back()) kept = kept && keptByTheWriter(v);
-        }
-        for (const QString& n : names) kept = kept && keptByTheWriter(n);
-        if (!kept || !keptByTheWriter(name)) continue;
+        const fuzz::ReadTable read = fuzz::readTextTable(*table);
+        bool kept = keptByTheWriter(name);
+        for (const QString& n : read.names) kept = kept && keptByTheWriter(n);
+        for (const QVariantList& row : read.rows)
+            for (const QVariant& v : row) kept = kept && keptByTheWriter(v);
+        if (!kept) continue;
 
         // Written as a page and read again: the same table.
-        auto again = HtmlDatabase::fromBytes(dao::foreign::htmlText(name, names, types, rows));
+        auto again = HtmlDatabase::fromBytes(dao::foreign::htmlText(name, read.names, read.types, read.rows));
         FUZZ_CHECK(again->tableNames() == QStringList{name});
-        auto back = again->openTable(name);
-        FUZZ_CHECK(back->fields().size() == table->fields().size());
-        for (size_t i = 0; i < back->fields().size(); ++i) FUZZ_CHECK(back->fields()[i].name == names[qsizetype(i)]);
-        FUZZ_CHECK(back->rowCount() == table->rowCount());
-        for (long r = 0; r < back->rowCount(); ++r) FUZZ_CHECK(back->row(r) == rows[size_t(r)]);
+        fuzz::checkSameTable(*again->openTable(name), read);
     }
     return 0;
 }
