@@ -4,6 +4,7 @@
 // another program writing the same file. The only file outside platform/ that reaches SQLite.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -34,6 +35,9 @@ public:
     qint64 firstKey(const QString& sql);
     // Reads every column of every row of sql; returns their byte total.
     qint64 scan(const QString& sql);
+    // Runs sql and hands every row to row() as its values (Null, whole numbers as qint64, other
+    // numbers as double, text as QString); names receives the column names. Returns how many rows.
+    long eachRow(const QString& sql, QStringList* names, const std::function<void(const QVariantList&)>& row);
     // Runs one prepared INSERT per row, with the values row() fills in.
     void insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row);
     // Runs sql with ?1.. bound to values (whole numbers as integers, the rest as text), prepared

@@ -11,6 +11,7 @@
 // The files are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "RawSqliteTwin.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
@@ -23,8 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-
-#include <sqlite3.h>
 
 #include <random>
 #include <unistd.h>
@@ -211,29 +210,20 @@ void BM_CsvWrite_SqlitePlainWriter(benchmark::State& state) {
     databaseFile();
     const QString out = folder() + QStringLiteral("twin.csv");
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(databaseFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM People", -1, &st, nullptr);
-        const int columns = sqlite3_column_count(st);
+        bench::RawDatabase db(databaseFile());
+        QStringList names;
         QString text;
-        for (int i = 0; i < columns; ++i) text += (i ? QStringLiteral(",\"") : QStringLiteral("\"")) + QString::fromUtf8(sqlite3_column_name(st, i)) + QLatin1Char('"');
-        text += QStringLiteral("\r\n");
-        long rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < columns; ++i) {
+        const long rows = db.eachRow(QStringLiteral("SELECT * FROM People"), &names, [&](const QVariantList& row) {
+            for (qsizetype i = 0; i < row.size(); ++i) {
                 if (i) text += QLatin1Char(',');
-                const int type = sqlite3_column_type(st, i);
-                if (type == SQLITE_NULL) continue;
-                const QString v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-                if (type == SQLITE_TEXT) text += QLatin1Char('"') + QString(v).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-                else text += v;
+                const QVariant& v = row[i];
+                if (v.isNull()) continue;
+                if (v.typeId() == QMetaType::QString) text += QLatin1Char('"') + v.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+                else text += v.toString();
             }
             text += QStringLiteral("\r\n");
-            ++rows;
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
+        });
+        text.prepend(QLatin1Char('"') + names.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"));
         QFile f(out);
         if (!f.open(QIODevice::WriteOnly) || f.write(TextDecoder::encode(text, TextDecoder::Encoding::Cp1252)) < 0) state.SkipWithError("cannot write");
         if (rows != kRows) state.SkipWithError("wrong count");
