@@ -90,7 +90,7 @@ ExportTarget targetOf(const QString& connect) {
         if (database) shown << target.location;
         for (qsizetype i = database ? 2 : 1; i < parts.size(); ++i)
             if (!parts[i].trimmed().startsWith(QLatin1String("pwd"), Qt::CaseInsensitive)) shown << parts[i];
-        throw makeError(3044, kSource, {shown.join(QLatin1Char(';'))});
+        throw makeError(errInvalidPath, kSource, {shown.join(QLatin1Char(';'))});
     }
     return target;
 }
@@ -111,13 +111,13 @@ bool parseForeignInto(const QString& sql, ForeignInto* into) {
     ForeignInto result;
     result.target = targetOf(connect);
     k = skipBlanks(sql, close);
-    if (k >= sql.size() || sql[k] != QLatin1Char('.')) throw makeError(3141, kSource);
+    if (k >= sql.size() || sql[k] != QLatin1Char('.')) throw makeError(errSyntaxInSelect, kSource);
     k = skipBlanks(sql, k + 1);
     QString name;
     qsizetype end = k;
     if (k < sql.size() && sql[k] == QLatin1Char('[')) {
         end = pastClosed(sql, k, QLatin1Char('['));
-        if (end < 0) throw makeError(3141, kSource);
+        if (end < 0) throw makeError(errSyntaxInSelect, kSource);
         name = sql.mid(k + 1, end - k - 2);
     } else {
         while (end < sql.size() && !sql[end].isSpace()) ++end;
@@ -126,9 +126,9 @@ bool parseForeignInto(const QString& sql, ForeignInto* into) {
         if (skipBlanks(sql, end) == sql.size() && name.endsWith(QLatin1Char(';'))) name.chop(1);
         // A name left out leaves the clause after it where the name should be.
         for (const char* word : {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "IN"})
-            if (name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) throw makeError(3141, kSource);
+            if (name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) throw makeError(errSyntaxInSelect, kSource);
     }
-    if (name.trimmed().isEmpty() || (end < sql.size() && !sql[end].isSpace())) throw makeError(3141, kSource);
+    if (name.trimmed().isEmpty() || (end < sql.size() && !sql[end].isSpace())) throw makeError(errSyntaxInSelect, kSource);
     const bool fileNamed = result.target.kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0 ||
                            result.target.kind.compare(QLatin1String("HTML Export"), Qt::CaseInsensitive) == 0;
     if (fileNamed && !name.contains(QLatin1Char('.')) && name.contains(QLatin1Char('#')))

@@ -179,13 +179,13 @@ bool nameTaken(const std::vector<FieldInfo>& fields, const QString& name) {
 }  // namespace
 
 QVariantList HtmlTable::row(long index) const {
-    if (index < 0 || index >= rowCount()) throw makeError(3021, kSource);
+    if (index < 0 || index >= rowCount()) throw makeError(errNoCurrentRecord, kSource);
     return m_rows[static_cast<size_t>(index)];
 }
 
 std::unique_ptr<HtmlDatabase> HtmlDatabase::open(const QString& name, const QString& connect) {
     QFile file(name);
-    if (name.trimmed().isEmpty() || !QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly)) throw makeError(3024, kSource, {name});
+    if (name.trimmed().isEmpty() || !QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly)) throw makeError(errFileNotFound, kSource, {name});
     std::unique_ptr<HtmlDatabase> db(new HtmlDatabase(name, connect));
     db->read(file.readAll());
     return db;
@@ -213,7 +213,7 @@ void HtmlDatabase::read(const QByteArray& bytes) {
     m_encoding = encoding;
     const int mark = TextDecoder::byteOrderMark(bytes, nullptr);
     const QString text = TextDecoder::decode(mark ? bytes.mid(mark) : bytes, encoding);
-    if (text.left(65536).contains(QChar(0))) throw makeError(3011, kSource, {name()});
+    if (text.left(65536).contains(QChar(0))) throw makeError(errObjectNotFound, kSource, {name()});
 
     const Parsed page(TextDecoder::encode(text, TextDecoder::Encoding::Utf8));
     int uncaptioned = 0;
@@ -254,7 +254,7 @@ void HtmlDatabase::read(const QByteArray& bytes) {
         }
         m_tables.emplace_back(tableName, std::move(fields), std::move(values));
     });
-    if (m_tables.empty()) throw makeError(3011, kSource, {name()});
+    if (m_tables.empty()) throw makeError(errObjectNotFound, kSource, {name()});
 }
 
 QStringList HtmlDatabase::tableNames() const {
@@ -269,7 +269,7 @@ std::unique_ptr<ForeignTable> HtmlDatabase::openTable(const QString& name) const
     for (const QString& wanted : {name, name.trimmed()})
         for (const HtmlTable& t : m_tables)
             if (t.name().compare(wanted, Qt::CaseInsensitive) == 0) return std::make_unique<HtmlTable>(t);
-    throw makeError(3011, kSource, {name});
+    throw makeError(errObjectNotFound, kSource, {name});
 }
 
 }  // namespace dao::foreign

@@ -25,12 +25,12 @@ bool isHtmlKind(const QString& kind) { return kind.trimmed().compare(QLatin1Stri
 // The file of a table in its folder; 3010 when the folder has one of that name in any case.
 QString newFile(const QString& folder, const QString& table) {
     const QFileInfo dir(folder);
-    if (folder.trimmed().isEmpty() || !dir.isDir()) throw makeError(3044, kSource, {folder});
+    if (folder.trimmed().isEmpty() || !dir.isDir()) throw makeError(errInvalidPath, kSource, {folder});
     if (table.trimmed().isEmpty() || table.contains(QLatin1Char('/')) || table.contains(QLatin1Char('\\')) ||
         table.contains(QChar(0)) || table == QLatin1String(".") || table == QLatin1String(".."))
-        throw makeError(3125, kSource, {table});
+        throw makeError(errInvalidName, kSource, {table});
     for (const QString& existing : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (existing.compare(table, Qt::CaseInsensitive) == 0) throw makeError(3010, kSource, {table});
+        if (existing.compare(table, Qt::CaseInsensitive) == 0) throw makeError(errTableExists, kSource, {table});
     return QDir(folder).filePath(table);
 }
 }  // namespace
@@ -66,7 +66,7 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
 
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
     const bool html = isHtmlKind(target.kind);
-    if (!isTextKind(target.kind) && !html) throw makeError(3170, kSource);
+    if (!isTextKind(target.kind) && !html) throw makeError(errInstallableIsamNotFound, kSource);
     const QString path = newFile(target.location, target.table);
 
     auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
@@ -88,7 +88,7 @@ long selectInto(Database& database, const QString& select, const ExportTarget& t
     // A page is captioned with its file's name without the extension.
     const QByteArray bytes = html ? htmlText(QFileInfo(target.table).completeBaseName(), names, types, rows) : csvText(names, types, rows);
     if (!out.open() || out.write(bytes) < 0 || !out.commit())
-        throw DaoError(3043, out.failureText(), kSource);
+        throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
     return static_cast<long>(rows.size());
 }
 
