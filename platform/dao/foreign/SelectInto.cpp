@@ -1,6 +1,7 @@
 #include "SelectInto.h"
 
 #include "../Format.h"
+#include "AccessTarget.h"
 #include "ParadoxDatabase.h"
 #include "ParadoxWriter.h"
 #include "TextDecoder.h"
@@ -60,6 +61,7 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
 
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
     if (isParadoxKind(target.kind)) return selectIntoParadox(database, select, target, parameters);
+    if (isAccessKind(target.kind)) return selectIntoAccess(database, select, target, parameters);
     if (!isTextKind(target.kind)) throw makeError(3170, kSource);
     const QString path = newFile(target.location, target.table);
 
