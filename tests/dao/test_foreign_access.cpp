@@ -125,3 +125,33 @@ TEST_F(AccessExportTest, TargetsThatMayNotBeWrittenAreRefusedAndStayByteIdentica
 }
 
 }  // namespace
+
+namespace {
+
+// The import's Access source: a genuine Jet file opens through the Jet back end, read-only.
+TEST(JetSource, AGenuineJetFileIsReadAndNeverWritten) {
+    test::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("nwind.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(JET_TEST_DATA) + QStringLiteral("nwind.mdb"), path));
+    const QByteArray before = readAll(path);
+    {
+        auto db = dao::OpenDatabase(path);
+        EXPECT_FALSE(db->Updatable());
+        EXPECT_TRUE(db->TableDefs().contains(QStringLiteral("Customers")));
+        auto rs = db->OpenRecordset(QStringLiteral("Select * From Customers Where Country = ? Order By CustomerID"), {QStringLiteral("France")},
+                                    dao::dbOpenSnapshot);
+        ASSERT_FALSE(rs->isEOF());
+        rs->MoveLast();
+        EXPECT_GT(rs->RecordCount(), 1);
+        rs->MoveFirst();
+        EXPECT_EQ(rs->Fields(QStringLiteral("Country")).Value(), QVariant(QStringLiteral("France")));
+        auto table = db->OpenRecordset(QStringLiteral("customers"), dao::dbOpenTable);
+        table->MoveLast();
+        EXPECT_EQ(table->RecordCount(), db->TableDefs(QStringLiteral("Customers")).RecordCount());
+        EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Delete * From Customers")); }), 3027);
+        EXPECT_EQ(errorOf([&] { table->AddNew(); }), 3027);
+    }
+    EXPECT_EQ(readAll(path), before);
+}
+
+}  // namespace
