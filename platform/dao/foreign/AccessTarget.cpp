@@ -4,6 +4,7 @@
 #include "../Recordset.h"
 #include "../TableDef.h"
 #include "../Workspace.h"
+#include "SelectedRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,21 +43,9 @@ long selectIntoAccess(Database& database, const QString& select, const ExportTar
     if (exists && isGenuineJetFile(path)) throw makeError(3027, kSource);
 
     // The rows first: a select that fails leaves no file and no table behind.
-    auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
-    struct Column {
-        QString name;
-        int type;
-        long size;
-    };
-    std::vector<Column> columns;
-    for (int i = 0; i < rs->Fields().Count(); ++i) columns.push_back({rs->Fields(i).Name(), rs->Fields(i).Type(), rs->Fields(i).Size()});
-    std::vector<QVariantList> rows;
-    for (; !rs->isEOF(); rs->MoveNext()) {
-        QVariantList row;
-        for (int i = 0; i < static_cast<int>(columns.size()); ++i) row << rs->Fields(i).Value();
-        rows.push_back(std::move(row));
-    }
-    rs->Close();
+    const SelectedRows selected = readSelect(database, select, parameters);
+    const std::vector<FieldInfo>& columns = selected.fields;
+    const std::vector<QVariantList>& rows = selected.rows;
 
     std::unique_ptr<Database> opened;
     Database* out = &database;
@@ -68,7 +57,7 @@ long selectIntoAccess(Database& database, const QString& select, const ExportTar
     try {
         Transaction txn;
         auto def = out->CreateTableDef(table);
-        for (const Column& c : columns) {
+        for (const FieldInfo& c : columns) {
             const long size = c.type == dbText ? (c.size > 0 && c.size <= 255 ? c.size : 255) : c.size;
             def->Fields().Append(def->CreateField(c.name, c.type, size));
         }

@@ -1,9 +1,9 @@
 #include "ParadoxWriter.h"
 
 #include "../Constants.h"
-#include "../Recordset.h"
 #include "ParadoxDatabase.h"
 #include "ParadoxLibrary.h"
+#include "SelectedRows.h"
 #include "TextDecoder.h"
 #include "files/ReplaceFile.h"
 
@@ -267,18 +267,9 @@ void writeParadoxTable(const QString& folder, const QString& table, const std::v
 }
 
 long selectIntoParadox(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
-    auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
-    std::vector<FieldInfo> fields;
-    for (int i = 0; i < rs->Fields().Count(); ++i) fields.push_back({rs->Fields(i).Name(), rs->Fields(i).Type(), rs->Fields(i).Size()});
-    std::vector<QVariantList> rows;
-    for (; !rs->isEOF(); rs->MoveNext()) {
-        QVariantList row;
-        for (int i = 0; i < static_cast<int>(fields.size()); ++i) row << rs->Fields(i).Value();
-        rows.push_back(std::move(row));
-    }
-    rs->Close();
-    writeParadoxTable(target.location, target.table, fields, rows);
-    return static_cast<long>(rows.size());
+    const SelectedRows selected = readSelect(database, select, parameters);
+    writeParadoxTable(target.location, target.table, selected.fields, selected.rows);
+    return static_cast<long>(selected.rows.size());
 }
 
 }  // namespace dao::foreign
