@@ -23,7 +23,7 @@ public:
             m_at = -1;
         }
         while (m_at < index) {
-            if (!m_reader->next()) throw dao::makeError(3011, kSource, {m_name});
+            if (!m_reader->next()) throw dao::makeError(dao::errObjectNotFound, kSource, {m_name});
             ++m_at;
         }
         QVariantList values;
@@ -47,7 +47,7 @@ public:
     std::unique_ptr<dao::foreign::ForeignTable> openTable(const QString& name) const override {
         for (const QString& t : m_file->tableNames())
             if (t.compare(name, Qt::CaseInsensitive) == 0) return std::make_unique<JetTable>(m_file, t);
-        throw dao::makeError(3011, kSource, {name});
+        throw dao::makeError(dao::errObjectNotFound, kSource, {name});
     }
 
 private:

@@ -37,10 +37,10 @@ bool isGenuineJetFile(const QString& path) {
 long selectIntoAccess(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
     const QString path = target.location.trimmed();
     const QString table = target.table.trimmed();
-    if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir()) throw makeError(3044, kSource, {target.location});
-    if (table.isEmpty()) throw makeError(3125, kSource, {target.table});
+    if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir()) throw makeError(errInvalidPath, kSource, {target.location});
+    if (table.isEmpty()) throw makeError(errInvalidName, kSource, {target.table});
     const bool exists = QFileInfo::exists(path);
-    if (exists && isGenuineJetFile(path)) throw makeError(3027, kSource);
+    if (exists && isGenuineJetFile(path)) throw makeError(errReadOnly, kSource);
 
     // The rows first: a select that fails leaves no file and no table behind.
     const SelectedRows selected = readSelect(database, select, parameters);
@@ -53,7 +53,7 @@ long selectIntoAccess(Database& database, const QString& select, const ExportTar
         opened = exists ? OpenDatabase(path) : CreateDatabase(path, QString::fromLatin1(dbLangGeneral));
         out = opened.get();
     }
-    if (out->TableDefs().contains(table)) throw makeError(3010, kSource, {table});
+    if (out->TableDefs().contains(table)) throw makeError(errTableExists, kSource, {table});
     try {
         Transaction txn;
         auto def = out->CreateTableDef(table);

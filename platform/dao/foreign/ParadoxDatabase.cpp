@@ -177,7 +177,7 @@ bool isParadoxKind(const QString& kind) {
 std::unique_ptr<ParadoxDatabase> ParadoxDatabase::open(const QString& name, const QString& connect) {
     const QFileInfo info(name);
     const QString folder = info.isFile() ? info.absolutePath() : info.absoluteFilePath();
-    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(3044, kSource, {name});
+    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(errInvalidPath, kSource, {name});
     return std::unique_ptr<ParadoxDatabase>(new ParadoxDatabase(name, connect, folder));
 }
 
@@ -203,7 +203,7 @@ QString ParadoxDatabase::fileOf(const QString& table) const {
 
 std::unique_ptr<ForeignTable> ParadoxDatabase::openTable(const QString& name) const {
     const QString file = fileOf(name);
-    if (file.isEmpty()) throw makeError(3011, kSource, {name});
+    if (file.isEmpty()) throw makeError(errObjectNotFound, kSource, {name});
     return ParadoxTable::open(QDir(m_folder).filePath(file), QFileInfo(file).completeBaseName());
 }
 
@@ -221,7 +221,7 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const QString& path, const QStr
     // the file is checked before pxlib sees it.
     t->m_px->file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!px || !t->m_px->file || !fileProblem(t->m_px->file).isEmpty() || PX_open_fp(px, t->m_px->file) < 0)
-        throw makeError(3011, kSource, {name});
+        throw makeError(errObjectNotFound, kSource, {name});
     t->m_px->opened = true;
 
     // The memo file beside the table, found in any case; without it memos read as Null. It is read
@@ -300,7 +300,7 @@ QVariantList ParadoxTable::row(long index) const {
     if (index < 0 || index >= m_rows) return values;
     pxdoc_t* px = m_px->doc;
     QByteArray record(px->px_head->px_recordsize, '\0');
-    if (!PX_get_record(px, static_cast<int>(index), record.data())) throw makeError(3011, kSource, {m_name});
+    if (!PX_get_record(px, static_cast<int>(index), record.data())) throw makeError(errObjectNotFound, kSource, {m_name});
     char* data = record.data();
     int offset = 0;
     for (size_t i = 0; i < m_pxTypes.size(); ++i) {

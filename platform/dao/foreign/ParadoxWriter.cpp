@@ -109,7 +109,7 @@ bool needsBlobFile(const std::vector<Column>& columns) {
 }
 
 [[noreturn]] void failWriting(const QString& path, const QString& reason) {
-    throw DaoError(3043, QStringLiteral("The file %1 could not be written (%2)").arg(QDir::toNativeSeparators(path), reason), kSource);
+    throw DaoError(errDiskOrNetwork, QStringLiteral("The file %1 could not be written (%2)").arg(QDir::toNativeSeparators(path), reason), kSource);
 }
 
 // The files of the table made by pxlib in scratch; false with the reason when pxlib fails.
@@ -213,18 +213,18 @@ QString baseNameOf(const QString& table) {
 
 void writeParadoxTable(const QString& folder, const QString& table, const std::vector<FieldInfo>& fields,
                        const std::vector<QVariantList>& rows) {
-    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(3044, kSource, {folder});
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(errInvalidPath, kSource, {folder});
     const QString base = baseNameOf(table);
     if (base.isEmpty() || base.contains(QLatin1Char('/')) || base.contains(QLatin1Char('\\')) || base.contains(QChar(0)) ||
         base == QLatin1String(".") || base == QLatin1String(".."))
-        throw makeError(3125, kSource, {table});
+        throw makeError(errInvalidName, kSource, {table});
     for (const QString& existing : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (existing.compare(base + QStringLiteral(".db"), Qt::CaseInsensitive) == 0 ||
             existing.compare(base + QStringLiteral(".mb"), Qt::CaseInsensitive) == 0)
-            throw makeError(3010, kSource, {table});
+            throw makeError(errTableExists, kSource, {table});
 
     const std::vector<Column> columns = columnsOf(fields, rows);
-    if (columns.empty()) throw makeError(3125, kSource, {table});
+    if (columns.empty()) throw makeError(errInvalidName, kSource, {table});
     const QString dbTarget = targetPath(folder, base, QStringLiteral(".db"));
     const QString mbTarget = targetPath(folder, base, QStringLiteral(".mb"));
 
@@ -258,11 +258,11 @@ void writeParadoxTable(const QString& folder, const QString& table, const std::v
 
     // The memo file first, then the table: a table never stands without its memos.
     files::ReplaceFile mbOut(mbTarget);
-    if (memos && (!mbOut.open() || mbOut.write(mbBytes) < 0 || !mbOut.commit())) throw DaoError(3043, mbOut.failureText(), kSource);
+    if (memos && (!mbOut.open() || mbOut.write(mbBytes) < 0 || !mbOut.commit())) throw DaoError(errDiskOrNetwork, mbOut.failureText(), kSource);
     files::ReplaceFile dbOut(dbTarget);
     if (!dbOut.open() || dbOut.write(dbBytes) < 0 || !dbOut.commit()) {
         if (memos) QFile::remove(mbTarget);
-        throw DaoError(3043, dbOut.failureText(), kSource);
+        throw DaoError(errDiskOrNetwork, dbOut.failureText(), kSource);
     }
 }
 
