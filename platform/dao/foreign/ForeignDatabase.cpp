@@ -1,5 +1,6 @@
 #include "ForeignDatabase.h"
 
+#include "ExcelDatabase.h"
 #include "ParadoxDatabase.h"
 #include "TextDatabase.h"
 
@@ -28,7 +29,8 @@ std::unique_ptr<ForeignDatabase> ForeignDatabase::open(const QString& name, cons
     const QString kind = kindOf(connect);
     if (kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return TextDatabase::open(name, connect);
     if (isParadoxKind(kind)) return ParadoxDatabase::open(name, connect);
-    // dBase, FoxPro, Paradox, workbooks and HTML pages have no back end yet.
+    if (ExcelDatabase::isExcelKind(kind)) return ExcelDatabase::open(name, connect);
+    // dBase, FoxPro and HTML pages have no back end yet.
     throw makeError(errInstallableIsamNotFound, kSource);
 }
 

@@ -5,6 +5,8 @@
 #include "ParadoxDatabase.h"
 #include "ParadoxWriter.h"
 #include "TextDecoder.h"
+#include "XlsxWriter.h"
+#include "ExcelDatabase.h"
 #include "files/ReplaceFile.h"
 
 #include <QDir>
@@ -62,6 +64,7 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
     if (isParadoxKind(target.kind)) return selectIntoParadox(database, select, target, parameters);
     if (isAccessKind(target.kind)) return selectIntoAccess(database, select, target, parameters);
+    if (ExcelDatabase::isExcelKind(target.kind)) return selectIntoWorkbook(database, select, target, parameters);
     if (!isTextKind(target.kind)) throw makeError(errInstallableIsamNotFound, kSource);
     const QString path = newFile(target.location, target.table);
 
