@@ -2,6 +2,9 @@
 
 #include "../Format.h"
 #include "HtmlWriter.h"
+#include "AccessTarget.h"
+#include "ParadoxDatabase.h"
+#include "ParadoxWriter.h"
 #include "TextDecoder.h"
 #include "XlsxWriter.h"
 #include "ExcelDatabase.h"
@@ -67,6 +70,8 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
 }
 
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
+    if (isParadoxKind(target.kind)) return selectIntoParadox(database, select, target, parameters);
+    if (isAccessKind(target.kind)) return selectIntoAccess(database, select, target, parameters);
     if (ExcelDatabase::isExcelKind(target.kind)) return selectIntoWorkbook(database, select, target, parameters);
     const bool html = isHtmlKind(target.kind);
     if (!isTextKind(target.kind) && !html) throw makeError(errInstallableIsamNotFound, kSource);
