@@ -1,6 +1,8 @@
 #include "SelectInto.h"
 
 #include "../Format.h"
+#include "DbfDatabase.h"
+#include "DbfWriter.h"
 #include "TextDecoder.h"
 #include "files/ReplaceFile.h"
 
@@ -57,6 +59,7 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
 }
 
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
+    if (DbfDatabase::isDbfKind(target.kind)) return selectIntoDbf(database, select, target, parameters);
     if (!isTextKind(target.kind)) throw makeError(3170, kSource);
     const QString path = newFile(target.location, target.table);
 
