@@ -142,6 +142,18 @@ qint64 RawDatabase::scan(const QString& sql) {
     return bytes;
 }
 
+void RawDatabase::eachRow(const QString& sql, const std::function<void(const RawRow&)>& row) {
+    Prepared s(m_db, sql);
+    const RawRow r(s.get());
+    while (sqlite3_step(s.get()) == SQLITE_ROW) row(r);
+}
+
+bool RawRow::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+const char* RawRow::text(int column) const { return reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)); }
+int RawRow::bytes(int column) const { return sqlite3_column_bytes(m_statement, column); }
+double RawRow::real(int column) const { return sqlite3_column_double(m_statement, column); }
+qint64 RawRow::integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+
 void RawDatabase::insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row) {
     Prepared s(m_db, sql);
     QVariantList values;

@@ -15,6 +15,21 @@ struct sqlite3_stmt;
 
 namespace bench {
 
+// One row that RawDatabase::eachRow hands over: its columns as SQLite gives them.
+class RawRow {
+public:
+    bool isNull(int column) const;
+    const char* text(int column) const;   // UTF-8
+    int bytes(int column) const;          // of text, after text()
+    double real(int column) const;
+    qint64 integer(int column) const;
+
+private:
+    friend class RawDatabase;
+    explicit RawRow(sqlite3_stmt* statement) : m_statement(statement) {}
+    sqlite3_stmt* m_statement;
+};
+
 class RawDatabase {
 public:
     explicit RawDatabase(const QString& path);
@@ -34,6 +49,8 @@ public:
     qint64 firstKey(const QString& sql);
     // Reads every column of every row of sql; returns their byte total.
     qint64 scan(const QString& sql);
+    // Runs sql and hands each of its rows to row.
+    void eachRow(const QString& sql, const std::function<void(const RawRow&)>& row);
     // Runs one prepared INSERT per row, with the values row() fills in.
     void insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row);
     // Runs sql with ?1.. bound to values (whole numbers as integers, the rest as text), prepared

@@ -13,6 +13,9 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <cmath>
+#include <cstdio>
+
 namespace dao::detail {
 
 namespace {
@@ -67,22 +70,44 @@ int disconnect(sqlite3_vtab* vtab) {
     return SQLITE_OK;
 }
 
-// A row found by its row id (row number + 1), or every row in order.
+// A row found by its row id (row number + 1), the rows between two row ids (as a recordset reads a
+// block of a table in its own order), or every row in order. idxNum says which constraints were
+// taken, in the order of their values: kEqual alone, or any of the bounds.
+enum : int { kEqual = 1, kAtLeast = 2, kAbove = 4, kAtMost = 8, kBelow = 16 };
+
 int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];
         if (c.usable && c.iColumn == -1 && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
             info->aConstraintUsage[i].argvIndex = 1;
             info->aConstraintUsage[i].omit = 1;
-            info->idxNum = 1;
+            info->idxNum = kEqual;
             info->estimatedCost = 1;
             info->estimatedRows = 1;
             info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
             return SQLITE_OK;
         }
     }
+    // Bounds narrow the rows read; SQLite still checks them, so a bound that is no number only
+    // leaves the rows unnarrowed.
     info->idxNum = 0;
-    info->estimatedCost = 1e6;
+    int argument = 0;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (!c.usable || c.iColumn != -1) continue;
+        int bound = 0;
+        switch (c.op) {
+        case SQLITE_INDEX_CONSTRAINT_GE: bound = kAtLeast; break;
+        case SQLITE_INDEX_CONSTRAINT_GT: bound = kAbove; break;
+        case SQLITE_INDEX_CONSTRAINT_LE: bound = kAtMost; break;
+        case SQLITE_INDEX_CONSTRAINT_LT: bound = kBelow; break;
+        default: continue;
+        }
+        if (info->idxNum & bound) continue;
+        info->idxNum |= bound;
+        info->aConstraintUsage[i].argvIndex = ++argument;
+    }
+    info->estimatedCost = argument == 0 ? 1e6 : argument == 1 ? 5e5 : 1e3;
     if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc) info->orderByConsumed = 1;
     return SQLITE_OK;
 }
@@ -102,14 +127,30 @@ int filter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int, sqlite3_va
     c->loaded = false;
     try {
         const long count = tableOf(cursor)->rowCount();
-        if (idxNum == 1) {
+        if (idxNum == kEqual) {
             const sqlite3_int64 id = sqlite3_value_int64(argv[0]);
             const bool there = sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER && id >= 1 && id <= count;
             c->row = there ? static_cast<long>(id - 1) : 0;
             c->end = there ? c->row + 1 : 0;
         } else {
-            c->row = 0;
-            c->end = count;
+            // Row ids run from 1 to count; the bounds cut that range to [first, last].
+            double first = 1;
+            double last = static_cast<double>(count);
+            int argument = 0;
+            for (const int bound : {kAtLeast, kAbove, kAtMost, kBelow}) {
+                if (!(idxNum & bound)) continue;
+                sqlite3_value* v = argv[argument++];
+                const int type = sqlite3_value_numeric_type(v);
+                if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) continue;
+                const double x = sqlite3_value_double(v);
+                if (bound == kAtLeast) first = std::max(first, std::ceil(x));
+                else if (bound == kAbove) first = std::max(first, std::floor(x) + 1);
+                else if (bound == kAtMost) last = std::min(last, std::floor(x));
+                else last = std::min(last, std::ceil(x) - 1);
+            }
+            first = std::min(first, static_cast<double>(count) + 1);
+            c->row = static_cast<long>(first - 1);
+            c->end = first <= last ? static_cast<long>(last) : c->row;
         }
     } catch (const DaoError& e) {
         setError(cursor->pVtab, e);
@@ -141,7 +182,8 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int n) {
         }
         c->loaded = true;
     }
-    const QVariant v = n >= 0 && n < c->values.size() ? c->values[n] : QVariant();
+    static const QVariant kNull;
+    const QVariant& v = n >= 0 && n < c->values.size() ? c->values[n] : kNull;
     if (v.isNull()) {
         sqlite3_result_null(context);
         return SQLITE_OK;
@@ -155,8 +197,12 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int n) {
     case QMetaType::UInt:
     case QMetaType::ULongLong: sqlite3_result_int64(context, v.toLongLong()); break;
     case QMetaType::QDate: {
-        const QByteArray text = isoDateTime(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-        sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        // The engine's text of a day at midnight, made without a QDateTime (whose local time asks
+        // the system for its time zone at every value).
+        const QDate d = v.toDate();
+        char text[32];
+        const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d 00:00:00", d.year(), d.month(), d.day());
+        sqlite3_result_text(context, text, length, SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::QDateTime: {

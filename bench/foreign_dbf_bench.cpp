@@ -1,0 +1,211 @@
+// dBase tables through the engine beside shapelib doing the same work, on a generated table of
+// 100,000 people with a memo each (made once per process with a fixed seed):
+// - read: open the folder with "dBASE IV;", open the table, MoveLast, then walk every row from the
+//   first reading every field. Twin: DBFOpen, and for every record that is not deleted DBFRead* of
+//   each field, its memo read from the .dbt by our own loop, text made a QString.
+// - write: SELECT ... INTO a dBase table of the engine's table. Twin: the same rows read by a SQLite
+//   statement and written by DBFCreateEx / DBFWrite*, the memos appended to a .dbt by hand.
+
+#include "BenchSupport.h"
+#include "RawSqliteTwin.h"
+#include "dao/Constants.h"
+#include "dao/Database.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "dao/foreign/DbfDatabase.h"
+#include "dao/foreign/SelectInto.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <shapefil.h>
+
+#include <random>
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* const kSelect = "Select Surname, Forename, Born, Age, Weight, Alive, Place, Notes From People";
+
+QString engineFile() { return bench::scratchFolder() + QStringLiteral("people.mdb"); }
+QString tableFolder() { return bench::scratchFolder() + QStringLiteral("dbf"); }
+
+// The engine's table of people, then the same rows written as people.dbf with its .dbt.
+void makeData() {
+    static const bool made = [] {
+        std::mt19937 rng(1881);
+        static const char* const surnames[] = {"Smith", "O'Brien", "Évrard", "Taylor", "Jones", "Łukasz", "Brown", "Wilson"};
+        static const char* const forenames[] = {"Mary", "John", "René", "Ann", "William", "Elizabeth", "Thomas", "Sarah"};
+        static const char* const words[] = {"baptised", "at", "St Mary", "parish", "labourer", "of", "Yorkshire", "witness", "1851"};
+        auto db = dao::CreateDatabase(engineFile());
+        db->Execute(QStringLiteral("Create Table People (Surname Text(40), Forename Text(40), Born Date, Age Long, Weight Double, "
+                                   "Alive YesNo, Place Text(60), Notes Memo)"));
+        dao::DefaultWorkspace().BeginTrans();
+        for (int i = 0; i < kRows; ++i) {
+            QString notes;
+            const int n = 10 + static_cast<int>(rng() % 50);
+            for (int w = 0; w < n; ++w) notes += QString::fromUtf8(words[rng() % 9]) + QLatin1Char(' ');
+            db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {QString::fromUtf8(surnames[rng() % 8]), QString::fromUtf8(forenames[rng() % 8]),
+                         QDate(1800, 1, 1).addDays(static_cast<qint64>(rng() % 50000)), static_cast<int>(rng() % 100),
+                         (rng() % 10000) / 100.0, (rng() % 2) ? -1 : 0, QStringLiteral("Parish ") + QString::number(rng() % 1000),
+                         rng() % 10 ? QVariant(notes) : QVariant()});
+        }
+        dao::DefaultWorkspace().CommitTrans();
+        QDir().mkpath(tableFolder());
+        dao::foreign::selectInto(*db, QString::fromLatin1(kSelect), {QStringLiteral("dBase IV"), tableFolder(), QStringLiteral("people")});
+        return true;
+    }();
+    (void)made;
+}
+
+void BM_EngineReadDbf(benchmark::State& state) {
+    makeData();
+    qint64 chars = 0;
+    for (auto _ : state) {
+        auto db = dao::OpenDatabase(tableFolder(), false, true, QStringLiteral("dBASE IV;"));
+        auto rs = db->OpenRecordset(QStringLiteral("people.dbf"), dao::dbOpenTable);
+        rs->MoveLast();
+        if (rs->RecordCount() != kRows) state.SkipWithError("wrong count");
+        const int fields = rs->Fields().Count();
+        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
+            for (int f = 0; f < fields; ++f) chars += rs->Fields(f).Value().toString().size();
+    }
+    benchmark::DoNotOptimize(chars);
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+// The back end alone, without the engine above it: every row of the table as values.
+void BM_BackEndReadDbf(benchmark::State& state) {
+    makeData();
+    qint64 chars = 0;
+    for (auto _ : state) {
+        auto t = dao::foreign::DbfTable::open(tableFolder() + QStringLiteral("/people.dbf"), QStringLiteral("people.dbf"));
+        if (t->rowCount() != kRows) state.SkipWithError("wrong count");
+        for (long r = 0; r < t->rowCount(); ++r)
+            for (const QVariant& v : t->row(r)) chars += v.toString().size();
+    }
+    benchmark::DoNotOptimize(chars);
+}
+
+// The memo of a dBase III .dbt: blocks of 512 bytes, the text up to its end mark.
+QByteArray readMemo(QFile& dbt, int block) {
+    QByteArray text;
+    if (!dbt.seek(qint64(block) * 512)) return text;
+    for (;;) {
+        const QByteArray chunk = dbt.read(512);
+        if (chunk.isEmpty()) return text;
+        const qsizetype end = chunk.indexOf('\x1A');
+        if (end >= 0) return text + chunk.left(end);
+        text += chunk;
+    }
+}
+
+void BM_ShapelibReadDbf(benchmark::State& state) {
+    makeData();
+    qint64 chars = 0;
+    for (auto _ : state) {
+        DBFHandle dbf = DBFOpen(QFile::encodeName(tableFolder() + QStringLiteral("/people.dbf")).constData(), "rb");
+        QFile dbt(tableFolder() + QStringLiteral("/people.dbt"));
+        dbt.open(QIODevice::ReadOnly);
+        const int records = DBFGetRecordCount(dbf);
+        const int fields = DBFGetFieldCount(dbf);
+        int rows = 0;
+        for (int r = 0; r < records; ++r) {
+            if (DBFIsRecordDeleted(dbf, r)) continue;
+            ++rows;
+            for (int f = 0; f < fields; ++f) {
+                if (DBFIsAttributeNULL(dbf, r, f)) continue;
+                switch (DBFGetNativeFieldType(dbf, f)) {
+                case 'N': chars += QString::number(DBFReadDoubleAttribute(dbf, r, f)).size(); break;
+                case 'M': chars += QString::fromLatin1(readMemo(dbt, DBFReadIntegerAttribute(dbf, r, f))).size(); break;
+                default: chars += QString::fromLatin1(DBFReadStringAttribute(dbf, r, f)).size(); break;
+                }
+            }
+        }
+        if (rows != kRows) state.SkipWithError("wrong count");
+        DBFClose(dbf);
+    }
+    benchmark::DoNotOptimize(chars);
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void removeTable(const QString& base) {
+    QFile::remove(base + QStringLiteral(".dbf"));
+    QFile::remove(base + QStringLiteral(".dbt"));
+}
+
+void BM_EngineWriteDbf(benchmark::State& state) {
+    makeData();
+    auto db = dao::OpenDatabase(engineFile(), false, true);
+    const QString out = bench::scratchFolder() + QStringLiteral("out");
+    QDir().mkpath(out);
+    for (auto _ : state) {
+        const long rows = dao::foreign::selectInto(*db, QString::fromLatin1(kSelect), {QStringLiteral("dBase IV"), out, QStringLiteral("written")});
+        if (rows != kRows) state.SkipWithError("wrong count");
+        state.PauseTiming();
+        removeTable(out + QStringLiteral("/written"));
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_ShapelibWriteDbf(benchmark::State& state) {
+    makeData();
+    bench::RawDatabase raw(engineFile());
+    const QString base = bench::scratchFolder() + QStringLiteral("out/twin");
+    QDir().mkpath(bench::scratchFolder() + QStringLiteral("out"));
+    for (auto _ : state) {
+        DBFHandle dbf = DBFCreateEx(QFile::encodeName(base + QStringLiteral(".dbf")).constData(), "LDID/87");
+        DBFAddField(dbf, "Surname", FTString, 40, 0);
+        DBFAddField(dbf, "Forename", FTString, 40, 0);
+        DBFAddNativeFieldType(dbf, "Born", 'D', 8, 0);
+        DBFAddField(dbf, "Age", FTInteger, 11, 0);
+        DBFAddField(dbf, "Weight", FTDouble, 20, 5);
+        DBFAddNativeFieldType(dbf, "Alive", 'L', 1, 0);
+        DBFAddField(dbf, "Place", FTString, 60, 0);
+        DBFAddNativeFieldType(dbf, "Notes", 'M', 10, 0);
+        QFile dbt(base + QStringLiteral(".dbt"));
+        dbt.open(QIODevice::WriteOnly);
+        dbt.write(QByteArray(512, '\0'));
+        int r = 0;
+        raw.eachRow(QString::fromLatin1(kSelect), [&](const bench::RawRow& row) {
+            for (int f : {0, 1, 6})
+                if (!row.isNull(f)) DBFWriteStringAttribute(dbf, r, f, QString::fromUtf8(row.text(f)).toLatin1().constData());
+            if (!row.isNull(2)) {
+                const QByteArray iso(row.text(2));
+                DBFWriteStringAttribute(dbf, r, 2, (iso.left(4) + iso.mid(5, 2) + iso.mid(8, 2)).constData());
+            }
+            if (!row.isNull(3)) DBFWriteIntegerAttribute(dbf, r, 3, static_cast<int>(row.integer(3)));
+            if (!row.isNull(4)) DBFWriteDoubleAttribute(dbf, r, 4, row.real(4));
+            DBFWriteLogicalAttribute(dbf, r, 5, row.integer(5) ? 'T' : 'F');
+            if (!row.isNull(7)) {
+                const qint64 block = dbt.pos() / 512;
+                QByteArray memo = QString::fromUtf8(row.text(7)).toLatin1() + "\x1A\x1A";
+                memo += QByteArray((512 - memo.size() % 512) % 512, '\0');
+                dbt.write(memo);
+                DBFWriteIntegerAttribute(dbf, r, 7, static_cast<int>(block));
+            }
+            ++r;
+        });
+        DBFClose(dbf);
+        dbt.close();
+        if (r != kRows) state.SkipWithError("wrong count");
+        state.PauseTiming();
+        removeTable(base);
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+}  // namespace
+
+BENCHMARK(BM_EngineReadDbf)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackEndReadDbf)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShapelibReadDbf)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineWriteDbf)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShapelibWriteDbf)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
