@@ -315,6 +315,38 @@ TEST_F(DbfFolderTest, EveryDbaseAndFoxProKindReadsTheFolderThroughTheEngine) {
     }
 }
 
+// A recordset reads a table in blocks by ranges of row ids; the virtual table reads only the rows
+// inside the bounds, and a bound that is no number leaves the check to SQLite.
+TEST_F(DbfFolderTest, RowIdBoundsGiveTheRowsBetweenThem) {
+    writePeople();
+    auto db = dao::OpenDatabase(path(), false, true, QStringLiteral("dBASE III;"));
+    const struct {
+        const char* where;
+        QStringList surnames;
+    } cases[] = {
+        {"rowid BETWEEN 2 AND 3", {"O'Brien", "  Lead"}},
+        {"rowid > 1.5 AND rowid < 3", {"O'Brien"}},
+        {"rowid >= 3", {"  Lead"}},
+        {"rowid <= 0", {}},
+        {"rowid > 99", {}},
+        {"rowid < 1e300", {"Évrard", "O'Brien", "  Lead"}},
+        {"rowid >= -1e300", {"Évrard", "O'Brien", "  Lead"}},
+        {"rowid < 1e300 AND rowid >= -1e300", {"Évrard", "O'Brien", "  Lead"}},
+        {"rowid < 3 AND rowid > 1", {"O'Brien"}},
+        {"rowid <= 2 AND rowid < 3 AND rowid >= 2", {"O'Brien"}},
+        {"rowid > 'x'", {}},
+        {"rowid < 'x'", {"Évrard", "O'Brien", "  Lead"}},
+        {"rowid = 2", {"O'Brien"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Surname FROM [People.dbf] WHERE ") + QString::fromLatin1(c.where), dao::dbOpenSnapshot);
+        QStringList got;
+        for (; !rs->isEOF(); rs->MoveNext()) got << rs->Fields(0).Value().toString();
+        EXPECT_EQ(got, c.surnames);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // SELECT ... INTO a dBase table
 

@@ -91,21 +91,25 @@ int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
     // Bounds narrow the rows read; SQLite still checks them, so a bound that is no number only
     // leaves the rows unnarrowed.
     info->idxNum = 0;
-    int argument = 0;
+    int taken[5] = {-1, -1, -1, -1, -1};   // the constraint of each bound, in the order filter reads them
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];
         if (!c.usable || c.iColumn != -1) continue;
-        int bound = 0;
+        int bound = -1;
         switch (c.op) {
-        case SQLITE_INDEX_CONSTRAINT_GE: bound = kAtLeast; break;
-        case SQLITE_INDEX_CONSTRAINT_GT: bound = kAbove; break;
-        case SQLITE_INDEX_CONSTRAINT_LE: bound = kAtMost; break;
-        case SQLITE_INDEX_CONSTRAINT_LT: bound = kBelow; break;
+        case SQLITE_INDEX_CONSTRAINT_GE: bound = 1; break;
+        case SQLITE_INDEX_CONSTRAINT_GT: bound = 2; break;
+        case SQLITE_INDEX_CONSTRAINT_LE: bound = 3; break;
+        case SQLITE_INDEX_CONSTRAINT_LT: bound = 4; break;
         default: continue;
         }
-        if (info->idxNum & bound) continue;
-        info->idxNum |= bound;
-        info->aConstraintUsage[i].argvIndex = ++argument;
+        if (taken[bound] < 0) taken[bound] = i;
+    }
+    int argument = 0;
+    for (int bound = 1; bound <= 4; ++bound) {
+        if (taken[bound] < 0) continue;
+        info->idxNum |= 1 << bound;
+        info->aConstraintUsage[taken[bound]].argvIndex = ++argument;
     }
     info->estimatedCost = argument == 0 ? 1e6 : argument == 1 ? 5e5 : 1e3;
     if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc) info->orderByConsumed = 1;
