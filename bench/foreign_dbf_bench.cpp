@@ -31,6 +31,14 @@ namespace {
 constexpr int kRows = 100000;
 const char* const kSelect = "Select Surname, Forename, Born, Age, Weight, Alive, Place, Notes From People";
 
+// Resident memory of this process now, in megabytes (/proc/self/statm), to show what a read adds.
+double residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = statm.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
+}
+
 QString engineFile() { return bench::scratchFolder() + QStringLiteral("people.mdb"); }
 QString tableFolder() { return bench::scratchFolder() + QStringLiteral("dbf"); }
 
@@ -66,7 +74,9 @@ void makeData() {
 void BM_EngineReadDbf(benchmark::State& state) {
     makeData();
     qint64 chars = 0;
+    double grown = 0;
     for (auto _ : state) {
+        const double before = residentMegabytes();
         auto db = dao::OpenDatabase(tableFolder(), false, true, QStringLiteral("dBASE IV;"));
         auto rs = db->OpenRecordset(QStringLiteral("people.dbf"), dao::dbOpenTable);
         rs->MoveLast();
@@ -74,9 +84,10 @@ void BM_EngineReadDbf(benchmark::State& state) {
         const int fields = rs->Fields().Count();
         for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
             for (int f = 0; f < fields; ++f) chars += rs->Fields(f).Value().toString().size();
+        grown = std::max(grown, residentMegabytes() - before);
     }
     benchmark::DoNotOptimize(chars);
-    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+    state.counters["rss_growth_MB"] = grown;
 }
 
 // The back end alone, without the engine above it: every row of the table as values.
@@ -108,6 +119,7 @@ QByteArray readMemo(QFile& dbt, int block) {
 void BM_ShapelibReadDbf(benchmark::State& state) {
     makeData();
     qint64 chars = 0;
+    double grown = 0;
     for (auto _ : state) {
         DBFHandle dbf = DBFOpen(QFile::encodeName(tableFolder() + QStringLiteral("/people.dbf")).constData(), "rb");
         QFile dbt(tableFolder() + QStringLiteral("/people.dbt"));
@@ -115,6 +127,7 @@ void BM_ShapelibReadDbf(benchmark::State& state) {
         const int records = DBFGetRecordCount(dbf);
         const int fields = DBFGetFieldCount(dbf);
         int rows = 0;
+        const double before = residentMegabytes();
         for (int r = 0; r < records; ++r) {
             if (DBFIsRecordDeleted(dbf, r)) continue;
             ++rows;
@@ -128,10 +141,11 @@ void BM_ShapelibReadDbf(benchmark::State& state) {
             }
         }
         if (rows != kRows) state.SkipWithError("wrong count");
+        grown = std::max(grown, residentMegabytes() - before);
         DBFClose(dbf);
     }
     benchmark::DoNotOptimize(chars);
-    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+    state.counters["rss_growth_MB"] = grown;
 }
 
 void removeTable(const QString& base) {
