@@ -245,12 +245,9 @@ void DbfTable::openMemo(const QString& path) {
     const QString memo = foxPro ? fpt : dbt;
     if (memo.isEmpty()) return;
     m_memoFile.setFileName(memo);
-    if (!m_memoFile.open(QIODevice::ReadOnly)) return;
-    const qint64 size = m_memoFile.size();
-    const uchar* mapped = size > 0 ? m_memoFile.map(0, size) : nullptr;
-    if (!mapped) return;
+    if (!m_memoFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
     const DbfMemo::Kind kind = foxPro ? DbfMemo::Kind::FoxPro : m_version == 0x83 ? DbfMemo::Kind::DBase3 : DbfMemo::Kind::DBase4;
-    m_memo = std::make_unique<DbfMemo>(kind, reinterpret_cast<const char*>(mapped), size);
+    m_memo = std::make_unique<DbfMemo>(kind, &m_memoFile);
 }
 
 void DbfTable::indexRows() const {

@@ -12,7 +12,8 @@
 // and FoxPro's I Long, B Double, Y Currency and T Date with its time; any other kind of field reads
 // as Text. A blank field is Null, and so is a number or date that is none. Deleted records are
 // passed over: the first call that needs the rows reads the deletion marks once. Memos are read
-// from the .dbt or .fpt file of the same name (DbfMemo); when there is none they read as Null.
+// from the .dbt or .fpt file of the same name (DbfMemo), one memo at a time as its row is read;
+// when there is no memo file they read as Null.
 // Texts are decoded in what the file declares (its .cpg file, else its language byte), else in
 // Windows-1252 (TextDecoder). A file that is no dBase table raises 3011.
 

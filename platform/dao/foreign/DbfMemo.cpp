@@ -1,6 +1,6 @@
 #include "DbfMemo.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace dao::foreign {
 
@@ -18,35 +18,55 @@ std::uint32_t bigEndian(const char* p, int bytes) {
 }
 }  // namespace
 
-DbfMemo::DbfMemo(Kind kind, const char* data, qint64 size) : m_kind(kind), m_data(data), m_size(data ? size : 0) {
-    if (m_kind == Kind::DBase4 && m_size >= 22) {
-        const std::uint32_t b = littleEndian(m_data + 20, 2);
-        if (b) m_blockSize = b;
+DbfMemo::DbfMemo(Kind kind, const char* data, qint64 size) : m_kind(kind), m_data(data), m_size(data ? size : 0) { readBlockSize(); }
+
+DbfMemo::DbfMemo(Kind kind, QIODevice* file) : m_kind(kind), m_file(file), m_size(file ? file->size() : 0) { readBlockSize(); }
+
+void DbfMemo::readBlockSize() {
+    if (m_kind == Kind::DBase4) {
+        const QByteArray b = bytesAt(20, 2);
+        if (b.size() == 2 && littleEndian(b.constData(), 2)) m_blockSize = littleEndian(b.constData(), 2);
     } else if (m_kind == Kind::FoxPro) {
-        const std::uint32_t b = m_size >= 8 ? bigEndian(m_data + 6, 2) : 0;
-        m_blockSize = b ? b : 64;
+        const QByteArray b = bytesAt(0, 8);
+        const std::uint32_t size = b.size() == 8 ? bigEndian(b.constData() + 6, 2) : 0;
+        m_blockSize = size ? size : 64;
     }
+}
+
+QByteArray DbfMemo::bytesAt(qint64 offset, qint64 length) const {
+    if (offset < 0 || offset >= m_size || length <= 0) return QByteArray("");
+    length = std::min(length, m_size - offset);
+    if (m_data) return QByteArray(m_data + offset, static_cast<qsizetype>(length));
+    if (!m_file->seek(offset)) return QByteArray("");
+    return m_file->read(length);
 }
 
 QByteArray DbfMemo::read(std::uint32_t block) const {
     if (block == 0) return {};
     const qint64 start = static_cast<qint64>(block) * m_blockSize;
     if (start >= m_size) return {};
-    const char* p = m_data + start;
-    const qint64 left = m_size - start;
 
     if (m_kind == Kind::FoxPro) {
-        if (left < 8) return QByteArray("");
-        const qint64 length = std::min<qint64>(bigEndian(p + 4, 4), left - 8);
-        return QByteArray(p + 8, static_cast<qsizetype>(length));
+        const QByteArray head = bytesAt(start, 8);
+        if (head.size() < 8) return QByteArray("");
+        return bytesAt(start + 8, bigEndian(head.constData() + 4, 4));
     }
-    if (m_kind == Kind::DBase4 && left >= 8 && std::memcmp(p, "\xFF\xFF\x08\x00", 4) == 0) {
-        const qint64 length = std::min<qint64>(std::max<qint64>(littleEndian(p + 4, 4), 8) - 8, left - 8);
-        return QByteArray(p + 8, static_cast<qsizetype>(length));
+    if (m_kind == Kind::DBase4) {
+        const QByteArray head = bytesAt(start, 8);
+        if (head.size() == 8 && head.startsWith(QByteArray("\xFF\xFF\x08\x00", 4)))
+            return bytesAt(start + 8, static_cast<qint64>(std::max<std::uint32_t>(littleEndian(head.constData() + 4, 4), 8)) - 8);
     }
-    const void* end = std::memchr(p, 0x1A, static_cast<size_t>(left));
-    const qint64 length = end ? static_cast<const char*>(end) - p : left;
-    return QByteArray(p, static_cast<qsizetype>(length));
+    // To the first end-of-text byte: the first block, then a few blocks at a time.
+    QByteArray text("");
+    for (qint64 at = start; at < m_size;) {
+        const QByteArray chunk = bytesAt(at, at == start ? m_blockSize : 8 * m_blockSize);
+        if (chunk.isEmpty()) break;
+        const qsizetype end = chunk.indexOf('\x1A');
+        if (end >= 0) return text + chunk.left(end);
+        text += chunk;
+        at += chunk.size();
+    }
+    return text;
 }
 
 }  // namespace dao::foreign

@@ -12,8 +12,12 @@
 // Block 0 holds the header, so it is never a memo. A block past the end of the file, or a length
 // that runs past it, is cut at the end of the file: whatever the file holds is read and nothing
 // more. The bytes are returned as they are; the table decodes them in its own encoding.
+//
+// The memo reads either bytes in memory or a file, where it reads only the bytes of the memo asked
+// for, so that reading every memo of a large file holds no more than one memo at a time.
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <cstdint>
 
@@ -25,6 +29,8 @@ public:
 
     // Reads from data (size bytes, held by the caller for as long as the memo is read).
     DbfMemo(Kind kind, const char* data, qint64 size);
+    // Reads from an open file (held by the caller for as long as the memo is read).
+    DbfMemo(Kind kind, QIODevice* file);
 
     Kind kind() const { return m_kind; }
     qint64 blockSize() const { return m_blockSize; }
@@ -33,9 +39,14 @@ public:
     QByteArray read(std::uint32_t block) const;
 
 private:
+    void readBlockSize();
+    // Up to length bytes from offset (fewer at the end).
+    QByteArray bytesAt(qint64 offset, qint64 length) const;
+
     Kind m_kind;
-    const char* m_data;
-    qint64 m_size;
+    const char* m_data = nullptr;
+    QIODevice* m_file = nullptr;
+    qint64 m_size = 0;
     qint64 m_blockSize = 512;
 };
 
