@@ -105,6 +105,25 @@ std::vector<QByteArray> peopleRecords() {
     };
 }
 
+struct FieldCase {
+    const char* name;
+    int type;
+    long size;
+};
+
+// The table's fields are these, in this order, with these types and sizes.
+void expectFields(const dao::foreign::ForeignTable& t, std::initializer_list<FieldCase> fields) {
+    ASSERT_EQ(t.fields().size(), fields.size());
+    size_t i = 0;
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(t.fields()[i].name, QString::fromLatin1(f.name));
+        EXPECT_EQ(t.fields()[i].type, f.type);
+        EXPECT_EQ(t.fields()[i].size, f.size);
+        ++i;
+    }
+}
+
 class DbfFolderTest : public test::TempFolderTest {
 protected:
     void write(const QString& name, const QByteArray& bytes) {
@@ -170,20 +189,8 @@ TEST(DbfMemo, ReadsEachKindOfMemoFileAndStopsAtItsEnd) {
 TEST_F(DbfFolderTest, ReadsTypesSizesValuesNullsAndSkipsDeletedRows) {
     writePeople();
     auto t = DbfTable::open(file("People.dbf"), QStringLiteral("People"));
-    struct FieldCase {
-        const char* name;
-        int type;
-        long size;
-    };
-    const FieldCase fields[] = {{"SURNAME", dao::dbText, 20}, {"BORN", dao::dbDate, 8},     {"AGE", dao::dbDouble, 8},
-                                {"WEIGHT", dao::dbDouble, 8}, {"ALIVE", dao::dbBoolean, 1}, {"NOTES", dao::dbMemo, 0}};
-    ASSERT_EQ(t->fields().size(), std::size(fields));
-    for (size_t i = 0; i < std::size(fields); ++i) {
-        SCOPED_TRACE(fields[i].name);
-        EXPECT_EQ(t->fields()[i].name, QString::fromLatin1(fields[i].name));
-        EXPECT_EQ(t->fields()[i].type, fields[i].type);
-        EXPECT_EQ(t->fields()[i].size, fields[i].size);
-    }
+    expectFields(*t, {{"SURNAME", dao::dbText, 20}, {"BORN", dao::dbDate, 8}, {"AGE", dao::dbDouble, 8}, {"WEIGHT", dao::dbDouble, 8},
+                      {"ALIVE", dao::dbBoolean, 1}, {"NOTES", dao::dbMemo, 0}});
     ASSERT_EQ(t->rowCount(), 3);
     EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("Évrard"), QDate(1881, 4, 3), 42.0, 62.5, -1,
                                        QStringLiteral("Born in Liège\r\nmoved to O'Brien's")}));
@@ -381,21 +388,9 @@ TEST_F(DbfExportTest, RowsRoundTripThroughTheReaderWhateverTheTableIsCalled) {
         auto t = DbfTable::open(file("out/") + QString::fromUtf8(table) + QStringLiteral(".dbf"), QString::fromUtf8(table));
         EXPECT_EQ(t->version(), 0x83);
         EXPECT_EQ(t->encoding(), dao::foreign::TextDecoder::Encoding::Cp1252);
-        struct FieldCase {
-            const char* name;
-            int type;
-            long size;
-        };
-        const FieldCase fields[] = {{"Surname", dao::dbText, 50},     {"Notes", dao::dbMemo, 0},        {"Born", dao::dbDate, 8},
-                                    {"Age", dao::dbDouble, 8},        {"Weight", dao::dbDouble, 8},     {"Alive", dao::dbBoolean, 1},
-                                    {"Fee", dao::dbDouble, 8},        {"Birthplace", dao::dbText, 30}, {"Birthplac1", dao::dbText, 30}};
-        ASSERT_EQ(t->fields().size(), std::size(fields));
-        for (size_t i = 0; i < std::size(fields); ++i) {
-            SCOPED_TRACE(fields[i].name);
-            EXPECT_EQ(t->fields()[i].name, QString::fromLatin1(fields[i].name));
-            EXPECT_EQ(t->fields()[i].type, fields[i].type);
-            EXPECT_EQ(t->fields()[i].size, fields[i].size);
-        }
+        expectFields(*t, {{"Surname", dao::dbText, 50}, {"Notes", dao::dbMemo, 0}, {"Born", dao::dbDate, 8}, {"Age", dao::dbDouble, 8},
+                          {"Weight", dao::dbDouble, 8}, {"Alive", dao::dbBoolean, 1}, {"Fee", dao::dbDouble, 8},
+                          {"Birthplace", dao::dbText, 30}, {"Birthplac1", dao::dbText, 30}});
         ASSERT_EQ(t->rowCount(), 2);
         EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("O'Brien"), QStringLiteral("said \"hi\", then\r\nleft ") + QString(600, QLatin1Char('x')),
                                            QDate(1881, 4, 3), 7.0, 2.5, -1, 12.34, QStringLiteral("Liège"), QStringLiteral("Cork")}));
