@@ -447,17 +447,27 @@ TEST(DbfWriter, TextTooLongForItsFieldGoesToTheMemoFile) {
 
 TEST_F(DbfExportTest, AnExistingTargetRaises3010AndStaysAsItWas) {
     write(QStringLiteral("out/Taken.DBF"), "keep me\n");
-    write(QStringLiteral("out/Memo.DBT"), "keep the memo\n");
-    for (const char* table : {"taken", "TAKEN.dbf", "memo"})
+    write(QStringLiteral("out/taken.dbt"), "keep the memo\n");
+    for (const char* table : {"taken", "TAKEN.dbf"})
         EXPECT_EQ(errorOf([&] { exportTo(QString::fromLatin1(table)); }), 3010) << table;
     EXPECT_EQ(bytesOf(QStringLiteral("out/Taken.DBF")), QByteArray("keep me\n"));
-    EXPECT_EQ(bytesOf(QStringLiteral("out/Memo.DBT")), QByteArray("keep the memo\n"));
-    EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), (QStringList{QStringLiteral("Memo.DBT"), QStringLiteral("Taken.DBF")}));
+    EXPECT_EQ(bytesOf(QStringLiteral("out/taken.dbt")), QByteArray("keep the memo\n"));
+    EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), (QStringList{QStringLiteral("Taken.DBF"), QStringLiteral("taken.dbt")}));
     // Writing again over a table it wrote is refused the same way.
     exportTo(QStringLiteral("Tallosii"));
     const QByteArray written = bytesOf(QStringLiteral("out/Tallosii.dbf"));
     EXPECT_EQ(errorOf([&] { exportTo(QStringLiteral("Tallosii"), QStringLiteral("Select Surname From People")); }), 3010);
     EXPECT_EQ(bytesOf(QStringLiteral("out/Tallosii.dbf")), written);
+}
+
+// A memo file whose table was deleted (the mapping export deletes only the .dbf before writing it
+// again) is no table: the new table's memos replace it, and it keeps its spelling.
+TEST_F(DbfExportTest, AMemoFileLeftWithoutItsTableIsReplaced) {
+    write(QStringLiteral("out/Orphan.DBT"), "an old memo\n");
+    ASSERT_EQ(exportTo(QStringLiteral("orphan")), 2);
+    EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), (QStringList{QStringLiteral("orphan.dbf"), QStringLiteral("Orphan.DBT")}));
+    auto t = DbfTable::open(file("out/orphan.dbf"), QStringLiteral("orphan.dbf"));
+    EXPECT_EQ(t->row(0)[1], QVariant(QStringLiteral("said \"hi\", then\r\nleft ") + QString(600, QLatin1Char('x'))));
 }
 
 TEST_F(DbfExportTest, BadTargetsAreRefusedBeforeAnythingIsWritten) {

@@ -45,11 +45,11 @@ void putNumber(char* p, const Layout& l, const QVariant& v) {
     std::memcpy(p + l.width - text.size(), text.constData(), static_cast<size_t>(text.size()));
 }
 
-// The file of a table in the folder, which must not be there yet in any case.
-QString newTarget(const QString& folder, const QString& file) {
+// The name of the folder's file that is called file in any case; empty when there is none.
+QString existingFile(const QString& folder, const QString& file) {
     for (const QString& existing : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (existing.compare(file, Qt::CaseInsensitive) == 0) throw makeError(3010, kSource, {file});
-    return QDir(folder).filePath(file);
+        if (existing.compare(file, Qt::CaseInsensitive) == 0) return existing;
+    return {};
 }
 }  // namespace
 
@@ -211,8 +211,12 @@ long selectIntoDbf(Database& database, const QString& select, const ExportTarget
     if (table.isEmpty() || table.contains(QLatin1Char('/')) || table.contains(QLatin1Char('\\')) || table.contains(QChar(0)) ||
         table == QLatin1String(".") || table == QLatin1String(".."))
         throw makeError(3125, kSource, {target.table});
-    const QString dbfPath = newTarget(target.location, table + QStringLiteral(".dbf"));
-    const QString dbtPath = newTarget(target.location, table + QStringLiteral(".dbt"));
+    if (!existingFile(target.location, table + QStringLiteral(".dbf")).isEmpty()) throw makeError(3010, kSource, {table});
+    const QString dbfPath = QDir(target.location).filePath(table + QStringLiteral(".dbf"));
+    // A memo file without its table belongs to none (a table deleted without it): it is replaced
+    // when the new table has memos, under its own spelling, so that one memo file goes with the table.
+    const QString oldDbt = existingFile(target.location, table + QStringLiteral(".dbt"));
+    const QString dbtPath = QDir(target.location).filePath(oldDbt.isEmpty() ? table + QStringLiteral(".dbt") : oldDbt);
 
     auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
     std::vector<FieldInfo> fields;

@@ -39,8 +39,9 @@ QStringList dbfFieldNames(const QStringList& names);
 
 // SELECT ... INTO a dBase or FoxPro kind: target.location is the folder, target.table the table
 // name without its extension (".dbf" is added; a name that ends in ".dbf" keeps it). The table's
-// .dbf or .dbt existing raises 3010 and both stay as they were. Both files are written whole or not
-// at all. Returns the number of rows.
+// .dbf existing (in any case) raises 3010 and it stays as it was; a .dbt left without its table is
+// replaced when the new table has memos. Both files are written whole or not at all. Returns the
+// number of rows.
 long selectIntoDbf(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters = {});
 
 }  // namespace dao::foreign
