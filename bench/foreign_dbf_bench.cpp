@@ -1,12 +1,14 @@
-// dBase tables through the engine beside shapelib doing the same work, on a generated table of
-// 100,000 people with a memo each (made once per process with a fixed seed):
+// dBase tables through the engine beside shapelib doing the same work (RawShapelibTwin), on a
+// generated table of 100,000 people, nine in ten with a memo (made once per process, fixed seed):
 // - read: open the folder with "dBASE IV;", open the table, MoveLast, then walk every row from the
 //   first reading every field. Twin: DBFOpen, and for every record that is not deleted DBFRead* of
-//   each field, its memo read from the .dbt by our own loop, text made a QString.
+//   each field, its memo read from the .dbt by a plain loop, text made a QString. The back end alone
+//   (DbfTable without the engine) is measured too.
 // - write: SELECT ... INTO a dBase table of the engine's table. Twin: the same rows read by a SQLite
 //   statement and written by DBFCreateEx / DBFWrite*, the memos appended to a .dbt by hand.
 
 #include "BenchSupport.h"
+#include "RawShapelibTwin.h"
 #include "RawSqliteTwin.h"
 #include "dao/Constants.h"
 #include "dao/Database.h"
@@ -21,8 +23,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-
-#include <shapefil.h>
 
 #include <random>
 
@@ -103,46 +103,17 @@ void BM_BackEndReadDbf(benchmark::State& state) {
     benchmark::DoNotOptimize(chars);
 }
 
-// The memo of a dBase III .dbt: blocks of 512 bytes, the text up to its end mark.
-QByteArray readMemo(QFile& dbt, int block) {
-    QByteArray text;
-    if (!dbt.seek(qint64(block) * 512)) return text;
-    for (;;) {
-        const QByteArray chunk = dbt.read(512);
-        if (chunk.isEmpty()) return text;
-        const qsizetype end = chunk.indexOf('\x1A');
-        if (end >= 0) return text + chunk.left(end);
-        text += chunk;
-    }
-}
-
 void BM_ShapelibReadDbf(benchmark::State& state) {
     makeData();
     qint64 chars = 0;
     double grown = 0;
     for (auto _ : state) {
-        DBFHandle dbf = DBFOpen(QFile::encodeName(tableFolder() + QStringLiteral("/people.dbf")).constData(), "rb");
-        QFile dbt(tableFolder() + QStringLiteral("/people.dbt"));
-        dbt.open(QIODevice::ReadOnly);
-        const int records = DBFGetRecordCount(dbf);
-        const int fields = DBFGetFieldCount(dbf);
-        int rows = 0;
         const double before = residentMegabytes();
-        for (int r = 0; r < records; ++r) {
-            if (DBFIsRecordDeleted(dbf, r)) continue;
-            ++rows;
-            for (int f = 0; f < fields; ++f) {
-                if (DBFIsAttributeNULL(dbf, r, f)) continue;
-                switch (DBFGetNativeFieldType(dbf, f)) {
-                case 'N': chars += QString::number(DBFReadDoubleAttribute(dbf, r, f)).size(); break;
-                case 'M': chars += QString::fromLatin1(readMemo(dbt, DBFReadIntegerAttribute(dbf, r, f))).size(); break;
-                default: chars += QString::fromLatin1(DBFReadStringAttribute(dbf, r, f)).size(); break;
-                }
-            }
-        }
-        if (rows != kRows) state.SkipWithError("wrong count");
+        const bench::RawDbfRead read = bench::readDbfWithShapelib(tableFolder() + QStringLiteral("/people.dbf"),
+                                                                 tableFolder() + QStringLiteral("/people.dbt"));
+        if (read.rows != kRows) state.SkipWithError("wrong count");
+        chars += read.characters;
         grown = std::max(grown, residentMegabytes() - before);
-        DBFClose(dbf);
     }
     benchmark::DoNotOptimize(chars);
     state.counters["rss_growth_MB"] = grown;
@@ -174,41 +145,7 @@ void BM_ShapelibWriteDbf(benchmark::State& state) {
     const QString base = bench::scratchFolder() + QStringLiteral("out/twin");
     QDir().mkpath(bench::scratchFolder() + QStringLiteral("out"));
     for (auto _ : state) {
-        DBFHandle dbf = DBFCreateEx(QFile::encodeName(base + QStringLiteral(".dbf")).constData(), "LDID/87");
-        DBFAddField(dbf, "Surname", FTString, 40, 0);
-        DBFAddField(dbf, "Forename", FTString, 40, 0);
-        DBFAddNativeFieldType(dbf, "Born", 'D', 8, 0);
-        DBFAddField(dbf, "Age", FTInteger, 11, 0);
-        DBFAddField(dbf, "Weight", FTDouble, 20, 5);
-        DBFAddNativeFieldType(dbf, "Alive", 'L', 1, 0);
-        DBFAddField(dbf, "Place", FTString, 60, 0);
-        DBFAddNativeFieldType(dbf, "Notes", 'M', 10, 0);
-        QFile dbt(base + QStringLiteral(".dbt"));
-        dbt.open(QIODevice::WriteOnly);
-        dbt.write(QByteArray(512, '\0'));
-        int r = 0;
-        raw.eachRow(QString::fromLatin1(kSelect), [&](const bench::RawRow& row) {
-            for (int f : {0, 1, 6})
-                if (!row.isNull(f)) DBFWriteStringAttribute(dbf, r, f, QString::fromUtf8(row.text(f)).toLatin1().constData());
-            if (!row.isNull(2)) {
-                const QByteArray iso(row.text(2));
-                DBFWriteStringAttribute(dbf, r, 2, (iso.left(4) + iso.mid(5, 2) + iso.mid(8, 2)).constData());
-            }
-            if (!row.isNull(3)) DBFWriteIntegerAttribute(dbf, r, 3, static_cast<int>(row.integer(3)));
-            if (!row.isNull(4)) DBFWriteDoubleAttribute(dbf, r, 4, row.real(4));
-            DBFWriteLogicalAttribute(dbf, r, 5, row.integer(5) ? 'T' : 'F');
-            if (!row.isNull(7)) {
-                const qint64 block = dbt.pos() / 512;
-                QByteArray memo = QString::fromUtf8(row.text(7)).toLatin1() + "\x1A\x1A";
-                memo += QByteArray((512 - memo.size() % 512) % 512, '\0');
-                dbt.write(memo);
-                DBFWriteIntegerAttribute(dbf, r, 7, static_cast<int>(block));
-            }
-            ++r;
-        });
-        DBFClose(dbf);
-        dbt.close();
-        if (r != kRows) state.SkipWithError("wrong count");
+        if (bench::writeDbfWithShapelib(raw, QString::fromLatin1(kSelect), base) != kRows) state.SkipWithError("wrong count");
         state.PauseTiming();
         removeTable(base);
         state.ResumeTiming();

@@ -255,6 +255,8 @@ TEST_F(DbfFolderTest, AFileThatIsNoDbaseTableRaises3011) {
     const QByteArray good = dbf(0x03, 0x57, {{"A", 'C', 5, 0}}, {" abcde"});
     QByteArray longHeader = good;
     longHeader[8] = '\xFF', longHeader[9] = '\x7F';
+    QByteArray month200 = good;
+    month200[2] = '\xC8';
     QByteArray wideField = good;
     wideField[32 + 16] = 40;   // wider than the record
     const struct {
@@ -268,6 +270,7 @@ TEST_F(DbfFolderTest, AFileThatIsNoDbaseTableRaises3011) {
         {"a header longer than the file", longHeader},
         {"a field wider than the record", wideField},
         {"dBase 7", QByteArray(1, '\x04') + good.mid(1)},
+        {"a date of change in month 200", month200},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

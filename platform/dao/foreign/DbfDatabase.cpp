@@ -157,8 +157,8 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
     if (head.size() < 32 || !knownVersion(static_cast<unsigned char>(head[0]))) throw makeError(3011, kSource, {name});
     const int headerLength = static_cast<unsigned char>(head[8]) | static_cast<unsigned char>(head[9]) << 8;
     const int recordLength = static_cast<unsigned char>(head[10]) | static_cast<unsigned char>(head[11]) << 8;
-    const int month = head[2];
-    const int day = head[3];
+    const int month = static_cast<unsigned char>(head[2]);
+    const int day = static_cast<unsigned char>(head[3]);
     if (headerLength < 65 || headerLength > fileSize || recordLength < 2 || month > 12 || day > 31)
         throw makeError(3011, kSource, {name});
 
