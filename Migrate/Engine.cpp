@@ -52,12 +52,12 @@ Engine::Engine(Host& host) : m_host(host) {}
 Engine::~Engine() = default;
 
 QString Engine::oldDatabasePath(const QString& Db) const {
-    if (!plainFileName(Db)) throw dao::makeError(3055, QStringLiteral("DAO.Workspace"));
+    if (!plainFileName(Db)) throw dao::makeError(dao::errInvalidFileName, QStringLiteral("DAO.Workspace"));
     return core::findFile(Old_folder, Db);
 }
 
 QString Engine::newDatabasePath(const QString& Db) const {
-    if (!plainFileName(Db)) throw dao::makeError(3055, QStringLiteral("DAO.Workspace"));
+    if (!plainFileName(Db)) throw dao::makeError(dao::errInvalidFileName, QStringLiteral("DAO.Workspace"));
     return core::findFile(New_folder, Db);
 }
 
@@ -129,7 +129,7 @@ void Engine::run() {
     } catch (const dao::DaoError& e) {
         // The records are still copied; nothing is indexed, which this one message and the end box say.
         Close_master(*this);
-        if (e.number == 3024) {
+        if (e.number == dao::errFileNotFound) {
             ui::MsgBox(QStringLiteral("The Master Index cannot be written: ") + e.description + QStringLiteral(" '") +
                            New_folder + QStringLiteral("Ruravar.mdb'"),
                        ui::vbOKOnly + ui::vbCritical, QStringLiteral("Error writing Master Index"));
@@ -206,7 +206,7 @@ void Engine::rowSteps() {
 }
 
 Engine::AfterError Engine::handleRunError(int number, const QString& description) {
-    if (number == 3024) return AfterError::RowEnd;
+    if (number == dao::errFileNotFound) return AfterError::RowEnd;
     m_host.setStatus(QStringLiteral("Error importing table ") + m_host.rowColumn(QStringLiteral("Tb")));
     if (number == 91) {
         ui::MsgBox(QStringLiteral("Could not find OLD Ruravar database"), ui::vbOKOnly + ui::vbCritical,
@@ -314,7 +314,7 @@ void Engine::Fast_transfer() {
         const auto& newFields = dbNew->TableDefs(newTb).Fields();
         QStringList names, marks;
         for (const auto& f : rows->fields()) {
-            if (!newFields.contains(f.name)) throw dao::makeError(3127, QStringLiteral("DAO.Database"), {f.name});
+            if (!newFields.contains(f.name)) throw dao::makeError(dao::errUnknownInsertField, QStringLiteral("DAO.Database"), {f.name});
             names << dao::quoteName(newFields.Item(f.name).Name());
             marks << QStringLiteral("?");
         }
@@ -461,7 +461,7 @@ void Engine::Slow_transfer(const QString& cd) {
                 try {
                     storeField(rsNew->Fields()[route.target], Field_value);
                 } catch (const dao::DaoError& e) {
-                    if (e.number != 3163) throw;
+                    if (e.number != dao::errFieldTooSmall) throw;
                     slowImportError(e.number, e.description);
                 }
             }

@@ -6,6 +6,8 @@
 #include "core/cby.h"
 #include "dao/Format.h"
 #include "dao/Recordset.h"
+#include "records/rules/RecordRules.h"
+#include "records/rules/RecordsetFields.h"
 
 #include <QRegularExpression>
 
@@ -36,15 +38,16 @@ bool oneOf(const QString& cd, std::initializer_list<const char*> codes) {
     return false;
 }
 
-// The pending new record and the old record, read and written by field name.
+// The pending new record, as the record rules' named fields, and the old record, read and written by
+// field name.
 class Record {
 public:
-    Record(dao::Recordset& rsNew, const OldRows& rsOld) : m_new(rsNew), m_old(rsOld) {}
+    Record(dao::Recordset& rsNew, const OldRows& rsOld) : m_new(rsNew), m_fields(rsNew), m_old(rsOld) {}
 
     // A field of the new record as a working text.
-    QString text(const QString& name) const { return working(m_new.Fields(name).Value()); }
+    QString text(const QString& name) const { return working(m_fields.value(name)); }
     // A field of the new record joined into a text: Null joins as empty text.
-    QString joined(const QString& name) const { return m_new.Fields(name).Value().toString(); }
+    QString joined(const QString& name) const { return m_fields.text(name); }
     // A field of the old record joined into a text.
     QString old(const QString& name) const {
         const QVariant v = m_old.value(name);
@@ -52,12 +55,10 @@ public:
     }
     QVariant oldValue(const QString& name) const { return m_old.value(name); }
     // The length test of a field: false for a Null.
-    bool hasLength(const QString& name) const {
-        const QVariant v = m_new.Fields(name).Value();
-        return !v.isNull() && !v.toString().isEmpty();
-    }
-    void set(const QString& name, const QVariant& value) { m_new.Fields(name) = value; }
-    void setYes(const QString& name) { m_new.Fields(name) = -1; }
+    bool hasLength(const QString& name) const { return !m_fields.text(name).isEmpty(); }
+    // Stores the value as given: an empty text stays an empty text, unlike NamedFields::setText.
+    void set(const QString& name, const QVariant& value) { m_fields.setValue(name, value); }
+    void setYes(const QString& name) { m_fields.setValue(name, -1); }
     long size(const QString& name) const { return m_new.Fields(name).Size(); }
 
     static QString working(const QVariant& v) {
@@ -67,6 +68,7 @@ public:
 
 private:
     dao::Recordset& m_new;
+    records::rules::RecordsetFields m_fields;
     const OldRows& m_old;
 };
 
@@ -96,20 +98,20 @@ bool notBlank(const Record& r, const QString& field) {
     return testPasses([&] { return !core::trimBlanks(r.text(field)).isEmpty(); });
 }
 
-// Forenames and surname of a whole name, both taken from the text as it was copied.
+// Forenames and surname of a whole name, both taken from the text as it was copied, split as the
+// record rules split a name; each part is written on its own, so one field the table lacks does
+// not keep the other from being written.
 void splitName(Record& r, const QString& source, const QString& forenameField, const QString& surnameField,
                bool surnameFirst) {
     QString text;
     resumeNext([&] { text = r.text(source); });
-    QString a = text, b = text;
-    const QString forenames = Forenames_of(a);
-    const QString surname = Surname_of(b);
+    const records::rules::NameParts parts = records::rules::splitName(text, kMigrationCase);
     if (surnameFirst) {
-        resumeNext([&] { r.set(surnameField, surname); });
-        resumeNext([&] { r.set(forenameField, forenames); });
+        resumeNext([&] { r.set(surnameField, parts.surname); });
+        resumeNext([&] { r.set(forenameField, parts.forenames); });
     } else {
-        resumeNext([&] { r.set(forenameField, forenames); });
-        resumeNext([&] { r.set(surnameField, surname); });
+        resumeNext([&] { r.set(forenameField, parts.forenames); });
+        resumeNext([&] { r.set(surnameField, parts.surname); });
     }
 }
 

@@ -10,12 +10,6 @@
 
 namespace migrate {
 
-namespace {
-
-const core::NameOptions kMigrationCase{false, true};   // surnames in capitals, forenames as written
-
-}  // namespace
-
 int CInt16(double value) {
     try {
         return dao::CInt(value);

@@ -3,11 +3,16 @@
 // surname split off a name is always in capitals and forenames keep the case they were written in.
 // Arguments by reference are trimmed in place, as the callers rely on.
 
+#include "core/Names.h"
+
 #include <QString>
 
 #include <stdexcept>
 
 namespace migrate {
+
+// The name case the migration writes names in: surnames in capitals, forenames as written.
+inline constexpr core::NameOptions kMigrationCase{false, true};
 
 // A value too large for the 16-bit number that receives it.
 class Overflow : public std::runtime_error {

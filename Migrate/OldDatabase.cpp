@@ -195,7 +195,7 @@ int OldRows::fieldIndex(const QString& name) const {
 
 QVariant OldRows::value(const QString& name) const {
     const int at = fieldIndex(name);
-    if (at < 0) throw dao::makeError(3265, QStringLiteral("DAO.Fields"));
+    if (at < 0) throw dao::makeError(dao::errItemNotFound, QStringLiteral("DAO.Fields"));
     return value(at);
 }
 
@@ -223,7 +223,7 @@ std::unique_ptr<OldRows> OldDatabase::readJoin(const QString& left, const QStrin
     auto r = read(right);
     const int lk = l->fieldIndex(leftField);
     const int rk = r->fieldIndex(rightField);
-    if (lk < 0 || rk < 0) throw dao::makeError(3265, QStringLiteral("DAO.Fields"));
+    if (lk < 0 || rk < 0) throw dao::makeError(dao::errItemNotFound, QStringLiteral("DAO.Fields"));
     return std::make_unique<JoinRows>(std::move(l), std::move(r), left, right, lk, rk);
 }
 

@@ -20,7 +20,7 @@
 #include "core/PublishedIndex.h"
 #include "core/Selectit.h"
 #include "core/TallosMod.h"
-#include "core/frmMast.h"
+#include "records/frmMast.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
@@ -148,8 +148,8 @@ core::TallosMod& module() {
     return *mod;
 }
 
-std::unique_ptr<core::frmMast> openWindow() {
-    auto w = std::make_unique<core::frmMast>(module());
+std::unique_ptr<records::frmMast> openWindow() {
+    auto w = std::make_unique<records::frmMast>(module());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->resize(1200, 800);
     w->show();

@@ -165,7 +165,7 @@ void Goto_record(const GridRecords& w) {
             rs->setBookmark(mark);
         }
     } catch (const dao::DaoError& e) {
-        const QString text = e.number == 3070 ? QStringLiteral("Database field not recognised.")
+        const QString text = e.number == dao::errUnknownFieldName ? QStringLiteral("Database field not recognised.")
                                               : Str(e.number) + QStringLiteral(" ") + e.description;
         ui::MsgBox(text, ui::vbExclamation, QStringLiteral("Goto Error"));
     }

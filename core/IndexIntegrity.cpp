@@ -46,7 +46,7 @@ IndexIntegrity::RecordType& IndexIntegrity::recordType(const QString& formcode) 
         type->database = fieldText(*m_mod.rsControl, "Db");
         type->table = fieldText(*m_mod.rsControl, "Tb");
         if (!isPlainFileName(type->database))
-            throw dao::DaoError(3044, QStringLiteral("'%1' is not a file of the data folder.").arg(type->database),
+            throw dao::DaoError(dao::errInvalidPath, QStringLiteral("'%1' is not a file of the data folder.").arg(type->database),
                                 QStringLiteral("Index Check"));
         const QString path = findFile(m_mod.Data_folder, type->database);
         std::shared_ptr<dao::Database> db = m_databases.value(path);

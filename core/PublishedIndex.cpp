@@ -23,7 +23,7 @@ void dropTable(dao::Database& db, const QString& name) {
     try {
         db.TableDefs().Delete(name);
     } catch (const dao::DaoError& e) {
-        if (e.number != 3265) throw;   // 3265: there was no such table, which is what was wanted
+        if (e.number != dao::errItemNotFound) throw;   // there was no such table, which is what was wanted
     }
 }
 }  // namespace

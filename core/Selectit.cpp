@@ -213,7 +213,7 @@ void Selectit::cmdNew_Click() {
 void Selectit::cmdSave_Click() {
     if (m_Text1->toPlainText().isEmpty()) return;
     try {
-        if (!m_db || m_current.isEmpty()) throw dao::DaoError(3265, QStringLiteral("Item not found in this collection."), QStringLiteral("DAO.QueryDefs"));
+        if (!m_db || m_current.isEmpty()) throw dao::DaoError(dao::errItemNotFound, QStringLiteral("Item not found in this collection."), QStringLiteral("DAO.QueryDefs"));
         m_db->QueryDefs(m_current).setSQL(QStringLiteral("Select * from ") + m_table + QStringLiteral(" ") + m_Text1->toPlainText());
     } catch (const dao::DaoError& e) {
         Report_error(ErrorInfo::from(e), QStringLiteral("cmdSave_Click"), m_Text1->toPlainText());

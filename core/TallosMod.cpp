@@ -32,7 +32,7 @@ bool TallosMod::Open_master() {
         rsControl.reset();
         rsMasterIndex.reset();
         dbMaster.reset();
-        if (Last_error.number == 3051) {
+        if (Last_error.number == dao::errCannotOpenFile) {
             ui::MsgBox(QStringLiteral("Database is flagged as read-only, cannot continue"), ui::vbCritical,
                        QStringLiteral("Open Database Error"));
             if (End_program) End_program();

@@ -231,7 +231,7 @@ void Updateit::cmdOK_Click() {
     const bool deleting = sql.trimmed().startsWith(QLatin1String("delete"), Qt::CaseInsensitive);
     QSet<QString> before;
     try {
-        if (!m_db) throw dao::DaoError(3024, QStringLiteral("Could not find file '") + m_mod.Query_database + "'.",
+        if (!m_db) throw dao::DaoError(dao::errFileNotFound, QStringLiteral("Could not find file '") + m_mod.Query_database + "'.",
                                        QStringLiteral("DAO.Workspace"));
         if (deleting) {
             try {

@@ -1,7 +1,7 @@
 #include "records/Windows.h"
 
 #include "core/WindowFactory.h"
-#include "core/frmMast.h"
+#include "records/frmMast.h"
 #include "records/frmGrid.h"
 
 namespace records {
@@ -12,7 +12,7 @@ void registerRecordWindows(core::WindowFactory& windows, core::TallosMod& mod, Q
     for (const char* name : names)
         windows.add(QString::fromLatin1(name),
                     [&mod, area](const QString& code) -> QWidget* { return openGridWindow(mod, code, area); });
-    core::registerMasterIndexWindow(windows, mod, area);
+    registerMasterIndexWindow(windows, mod, area);
 }
 
 }  // namespace records

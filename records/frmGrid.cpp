@@ -1,4 +1,4 @@
-// frmGrid: set-up, window events and Save Layout.
+// frmGrid: set-up and the window events of its own.
 
 #include "records/frmGrid.h"
 #include "core/Steps.h"
@@ -36,47 +36,21 @@
 
 namespace records {
 
-const QString frmGrid::kLayoutQuestion = QStringLiteral("Do you want to save the Layout?");
-const QString frmGrid::kLayoutQuestionTitle = QStringLiteral("Layout has changed");
-const QString frmGrid::kUnsavedQuestion =
-    QStringLiteral("The changes to this record could not be saved.\nClose the window and lose them?");
-
-namespace {
-
-// Measures of the window's controls, in twips.
-constexpr int kGridTop = 120;
-constexpr int kData1Width = 5400;
-
-
-}  // namespace
-
 frmGrid::frmGrid(core::TallosMod& mod, QWidget* parent)
-    : QWidget(parent), m_mod(mod), m_Alldates(std::make_unique<core::cby>()) {
-    buildControls();
-    connectEvents();
-    buildCommands();
-    buildIndexCheck();
+    : RecordWindow(mod, QStringLiteral("frmGrid"), parent), m_Alldates(std::make_unique<core::cby>()) {
     Master_control();
-    Form_Load();
+    load();
 }
 
 frmGrid::frmGrid(core::TallosMod& mod, const records::SourceTypeInfo& type, QWidget* parent)
-    : QWidget(parent), m_mod(mod), m_type(type), m_Alldates(std::make_unique<core::cby>()) {
-    buildControls();
-    connectEvents();
-    buildCommands();
-    buildIndexCheck();
-    Form_Load();
+    : RecordWindow(mod, QStringLiteral("frmGrid"), parent), m_Alldates(std::make_unique<core::cby>()) {
+    m_type = type;
+    load();
 }
 
 frmGrid::~frmGrid() = default;
 
 void frmGrid::buildControls() {
-    setObjectName(QStringLiteral("frmGrid"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(QStringLiteral("menuBar"));
     QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     m_menGEDCOMimport = file->addAction(QStringLiteral("Import from GEDCOM"));
@@ -91,16 +65,11 @@ void frmGrid::buildControls() {
     m_Menprtindex->setObjectName(QStringLiteral("Menprtindex"));
     m_Menprtdetail = print->addAction(QStringLiteral("Detail Report"));
     m_Menprtdetail->setObjectName(QStringLiteral("Menprtdetail"));
-    buildSelectMenus();
+    addSelectItem("Menselect");
+    addSortMenu("Mensort", "Menascending", "Mendescending", true);
+    addGotoItem("Mengoto");
 
-    m_SSTab1 = ui::make<QTabWidget>(this, QStringLiteral("SSTab1"), {50, 0, 9000, 6000});
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("SSTab1(0)"));
-    m_SSTab1->addTab(page, QString());
-
-    m_Grid = ui::make<grid::Grid>(page, QStringLiteral("Grid"), {50, kGridTop, 8800, 4800});
-    m_Data1 = ui::make<datactl::DataControl>(page, QStringLiteral("Data1"), {1800, 5000, kData1Width, 360});
-    m_Data1->resize(m_Data1->width(), m_Data1->sizeHint().height());
+    QWidget* page = m_SSTab1->widget(0);
     m_cmdAbort = ui::make<QPushButton>(page, QStringLiteral("cmdAbort"), {7200, 5000, 1000, 360}, QStringLiteral("Abort"));
     m_cmdAbort->setVisible(false);
 
@@ -120,10 +89,10 @@ void frmGrid::buildControls() {
     m_TDBcounty->setDataField(QStringLiteral("CountyCode"));
     m_TDBcounty->setDataSource(m_Data3);
 
-    m_Grid->setDataSource(m_Data1);
     m_Grid->addDropDown(m_TDBcorrespondent);
     m_Grid->addDropDown(m_TDBcounty);
-    core::Follow_page_resize(m_SSTab1, [this] { Form_Resize(); });
+    buildCommands();
+    buildIndexCheck();
 }
 
 void frmGrid::connectEvents() {
@@ -137,15 +106,8 @@ void frmGrid::connectEvents() {
     g->BeforeUpdate = [this](bool& cancel) { Grid_BeforeUpdate(cancel); };
     g->AfterUpdate = [this] { Grid_AfterUpdate(); };
     g->AfterDelete = [this] { Grid_AfterDelete(); };
-    g->Error = [this](int dataError, int& response) { Grid_Error(dataError, response); };
-    g->HeadClick = [this](int col) { Clicked_column = col; };
-    g->ColResize = [this](int, bool&) { Layout_changed = -1; };
-    g->RowResize = [this](bool&) { Layout_changed = -1; };
-    g->KeyUp = [this](int& keyCode, int) { core::Send_function_key(m_mod, keyCode); };
     g->ButtonClick = [this](int col) { Grid_ButtonClick(col); };
     g->FetchCellTips = [this](int col, long row, QString& tip, bool) { Grid_FetchCellTips(col, row, tip); };
-    m_Data1->Error = [this](int dataErr, int& response) { Data1_Error(dataErr, response); };
-    m_Data1->Reposition = [this] { Data1_Reposition(); };
     // The data control's Validate does nothing: every record rule belongs to the grid.
     m_Alldates->setErrorsHandler([this](int code, const QString& text) { Alldates_Errors(code, text); });
 }
@@ -161,14 +123,7 @@ void frmGrid::Form_Load() {
     Adding_record = 0;
     for (const QString& refused : m_refused) ui::MsgBox(refused, ui::vbCritical, QStringLiteral("Record Type Error"));
     setWindowTitle(m_type.Mainsource);
-    try {
-        m_Data1->setDatabaseName(m_type.Database);
-        m_Data1->setRecordSource(m_type.Tb + QStringLiteral("Query"));
-        if (!m_type.Database.isEmpty()) m_Data1->Refresh();
-    } catch (const dao::DaoError& e) {
-        int response = datactl::vbDataErrDisplay;
-        Data1_Error(e.number, response);
-    }
+    openData1(m_type.Tb + QStringLiteral("Query"));
     core::step([&] {
         m_Data2->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
         m_Data2->Refresh();
@@ -178,15 +133,9 @@ void frmGrid::Form_Load() {
         m_Data3->Refresh();
     });
     m_SSTab1->setTabText(0, m_type.Description);
-    core::step([&] {
-        m_Grid->setLayoutFileName(m_type.LayoutFile);
-        m_Grid->setLayoutName(m_type.LayoutName);
-        m_Grid->LoadLayout();   // a layout that cannot be read leaves one column per field
-    });
-    m_Grid->setCellTipsDelay(4000);
+    loadGridLayout();
     for (const char* name : {"Documentheld", "DocumentHeld", "Dateseen"})
         if (grid::Column* c = column(QString::fromLatin1(name))) c->setNumberFormat(QString());
-    core::step([&] { m_Grid->Styles(QStringLiteral("Heading")).setWrapText(true); });
     m_Grid->setTabAcrossSplits(true);
     m_Grid->setTabAction(grid::tabAlongRows);
     m_Grid->setWrapCellPointer(true);
@@ -205,7 +154,6 @@ void frmGrid::Form_Load() {
 
     m_Alldates->setForm_code(m_type.Code);
     core::Set_date_options(m_mod, *m_Alldates);
-    m_loaded = true;
 }
 
 void frmGrid::applyLayoutUpgrade() {
@@ -242,17 +190,7 @@ void frmGrid::applyLayoutUpgrade() {
     });
 }
 
-bool frmGrid::event(QEvent* e) {
-    // A window of its own becomes active here; inside the main window's area openGridWindow
-    // follows the area's activation instead.
-    if (e->type() == QEvent::WindowActivate && isWindow() && m_loaded) Form_Activate();
-    return QWidget::event(e);
-}
-
-void frmGrid::Form_Activate() {
-    if (m_activating) return;   // a box shown from here re-activates the window
-    ++m_activating;
-    const auto activated = qScopeGuard([this] { --m_activating; });
+void frmGrid::activated() {
     core::step([&] { Setup_fields(); });
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
@@ -292,13 +230,7 @@ void frmGrid::Setup_fields() {
 }
 
 void frmGrid::Auto_Search() {
-    m_mod.Find_on_open = 0;
-    core::step([&] {
-        dao::Recordset* rs = m_Data1->Recordset();
-        if (!rs) return;
-        rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(m_mod.Selected_key));
-        if (rs->NoMatch()) rs->MoveFirst();
-    });
+    findSelectedKey();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized()) sub->showMaximized();
     core::Reset_pointer();
 }
@@ -326,11 +258,9 @@ void frmGrid::Do_masterindex() {
     if (Masterindex_feed) Masterindex_feed(*this);
 }
 
-void frmGrid::Data1_Reposition() { core::Show_record_counter(*m_Data1); }
-
 void frmGrid::Data1_Error(int dataErr, int& /*response*/) {
     QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
-    if (dataErr == 3061) text += QStringLiteral("please check your resident query!");
+    if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!");
     ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
 }
 
@@ -355,75 +285,19 @@ void frmGrid::Grid_Error(int dataError, int& response) {
 
 void frmGrid::Alldates_Errors(int, const QString&) { m_Alldates->setOutyear(0); }
 
-void frmGrid::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    Form_Resize();
-}
-
 void frmGrid::Form_Resize() {
     if (isMinimized()) return;
-    const QRect data = core::Lay_out_grid_window(this, m_menuBar, m_SSTab1, m_Grid, m_Data1);
+    const QRect data = layOut();
     if (!data.isEmpty()) m_cmdAbort->move(data.x() + data.width(), data.y());
 }
 
-void frmGrid::keyReleaseEvent(QKeyEvent* event) {
-    core::Send_function_key(m_mod, grid::keyCode(event));
-    QWidget::keyReleaseEvent(event);
-}
-
-void frmGrid::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    // The pointer is put back once the paint is over, never from inside it.
-    QMetaObject::invokeMethod(this, [] { core::Reset_pointer(); }, Qt::QueuedConnection);
-}
-
-void frmGrid::closeEvent(QCloseEvent* event) {
-    if (m_checkRunning) {
-        // A running index check holds the window; Abort stops it first.
-        event->ignore();
-        return;
-    }
-    Form_QueryUnload();
-    // A changed row is written as the window goes. One that cannot be written (the grid has said
-    // why) is not dropped in silence: the user chooses between losing it and staying to mend it.
-    bool written = false;
-    core::step([&] { written = m_Data1->Unload(); });
-    if (!written && m_Grid->hasPendingChanges()) {
-        if (ui::MsgBox(kUnsavedQuestion, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, m_type.Mainsource) !=
-            ui::Answer::Yes) {
-            event->ignore();
-            return;
-        }
-        core::step([&] { m_Grid->discardPendingChanges(); });
-    }
-    Form_Unload();
-    event->accept();
-}
-
-void frmGrid::Form_QueryUnload() {
-    if (Layout_changed == 0) return;
-    if (ui::MsgBox(kLayoutQuestion, ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, kLayoutQuestionTitle) ==
-        ui::Answer::Yes)
-        Menlaysave_Click();
-}
+// A running index check holds the window; Abort stops it first.
+bool frmGrid::mayClose() { return !m_checkRunning; }
 
 void frmGrid::Form_Unload() {
-    core::step([&] {
-        // The toolbar button that opened the record group comes up again.
-        core::Release_toolbar_button(this, m_mod);
-    });
+    RecordWindow::Form_Unload();
     m_mod.Data_changed = 0;
     m_Alldates->setErrorsHandler({});
-}
-
-void frmGrid::Menlaysave_Click() {
-    try {
-        m_Grid->setLayoutFileName(m_type.LayoutFile.trimmed());
-        m_Grid->SaveLayout(m_type.LayoutName);
-        Layout_changed = 0;
-    } catch (const std::exception& e) {
-        core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("ERROR - Saving Layout"));
-    }
 }
 
 frmGrid* openGridWindow(core::TallosMod& mod, const QString& code, QMdiArea* area) {
@@ -433,7 +307,7 @@ frmGrid* openGridWindow(core::TallosMod& mod, const QString& code, QMdiArea* are
         return nullptr;
     }
     auto* window = new frmGrid(mod);
-    core::Show_area_window(window, area, [window] { window->Form_Activate(); });
+    window->showInArea(area);
     return window;
 }
 

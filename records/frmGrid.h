@@ -7,13 +7,15 @@
 // layout (a missing or unreadable layout leaves the grid's own one column per field). The grid's
 // events carry the cell rules (names, coded values, dates), the save rules (key, census year, year
 // from the dates, calculated birth years) and, after each write, the master-index feed. Layouts of
-// earlier versions gain their columns at load.
+// earlier versions gain their columns at load. It stands on the record window base (RecordWindow),
+// which owns its activation, close protocol, record commands, Select, Sort, Goto and Style.
 //
-// Sources: frmGrid.cpp (set-up, window events, Save Layout), frmGridRules.cpp (cell and save rules),
+// Sources: frmGrid.cpp (set-up, window events), frmGridRules.cpp (cell and save rules),
 // frmGridUpgrades.cpp (layout upgrades), frmGridCheck.cpp (the index check); the rule tables are in
 // RuleTables.h.
 
 #include "records/MasterIndexFeed.h"
+#include "records/RecordWindow.h"
 #include "records/SourceTypeInfo.h"
 #include "records/rules/RecordRules.h"
 
@@ -52,7 +54,7 @@ class Grid;
 
 namespace records {
 
-class frmGrid : public QWidget {
+class frmGrid : public RecordWindow {
     Q_OBJECT
 public:
     // Loads on the record type of the current Control row (the caller has positioned rsControl
@@ -62,40 +64,26 @@ public:
     frmGrid(core::TallosMod& mod, const records::SourceTypeInfo& type, QWidget* parent = nullptr);
     ~frmGrid() override;
 
-    // ---- What other windows and the feed read ----
-    const records::SourceTypeInfo& SourceTypeInfo() const { return m_type; }
-    grid::Grid* Grid() const { return m_Grid; }
-    datactl::DataControl* Data1() const { return m_Data1; }
-    core::TallosMod& mod() const { return m_mod; }
+    // ---- What other windows and the feed read, beyond the base's ----
     core::cby& Alldates() const { return *m_Alldates; }
 
-    QString Selectrange;                 // the current selection (WHERE and ORDER BY text)
-    int Clicked_column = 0;              // the column whose heading was clicked last
-    int Adding_record = 0;               // -1 while a new record is being added
-    int Layout_changed = 0;              // -1 once the user changed the look of the grid
-    int Last_keycode = 0;
     int Defaults_apply = 0;              // -1 while default-values mode is on
     MasterIndexFeed Masterindex_feed = defaultMasterIndexFeed();
 
     // ---- Procedures ----
-    void Form_Activate();                // also run when the window becomes the active one
     void Setup_fields();
     void Auto_Search();
     void Recordcount();
     int Column_exists(const QString& name);
     void Do_masterindex();
     void Get_year();
-    void Menlaysave_Click();             // Save Layout
+    void Menlaysave_Click() { saveLayout(); }   // Save Layout
     core::NameOptions nameOptions() const;   // the settings row's name case options
 
-    // The record commands of the Edit menu and File's Close (frmGridCommands.cpp).
-    void Mennew_Click();
-    void Mensave_Click();
-    void Menundo_Click();
-    void Mendelete_Click();
+    // The grid's own commands of the Edit menu and File's Close (frmGridCommands.cpp); New, Save,
+    // Undo, Delete and Duplicate are the base's.
     void Menclear_Click();
     void Mendefaults_Click();
-    void Menduplicate_Click();
     void Menclose_Click();
     void Grid_KeyDown(int keyCode, int shift);
     void Grid_BeforeDelete(bool& cancel);
@@ -113,11 +101,9 @@ private:
 public:
     // ---- end of person-name cell buttons ----
 
-    // Select, sort and goto (frmGridSelect.cpp).
-    int Select_cancel = 0;               // the selection dialog's answer (-1 Quit, 0 Run)
-    void Menselect_Click();
-    void Quicksort(const QString& direction);   // "ASC" or "DESC"
-    void Mengoto_Click();
+    // Select and Goto, as the base runs them.
+    void Menselect_Click() { Select(); }
+    void Mengoto_Click() { Goto(); }
 
     // ---- Note and picture buttons and cell tips (frmGridNotes.cpp) ----
     bool Notes_ButtonClick(int colIndex);   // true when the column's button opens a note or the picture
@@ -138,9 +124,8 @@ public:
     void Grid_BeforeUpdate(bool& cancel);
     void Grid_AfterUpdate();
     void Grid_AfterDelete();
-    void Grid_Error(int dataError, int& response);
-    void Data1_Error(int dataErr, int& response);
-    void Data1_Reposition();
+    void Grid_Error(int dataError, int& response) override;
+    void Data1_Error(int dataErr, int& response) override;
     void Alldates_Errors(int errCode, const QString& errDesc);
 
     // The record-type upgrades of older layouts, run by the load.
@@ -154,30 +139,19 @@ public:
     void Update_250_2();
     void Update_251_1();
 
-    // Texts of the window's boxes.
-    static const QString kLayoutQuestion;
-    static const QString kLayoutQuestionTitle;
-    // Asked as the window closes on a changed row that could not be written.
-    static const QString kUnsavedQuestion;
-
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void buildControls() override;       // creates and names every control of its own, and its menus
+    void connectEvents() override;       // the one place its controls' events meet the handlers
+    void Form_Load() override;
+    void activated() override;           // Setup_fields, the count, the entry sought
+    bool mayClose() override;            // not while an index check runs
+    void Form_Resize() override;         // the base's layout, and Abort beside Data1
+    void Form_Unload() override;
 
 private:
-    void buildControls();                // creates and names every control
-    void connectEvents();                // the one place the controls' events meet the handlers
-    void Form_Load();
     void Master_control();
-    void Form_Resize();
-    void Form_QueryUnload();
-    void Form_Unload();
     void applyLayoutUpgrade();           // step 10 of the load: one upgrade by form code
     void buildCommands();                // the Edit menu, Close and the grid events they use
-    void buildSelectMenus();             // Select, Sort and Goto (frmGridSelect.cpp)
 
     // Rules shared by the cell and save events.
     grid::Column* column(const QString& name) const;     // by caption or data field, or null
@@ -190,17 +164,9 @@ private:
     grid::Column& addColumn(const QString& field, const QString& caption, int dataWidth);
     void convertParentNames(bool withSpouse);            // Update_250_1 and Update_250_2
 
-    core::TallosMod& m_mod;
-    records::SourceTypeInfo m_type;
     QStringList m_refused;               // descriptor files that were not plain file names
     std::unique_ptr<core::cby> m_Alldates;
-    bool m_loaded = false;
-    int m_activating = 0;                // Form_Activate is running
 
-    QMenuBar* m_menuBar = nullptr;
-    QTabWidget* m_SSTab1 = nullptr;
-    grid::Grid* m_Grid = nullptr;
-    datactl::DataControl* m_Data1 = nullptr;
     datactl::DataControl* m_Data2 = nullptr;
     datactl::DataControl* m_Data3 = nullptr;
     grid::DropDown* m_TDBcorrespondent = nullptr;
@@ -236,7 +202,6 @@ private:
     // ---- User columns, layouts, styles and printing (frmGridColumns.cpp, frmGridPrint.cpp) ----
 public:
     void Menlayload_Click();             // Load Layout
-    void Menstyle_Click();               // Style: the grid styles window, modeless
     void Menaddcol_Click();              // Add new Column
     void Mendelcol_Click();              // Delete Column
     void Meneditcol_Click();             // Edit Columns: the column features window, modal
@@ -247,10 +212,6 @@ public:
     void Menprintform_Click();           // Print Form
     void Menmultiupdate_Click();         // Multiple Update
     void Menaddon_Click();               // runs the record type's add-on program
-    // The report component the window prints through: the main window's, or the window's own
-    // when it stands outside a main window.
-    report::Report& Report();
-    QPointer<core::frmStyles> Styleswindow;   // the grid styles window while it is open
     // The settings section that remembers which add-on command lines the user let start from
     // which data folder.
     static const QString kAddonSection;
@@ -261,7 +222,6 @@ private:
     void printReport(QAction* chosen);   // Index Report and Detail Report
     void reopenData1();                  // the data control's record source opened afresh
     bool addonAllowed(const QString& commandLine);
-    std::unique_ptr<report::Report> m_ownReport;
     // ---- end of user columns, layouts, styles and printing ----
 };
 

@@ -66,7 +66,7 @@ void frmGrid::buildColumnMenus() {
     if (file) {
         add(file, "Menlaysave", "Save Layout", &frmGrid::Menlaysave_Click);
         add(file, "Menlayload", "Load Layout", &frmGrid::Menlayload_Click);
-        add(file, "Menstyle", "S&tyle", &frmGrid::Menstyle_Click);
+        add(file, "Menstyle", "S&tyle", &RecordWindow::Menstyle_Click);
     }
     if (edit) {
         add(edit, "Menaddcol", "&Add new Column", &frmGrid::Menaddcol_Click);
@@ -85,19 +85,6 @@ void frmGrid::Menlayload_Click() {
         m_Grid->LoadLayout();
     });
     core::step([&] { Form_Resize(); });
-}
-
-void frmGrid::Menstyle_Click() {
-    if (Styleswindow) {
-        Styleswindow->raise();
-        Styleswindow->activateWindow();
-    } else {
-        auto* styles = new core::frmStyles(this);
-        styles->Tag = m_type.Code;
-        Styleswindow = styles;
-        styles->show();
-    }
-    Layout_changed = -1;
 }
 
 void frmGrid::Meneditcol_Click() {

@@ -93,7 +93,7 @@ bool frmGrid::writeRowForButton(int colIndex, bool newRowToo) {
         if (making) {
             // The write left the grid on a fresh new-record row: back to the record just made.
             dao::Recordset* rs = m_Data1->Recordset();
-            if (!rs) throw dao::DaoError(3021, core::standardErrorText(3021), QStringLiteral("frmGrid"));
+            if (!rs) throw dao::DaoError(dao::errNoCurrentRecord, core::standardErrorText(dao::errNoCurrentRecord), QStringLiteral("frmGrid"));
             m_Grid->setBookmark(rs->LastModified());
         }
     } catch (const dao::DaoError& e) {

@@ -36,7 +36,7 @@ const QString frmGrid::kAddonSection = QStringLiteral("Addon programs");
 
 namespace {
 
-constexpr int kNoKeyError = 3075;   // the query's text has an empty value: no current record
+constexpr int kNoKeyError = dao::errSyntaxInQueryExpression;   // the query's text has an empty value: no current record
 constexpr int kFileNotFound = 53;
 const QString kAddonTitle = QStringLiteral("Tallyhold Addon");
 
@@ -83,12 +83,6 @@ void frmGrid::buildPrintMenus() {
     connect(m_Menaddon, &QAction::triggered, this, [this] { Menaddon_Click(); });
 }
 
-report::Report& frmGrid::Report() {
-    if (core::frmMain* main = core::mainWindowOf(this)) return main->Report();
-    if (!m_ownReport) m_ownReport = std::make_unique<report::Report>(this);
-    return *m_ownReport;
-}
-
 void frmGrid::Menprint_Click() { Report().WindowTitle = m_type.Description; }
 
 void frmGrid::Menprtindex_Click() { printReport(m_Menprtindex); }
@@ -126,7 +120,7 @@ void frmGrid::Printout() {
             choice.Printrec_current = 0;
         }
         dao::Database* db = m_Data1->Database();
-        if (!db) throw dao::makeError(3420, QStringLiteral("DAO.Database"));
+        if (!db) throw dao::makeError(dao::errObjectInvalid, QStringLiteral("DAO.Database"));
         QString sql = QStringLiteral("Select * from ") + dao::quoteName(m_type.Tb);
         if (choice.Printrec_current == -1) {
             // The new-record row has no key yet: there is no record to print.

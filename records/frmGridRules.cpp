@@ -121,15 +121,7 @@ void frmGrid::Grid_AfterUpdate() {
 
 void frmGrid::Grid_AfterInsert() {
     Adding_record = 0;
-    core::step([&] {
-        for (int i = 0; i < m_Grid->Columns().Count(); ++i) {
-            const grid::Column& c = m_Grid->Columns(i);
-            if (c.Visible() && c.AllowFocus() && !c.Locked()) {
-                m_Grid->setCol(i);
-                break;
-            }
-        }
-    });
+    core::step([&] { toFirstEditableColumn(); });
     core::step([&] { m_Grid->MoveNext(); });
     // The pointer is put back once the grid's write is over, never from inside it.
     QMetaObject::invokeMethod(this, [] { core::Reset_pointer(); }, Qt::QueuedConnection);

@@ -145,14 +145,14 @@ Stmt::Stmt(Connection& connection, const QString& sql, bool cached, ErrorContext
         }
         if (!m_stmt) {
             // Only blanks or a comment: nothing to run.
-            throw makeError(3129, source);
+            throw makeError(errInvalidStatement, source);
         }
         // One call never runs more than one statement.
         while (tail && *tail && (*tail == ' ' || *tail == '\n' || *tail == '\t' || *tail == '\r' || *tail == ';')) ++tail;
         if (tail && *tail) {
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
-            throw makeError(3142, source);
+            throw makeError(errCharactersAfterEnd, source);
         }
     }
 }
@@ -327,16 +327,16 @@ int TableInfo::column(const QString& name) const {
 std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenRequest& request) {
     const QString source = QStringLiteral("DAO.Workspace");
     const QFileInfo info(path);
-    if (path.trimmed().isEmpty()) throw makeError(3055, source);
+    if (path.trimmed().isEmpty()) throw makeError(errInvalidFileName, source);
     if (request.create) {
-        if (info.exists()) throw makeError(3204, source);
-        if (!info.absoluteDir().exists()) throw makeError(3044, source, {info.absolutePath()});
+        if (info.exists()) throw makeError(errDatabaseExists, source);
+        if (!info.absoluteDir().exists()) throw makeError(errInvalidPath, source, {info.absolutePath()});
     } else {
         if (!info.exists()) {
-            if (!info.absoluteDir().exists()) throw makeError(3044, source, {info.absolutePath()});
-            throw makeError(3024, source, {path});
+            if (!info.absoluteDir().exists()) throw makeError(errInvalidPath, source, {info.absolutePath()});
+            throw makeError(errFileNotFound, source, {path});
         }
-        if (info.isDir()) throw makeError(3343, source, {path});
+        if (info.isDir()) throw makeError(errUnrecognizedFormat, source, {path});
     }
     const QString key = request.create ? info.absoluteFilePath() : info.canonicalFilePath();
     auto& connections = registry();
@@ -344,9 +344,9 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
         auto it = connections.find(key);
         if (it != connections.end()) {
             if (auto existing = it->second.lock()) {
-                if (!request.readOnly && existing->m_readOnlyFile) throw makeError(3051, source, {path});
+                if (!request.readOnly && existing->m_readOnlyFile) throw makeError(errCannotOpenFile, source, {path});
                 if (request.exclusive && !existing->m_exclusive) {
-                    if (openElsewhere(key)) throw makeError(3045, source, {path});
+                    if (openElsewhere(key)) throw makeError(errFileInUse, source, {path});
                     existing->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), ErrorContext::Open, source);
                     existing->m_exclusive = true;
                     markExclusive(key, true);
@@ -356,8 +356,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
         }
     }
     const bool writable = request.create || fileIsWritable(info);
-    if (!request.readOnly && !writable) throw makeError(3051, source, {path});
-    if (!request.create && info.size() == 0) throw makeError(3343, source, {path});
+    if (!request.readOnly && !writable) throw makeError(errCannotOpenFile, source, {path});
+    if (!request.create && info.size() == 0) throw makeError(errUnrecognizedFormat, source, {path});
     // Held exclusively by another program: said at once. A writer is waited for (configure). The
     // presence mark is taken before looking, and an exclusive opener marks before it looks for
     // presence, so of two programs opening at once at least one sees the other.
@@ -365,7 +365,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
         markPresent(key, true);
         if (markedExclusiveElsewhere(key)) {
             markPresent(key, false);
-            throw makeError(3051, source, {path});
+            throw makeError(errCannotOpenFile, source, {path});
         }
     }
 
@@ -378,7 +378,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     const QByteArray file = QFile::encodeName(key);
     const int rc = sqlite3_open_v2(file.constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        if (rc == SQLITE_CANTOPEN) throw makeError(request.readOnly ? 3024 : 3051, source, {path});
+        if (rc == SQLITE_CANTOPEN) throw makeError(request.readOnly ? errFileNotFound : errCannotOpenFile, source, {path});
         c->raise(rc, ErrorContext::Open, source);
     }
     if (request.create) markPresent(key, true);
@@ -397,7 +397,7 @@ void Connection::configure(const OpenRequest& request) {
     sqlite3_rollback_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; }, this);
     registerFunctions(m_db);
     auto mapOpenError = [&](const DaoError& e) -> DaoError {
-        if (e.number == 3027 || e.number == 3211) return makeError(3051, source, {m_path});
+        if (e.number == errReadOnly || e.number == errTableInUse) return makeError(errCannotOpenFile, source, {m_path});
         return e;
     };
     try {
@@ -420,14 +420,14 @@ void Connection::configure(const OpenRequest& request) {
             // for and reported as a lock.
             m_exclusive = true;
             markExclusive(m_path, true);
-            if (openElsewhere(m_path)) throw makeError(3045, source, {m_path});
+            if (openElsewhere(m_path)) throw makeError(errFileInUse, source, {m_path});
             try {
                 exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), ErrorContext::Open, source);
                 exec(QStringLiteral("BEGIN EXCLUSIVE"), ErrorContext::Open, source);
                 exec(QStringLiteral("COMMIT"), ErrorContext::Open, source);
             } catch (const DaoError& e) {
                 // A program that does not mark its presence still holds a lock: the file is in use.
-                if (e.number == 3218 || e.number == 3260) throw makeError(3045, source, {m_path});
+                if (e.number == errLocked || e.number == errLockedByUser) throw makeError(errFileInUse, source, {m_path});
                 throw;
             }
         }
@@ -793,74 +793,74 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
             QString field = after("NOT NULL constraint failed:");
             const int dot = static_cast<int>(field.lastIndexOf(QLatin1Char('.')));
             if (dot >= 0) field = field.mid(dot + 1);
-            throw makeError(3314, source, {field});
+            throw makeError(errRequiredField, source, {field});
         }
         case SQLITE_CONSTRAINT_CHECK: {
             const QString name = after("CHECK constraint failed:");
             const int colon = static_cast<int>(name.lastIndexOf(QLatin1Char(':')));
             const QString field = colon >= 0 ? name.left(colon) : name;
             const QString kind = colon >= 0 ? name.mid(colon + 1) : QString();
-            if (kind == QLatin1String("size")) throw makeError(3163, source);
-            if (kind == QLatin1String("zls")) throw makeError(3315, source, {field});
-            if (kind == QLatin1String("range")) throw makeError(3349, source);
-            throw makeError(3000, source, {message});
+            if (kind == QLatin1String("size")) throw makeError(errFieldTooSmall, source);
+            if (kind == QLatin1String("zls")) throw makeError(errZeroLengthString, source, {field});
+            if (kind == QLatin1String("range")) throw makeError(errNumericOverflow, source);
+            throw makeError(errReserved, source, {message});
         }
-        case SQLITE_CONSTRAINT_FOREIGNKEY: throw makeError(3201, source, {QString()});
-        default: throw makeError(3022, source);
+        case SQLITE_CONSTRAINT_FOREIGNKEY: throw makeError(errRelatedRecordRequired, source, {QString()});
+        default: throw makeError(errDuplicateKey, source);
         }
     }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         // Another program kept its lock past the wait.
-        throw makeError(3218, source);
+        throw makeError(errLocked, source);
     case SQLITE_READONLY:
-        if (context == ErrorContext::Open) throw makeError(3051, source, {m_path});
-        throw makeError(3027, source);
+        if (context == ErrorContext::Open) throw makeError(errCannotOpenFile, source, {m_path});
+        throw makeError(errReadOnly, source);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        throw makeError(3343, source, {m_path});
-    case SQLITE_FULL: throw makeError(3026, source);
-    case SQLITE_IOERR: throw makeError(3043, source);
-    case SQLITE_CANTOPEN: throw makeError(3024, source, {m_path});
+        throw makeError(errUnrecognizedFormat, source, {m_path});
+    case SQLITE_FULL: throw makeError(errDiskFull, source);
+    case SQLITE_IOERR: throw makeError(errDiskOrNetwork, source);
+    case SQLITE_CANTOPEN: throw makeError(errFileNotFound, source, {m_path});
     case SQLITE_NOMEM:
-    case SQLITE_TOOBIG: throw makeError(3035, source);
-    case SQLITE_MISMATCH: throw makeError(3464, source);
-    case SQLITE_RANGE: throw makeError(3001, source);
+    case SQLITE_TOOBIG: throw makeError(errResourcesExceeded, source);
+    case SQLITE_MISMATCH: throw makeError(errTypeMismatch, source);
+    case SQLITE_RANGE: throw makeError(errInvalidArgument, source);
     case SQLITE_ERROR:
     default:
         break;
     }
     if (message.startsWith(QLatin1String("no such table:")))
-        throw makeError(3078, source, {stripSchema(after("no such table:"))});
+        throw makeError(errInputTableNotFound, source, {stripSchema(after("no such table:"))});
     if (message.startsWith(QLatin1String("no such column:"))) {
         const QString name = after("no such column:");
-        if (context == ErrorContext::Criteria) throw makeError(3070, source, {name});
-        throw makeError(3061, source, {QStringLiteral("1")});
+        if (context == ErrorContext::Criteria) throw makeError(errUnknownFieldName, source, {name});
+        throw makeError(errTooFewParameters, source, {QStringLiteral("1")});
     }
     if (message.startsWith(QLatin1String("no such function:")))
-        throw makeError(3085, source, {after("no such function:")});
+        throw makeError(errUndefinedFunction, source, {after("no such function:")});
     if (message.startsWith(QLatin1String("ambiguous column name:")))
-        throw makeError(3079, source, {after("ambiguous column name:")});
+        throw makeError(errAmbiguousField, source, {after("ambiguous column name:")});
     if (message.startsWith(QLatin1String("table ")) && message.endsWith(QLatin1String("already exists"))) {
         QString name = message.mid(6);
         name.chop(15);
-        throw makeError(3010, source, {stripSchema(name.trimmed())});
+        throw makeError(errTableExists, source, {stripSchema(name.trimmed())});
     }
-    if (message.startsWith(QLatin1String("duplicate column name:"))) throw makeError(3191, source);
-    if (message.startsWith(QLatin1String("index ")) && message.endsWith(QLatin1String("already exists"))) throw makeError(3284, source);
-    if (message.startsWith(QLatin1String("no such index:"))) throw makeError(3371, source);
-    if (message.contains(QLatin1String("within transaction"))) throw makeError(3246, source);
+    if (message.startsWith(QLatin1String("duplicate column name:"))) throw makeError(errFieldDefinedTwice, source);
+    if (message.startsWith(QLatin1String("index ")) && message.endsWith(QLatin1String("already exists"))) throw makeError(errIndexExists, source);
+    if (message.startsWith(QLatin1String("no such index:"))) throw makeError(errTableOrConstraintNotFound, source);
+    if (message.contains(QLatin1String("within transaction"))) throw makeError(errNotInTransaction, source);
     if (message.contains(QLatin1String("aggregate")) || message.contains(QLatin1String("GROUP BY")))
-        throw makeError(3122, source, {QString()});
-    if (message.contains(QLatin1String("type mismatch"))) throw makeError(3464, source);
+        throw makeError(errNotInAggregate, source, {QString()});
+    if (message.contains(QLatin1String("type mismatch"))) throw makeError(errTypeMismatch, source);
     // A statement nested deeper than SQLite reads, whatever the translation made of it.
     if (message.contains(QLatin1String("parser stack overflow")) || message.startsWith(QLatin1String("Expression tree is too large")))
-        throw makeError(3360, source);
+        throw makeError(errQueryTooComplex, source);
     if (message.contains(QLatin1String("syntax error")) || message.contains(QLatin1String("incomplete input"))) {
-        if (context == ErrorContext::Criteria) throw makeError(3077, source);
-        throw makeError(3075, source, {m_written.isEmpty() ? sql : m_written.trimmed()});
+        if (context == ErrorContext::Criteria) throw makeError(errSyntaxInExpression, source);
+        throw makeError(errSyntaxInQueryExpression, source, {m_written.isEmpty() ? sql : m_written.trimmed()});
     }
-    throw makeError(3000, source, {message});
+    throw makeError(errReserved, source, {message});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -872,12 +872,12 @@ Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& 
         for (auto& e : externals) {
             const QFileInfo info(e.path);
             if (!info.exists()) {
-                if (!info.absoluteDir().exists()) throw makeError(3044, source, {info.absolutePath()});
-                throw makeError(3024, source, {e.path});
+                if (!info.absoluteDir().exists()) throw makeError(errInvalidPath, source, {info.absolutePath()});
+                throw makeError(errFileNotFound, source, {e.path});
             }
             if (e.alias == QLatin1String("main")) continue;
-            if (info.size() == 0) throw makeError(3343, source, {e.path});
-            if (connection.inTransaction()) throw makeError(3246, source);
+            if (info.size() == 0) throw makeError(errUnrecognizedFormat, source, {e.path});
+            if (connection.inTransaction()) throw makeError(errNotInTransaction, source);
             try {
                 Stmt attach(connection, QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteIdentifier(e.alias), false,
                             ErrorContext::Action, source);
@@ -885,7 +885,7 @@ Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& 
                 attach.run();
             } catch (const DaoError& error) {
                 // The connection's own errors name its file; this one is about the attached file.
-                if (error.number == 3024 || error.number == 3343) throw makeError(error.number, source, {e.path});
+                if (error.number == errFileNotFound || error.number == errUnrecognizedFormat) throw makeError(error.number, source, {e.path});
                 throw;
             }
             m_attached << e.alias;
@@ -894,11 +894,11 @@ Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& 
                            ErrorContext::Open, source);
                 probe.run();
             } catch (const DaoError& error) {
-                if (error.number == 3343) throw makeError(3343, source, {e.path});
+                if (error.number == errUnrecognizedFormat) throw makeError(errUnrecognizedFormat, source, {e.path});
                 throw;
             }
             const QString stored = connection.systemValue(QStringLiteral("password"), QString(), e.alias);
-            if (!stored.isEmpty() && !passwordMatches(e.password, stored)) throw makeError(3031, source);
+            if (!stored.isEmpty() && !passwordMatches(e.password, stored)) throw makeError(errInvalidPassword, source);
         }
     } catch (...) {
         for (const QString& alias : m_attached) {
@@ -925,13 +925,13 @@ Attachments::~Attachments() {
 // DatabaseState
 
 Connection& DatabaseState::conn(const QString& source) const {
-    if (closed || !connection) throw makeError(3420, source);
+    if (closed || !connection) throw makeError(errObjectInvalid, source);
     return *connection;
 }
 
 void DatabaseState::requireWritable(const QString& source) const {
     conn(source);
-    if (readOnly || connection->readOnlyFile()) throw makeError(3027, source);
+    if (readOnly || connection->readOnlyFile()) throw makeError(errReadOnly, source);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #pragma once
 // The engine's errors: a number, its standard text and the object that raised it.
 //
-// Every failure of the layer is thrown as a DaoError. The numbers are the engine's own (3021 no
-// current record, 3022 duplicate key, 3051 file read-only or locked, 3061 too few parameters, 3078
-// unknown table or query, 3163 field too small, 3265 item not found, ...), and their texts come
-// from one table in ErrorTexts.cpp, so callers test numbers exactly as the windows' procedures do.
+// Every failure of the layer is thrown as a DaoError. The numbers are the engine's own, named in
+// ErrorNumbers.h (errNoCurrentRecord, errDuplicateKey, errCannotOpenFile, errTooFewParameters, ...),
+// and their texts come from one table in ErrorTexts.cpp, so callers test numbers exactly as the
+// windows' procedures do.
+
+#include "dao/ErrorNumbers.h"
 
 #include <QByteArray>
 #include <QString>

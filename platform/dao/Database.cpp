@@ -57,7 +57,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
     detail::RecordsetSource s;
     s.name = source;
     if (isSqlText(source)) {
-        if (type == dbOpenTable) throw makeError(3219, QStringLiteral("DAO.Recordset"));
+        if (type == dbOpenTable) throw makeError(errInvalidOperation, QStringLiteral("DAO.Recordset"));
         s.jetSql = source;
     } else {
         QString name = source.trimmed();
@@ -69,8 +69,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         } else {
             const QString saved = detail::savedQueryText(c, name);
             // Another program's files name a table they lack as an object not found.
-            if (saved.isEmpty()) throw makeError(foreign::ForeignDatabase::isForeignConnect(db.connect) ? 3011 : 3078, kSource, {name});
-            if (type == dbOpenTable) throw makeError(3219, QStringLiteral("DAO.Recordset"));
+            if (saved.isEmpty()) throw makeError(foreign::ForeignDatabase::isForeignConnect(db.connect) ? errObjectNotFound : errInputTableNotFound, kSource, {name});
+            if (type == dbOpenTable) throw makeError(errInvalidOperation, QStringLiteral("DAO.Recordset"));
             s.jetSql = saved;
         }
     }
@@ -81,7 +81,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVariantList& parameters, int type, int options) {
     detail::DatabaseState& db = state();
-    if (type == dbOpenTable) throw makeError(3219, QStringLiteral("DAO.Recordset"));
+    if (type == dbOpenTable) throw makeError(errInvalidOperation, QStringLiteral("DAO.Recordset"));
     detail::RecordsetSource s;
     s.name = sql;
     s.jetSql = sql;
@@ -123,7 +123,7 @@ void Database::NewPassword(const QString& oldPassword, const QString& newPasswor
     detail::Connection& c = db.conn();
     const QString stored = c.systemValue(QStringLiteral("password"), QString());
     const bool matches = stored.isEmpty() ? oldPassword.isEmpty() : detail::passwordMatches(oldPassword, stored);
-    if (!matches) throw makeError(3031, kSource);
+    if (!matches) throw makeError(errInvalidPassword, kSource);
     if (newPassword.isEmpty()) c.removeSystemValue(QStringLiteral("password"), QString());
     else c.setSystemValue(QStringLiteral("password"), QString(), detail::hashPassword(newPassword));
 }

@@ -22,7 +22,7 @@ long Field::Size() const {
 }
 
 void Field::setName(const QString& name) {
-    if (m_recordset) throw makeError(3219, kFieldSource);
+    if (m_recordset) throw makeError(errInvalidOperation, kFieldSource);
     if (m_table) {
         m_table->renameField(*this, name);
         return;
@@ -31,26 +31,26 @@ void Field::setName(const QString& name) {
 }
 
 void Field::setType(int type) {
-    if (m_recordset || m_table) throw makeError(3219, kFieldSource);
-    if (type < dbBoolean || type > dbMemo) throw makeError(3259, kFieldSource);
+    if (m_recordset || m_table) throw makeError(errInvalidOperation, kFieldSource);
+    if (type < dbBoolean || type > dbMemo) throw makeError(errInvalidFieldType, kFieldSource);
     m_type = type;
     if (type != dbText && type != dbBinary) m_size = detail::fixedSize(type);
     else if (m_size <= 0) m_size = type == dbText ? 50 : 255;
 }
 
 void Field::setSize(long size) {
-    if (m_recordset || m_table) throw makeError(3219, kFieldSource);
-    if ((m_type == dbText || m_type == dbBinary) && (size < 1 || size > 255)) throw makeError(3001, kFieldSource);
+    if (m_recordset || m_table) throw makeError(errInvalidOperation, kFieldSource);
+    if ((m_type == dbText || m_type == dbBinary) && (size < 1 || size > 255)) throw makeError(errInvalidArgument, kFieldSource);
     m_size = size;
 }
 
 void Field::setAttributes(long attributes) {
-    if (m_recordset || m_table) throw makeError(3219, kFieldSource);
+    if (m_recordset || m_table) throw makeError(errInvalidOperation, kFieldSource);
     m_attributes = attributes;
 }
 
 void Field::setRequired(bool required) {
-    if (m_recordset) throw makeError(3219, kFieldSource);
+    if (m_recordset) throw makeError(errInvalidOperation, kFieldSource);
     const bool old = m_required;
     m_required = required;
     if (m_table && old != required) {
@@ -64,10 +64,10 @@ void Field::setRequired(bool required) {
 }
 
 void Field::setAllowZeroLength(bool allow) {
-    if (m_recordset) throw makeError(3219, kFieldSource);
+    if (m_recordset) throw makeError(errInvalidOperation, kFieldSource);
     if (!detail::isTextType(m_type)) {
         if (!allow) return;
-        throw makeError(3219, kFieldSource);
+        throw makeError(errInvalidOperation, kFieldSource);
     }
     const bool old = m_allowZeroLength;
     m_allowZeroLength = allow;
@@ -82,7 +82,7 @@ void Field::setAllowZeroLength(bool allow) {
 }
 
 void Field::setDefaultValue(const QString& jetExpression) {
-    if (m_recordset) throw makeError(3219, kFieldSource);
+    if (m_recordset) throw makeError(errInvalidOperation, kFieldSource);
     const QString old = m_defaultValue;
     m_defaultValue = jetExpression;
     if (m_table && old != jetExpression) {
@@ -96,17 +96,17 @@ void Field::setDefaultValue(const QString& jetExpression) {
 }
 
 QVariant Field::Value() const {
-    if (!m_recordset) throw makeError(3219, kFieldSource);
+    if (!m_recordset) throw makeError(errInvalidOperation, kFieldSource);
     return m_recordset->fieldValue(m_column);
 }
 
 void Field::setValue(const QVariant& value) {
-    if (!m_recordset) throw makeError(3219, kFieldSource);
+    if (!m_recordset) throw makeError(errInvalidOperation, kFieldSource);
     try {
         m_recordset->setFieldValue(m_column, value);
     } catch (const DaoError& e) {
         // Whoever shows the error can say which field refused which value.
-        if (e.number != 3421) throw;
+        if (e.number != errConversion) throw;
         throw DaoError(e.number, conversionErrorText(m_name, value.toString()), e.source);
     }
 }
@@ -114,7 +114,7 @@ void Field::setValue(const QVariant& value) {
 // -------------------------------------------------------------------------------------------------
 
 Field& Fields::Item(int index) const {
-    if (index < 0 || index >= Count()) throw makeError(3265, m_source);
+    if (index < 0 || index >= Count()) throw makeError(errItemNotFound, m_source);
     std::unique_ptr<Field>& item = m_items[static_cast<size_t>(index)];
     if (!item) item = m_make(index);
     return *item;
@@ -133,7 +133,7 @@ void Fields::makeAll() const {
 
 Field& Fields::Item(const QString& name) const {
     const int at = indexOf(name);
-    if (at < 0) throw makeError(3265, m_source);
+    if (at < 0) throw makeError(errItemNotFound, m_source);
     return Item(at);
 }
 
@@ -157,14 +157,14 @@ QString lowerName(const QString& name) {
 int Fields::indexOf(const QString& name) const { return m_byName.value(lowerName(name), -1); }
 
 void Fields::Append(std::unique_ptr<Field> field) {
-    if (!field) throw makeError(3001, m_source);
-    if (!m_onAppend) throw makeError(3219, m_source);
+    if (!field) throw makeError(errInvalidArgument, m_source);
+    if (!m_onAppend) throw makeError(errInvalidOperation, m_source);
     m_onAppend(std::move(field));
 }
 
 void Fields::Delete(const QString& name) {
-    if (!m_onDelete) throw makeError(3219, m_source);
-    if (indexOf(name) < 0) throw makeError(3265, m_source);
+    if (!m_onDelete) throw makeError(errInvalidOperation, m_source);
+    if (indexOf(name) < 0) throw makeError(errItemNotFound, m_source);
     m_onDelete(name);
 }
 

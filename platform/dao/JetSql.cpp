@@ -236,7 +236,7 @@ private:
         explicit Nesting(Parser& p) : m_parser(p) {
             if (++p.m_depth > kMaxDepth) {
                 --p.m_depth;
-                p.fail(3360);
+                p.fail(errQueryTooComplex);
             }
         }
         ~Nesting() { --m_parser.m_depth; }
@@ -285,7 +285,7 @@ void Parser::tokenize() {
     const QString& s = m_text;
     const int n = static_cast<int>(s.size());
     int i = 0;
-    auto failAt = [&](int) { fail(m_expressionError == 3077 ? 3077 : 3075, {s.trimmed()}); };
+    auto failAt = [&](int) { fail(m_expressionError == errSyntaxInExpression ? errSyntaxInExpression : errSyntaxInQueryExpression, {s.trimmed()}); };
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) { ++i; continue; }
@@ -407,7 +407,7 @@ QString Parser::fragment(int start) const {
 }
 
 void Parser::failExpression(int start) const {
-    if (m_expressionError == 3077) fail(3077);
+    if (m_expressionError == errSyntaxInExpression) fail(errSyntaxInExpression);
     fail(m_expressionError, {fragment(start)});
 }
 
@@ -432,14 +432,14 @@ Statement Parser::statement() {
     } else if (atWord("DROP")) {
         s = dropStatement();
     } else {
-        fail(3129);
+        fail(errInvalidStatement);
     }
     acceptSymbol(";");
-    if (!atEnd()) fail(3142);
+    if (!atEnd()) fail(errCharactersAfterEnd);
     for (const QString& part : {s.select.sql(), s.valuesSql, s.updateSet, s.where})
-        if (escapesItsLiterals(part)) fail(3075, {m_text.trimmed()});
+        if (escapesItsLiterals(part)) fail(errSyntaxInQueryExpression, {m_text.trimmed()});
     for (const ColumnDef& c : s.columns)
-        if (escapesItsLiterals(c.defaultSql)) fail(3075, {m_text.trimmed()});
+        if (escapesItsLiterals(c.defaultSql)) fail(errSyntaxInQueryExpression, {m_text.trimmed()});
     s.externals = m_externals;
     s.parameterCount = m_parameters;
     s.columnReferences = m_references;
@@ -460,24 +460,24 @@ SelectQuery Parser::selectQuery(bool allowInto) {
         acceptWord("DISTINCTROW");
     }
     if (acceptWord("TOP")) {
-        if (peek().type != Tok::Number) fail(3141);
+        if (peek().type != Tok::Number) fail(errSyntaxInSelect);
         bool ok = false;
         q.top = next().text.toLongLong(&ok);
-        if (!ok || q.top < 0) fail(3141);
+        if (!ok || q.top < 0) fail(errSyntaxInSelect);
         if (acceptWord("PERCENT")) q.topPercent = true;
     }
     selectItems(q);
     if (atWord("INTO")) {
-        if (!allowInto) fail(3141);
+        if (!allowInto) fail(errSyntaxInSelect);
         next();
         q.hasInto = true;
-        q.into = targetTable(3141);
+        q.into = targetTable(errSyntaxInSelect);
     }
     if (acceptWord("FROM")) q.from = fromClause(q);
     if (acceptWord("WHERE")) q.where = clauseExpression(m_expressionError);
     if (atWord("GROUP")) {
         next();
-        if (!acceptWord("BY")) fail(3141);
+        if (!acceptWord("BY")) fail(errSyntaxInSelect);
         q.groupBy = expressionList(m_expressionError);
     }
     if (acceptWord("HAVING")) q.having = clauseExpression(m_expressionError);
@@ -485,19 +485,19 @@ SelectQuery Parser::selectQuery(bool allowInto) {
         next();
         QString tail = QStringLiteral(" UNION ");
         if (acceptWord("ALL")) tail += QStringLiteral("ALL ");
-        if (!atWord("SELECT")) fail(3141);
+        if (!atWord("SELECT")) fail(errSyntaxInSelect);
         const SelectQuery other = selectQuery(false);
         tail += other.sql();
         q.unionTail = tail;
     }
     if (atWord("ORDER")) {
         next();
-        if (!acceptWord("BY")) fail(3138);
-        q.orderBy = orderItems(3138);
+        if (!acceptWord("BY")) fail(errSyntaxInOrderBy);
+        q.orderBy = orderItems(errSyntaxInOrderBy);
     }
     if (!atEnd() && !atSymbol(";") && !atSymbol(")")) {
-        if (atWord("FROM") || atWord("WHERE") || atWord("ORDER") || atWord("GROUP") || atWord("HAVING")) fail(3141);
-        fail(3141);
+        if (atWord("FROM") || atWord("WHERE") || atWord("ORDER") || atWord("GROUP") || atWord("HAVING")) fail(errSyntaxInSelect);
+        fail(errSyntaxInSelect);
     }
     q.hasAggregate = m_aggregate;
     m_aggregate = outerAggregate;
@@ -520,7 +520,7 @@ void Parser::selectItems(SelectQuery& q) {
             item.sql = quoteIdentifier(item.starQualifier) + QStringLiteral(".*");
         } else {
             m_expressionStart = start;
-            if (atEnd() || atWord("FROM")) fail(3141);
+            if (atEnd() || atWord("FROM")) fail(errSyntaxInSelect);
             const Expr e = expression();
             item.sql = e.sql;
             if (e.kind == Expr::Column) item.column = e.value;
@@ -540,7 +540,7 @@ void Parser::selectItems(SelectQuery& q) {
         if (atEnd() || atSymbol(";") || atSymbol(")") || atWord("FROM") || atWord("INTO") || atWord("WHERE") ||
             atWord("ORDER") || atWord("GROUP") || atWord("HAVING") || atWord("UNION"))
             break;
-        if (item.star) fail(3141);
+        if (item.star) fail(errSyntaxInSelect);
         failExpression(start);
     }
 }
@@ -550,7 +550,7 @@ QString Parser::fromClause(SelectQuery& q) {
     while (acceptSymbol(",")) sql += QStringLiteral(", ") + joinChain(q);
     if (!atEnd() && !atSymbol(";") && !atSymbol(")") && !atWord("WHERE") && !atWord("GROUP") && !atWord("HAVING") &&
         !atWord("ORDER") && !atWord("UNION"))
-        fail(3131);
+        fail(errSyntaxInFrom);
     return sql;
 }
 
@@ -569,12 +569,12 @@ QString Parser::joinChain(SelectQuery& q) {
             next();
             kind = QStringLiteral("INNER JOIN");
         } else if (atWord("INNER") || atWord("LEFT") || atWord("RIGHT") || atWord("OUTER")) {
-            fail(3135);
+            fail(errSyntaxInJoin);
         } else {
             break;
         }
         const QString right = tableSource(q);
-        if (!acceptWord("ON")) fail(3135);
+        if (!acceptWord("ON")) fail(errSyntaxInJoin);
         const int start = peek().pos;
         m_expressionStart = start;
         const Expr on = expression();
@@ -589,7 +589,7 @@ QString Parser::tableSource(SelectQuery& q) {
     if (acceptSymbol("(")) {
         if (atWord("SELECT")) {
             const SelectQuery sub = selectQuery(false);
-            if (!acceptSymbol(")")) fail(3131);
+            if (!acceptSymbol(")")) fail(errSyntaxInFrom);
             q.fromSubquery = true;
             QString sql = QLatin1Char('(') + sub.sql() + QLatin1Char(')');
             acceptWord("AS");
@@ -597,12 +597,12 @@ QString Parser::tableSource(SelectQuery& q) {
             return sql;
         }
         const QString inner = joinChain(q);
-        if (!acceptSymbol(")")) fail(3131);
+        if (!acceptSymbol(")")) fail(errSyntaxInFrom);
         return QLatin1Char('(') + inner + QLatin1Char(')');
     }
-    TableRef t = targetTable(3131);
+    TableRef t = targetTable(errSyntaxInFrom);
     if (acceptWord("AS")) {
-        if (!atName()) fail(3131);
+        if (!atName()) fail(errSyntaxInFrom);
         t.alias = next().text;
     } else if (atName() && peek().type == Tok::Word) {
         t.alias = next().text;
@@ -713,7 +713,7 @@ QString Parser::orderItems(int errorNumber) {
     }
     // Anything after the last item (a second ORDER BY, a missing comma) is a missing operator in
     // that item, as the engine reports it.
-    if (!atEnd() && !atSymbol(";") && !atSymbol(")")) fail(3075, {m_text.mid(itemStart).trimmed()});
+    if (!atEnd() && !atSymbol(";") && !atSymbol(")")) fail(errSyntaxInQueryExpression, {m_text.mid(itemStart).trimmed()});
     return out;
 }
 
@@ -721,25 +721,25 @@ Statement Parser::insertStatement() {
     Statement s;
     s.kind = StatementKind::Insert;
     next();
-    if (!acceptWord("INTO")) fail(3134);
-    s.target = targetTable(3134);
+    if (!acceptWord("INTO")) fail(errSyntaxInInsert);
+    s.target = targetTable(errSyntaxInInsert);
     if (acceptSymbol("(")) {
         for (;;) {
-            s.insertColumns << nameToken(3134);
+            s.insertColumns << nameToken(errSyntaxInInsert);
             if (acceptSymbol(")")) break;
-            if (!acceptSymbol(",")) fail(3134);
+            if (!acceptSymbol(",")) fail(errSyntaxInInsert);
         }
     }
     if (atWord("SELECT")) {
         s.select = selectQuery(false);
     } else if (acceptWord("VALUES")) {
-        if (!acceptSymbol("(")) fail(3134);
+        if (!acceptSymbol("(")) fail(errSyntaxInInsert);
         // Each value meets the field it is written into: the one named at its place, or the table's
         // field at that place when no fields are named.
         QString values;
         for (int i = 0;; ++i) {
             const int start = peek().pos;
-            if (atEnd()) fail(3134, {fragment(start)});
+            if (atEnd()) fail(errSyntaxInInsert, {fragment(start)});
             m_expressionStart = start;
             int type = 0;
             if (!s.insertColumns.isEmpty()) {
@@ -753,9 +753,9 @@ Statement Parser::insertStatement() {
             values += QStringLiteral(", ");
         }
         s.valuesSql = QLatin1Char('(') + values + QLatin1Char(')');
-        if (!acceptSymbol(")")) fail(3134);
+        if (!acceptSymbol(")")) fail(errSyntaxInInsert);
     } else {
-        fail(3134);
+        fail(errSyntaxInInsert);
     }
     return s;
 }
@@ -764,19 +764,19 @@ Statement Parser::updateStatement() {
     Statement s;
     s.kind = StatementKind::Update;
     next();
-    s.target = targetTable(3144);
+    s.target = targetTable(errSyntaxInUpdate);
     if (atName() && peek().type == Tok::Word && !atWord("SET")) s.target.alias = next().text;
-    if (!acceptWord("SET")) fail(3144);
+    if (!acceptWord("SET")) fail(errSyntaxInUpdate);
     const std::vector<TableRef> tables{s.target};
     const Scope scope(*this, &tables);
     QString set;
     for (;;) {
-        QString column = nameToken(3144);
-        while (acceptSymbol(".") || acceptSymbol("!")) column = nameToken(3144);
-        if (!acceptSymbol("=")) fail(3144);
+        QString column = nameToken(errSyntaxInUpdate);
+        while (acceptSymbol(".") || acceptSymbol("!")) column = nameToken(errSyntaxInUpdate);
+        if (!acceptSymbol("=")) fail(errSyntaxInUpdate);
         const int start = peek().pos;
         m_expressionStart = start;
-        if (atEnd()) fail(3144);
+        if (atEnd()) fail(errSyntaxInUpdate);
         const int type = columnType(s.target, column);
         const Expr e = storedIn(asFieldType(expression(), type), type);
         if (!set.isEmpty()) set += QStringLiteral(", ");
@@ -785,7 +785,7 @@ Statement Parser::updateStatement() {
     }
     s.updateSet = set;
     if (acceptWord("WHERE")) s.where = clauseExpression(m_expressionError);
-    if (!atEnd() && !atSymbol(";")) fail(3144);
+    if (!atEnd() && !atSymbol(";")) fail(errSyntaxInUpdate);
     return s;
 }
 
@@ -797,13 +797,13 @@ Statement Parser::deleteStatement() {
     } else if (atName() && atSymbol(".", 1) && atSymbol("*", 2)) {
         next(); next(); next();
     }
-    if (!acceptWord("FROM")) fail(3144);
-    s.target = targetTable(3144);
+    if (!acceptWord("FROM")) fail(errSyntaxInUpdate);
+    s.target = targetTable(errSyntaxInUpdate);
     if (atName() && peek().type == Tok::Word) s.target.alias = next().text;
     const std::vector<TableRef> tables{s.target};
     const Scope scope(*this, &tables);
     if (acceptWord("WHERE")) s.where = clauseExpression(m_expressionError);
-    if (!atEnd() && !atSymbol(";")) fail(3144);
+    if (!atEnd() && !atSymbol(";")) fail(errSyntaxInUpdate);
     return s;
 }
 
@@ -826,7 +826,7 @@ IndexDefinition Parser::constraintKind(const QString& name) {
     IndexDefinition index;
     index.name = name;
     if (acceptWord("PRIMARY")) {
-        if (!acceptWord("KEY")) fail(3289);
+        if (!acceptWord("KEY")) fail(errSyntaxInConstraint);
         index.primary = true;
         index.unique = true;
         index.required = true;
@@ -834,7 +834,7 @@ IndexDefinition Parser::constraintKind(const QString& name) {
     } else if (acceptWord("UNIQUE")) {
         index.unique = true;
     } else {
-        fail(3289);
+        fail(errSyntaxInConstraint);
     }
     return index;
 }
@@ -850,13 +850,13 @@ QString Parser::references(const QStringList& columns) {
     QStringList quoted;
     for (const QString& c : columns) quoted << quoteIdentifier(c);
     QString sql = QStringLiteral("FOREIGN KEY (") + quoted.join(QStringLiteral(", ")) + QStringLiteral(") REFERENCES ") +
-                  quoteIdentifier(nameToken(3289));
+                  quoteIdentifier(nameToken(errSyntaxInConstraint));
     if (acceptSymbol("(")) {
         QStringList targets;
         for (;;) {
-            targets << quoteIdentifier(nameToken(3289));
+            targets << quoteIdentifier(nameToken(errSyntaxInConstraint));
             if (acceptSymbol(")")) break;
-            if (!acceptSymbol(",")) fail(3289);
+            if (!acceptSymbol(",")) fail(errSyntaxInConstraint);
         }
         sql += QStringLiteral(" (") + targets.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
@@ -864,11 +864,11 @@ QString Parser::references(const QStringList& columns) {
         QString action;
         if (acceptWord("UPDATE")) action = QStringLiteral(" ON UPDATE");
         else if (acceptWord("DELETE")) action = QStringLiteral(" ON DELETE");
-        else fail(3289);
+        else fail(errSyntaxInConstraint);
         if (acceptWord("CASCADE")) action += QStringLiteral(" CASCADE");
         else if (atWord("SET") && atWord("NULL", 1)) { next(); next(); action += QStringLiteral(" SET NULL"); }
         else if (atWord("NO") && atWord("ACTION", 1)) { next(); next(); action += QStringLiteral(" NO ACTION"); }
-        else fail(3289);
+        else fail(errSyntaxInConstraint);
         sql += action;
     }
     return sql;
@@ -879,7 +879,7 @@ ColumnDef Parser::columnDefinition(std::vector<IndexDefinition>& indexes, QStrin
     c.name = nameToken(errorNumber);
     if (peek().type != Tok::Word) fail(errorNumber);
     long defaultSize = 0;
-    if (!typeFromJetName(next().text, &c.type, &defaultSize, &c.autoIncrement)) fail(3259);
+    if (!typeFromJetName(next().text, &c.type, &defaultSize, &c.autoIncrement)) fail(errInvalidFieldType);
     c.size = defaultSize;
     if (atWord("PRECISION")) next();
     if (acceptSymbol("(")) {
@@ -891,7 +891,7 @@ ColumnDef Parser::columnDefinition(std::vector<IndexDefinition>& indexes, QStrin
         }
         if (!acceptSymbol(")")) fail(errorNumber);
         if (c.type == dbText || c.type == dbBinary) {
-            if (size < 1 || size > 255) fail(3259);
+            if (size < 1 || size > 255) fail(errInvalidFieldType);
             c.size = size;
         }
     }
@@ -908,12 +908,12 @@ ColumnDef Parser::columnDefinition(std::vector<IndexDefinition>& indexes, QStrin
             m_expressionStart = peek().pos;
             c.defaultSql = primary().sql;
         } else if (atWord("REFERENCES") || (atWord("CONSTRAINT") && atWord("REFERENCES", 2))) {
-            if (acceptWord("CONSTRAINT")) nameToken(3289);
+            if (acceptWord("CONSTRAINT")) nameToken(errSyntaxInConstraint);
             next();
             foreignKeys << references({c.name});
         } else if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("UNIQUE")) {
             QString constraintName;
-            if (acceptWord("CONSTRAINT")) constraintName = nameToken(3289);
+            if (acceptWord("CONSTRAINT")) constraintName = nameToken(errSyntaxInConstraint);
             if (atWord("NOT") && atWord("NULL", 1)) {
                 next(); next();
                 c.required = true;
@@ -936,46 +936,46 @@ Statement Parser::createStatement() {
     next();
     if (acceptWord("TABLE")) {
         s.kind = StatementKind::CreateTable;
-        s.target.name = nameToken(3290);
-        if (!acceptSymbol("(")) fail(3290);
+        s.target.name = nameToken(errSyntaxInCreateTable);
+        if (!acceptSymbol("(")) fail(errSyntaxInCreateTable);
         for (;;) {
             if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("FOREIGN") || (atWord("UNIQUE") && atSymbol("(", 1))) {
                 QString name;
-                if (acceptWord("CONSTRAINT")) name = nameToken(3289);
+                if (acceptWord("CONSTRAINT")) name = nameToken(errSyntaxInConstraint);
                 if (acceptWord("FOREIGN")) {
-                    if (!acceptWord("KEY")) fail(3289);
+                    if (!acceptWord("KEY")) fail(errSyntaxInConstraint);
                     QStringList columns;
-                    for (const auto& [column, descending] : indexColumns(3289)) columns << column;
-                    if (!acceptWord("REFERENCES")) fail(3289);
+                    for (const auto& [column, descending] : indexColumns(errSyntaxInConstraint)) columns << column;
+                    if (!acceptWord("REFERENCES")) fail(errSyntaxInConstraint);
                     s.foreignKeys << references(columns);
                 } else {
-                    IndexDefinition index = constraintDefinition(name, 3289);
+                    IndexDefinition index = constraintDefinition(name, errSyntaxInConstraint);
                     if (index.name.isEmpty()) index.name = index.columns.front().first;
                     s.indexes.push_back(index);
                 }
             } else {
-                s.columns.push_back(columnDefinition(s.indexes, s.foreignKeys, 3290));
+                s.columns.push_back(columnDefinition(s.indexes, s.foreignKeys, errSyntaxInCreateTable));
             }
             if (acceptSymbol(")")) break;
-            if (!acceptSymbol(",")) fail(3290);
+            if (!acceptSymbol(",")) fail(errSyntaxInCreateTable);
         }
-        if (s.columns.empty()) fail(3290);
+        if (s.columns.empty()) fail(errSyntaxInCreateTable);
         return s;
     }
     IndexDefinition index;
     if (acceptWord("UNIQUE")) index.unique = true;
-    if (!acceptWord("INDEX")) fail(3129);
+    if (!acceptWord("INDEX")) fail(errInvalidStatement);
     s.kind = StatementKind::CreateIndex;
-    index.name = nameToken(3289);
-    if (!acceptWord("ON")) fail(3289);
-    s.target.name = nameToken(3289);
-    index.columns = indexColumns(3289);
+    index.name = nameToken(errSyntaxInConstraint);
+    if (!acceptWord("ON")) fail(errSyntaxInConstraint);
+    s.target.name = nameToken(errSyntaxInConstraint);
+    index.columns = indexColumns(errSyntaxInConstraint);
     if (acceptWord("WITH")) {
         for (;;) {
             if (acceptWord("PRIMARY")) { index.primary = true; index.unique = true; index.required = true; }
             else if (atWord("DISALLOW") && atWord("NULL", 1)) { next(); next(); index.required = true; }
             else if (atWord("IGNORE") && atWord("NULL", 1)) { next(); next(); index.ignoreNulls = true; }
-            else fail(3289);
+            else fail(errSyntaxInConstraint);
             if (atEnd() || atSymbol(";")) break;
         }
     }
@@ -986,14 +986,14 @@ Statement Parser::createStatement() {
 Statement Parser::alterStatement() {
     Statement s;
     next();
-    if (!acceptWord("TABLE")) fail(3293);
-    s.target.name = nameToken(3293);
+    if (!acceptWord("TABLE")) fail(errSyntaxInAlterTable);
+    s.target.name = nameToken(errSyntaxInAlterTable);
     if (acceptWord("ADD")) {
         if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("UNIQUE") || atWord("FOREIGN")) {
             QString name;
-            if (acceptWord("CONSTRAINT")) name = nameToken(3289);
-            if (atWord("FOREIGN")) fail(3219);   // SQLite holds a table's relations only from its creation on
-            IndexDefinition index = constraintDefinition(name, 3289);
+            if (acceptWord("CONSTRAINT")) name = nameToken(errSyntaxInConstraint);
+            if (atWord("FOREIGN")) fail(errInvalidOperation);   // SQLite holds a table's relations only from its creation on
+            IndexDefinition index = constraintDefinition(name, errSyntaxInConstraint);
             if (index.name.isEmpty()) index.name = index.columns.front().first;
             s.kind = StatementKind::AlterAddIndex;
             s.indexes.push_back(index);
@@ -1001,23 +1001,23 @@ Statement Parser::alterStatement() {
         }
         acceptWord("COLUMN");
         s.kind = StatementKind::AlterAddColumn;
-        s.columns.push_back(columnDefinition(s.indexes, s.foreignKeys, 3293));
+        s.columns.push_back(columnDefinition(s.indexes, s.foreignKeys, errSyntaxInAlterTable));
         // SQLite holds a table's relations only from its creation on.
-        if (!s.foreignKeys.isEmpty()) fail(3219);
+        if (!s.foreignKeys.isEmpty()) fail(errInvalidOperation);
         return s;
     }
     if (acceptWord("DROP")) {
         if (acceptWord("CONSTRAINT")) {
             s.kind = StatementKind::AlterDropIndex;
-            s.name = nameToken(3293);
+            s.name = nameToken(errSyntaxInAlterTable);
             return s;
         }
         acceptWord("COLUMN");
         s.kind = StatementKind::AlterDropColumn;
-        s.name = nameToken(3293);
+        s.name = nameToken(errSyntaxInAlterTable);
         return s;
     }
-    fail(3293);
+    fail(errSyntaxInAlterTable);
 }
 
 Statement Parser::dropStatement() {
@@ -1025,17 +1025,17 @@ Statement Parser::dropStatement() {
     next();
     if (acceptWord("TABLE")) {
         s.kind = StatementKind::DropTable;
-        s.target.name = nameToken(3295);
+        s.target.name = nameToken(errSyntaxInDrop);
         return s;
     }
     if (acceptWord("INDEX")) {
         s.kind = StatementKind::DropIndex;
-        s.name = nameToken(3295);
-        if (!acceptWord("ON")) fail(3295);
-        s.target.name = nameToken(3295);
+        s.name = nameToken(errSyntaxInDrop);
+        if (!acceptWord("ON")) fail(errSyntaxInDrop);
+        s.target.name = nameToken(errSyntaxInDrop);
         return s;
     }
-    fail(3295);
+    fail(errSyntaxInDrop);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1419,7 +1419,7 @@ Expr Parser::asFieldType(const Expr& e, int fieldType) const {
     // A text literal that meets a Date field is read as CDate reads it.
     if (e.kind != Expr::String || fieldType != dbDate) return e;
     const QDateTime dt = readDate(e.value);
-    if (!dt.isValid()) fail(3464);
+    if (!dt.isValid()) fail(errTypeMismatch);
     return other(sqlString(isoDateTime(dt)));
 }
 
@@ -1447,7 +1447,7 @@ Expr Parser::functionCall(const QString& written) {
     if (!acceptSymbol(")")) failExpression(m_expressionStart);
     const auto it = functions().constFind(name);
     // Only the engine's own functions run; SQLite's others are not the engine's to offer.
-    if (it == functions().constEnd()) fail(3085, {written});
+    if (it == functions().constEnd()) fail(errUndefinedFunction, {written});
     const Function& f = *it;
     if (args.size() < f.minArgs || args.size() > f.maxArgs) failExpression(m_expressionStart);
     if (f.aggregate) m_aggregate = true;
@@ -1472,16 +1472,16 @@ Expr Parser::functionCall(const QString& written) {
 
 QString Parser::criteria() {
     m_expressionStart = peek().pos;
-    if (atEnd()) fail(3077);
+    if (atEnd()) fail(errSyntaxInExpression);
     const Expr e = expression();
-    if (!atEnd() || escapesItsLiterals(e.sql)) fail(3077);
+    if (!atEnd() || escapesItsLiterals(e.sql)) fail(errSyntaxInExpression);
     return e.sql;
 }
 
 QString Parser::orderList() {
     if (atEnd()) return {};
-    const QString sql = orderItems(3138);
-    if (escapesItsLiterals(sql)) fail(3138);
+    const QString sql = orderItems(errSyntaxInOrderBy);
+    if (escapesItsLiterals(sql)) fail(errSyntaxInOrderBy);
     return sql;
 }
 
@@ -1490,7 +1490,7 @@ QString Parser::defaultValue() {
     m_expressionStart = peek().pos;
     if (atEnd()) return {};
     const Expr e = expression();
-    if (!atEnd() || escapesItsLiterals(e.sql)) fail(3075, {m_text});
+    if (!atEnd() || escapesItsLiterals(e.sql)) fail(errSyntaxInQueryExpression, {m_text});
     return e.sql;
 }
 
@@ -1535,31 +1535,31 @@ QString Statement::qualifiedTarget() const {
 }
 
 Statement parseStatement(const QString& jetSql, const QString& mainPath, const TableColumns& columns) {
-    Parser parser(jetSql, 3075, mainPath, columns);
+    Parser parser(jetSql, errSyntaxInQueryExpression, mainPath, columns);
     return parser.statement();
 }
 
 QString translateCriteria(const QString& jetExpression, const FieldTypes& fields, const TableColumns& columns, int* marks) {
-    Parser parser(jetExpression, 3077, {}, columns, fields);
+    Parser parser(jetExpression, errSyntaxInExpression, {}, columns, fields);
     QString sql = parser.criteria();
     if (marks) *marks = parser.parameterCount();
     return sql;
 }
 
 QString translateOrderBy(const QString& jetOrder) {
-    Parser parser(jetOrder, 3138);
+    Parser parser(jetOrder, errSyntaxInOrderBy);
     return parser.orderList();
 }
 
 QString translateDefault(const QString& jetExpression) {
-    Parser parser(jetExpression, 3075);
+    Parser parser(jetExpression, errSyntaxInQueryExpression);
     return parser.defaultValue();
 }
 
 ExternalDatabase parseConnect(const QString& connect) {
     ExternalDatabase e;
     const QStringList parts = connect.split(QLatin1Char(';'));
-    if (!parts.isEmpty() && !parts.first().trimmed().isEmpty()) throw makeError(3170, kSource);
+    if (!parts.isEmpty() && !parts.first().trimmed().isEmpty()) throw makeError(errInstallableIsamNotFound, kSource);
     for (int i = 1; i < parts.size(); ++i) {
         const QString& p = parts[i];
         const int eq = static_cast<int>(p.indexOf(QLatin1Char('=')));
@@ -1574,7 +1574,7 @@ ExternalDatabase parseConnect(const QString& connect) {
         QStringList shown;
         for (const QString& p : parts)
             if (!p.trimmed().startsWith(QLatin1String("pwd"), Qt::CaseInsensitive)) shown << p;
-        throw makeError(3044, kSource, {shown.join(QLatin1Char(';'))});
+        throw makeError(errInvalidPath, kSource, {shown.join(QLatin1Char(';'))});
     }
     return e;
 }

@@ -56,7 +56,7 @@ const JetName* findJetName(const QString& name) {
     return nullptr;
 }
 
-[[noreturn]] void conversionError() { throw makeError(3421, kFieldSource); }
+[[noreturn]] void conversionError() { throw makeError(errConversion, kFieldSource); }
 [[noreturn]] void overflowError() { throw DaoError(6, QStringLiteral("Overflow"), kFieldSource); }
 
 bool numberFromVariant(const QVariant& value, double* out) {
@@ -126,7 +126,7 @@ QString declaredType(int type, long size) {
     case dbText: return QStringLiteral("TEXT(%1)").arg(size > 0 ? size : 255);
     case dbLongBinary: return QStringLiteral("LONGBINARY");
     case dbMemo: return QStringLiteral("LONGTEXT");
-    default: throw makeError(3259, kFieldSource);
+    default: throw makeError(errInvalidFieldType, kFieldSource);
     }
 }
 
@@ -254,9 +254,9 @@ QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLen
         }
         if (type == dbText) {
             const long limit = size > 0 ? size : 255;
-            if (text.size() > limit && text.toUcs4().size() > limit) throw makeError(3163, kFieldSource);
+            if (text.size() > limit && text.toUcs4().size() > limit) throw makeError(errFieldTooSmall, kFieldSource);
         }
-        if (text.isEmpty() && !allowZeroLength) throw makeError(3315, kFieldSource, {fieldName});
+        if (text.isEmpty() && !allowZeroLength) throw makeError(errZeroLengthString, kFieldSource, {fieldName});
         return text;
     }
     case dbBoolean: {

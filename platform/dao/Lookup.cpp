@@ -13,9 +13,9 @@ Lookup::Lookup(Database& database, const QString& jetSql) : m_state(database.m_s
     detail::Connection& c = m_state->conn(kSource);
     const detail::Statement st = detail::parseStatement(jetSql, c.path(), c.tableColumns());
     if (st.kind != detail::StatementKind::Select || !st.select.unionTail.isEmpty() || !st.externals.empty())
-        throw makeError(3219, kSource);
+        throw makeError(errInvalidOperation, kSource);
     for (const detail::TableRef& t : st.select.tables)
-        if (!c.table(t.name)) throw makeError(3078, kSource, {t.name});
+        if (!c.table(t.name)) throw makeError(errInputTableNotFound, kSource, {t.name});
     m_sql = st.select.sql();
     detail::Connection::Quoting quoting(c, jetSql);
     detail::Stmt check(c, m_sql, true, detail::ErrorContext::Query, kSource);   // prepared now, kept in the cache

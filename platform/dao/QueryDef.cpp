@@ -26,7 +26,7 @@ void QueryDef::setSQL(const QString& sql) {
 
 std::unique_ptr<Recordset> QueryDef::OpenRecordset(int type, int options) {
     m_db->conn(kSource);
-    if (type == dbOpenTable) throw makeError(3219, kSource);
+    if (type == dbOpenTable) throw makeError(errInvalidOperation, kSource);
     detail::RecordsetSource source;
     source.name = m_name.isEmpty() ? m_sql : m_name;
     source.jetSql = m_sql;
@@ -78,7 +78,7 @@ int QueryDefs::Count() const {
 
 QueryDef& QueryDefs::Item(int index) const {
     refreshIfStale();
-    if (index < 0 || index >= static_cast<int>(m_items.size())) throw makeError(3265, QStringLiteral("DAO.QueryDefs"));
+    if (index < 0 || index >= static_cast<int>(m_items.size())) throw makeError(errItemNotFound, QStringLiteral("DAO.QueryDefs"));
     return *m_items[static_cast<size_t>(index)];
 }
 
@@ -86,7 +86,7 @@ QueryDef& QueryDefs::Item(const QString& name) const {
     refreshIfStale();
     for (const auto& q : m_items)
         if (q->m_name.compare(name, Qt::CaseInsensitive) == 0) return *q;
-    throw makeError(3265, QStringLiteral("DAO.QueryDefs"));
+    throw makeError(errItemNotFound, QStringLiteral("DAO.QueryDefs"));
 }
 
 bool QueryDefs::contains(const QString& name) const {

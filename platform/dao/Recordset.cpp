@@ -67,7 +67,7 @@ struct RecordsetData {
     dao::Fields fields;
 
     Connection& conn() const {
-        if (closed) throw makeError(3420, kSource);
+        if (closed) throw makeError(errObjectInvalid, kSource);
         return db->conn(kSource);
     }
     std::function<Connection&()> connection() {
@@ -178,7 +178,7 @@ struct RecordsetData {
         Connection& c = conn();
         if (baseColumns.isEmpty()) {
             const TableInfo* info = c.table(sql.baseTable);
-            if (!info) throw makeError(3078, kSource, {sql.baseTable});
+            if (!info) throw makeError(errInputTableNotFound, kSource, {sql.baseTable});
             const QString qualifier = sql.qualifier();
             for (const ColumnInfo& ci : info->columns) {
                 baseColumns << qualifier + QLatin1Char('.') + quoteIdentifier(ci.name);
@@ -375,8 +375,8 @@ struct RecordsetData {
     void readEditedFrom(qint64 key) {
         const bool still = conn().unchangedSince(editMark);
         std::vector<QVariant> now;
-        if (!readForEdit(key, now)) throw makeError(3167, kSource);
-        if (!still && now != editValues) throw makeError(3197, kSource);
+        if (!readForEdit(key, now)) throw makeError(errRecordDeleted, kSource);
+        if (!still && now != editValues) throw makeError(errDataChanged, kSource);
         editValues.clear();
         editFromCache = false;
     }
@@ -619,7 +619,7 @@ FieldMeta metaOf(const ColumnInfo& ci, const QString& name) {
 
 // A table-type recordset: every row of the table, in the order of its current index.
 void openTable(RecordsetData& d, const TableInfo& info, bool writable) {
-    if (info.view) throw makeError(3219, kSource);
+    if (info.view) throw makeError(errInvalidOperation, kSource);
     d.type = dbOpenTable;
     d.tableType = true;
     d.sql.baseTable = info.name;
@@ -754,7 +754,7 @@ Recordset::Recordset(std::shared_ptr<detail::DatabaseState> db, const detail::Re
     try {
         open(std::move(db), source, type, options);
     } catch (const DaoError& e) {
-        if (e.number != 3061 || source.jetSql.isEmpty() || !d->db) throw;
+        if (e.number != errTooFewParameters || source.jetSql.isEmpty() || !d->db) throw;
         detail::Connection& c = d->conn();
         throw detail::tooFewParameters(c, detail::parseStatement(source.jetSql, c.path()), e.source);
     }
@@ -791,16 +791,16 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
 
     if (!source.table.isEmpty()) {
         const detail::TableInfo* info = c.table(source.table);
-        if (!info) throw makeError(3078, kSource, {source.table});
+        if (!info) throw makeError(errInputTableNotFound, kSource, {source.table});
         detail::openTable(*d, *info, writable);
         return addFieldsAndKeyset(keepPlan());
     }
 
     d->type = type == dbOpenDefault ? dbOpenDynaset : type;
-    if (d->type == dbOpenTable) throw makeError(3219, kSource);
+    if (d->type == dbOpenTable) throw makeError(errInvalidOperation, kSource);
     detail::Statement st;
     detail::SelectQuery q = detail::sourceQuery(c, source, &st);
-    if (st.kind != detail::StatementKind::Select || st.select.hasInto) throw makeError(3219, kSource);
+    if (st.kind != detail::StatementKind::Select || st.select.hasInto) throw makeError(errInvalidOperation, kSource);
 
     const detail::TableInfo* base = nullptr;
     if (q.singleTable() && st.externals.empty() && (st.parameterCount == 0 || !q.columnsSql().contains(QLatin1Char('?')))) {
@@ -856,7 +856,7 @@ void Recordset::MoveFirst() {
         d->conn();
         d->cancelEdit();
         const long p = d->keyset.nextVisible(0);
-        if (p < 0) throw makeError(3021, kSource);
+        if (p < 0) throw makeError(errNoCurrentRecord, kSource);
         d->setPosition(p);
         return true;
     });
@@ -868,7 +868,7 @@ void Recordset::MoveLast() {
         d->cancelEdit();
         d->keyset.readAllKeys();
         const long p = d->keyset.previousVisible(d->keyset.size() - 1);
-        if (p < 0) throw makeError(3021, kSource);
+        if (p < 0) throw makeError(errNoCurrentRecord, kSource);
         d->setPosition(p);
         d->highWater = d->keyset.initialSize - 1;
         return true;
@@ -878,7 +878,7 @@ void Recordset::MoveLast() {
 void Recordset::MoveNext() {
     detail::changing(*d, [&] {
         d->conn();
-        if (d->eof) throw makeError(3021, kSource);
+        if (d->eof) throw makeError(errNoCurrentRecord, kSource);
         d->cancelEdit();
         d->settle();
         const long p = d->keyset.nextVisible(d->bof ? 0 : d->pos + 1);
@@ -897,7 +897,7 @@ void Recordset::MoveNext() {
 void Recordset::MovePrevious() {
     detail::changing(*d, [&] {
         d->conn();
-        if (d->bof) throw makeError(3021, kSource);
+        if (d->bof) throw makeError(errNoCurrentRecord, kSource);
         d->cancelEdit();
         d->settle();
         const long p = d->keyset.previousVisible(d->eof ? d->keyset.size() - 1 : d->pos - 1);
@@ -918,7 +918,7 @@ void Recordset::Move(long rows, const QByteArray& start) {
         if (!start.isEmpty()) setBookmark(start);
         d->settle();
         if (rows == 0) {
-            if (!d->hasCurrent()) throw makeError(3021, kSource);
+            if (!d->hasCurrent()) throw makeError(errNoCurrentRecord, kSource);
             d->rows.forget(d->pos);
             return true;
         }
@@ -926,7 +926,7 @@ void Recordset::Move(long rows, const QByteArray& start) {
         if (d->hasCurrent()) rank = d->keyset.visibleRank(d->pos);
         else if (d->bof) rank = -1;
         else rank = d->keyset.visibleCount();
-        if ((d->bof && rows < 0) || (d->eof && rows > 0)) throw makeError(3021, kSource);
+        if ((d->bof && rows < 0) || (d->eof && rows > 0)) throw makeError(errNoCurrentRecord, kSource);
         d->cancelEdit();
         const long target = rank + rows;
         if (target >= 0) d->keyset.readKeysThrough(d->keyset.positionOfRank(target));
@@ -1011,15 +1011,15 @@ struct FindCriteria {
 static FindCriteria findCriteriaOf(detail::RecordsetData& d, const QString& criteria, const QVariantList* values) {
     if (!values) return {d.criteriaSql(criteria), nullptr, false};
     const auto& marked = d.markedCriteriaSql(criteria);
-    if (values->size() < marked.marks) throw makeError(3061, kSource, {QString::number(marked.marks)});
-    if (values->size() > marked.marks) throw makeError(3001, kSource);
+    if (values->size() < marked.marks) throw makeError(errTooFewParameters, kSource, {QString::number(marked.marks)});
+    if (values->size() > marked.marks) throw makeError(errInvalidArgument, kSource);
     return {marked.sql, values, true};
 }
 
 // Returns whether a record was found (and made current).
 static bool findIn(detail::RecordsetData& d, const QString& criteria, const QVariantList* values, Direction direction) {
     detail::Connection& c = d.conn();
-    if (d.tableType) throw makeError(3251, kSource);
+    if (d.tableType) throw makeError(errNotSupportedForObject, kSource);
     d.cancelEdit();
     const qint64 dataVersion = c.dataVersion();
     const bool unread = d.keyset.initialSize == 0;
@@ -1042,7 +1042,7 @@ static bool findIn(detail::RecordsetData& d, const QString& criteria, const QVar
             return true;
         } catch (const DaoError& e) {
             // A criteria naming a field by its alias is read against the recordset's fields below.
-            if (e.number != 3070) throw;
+            if (e.number != errUnknownFieldName) throw;
         }
     }
     d.locateFirst();
@@ -1068,7 +1068,7 @@ static bool findIn(detail::RecordsetData& d, const QString& criteria, const QVar
                 collect(d.sql.findSql(find.sql), true);
             } catch (const DaoError& e) {
                 // Criteria may name a field by its name in the recordset (an alias) rather than the table's.
-                if (e.number != 3070) throw;
+                if (e.number != errUnknownFieldName) throw;
                 positions.clear();
                 collect(d.sql.findByFieldNamesSql(find.sql), true);
             }
@@ -1146,13 +1146,13 @@ QString Recordset::Index() const { return d->indexName; }
 void Recordset::setIndex(const QString& indexName) {
     detail::changing(*d, [&] {
         detail::Connection& c = d->conn();
-        if (!d->tableType) throw makeError(3251, kSource);
+        if (!d->tableType) throw makeError(errNotSupportedForObject, kSource);
         const detail::TableInfo* info = c.table(d->sql.baseTable);
-        if (!info) throw makeError(3078, kSource, {d->sql.baseTable});
+        if (!info) throw makeError(errInputTableNotFound, kSource, {d->sql.baseTable});
         const detail::IndexInfo* found = nullptr;
         for (const auto& index : info->indexes)
             if (index.name.compare(indexName, Qt::CaseInsensitive) == 0) found = &index;
-        if (!found) throw makeError(3015, kSource, {indexName});
+        if (!found) throw makeError(errNotAnIndex, kSource, {indexName});
         d->indexName = found->name;
         d->indexColumns = found->columns;
         QStringList order;
@@ -1169,13 +1169,13 @@ void Recordset::setIndex(const QString& indexName) {
 void Recordset::Seek(const QString& comparison, const QVariantList& keys) {
     detail::changing(*d, [&] {
         detail::Connection& c = d->conn();
-        if (!d->tableType) throw makeError(3251, kSource);
-        if (d->indexColumns.empty()) throw makeError(3019, kSource);
-        if (keys.isEmpty() || keys.size() > static_cast<int>(d->indexColumns.size())) throw makeError(3001, kSource);
+        if (!d->tableType) throw makeError(errNotSupportedForObject, kSource);
+        if (d->indexColumns.empty()) throw makeError(errNoCurrentIndex, kSource);
+        if (keys.isEmpty() || keys.size() > static_cast<int>(d->indexColumns.size())) throw makeError(errInvalidArgument, kSource);
         const QString op = comparison.trimmed();
         if (op != QLatin1String("=") && op != QLatin1String(">=") && op != QLatin1String(">") && op != QLatin1String("<=") &&
             op != QLatin1String("<"))
-            throw makeError(3001, kSource);
+            throw makeError(errInvalidArgument, kSource);
         d->cancelEdit();
         const detail::TableInfo* info = c.table(d->sql.baseTable);
         QStringList columns, order;
@@ -1228,19 +1228,19 @@ static QByteArray bookmarkOf(const detail::RecordsetData& d, long p) {
 QByteArray Recordset::Bookmark() const {
     d->conn();
     d->locateFirst();
-    if (d->editMode == dbEditAdd || !d->hasCurrent()) throw makeError(3021, kSource);
+    if (d->editMode == dbEditAdd || !d->hasCurrent()) throw makeError(errNoCurrentRecord, kSource);
     d->settle();
-    if (!d->hasCurrent()) throw makeError(3021, kSource);
+    if (!d->hasCurrent()) throw makeError(errNoCurrentRecord, kSource);
     return bookmarkOf(*d, d->pos);
 }
 
 void Recordset::setBookmark(const QByteArray& bookmark) {
     detail::changing(*d, [&] {
         d->conn();
-        if (bookmark.size() != 12) throw makeError(3159, kSource);
+        if (bookmark.size() != 12) throw makeError(errInvalidBookmark, kSource);
         const qint64 key = qFromLittleEndian<qint64>(bookmark.constData());
         const long p = qFromLittleEndian<qint32>(bookmark.constData() + 8);
-        if (p < 0 || p >= d->keyset.size() || d->keyset.keys[static_cast<size_t>(p)] != key) throw makeError(3159, kSource);
+        if (p < 0 || p >= d->keyset.size() || d->keyset.keys[static_cast<size_t>(p)] != key) throw makeError(errInvalidBookmark, kSource);
         d->cancelEdit();
         d->setPosition(p);
         return true;
@@ -1250,9 +1250,9 @@ void Recordset::setBookmark(const QByteArray& bookmark) {
 QByteArray Recordset::LastModified() const {
     d->conn();
     d->locateFirst();
-    if (!d->hasLastModified) throw makeError(3021, kSource);
+    if (!d->hasLastModified) throw makeError(errNoCurrentRecord, kSource);
     const long p = d->keyset.findKey(d->lastModifiedKey);
-    if (p < 0) throw makeError(3021, kSource);
+    if (p < 0) throw makeError(errNoCurrentRecord, kSource);
     return bookmarkOf(*d, p);
 }
 
@@ -1268,7 +1268,7 @@ void Recordset::setAbsolutePosition(long position) {
     detail::changing(*d, [&] {
         d->conn();
         if (position >= 0) d->keyset.readKeysThrough(d->keyset.positionOfRank(position));
-        if (position < 0 || position >= d->keyset.visibleLoaded()) throw makeError(3001, kSource);
+        if (position < 0 || position >= d->keyset.visibleLoaded()) throw makeError(errInvalidArgument, kSource);
         d->cancelEdit();
         d->setPosition(d->keyset.positionOfRank(position));
         return true;
@@ -1284,8 +1284,8 @@ double Recordset::PercentPosition() const {
 
 void Recordset::setPercentPosition(double percent) {
     const long count = d->keyset.visibleCount();
-    if (percent < 0 || percent > 100) throw makeError(3001, kSource);
-    if (count == 0) throw makeError(3021, kSource);
+    if (percent < 0 || percent > 100) throw makeError(errInvalidArgument, kSource);
+    if (count == 0) throw makeError(errNoCurrentRecord, kSource);
     setAbsolutePosition(static_cast<long>(std::lround(percent / 100.0 * static_cast<double>(count - 1))));
 }
 
@@ -1306,7 +1306,7 @@ long Recordset::RecordCount() const {
 void Recordset::AddNew() {
     detail::changing(*d, [&] {
         detail::Connection& c = d->conn();
-        if (!d->updatable) throw makeError(3027, kSource);
+        if (!d->updatable) throw makeError(errReadOnly, kSource);
         d->cancelEdit();
         const size_t n = d->meta.size();
         d->buffer.assign(n, QVariant());
@@ -1333,9 +1333,9 @@ void Recordset::AddNew() {
 void Recordset::Edit() {
     detail::changing(*d, [&] {
         d->conn();
-        if (!d->updatable) throw makeError(3027, kSource);
-        if (!d->hasCurrent()) throw makeError(3021, kSource);
-        if (!d->detached && d->keyset.isDeleted(d->pos)) throw makeError(3167, kSource);
+        if (!d->updatable) throw makeError(errReadOnly, kSource);
+        if (!d->hasCurrent()) throw makeError(errNoCurrentRecord, kSource);
+        if (!d->detached && d->keyset.isDeleted(d->pos)) throw makeError(errRecordDeleted, kSource);
         d->cancelEdit();
         if (const detail::CachedRow* cached = d->provenCurrent()) {
             // Read within this transaction with nothing changed since: the file holds just that.
@@ -1346,7 +1346,7 @@ void Recordset::Edit() {
         } else {
             if (!d->readForEdit(d->currentKey(), d->buffer)) {
                 d->forgetCurrent();
-                throw makeError(3167, kSource);
+                throw makeError(errRecordDeleted, kSource);
             }
             // The stored values just read stand for the row until it is written.
             d->keepCurrent();
@@ -1363,7 +1363,7 @@ void Recordset::Edit() {
 void Recordset::Update() {
     detail::changing(*d, [&] {
         detail::Connection& c = d->conn();
-        if (d->editMode == dbEditNone) throw makeError(3020, kSource);
+        if (d->editMode == dbEditNone) throw makeError(errUpdateWithoutEdit, kSource);
         QStringList columns;
         QVariantList values;
         const bool needNames = d->editMode == dbEditAdd && (d->dirty != d->lastInsertFields || d->lastInsertSql.isEmpty());
@@ -1445,7 +1445,7 @@ void Recordset::Update() {
                     const bool exists = there.step();
                     d->cancelEdit();
                     d->forgetCurrent();
-                    throw makeError(exists ? 3197 : 3167, kSource);
+                    throw makeError(exists ? errDataChanged : errRecordDeleted, kSource);
                 }
                 // The row held what Edit read, and now holds that with the written columns as given
                 // back; anything else touched by the write (a trigger) has it read again.
@@ -1466,7 +1466,7 @@ void Recordset::Update() {
 void Recordset::CancelUpdate() {
     detail::changing(*d, [&] {
         d->conn();
-        if (d->editMode == dbEditNone) throw makeError(3020, kSource);
+        if (d->editMode == dbEditNone) throw makeError(errUpdateWithoutEdit, kSource);
         d->cancelEdit();
         return true;
     });
@@ -1475,11 +1475,11 @@ void Recordset::CancelUpdate() {
 void Recordset::Delete() {
     detail::changing(*d, [&] {
         detail::Connection& c = d->conn();
-        if (!d->updatable) throw makeError(3027, kSource);
-        if (!d->hasCurrent()) throw makeError(3021, kSource);
+        if (!d->updatable) throw makeError(errReadOnly, kSource);
+        if (!d->hasCurrent()) throw makeError(errNoCurrentRecord, kSource);
         d->settle();
-        if (!d->hasCurrent()) throw makeError(3021, kSource);
-        if (d->keyset.isDeleted(d->pos)) throw makeError(3167, kSource);
+        if (!d->hasCurrent()) throw makeError(errNoCurrentRecord, kSource);
+        if (d->keyset.isDeleted(d->pos)) throw makeError(errRecordDeleted, kSource);
         d->cancelEdit();
         detail::Stmt s(c, d->sql.deleteSql(), true,
                        detail::ErrorContext::Action, kSource);
@@ -1488,7 +1488,7 @@ void Recordset::Delete() {
         const bool gone = c.changes() == 0;
         d->keyset.deleted.insert(std::lower_bound(d->keyset.deleted.begin(), d->keyset.deleted.end(), d->pos), d->pos);
         d->rows.forget(d->pos);
-        if (gone) throw makeError(3167, kSource);
+        if (gone) throw makeError(errRecordDeleted, kSource);
         return true;
     });
 }
@@ -1506,18 +1506,18 @@ QVariant Recordset::fieldValue(int column) const {
     d->conn();
     d->locateFirst();
     if (d->editMode != dbEditNone) return d->buffer[static_cast<size_t>(column)];
-    if (!d->hasCurrent()) throw makeError(3021, kSource);
-    if (!d->detached && d->keyset.isDeleted(d->pos)) throw makeError(3167, kSource);
+    if (!d->hasCurrent()) throw makeError(errNoCurrentRecord, kSource);
+    if (!d->detached && d->keyset.isDeleted(d->pos)) throw makeError(errRecordDeleted, kSource);
     const detail::CachedRow& row = d->currentRow();
-    if (row.missing) throw makeError(3167, kSource);
+    if (row.missing) throw makeError(errRecordDeleted, kSource);
     return row.value(column);
 }
 
 void Recordset::setFieldValue(int column, const QVariant& value) {
     d->conn();
-    if (d->editMode == dbEditNone) throw makeError(3020, kSource);
+    if (d->editMode == dbEditNone) throw makeError(errUpdateWithoutEdit, kSource);
     const FieldMeta& m = d->meta[static_cast<size_t>(column)];
-    if (!m.updatable) throw makeError(3164, QStringLiteral("DAO.Field"));
+    if (!m.updatable) throw makeError(errFieldCannotBeUpdated, QStringLiteral("DAO.Field"));
     const QVariant storage = detail::toStorage(value, m.type, m.size, m.allowZeroLength, m.name);
     d->pending[static_cast<size_t>(column)] = storage;
     d->buffer[static_cast<size_t>(column)] = detail::storageToValue(storage, m.type);
@@ -1564,12 +1564,12 @@ void Recordset::Requery() {
 
 QString Recordset::Filter() const { return d->filter; }
 void Recordset::setFilter(const QString& criteria) {
-    if (d->tableType) throw makeError(3251, kSource);
+    if (d->tableType) throw makeError(errNotSupportedForObject, kSource);
     d->filter = criteria;
 }
 QString Recordset::Sort() const { return d->sort; }
 void Recordset::setSort(const QString& orderBy) {
-    if (d->tableType) throw makeError(3251, kSource);
+    if (d->tableType) throw makeError(errNotSupportedForObject, kSource);
     d->sort = orderBy;
 }
 

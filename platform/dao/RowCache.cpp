@@ -176,7 +176,7 @@ const CachedRow& RowCache::row(long p) {
             if (r.stale) readOne(m_keyset.key(p), r);
             return r;
         }
-    throw makeError(3000, m_source, {QStringLiteral("row cache")});
+    throw makeError(errReserved, m_source, {QStringLiteral("row cache")});
 }
 
 void RowCache::forget(long p) {

@@ -131,18 +131,18 @@ void createTable(DatabaseState& db, const QString& name, const std::vector<Colum
                  const std::vector<IndexDefinition>& indexes, const QStringList& foreignKeys, const QString& schema) {
     Connection& c = db.conn();
     if (schema == QLatin1String("main")) db.requireWritable();
-    if (!validName(name)) throw makeError(3125, kSource, {name});
-    if (columns.empty()) throw makeError(3264, kSource);
+    if (!validName(name)) throw makeError(errInvalidName, kSource, {name});
+    if (columns.empty()) throw makeError(errNoFieldDefined, kSource);
     int counters = 0;
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (!validName(columns[i].name)) throw makeError(3125, kSource, {columns[i].name});
+        if (!validName(columns[i].name)) throw makeError(errInvalidName, kSource, {columns[i].name});
         if (columns[i].autoIncrement) ++counters;
         for (size_t j = 0; j < i; ++j)
-            if (columns[i].name.compare(columns[j].name, Qt::CaseInsensitive) == 0) throw makeError(3191, kSource);
+            if (columns[i].name.compare(columns[j].name, Qt::CaseInsensitive) == 0) throw makeError(errFieldDefinedTwice, kSource);
     }
-    if (counters > 1) throw makeError(3259, kSource);
-    if (c.table(name, schema)) throw makeError(3010, kSource, {name});
-    if (schema == QLatin1String("main") && !savedQueryText(c, name).isEmpty()) throw makeError(3012, kSource, {name});
+    if (counters > 1) throw makeError(errInvalidFieldType, kSource);
+    if (c.table(name, schema)) throw makeError(errTableExists, kSource, {name});
+    if (schema == QLatin1String("main") && !savedQueryText(c, name).isEmpty()) throw makeError(errObjectExists, kSource, {name});
     Savepoint sp(c);
     c.exec(createTableSql(name, columns, schema, foreignKeys));
     if (schema == QLatin1String("main")) keepRowIdsGrowing(c, name);
@@ -156,16 +156,16 @@ void createIndex(DatabaseState& db, const QString& table, const IndexDefinition&
     Connection& c = db.conn();
     db.requireWritable();
     const TableInfo* info = c.table(table);
-    if (!info || info->view) throw makeError(3371, kSource);
-    if (!validName(index.name)) throw makeError(3125, kSource, {index.name});
-    if (index.columns.empty()) throw makeError(3264, kSource);
-    if (findIndex(*info, index.name) && !findIndex(*info, index.name)->implicit) throw makeError(3375, kSource, {info->name, index.name});
+    if (!info || info->view) throw makeError(errTableOrConstraintNotFound, kSource);
+    if (!validName(index.name)) throw makeError(errInvalidName, kSource, {index.name});
+    if (index.columns.empty()) throw makeError(errNoFieldDefined, kSource);
+    if (findIndex(*info, index.name) && !findIndex(*info, index.name)->implicit) throw makeError(errIndexNameExists, kSource, {info->name, index.name});
     if (index.primary)
         for (const auto& existing : info->indexes)
-            if (existing.primary && !existing.implicit) throw makeError(3283, kSource);
+            if (existing.primary && !existing.implicit) throw makeError(errPrimaryKeyExists, kSource);
     QStringList columns;
     for (const auto& [column, descending] : index.columns) {
-        if (info->column(column) < 0) throw makeError(3265, QStringLiteral("DAO.Indexes"));
+        if (info->column(column) < 0) throw makeError(errItemNotFound, QStringLiteral("DAO.Indexes"));
         columns << quoteIdentifier(info->columns[static_cast<size_t>(info->column(column))].name) + (descending ? QStringLiteral(" DESC") : QString());
     }
     const QString tableName = info->name;
@@ -182,7 +182,7 @@ void dropTable(DatabaseState& db, const QString& name) {
     Connection& c = db.conn();
     db.requireWritable();
     const TableInfo* info = c.table(name);
-    if (!info || info->view || name.compare(kSystemTable, Qt::CaseInsensitive) == 0) throw makeError(3376, kSource, {name});
+    if (!info || info->view || name.compare(kSystemTable, Qt::CaseInsensitive) == 0) throw makeError(errTableNotFound, kSource, {name});
     const QString stored = info->name;
     Savepoint sp(c);
     c.exec(QStringLiteral("DROP TABLE ") + quoteIdentifier(stored));
@@ -195,10 +195,10 @@ void addColumn(DatabaseState& db, const QString& table, const ColumnDef& column)
     Connection& c = db.conn();
     db.requireWritable();
     const TableInfo* info = c.table(table);
-    if (!info || info->view) throw makeError(3376, kSource, {table});
-    if (!validName(column.name)) throw makeError(3125, kSource, {column.name});
-    if (info->column(column.name) >= 0) throw makeError(3380, kSource, {column.name, info->name});
-    if (column.autoIncrement) throw makeError(3219, kSource);
+    if (!info || info->view) throw makeError(errTableNotFound, kSource, {table});
+    if (!validName(column.name)) throw makeError(errInvalidName, kSource, {column.name});
+    if (info->column(column.name) >= 0) throw makeError(errFieldExists, kSource, {column.name, info->name});
+    if (column.autoIncrement) throw makeError(errInvalidOperation, kSource);
     const QString tableName = info->name;
     ColumnDef first = column;
     first.required = column.required && !column.defaultSql.isEmpty();
@@ -212,14 +212,14 @@ void dropColumn(DatabaseState& db, const QString& table, const QString& column) 
     Connection& c = db.conn();
     db.requireWritable();
     const TableInfo* info = c.table(table);
-    if (!info || info->view) throw makeError(3376, kSource, {table});
+    if (!info || info->view) throw makeError(errTableNotFound, kSource, {table});
     const int at = info->column(column);
-    if (at < 0) throw makeError(3265, QStringLiteral("DAO.Fields"));
+    if (at < 0) throw makeError(errItemNotFound, QStringLiteral("DAO.Fields"));
     const ColumnInfo& ci = info->columns[static_cast<size_t>(at)];
-    if (ci.rowidAlias) throw makeError(3280, kSource);
+    if (ci.rowidAlias) throw makeError(errFieldInIndex, kSource);
     for (const auto& index : info->indexes)
         for (const auto& [name, descending] : index.columns)
-            if (name.compare(column, Qt::CaseInsensitive) == 0) throw makeError(3280, kSource);
+            if (name.compare(column, Qt::CaseInsensitive) == 0) throw makeError(errFieldInIndex, kSource);
     const QString tableName = info->name;
     const QString columnName = ci.name;
     Savepoint sp(c);
@@ -234,10 +234,10 @@ void dropIndex(DatabaseState& db, const QString& table, const QString& index) {
     Connection& c = db.conn();
     db.requireWritable();
     const TableInfo* info = c.table(table);
-    if (!info || info->view) throw makeError(3371, kSource);
+    if (!info || info->view) throw makeError(errTableOrConstraintNotFound, kSource);
     const IndexInfo* found = findIndex(*info, index);
-    if (!found) throw makeError(3371, kSource);
-    if (found->implicit || found->sqlName.startsWith(QLatin1String("sqlite_autoindex"))) throw makeError(3280, kSource);
+    if (!found) throw makeError(errTableOrConstraintNotFound, kSource);
+    if (found->implicit || found->sqlName.startsWith(QLatin1String("sqlite_autoindex"))) throw makeError(errFieldInIndex, kSource);
     const QString sqlName = found->sqlName;
     const bool primary = found->primary;
     const QString tableName = info->name;
@@ -254,10 +254,10 @@ void alterColumn(DatabaseState& db, const QString& table, const ColumnDef& colum
     Connection& c = db.conn();
     db.requireWritable();
     const TableInfo* info = c.table(table);
-    if (!info || info->view) throw makeError(3376, kSource, {table});
+    if (!info || info->view) throw makeError(errTableNotFound, kSource, {table});
     const int at = info->column(column.name);
-    if (at < 0) throw makeError(3265, QStringLiteral("DAO.Fields"));
-    if (info->columns[static_cast<size_t>(at)].rowidAlias) throw makeError(3219, kSource);
+    if (at < 0) throw makeError(errItemNotFound, QStringLiteral("DAO.Fields"));
+    if (info->columns[static_cast<size_t>(at)].rowidAlias) throw makeError(errInvalidOperation, kSource);
     QString sql = info->sql;
     const QString tableName = info->name;
     const auto spans = columnDefinitionSpans(sql);
@@ -272,7 +272,7 @@ void alterColumn(DatabaseState& db, const QString& table, const ColumnDef& colum
             break;
         }
     }
-    if (!replaced) throw makeError(3219, kSource);
+    if (!replaced) throw makeError(errInvalidOperation, kSource);
     const long long version = c.schemaVersion();
     Savepoint sp(c);
     c.exec(QStringLiteral("PRAGMA writable_schema=ON"));
@@ -427,13 +427,13 @@ void makeView(Connection& c, const QString& name, const QString& jetSql) {
 void storeQuery(DatabaseState& db, const QString& name, const QString& jetSql, bool replace) {
     Connection& c = db.conn(QStringLiteral("DAO.QueryDef"));
     db.requireWritable(QStringLiteral("DAO.QueryDef"));
-    if (!validName(name)) throw makeError(3125, QStringLiteral("DAO.QueryDef"), {name});
+    if (!validName(name)) throw makeError(errInvalidName, QStringLiteral("DAO.QueryDef"), {name});
     if (!jetSql.trimmed().isEmpty()) parseStatement(jetSql, c.path());   // a text the engine refuses is not stored
     QString stored;
     const bool exists = !savedQueryText(c, name, &stored).isEmpty();
-    if (exists && !replace) throw makeError(3012, QStringLiteral("DAO.QueryDefs"), {name});
+    if (exists && !replace) throw makeError(errObjectExists, QStringLiteral("DAO.QueryDefs"), {name});
     const TableInfo* info = c.table(name);
-    if (info && !info->view) throw makeError(3012, QStringLiteral("DAO.QueryDefs"), {name});
+    if (info && !info->view) throw makeError(errObjectExists, QStringLiteral("DAO.QueryDefs"), {name});
     const QString viewName = exists ? stored : name;
     Savepoint sp(c);
     c.exec(QStringLiteral("DROP VIEW IF EXISTS ") + quoteIdentifier(viewName));
@@ -446,7 +446,7 @@ void removeQuery(DatabaseState& db, const QString& name) {
     Connection& c = db.conn(QStringLiteral("DAO.QueryDefs"));
     db.requireWritable(QStringLiteral("DAO.QueryDefs"));
     QString stored;
-    if (savedQueryText(c, name, &stored).isEmpty()) throw makeError(3265, QStringLiteral("DAO.QueryDefs"));
+    if (savedQueryText(c, name, &stored).isEmpty()) throw makeError(errItemNotFound, QStringLiteral("DAO.QueryDefs"));
     Savepoint sp(c);
     c.exec(QStringLiteral("DROP VIEW IF EXISTS ") + quoteIdentifier(stored));
     c.removeSystemValue(QStringLiteral("query"), stored);
@@ -531,7 +531,7 @@ DaoError tooFewParameters(Connection& c, const Statement& st, const QString& sou
     QStringList unknown;
     for (const QString& name : st.columnReferences)
         if (!known.contains(name.toLower()) && !unknown.contains(name.toLower())) unknown << name.toLower();
-    return makeError(3061, source, {QString::number(std::max<qsizetype>(1, unknown.size()))});
+    return makeError(errTooFewParameters, source, {QString::number(std::max<qsizetype>(1, unknown.size()))});
 }
 
 long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options) {
@@ -549,7 +549,7 @@ long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList&
     try {
         return runAction(db, c, st, parameters, options);
     } catch (const DaoError& e) {
-        if (e.number == 3061) throw tooFewParameters(c, st, e.source);
+        if (e.number == errTooFewParameters) throw tooFewParameters(c, st, e.source);
         throw;
     }
 }
@@ -563,11 +563,11 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
     long affected = 0;
     switch (st.kind) {
     case StatementKind::Select: {
-        if (!st.select.hasInto) throw makeError(3065, kSource);
+        if (!st.select.hasInto) throw makeError(errCannotExecuteSelect, kSource);
         writable(st.select.into);
         Attachments attached(c, st.externals);
         const QString schema = schemaOf(st, st.select.into);
-        if (c.table(st.select.into.name, schema)) throw makeError(3010, kSource, {st.select.into.name});
+        if (c.table(st.select.into.name, schema)) throw makeError(errTableExists, kSource, {st.select.into.name});
         const QString select = st.select.sql();
         std::vector<ColumnDef> columns;
         {
@@ -592,12 +592,12 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
         writable(st.target);
         Attachments attached(c, st.externals);
         const TableInfo* target = c.table(st.target.name, schemaOf(st, st.target));
-        if (!target || target->view) throw makeError(3078, kSource, {st.target.name});
+        if (!target || target->view) throw makeError(errInputTableNotFound, kSource, {st.target.name});
         QStringList columns;
         std::vector<int> columnAt;   // the target's column of each entry of columns
         auto columnOf = [&](const QString& name) {
             const int at = target->column(name);
-            if (at < 0) throw makeError(3127, kSource, {name});
+            if (at < 0) throw makeError(errUnknownInsertField, kSource, {name});
             columnAt.push_back(at);
             return quoteIdentifier(target->columns[static_cast<size_t>(at)].name);
         };

@@ -40,34 +40,34 @@ detail::IndexDefinition definitionOf(Index& index) {
 Index::Index(const QString& name) : m_name(name) {
     m_fields.m_source = QStringLiteral("DAO.Fields");
     m_fields.m_onAppend = [this](std::unique_ptr<Field> f) {
-        if (m_stored) throw makeError(3219, QStringLiteral("DAO.Index"));
-        if (m_fields.contains(f->Name())) throw makeError(3367, QStringLiteral("DAO.Fields"));
+        if (m_stored) throw makeError(errInvalidOperation, QStringLiteral("DAO.Index"));
+        if (m_fields.contains(f->Name())) throw makeError(errNameInCollection, QStringLiteral("DAO.Fields"));
         m_fields.add(std::move(f));
     };
     m_fields.m_onDelete = [this](const QString& name) {
-        if (m_stored) throw makeError(3219, QStringLiteral("DAO.Index"));
+        if (m_stored) throw makeError(errInvalidOperation, QStringLiteral("DAO.Index"));
         m_fields.take(m_fields.indexOf(name));
     };
 }
 
 void Index::setName(const QString& name) {
-    if (m_stored) throw makeError(3219, QStringLiteral("DAO.Index"));
+    if (m_stored) throw makeError(errInvalidOperation, QStringLiteral("DAO.Index"));
     m_name = name;
 }
 void Index::setPrimary(bool primary) {
-    if (m_stored) throw makeError(3219, QStringLiteral("DAO.Index"));
+    if (m_stored) throw makeError(errInvalidOperation, QStringLiteral("DAO.Index"));
     m_primary = primary;
 }
 void Index::setUnique(bool unique) {
-    if (m_stored) throw makeError(3219, QStringLiteral("DAO.Index"));
+    if (m_stored) throw makeError(errInvalidOperation, QStringLiteral("DAO.Index"));
     m_unique = unique;
 }
 void Index::setIgnoreNulls(bool ignore) {
-    if (m_stored) throw makeError(3219, QStringLiteral("DAO.Index"));
+    if (m_stored) throw makeError(errInvalidOperation, QStringLiteral("DAO.Index"));
     m_ignoreNulls = ignore;
 }
 void Index::setRequired(bool required) {
-    if (m_stored) throw makeError(3219, QStringLiteral("DAO.Index"));
+    if (m_stored) throw makeError(errInvalidOperation, QStringLiteral("DAO.Index"));
     m_required = required;
 }
 
@@ -87,7 +87,7 @@ std::unique_ptr<Field> Index::CreateField(const QString& name) {
 
 Index& Indexes::Item(int index) const {
     if (m_table) m_table->refreshIfStale();
-    if (index < 0 || index >= Count()) throw makeError(3265, QStringLiteral("DAO.Indexes"));
+    if (index < 0 || index >= Count()) throw makeError(errItemNotFound, QStringLiteral("DAO.Indexes"));
     return *m_items[static_cast<size_t>(index)];
 }
 
@@ -95,7 +95,7 @@ Index& Indexes::Item(const QString& name) const {
     if (m_table) m_table->refreshIfStale();
     for (const auto& i : m_items)
         if (i->Name().compare(name, Qt::CaseInsensitive) == 0) return *i;
-    throw makeError(3265, QStringLiteral("DAO.Indexes"));
+    throw makeError(errItemNotFound, QStringLiteral("DAO.Indexes"));
 }
 
 bool Indexes::contains(const QString& name) const {
@@ -105,7 +105,7 @@ bool Indexes::contains(const QString& name) const {
 }
 
 void Indexes::Append(std::unique_ptr<Index> index) {
-    if (!index) throw makeError(3001, QStringLiteral("DAO.Indexes"));
+    if (!index) throw makeError(errInvalidArgument, QStringLiteral("DAO.Indexes"));
     m_table->appendIndex(std::move(index));
 }
 
@@ -123,7 +123,7 @@ TableDef::TableDef(const QString& name) : m_name(name) {
 TableDef::~TableDef() = default;
 
 void TableDef::requireStored() const {
-    if (!m_db) throw makeError(3219, kSource);
+    if (!m_db) throw makeError(errInvalidOperation, kSource);
 }
 
 void TableDef::setName(const QString& name) {
@@ -133,7 +133,7 @@ void TableDef::setName(const QString& name) {
     }
     detail::Connection& c = m_db->conn(kSource);
     m_db->requireWritable(kSource);
-    if (c.table(name)) throw makeError(3010, kSource, {name});
+    if (c.table(name)) throw makeError(errTableExists, kSource, {name});
     const QString primary = c.systemValue(QStringLiteral("primarykey"), m_name);
     detail::forgetRowIdRule(c, m_name);
     c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(detail::quoteIdentifier(m_name), detail::quoteIdentifier(name)));
@@ -258,14 +258,14 @@ std::unique_ptr<Recordset> TableDef::OpenRecordset(int type, int options) {
 }
 
 void TableDef::appendField(std::unique_ptr<Field> field) {
-    if (field->Name().trimmed().isEmpty()) throw makeError(3125, QStringLiteral("DAO.Fields"), {field->Name()});
+    if (field->Name().trimmed().isEmpty()) throw makeError(errInvalidName, QStringLiteral("DAO.Fields"), {field->Name()});
     if (!m_db) {
-        if (m_fields.contains(field->Name())) throw makeError(3191, QStringLiteral("DAO.Fields"));
+        if (m_fields.contains(field->Name())) throw makeError(errFieldDefinedTwice, QStringLiteral("DAO.Fields"));
         m_fields.add(std::move(field));
         return;
     }
     refreshIfStale();
-    if (m_fields.contains(field->Name())) throw makeError(3191, QStringLiteral("DAO.Fields"));
+    if (m_fields.contains(field->Name())) throw makeError(errFieldDefinedTwice, QStringLiteral("DAO.Fields"));
     detail::addColumn(*m_db, m_name, columnDefOf(*field));
     // The appended object becomes the field of the stored table, updated from the file.
     field->m_table = this;
@@ -283,8 +283,8 @@ void TableDef::deleteField(const QString& name) {
 }
 
 void TableDef::appendIndex(std::unique_ptr<Index> index) {
-    if (index->Fields().Count() == 0) throw makeError(3264, QStringLiteral("DAO.Indexes"));
-    if (m_indexes.contains(index->Name())) throw makeError(3367, QStringLiteral("DAO.Indexes"));
+    if (index->Fields().Count() == 0) throw makeError(errNoFieldDefined, QStringLiteral("DAO.Indexes"));
+    if (m_indexes.contains(index->Name())) throw makeError(errNameInCollection, QStringLiteral("DAO.Indexes"));
     if (!m_db) {
         m_indexes.m_items.push_back(std::move(index));
         return;
@@ -302,9 +302,9 @@ void TableDef::deleteIndex(const QString& name) {
                 items.erase(it);
                 return;
             }
-        throw makeError(3265, QStringLiteral("DAO.Indexes"));
+        throw makeError(errItemNotFound, QStringLiteral("DAO.Indexes"));
     }
-    if (!m_indexes.contains(name)) throw makeError(3265, QStringLiteral("DAO.Indexes"));
+    if (!m_indexes.contains(name)) throw makeError(errItemNotFound, QStringLiteral("DAO.Indexes"));
     detail::dropIndex(*m_db, m_name, name);
     load();
 }
@@ -362,7 +362,7 @@ int TableDefs::Count() const {
 
 TableDef& TableDefs::Item(int index) const {
     refreshIfStale();
-    if (index < 0 || index >= static_cast<int>(m_items.size())) throw makeError(3265, QStringLiteral("DAO.TableDefs"));
+    if (index < 0 || index >= static_cast<int>(m_items.size())) throw makeError(errItemNotFound, QStringLiteral("DAO.TableDefs"));
     return *m_items[static_cast<size_t>(index)];
 }
 
@@ -370,7 +370,7 @@ TableDef& TableDefs::Item(const QString& name) const {
     refreshIfStale();
     for (const auto& td : m_items)
         if (td->m_name.compare(name, Qt::CaseInsensitive) == 0) return *td;
-    throw makeError(3265, QStringLiteral("DAO.TableDefs"));
+    throw makeError(errItemNotFound, QStringLiteral("DAO.TableDefs"));
 }
 
 bool TableDefs::contains(const QString& name) const {
@@ -381,8 +381,8 @@ bool TableDefs::contains(const QString& name) const {
 }
 
 void TableDefs::Append(std::unique_ptr<TableDef> table) {
-    if (!table) throw makeError(3001, QStringLiteral("DAO.TableDefs"));
-    if (table->m_db) throw makeError(3367, QStringLiteral("DAO.TableDefs"));
+    if (!table) throw makeError(errInvalidArgument, QStringLiteral("DAO.TableDefs"));
+    if (table->m_db) throw makeError(errNameInCollection, QStringLiteral("DAO.TableDefs"));
     std::vector<detail::ColumnDef> columns;
     for (Field& f : table->m_fields) columns.push_back(columnDefOf(f));
     std::vector<detail::IndexDefinition> indexes;
@@ -401,7 +401,7 @@ void TableDefs::Append(std::unique_ptr<TableDef> table) {
 }
 
 void TableDefs::Delete(const QString& name) {
-    if (!contains(name)) throw makeError(3265, QStringLiteral("DAO.TableDefs"));
+    if (!contains(name)) throw makeError(errItemNotFound, QStringLiteral("DAO.TableDefs"));
     detail::dropTable(*m_db, name);
     refreshIfStale();
 }

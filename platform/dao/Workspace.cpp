@@ -20,7 +20,7 @@ const QString kSource = QStringLiteral("DAO.Workspace");
 void checkPassword(detail::Connection& c, const QString& connect) {
     const QString stored = c.systemValue(QStringLiteral("password"), QString());
     if (stored.isEmpty()) return;
-    if (!detail::passwordMatches(detail::passwordFromConnect(connect), stored)) throw makeError(3031, kSource);
+    if (!detail::passwordMatches(detail::passwordFromConnect(connect), stored)) throw makeError(errInvalidPassword, kSource);
 }
 }  // namespace
 
@@ -74,7 +74,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& name, bool excl
 int Workspace::transactionLevel() const { return static_cast<int>(m_state->levels.size()); }
 
 void Workspace::BeginTrans() {
-    if (m_state->levels.size() >= 5) throw makeError(3003, kSource);
+    if (m_state->levels.size() >= 5) throw makeError(errTooManyTransactions, kSource);
     std::vector<std::shared_ptr<detail::Connection>> connections;
     auto& dbs = m_state->databases;
     dbs.erase(std::remove_if(dbs.begin(), dbs.end(), [](const auto& w) {
@@ -101,14 +101,14 @@ void Workspace::BeginTrans() {
 }
 
 void Workspace::CommitTrans() {
-    if (m_state->levels.empty()) throw makeError(3034, kSource);
+    if (m_state->levels.empty()) throw makeError(errNoTransaction, kSource);
     auto level = std::move(m_state->levels.back());
     m_state->levels.pop_back();
     for (const auto& c : level) c->commitTransaction();
 }
 
 void Workspace::Rollback() {
-    if (m_state->levels.empty()) throw makeError(3034, kSource);
+    if (m_state->levels.empty()) throw makeError(errNoTransaction, kSource);
     auto level = std::move(m_state->levels.back());
     m_state->levels.pop_back();
     std::exception_ptr first;
@@ -148,7 +148,7 @@ std::unique_ptr<Database> CreateDatabase(const QString& name, const QString& loc
 
 void CompactDatabase(const QString& source, const QString& destination, const QString& locale, int options, const QString& sourceConnect) {
     Q_UNUSED(options);
-    if (QFileInfo::exists(destination)) throw makeError(3204, kSource);
+    if (QFileInfo::exists(destination)) throw makeError(errDatabaseExists, kSource);
     detail::Connection::OpenRequest request;
     request.readOnly = true;
     auto connection = detail::Connection::acquire(source, request);
@@ -157,9 +157,9 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
         bool given = false;
         QString password = detail::passwordFromConnect(sourceConnect, &given);
         if (!given) password = detail::passwordFromConnect(locale);
-        if (!detail::passwordMatches(password, stored)) throw makeError(3031, kSource);
+        if (!detail::passwordMatches(password, stored)) throw makeError(errInvalidPassword, kSource);
     }
-    if (connection->inTransaction()) throw makeError(3246, kSource);
+    if (connection->inTransaction()) throw makeError(errNotInTransaction, kSource);
     {
         detail::Stmt vacuum(*connection, QStringLiteral("VACUUM INTO ?1"), false, detail::ErrorContext::Action, kSource);
         vacuum.bind(1, QFileInfo(destination).absoluteFilePath());
@@ -175,18 +175,18 @@ void CompactDatabase(const QString& source, const QString& destination, const QS
 }
 
 void CopyDatabase(const QString& source, const QString& destination, int waitMs) {
-    if (QFileInfo::exists(destination)) throw makeError(3204, kSource);
+    if (QFileInfo::exists(destination)) throw makeError(errDatabaseExists, kSource);
     const QFileInfo info(source);
-    if (!info.isFile()) throw makeError(3024, kSource, {source});
+    if (!info.isFile()) throw makeError(errFileNotFound, kSource, {source});
     auto fail = [&](int rc) -> DaoError {
         switch (rc & 0xff) {
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return makeError(3218, kSource);
+        case SQLITE_LOCKED: return makeError(errLocked, kSource);
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: return makeError(3343, kSource, {source});
-        case SQLITE_CANTOPEN: return makeError(3024, kSource, {source});
-        case SQLITE_NOMEM: return makeError(3035, kSource);
-        default: return makeError(3043, kSource);
+        case SQLITE_CORRUPT: return makeError(errUnrecognizedFormat, kSource, {source});
+        case SQLITE_CANTOPEN: return makeError(errFileNotFound, kSource, {source});
+        case SQLITE_NOMEM: return makeError(errResourcesExceeded, kSource);
+        default: return makeError(errDiskOrNetwork, kSource);
         }
     };
     struct Handle {
@@ -222,14 +222,14 @@ void CopyDatabase(const QString& source, const QString& destination, int waitMs)
         const bool& done;
         ~RemoveUnlessDone() { if (!done) file.remove(); }
     } cleanup{out, done};
-    if (!in.open(QIODevice::ReadOnly)) throw makeError(3043, kSource);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw makeError(out.error() == QFileDevice::ResourceError ? 3026 : 3043, kSource);
+    if (!in.open(QIODevice::ReadOnly)) throw makeError(errDiskOrNetwork, kSource);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw makeError(out.error() == QFileDevice::ResourceError ? errDiskFull : errDiskOrNetwork, kSource);
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty())
-        if (out.write(chunk) != chunk.size()) throw makeError(out.error() == QFileDevice::ResourceError ? 3026 : 3043, kSource);
-    if (in.error() != QFileDevice::NoError || !out.flush()) throw makeError(3043, kSource);
+        if (out.write(chunk) != chunk.size()) throw makeError(out.error() == QFileDevice::ResourceError ? errDiskFull : errDiskOrNetwork, kSource);
+    if (in.error() != QFileDevice::NoError || !out.flush()) throw makeError(errDiskOrNetwork, kSource);
     out.close();
-    if (out.error() != QFileDevice::NoError) throw makeError(3043, kSource);
+    if (out.error() != QFileDevice::NoError) throw makeError(errDiskOrNetwork, kSource);
     done = true;
 }
 

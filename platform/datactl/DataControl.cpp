@@ -280,7 +280,7 @@ void DataControl::UpdateRecord() {
             else if (auto* line = qobject_cast<QLineEdit*>(b.widget)) text = line->text();
             else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) text = plain->toPlainText();
             else if (auto* rich = qobject_cast<QTextEdit*>(b.widget)) text = rich->toPlainText();
-            if (!parseText(text, f.Type(), f.AllowZeroLength(), value)) throw dao::makeError(3421, QStringLiteral("Data"));
+            if (!parseText(text, f.Type(), f.AllowZeroLength(), value)) throw dao::makeError(dao::errConversion, QStringLiteral("Data"));
             f.setValue(value);
         }
         rs.Update();

@@ -3,9 +3,9 @@
 //
 // The grid reports failures as dao::DaoError, the project's one error type with a number, a text
 // and a source, so window code catches grid and engine errors alike. Engine failures during a write
-// keep the engine's number (3022 duplicate key, 3163 field too small, ...); the numbers below are
-// the grid's own. Methods called by code throw; what the user did is reported through the grid's
-// Error event instead.
+// keep the engine's number (dao::errDuplicateKey, dao::errFieldTooSmall, ...); the first three below
+// are the engine's numbers, the others the grid's own. Methods called by code throw; what the user
+// did is reported through the grid's Error event instead.
 
 #include "dao/DaoError.h"
 
@@ -15,9 +15,9 @@
 namespace grid {
 
 enum GridError : int {
-    kErrItemNotFound = 3265,        // no column or style of that name or index (the engine's number)
-    kErrConversion = 3421,          // a typed value that the field's type cannot hold (the engine's number)
-    kErrNoCurrentRow = 3021,        // no current record (the engine's number)
+    kErrItemNotFound = dao::errItemNotFound,      // no column or style of that name or index
+    kErrConversion = dao::errConversion,          // a typed value that the field's type cannot hold
+    kErrNoCurrentRow = dao::errNoCurrentRecord,   // no current record
     kErrDeleteCancelled = 6159,     // a BeforeDelete handler cancelled the deletion
     kErrUpdateCancelled = 6160,     // a BeforeInsert or BeforeUpdate handler cancelled the write
     kErrNotInList = 6161,           // the value is not one of the column's value items

@@ -31,10 +31,10 @@ struct TableCloser {
 using Table = std::unique_ptr<MdbTableDef, TableCloser>;
 
 Handle openHandle(const QString& path) {
-    if (!QFileInfo(path).isFile()) throw dao::makeError(3024, kSource, {path});
-    if (!isJetFile(path)) throw dao::makeError(3343, kSource, {path});
+    if (!QFileInfo(path).isFile()) throw dao::makeError(dao::errFileNotFound, kSource, {path});
+    if (!isJetFile(path)) throw dao::makeError(dao::errUnrecognizedFormat, kSource, {path});
     Handle handle(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
-    if (!handle || !mdb_read_catalog(handle.get(), MDB_TABLE)) throw dao::makeError(3343, kSource, {path});
+    if (!handle || !mdb_read_catalog(handle.get(), MDB_TABLE)) throw dao::makeError(dao::errUnrecognizedFormat, kSource, {path});
     mdb_set_bind_size(handle.get(), kBindSize);
     mdb_set_boolean_fmt_numbers(handle.get());
     return handle;
@@ -53,12 +53,12 @@ MdbCatalogEntry* findTable(MdbHandle* handle, const QString& name, const QString
     for (auto* entry : userTables(handle))
         if (QString::fromUtf8(entry->object_name).compare(name, Qt::CaseInsensitive) == 0) return entry;
     Q_UNUSED(path);
-    throw dao::makeError(3078, kSource, {name});
+    throw dao::makeError(dao::errInputTableNotFound, kSource, {name});
 }
 
 Table readTable(MdbCatalogEntry* entry) {
     Table table(mdb_read_table(entry));
-    if (!table) throw dao::makeError(3078, kSource, {QString::fromUtf8(entry->object_name)});
+    if (!table) throw dao::makeError(dao::errInputTableNotFound, kSource, {QString::fromUtf8(entry->object_name)});
     mdb_read_columns(table.get());
     return table;
 }
@@ -167,7 +167,7 @@ int TableReader::fieldIndex(const QString& name) const {
 }
 
 QVariant TableReader::value(int field) const {
-    if (field < 0 || field >= static_cast<int>(d->fields.size())) throw dao::makeError(3265, QStringLiteral("DAO.Fields"));
+    if (field < 0 || field >= static_cast<int>(d->fields.size())) throw dao::makeError(dao::errItemNotFound, QStringLiteral("DAO.Fields"));
     MdbColumn* column = d->columns[field];
     const char* text = d->buffers[field].get();
     const int length = d->lengths[field];
@@ -204,8 +204,8 @@ QVariant TableReader::value(int field) const {
             } else {
                 const auto bytes = readLongBinary(d->handle.get(), column, d->buffers[field].get());
                 if (!bytes) {
-                    const dao::DaoError corrupt = dao::makeError(3049, kSource, {QFileInfo(d->path).fileName()});
-                    throw dao::DaoError(3049,
+                    const dao::DaoError corrupt = dao::makeError(dao::errDatabaseCorrupt, kSource, {QFileInfo(d->path).fileName()});
+                    throw dao::DaoError(dao::errDatabaseCorrupt,
                                         corrupt.description + QStringLiteral(" The value of field '") + d->fields[field].name +
                                             QStringLiteral("' in row ") + QString::number(d->row) +
                                             QStringLiteral(" of table '") + d->tableName + QStringLiteral("' cannot be read."),
@@ -284,6 +284,6 @@ std::unique_ptr<TableReader> JetFile::read(const QString& table) const {
     return std::unique_ptr<TableReader>(new TableReader(std::move(state)));
 }
 
-void JetFile::Execute(const QString&) { throw dao::makeError(3027, kSource); }
+void JetFile::Execute(const QString&) { throw dao::makeError(dao::errReadOnly, kSource); }
 
 }  // namespace jet

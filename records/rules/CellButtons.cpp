@@ -1,5 +1,8 @@
 #include "records/rules/CellButtons.h"
 
+#include "core/Steps.h"
+#include "records/rules/RecordRules.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -52,6 +55,45 @@ constexpr PersonButton kPersonButtons[] = {
      "SpouseForename", "SpouseSurname", nullptr, false},
 };
 
+constexpr IgiRelative kIgiRelatives[] = {
+    {"Fathername", "FatherFamilyref", "FatherPersonalref", "IGI Father Details"},
+    {"Mothername", "MotherFamilyref", "MotherPersonalref", "IGI Mother Details"},
+    {"Spousename", "SpouseFamilyref", "SpousePersonalref", "IGI Spouse Details"},
+};
+
+// The field of a form code that names the record's place, and the one that gives its source type.
+struct CodeField {
+    const char* codes;
+    const char* field;
+};
+
+constexpr CodeField kPlaceFields[] = {
+    {"OR JM TP", "Place"},      {"CT", "PlaceofCourt"},   {"PT", "Parish"},          {"MI PR", "VillageorTown"},
+    {"MJ", "CityorTown"},       {"PB", "Residence"},      {"PC", "Wheredied"},       {"TY", "Placeifregional"},
+    {"TX", "Address"},          {"UC", "Nameofunion"},    {"FG", "Whereburied"},
+};
+
+constexpr CodeField kSourceTypeFields[] = {
+    {"TX", "NameofDirectory"}, {"CT UC PT WL", "TypeofRecord"}, {"OR TZ", "NameofSource"}};
+
+template <std::size_t N>
+QString fieldFor(const CodeField (&table)[N], const QString& code, const char* otherwise) {
+    for (const CodeField& c : table)
+        if (onCodes(c.codes, code)) return QString::fromLatin1(c.field);
+    return QString::fromLatin1(otherwise);
+}
+
+QString name(const char* field) { return QString::fromLatin1(field); }
+
+// A box from a field; a field the record lacks (or none named) leaves the box as it was.
+void fill(const NamedFields& record, const char* field, QString& box) {
+    if (field) core::step([&] { box = record.text(name(field)); });
+}
+
+void write(NamedFields& record, const char* field, const QString& text) {
+    if (field) core::step([&] { record.setText(name(field), text); });
+}
+
 // The note columns (and the flag columns of notes) whose button opens the note editor, with the
 // letter that tells the editor which column it edits.
 const QHash<QString, QString>& noteLetters() {
@@ -76,6 +118,69 @@ const PersonButton* personButton(const QString& field) {
 bool onCodes(const char* codes, const QString& code) {
     return codes == nullptr || QString::fromLatin1(codes).split(QLatin1Char(' ')).contains(code);
 }
+
+void fillPersonBoxes(const PersonButton& b, const NamedFields& record, const QString& code,
+                     const core::NameOptions& names, PersonBoxes& boxes) {
+    fill(record, b.familyref, boxes.familyref);
+    fill(record, b.personalref, boxes.personalref);
+    const bool split = b.fillForename == nullptr || !onCodes(b.fillCodes, code);
+    if (split) {
+        core::step([&] {
+            const NameParts parts = splitName(record.text(name(b.column)), names);
+            boxes.forename = parts.forenames;
+            boxes.surname = parts.surname;
+        });
+    } else {
+        fill(record, b.fillForename, boxes.forename);
+        fill(record, b.fillSurname, boxes.surname);
+        // The person's own surname, where the record keeps one apart from the record's surname.
+        if (b.backSurname && b.fillSurname && qstrcmp(b.backSurname, b.fillSurname) != 0) {
+            core::step([&] {
+                const QString own = record.text(name(b.backSurname));
+                if (!own.trimmed().isEmpty()) boxes.surname = own;
+            });
+        }
+    }
+    if (b.maiden) fill(record, b.column, boxes.maidenname);
+    boxes.showMaidenname = b.maiden;
+}
+
+void writePersonBoxes(const PersonButton& b, NamedFields& record, const QString& code, const PersonBoxes& boxes) {
+    write(record, b.familyref, boxes.familyref);
+    write(record, b.personalref, boxes.personalref);
+    if (b.joined) write(record, b.column, boxes.forename + QLatin1Char(' ') + boxes.surname);
+    if (onCodes(b.backCodes, code)) {
+        write(record, b.backForename, boxes.forename);
+        write(record, b.backSurname, boxes.surname);
+    }
+    if (b.maiden) write(record, b.column, boxes.maidenname);
+}
+
+std::span<const IgiRelative> igiRelatives() { return kIgiRelatives; }
+
+bool fillIgiRelative(const IgiRelative& r, NamedFields& record, const core::NameOptions& names, PersonBoxes& boxes) {
+    QString full;
+    core::step([&] { full = record.text(name(r.name)); });
+    if (full.isEmpty()) return false;
+    core::step([&] { record.setText(name(r.name), nameRewrite(full, names)); });
+    fill(record, r.familyref, boxes.familyref);
+    fill(record, r.personalref, boxes.personalref);
+    const NameParts parts = splitName(full, names);
+    boxes.forename = parts.forenames;
+    boxes.surname = parts.surname;
+    boxes.showMaidenname = false;
+    return true;
+}
+
+void writeIgiRelative(const IgiRelative& r, NamedFields& record, const PersonBoxes& boxes) {
+    write(record, r.familyref, boxes.familyref);
+    write(record, r.personalref, boxes.personalref);
+    write(record, r.name, boxes.forename + QLatin1Char(' ') + boxes.surname);
+}
+
+QString linkPlaceField(const QString& code) { return fieldFor(kPlaceFields, code, "Regdistrict"); }
+
+QString linkSourceTypeField(const QString& code) { return fieldFor(kSourceTypeFields, code, nullptr); }
 
 bool hasPersonButton(const QString& field) {
     return personButton(field) != nullptr || field.compare(QLatin1String("FMS"), Qt::CaseInsensitive) == 0;

@@ -82,20 +82,27 @@ void afterCellEdit(NamedFields& record, const QString& field, const RecordContex
     });
 }
 
-QString nameRewrite(const QString& fullName, const core::NameOptions& names) {
-    QString forenames = fullName;
+NameParts splitName(const QString& fullName, const core::NameOptions& names) {
+    QString forenames = fullName;   // each part works on a copy: both come from the name as given
     QString surname = fullName;
-    return core::Forenames_of(forenames, names) + QLatin1Char(' ') + core::Surname_of(surname, names);
+    NameParts parts;
+    parts.forenames = core::Forenames_of(forenames, names);
+    parts.surname = core::Surname_of(surname, names);
+    return parts;
+}
+
+QString nameRewrite(const QString& fullName, const core::NameOptions& names) {
+    const NameParts parts = splitName(fullName, names);
+    return parts.forenames + QLatin1Char(' ') + parts.surname;
 }
 
 void applyNameRule(NamedFields& record, const QString& field, const core::NameOptions& names) {
     const NameColumnRule* rule = nameColumnRule(field);
     if (!rule) return;
     auto split = [&](const QString& full) {
-        QString forenames = full;
-        QString surname = full;
-        record.setText(QString::fromLatin1(rule->forenameColumn), core::Forenames_of(forenames, names));
-        record.setText(QString::fromLatin1(rule->surnameColumn), core::Surname_of(surname, names));
+        const NameParts parts = splitName(full, names);
+        record.setText(QString::fromLatin1(rule->forenameColumn), parts.forenames);
+        record.setText(QString::fromLatin1(rule->surnameColumn), parts.surname);
     };
     const QString surname = QStringLiteral("Surname");
     switch (rule->rule) {

@@ -42,6 +42,15 @@ void afterDateUpdate(NamedFields& record, const QString& field, const RecordCont
 // ("User" and the field's name).
 void afterCellEdit(NamedFields& record, const QString& field, const RecordContext& context, bool freeFormatDate);
 
+// A full name's forenames (the words before the last, as written) and surname (the last word, in the
+// surname case), both taken from the name as given: the one name split of the record rules, the
+// person picker and the migration aid.
+struct NameParts {
+    QString forenames;
+    QString surname;
+};
+NameParts splitName(const QString& fullName, const core::NameOptions& names);
+
 // The full name rewritten as its forenames, a blank and its surname, in the name case options.
 QString nameRewrite(const QString& fullName, const core::NameOptions& names);
 

@@ -3,7 +3,7 @@
 // a few record tables with records and their master-index entries, and the window on them.
 
 #include "ModuleFixture.h"
-#include "core/frmMast.h"
+#include "records/frmMast.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
@@ -67,9 +67,9 @@ protected:
         return {};
     }
 
-    core::frmMast& open() {
+    records::frmMast& open() {
         closeWindow();
-        m_window = std::make_unique<core::frmMast>(mod());
+        m_window = std::make_unique<records::frmMast>(mod());
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
         m_window->resize(1200, 700);
         m_window->show();
@@ -82,7 +82,7 @@ protected:
         m_window->close();
         m_window.reset();
     }
-    core::frmMast& window() { return *m_window; }
+    records::frmMast& window() { return *m_window; }
     grid::Grid* grid() { return m_window->Grid(); }
     dao::Recordset* rs() { return m_window->Data1()->Recordset(); }
     void trigger(const char* action) {
@@ -113,7 +113,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<core::frmMast> m_window;
+    std::unique_ptr<records::frmMast> m_window;
 };
 
 }  // namespace coretest

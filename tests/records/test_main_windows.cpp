@@ -3,7 +3,7 @@
 
 #include "core/ToolbarButtons.h"
 #include "core/frmMain.h"
-#include "core/frmMast.h"
+#include "records/frmMast.h"
 #include "core/frmNav.h"
 #include "records/MainWindowFixture.h"
 #include "records/Windows.h"
@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, GroupButtonClosesRecordWindowsButIndexDoesNot) {
     click(QStringLiteral("Deeds"));
     ASSERT_EQ(main().mdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(activeGrid()->SourceTypeInfo().Code, QStringLiteral("DD"));
-    EXPECT_NE(main().findChild<core::frmMast*>(QStringLiteral("frmMast")), nullptr);
+    EXPECT_NE(main().findChild<records::frmMast*>(QStringLiteral("frmMast")), nullptr);
 }
 
 // Double-clicking a master-index entry closes the record windows, opens the entry's record type
@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, DoubleClickingAnEntryOpensItsRecordOnItsRow) {
                                 "VALUES (?, 'X', ?, 'Forename', ?, 0)", {e.surname, e.key, e.code});
     click(QStringLiteral("Court"));
     click(QStringLiteral("Index"));
-    auto* index = main().findChild<core::frmMast*>(QStringLiteral("frmMast"));
+    auto* index = main().findChild<records::frmMast*>(QStringLiteral("frmMast"));
     ASSERT_NE(index, nullptr);
     QMdiSubWindow* indexSub = qobject_cast<QMdiSubWindow*>(index->parentWidget());
     QApplication::processEvents();

@@ -6,6 +6,7 @@
 #include "core/cby.h"
 #include "dao/Constants.h"
 #include "dao/Recordset.h"
+#include "records/rules/CellButtons.h"
 #include "records/rules/FeedTable.h"
 #include "records/rules/RecordRules.h"
 #include "records/rules/RecordsetFields.h"
@@ -179,6 +180,108 @@ TEST(RecordRules, SaveRulesOverFieldsInMemory) {
         rules::beforeSave(c.record, {QString::fromLatin1(c.code), {}, dates});
         for (const auto& [field, text] : c.expected) EXPECT_EQ(c.record.text(QString::fromLatin1(field)), text) << field;
     }
+}
+
+// The person picker over a record with no grid, as a certificate window's boxes will give it: what the
+// boxes start from, and what the record gets back.
+TEST(RecordRules, PersonPickerFillsItsBoxesFromTheRecordsFields) {
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* field;
+        MemoryRecord record;
+        rules::PersonBoxes expected;
+    };
+    const rules::PersonBoxes before{"old family", "old person", "Old", "OLDER", "Oldmaiden", false};
+    std::vector<Case> cases = {
+        {"whole name split", "C5", "Fullname", {{"Fullname", "John Henry SMITH"}, {"Familyref", "F1"}, {"Personalref", "P1"}},
+         {"F1", "P1", "John Henry", "SMITH", "Oldmaiden", false}},
+        {"a field the record lacks keeps its box", "C5", "Fullname", {{"Fullname", "John SMITH"}, {"Familyref", "F1"}},
+         {"F1", "old person", "John", "SMITH", "Oldmaiden", false}},
+        {"father from his own fields on a parish register", "PR", "Fathername",
+         {{"Fathername", "Tom WARD"}, {"FatherForename", "Thomas"}, {"Fathersurname", "WARDE"},
+          {"FatherFamilyref", "F2"}, {"FatherPersonalref", "P2"}},
+         {"F2", "P2", "Thomas", "WARDE", "Oldmaiden", false}},
+        {"father split elsewhere", "NB", "Fathername",
+         {{"Fathername", "Tom WARD"}, {"FatherForename", "Thomas"}, {"FatherFamilyref", ""}, {"FatherPersonalref", ""}},
+         {"", "", "Tom", "WARD", "Oldmaiden", false}},
+        {"mother's own surname before the record's", "C5", "MotherForename",
+         {{"MotherForename", "Mary"}, {"Surname", "WARD"}, {"Mothersurname", "COLE"}},
+         {"old family", "old person", "Mary", "COLE", "Oldmaiden", false}},
+        {"the record's surname when hers is empty", "C5", "MotherForename",
+         {{"MotherForename", "Mary"}, {"Surname", "WARD"}, {"Mothersurname", " "}},
+         {"old family", "old person", "Mary", "WARD", "Oldmaiden", false}},
+        {"maiden name shown", "CB", "MotherMaidenname",
+         {{"MotherMaidenname", "COLE"}, {"MotherForename", "Mary"}, {"Surname", "WARD"}},
+         {"old family", "old person", "Mary", "WARD", "COLE", true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rules::PersonButton* button = rules::personButton(QString::fromLatin1(c.field));
+        ASSERT_NE(button, nullptr);
+        rules::PersonBoxes boxes = before;
+        rules::fillPersonBoxes(*button, c.record, QString::fromLatin1(c.code), kCapitals, boxes);
+        EXPECT_EQ(boxes.familyref, c.expected.familyref);
+        EXPECT_EQ(boxes.personalref, c.expected.personalref);
+        EXPECT_EQ(boxes.forename, c.expected.forename);
+        EXPECT_EQ(boxes.surname, c.expected.surname);
+        EXPECT_EQ(boxes.maidenname, c.expected.maidenname);
+        EXPECT_EQ(boxes.showMaidenname, c.expected.showMaidenname);
+    }
+}
+
+TEST(RecordRules, PersonPickerWritesItsAnswersBackIntoTheRecord) {
+    const rules::PersonBoxes answers{"F9", "P9", "Ann", "O'BRIEN", "HILL", false};
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* field;
+        MemoryRecord record;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    std::vector<Case> cases = {
+        {"joined name and its parts", "C5", "Fullname",
+         {{"Fullname", ""}, {"Forename", ""}, {"Surname", ""}, {"Familyref", ""}, {"Personalref", ""}},
+         {{"Fullname", "Ann O'BRIEN"}, {"Forename", "Ann"}, {"Surname", "O'BRIEN"}, {"Familyref", "F9"}, {"Personalref", "P9"}}},
+        // A field the record lacks (Personalref) is passed over; the others are written.
+        {"a missing field passed over", "C5", "Fullname", {{"Fullname", ""}, {"Familyref", ""}, {"Surname", ""}},
+         {{"Fullname", "Ann O'BRIEN"}, {"Familyref", "F9"}, {"Surname", "O'BRIEN"}}},
+        {"parts only on the codes that keep them", "NB", "Mothername",
+         {{"Mothername", ""}, {"MotherForename", "was"}, {"Mothersurname", "was"}},
+         {{"Mothername", "Ann O'BRIEN"}, {"MotherForename", "was"}, {"Mothersurname", "was"}}},
+        {"parts on a parish register", "PR", "Mothername",
+         {{"Mothername", ""}, {"MotherForename", "was"}, {"Mothersurname", "was"}},
+         {{"Mothername", "Ann O'BRIEN"}, {"MotherForename", "Ann"}, {"Mothersurname", "O'BRIEN"}}},
+        {"maiden name into the clicked field", "CB", "MotherMaidenname",
+         {{"MotherMaidenname", "COLE"}, {"MotherForename", ""}, {"Surname", ""}},
+         {{"MotherMaidenname", "HILL"}, {"MotherForename", "Ann"}, {"Surname", "O'BRIEN"}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rules::writePersonBoxes(*rules::personButton(QString::fromLatin1(c.field)), c.record, QString::fromLatin1(c.code),
+                                answers);
+        for (const auto& [field, text] : c.expected) EXPECT_EQ(c.record.text(QString::fromLatin1(field)), text) << field;
+    }
+}
+
+TEST(RecordRules, IgiRelativesAreAskedForOnlyWhenNamed) {
+    MemoryRecord record{{"Fathername", "Thomas ward"}, {"FatherFamilyref", "F3"}, {"Mothername", ""}};
+    const auto relatives = rules::igiRelatives();
+    ASSERT_EQ(relatives.size(), 3u);
+
+    rules::PersonBoxes father;
+    ASSERT_TRUE(rules::fillIgiRelative(relatives[0], record, kCapitals, father));
+    EXPECT_EQ(record.text(QStringLiteral("Fathername")), "Thomas WARD");   // rewritten before the picker
+    EXPECT_EQ(father.familyref, "F3");
+    EXPECT_EQ(father.personalref, "");                                      // no such field: as the picker had it
+    EXPECT_EQ(father.forename, "Thomas");
+    EXPECT_EQ(father.surname, "WARD");
+    father.forename = QStringLiteral("Tom");
+    rules::writeIgiRelative(relatives[0], record, father);
+    EXPECT_EQ(record.text(QStringLiteral("Fathername")), "Tom WARD");
+
+    rules::PersonBoxes mother;
+    EXPECT_FALSE(rules::fillIgiRelative(relatives[1], record, kCapitals, mother));
 }
 
 namespace {

@@ -17,9 +17,12 @@ namespace squeezer {
 namespace {
 
 // Error numbers of a file that another program has open, or holds exclusively.
-// A held lock (3218, 3260) is in use too: the database is never compacted under another program.
+// A held lock is in use too: the database is never compacted under another program.
 bool inUseError(int number) {
-    return number == 3045 || number == 3051 || number == 3356 || number == 3196 || number == 3218 || number == 3260;
+    for (int inUse : {dao::errFileInUse, dao::errCannotOpenFile, dao::errOpenedExclusively, dao::errDatabaseInUse,
+                      dao::errLocked, dao::errLockedByUser})
+        if (number == inUse) return true;
+    return false;
 }
 
 struct Held {
@@ -35,7 +38,7 @@ std::unique_ptr<dao::Database> openExclusive(const QString& path, QString& conne
     try {
         return dao::OpenDatabase(path, true, false);
     } catch (const dao::DaoError& e) {
-        if (e.number != 3031) throw;
+        if (e.number != dao::errInvalidPassword) throw;
     }
     connect = core::publishedIndexConnect();
     return dao::OpenDatabase(path, true, false, connect);

@@ -41,7 +41,7 @@ qint64 pastBreak(const char* data, qint64 size, qint64 pos) {
 std::unique_ptr<CsvTable> CsvTable::open(const QString& path, const QString& name) {
     std::unique_ptr<CsvTable> t(new CsvTable);
     t->m_file.setFileName(path);
-    if (!t->m_file.open(QIODevice::ReadOnly)) throw makeError(3011, kSource, {name});
+    if (!t->m_file.open(QIODevice::ReadOnly)) throw makeError(errObjectNotFound, kSource, {name});
     t->m_size = t->m_file.size();
     if (t->m_size > 0) {
         const uchar* mapped = t->m_file.map(0, t->m_size);
@@ -84,13 +84,13 @@ void CsvTable::readNames(const QString& name) {
     }
     const qint64 probe = std::min<qint64>(m_size, 65536);
     for (qint64 i = 0; i < probe; ++i)
-        if (m_data[i] == '\0') throw makeError(3011, kSource, {name});
+        if (m_data[i] == '\0') throw makeError(errObjectNotFound, kSource, {name});
 
     // The first line that holds something holds the names; blank lines are passed over.
     qint64 pos = 0;
     qint64 end = 0;
     for (;;) {
-        if (pos >= m_size) throw makeError(3011, kSource, {name});
+        if (pos >= m_size) throw makeError(errObjectNotFound, kSource, {name});
         end = lineEnd(m_data, m_size, pos);
         if (end > pos) break;
         pos = pastBreak(m_data, m_size, end);
@@ -132,7 +132,7 @@ long CsvTable::rowCount() const {
 }
 
 QVariantList CsvTable::row(long index) const {
-    if (index < 0 || index >= rowCount()) throw makeError(3021, kSource);
+    if (index < 0 || index >= rowCount()) throw makeError(errNoCurrentRecord, kSource);
     const qint64 begin = m_rows[static_cast<size_t>(index)];
     QVariantList values = splitRow(m_data + begin, m_data + lineEnd(m_data, m_size, begin), m_encoding);
     while (values.size() < static_cast<qsizetype>(m_fields.size())) values.append(QVariant());

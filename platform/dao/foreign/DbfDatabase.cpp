@@ -106,7 +106,7 @@ bool DbfDatabase::isDbfKind(const QString& kind) {
 std::unique_ptr<DbfDatabase> DbfDatabase::open(const QString& name, const QString& connect) {
     const QFileInfo info(name);
     const QString folder = info.isFile() ? info.absolutePath() : info.absoluteFilePath();
-    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(3044, kSource, {name});
+    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(errInvalidPath, kSource, {name});
     return std::unique_ptr<DbfDatabase>(new DbfDatabase(name, connect, folder));
 }
 
@@ -132,7 +132,7 @@ QString DbfDatabase::fileOf(const QString& table) const {
 
 std::unique_ptr<ForeignTable> DbfDatabase::openTable(const QString& name) const {
     const QString file = fileOf(name);
-    if (file.isEmpty()) throw makeError(3011, kSource, {name});
+    if (file.isEmpty()) throw makeError(errObjectNotFound, kSource, {name});
     return DbfTable::open(QDir(m_folder).filePath(file), file);
 }
 
@@ -150,17 +150,17 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
     // shapelib takes nearly any header on trust, so the header is looked at first: a known version,
     // room for at least one field, a record length, and the file long enough for the header.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw makeError(3011, kSource, {name});
+    if (!file.open(QIODevice::ReadOnly)) throw makeError(errObjectNotFound, kSource, {name});
     const qint64 fileSize = file.size();
     const QByteArray head = file.read(32);
     file.close();
-    if (head.size() < 32 || !knownVersion(static_cast<unsigned char>(head[0]))) throw makeError(3011, kSource, {name});
+    if (head.size() < 32 || !knownVersion(static_cast<unsigned char>(head[0]))) throw makeError(errObjectNotFound, kSource, {name});
     const int headerLength = static_cast<unsigned char>(head[8]) | static_cast<unsigned char>(head[9]) << 8;
     const int recordLength = static_cast<unsigned char>(head[10]) | static_cast<unsigned char>(head[11]) << 8;
     const int month = static_cast<unsigned char>(head[2]);
     const int day = static_cast<unsigned char>(head[3]);
     if (headerLength < 65 || headerLength > fileSize || recordLength < 2 || month > 12 || day > 31)
-        throw makeError(3011, kSource, {name});
+        throw makeError(errObjectNotFound, kSource, {name});
 
     std::unique_ptr<DbfTable> t(new DbfTable);
     t->m_name = name;
@@ -170,7 +170,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
     hooks.Error = quiet;
     t->m_handle = std::make_unique<Handle>();
     DBFHandle dbf = t->m_handle->dbf = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
-    if (!dbf || dbf->nFields < 1 || dbf->nRecordLength != recordLength) throw makeError(3011, kSource, {name});
+    if (!dbf || dbf->nFields < 1 || dbf->nRecordLength != recordLength) throw makeError(errObjectNotFound, kSource, {name});
     // A file cut short holds the records that fit.
     const qint64 fit = (fileSize - dbf->nHeaderLength) / recordLength;
     t->m_records = static_cast<long>(std::min<qint64>(std::max(dbf->nRecords, 0), fit));
@@ -182,7 +182,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
         c.offset = dbf->panFieldOffset[i];
         c.width = dbf->panFieldSize[i];
         c.type = static_cast<char>(DBFGetNativeFieldType(dbf, i));
-        if (c.width < 1 || c.offset < 1 || c.offset + c.width > recordLength) throw makeError(3011, kSource, {name});
+        if (c.width < 1 || c.offset < 1 || c.offset + c.width > recordLength) throw makeError(errObjectNotFound, kSource, {name});
         if (c.type == '0') continue;   // Visual FoxPro's hidden flags of Null fields
 
         char fieldName[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -221,7 +221,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
         t->m_fields.push_back(f);
         t->m_columns.push_back(c);
     }
-    if (t->m_fields.empty()) throw makeError(3011, kSource, {name});
+    if (t->m_fields.empty()) throw makeError(errObjectNotFound, kSource, {name});
     if (hasMemo) t->openMemo(path);
     return t;
 }
@@ -255,7 +255,7 @@ void DbfTable::indexRows() const {
     m_live.reserve(static_cast<size_t>(m_records));
     for (int r = 0; r < m_records; ++r) {
         const char* record = DBFReadTuple(m_handle->dbf, r);
-        if (!record) throw makeError(3011, kSource, {m_name});
+        if (!record) throw makeError(errObjectNotFound, kSource, {m_name});
         if (record[0] != '*') m_live.push_back(r);
     }
     m_indexed = true;
@@ -267,9 +267,9 @@ long DbfTable::rowCount() const {
 }
 
 QVariantList DbfTable::row(long index) const {
-    if (index < 0 || index >= rowCount()) throw makeError(3021, kSource);
+    if (index < 0 || index >= rowCount()) throw makeError(errNoCurrentRecord, kSource);
     const char* record = DBFReadTuple(m_handle->dbf, m_live[static_cast<size_t>(index)]);
-    if (!record) throw makeError(3011, kSource, {m_name});
+    if (!record) throw makeError(errObjectNotFound, kSource, {m_name});
     QVariantList values;
     values.reserve(static_cast<qsizetype>(m_columns.size()));
     for (size_t i = 0; i < m_columns.size(); ++i) values.append(value(record, i));

@@ -76,7 +76,7 @@ QStringList dbfFieldNames(const QStringList& names) {
 
 DbfFiles dbfFiles(const std::vector<FieldInfo>& fields, const std::vector<QVariantList>& rows, const QDate& written) {
     const size_t n = fields.size();
-    if (n == 0) throw makeError(3125, kSource, {QString()});
+    if (n == 0) throw makeError(errInvalidName, kSource, {QString()});
 
     // Text becomes Windows-1252 once; its longest value decides whether it fits its field.
     std::vector<std::vector<QByteArray>> text(n);
@@ -123,7 +123,7 @@ DbfFiles dbfFiles(const std::vector<FieldInfo>& fields, const std::vector<QVaria
     int recordLength = 1;
     for (const Layout& l : layout) recordLength += l.width;
     const int headerLength = 32 + 32 * static_cast<int>(n) + 1;
-    if (recordLength > 65535 || headerLength > 65535) throw makeError(3035, kSource);
+    if (recordLength > 65535 || headerLength > 65535) throw makeError(errResourcesExceeded, kSource);
     bool hasMemo = false;
     for (const Layout& l : layout) hasMemo = hasMemo || l.type == 'M';
 
@@ -205,13 +205,13 @@ DbfFiles dbfFiles(const std::vector<FieldInfo>& fields, const std::vector<QVaria
 
 long selectIntoDbf(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
     const QFileInfo dir(target.location);
-    if (target.location.trimmed().isEmpty() || !dir.isDir()) throw makeError(3044, kSource, {target.location});
+    if (target.location.trimmed().isEmpty() || !dir.isDir()) throw makeError(errInvalidPath, kSource, {target.location});
     QString table = target.table.trimmed();
     if (table.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) table.chop(4);
     if (table.isEmpty() || table.contains(QLatin1Char('/')) || table.contains(QLatin1Char('\\')) || table.contains(QChar(0)) ||
         table == QLatin1String(".") || table == QLatin1String(".."))
-        throw makeError(3125, kSource, {target.table});
-    if (!existingFile(target.location, table + QStringLiteral(".dbf")).isEmpty()) throw makeError(3010, kSource, {table});
+        throw makeError(errInvalidName, kSource, {target.table});
+    if (!existingFile(target.location, table + QStringLiteral(".dbf")).isEmpty()) throw makeError(errTableExists, kSource, {table});
     const QString dbfPath = QDir(target.location).filePath(table + QStringLiteral(".dbf"));
     // A memo file without its table belongs to none (a table deleted without it): it is replaced
     // when the new table has memos, under its own spelling, so that one memo file goes with the table.
@@ -235,11 +235,11 @@ long selectIntoDbf(Database& database, const QString& select, const ExportTarget
     // The memo file goes first and is taken away again when the table cannot follow it.
     files::ReplaceFile dbt(dbtPath);
     if (!files.memo.isEmpty() && (!dbt.open() || dbt.write(files.memo) < 0 || !dbt.commit()))
-        throw DaoError(3043, dbt.failureText(), kSource);
+        throw DaoError(errDiskOrNetwork, dbt.failureText(), kSource);
     files::ReplaceFile dbf(dbfPath);
     if (!dbf.open() || dbf.write(files.table) < 0 || !dbf.commit()) {
         if (!files.memo.isEmpty()) QFile::remove(dbtPath);
-        throw DaoError(3043, dbf.failureText(), kSource);
+        throw DaoError(errDiskOrNetwork, dbf.failureText(), kSource);
     }
     return static_cast<long>(rows.size());
 }

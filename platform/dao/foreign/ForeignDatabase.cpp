@@ -29,7 +29,7 @@ std::unique_ptr<ForeignDatabase> ForeignDatabase::open(const QString& name, cons
     if (kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return TextDatabase::open(name, connect);
     if (DbfDatabase::isDbfKind(kind)) return DbfDatabase::open(name, connect);
     // Paradox, workbooks and HTML pages have no back end yet.
-    throw makeError(3170, kSource);
+    throw makeError(errInstallableIsamNotFound, kSource);
 }
 
 bool ForeignDatabase::hasTable(const QString& name) const {
@@ -38,6 +38,6 @@ bool ForeignDatabase::hasTable(const QString& name) const {
     return false;
 }
 
-void ForeignDatabase::Execute(const QString&) { throw makeError(3027, kSource); }
+void ForeignDatabase::Execute(const QString&) { throw makeError(errReadOnly, kSource); }
 
 }  // namespace dao::foreign

@@ -25,12 +25,12 @@ bool isTextKind(const QString& kind) { return kind.trimmed().compare(QLatin1Stri
 // The file of a table in its folder; 3010 when the folder has one of that name in any case.
 QString newFile(const QString& folder, const QString& table) {
     const QFileInfo dir(folder);
-    if (folder.trimmed().isEmpty() || !dir.isDir()) throw makeError(3044, kSource, {folder});
+    if (folder.trimmed().isEmpty() || !dir.isDir()) throw makeError(errInvalidPath, kSource, {folder});
     if (table.trimmed().isEmpty() || table.contains(QLatin1Char('/')) || table.contains(QLatin1Char('\\')) ||
         table.contains(QChar(0)) || table == QLatin1String(".") || table == QLatin1String(".."))
-        throw makeError(3125, kSource, {table});
+        throw makeError(errInvalidName, kSource, {table});
     for (const QString& existing : QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (existing.compare(table, Qt::CaseInsensitive) == 0) throw makeError(3010, kSource, {table});
+        if (existing.compare(table, Qt::CaseInsensitive) == 0) throw makeError(errTableExists, kSource, {table});
     return QDir(folder).filePath(table);
 }
 }  // namespace
@@ -60,7 +60,7 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
 
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
     if (DbfDatabase::isDbfKind(target.kind)) return selectIntoDbf(database, select, target, parameters);
-    if (!isTextKind(target.kind)) throw makeError(3170, kSource);
+    if (!isTextKind(target.kind)) throw makeError(errInstallableIsamNotFound, kSource);
     const QString path = newFile(target.location, target.table);
 
     auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
@@ -80,7 +80,7 @@ long selectInto(Database& database, const QString& select, const ExportTarget& t
 
     files::ReplaceFile out(path);
     if (!out.open() || out.write(csvText(names, types, rows)) < 0 || !out.commit())
-        throw DaoError(3043, out.failureText(), kSource);
+        throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
     return static_cast<long>(rows.size());
 }
 

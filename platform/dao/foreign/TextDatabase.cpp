@@ -20,7 +20,7 @@ bool isTextFile(const QString& fileName) {
 std::unique_ptr<TextDatabase> TextDatabase::open(const QString& name, const QString& connect) {
     const QFileInfo info(name);
     QString folder = info.isFile() ? info.absolutePath() : info.absoluteFilePath();
-    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(3044, kSource, {name});
+    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(errInvalidPath, kSource, {name});
     return std::unique_ptr<TextDatabase>(new TextDatabase(name, connect, folder));
 }
 
@@ -46,7 +46,7 @@ QString TextDatabase::fileOf(const QString& table) const {
 
 std::unique_ptr<ForeignTable> TextDatabase::openTable(const QString& name) const {
     const QString file = fileOf(name);
-    if (file.isEmpty()) throw makeError(3011, kSource, {name});
+    if (file.isEmpty()) throw makeError(errObjectNotFound, kSource, {name});
     return CsvTable::open(QDir(m_folder).filePath(file), file);
 }
 

@@ -4,7 +4,7 @@
 #include "../Scene.h"
 #include "core/TallosMod.h"
 #include "core/frmMain.h"
-#include "core/frmMast.h"
+#include "records/frmMast.h"
 #include "dao/Database.h"
 #include "records/Windows.h"
 
@@ -46,7 +46,7 @@ QWidget* masterIndex(screenshots::Stage& stage) {
     addEntries(mod);
     window.showMaximized();
     if (QAction* index = window.Button(QStringLiteral("Index"))) index->trigger();
-    if (auto* master = window.findChild<core::frmMast*>(QStringLiteral("frmMast"))) master->Form_Paint();
+    if (auto* master = window.findChild<records::frmMast*>(QStringLiteral("frmMast"))) master->Form_Paint();
     return &window;
 }
 

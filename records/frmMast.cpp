@@ -1,6 +1,6 @@
 // frmMast: set-up, window events and the commands of the master index window.
 
-#include "core/frmMast.h"
+#include "records/frmMast.h"
 
 #include "core/Files.h"
 #include "core/GridWindow.h"
@@ -36,23 +36,22 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-namespace core {
+namespace records {
+
+using namespace core;
 
 namespace {
-
-constexpr int kGridTop = 120;
-constexpr int kData1Width = 5400;
 
 const QString kLayoutName = QStringLiteral("MasterIndex");
 const QString kMasterTable = QStringLiteral("MasterIndex");
 
 // Which toolbar button and window open the record of an entry, by its form code.
-struct RecordWindow {
+struct EntryWindow {
     const char* codes;       // blank-separated
     const char* button;
     const char* window;
 };
-constexpr RecordWindow kRecordWindows[] = {
+constexpr EntryWindow kRecordWindows[] = {
     {"CB", "Civil", "BCertUK"},
     {"CM IM IN", "Civil", "MCertUK"},
     {"CD", "Civil", "DCertUK"},
@@ -84,8 +83,8 @@ constexpr RecordWindow kRecordWindows[] = {
     {"GD", "Gedcom", "frmGrid"},
 };
 
-const RecordWindow* recordWindowOf(const QString& code) {
-    for (const RecordWindow& w : kRecordWindows)
+const EntryWindow* recordWindowOf(const QString& code) {
+    for (const EntryWindow& w : kRecordWindows)
         if (QString::fromLatin1(w.codes).split(QLatin1Char(' ')).contains(code)) return &w;
     return nullptr;
 }
@@ -94,78 +93,40 @@ QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString()
 
 }  // namespace
 
-frmMast::frmMast(TallosMod& mod, QWidget* parent) : QWidget(parent), m_mod(mod) {
-    buildControls();
-    connectEvents();
-    Form_Load();
+frmMast::frmMast(TallosMod& mod, QWidget* parent) : RecordWindow(mod, QStringLiteral("frmMast"), parent) {
+    Clicked_column = -1;
+    load();
 }
 
 frmMast::~frmMast() = default;
 
 void frmMast::buildControls() {
-    setObjectName(QStringLiteral("frmMast"));
     setWindowTitle(QStringLiteral("Master Index"));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(QStringLiteral("menuBar"));
-    const auto item = [this](QMenu* menu, const char* caption, const char* name, auto handler) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
     QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    item(file, "Load Layout", "Menreloadlayout", [this] { Menreloadlayout_Click(); });
-    item(file, "Save Layout", "Mensavelayout", [this] { Mensavelayout_Click(); });
-    item(file, "S&tyle", "Menstyle", [this] { Menstyle_Click(); });
+    addMenuItem(file, "Load Layout", "Menreloadlayout", [this] { Menreloadlayout_Click(); });
+    addMenuItem(file, "Save Layout", "Mensavelayout", [this] { Mensavelayout_Click(); });
+    addMenuItem(file, "S&tyle", "Menstyle", [this] { Menstyle_Click(); });
     file->addSeparator();
-    item(file, "P&ublish", "mnuFilepublish", [this] { mnuFilepublish_Click(); });
+    addMenuItem(file, "P&ublish", "mnuFilepublish", [this] { mnuFilepublish_Click(); });
     file->addSeparator();
-    item(file, "Refresh", "Menrefresh", [this] { Menrefresh_Click(); });
-    item(file, "Index Check", "Menindexcheck", [this] { Menindexcheck_Click(); });
+    addMenuItem(file, "Refresh", "Menrefresh", [this] { Menrefresh_Click(); });
+    addMenuItem(file, "Index Check", "Menindexcheck", [this] { Menindexcheck_Click(); });
     file->addSeparator();
-    item(file, "Close", "mnuClose", [this] { mnuClose_Click(); });
+    addMenuItem(file, "Close", "mnuClose", [this] { mnuClose_Click(); });
 
-    QAction* select = m_menuBar->addAction(QStringLiteral("&Select"));
-    select->setObjectName(QStringLiteral("mnuSELECT"));
-    connect(select, &QAction::triggered, this, [this] { mnuSELECT_Click(); });
+    addSelectItem("mnuSELECT");
 
-    m_mnuPrint = m_menuBar->addMenu(QStringLiteral("&Print"));
-    m_mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    connect(m_mnuPrint, &QMenu::aboutToShow, this, [this] { mnuPrint_AboutToShow(); });
-    item(m_mnuPrint, "Index Listing", "Menprtindex", [this] { Menprtindex_Click(); });
-    QAction* form = item(m_mnuPrint, "Print Form", "Menprintform", [this] { Menprintform_Click(); });
-    form->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    form->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(form);
+    QMenu* print = m_menuBar->addMenu(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("mnuPrint"));
+    connect(print, &QMenu::aboutToShow, this, [this] { mnuPrint_AboutToShow(); });
+    addMenuItem(print, "Index Listing", "Menprtindex", [this] { Menprtindex_Click(); });
+    addMenuItem(print, "Print Form", "Menprintform", [this] { Menprintform_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W));
 
-    QAction* go = m_menuBar->addAction(QStringLiteral("&Goto"));
-    go->setObjectName(QStringLiteral("mnuGoto"));
-    connect(go, &QAction::triggered, this, [this] { mnuGoto_Click(); });
+    addGotoItem("mnuGoto");
+    addSortMenu("Mensort", "Mensortasc", "Mensortdesc", false);
 
-    QMenu* sort = m_menuBar->addMenu(QStringLiteral("S&ort"));
-    sort->setObjectName(QStringLiteral("Mensort"));
-    QAction* asc = item(sort, "Ascending", "Mensortasc", [this] { Quicksort(QStringLiteral("ASC")); });
-    asc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    asc->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(asc);
-    QAction* desc = item(sort, "Descending", "Mensortdesc", [this] { Quicksort(QStringLiteral("DESC")); });
-    desc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    desc->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(desc);
-
-    m_SSTab1 = ui::make<QTabWidget>(this, QStringLiteral("SSTab1"), {50, 0, 9000, 6000});
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("SSTab1(0)"));
-    m_SSTab1->addTab(page, QStringLiteral("Master Index"));
-    m_Grid = ui::make<grid::Grid>(page, QStringLiteral("Grid"), {50, kGridTop, 8800, 4800});
-    m_Data1 = ui::make<datactl::DataControl>(page, QStringLiteral("Data1"), {1800, 5000, kData1Width, 360});
-    m_Data1->resize(m_Data1->width(), m_Data1->sizeHint().height());
-    m_Data1->setRecordSource(QStringLiteral("MasterIndexQuery"));
-    m_Grid->setDataSource(m_Data1);
-    Follow_page_resize(m_SSTab1, [this] { Form_Resize(); });
+    m_SSTab1->setTabText(0, QStringLiteral("Master Index"));
 }
 
 void frmMast::connectEvents() {
@@ -173,15 +134,8 @@ void frmMast::connectEvents() {
     g->RowColChange = [this](const QByteArray&, int) { Grid_RowColChange(); };
     g->DblClick = [this] { Grid_DblClick(); };
     g->BeforeDelete = [this](bool& cancel) { Grid_BeforeDelete(cancel); };
-    g->Error = [this](int dataError, int& response) { Grid_Error(dataError, response); };
-    g->HeadClick = [this](int col) { Clicked_column = col; };
-    g->ColResize = [this](int, bool&) { Layout_changed = -1; };
     g->ColMove = [this](int, int, bool&) { Layout_changed = -1; };
-    g->RowResize = [this](bool&) { Layout_changed = -1; };
     g->SelChange = [this](bool&) { m_Grid->setFocus(); };
-    g->KeyUp = [this](int& keyCode, int) { Send_function_key(m_mod, keyCode); };
-    m_Data1->Reposition = [this] { Data1_Reposition(); };
-    m_Data1->Error = [this](int dataErr, int& response) { Data1_Error(dataErr, response); };
 }
 
 void frmMast::Form_Load() {
@@ -192,24 +146,12 @@ void frmMast::Form_Load() {
     step([&] {
         if (m_mod.Find_control_row(QStringLiteral("MS"))) Master_control();
     });
-    if (m_type.Db.isEmpty()) m_type.Db = m_mod.Data_folder + m_mod.Master_db_name;
+    if (m_type.Database.isEmpty()) m_type.Database = m_mod.Data_folder + m_mod.Master_db_name;
     if (m_type.Tb.isEmpty()) m_type.Tb = kMasterTable;
-    try {
-        m_Data1->setDatabaseName(m_type.Db);
-        m_Data1->Refresh();
-    } catch (const dao::DaoError& e) {
-        int response = datactl::vbDataErrDisplay;
-        Data1_Error(e.number, response);
-    }
-    step([&] {
-        m_Grid->setLayoutFileName(m_type.LayoutFile);
-        m_Grid->setLayoutName(kLayoutName);
-        m_Grid->LoadLayout();   // a layout that cannot be read leaves one column per field
-    });
-    m_Grid->setCellTipsDelay(4000);
+    openData1(QStringLiteral("MasterIndexQuery"));
+    loadGridLayout();
     m_Grid->setAllowDelete(true);
     m_Grid->setAllowAddNew(false);
-    step([&] { m_Grid->Styles(QStringLiteral("Heading")).setWrapText(true); });
     for (int i = 0; i < m_Grid->Columns().Count(); ++i) {
         grid::Column& c = m_Grid->Columns(i);
         c.setLocked(true);
@@ -223,7 +165,7 @@ void frmMast::Master_control() {
     dao::Recordset& rs = *m_mod.rsControl;
     const auto field = [&](const char* name) { return textOf(rs.Fields(QLatin1String(name)).Value()); };
     // Always the master database, whatever the row names.
-    m_type.Db = m_mod.Data_folder + m_mod.Master_db_name;
+    m_type.Database = m_mod.Data_folder + m_mod.Master_db_name;
     m_type.Code = field("Code");
     m_type.Tb = field("Tb");
     m_type.Mainsource = field("Mainsource");
@@ -249,30 +191,13 @@ void frmMast::Form_Paint() {
     Reset_pointer();
 }
 
-void frmMast::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    // The recordset is moved and the pointer put back once the paint is over, never inside it.
-    QMetaObject::invokeMethod(this, [this] { Form_Paint(); }, Qt::QueuedConnection);
-}
-
-void frmMast::Form_Activate() {
-    if (m_activating) return;   // a box shown from here re-activates the window
-    ++m_activating;
-    const auto activated = qScopeGuard([this] { --m_activating; });
+void frmMast::activated() {
     if (m_mod.Find_on_open) Auto_Search();
 }
 
-void frmMast::Auto_Search() {
-    m_mod.Find_on_open = 0;
-    step([&] {
-        dao::Recordset* rs = m_Data1->Recordset();
-        if (!rs) return;
-        rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(m_mod.Selected_key));
-        if (rs->NoMatch()) rs->MoveFirst();
-    });
-}
+void frmMast::Auto_Search() { findSelectedKey(); }
 
-void frmMast::Data1_Reposition() { Show_record_counter(*m_Data1); }
+QString frmMast::layoutName() const { return kLayoutName; }
 
 void frmMast::Data1_Error(int, int& response) { response = datactl::vbDataErrContinue; }
 
@@ -300,7 +225,7 @@ void frmMast::Grid_DblClick() {
     // active one and finds the entry's record when it activates.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMinimized();
     else showMinimized();
-    if (const RecordWindow* w = recordWindowOf(code); w && main) {
+    if (const EntryWindow* w = recordWindowOf(code); w && main) {
         if (QAction* button = main->Button(QString::fromLatin1(w->button))) {
             button->setChecked(true);
             m_mod.Toolbar_index = button->property("Index").toInt();
@@ -322,16 +247,6 @@ void frmMast::Grid_Error(int, int& response) {
     m_mod.Cancel_flag = 0;
 }
 
-void frmMast::mnuSELECT_Click() {
-    Select_cancel = Select_records({m_mod, *m_Data1, *m_Grid, kMasterTable, Selectrange}, this);
-}
-
-void frmMast::Quicksort(const QString& direction) {
-    Quicksort_records({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange}, Clicked_column, direction);
-}
-
-void frmMast::mnuGoto_Click() { Goto_record({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange}); }
-
 void frmMast::Menrefresh_Click() {
     step([&] { m_Data1->Refresh(); });
     m_firstPaint = -1;
@@ -346,27 +261,11 @@ void frmMast::Menreloadlayout_Click() {
     Form_Resize();
 }
 
-void frmMast::Mensavelayout_Click() {
-    try {
-        m_Grid->setLayoutFileName(m_type.LayoutFile.trimmed());
-        m_Grid->SaveLayout(kLayoutName);
-        Layout_changed = 0;
-    } catch (const std::exception& e) {
-        Show_error_box(ErrorInfo::from(e), QStringLiteral("ERROR - Saving Layout"));
-    }
-}
-
 void frmMast::Menprintform_Click() { Ask_print_form(this); }
 
 void frmMast::mnuClose_Click() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
     else close();
-}
-
-report::Report& frmMast::Report() {
-    if (frmMain* main = mainWindowOf(this)) return main->Report();
-    if (!m_ownReport) m_ownReport = std::make_unique<report::Report>(this);
-    return *m_ownReport;
 }
 
 void frmMast::mnuPrint_AboutToShow() {
@@ -382,20 +281,6 @@ void frmMast::Menprtindex_Click() {
         dialog.exec();
     }
     if (m_mod.print.Printrec_ok == -1) Printmaster();
-}
-
-void frmMast::Menstyle_Click() {
-    if (Styleswindow) {
-        Styleswindow->raise();
-        Styleswindow->activateWindow();
-    } else {
-        // The window styles this grid whether or not it stands in a main window.
-        auto* styles = new frmStyles(this, [this](const QString&) { return m_Grid; });
-        styles->Tag = m_type.Code;
-        Styleswindow = styles;
-        styles->show();
-    }
-    Layout_changed = -1;
 }
 
 void frmMast::Printmaster() {
@@ -427,35 +312,6 @@ void frmMast::Printmaster() {
     update();
 }
 
-void frmMast::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    Form_Resize();
-}
-
-void frmMast::Form_Resize() {
-    if (isMinimized()) return;
-    Lay_out_grid_window(this, m_menuBar, m_SSTab1, m_Grid, m_Data1);
-}
-
-void frmMast::keyReleaseEvent(QKeyEvent* event) {
-    Send_function_key(m_mod, grid::keyCode(event));
-    QWidget::keyReleaseEvent(event);
-}
-
-void frmMast::closeEvent(QCloseEvent* event) {
-    Form_QueryUnload();
-    step([&] { m_Data1->Unload(); });
-    Form_Unload();
-    event->accept();
-}
-
-void frmMast::Form_QueryUnload() {
-    if (Layout_changed == 0) return;
-    if (ui::MsgBox(QStringLiteral("Do you want to save the Layout?"), ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2,
-                   QStringLiteral("Layout has changed")) == ui::Answer::Yes)
-        Mensavelayout_Click();
-}
-
 void frmMast::Form_Unload() {
     if (frmMain* main = mainWindowOf(this))
         if (QAction* index = main->Button(QStringLiteral("Index"))) index->setChecked(false);
@@ -469,7 +325,7 @@ frmMast* openMasterIndex(TallosMod& mod, QMdiArea* area) {
             return open;
         }
     auto* window = new frmMast(mod);
-    Show_area_window(window, area, [window] { window->Form_Activate(); });
+    window->showInArea(area);
     return window;
 }
 
@@ -477,4 +333,4 @@ void registerMasterIndexWindow(WindowFactory& windows, TallosMod& mod, QMdiArea*
     windows.add(QStringLiteral("frmMast"), [&mod, area](const QString&) -> QWidget* { return openMasterIndex(mod, area); });
 }
 
-}  // namespace core
+}  // namespace records

@@ -1,6 +1,6 @@
 // frmMast: Index Check and Publish.
 
-#include "core/frmMast.h"
+#include "records/frmMast.h"
 
 #include "core/Files.h"
 #include "core/IndexIntegrity.h"
@@ -25,7 +25,9 @@
 
 #include <optional>
 
-namespace core {
+namespace records {
+
+using namespace core;
 
 namespace {
 
@@ -157,7 +159,7 @@ void frmMast::mnuFilepublish_Click() {
     try {
         ui::Hourglass busy;
         dao::Database* master = m_Data1->Database();
-        if (!master) throw dao::DaoError(3420, QStringLiteral("Object invalid or no longer set."), QStringLiteral("frmMast"));
+        if (!master) throw dao::DaoError(dao::errObjectInvalid, QStringLiteral("Object invalid or no longer set."), QStringLiteral("frmMast"));
         Publish_index(*master, path, Selectrange);
     } catch (const dao::DaoError& e) {
         Report_error(ErrorInfo::from(e), QStringLiteral("File Publish"));
@@ -166,4 +168,4 @@ void frmMast::mnuFilepublish_Click() {
     ui::MsgBox(QStringLiteral("Your index has been published"));
 }
 
-}  // namespace core
+}  // namespace records

@@ -1,0 +1,402 @@
+// RecordWindow: the skeleton every record window stands on (set-up, activation, close protocol,
+// layout, Select, Sort, Goto, Style) and the record commands of the Edit menu.
+
+#include "records/RecordWindow.h"
+
+#include "core/ErrorInfo.h"
+#include "core/ErrorText.h"
+#include "core/GridWindow.h"
+#include "core/MasterIndex.h"
+#include "core/Messages.h"
+#include "core/Steps.h"
+#include "core/TallosMod.h"
+#include "core/WindowHelpers.h"
+#include "core/frmMain.h"
+#include "core/frmStyles.h"
+#include "dao/DaoError.h"
+#include "dao/Recordset.h"
+#include "datactl/Constants.h"
+#include "datactl/DataControl.h"
+#include "grid/Column.h"
+#include "grid/Grid.h"
+#include "grid/KeyCodes.h"
+#include "report/Report.h"
+#include "ui/Dialogs.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace records {
+
+const QString RecordWindow::kLayoutQuestion = QStringLiteral("Do you want to save the Layout?");
+const QString RecordWindow::kLayoutQuestionTitle = QStringLiteral("Layout has changed");
+const QString RecordWindow::kUnsavedQuestion =
+    QStringLiteral("The changes to this record could not be saved.\nClose the window and lose them?");
+
+namespace {
+
+// Measures of the window's controls, in twips.
+constexpr int kGridTop = 120;
+constexpr int kData1Width = 5400;
+
+constexpr int kKeyDeleteCommand = 43;   // stored by Delete so that the grid's own event does not ask again
+constexpr int kNoMessageError = 6160;   // an update the grid has already reported
+
+}  // namespace
+
+RecordWindow::RecordWindow(core::TallosMod& mod, const QString& objectName, QWidget* parent)
+    : QWidget(parent), m_mod(mod) {
+    setObjectName(objectName);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    m_SSTab1 = ui::make<QTabWidget>(this, QStringLiteral("SSTab1"), {50, 0, 9000, 6000});
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("SSTab1(0)"));
+    m_SSTab1->addTab(page, QString());
+    m_Grid = ui::make<grid::Grid>(page, QStringLiteral("Grid"), {50, kGridTop, 8800, 4800});
+    m_Data1 = ui::make<datactl::DataControl>(page, QStringLiteral("Data1"), {1800, 5000, kData1Width, 360});
+    m_Data1->resize(m_Data1->width(), m_Data1->sizeHint().height());
+    m_Grid->setDataSource(m_Data1);
+    core::Follow_page_resize(m_SSTab1, [this] { Form_Resize(); });
+}
+
+RecordWindow::~RecordWindow() = default;
+
+void RecordWindow::load() {
+    buildControls();
+    connectBaseEvents();
+    connectEvents();
+    Form_Load();
+    m_loaded = true;
+}
+
+void RecordWindow::connectBaseEvents() {
+    grid::Grid* g = m_Grid;
+    g->Error = [this](int dataError, int& response) { Grid_Error(dataError, response); };
+    g->HeadClick = [this](int col) { Clicked_column = col; };
+    g->ColResize = [this](int, bool&) { Layout_changed = -1; };
+    g->RowResize = [this](bool&) { Layout_changed = -1; };
+    g->KeyUp = [this](int& keyCode, int) { core::Send_function_key(m_mod, keyCode); };
+    m_Data1->Reposition = [this] { Data1_Reposition(); };
+    m_Data1->Error = [this](int dataErr, int& response) { Data1_Error(dataErr, response); };
+}
+
+void RecordWindow::openData1(const QString& recordSource) {
+    try {
+        m_Data1->setDatabaseName(m_type.Database);
+        m_Data1->setRecordSource(recordSource);
+        if (!m_type.Database.isEmpty()) m_Data1->Refresh();
+    } catch (const dao::DaoError& e) {
+        int response = datactl::vbDataErrDisplay;
+        Data1_Error(e.number, response);
+    }
+}
+
+void RecordWindow::loadGridLayout() {
+    core::step([&] {
+        m_Grid->setLayoutFileName(m_type.LayoutFile);
+        m_Grid->setLayoutName(layoutName());
+        m_Grid->LoadLayout();   // a layout that cannot be read leaves one column per field
+    });
+    m_Grid->setCellTipsDelay(4000);
+    core::step([&] { m_Grid->Styles(QStringLiteral("Heading")).setWrapText(true); });
+}
+
+void RecordWindow::saveLayout() {
+    try {
+        m_Grid->setLayoutFileName(m_type.LayoutFile.trimmed());
+        m_Grid->SaveLayout(layoutName());
+        Layout_changed = 0;
+    } catch (const std::exception& e) {
+        core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("ERROR - Saving Layout"));
+    }
+}
+
+void RecordWindow::findSelectedKey() {
+    m_mod.Find_on_open = 0;
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (!rs) return;
+        rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(m_mod.Selected_key));
+        if (rs->NoMatch()) rs->MoveFirst();
+    });
+}
+
+// ---- Activation, events ----
+
+bool RecordWindow::event(QEvent* e) {
+    // A window of its own becomes active here; inside the main window's area showInArea follows
+    // the area's activation instead.
+    if (e->type() == QEvent::WindowActivate && isWindow() && m_loaded) Form_Activate();
+    return QWidget::event(e);
+}
+
+void RecordWindow::Form_Activate() {
+    if (m_activating) return;   // a box shown from here re-activates the window
+    ++m_activating;
+    const auto activating = qScopeGuard([this] { --m_activating; });
+    activated();
+}
+
+void RecordWindow::showInArea(QMdiArea* area) {
+    core::Show_area_window(this, area, [this] { Form_Activate(); });
+}
+
+void RecordWindow::Data1_Reposition() { core::Show_record_counter(*m_Data1); }
+
+void RecordWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void RecordWindow::Form_Resize() {
+    if (isMinimized()) return;
+    layOut();
+}
+
+QRect RecordWindow::layOut() { return core::Lay_out_grid_window(this, m_menuBar, m_SSTab1, m_Grid, m_Data1); }
+
+void RecordWindow::keyReleaseEvent(QKeyEvent* event) {
+    core::Send_function_key(m_mod, grid::keyCode(event));
+    QWidget::keyReleaseEvent(event);
+}
+
+void RecordWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // What follows a paint runs once the paint is over, never inside it.
+    QMetaObject::invokeMethod(this, [this] { Form_Paint(); }, Qt::QueuedConnection);
+}
+
+void RecordWindow::Form_Paint() { core::Reset_pointer(); }
+
+// ---- Closing ----
+
+void RecordWindow::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    Form_QueryUnload();
+    if (!unloadData1()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void RecordWindow::Form_QueryUnload() {
+    if (Layout_changed == 0) return;
+    if (ui::MsgBox(kLayoutQuestion, ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, kLayoutQuestionTitle) ==
+        ui::Answer::Yes)
+        saveLayout();
+}
+
+bool RecordWindow::unloadData1() {
+    // A changed row is written as the window goes. One that cannot be written (the grid has said
+    // why) is not dropped in silence: the user chooses between losing it and staying to mend it.
+    bool written = false;
+    core::step([&] { written = m_Data1->Unload(); });
+    if (written || !m_Grid->hasPendingChanges()) return true;
+    if (ui::MsgBox(kUnsavedQuestion, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, m_type.Mainsource) !=
+        ui::Answer::Yes)
+        return false;
+    core::step([&] { m_Grid->discardPendingChanges(); });
+    return true;
+}
+
+void RecordWindow::Form_Unload() {
+    // The toolbar button that opened the record group comes up again.
+    core::step([&] { core::Release_toolbar_button(this, m_mod); });
+}
+
+// ---- Menus ----
+
+QAction* RecordWindow::addMenuItem(QMenu* menu, const char* caption, const char* name, std::function<void()> handler,
+                                   const QKeySequence& key) {
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, std::move(handler));
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    return a;
+}
+
+void RecordWindow::addSelectItem(const char* name) {
+    QAction* select = m_menuBar->addAction(QStringLiteral("&Select"));
+    select->setObjectName(QString::fromLatin1(name));
+    connect(select, &QAction::triggered, this, [this] { Select(); });
+}
+
+void RecordWindow::addSortMenu(const char* name, const char* ascending, const char* descending, bool onlyWithRecords) {
+    QMenu* sort = m_menuBar->addMenu(QStringLiteral("S&ort"));
+    sort->setObjectName(QString::fromLatin1(name));
+    const auto sorter = [this, onlyWithRecords](const char* direction) {
+        return [this, onlyWithRecords, direction] {
+            if (!onlyWithRecords || m_Grid->rowCountOfRecords() > 0) Quicksort(QString::fromLatin1(direction));
+        };
+    };
+    addMenuItem(sort, "Ascending", ascending, sorter("ASC"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    addMenuItem(sort, "Descending", descending, sorter("DESC"), QKeySequence(Qt::CTRL | Qt::Key_D));
+}
+
+void RecordWindow::addGotoItem(const char* name) {
+    QAction* go = m_menuBar->addAction(QStringLiteral("&Goto"));
+    go->setObjectName(QString::fromLatin1(name));
+    connect(go, &QAction::triggered, this, [this] { Goto(); });
+}
+
+void RecordWindow::Select() { Select_cancel = core::Select_records({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange}, this); }
+
+void RecordWindow::Quicksort(const QString& direction) {
+    core::Quicksort_records({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange}, Clicked_column, direction);
+}
+
+void RecordWindow::Goto() { core::Goto_record({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange}); }
+
+void RecordWindow::Menstyle_Click() {
+    if (Styleswindow) {
+        Styleswindow->raise();
+        Styleswindow->activateWindow();
+    } else {
+        // The window styles this grid whether or not it stands in a main window.
+        auto* styles = new core::frmStyles(this, [this](const QString&) { return m_Grid; });
+        styles->Tag = m_type.Code;
+        Styleswindow = styles;
+        styles->show();
+    }
+    Layout_changed = -1;
+}
+
+report::Report& RecordWindow::Report() {
+    if (core::frmMain* main = core::mainWindowOf(this)) return main->Report();
+    if (!m_ownReport) m_ownReport = std::make_unique<report::Report>(this);
+    return *m_ownReport;
+}
+
+// ---- Record commands ----
+
+void RecordWindow::Mennew_Click() {
+    Adding_record = -1;
+    core::step([&] { m_Data1->Recordset()->MoveLast(); });
+    core::step([&] { m_Grid->setRow(m_Grid->rowCountOfRecords()); });
+    core::step([&] { toFirstEditableColumn(); });
+    m_Grid->setFocus();
+}
+
+void RecordWindow::toFirstEditableColumn() {
+    for (int i = 0; i < m_Grid->Columns().Count(); ++i) {
+        const grid::Column& c = m_Grid->Columns(i);
+        if (c.Visible() && c.AllowFocus() && !c.Locked()) {
+            m_Grid->setCol(i);
+            return;
+        }
+    }
+}
+
+void RecordWindow::Mensave_Click() {
+    try {
+        m_Grid->Update();
+        m_Grid->setFocus();
+        Adding_record = 0;
+    } catch (const dao::DaoError& e) {
+        if (e.number != kNoMessageError)
+            ui::MsgBox(core::standardErrorText(e.number), ui::vbCritical, QStringLiteral("An update error has occurred."));
+    }
+    core::Reset_pointer();
+}
+
+void RecordWindow::Menundo_Click() {
+    if (core::Ask_restore() == ui::Answer::No) return;
+    core::step([&] {
+        if (m_Grid->EditActive()) m_Grid->setEditActive(false);
+    });
+    core::step([&] { m_Grid->setDataChanged(false); });
+    core::step([&] { m_Data1->UpdateControls(); });
+    Adding_record = 0;
+    core::step([&] { m_Grid->setLeftCol(0); });
+    core::Reset_pointer();
+}
+
+void RecordWindow::deleteIndexEntries() {
+    const QVariant key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value();
+    if (!key.isNull()) core::Delete_master_entries(m_mod, key.toInt());
+}
+
+void RecordWindow::Mendelete_Click() {
+    Last_keycode = kKeyDeleteCommand;
+    if (m_Grid->rowCountOfRecords() == 0) return;
+    grid::SelBookmarks& marks = m_Grid->SelBookmarks();
+    if (marks.Count() > 0) {
+        if (ui::MsgBox(QStringLiteral("Do you want to delete highlighted records?"), ui::vbYesNo | ui::vbQuestion,
+                       QStringLiteral("Delete Confirmation")) == ui::Answer::Yes) {
+            QList<QByteArray> rows;
+            for (int i = 0; i < marks.Count(); ++i) rows.append(marks.Item(i));
+            for (const QByteArray& row : rows) {
+                core::step([&] {
+                    m_Grid->setBookmark(row);
+                    deleteIndexEntries();
+                    m_Grid->Delete();
+                });
+            }
+            core::step([&] { marks.Clear(); });
+            core::step([&] { m_Grid->ReBind(); });
+        }
+        core::step([&] { m_Grid->Refresh(); });
+        m_Grid->setFocus();
+        return;
+    }
+    if (core::Ask_delete() != ui::Answer::Yes) return;
+    core::step([&] { deleteIndexEntries(); });
+    core::step([&] { m_Grid->Delete(); });
+    core::step([&] { m_Grid->Refresh(); });
+    m_Grid->setFocus();
+}
+
+void RecordWindow::Menduplicate_Click() {
+    grid::SelBookmarks& marks = m_Grid->SelBookmarks();
+    if (marks.Count() == 0) {
+        // Which row to copy is told by highlighting it; without one the user is told so.
+        ui::MsgBox(QStringLiteral("No Record Selected"), ui::vbQuestion, QStringLiteral("Duplicate Confirmation"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Do you want to duplicate this record?"), ui::vbYesNo | ui::vbQuestion,
+                   QStringLiteral("Duplicate Confirmation")) != ui::Answer::Yes)
+        return;
+    QApplication::processEvents();
+    // The row copied is the highlighted one (the first highlighted when there are several), not
+    // whichever row the cursor happens to be on.
+    const int count = m_Grid->Columns().Count();
+    QVariantList values;
+    core::step([&] { m_Grid->setBookmark(marks.Item(0)); });
+    for (int i = 1; i < count; ++i) {
+        QVariant v;
+        core::step([&] { v = m_Grid->Columns(i).Value(); });
+        values.append(v);
+    }
+    core::step([&] { m_Grid->Refresh(); });
+    core::step([&] { m_Grid->setRow(m_Grid->rowCountOfRecords()); });
+    for (int i = 1; i < count; ++i) {
+        core::step([&] {
+            grid::Column& c = m_Grid->Columns(i);
+            const QVariant& v = values.at(i - 1);
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) return;
+            c.setValue(v);
+        });
+    }
+    core::step([&] { m_Grid->Columns(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey()); });
+    core::step([&] { m_Grid->Update(); });
+    core::step([&] { m_Grid->Refresh(); });
+}
+
+}  // namespace records

@@ -1,0 +1,162 @@
+#pragma once
+// RecordWindow: what every record window does, so that a window says only what is its own.
+//
+// The base holds the module state, the window's record-type descriptor (SourceTypeInfo), its data
+// control (Data1) and grid on the first page of its tab control, and the menu bar above them. It
+// owns activation under one re-entry guard, function keys on key release, the layout and the
+// pointer on resize and paint, the counter caption, and the close protocol: Form_QueryUnload (the
+// layout question), Data1's unload (a changed row that cannot be written is not dropped without
+// asking), Form_Unload (the toolbar button comes up again). It carries the record commands New,
+// Save, Undo, Delete (the record's index entries first) and Duplicate, Select, Sort and Goto
+// through core/GridWindow, Save Layout and the grid styles window.
+//
+// A window builds its own controls and menus (buildControls), connects its own events
+// (connectEvents), loads (Form_Load) and may answer the hooks: mayClose, Form_Paint, Form_Resize,
+// Form_Unload, layoutName. Its constructor runs load() last, which runs those in that order.
+
+#include "records/SourceTypeInfo.h"
+
+#include <QKeySequence>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QTabWidget;
+
+namespace core {
+class TallosMod;
+class frmStyles;
+}  // namespace core
+namespace datactl {
+class DataControl;
+}
+namespace grid {
+class Grid;
+}
+namespace report {
+class Report;
+}
+
+namespace records {
+
+class RecordWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~RecordWindow() override;
+
+    // ---- What other windows, the feeds and the tests read ----
+    const records::SourceTypeInfo& SourceTypeInfo() const { return m_type; }
+    grid::Grid* Grid() const { return m_Grid; }
+    datactl::DataControl* Data1() const { return m_Data1; }
+    core::TallosMod& mod() const { return m_mod; }
+
+    QString Selectrange;                 // the current selection (WHERE and ORDER BY text)
+    int Select_cancel = 0;               // the selection dialog's last answer (-1 Quit, 0 Run)
+    int Clicked_column = 0;              // the column whose heading was clicked last
+    int Layout_changed = 0;              // -1 once the grid's layout changed since load or save
+    int Adding_record = 0;               // -1 while a new record is being added
+    int Last_keycode = 0;                // the grid's last key down (the Del key asks before a delete)
+    QPointer<core::frmStyles> Styleswindow;   // the grid styles window while it is open
+
+    // Activation: runs activated() unless it is already running (a box shown from there
+    // re-activates the window).
+    void Form_Activate();
+    // Once a paint is over: the pointer comes back.
+    virtual void Form_Paint();
+    // The counter caption of Data1.
+    void Data1_Reposition();
+
+    // ---- Record commands ----
+    void Mennew_Click();                 // the new-record row, on its first column open to typing
+    void Mensave_Click();                // writes the current row
+    void Menundo_Click();                // the row's edits undone, after asking
+    void Mendelete_Click();              // the highlighted records, or the current one, after asking
+    void Menduplicate_Click();           // a copy of the highlighted row under a new key
+
+    // ---- Select, Sort, Goto, Style ----
+    void Select();                       // the selection dialog on the window's table
+    void Quicksort(const QString& direction);   // "ASC" or "DESC", on the column clicked last
+    void Goto();
+    void Menstyle_Click();               // the grid styles window on this grid, modeless
+
+    // The report component the window prints through: the main window's, or the window's own
+    // when it stands outside a main window.
+    report::Report& Report();
+
+    // Puts the window into the main window's area, maximised, activating it as the area does.
+    void showInArea(QMdiArea* area);
+
+    // Texts of the close protocol's boxes.
+    static const QString kLayoutQuestion;
+    static const QString kLayoutQuestionTitle;
+    // Asked as the window closes on a changed row that could not be written.
+    static const QString kUnsavedQuestion;
+
+protected:
+    // Makes the menu bar, the tab control with one page, the grid and Data1 on it.
+    RecordWindow(core::TallosMod& mod, const QString& objectName, QWidget* parent);
+
+    // The window's own part, run by load() in this order.
+    virtual void buildControls() = 0;    // its menus and its own controls
+    virtual void connectEvents() = 0;    // the events it handles beyond the base's
+    virtual void Form_Load() = 0;
+    // Runs from the window's constructor, last.
+    void load();
+
+    // Hooks.
+    virtual void activated() {}          // what activation does, under the re-entry guard
+    virtual bool mayClose() { return true; }   // false holds the window open, without a box
+    virtual void Form_Resize();          // lays the window out (layOut)
+    virtual void Form_Unload();          // the toolbar button that opened the record group comes up
+    virtual QString layoutName() const { return m_type.LayoutName; }
+    virtual void Grid_Error(int dataError, int& response) = 0;
+    virtual void Data1_Error(int dataErr, int& response) = 0;
+
+    // Helpers of the windows' own parts.
+    QRect layOut();                      // the layout of core::Lay_out_grid_window; where Data1 went
+    // Data1 on the descriptor's database and the record source given; a failure goes to Data1_Error.
+    void openData1(const QString& recordSource);
+    // The grid's layout from the descriptor's file, its cell tips and wrapped headings.
+    void loadGridLayout();
+    void saveLayout();                   // Save Layout: the grid's layout under layoutName()
+    void findSelectedKey();              // Data1 on the module's selected key, else its first row
+    void deleteIndexEntries();           // the current row's master-index entries
+    void toFirstEditableColumn();        // the cursor to the first column open to typing
+    // A menu item named name with its handler; a shortcut works anywhere in the window.
+    QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, std::function<void()> handler,
+                         const QKeySequence& key = {});
+    void addSelectItem(const char* name);
+    void addSortMenu(const char* name, const char* ascending, const char* descending, bool onlyWithRecords);
+    void addGotoItem(const char* name);
+
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+    core::TallosMod& m_mod;
+    records::SourceTypeInfo m_type;
+    QMenuBar* m_menuBar = nullptr;
+    QTabWidget* m_SSTab1 = nullptr;
+    grid::Grid* m_Grid = nullptr;
+    datactl::DataControl* m_Data1 = nullptr;
+
+private:
+    void connectBaseEvents();
+    void Form_QueryUnload();
+    bool unloadData1();                  // false when the user stays to mend a row that was not written
+
+    bool m_loaded = false;
+    int m_activating = 0;                // Form_Activate is running
+    std::unique_ptr<report::Report> m_ownReport;
+};
+
+}  // namespace records

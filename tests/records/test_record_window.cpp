@@ -1,0 +1,150 @@
+// The record window base on its own: a window that gives only its controls, events and hooks, on
+// the research notes (RA) of a fresh data folder. What the base does for every window: activation
+// under one re-entry guard, and the close protocol that asks when the layout or a row changed.
+
+#include "RecordsFixture.h"
+#include "records/RecordWindow.h"
+#include "records/SourceTypeInfo.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+#include <stdexcept>
+
+namespace recordstest {
+namespace {
+
+// The least a record window can say: Data1 on its table, nothing else of its own.
+class BareWindow : public records::RecordWindow {
+public:
+    BareWindow(core::TallosMod& mod, const records::SourceTypeInfo& type) : RecordWindow(mod, QStringLiteral("Bare"), nullptr) {
+        m_type = type;
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        load();
+    }
+
+    int activations = 0;
+    int unloads = 0;
+    bool reenter = false;    // activation activates again, as a box closing over the window does
+    bool fail = false;       // activation throws
+    bool closable = true;
+
+protected:
+    void buildControls() override {}
+    void connectEvents() override {}
+    void Form_Load() override {
+        openData1(m_type.Tb + QStringLiteral("Query"));
+        loadGridLayout();
+    }
+    void activated() override {
+        ++activations;
+        if (reenter) Form_Activate();
+        if (fail) throw std::runtime_error("activation failed");
+    }
+    bool mayClose() override { return closable; }
+    void Form_Unload() override {
+        ++unloads;
+        RecordWindow::Form_Unload();
+    }
+    void Grid_Error(int, int& response) override { response = datactl::vbDataErrContinue; }
+    void Data1_Error(int, int&) override {}
+};
+
+class RecordWindowBaseTest : public test::OpenModuleFixture {
+protected:
+    std::unique_ptr<BareWindow> open() {
+        auto db = dao::OpenDatabase(dataFolder() + "Genresearch.mdb");
+        db->Execute("INSERT INTO ResearchNotes (Uniquekey, Subject) VALUES (1, 'Wills of O''Brien')");
+        EXPECT_TRUE(mod().Find_control_row("RA"));
+        auto w = std::make_unique<BareWindow>(mod(), records::Master_control(*mod().rsControl, dataFolder()));
+        w->resize(900, 500);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }
+};
+
+TEST_F(RecordWindowBaseTest, ActivationRunsOnceAtATimeAndRecoversFromAFailure) {
+    struct Case {
+        const char* name;
+        bool reenter;
+        bool fail;
+    } const kCases[] = {
+        {"plain", false, false},
+        {"re-activated from inside", true, false},
+        {"failing", false, true},
+        {"re-activated, then failing", true, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto w = open();
+        w->activations = 0;
+        w->reenter = c.reenter;
+        w->fail = c.fail;
+        for (int round = 1; round <= 2; ++round) {
+            if (c.fail) EXPECT_THROW(w->Form_Activate(), std::runtime_error);
+            else w->Form_Activate();
+            // One activation for each call: the inner one is refused, and a failed one does not
+            // leave the guard up.
+            EXPECT_EQ(w->activations, round);
+        }
+        w->fail = false;
+        w->close();
+    }
+}
+
+TEST_F(RecordWindowBaseTest, ClosingAsksWhatChangedAndMayStayOpen) {
+    enum class Change { None, Layout, UnwritableRow };
+    struct Case {
+        const char* name;
+        bool closable;
+        Change change;
+        ui::Answer answer;        // to the one question, if one is asked
+        const char* question;     // null when nothing is asked
+        bool closes;
+    } const kCases[] = {
+        {"held by the window", false, Change::Layout, ui::Answer::Yes, nullptr, false},
+        {"nothing changed", true, Change::None, ui::Answer::Yes, nullptr, true},
+        {"layout changed, not saved", true, Change::Layout, ui::Answer::No, "Do you want to save the Layout?", true},
+        {"unwritable row, stay", true, Change::UnwritableRow, ui::Answer::No,
+         "The changes to this record could not be saved.\nClose the window and lose them?", false},
+        {"unwritable row, lose it", true, Change::UnwritableRow, ui::Answer::Yes,
+         "The changes to this record could not be saved.\nClose the window and lose them?", true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto w = open();
+        w->closable = c.closable;
+        if (c.change == Change::Layout) w->Layout_changed = -1;
+        if (c.change == Change::UnwritableRow) {
+            w->Grid()->setRow(0);
+            // More than the field holds: the table refuses the row.
+            w->Grid()->Columns(QStringLiteral("Subject")).setText(QString(300, 'p'));
+        }
+        dialogs().clearShown();
+        if (c.question) dialogs().answerNext(c.answer);
+        EXPECT_EQ(w->close(), c.closes);
+        if (c.question) {
+            ASSERT_EQ(dialogs().shown().size(), 1u);
+            EXPECT_EQ(dialogs().shown()[0].text, QString::fromUtf8(c.question));
+        } else {
+            EXPECT_TRUE(dialogs().shown().empty());
+        }
+        EXPECT_EQ(w->unloads, c.closes ? 1 : 0);
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        // The stored row never takes what could not be written.
+        auto db = dao::OpenDatabase(dataFolder() + "Genresearch.mdb");
+        EXPECT_EQ(db->OpenRecordset("SELECT Subject FROM ResearchNotes")->Fields("Subject").Value().toString(),
+                  "Wills of O'Brien");
+        EXPECT_EQ(dialogs().pending(), 0u);
+        if (!c.closes) {
+            w->closable = true;
+            w->Layout_changed = 0;
+            if (c.change == Change::UnwritableRow) dialogs().answerNext(ui::Answer::Yes);
+            EXPECT_TRUE(w->close());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace recordstest
