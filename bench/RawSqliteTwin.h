@@ -15,14 +15,15 @@ struct sqlite3_stmt;
 
 namespace bench {
 
-// One row that RawDatabase::eachRow hands over: its columns as SQLite gives them.
+// One row that RawDatabase::eachRow hands out, read straight from the statement.
 class RawRow {
 public:
+    int count() const;
     bool isNull(int column) const;
-    const char* text(int column) const;   // UTF-8
-    int bytes(int column) const;          // of text, after text()
-    double real(int column) const;
     qint64 integer(int column) const;
+    double real(int column) const;
+    // UTF-8 text, with its length in bytes.
+    const char* text(int column, int* bytes = nullptr) const;
 
 private:
     friend class RawDatabase;
@@ -49,14 +50,17 @@ public:
     qint64 firstKey(const QString& sql);
     // Reads every column of every row of sql; returns their byte total.
     qint64 scan(const QString& sql);
-    // Runs sql and hands each of its rows to row.
-    void eachRow(const QString& sql, const std::function<void(const RawRow&)>& row);
+    // Steps through the rows of sql, handing each to row; returns how many there were.
+    qint64 eachRow(const QString& sql, const std::function<void(const RawRow&)>& row);
     // Runs one prepared INSERT per row, with the values row() fills in.
     void insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row);
     // Runs sql with ?1.. bound to values (whole numbers as integers, the rest as text), prepared
     // once per text and kept, as a program repeating the same statements would; returns the
     // columns of the first row (integers as qint64, the rest as text), empty when there is none.
     QVariantList run(const QString& sql, const QVariantList& values);
+    // The check a password-protected file asks for on opening: its stored hash read and the same
+    // deliberately slow stretch run on the password in connect.
+    bool passwordMatches(const QString& connect);
     // Compiles sql without running it: empty when it is exactly one statement, else SQLite's
     // message (or "more than one statement"). With the layer's functions known, as a test needs.
     QString compileError(const QString& sql);

@@ -485,7 +485,7 @@ TEST_F(DatabaseTest, DeclaredRelationsAreEnforced) {
 }
 
 TEST_F(DatabaseTest, ConnectStringsOfOtherFileKindsNeedADriverTheEngineLacks) {
-    for (const char* connect : {"Paradox 4.X;", "Excel 8.0;", "HTML Import;", "Paradox 3.X;HDR=NO"}) {
+    for (const char* connect : {"Paradox 4.X;", "HTML Import;", "Paradox 3.X;HDR=NO"}) {
         SCOPED_TRACE(connect);
         EXPECT_EQ(errorOf([&] { dao::OpenDatabase(path(), false, false, QString::fromLatin1(connect)); }), 3170);
         EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("Ruravar.mdb"), false, false, QString::fromLatin1(connect)); }), 3170);

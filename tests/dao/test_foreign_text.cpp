@@ -205,7 +205,7 @@ TEST_F(TextFolderTest, AMissingFolderRaises3044AndAFileNamesItsFolder) {
 }
 
 TEST_F(TextFolderTest, OtherKindsStillLackADriver) {
-    for (const char* connect : {"Paradox 4.X;", "Excel 8.0;", "HTML Import;"})
+    for (const char* connect : {"Paradox 4.X;", "HTML Import;"})
         EXPECT_EQ(errorOf([&] { dao::foreign::ForeignDatabase::open(path(), QString::fromLatin1(connect)); }), 3170) << connect;
     EXPECT_NO_THROW(dao::foreign::ForeignDatabase::open(path(), QStringLiteral("text;HDR=YES")));
 }

@@ -1,6 +1,7 @@
 #include "ForeignDatabase.h"
 
 #include "DbfDatabase.h"
+#include "ExcelDatabase.h"
 #include "TextDatabase.h"
 
 namespace dao::foreign {
@@ -28,7 +29,8 @@ std::unique_ptr<ForeignDatabase> ForeignDatabase::open(const QString& name, cons
     const QString kind = kindOf(connect);
     if (kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return TextDatabase::open(name, connect);
     if (DbfDatabase::isDbfKind(kind)) return DbfDatabase::open(name, connect);
-    // Paradox, workbooks and HTML pages have no back end yet.
+    if (ExcelDatabase::isExcelKind(kind)) return ExcelDatabase::open(name, connect);
+    // Paradox and HTML pages have no back end yet.
     throw makeError(errInstallableIsamNotFound, kSource);
 }
 
