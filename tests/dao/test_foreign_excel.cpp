@@ -309,7 +309,7 @@ TEST_F(ExcelFileTest, WorkbooksOpenBehindTheEngineReadOnlyUnderEverySpreadsheetC
 }
 
 TEST_F(ExcelFileTest, ABareBiff4WorksheetIsOneSheetNamedAfterItsFile) {
-    writeFile(QStringLiteral("Parish.xls"), biff4People());
+    writeBytes(QStringLiteral("Parish.xls"), biff4People());
     auto db = dao::OpenDatabase(file("Parish.xls"), false, true, QStringLiteral("Excel 4.0;"));
     ASSERT_EQ(db->TableDefs().Count(), 1);
     auto& t = db->TableDefs(0);
@@ -336,10 +336,10 @@ TEST_F(ExcelFileTest, ABareBiff4WorksheetIsOneSheetNamedAfterItsFile) {
 }
 
 TEST_F(ExcelFileTest, AFileThatIsNoWorkbookRaises3011AndAMissingOne3024) {
-    writeFile(QStringLiteral("notes.xls"), "Surname,Forename\r\nSmith,John\r\n");
-    writeFile(QStringLiteral("empty.xls"), {});
-    writeFile(QStringLiteral("zipped.xls"), QByteArray("PK\x03\x04", 4) + QByteArray(100, '\0'));
-    writeFile(QStringLiteral("cfb.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    writeBytes(QStringLiteral("notes.xls"), "Surname,Forename\r\nSmith,John\r\n");
+    writeBytes(QStringLiteral("empty.xls"), {});
+    writeBytes(QStringLiteral("zipped.xls"), QByteArray("PK\x03\x04", 4) + QByteArray(100, '\0'));
+    writeBytes(QStringLiteral("cfb.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
     QDir(path()).mkdir(QStringLiteral("folder.xls"));
     for (const char* name : {"notes.xls", "empty.xls", "zipped.xls", "cfb.xls", "folder.xls"})
         EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file(QString::fromLatin1(name)), false, true, QStringLiteral("Excel 8.0;")); }), 3011)
@@ -438,8 +438,8 @@ print(json.dumps({'formats': [ws['C3'].number_format, ws['C4'].number_format]}))
 }
 
 TEST_F(ExcelExportTest, AnExistingWorkbookRaises3010AndStaysByteForByte) {
-    writeFile(QStringLiteral("out/Taken.XLSX"), "keep me\n");
-    writeFile(QStringLiteral("out/old.xls"), "an older workbook\n");
+    writeBytes(QStringLiteral("out/Taken.XLSX"), "keep me\n");
+    writeBytes(QStringLiteral("out/old.xls"), "an older workbook\n");
     for (const char* location : {"out/taken.xls", "out/TAKEN.xlsx", "out/Taken"}) {
         SCOPED_TRACE(location);
         EXPECT_EQ(errorOf([&] { exportTo(file(QString::fromLatin1(location)), QStringLiteral("People")); }), 3010);

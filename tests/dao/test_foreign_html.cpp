@@ -161,7 +161,7 @@ TEST_F(HtmlFolderTest, APageOpensThroughItsConnectStringReadOnly) {
                             "<table><caption>O'Brien; [family]</caption><tr><th>Surname</th><th>Ref</th></tr>"
                             "<tr><td>\xC9vrard</td><td>007</td></tr><tr><td>O'Brien</td><td></td></tr></table>"
                             "<table><tr><td>Other</td></tr><tr><td>x</td></tr></table></body></html>";
-    writeFile(QStringLiteral("family.htm"), page);
+    writeBytes(QStringLiteral("family.htm"), page);
     auto db = dao::OpenDatabase(file("family.htm"), true, false, QStringLiteral("HTML Import;"));
     EXPECT_FALSE(db->Updatable());
     QStringList names;
@@ -181,7 +181,7 @@ TEST_F(HtmlFolderTest, APageOpensThroughItsConnectStringReadOnly) {
     EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Table9")); }), 3011);
     EXPECT_EQ(fileBytes(QStringLiteral("family.htm")), page);
 
-    writeFile(QStringLiteral("notes.htm"), "<p>no table here</p>");
+    writeBytes(QStringLiteral("notes.htm"), "<p>no table here</p>");
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("notes.htm"), false, false, QStringLiteral("HTML Import;")); }), 3011);
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("missing.htm"), false, false, QStringLiteral("HTML Import;")); }), 3024);
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(path(), false, false, QStringLiteral("HTML Import;")); }), 3024);
@@ -252,7 +252,7 @@ TEST(HtmlText, NamesAreEscapedAndAnEmptyOneReadsBackAsItsColumn) {
 }
 
 TEST_F(HtmlExportTest, AnExistingPageRaises3010AndStaysAsItWas) {
-    writeFile(QStringLiteral("out/Taken.HTM"), "keep me\n");
+    writeBytes(QStringLiteral("out/Taken.HTM"), "keep me\n");
     const dao::foreign::ExportTarget target{QStringLiteral("HTML Export"), file("out"), QStringLiteral("taken.htm")};
     EXPECT_EQ(errorOf([&] { dao::foreign::selectInto(*db, QStringLiteral("Select * From People"), target); }), 3010);
     EXPECT_EQ(fileBytes(QStringLiteral("out/Taken.HTM")), QByteArray("keep me\n"));
@@ -276,7 +276,7 @@ namespace {
 TEST_F(HtmlFolderTest, RangesOfRowIdsReadExactlyTheirRows) {
     QByteArray csv = "N\n";
     for (int i = 1; i <= 2000; ++i) csv += QByteArray::number(i) + '\n';
-    writeFile(QStringLiteral("big.csv"), csv);
+    writeBytes(QStringLiteral("big.csv"), csv);
     auto db = dao::OpenDatabase(path(), false, true, QStringLiteral("Text;"));
     auto rs = db->OpenRecordset(QStringLiteral("big.csv"), dao::dbOpenDynaset);
     rs->MoveLast();

@@ -204,10 +204,10 @@ TEST(CsvTable, AFileThatIsNoTextTableRaises3011) {
 class TextFolderTest : public test::TempFolderTest {};
 
 TEST_F(TextFolderTest, ListsTheTextFilesAndOpensThemByNameInAnyCase) {
-    writeFile(QStringLiteral("People.csv"), "Surname\nSmith\n");
-    writeFile(QStringLiteral("notes.TXT"), "A\n1\n");
-    writeFile(QStringLiteral("picture.png"), "\x89PNG");
-    writeFile(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
+    writeBytes(QStringLiteral("People.csv"), "Surname\nSmith\n");
+    writeBytes(QStringLiteral("notes.TXT"), "A\n1\n");
+    writeBytes(QStringLiteral("picture.png"), "\x89PNG");
+    writeBytes(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
     auto db = dao::foreign::TextDatabase::open(path(), QStringLiteral("Text;"));
     EXPECT_EQ(db->tableNames(), (QStringList{QStringLiteral("O'Brien; [x].csv"), QStringLiteral("People.csv"), QStringLiteral("notes.TXT")}));
     EXPECT_TRUE(db->hasTable(QStringLiteral("people.CSV")));
@@ -222,7 +222,7 @@ TEST_F(TextFolderTest, ListsTheTextFilesAndOpensThemByNameInAnyCase) {
 
 TEST_F(TextFolderTest, AMissingFolderRaises3044AndAFileNamesItsFolder) {
     EXPECT_EQ(errorOf([&] { dao::foreign::TextDatabase::open(file("nowhere/"), QStringLiteral("Text;")); }), 3044);
-    writeFile(QStringLiteral("a.csv"), "A\n1\n");
+    writeBytes(QStringLiteral("a.csv"), "A\n1\n");
     EXPECT_EQ(dao::foreign::TextDatabase::open(file("a.csv"), QStringLiteral("Text;"))->tableNames(), QStringList{QStringLiteral("a.csv")});
 }
 
@@ -240,11 +240,11 @@ protected:
     void SetUp() override {
         TextFolderTest::SetUp();
         // Windows-1252, with a quoted line break and a Null; and the same names in UTF-8 with a mark.
-        writeFile(QStringLiteral("People.csv"),
+        writeBytes(QStringLiteral("People.csv"),
               "Surname,Forename,Ref\r\n\xC9vrard,Ren\xE9,007\r\n\"O'Brien\",\"Pat\r\nJr\",\r\nSmith,,12\r\n");
-        writeFile(QStringLiteral("utf8.txt"), "\xEF\xBB\xBFSurname\n\xC3\x89vrard\nO'Brien\n");
-        writeFile(QStringLiteral("broken.csv"), QByteArray("\x00\x01zz", 4));
-        writeFile(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
+        writeBytes(QStringLiteral("utf8.txt"), "\xEF\xBB\xBFSurname\n\xC3\x89vrard\nO'Brien\n");
+        writeBytes(QStringLiteral("broken.csv"), QByteArray("\x00\x01zz", 4));
+        writeBytes(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
     }
     std::unique_ptr<dao::Database> open() { return dao::OpenDatabase(path(), true, false, QStringLiteral("Text;")); }
 };
@@ -379,7 +379,7 @@ TEST_F(TextExportTest, TextBeyondWindows1252IsWrittenInUtf8WithAMark) {
 }
 
 TEST_F(TextExportTest, AnExistingTargetRaises3010AndStaysAsItWas) {
-    writeFile(QStringLiteral("out/Taken.CSV"), "keep me\n");
+    writeBytes(QStringLiteral("out/Taken.CSV"), "keep me\n");
     const dao::foreign::ExportTarget target{QStringLiteral("Text"), file("out"), QStringLiteral("taken.csv")};
     EXPECT_EQ(errorOf([&] { dao::foreign::selectInto(*db, QStringLiteral("Select * From People"), target); }), 3010);
     EXPECT_EQ(fileBytes(QStringLiteral("out/Taken.CSV")), QByteArray("keep me\n"));

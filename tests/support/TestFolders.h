@@ -34,7 +34,7 @@ protected:
     QString file(const QString& name) const { return m_folder->file(name); }
     ScriptedDialogs& dialogs() { return *m_dialogs; }
     // Writes bytes to the named file in the folder, replacing it.
-    void writeFile(const QString& name, const QByteArray& bytes) {
+    void writeBytes(const QString& name, const QByteArray& bytes) {
         QFile f(file(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
