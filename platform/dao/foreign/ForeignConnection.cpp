@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <cstdio>
 
 namespace dao::detail {
 
@@ -199,7 +200,8 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int n) {
         }
         c->loaded = true;
     }
-    const QVariant v = n >= 0 && n < c->values.size() ? c->values[n] : QVariant();
+    static const QVariant kNull;
+    const QVariant& v = n >= 0 && n < c->values.size() ? c->values[n] : kNull;
     if (v.isNull()) {
         sqlite3_result_null(context);
         return SQLITE_OK;
@@ -213,8 +215,12 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int n) {
     case QMetaType::UInt:
     case QMetaType::ULongLong: sqlite3_result_int64(context, v.toLongLong()); break;
     case QMetaType::QDate: {
-        const QByteArray text = isoDateTime(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-        sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        // The engine's text of a day at midnight, made without a QDateTime (whose local time asks
+        // the system for its time zone at every value).
+        const QDate d = v.toDate();
+        char text[32];
+        const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d 00:00:00", d.year(), d.month(), d.day());
+        sqlite3_result_text(context, text, length, SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::QDateTime: {

@@ -5,6 +5,8 @@
 #include "AccessTarget.h"
 #include "ParadoxDatabase.h"
 #include "ParadoxWriter.h"
+#include "DbfDatabase.h"
+#include "DbfWriter.h"
 #include "TextDecoder.h"
 #include "XlsxWriter.h"
 #include "ExcelDatabase.h"
@@ -72,6 +74,7 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
     if (isParadoxKind(target.kind)) return selectIntoParadox(database, select, target, parameters);
     if (isAccessKind(target.kind)) return selectIntoAccess(database, select, target, parameters);
+    if (DbfDatabase::isDbfKind(target.kind)) return selectIntoDbf(database, select, target, parameters);
     if (ExcelDatabase::isExcelKind(target.kind)) return selectIntoWorkbook(database, select, target, parameters);
     const bool html = isHtmlKind(target.kind);
     if (!isTextKind(target.kind) && !html) throw makeError(errInstallableIsamNotFound, kSource);
