@@ -123,6 +123,13 @@ void Column::setAllowSizing(bool allow) {
     changed(kChangeGeometry);
 }
 
+void Column::setDividerStyle(int style) {
+    m_spec.dividerStyle = style;
+    changed(kChangeDisplay);
+}
+
+int Column::Top() const { return m_grid->HeadingTop(); }
+
 void Column::setAlignment(int alignment) {
     m_spec.alignment = alignment;
     changed(kChangeDisplay);

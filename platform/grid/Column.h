@@ -72,6 +72,11 @@ public:
     void setAllowSizing(bool allow);
     int Alignment() const { return m_spec.alignment; }
     void setAlignment(int alignment);
+    // The line at the column's right edge: dividerNone, dividerSolid (black) or dividerNormal.
+    int DividerStyle() const { return m_spec.dividerStyle; }
+    void setDividerStyle(int style);
+    // Twips from the top of the grid to the top of the column headings.
+    int Top() const;
     int HeadAlignment() const { return m_spec.headAlignment; }
     void setHeadAlignment(int alignment);
     int Width() const;                   // twips

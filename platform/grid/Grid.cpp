@@ -600,16 +600,19 @@ void Grid::noteColumnOrders() {
 
 void Grid::userResizedColumn(int col, int oldSize) {
     if (col < 0 || col >= m_columns->Count()) return;
+    // The handler sees the new width (a page-width marker is placed by the widths), and
+    // cancelling puts the old one back.
+    Column& c = m_columns->Item(col);
+    const int oldWidth = c.m_spec.width;
+    c.m_spec.width = m_hHeader->sectionSize(col) * 15;
     bool cancel = false;
     if (ColResize) ColResize(col, cancel);
-    Column& c = m_columns->Item(col);
-    if (cancel) {
+    if (cancel && col < m_columns->Count()) {
+        m_columns->Item(col).m_spec.width = oldWidth;
         m_applyingGeometry = true;
         const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         m_hHeader->resizeSection(col, oldSize);
-        return;
     }
-    c.m_spec.width = m_hHeader->sectionSize(col) * 15;
 }
 
 void Grid::userResizedRow(int row, int oldSize) {
@@ -697,6 +700,10 @@ void Grid::updateGeometries() {
     p.setColor(QPalette::WindowText, caption.ForeColor());
     m_captionBar->setPalette(p);
     m_captionBar->setFont(caption.Font());
+    const int align = caption.Alignment();
+    m_captionBar->setAlignment(Qt::AlignVCenter | (align == alignLeft    ? Qt::AlignLeft
+                                                   : align == alignRight ? Qt::AlignRight
+                                                                         : Qt::AlignHCenter));
 }
 
 const Grid::Look& Grid::look(int which) const {
@@ -837,6 +844,10 @@ QColor Grid::BackColor() const { return m_props.backColor.value_or(m_defaultBase
 void Grid::setBackColor(const QColor& colour) {
     m_props.backColor = colour;
     applySelectorsAndHeaders();
+}
+void Grid::setMultipleLines(bool on) {
+    m_props.multipleLines = on;
+    viewport()->update();
 }
 QColor Grid::RowDividerColor() const { return m_props.rowDividerColor.value_or(QColor(192, 192, 192)); }
 void Grid::setRowDividerColor(const QColor& colour) {
@@ -1806,6 +1817,17 @@ QRect Grid::cellButtonRect(int col) const {
     return CellDelegate::buttonRect(cell);
 }
 
+int Grid::HeadingTop() const {
+    if (m_hHeader->isVisible()) return m_hHeader->geometry().top() * 15;
+    return viewport()->geometry().top() * 15;
+}
+
+int Grid::ColContaining(int x) const {
+    const int px = x / 15 - viewport()->geometry().left();
+    if (px < 0) return -1;
+    return m_hHeader->logicalIndexAt(px);
+}
+
 int Grid::RowTop(int displayRow) const {
     const int top = viewport()->geometry().top() + displayRow * qMax(1, m_rowPx);
     return top * 15;
@@ -1863,7 +1885,7 @@ GridLayout Grid::currentLayout() const {
     for (const auto& s : m_styles->m_items) {
         const StyleLayout& item = s->m_spec;
         const bool builtIn = Styles::builtInNames().contains(item.name);
-        if (!builtIn || item.font || item.foreColor || item.backColor || item.wrapText) g.styles.append(item);
+        if (!builtIn || item.font || item.foreColor || item.backColor || item.wrapText || item.alignment) g.styles.append(item);
     }
     for (int i = 0; i < m_columns->Count(); ++i) {
         ColumnLayout item = m_columns->m_items[static_cast<std::size_t>(i)]->m_spec;
@@ -1925,6 +1947,7 @@ void Grid::LoadLayout() {
         throw;
     }
     applyLayout(layout);
+    if (LayoutReady) LayoutReady();
 }
 
 void Grid::SaveLayout(const QString& name) {

@@ -155,6 +155,9 @@ public:
     void setRecordSelectors(bool show);
     bool ColumnHeaders() const { return m_props.columnHeaders; }
     void setColumnHeaders(bool show);
+    // A record shown over as many lines as its columns need; kept and saved with the layout.
+    bool MultipleLines() const { return m_props.multipleLines; }
+    void setMultipleLines(bool on);
     QString Caption() const { return m_props.caption; }
     void setCaption(const QString& caption);
     int DefColWidth() const { return m_props.defColWidth; }
@@ -237,6 +240,10 @@ public:
     QRect cellButtonRect(int col) const;
     // Twips from the top of the grid to the top of a row on the screen (0 the top row shown).
     int RowTop(int displayRow) const;
+    // Twips from the top of the grid to the top of the column headings (below the caption bar).
+    int HeadingTop() const;
+    // The column whose heading spans x (twips from the grid's left edge), or -1 when none does.
+    int ColContaining(int x) const;
     grid::PrintInfo& PrintInfo();
 
     // Events.
@@ -252,6 +259,8 @@ public:
     std::function<void(bool& cancel)> BeforeDelete;
     std::function<void()> AfterDelete;
     std::function<void(int colIndex)> HeadClick;
+    // After LoadLayout has applied a layout, once for each layout loaded.
+    std::function<void()> LayoutReady;
     std::function<void(int colIndex, bool& cancel)> ColResize;
     std::function<void(bool& cancel)> RowResize;
     std::function<void(int colIndex, int position, bool& cancel)> ColMove;

@@ -236,7 +236,13 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     // Cell dividers in the grid's row-divider colour, and the current cell's frame.
     painter->setPen(m_grid->RowDividerColor());
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    if (c.DividerStyle() == dividerSolid) {
+        QPen solid(Qt::black);
+        solid.setWidth(2);
+        painter->setPen(solid);
+    }
+    if (c.DividerStyle() != dividerNone) painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->setPen(m_grid->RowDividerColor());
     if (current) {
         QPen frame(look->fore);
         frame.setStyle(m_grid->hasFocus() ? Qt::SolidLine : Qt::DotLine);

@@ -53,6 +53,7 @@ QString styleLine(const StyleLayout& s) {
     if (s.foreColor) line += QStringLiteral(" foreColor=") + colour(*s.foreColor);
     if (s.backColor) line += QStringLiteral(" backColor=") + colour(*s.backColor);
     if (s.wrapText) line += QStringLiteral(" wrapText=") + flag(*s.wrapText);
+    if (s.alignment) line += QStringLiteral(" alignment=") + QString::number(*s.alignment);
     return line;
 }
 
@@ -75,6 +76,7 @@ QString gridLine(const GridLayout& g) {
                 .arg(g.defColWidth);
     if (g.backColor) line += QStringLiteral(" backColor=") + colour(*g.backColor);
     if (g.rowDividerColor) line += QStringLiteral(" rowDividerColor=") + colour(*g.rowDividerColor);
+    line += QStringLiteral(" multipleLines=") + flag(g.multipleLines);
     return line;
 }
 
@@ -90,9 +92,10 @@ QString columnLine(const ColumnLayout& c) {
                 .arg(c.headAlignment)
                 .arg(flag(c.button), quoted(c.dropDown))
                 .arg(c.order);
-    line += QStringLiteral(" presentation=%1 validateItems=%2 translateItems=%3")
+    line += QStringLiteral(" presentation=%1 validateItems=%2 translateItems=%3 dividerStyle=%4")
                 .arg(c.presentation)
-                .arg(flag(c.validateItems), flag(c.translateItems));
+                .arg(flag(c.validateItems), flag(c.translateItems))
+                .arg(c.dividerStyle);
     return line;
 }
 
@@ -203,6 +206,13 @@ public:
             if (t->text == "1") out = true;
             else if (t->text == "0") out = false;
             else bad(key, t->text);
+        }
+    }
+    void optionalInteger(const char* key, std::optional<int>& out) {
+        int v = 0;
+        if (find(key)) {
+            integer(key, v);
+            out = v;
         }
     }
     void optionalBoolean(const char* key, std::optional<bool>& out) {
@@ -354,6 +364,7 @@ QList<NamedLayout> LayoutFile::fromText(const QString& text, const QString& path
                 r.integer("defColWidth", g.defColWidth);
                 r.colour("backColor", g.backColor);
                 r.colour("rowDividerColor", g.rowDividerColor);
+                r.boolean("multipleLines", g.multipleLines);
             } else if (line.keyword == QLatin1String("style")) {
                 if (!line.name || line.name->isEmpty()) throw Damaged{lineNo, QStringLiteral("a style has no name")};
                 StyleLayout s;
@@ -362,6 +373,7 @@ QList<NamedLayout> LayoutFile::fromText(const QString& text, const QString& path
                 r.colour("foreColor", s.foreColor);
                 r.colour("backColor", s.backColor);
                 r.optionalBoolean("wrapText", s.wrapText);
+                r.optionalInteger("alignment", s.alignment);
                 g.styles.append(s);
             } else if (line.keyword == QLatin1String("column")) {
                 ColumnLayout c;
@@ -384,6 +396,7 @@ QList<NamedLayout> LayoutFile::fromText(const QString& text, const QString& path
                 r.integer("presentation", c.presentation);
                 r.boolean("validateItems", c.validateItems);
                 r.boolean("translateItems", c.translateItems);
+                r.integer("dividerStyle", c.dividerStyle);
                 g.columns.append(c);
                 lastColumn = &g.columns.last();
             } else if (line.keyword == QLatin1String("item")) {

@@ -37,6 +37,9 @@ enum TabActionValue : int {
 // MultiSelect: how record selectors highlight rows.
 enum MultiSelectValue : int { multiSelectNone = 0, multiSelectSimple = 1, multiSelectExtended = 2 };
 
+// DividerStyle: the line at a column's right edge.
+enum DividerStyleValue : int { dividerNone = 0, dividerSolid = 1, dividerNormal = 2 };
+
 // Presentation of a column's value items.
 enum PresentationValue : int { presentPlain = 0, presentList = 2, presentSortedList = 3 };
 
@@ -48,6 +51,7 @@ struct StyleLayout {
     std::optional<QColor> foreColor;
     std::optional<QColor> backColor;
     std::optional<bool> wrapText;        // the style's one further switch: text wraps within its cell
+    std::optional<int> alignment;        // Alignment codes; the "Caption" style's aligns the caption bar
     bool operator==(const StyleLayout&) const = default;
 };
 
@@ -77,6 +81,7 @@ struct ColumnLayout {
     int presentation = presentPlain;        // value items as a plain cell or as a combo box
     bool validateItems = false;          // only values of the list are accepted
     bool translateItems = false;         // the cell shows an item's display text for its value
+    int dividerStyle = dividerNormal;    // the line at the column's right edge
     QList<ValueItemLayout> valueItems;
     bool operator==(const ColumnLayout&) const = default;
 };
@@ -103,6 +108,7 @@ struct GridLayout {
     int defColWidth = 0;                 // twips; 0 automatic
     std::optional<QColor> backColor;     // the empty area beyond the last row and column
     std::optional<QColor> rowDividerColor;
+    bool multipleLines = false;          // a record shown over as many lines as its columns need
     QList<StyleLayout> styles;
     QList<ColumnLayout> columns;         // in column index order
     bool operator==(const GridLayout&) const = default;

@@ -42,8 +42,19 @@ void Style::setWrapText(bool wrap) {
     m_spec.wrapText = wrap;
     changed();
 }
+int Style::Alignment() const {
+    if (m_spec.alignment) return *m_spec.alignment;
+    const QString parent = parentName();
+    if (parent.isEmpty()) return alignGeneral;
+    const Style* p = m_grid->m_styles->find(parent);
+    return p ? p->Alignment() : alignGeneral;
+}
+void Style::setAlignment(int alignment) {
+    m_spec.alignment = alignment;
+    changed();
+}
 void Style::Reset() {
-    m_spec = StyleLayout{m_spec.name, {}, {}, {}, {}};
+    m_spec = StyleLayout{m_spec.name, {}, {}, {}, {}, {}};
     changed();
 }
 
@@ -51,7 +62,7 @@ Styles::Styles(Grid* grid) : m_grid(grid) { resetAll(); }
 
 void Styles::resetAll() {
     m_items.clear();
-    for (const QString& name : builtInNames()) m_items.push_back(std::unique_ptr<Style>(new Style(m_grid, StyleLayout{name, {}, {}, {}, {}})));
+    for (const QString& name : builtInNames()) m_items.push_back(std::unique_ptr<Style>(new Style(m_grid, StyleLayout{name, {}, {}, {}, {}, {}})));
 }
 
 Style& Styles::Item(int index) const {

@@ -37,6 +37,10 @@ public:
     void setBackColor(const QColor& colour);
     bool WrapText() const;
     void setWrapText(bool wrap);
+    // Alignment codes (Layout.h); alignGeneral when neither the style nor its parents set one.
+    // The "Caption" style's aligns the caption bar, which centres its text for alignGeneral.
+    int Alignment() const;
+    void setAlignment(int alignment);
     // Forgets what this style sets, so it inherits everything again.
     void Reset();
 

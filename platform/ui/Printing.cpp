@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace ui {
@@ -41,6 +42,164 @@ bool printWidget(QWidget* widget, QPrinter& printer) {
     painter.scale(scale, scale);
     widget->render(&painter);
     return painter.end();
+}
+
+}  // namespace ui
+
+#include <QDataStream>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QTemporaryFile>
+
+namespace ui {
+
+int PagePrinter::resolutionOfQuality(int quality) {
+    switch (quality) {
+    case -1: return 150;
+    case -2: return 300;
+    case -4: return 1200;
+    default: return 600;
+    }
+}
+
+PagePrinter::PagePrinter() : m_printer(newPrinter()) {
+    m_printer->setResolution(resolutionOfQuality(m_quality));
+    m_font = QFont(QStringLiteral("MS Sans Serif"));
+    m_font.setStyleHint(QFont::SansSerif);
+    m_font.setPointSize(10);
+}
+
+PagePrinter::~PagePrinter() = default;
+
+double PagePrinter::twipsPerPixel() const { return 1440.0 / qMax(1, m_printer->resolution()); }
+
+int PagePrinter::ScaleWidth() const {
+    return qRound(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).width() * twipsPerPixel());
+}
+
+int PagePrinter::ScaleHeight() const {
+    return qRound(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height() * twipsPerPixel());
+}
+
+int PagePrinter::TextWidth(const QString& text) const {
+    return qRound(QFontMetricsF(m_font, m_printer.get()).horizontalAdvance(text) * twipsPerPixel());
+}
+
+int PagePrinter::TextHeight(const QString& text) const {
+    const int lines = qMax<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
+    return qRound(QFontMetricsF(m_font, m_printer.get()).height() * lines * twipsPerPixel());
+}
+
+void PagePrinter::Print(const QString& text) {
+    if (!text.isEmpty()) {
+        m_texts.append({m_x, m_y, m_font, m_foreColor, text});
+        m_pageHasInk = true;
+    }
+    m_x = 0;
+    m_y += TextHeight(text);
+}
+
+void PagePrinter::startSpool() {
+    if (m_spool) return;
+    m_spool = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tallyhold-pages-XXXXXX"));
+    if (!m_spool->open()) m_spool.reset();
+}
+
+void PagePrinter::flushPage() {
+    startSpool();
+    if (m_spool) {
+        QDataStream out(m_spool.get());
+        out << qint32(m_texts.size());
+        for (const Text& t : m_texts) out << qint32(t.x) << qint32(t.y) << t.font.toString() << t.colour.rgba() << t.text;
+        ++m_pagesWritten;
+    }
+    m_texts.clear();
+}
+
+void PagePrinter::NewPage() {
+    flushPage();
+    ++m_page;
+    m_x = 0;
+    m_y = 0;
+}
+
+void PagePrinter::reset() {
+    m_spool.reset();
+    m_texts.clear();
+    m_pagesWritten = 0;
+    m_pageHasInk = false;
+    m_page = 1;
+    m_x = 0;
+    m_y = 0;
+}
+
+void PagePrinter::KillDoc() { reset(); }
+
+bool PagePrinter::EndDoc() {
+    const auto done = qScopeGuard([this] { reset(); });
+    if (!m_pageHasInk) return true;   // nothing was printed: no job
+    if (!m_texts.isEmpty()) flushPage();
+    if (!m_spool || !printerAvailable(*m_printer)) return false;
+    m_spool->seek(0);
+    QDataStream in(m_spool.get());
+    QPainter painter;
+    if (!painter.begin(m_printer.get())) return false;
+    const double scale = 1.0 / twipsPerPixel();
+    for (int page = 0; page < m_pagesWritten; ++page) {
+        if (page > 0) m_printer->newPage();
+        qint32 count = 0;
+        in >> count;
+        for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            qint32 x = 0, y = 0;
+            QString fontText, text;
+            QRgb rgba = 0;
+            in >> x >> y >> fontText >> rgba >> text;
+            QFont font;
+            font.fromString(fontText);
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgba(rgba));
+            const QFontMetricsF metrics(font, m_printer.get());
+            double top = y * scale + metrics.ascent();
+            for (const QString& line : text.split(QLatin1Char('\n'))) {
+                painter.drawText(QPointF(x * scale, top), line);
+                top += metrics.height();
+            }
+        }
+    }
+    return painter.end() && in.status() == QDataStream::Ok;
+}
+
+int PagePrinter::Orientation() const {
+    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? landscape : portrait;
+}
+
+void PagePrinter::setOrientation(int orientation) {
+    if (orientation == portrait) m_printer->setPageOrientation(QPageLayout::Portrait);
+    else if (orientation == landscape) m_printer->setPageOrientation(QPageLayout::Landscape);
+}
+
+int PagePrinter::PaperSize() const {
+    return m_printer->pageLayout().pageSize().id() == QPageSize::Letter ? paperLetter : paperA4;
+}
+
+void PagePrinter::setPaperSize(int size) {
+    if (size == paperLetter) m_printer->setPageSize(QPageSize(QPageSize::Letter));
+    else if (size == paperA4) m_printer->setPageSize(QPageSize(QPageSize::A4));
+}
+
+void PagePrinter::setPrintQuality(int quality) {
+    if (quality < -4 || quality > -1) return;
+    m_quality = quality;
+    m_printer->setResolution(resolutionOfQuality(quality));
+}
+
+int PagePrinter::ColorMode() const { return m_printer->colorMode() == QPrinter::Color ? colour : monochrome; }
+
+void PagePrinter::setColorMode(int mode) {
+    if (mode == monochrome) m_printer->setColorMode(QPrinter::GrayScale);
+    else if (mode == colour) m_printer->setColorMode(QPrinter::Color);
 }
 
 }  // namespace ui

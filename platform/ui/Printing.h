@@ -4,6 +4,7 @@
 // newPrinter() gives the user's default printer, or a PDF file when printToFile() named one (tests,
 // and systems without a printer). Printing a window puts its image on one page.
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -21,5 +22,107 @@ QString printFile();
 bool printerAvailable(const QPrinter& printer);
 // Prints the widget's image, scaled to fit the page. False when there is no printer.
 bool printWidget(QWidget* widget, QPrinter& printer);
+
+}  // namespace ui
+
+#include <QColor>
+#include <QFont>
+
+class QTemporaryFile;
+
+namespace ui {
+
+// The page printer of printed reports: text placed by a pen in twips (1440 to the inch of paper)
+// on pages of the default printer (newPrinter()). Pages are composed into a spool file beside the
+// temporary files and sent only by EndDoc, so KillDoc prints nothing at all, on a printer or into
+// a PDF file, and a long report holds one page in memory at a time.
+class PagePrinter {
+public:
+    enum Orientation : int { portrait = 1, landscape = 2 };
+    enum PaperSize : int { paperLetter = 1, paperA4 = 9 };
+    enum ColorMode : int { monochrome = 1, colour = 2 };
+    // Print qualities: draft -1 to high -4, as resolutions of 150, 300, 600 and 1200 dpi.
+    static int resolutionOfQuality(int quality);
+
+    PagePrinter();
+    ~PagePrinter();
+    PagePrinter(const PagePrinter&) = delete;
+    PagePrinter& operator=(const PagePrinter&) = delete;
+
+    // The printable area of a page, in twips.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    // A text's extent in the present font, in twips.
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text = QStringLiteral("Ag")) const;
+
+    int CurrentX() const { return m_x; }
+    void setCurrentX(int twips) { m_x = twips; }
+    int CurrentY() const { return m_y; }
+    void setCurrentY(int twips) { m_y = twips; }
+
+    // Prints the text at the pen, then the pen goes to the start of the next line.
+    void Print(const QString& text);
+    void NewPage();
+    // Sends every page composed to the printer. False when it could not be printed.
+    bool EndDoc();
+    // Forgets every page composed: nothing is printed.
+    void KillDoc();
+    // The number of the page being composed, from 1.
+    int Page() const { return m_page; }
+
+    QString FontName() const { return m_font.family(); }
+    void setFontName(const QString& name) { m_font.setFamily(name); }
+    double FontSize() const { return m_font.pointSizeF(); }
+    void setFontSize(double points) { if (points > 0) m_font.setPointSizeF(points); }
+    bool FontBold() const { return m_font.bold(); }
+    void setFontBold(bool on) { m_font.setBold(on); }
+    bool FontItalic() const { return m_font.italic(); }
+    void setFontItalic(bool on) { m_font.setItalic(on); }
+    bool FontUnderline() const { return m_font.underline(); }
+    void setFontUnderline(bool on) { m_font.setUnderline(on); }
+    bool FontStrikethru() const { return m_font.strikeOut(); }
+    void setFontStrikethru(bool on) { m_font.setStrikeOut(on); }
+    QFont Font() const { return m_font; }
+    void setFont(const QFont& font) { m_font = font; }
+    QColor ForeColor() const { return m_foreColor; }
+    void setForeColor(const QColor& c) { m_foreColor = c; }
+
+    // Page settings; changed before the first page is printed. Unknown codes are ignored.
+    int Orientation() const;
+    void setOrientation(int orientation);
+    int PaperSize() const;
+    void setPaperSize(int size);
+    int PrintQuality() const { return m_quality; }
+    void setPrintQuality(int quality);
+    int ColorMode() const;
+    void setColorMode(int mode);
+
+    QPrinter& printer() { return *m_printer; }
+
+private:
+    double twipsPerPixel() const;
+    void startSpool();
+    void flushPage();
+    void reset();
+
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QTemporaryFile> m_spool;
+    QFont m_font;
+    QColor m_foreColor = Qt::black;
+    int m_x = 0;
+    int m_y = 0;
+    int m_page = 1;
+    int m_quality = -3;
+    int m_pagesWritten = 0;   // pages in the spool file
+    bool m_pageHasInk = false;
+    struct Text {
+        int x, y;
+        QFont font;
+        QColor colour;
+        QString text;
+    };
+    QList<Text> m_texts;      // the page being composed
+};
 
 }  // namespace ui

@@ -149,7 +149,7 @@ TEST_F(LayoutFileTest, AFileThatCannotBeReadGivesItsNumberAndPlace) {
     const QString path = file(QStringLiteral("Laybad.grx"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(path, c.content);
+        ::writeFile(path, c.content);
         try {
             grid::LayoutFile::read(path);
             ADD_FAILURE() << "read a damaged file";
@@ -160,14 +160,14 @@ TEST_F(LayoutFileTest, AFileThatCannotBeReadGivesItsNumberAndPlace) {
         }
     }
     EXPECT_EQ(errorOf([&] { grid::LayoutFile::read(file(QStringLiteral("Nofile.grx"))); }), grid::kErrLayoutFileMissing);
-    writeFile(path, good);
+    ::writeFile(path, good);
     EXPECT_EQ(errorOf([&] { grid::LayoutFile::load(path, QStringLiteral("B")); }), grid::kErrLayoutNotFound);
 }
 
 TEST_F(LayoutFileTest, SavingIntoAnUnreadableFileLeavesItAlone) {
     const QString path = file(QStringLiteral("Laybad.grx"));
     const QByteArray damaged = "Tallyhold grid layouts, version 1\nlayout \"A\"\n";
-    writeFile(path, damaged);
+    ::writeFile(path, damaged);
     EXPECT_EQ(errorOf([&] { grid::LayoutFile::save(path, QStringLiteral("B"), grid::GridLayout{}); }), grid::kErrLayoutFileDamaged);
     EXPECT_EQ(readFile(path), damaged);
     EXPECT_EQ(errorOf([&] { grid::LayoutFile::save(file(QStringLiteral("nofolder/Lay.grx")), QStringLiteral("B"), grid::GridLayout{}); }),
@@ -270,7 +270,7 @@ TEST_F(GridLayoutTest, ALayoutNamesItsDropDownsAndTheGridFindsThemInItsWindow) {
 
 TEST_F(GridLayoutTest, ADamagedLayoutFileLeavesTheGridAsItWas) {
     const QString path = file(QStringLiteral("Laypeople.grx"));
-    writeFile(path, "Tallyhold grid layouts, version 1\nlayout \"People\"\ncolumn caption=\"Surname\"\n");
+    ::writeFile(path, "Tallyhold grid layouts, version 1\nlayout \"People\"\ncolumn caption=\"Surname\"\n");
     openGrid();
     grid->setLayoutFileName(path);
     grid->setLayoutName(QStringLiteral("People"));
