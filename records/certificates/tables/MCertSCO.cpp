@@ -32,7 +32,7 @@ const CertTable& MCertSCOTable() {
             {
                 {"Text1(0)", "Number", 10, true, 0, x(1), kGroom, w(1), 600},
                 {"Text1(1)", "Whenmarried", 20, true, 0, x(2), kGroom, w(2), 420},
-                {"Text1(2)", "Wheremarried", 120, true, 0, x(2), kGroom + 900, w(2), 900},
+                {"Text1(2)", "Wheremarried", 120, true, 0, x(2), kGroom + 900, w(2), 600},
                 // The parties' names are composed from Forename, Surname, Forename1 and Surname1 at
                 // each reposition and stored nowhere: unbound, with a changed mark of their own that
                 // the pen looks at and Check_for_edit does not.
@@ -61,10 +61,10 @@ const CertTable& MCertSCOTable() {
                 {"Text1(25)", "Regmonth", 20, true, 0, 1680, kExtract + 720, 1500, kLine},
                 {"Text1(26)", "Regyear", 4, true, 0, 3240, kExtract + 720, 700, kLine},
                 {"Text1(27)", "Howmarried", 110, true, 0, x(2), kBride + 480, w(2), kRowEnd - kBride - 480},
-                {"Text1(28)", "Witness1", 100, true, 0, x(7), kGroom + 760, w(7) - 280, 300},
-                {"Text1(29)", "Witness1Residence", 255, true, 0, x(7), kGroom + 1100, w(7), 500},
-                {"Text1(30)", "Witness2", 100, true, 0, x(7), kBride + 300, w(7) - 280, 300},
-                {"Text1(31)", "Witness2Residence", 255, true, 0, x(7), kBride + 640, w(7), 500},
+                {"Text1(28)", "Witness1", 100, true, 0, x(7), kGroom + 720, w(7) - 280, 300},
+                {"Text1(29)", "Witness1Residence", 255, true, 0, x(7), kGroom + 1040, w(7), 340},
+                {"Text1(30)", "Witness2", 100, true, 0, x(7), kBride + 360, w(7) - 280, 300},
+                {"Text1(31)", "Witness2Residence", 255, true, 0, x(7), kBride + 700, w(7), kRowEnd - kBride - 700},
                 // The time: not examined by the pen nor by Check_for_edit, and left alone by
                 // Setup_fields, so it keeps its design length.
                 {"Text1(32)", "Timeofevent", 20, true, 0, x(2), kGroom + 460, w(2), 400, false, false,
@@ -113,8 +113,8 @@ const CertTable& MCertSCOTable() {
                 {2, "Text1(9)", kEdge[6] - 280, kGroom + 680, 240, 240},
                 {3, "Text1(16)", kEdge[6] - 280, kBride, 240, 240},
                 {4, "Text1(18)", kEdge[6] - 280, kBride + 680, 240, 240},
-                {5, "Text1(28)", kEdge[7] - 280, kGroom + 760, 240, 240},
-                {6, "Text1(30)", kEdge[7] - 280, kBride + 300, 240, 240},
+                {5, "Text1(28)", kEdge[7] - 280, kGroom + 720, 240, 240},
+                {6, "Text1(30)", kEdge[7] - 280, kBride + 360, 240, 240},
             },
         .menuTexts = {{"Mencoledit", "&Edit column titles"}},
         .printMenu =
