@@ -10,9 +10,9 @@ constexpr int kEdge[] = {240, 840, 2640, 4440, 5040, 7440, 9440, 11400};
 constexpr int kNumberTop = 420;   // the printed column numbers
 constexpr int kHeadTop = 660;     // column headings
 constexpr int kBoxTop = 1380;     // first box under the headings
-constexpr int kBoxEnd = 3420;     // foot of the register's boxes
+constexpr int kBoxEnd = 3180;     // foot of the register's boxes
 constexpr int kLine = 285;        // one line
-constexpr int kExtract = 3600;    // first extract line
+constexpr int kExtract = 3300;    // first extract line
 // Setup_fields gives a box its field's size only when the field is text.
 constexpr BoxSetup kText = BoxSetup::TextLengthTipFont;
 
@@ -30,7 +30,7 @@ const CertTable& BCertSCOTable() {
         .designSource = "BirthCertificate",
         .data1Caption = "Births",
         .penPoints = 12,
-        .frames = {{"Frame1", 0, 120, 360, 11400, 4920}},
+        .frames = {{"Frame1", 0, 120, 360, 11400, 4440}},
         .boxes =
             {
                 {"Text1(0)", "Number", 100, true, 0, left(0), kBoxTop, wide(0), 600, true, true, kText},
@@ -42,7 +42,7 @@ const CertTable& BCertSCOTable() {
                 {"Text1(6)", "DatePlaceMarriage", 100, true, 0, left(4), kBoxTop + 1500, wide(4), kBoxEnd - kBoxTop - 1500, true, true, kText},
                 {"Text1(7)", "Informantresidence", 154, true, 0, left(5), kBoxTop + 1300, wide(5), kBoxEnd - kBoxTop - 1300, true, true, kText},
                 {"Text1(8)", "Whenwhereregistered", 100, true, 0, left(6), kBoxTop, wide(6), 1000, true, true, kText},
-                {"Text1(9)", "Signatureregistrar", 100, true, 0, left(6), kBoxTop + 1300, wide(6) - 280, 700, true, true, kText},
+                {"Text1(9)", "Signatureregistrar", 100, true, 0, left(6), kBoxTop + 1300, wide(6) - 280, 500, true, true, kText},
                 {"Text1(10)", "Subdistrict", 100, true, 0, 4900, kExtract, 3000, kLine, true, true, kText},
                 {"Text1(11)", "Surname", 100, true, 0, left(1), kBoxTop + 960, wide(1), kBoxEnd - kBoxTop - 960, true, true, kText},
                 {"Text1(12)", "Cityorcounty", 100, true, 0, 720, kExtract + 360, 3600, kLine, true, true, kText},

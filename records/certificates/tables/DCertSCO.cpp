@@ -7,11 +7,11 @@ namespace certs {
 namespace {
 // Column edges of the register, left to right, in twips on the page: columns 1 to 9.
 constexpr int kEdge[] = {240, 720, 2640, 4080, 4560, 5040, 7080, 8640, 10080, 11400};
-constexpr int kHeadTop = 780;     // column headings
-constexpr int kBoxTop = 1620;     // first box under the headings
-constexpr int kBoxEnd = 3420;     // foot of the register's boxes
+constexpr int kHeadTop = 720;     // column headings
+constexpr int kBoxTop = 1500;     // first box under the headings
+constexpr int kBoxEnd = 3180;     // foot of the register's boxes
 constexpr int kLine = 285;        // one line
-constexpr int kFoot = 3600;       // the certificate line
+constexpr int kFoot = 3300;       // the certificate line
 
 int at(int column) { return kEdge[column - 1] + 20; }
 int span(int column) { return kEdge[column] - kEdge[column - 1] - 40; }
@@ -27,12 +27,12 @@ const CertTable& DCertSCOTable() {
         .designSource = "DeathCertificateQuery",
         .data1Caption = "Death",
         .penPoints = 12,
-        .frames = {{"Frame1", 0, 120, 360, 11400, 4920}},
+        .frames = {{"Frame1", 0, 120, 360, 11400, 4440}},
         .boxes =
             {
-                {"Text1(0)", "Regdistrict", 10, false, 0, 1320, 420, 1800, kLine},
-                {"Text1(1)", "CityorBurgh", 255, false, 0, 3960, 420, 3000, kLine},
-                {"Text1(2)", "Fullcounty", 255, false, 0, 7440, 420, 3900, kLine},
+                {"Text1(0)", "Regdistrict", 10, false, 0, 1320, 360, 1800, kLine},
+                {"Text1(1)", "CityorBurgh", 255, false, 0, 3960, 360, 3000, kLine},
+                {"Text1(2)", "Fullcounty", 255, false, 0, 7440, 360, 3900, kLine},
                 {"Text1(3)", "Number", 20, true, 0, at(1), kBoxTop, span(1), 600},
                 {"Text1(4)", "Fullname", 255, true, 0, at(2), kBoxTop, span(2), 800},
                 {"Text1(5)", "Rank", 100, true, 0, at(2), kBoxTop + 860, span(2), kBoxEnd - kBoxTop - 860},
@@ -62,22 +62,22 @@ const CertTable& DCertSCOTable() {
             },
         .labels =
             {
-                {"District of", 0, 240, 450, 1000, 240},
-                {"in the", 0, 3240, 450, 660, 240},
-                {"of", 0, 7040, 450, 340, 240},
-                {"No.", 0, at(1), kHeadTop, span(1), 780},
+                {"District of", 0, 240, 390, 1000, 240},
+                {"in the", 0, 3240, 390, 660, 240},
+                {"of", 0, 7040, 390, 340, 240},
+                {"No.", 0, at(1), kHeadTop, span(1), 740},
                 {"Name and Surname       Rank or Profession, and whether Single, Married, or Widowed.", 0, at(2),
-                 kHeadTop, span(2), 780},
-                {"When and Where Died", 0, at(3), kHeadTop, span(3), 780},
-                {"Sex.", 0, at(4), kHeadTop, span(4), 780},
-                {"Age.", 0, at(5), kHeadTop, span(5), 780},
+                 kHeadTop, span(2), 740},
+                {"When and Where Died", 0, at(3), kHeadTop, span(3), 740},
+                {"Sex.", 0, at(4), kHeadTop, span(4), 740},
+                {"Age.", 0, at(5), kHeadTop, span(5), 740},
                 {"Name, Surname, and  Rank or Profession of Father. Name, and Maiden Surname of Mother.", 0, at(6),
-                 kHeadTop, span(6), 780},
+                 kHeadTop, span(6), 740},
                 {"Cause of Death, Duration of Disease, and Medical Attendant by whom certified", 0, at(7), kHeadTop,
-                 span(7), 780},
+                 span(7), 740},
                 {"Signature and Qualn of Informant, and Residence, if out of the House in which the Death occurred.", 0,
-                 at(8), kHeadTop, span(8), 780},
-                {"When and Where Registered and Signature of Registrar", 0, at(9), kHeadTop, span(9), 780},
+                 at(8), kHeadTop, span(8), 740},
+                {"When and Where Registered and Signature of Registrar", 0, at(9), kHeadTop, span(9), 740},
                 {"Witness my hand this", 0, 240, kFoot + 30, 1980, 240},
                 {"day of", 0, 3040, kFoot + 30, 620, 240},
                 {"Registrar", 0, 6240, kFoot + 30, 900, 240},
