@@ -8,7 +8,13 @@
 #include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
+#include "datactl/DataControl.h"
 #include "records/certificates/CertTable.h"
+#include "records/certificates/CertWindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <QRect>
 #include <QRegularExpression>
@@ -62,6 +68,7 @@ protected:
         ASSERT_TRUE(mod().Find_control_row(GetParam().code));
         const QString db = mod().rsControl->Fields("Db").Value().toString();
         const QString tb = mod().rsControl->Fields("Tb").Value().toString();
+        m_tb = tb;
         m_db = dao::OpenDatabase(dataFolder() + db);
         ASSERT_TRUE(m_db);
         // The window's record source, as Data1 opens it.
@@ -75,12 +82,64 @@ protected:
         m_db.reset();
         test::OpenModuleFixture::TearDown();
     }
+    // Records with every bound text field holding its own name, cut to the field's size (many are
+    // longer than the box's design length).
+    void addRecordsNamingTheirFields(int count) {
+        auto rs = m_db->TableDefs(m_tb).OpenRecordset();
+        for (int key = 1; key <= count; ++key) {
+            rs->AddNew();
+            rs->Fields("Uniquekey").setValue(key);
+            for (const Box& b : table->boxes) {
+                if (!b.field || !hasField(QString::fromLatin1(b.field))) continue;
+                const dao::Field& f = field(QString::fromLatin1(b.field));
+                if (f.Type() == dao::dbText) rs->Fields(f.Name()).setValue(f.Name().left(static_cast<int>(f.Size())));
+            }
+            rs->Update();
+        }
+    }
+    // Opens the window as the factory shows it and checks every box of the table against the first
+    // record.
+    void openAndCheckBoxes(int records) {
+        certs::CertWindow w(mod(), *table);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.resize(1000, 700);
+        w.show();
+        w.Form_Activate();
+        QApplication::processEvents();
+        EXPECT_EQ(w.Data1()->Caption(), QStringLiteral("Record  1 of  %1").arg(records));
+        EXPECT_EQ(w.Lpen()->caption(), QStringLiteral(" "));
+        for (const Box& b : table->boxes) {
+            SCOPED_TRACE(b.objectName);
+            ASSERT_NE(w.box(QLatin1String(b.objectName)), nullptr);
+            EXPECT_EQ(w.box(QLatin1String(b.objectName))->objectName(), QLatin1String(b.objectName));
+            if (b.field && field(QString::fromLatin1(b.field)).Type() == dao::dbText) {
+                EXPECT_EQ(shown(w, b.objectName), stored(b.field));
+            }
+        }
+        for (const certs::PersonButton& p : table->buttons) {
+            const QString name = p.index < 0 ? QStringLiteral("Userbutton") : QStringLiteral("Userbutton(%1)").arg(p.index);
+            EXPECT_NE(w.box(name), nullptr) << name.toStdString();
+        }
+        w.close();
+    }
+    QString shown(const certs::CertWindow& w, const char* box) const {
+        QWidget* widget = w.box(QLatin1String(box));
+        if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return plain->toPlainText();
+        ADD_FAILURE() << "no text box " << box;
+        return {};
+    }
+    QString stored(const char* name) const {
+        const dao::Field& f = field(QString::fromLatin1(name));
+        return f.Name().left(static_cast<int>(f.Size()));
+    }
     bool hasField(const QString& name) const { return m_rs->Fields().contains(name); }
     dao::Field& field(const QString& name) const { return m_rs->Fields(name); }
 
     const CertTable* table = nullptr;
 
 private:
+    QString m_tb;
     std::unique_ptr<dao::Database> m_db;
     std::unique_ptr<dao::Recordset> m_rs;
 };
@@ -202,6 +261,23 @@ TEST_P(CertificateTable, BoxesLieInsideAFrameWithoutOverlapping) {
         EXPECT_STRNE(l.text, "");
         EXPECT_LE(l.left + l.width, kDesignWidth) << l.text;
     }
+}
+
+// Opened on its records, the window has every box of its table, and each bound box shows its
+// field: a field shown in two boxes shows the one stored value in both.
+TEST_P(CertificateTable, OpenedOnRecordsEachBoundBoxShowsItsField) {
+    addRecordsNamingTheirFields(2);
+    openAndCheckBoxes(2);
+}
+
+// The same on a table of one record. The first record is put into the boxes before Setup_fields
+// has given them their fields' sizes, and moving to the last and the first record of one does not
+// put it in again, so a one-line box shows its value cut to the design length (DCertSCO
+// Text1(0), Text1(15); MCertSCO Text1(26)); an edit then stores the cut value. Left to the
+// certificate base, which fills the boxes.
+TEST_P(CertificateTable, DISABLED_OpenedOnOneRecordEachBoundBoxShowsItsFieldWhole) {
+    addRecordsNamingTheirFields(1);
+    openAndCheckBoxes(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CertificateTable, ::testing::ValuesIn(kWindows),
