@@ -177,6 +177,8 @@ struct CertTable {
 
     LayoutSave layoutSave = LayoutSave::Fixed;
     const char* layoutName = "";     // with LayoutSave::Fixed: "BirthCert", "DeathCert", "MarriageCert"
+
+    int gridTop = 4560;              // twips on the first page: the grid's top, under the form
 };
 
 // ---- The registry: one function per window ----

@@ -1,6 +1,7 @@
 // CertWindow: the certificate windows' shared procedures, built from the window's table.
 
 #include "records/certificates/CertWindow.h"
+#include "records/certificates/CertWindows.h"
 
 #include "core/ErrorText.h"
 #include "core/GridWindow.h"
@@ -48,8 +49,7 @@ namespace {
 
 constexpr QRgb kGrey = 0xC0C0C0;
 constexpr QRgb kBoxBack = 0xC0FFFF;   // light cyan
-constexpr int kGridTop = 4560;        // twips on the first page, under the form
-constexpr int kGridHeight = 1200;
+constexpr int kGridHeight = 1200;     // twips: the grid's design height, before the window is sized
 
 QString boxText(const QWidget* box) {
     if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
@@ -217,6 +217,11 @@ private:
 // ---- Building ----
 
 CertWindow::CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* parent)
+    : CertWindow(mod, table, parent, DeferLoad{}) {
+    load();
+}
+
+CertWindow::CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* parent, DeferLoad)
     : RecordWindow(mod, QLatin1String(table.window), parent),
       m_Alldates(std::make_unique<core::cby>()),
       m_table(table),
@@ -224,7 +229,6 @@ CertWindow::CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* pa
     core::step([&] {
         if (m_mod.rsControl) m_type = records::Master_control(*m_mod.rsControl, m_mod.Data_folder, &m_refused);
     });
-    load();
 }
 
 CertWindow::~CertWindow() = default;
@@ -248,8 +252,8 @@ void CertWindow::buildControls() {
     if (!m_table.tabCaptions.isEmpty()) m_SSTab1->setTabText(0, m_table.tabCaptions.first());
     setWindowTitle(QLatin1String(m_table.caption));
     m_Data1->setCaption(QLatin1String(m_table.data1Caption));
-    m_Grid->setGeometry(ui::TwipsRect{120, kGridTop, 11400, kGridHeight}.toPixels());
-    m_Data1->move(ui::twipsToPixels(120), ui::twipsToPixels(kGridTop + kGridHeight + 50));
+    m_Grid->setGeometry(ui::TwipsRect{120, m_table.gridTop, 11400, kGridHeight}.toPixels());
+    m_Data1->move(ui::twipsToPixels(120), ui::twipsToPixels(m_table.gridTop + kGridHeight + 50));
     for (int page = 0; page < m_SSTab1->count(); ++page) buildPage(page);
 
     m_Data2 = ui::make<datactl::DataControl>(this, QStringLiteral("Data2"), {0, 0, 1200, 360});
@@ -274,7 +278,7 @@ void CertWindow::buildControls() {
 void CertWindow::buildPage(int page) {
     QWidget* sheetParent = m_SSTab1->widget(page);
     auto* sheet = new Sheet(m_table, page, sheetParent);
-    sheet->setGeometry(0, 0, ui::twipsToPixels(11760), ui::twipsToPixels(kGridTop));
+    sheet->setGeometry(0, 0, ui::twipsToPixels(11760), ui::twipsToPixels(m_table.gridTop));
     sheet->lower();
     for (const Label& l : m_table.labels) {
         if (l.page != page) continue;
@@ -326,6 +330,11 @@ void CertWindow::buildPage(int page) {
         m_specs.insert(w, &b);
         if (b.field) {
             m_Data1->bindControl(w, QLatin1String(b.field));
+            if (auto* line = qobject_cast<QLineEdit*>(w)) connect(line, &QLineEdit::textEdited, this, [this, w] { mirror(w); });
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+                connect(plain, &QPlainTextEdit::textChanged, this, [this, w] {
+                    if (m_Data1->DataChanged(w)) mirror(w);
+                });
         } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
             connect(line, &QLineEdit::textEdited, this, [this, line] { m_unboundChanged.insert(line); });
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
@@ -423,6 +432,24 @@ QString CertWindow::layoutName() const {
     return m_type.LayoutName;
 }
 
+// A field shown in two boxes shows one value: what is typed in one box shows in the other at once,
+// and only the box typed in carries the mark, so Data1 writes the field from it alone.
+void CertWindow::mirror(QWidget* box) {
+    if (m_mirroring) return;
+    const Box* spec = m_specs.value(box);
+    if (!spec || !spec->field) return;
+    ++m_mirroring;
+    const auto done = qScopeGuard([this] { --m_mirroring; });
+    const QString text = boxText(box);
+    for (const Box& b : m_table.boxes) {
+        if (&b == spec || !b.field || qstricmp(b.field, spec->field) != 0) continue;
+        QWidget* twin = m_boxes.value(QLatin1String(b.objectName));
+        if (!twin || boxText(twin) == text) continue;
+        setBoxText(twin, text);
+        m_Data1->setDataChanged(twin, false);
+    }
+}
+
 // ---- Activation ----
 
 void CertWindow::activated() {
@@ -453,6 +480,7 @@ void CertWindow::activated() {
         if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
     });
     core::step([&] { newRecordStarted(); });
+    update();
 }
 
 void CertWindow::Setup_fields() {
@@ -778,7 +806,7 @@ CertWindow* CertWindow::open(core::TallosMod& mod, const CertTable& table, const
                    ui::vbCritical, QStringLiteral("Record Type Error"));
         return nullptr;
     }
-    auto* window = new CertWindow(mod, table, nullptr);
+    CertWindow* window = createWindow(mod, table);
     window->showInArea(area);
     return window;
 }

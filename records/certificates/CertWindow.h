@@ -84,6 +84,9 @@ public:
     CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* parent = nullptr);
 
 protected:
+    // For a window's own class, which runs load() from its own constructor.
+    struct DeferLoad {};
+    CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* parent, DeferLoad);
 
     void buildControls() override;
     void connectEvents() override;
@@ -106,6 +109,7 @@ protected:
     void Data1_Reposition();
     void GotFocus(QWidget* box);
     void sizeRules();
+    void mirror(QWidget* box);                  // a box's text into the other boxes of its field
 
     std::unique_ptr<core::cby> m_Alldates;
     Pen* m_Lpen = nullptr;
@@ -124,6 +128,7 @@ private:
     QHash<QWidget*, const Box*> m_specs;
     QHash<QString, QLabel*> m_labels;
     QSet<const QWidget*> m_unboundChanged;     // marks of the unbound boxes
+    int m_mirroring = 0;
     std::unique_ptr<BoxFields> m_fields;
 };
 

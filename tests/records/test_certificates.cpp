@@ -6,6 +6,7 @@
 #include "dao/Field.h"
 #include "records/certificates/CertTable.h"
 #include "records/certificates/CertWindow.h"
+#include "records/certificates/CertWindows.h"
 
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -37,11 +38,12 @@ protected:
         EXPECT_TRUE(mod().Find_control_row(code)) << code.toStdString();
         const certs::CertTable* t = certs::tableForCode(code);
         EXPECT_NE(t, nullptr);
-        m_window = std::make_unique<CertWindow>(mod(), *t);
+        m_window.reset(certs::createWindow(mod(), *t));
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
         m_window->resize(1000, 700);
         m_window->show();
         m_window->Form_Activate();
+        m_window->repaint();
         QApplication::processEvents();
         return *m_window;
     }
@@ -95,6 +97,9 @@ TEST_F(CertFactoryTest, EachCodeOpensItsCertificateWindow) {
         EXPECT_EQ(tab->tabText(0), description);
         // An empty table starts a new record at once: the pen shows the adding state.
         EXPECT_EQ(cert->Lpen()->caption(), QStringLiteral("! E"));
+        // Every code's database and saved query open: no data error.
+        for (const test::ShownBox& box : dialogs().shown()) ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+        dialogs().clearShown();
         main().Close_child_windows();
         QApplication::processEvents();
     }
@@ -136,6 +141,108 @@ TEST_F(CertWindowTest, BirthCertificateBoxesMatchTheRecordTable) {
     }
     EXPECT_NE(w.box("Userbutton(0)"), nullptr);
     EXPECT_NE(w.box("Userbutton(1)"), nullptr);
+}
+
+// The England and Wales windows: every bound field is a field of the record table, and each box and
+// label exists under its name.
+TEST_F(CertWindowTest, EnglandAndWalesBoxesAreFieldsOfTheirTables) {
+    struct Case {
+        const char* code;
+        const certs::CertTable& table;
+        size_t boxes;
+    };
+    const Case cases[] = {{"CB", certs::BCertUKTable(), 20}, {"CD", certs::DCertUKTable(), 38}, {"CM", certs::MCertUKTable(), 36}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(c.table.boxes.size(), c.boxes);
+        auto db = database(c.code);
+        auto rs = db->OpenRecordset(table(c.code));
+        CertWindow& w = open(c.code);
+        for (const certs::Box& b : c.table.boxes) {
+            SCOPED_TRACE(b.objectName);
+            ASSERT_NE(b.field, nullptr);
+            EXPECT_GE(rs->Fields().indexOf(QLatin1String(b.field)), 0);
+            EXPECT_NE(w.box(QLatin1String(b.objectName)), nullptr);
+        }
+        for (const certs::Label& l : c.table.labels)
+            if (l.field) EXPECT_GE(rs->Fields().indexOf(QLatin1String(l.field)), 0) << l.field;
+    }
+    EXPECT_EQ(certs::DCertUKTable().boxes[5].objectName, std::string("Text1(6)"));   // no Text1(5)
+}
+
+// A field shown on both pages of the death certificate shows one value, and a change typed on one
+// page is what is stored.
+TEST_F(CertWindowTest, FieldInTwoBoxesShowsAndStoresOneValue) {
+    auto db = database("CD");
+    db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (1, 'Ann', 'O''Brien', '1950')")
+                    .arg(table("CD")));
+    CertWindow& w = open("CD");
+    EXPECT_EQ(text("Text1(8)"), QStringLiteral("Ann"));
+    EXPECT_EQ(text("Text2(6)"), QStringLiteral("Ann"));
+    auto* secondPage = qobject_cast<QLineEdit*>(w.box("Text2(6)"));
+    ASSERT_NE(secondPage, nullptr);
+    secondPage->selectAll();
+    QTest::keyClicks(secondPage, "Anne");
+    w.Form_Paint();
+    EXPECT_TRUE(w.Check_for_edit());
+    w.Data1()->UpdateRecord();
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Forename FROM %1 WHERE Uniquekey = 1").arg(table("CD")));
+    EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Anne"));
+    EXPECT_EQ(text("Text1(8)"), QStringLiteral("Anne"));
+    EXPECT_EQ(text("Text2(6)"), QStringLiteral("Anne"));
+    // The second page's pen shows the first's state when it is chosen.
+    auto* d = qobject_cast<certs::DCertUK*>(&w);
+    ASSERT_NE(d, nullptr);
+    QTest::keyClick(w.box("Text1(9)"), Qt::Key_X);
+    w.Form_Paint();
+    w.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+    EXPECT_EQ(d->Lpen2()->caption(), w.Lpen()->caption());
+    EXPECT_EQ(d->Lpen2()->color(), QColor(Qt::red));
+}
+
+// MCertUK serves four codes: the Irish Catholic marriages relabel five labels, the parish
+// marriages from 1837 print no certificate, and an empty table's new record has its key.
+TEST_F(CertWindowTest, MarriageWindowFollowsItsCode) {
+    struct Case {
+        const char* code;
+        const char* district;
+        const char* married;
+        bool certificateOnly;
+    };
+    const Case cases[] = {
+        {"CM", "Registration District", "Married in the", true},
+        {"IM", "Superintendent Registrar's District of", "Married in the Roman Catholic Chapel of", true},
+        {"IN", "Registration District", "Married in the", true},
+        {"BC", "Registration District", "Married in the", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CertWindow& w = open(c.code);
+        EXPECT_EQ(w.label("Label1(0)")->text(), QLatin1String(c.district));
+        EXPECT_EQ(w.label("Label1(4)")->text(), QLatin1String(c.married));
+        QAction* cert = w.findChild<QAction*>("Menprtcert");
+        ASSERT_NE(cert, nullptr);
+        EXPECT_EQ(cert->isVisible(), c.certificateOnly);
+        EXPECT_EQ(w.Data1()->EditMode(), 2);
+        EXPECT_EQ(mod().Data_changed, -1);   // set as the new record starts, before any paint
+        w.Form_Paint();
+        EXPECT_EQ(w.Lpen()->caption(), QStringLiteral("! E"));
+        EXPECT_NE(w.Data1()->Recordset()->Fields("Uniquekey").Value().toInt(), 0);
+    }
+    const CertWindow& im = open("IM");
+    EXPECT_EQ(im.label("Label1(1)")->text(), QStringLiteral("Solemnized at the Roman Catholic Chapel of"));
+    EXPECT_EQ(im.label("Label1(2)")->text(), QStringLiteral("in the Registrar's District of"));
+    EXPECT_EQ(im.label("Label1(3)")->text(), QStringLiteral("in the Union of"));
+}
+
+// The marriage certificate's by / by me labels show their fields.
+TEST_F(CertWindowTest, ClickableLabelsShowTheirFields) {
+    auto db = database("CM");
+    db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, ByorAfter, byorbeforeme) VALUES (1, 'Tom', 'After', 'before me')")
+                    .arg(table("CM")));
+    CertWindow& w = open("CM");
+    EXPECT_EQ(w.label("LabByorAfter")->text(), QStringLiteral("After"));
+    EXPECT_EQ(w.label("labbyorbeforeme")->text(), QStringLiteral("before me"));
 }
 
 TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {
@@ -181,9 +288,9 @@ TEST_F(CertWindowTest, PenFollowsTheEditState) {
 
     // Entering a box without typing: editing, blue, nothing changed.
     QWidget* forename = w.box("Text2(2)");
-    forename->setFocus();
-    QApplication::processEvents();
-    w.Form_Paint();   // focus may not arrive offscreen; the handler is what the event runs
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(forename, &focusIn);
+    EXPECT_EQ(w.Lpen()->caption(), QStringLiteral("! I"));
     EXPECT_EQ(w.Lpen()->color(), QColor(Qt::blue));
     EXPECT_EQ(mod().Data_changed, 0);
     EXPECT_FALSE(w.Check_for_edit());

@@ -89,6 +89,7 @@ const CertTable& BCertUKTable() {
                 {0, "Text2(11)", kColumn[9] - 300, kBoxTop + kBoxHigh - 270, 240, 240},
                 {1, "Text2(9)", kColumn[7] - 300, kBoxTop + kBoxHigh - 270, 240, 240},
             },
+        .printMenu = {{"Menprtindex", "Index Listing"}, {"Menprtcert", "Certificate Only"}, {"Menprtdetail", "Certificate + Detail"}},
         .gotFocus = {"Text1", "Text2"},
         .finish = RepositionFinish::NormalPointer,
         .linkYear = {LinkFrom::Field, "Year"},
