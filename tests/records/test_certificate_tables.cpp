@@ -261,6 +261,16 @@ TEST_P(CertificateTable, BoxesLieInsideAFrameWithoutOverlapping) {
         EXPECT_STRNE(l.text, "");
         EXPECT_LE(l.left + l.width, kDesignWidth) << l.text;
     }
+    // The form ends above the grid.
+    for (const certs::Frame& f : table->frames)
+        if (f.page == 0) {
+            EXPECT_LE(f.top + f.height, table->gridTop) << f.objectName;
+        }
+    for (const certs::Label& l : table->labels)
+        if (l.page == 0) {
+            EXPECT_LE(l.top + l.height, table->gridTop) << l.text;
+        }
+    for (const certs::PersonButton& p : table->buttons) EXPECT_LE(p.top + p.height, table->gridTop) << p.beside;
 }
 
 // Opened on its records, the window has every box of its table, and each bound box shows its

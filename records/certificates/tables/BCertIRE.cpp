@@ -100,6 +100,7 @@ const CertTable& BCertIRETable() {
         .sizeW0 = 12120,
         .layoutSave = LayoutSave::Fixed,
         .layoutName = "BirthCert",
+        .gridTop = 4140,
     };
     return table;
 }

@@ -125,6 +125,7 @@ const CertTable& BCertSCOTable() {
         .clickedColumnOnActivate = true,
         .layoutSave = LayoutSave::Fixed,
         .layoutName = "BirthCert",
+        .gridTop = 4920,
     };
     return table;
 }

@@ -112,6 +112,7 @@ const CertTable& DCertIRETable() {
         .resizeFirstTabOnly = true,
         .layoutSave = LayoutSave::Fixed,
         .layoutName = "DeathCert",
+        .gridTop = 4140,
     };
     return table;
 }

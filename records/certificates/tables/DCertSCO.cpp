@@ -118,6 +118,7 @@ const CertTable& DCertSCOTable() {
         .sizeW0 = 12060,
         .layoutSave = LayoutSave::Fixed,
         .layoutName = "DeathCert",
+        .gridTop = 4920,
     };
     return table;
 }

@@ -138,6 +138,7 @@ const CertTable& MCertSCOTable() {
         .formLoadingOnActivate = true,
         .layoutSave = LayoutSave::Fixed,
         .layoutName = "MarriageCert",
+        .gridTop = 4740,
     };
     return table;
 }

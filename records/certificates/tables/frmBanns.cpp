@@ -90,6 +90,7 @@ const CertTable& frmBannsTable() {
         .sizeH1 = 7320,
         .sizeW0 = 12120,
         .layoutSave = LayoutSave::Table,
+        .gridTop = 4620,
     };
     return table;
 }

@@ -116,6 +116,7 @@ const CertTable& frmparmarTable() {
         .sizeH1 = 7320,
         .sizeW0 = 12120,
         .layoutSave = LayoutSave::Table,
+        .gridTop = 4680,
     };
     return table;
 }
