@@ -245,6 +245,57 @@ TEST_F(CertWindowTest, ClickableLabelsShowTheirFields) {
     EXPECT_EQ(w.label("labbyorbeforeme")->text(), QStringLiteral("before me"));
 }
 
+// MCertSCO's name boxes show the parties' composed names and store nothing; typing in one turns
+// the pen red but is no unsaved edit for Check_for_edit.
+TEST_F(CertWindowTest, ScottishMarriageComposesNamesAndStoresNothing) {
+    auto db = database("SM");
+    db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, Forename1, Surname1) "
+                               "VALUES (1, 'Angus', 'O''Brien', 'Morag', 'Reid')")
+                    .arg(table("SM")));
+    CertWindow& w = open("SM");
+    EXPECT_EQ(text("Text1(3)"), QStringLiteral("Angus O'Brien"));
+    EXPECT_EQ(text("Text1(12)"), QStringLiteral("Morag Reid"));
+    EXPECT_FALSE(w.changed(w.box("Text1(3)")));
+    QTest::keyClick(w.box("Text1(3)"), Qt::Key_X);
+    w.Form_Paint();
+    EXPECT_EQ(w.Lpen()->color(), QColor(Qt::red));
+    EXPECT_FALSE(w.Check_for_edit());
+    w.Data1()->UpdateRecord();
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Forename, Surname FROM %1").arg(table("SM")));
+    EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Angus"));
+    EXPECT_EQ(rs->Fields("Surname").Value().toString(), QStringLiteral("O'Brien"));
+}
+
+// Moving off a changed record and answering Yes writes what was typed, and nothing more.
+TEST_F(CertWindowTest, MovingOffWithYesWritesTheTypedValues) {
+    addBirth(1, "Ann");
+    addBirth(2, "Bert");
+    CertWindow& w = open("CB");
+    QTest::keyClicks(w.box("Text2(3)"), "F");
+    dialogs().answerNext(ui::Answer::Yes);
+    w.Data1()->navigate(datactl::vbDataActionMoveNext);
+    QApplication::processEvents();
+    EXPECT_EQ(text("Text2(2)"), QStringLiteral("Bert"));
+    auto db = database("CB");
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Sex, Forename FROM %1 WHERE Uniquekey = 1").arg(table("CB")));
+    EXPECT_EQ(rs->Fields("Sex").Value().toString(), QStringLiteral("F"));
+    EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Ann"));
+}
+
+// A grid error while the general grid asked for silence is silent once; the next shows.
+TEST_F(CertWindowTest, SuppressedGridErrorIsUsedUpOnce) {
+    addBirth(1, "Ann");
+    CertWindow& w = open("CB");
+    mod().Suppress_grid_error = -1;
+    int response = datactl::vbDataErrDisplay;
+    w.Grid()->Error(7, response);
+    EXPECT_EQ(response, datactl::vbDataErrContinue);
+    EXPECT_EQ(mod().Suppress_grid_error, 0);
+    response = datactl::vbDataErrDisplay;
+    w.Grid()->Error(7, response);
+    EXPECT_EQ(response, datactl::vbDataErrDisplay);
+}
+
 TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {
     QSet<QString> seen;
     for (const certs::CertTable* t : certs::allTables())
