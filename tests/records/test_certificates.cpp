@@ -69,6 +69,41 @@ protected:
 // the counter showing the first of the records.
 class CertFactoryTest : public test::MainWindowTest {};
 
+// The size rules in the main window's area: a window made smaller than its minimum grows to
+// 12060 x 7185 twips; one larger than the main window becomes 12120 wide; MCertUK has no rules.
+TEST_F(CertFactoryTest, SizeRulesInTheMainWindowsArea) {
+    records::registerRecordWindows(main().windows(), mod(), main().mdiArea());
+    main().resize(1400, 900);
+    struct Case {
+        const char* code;
+        const char* window;
+        QSize made;        // pixels
+        QSize expected;    // pixels; empty: left as made
+    };
+    const Case cases[] = {
+        {"CB", "BCertUK", {400, 300}, {12060 / 15, 7185 / 15}},
+        {"CD", "DCertUK", {400, 300}, {12060 / 15, 7185 / 15}},
+        {"SB", "BCertSCO", {400, 300}, {12060 / 15, 7185 / 15}},
+        {"CB", "BCertUK", {3000, 2000}, {12120 / 15, 7320 / 15}},
+        {"SB", "BCertSCO", {3000, 2000}, {12120 / 15, 7185 / 15}},
+        {"CM", "MCertUK", {400, 300}, {400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.made.width()));
+        dialogs().allowUnscripted();
+        auto* w = qobject_cast<CertWindow*>(main().windows().open(QLatin1String(c.window), QLatin1String(c.code)));
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->showNormal();
+        sub->resize(c.made);
+        QApplication::processEvents();
+        EXPECT_EQ(sub->size(), c.expected);
+        main().Close_child_windows();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(CertFactoryTest, EachCodeOpensItsCertificateWindow) {
     records::registerRecordWindows(main().windows(), mod(), main().mdiArea());
     struct Case {
