@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 
@@ -238,12 +239,22 @@ void frmPublish::Form_Activate() {
 QString frmPublish::openDatabase() {
     const QString path = publishedIndexIn(QDir::currentPath());
     ui::Hourglass busy;
+    // The grid paints once the open is done, on the first page in its column layout: not the last
+    // page on the way there, nor each step of the layout (the events of the steps below still run).
+    m_gd->setUpdatesEnabled(false);
+    const auto resumePainting = [this] {
+        if (m_gd->updatesEnabled()) return;
+        m_gd->setUpdatesEnabled(true);
+        m_gd->showCurrentRow();
+    };
+    const auto painting = qScopeGuard(resumePainting);
     try {
         m_data1->setDatabaseName(path);
         m_data1->setConnect(core::publishedIndexConnect());
         m_data1->setRecordSource(QStringLiteral("PublishedIndex"));
         m_data1->Refresh();
     } catch (const dao::DaoError& e) {
+        resumePainting();
         reportUnopened(path, QString::number(e.number) + QLatin1Char(' ') + e.description);
         return path;
     }

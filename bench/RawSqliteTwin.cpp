@@ -142,6 +142,27 @@ qint64 RawDatabase::scan(const QString& sql) {
     return bytes;
 }
 
+int RawRow::count() const { return sqlite3_column_count(m_statement); }
+bool RawRow::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+qint64 RawRow::integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+double RawRow::real(int column) const { return sqlite3_column_double(m_statement, column); }
+const char* RawRow::text(int column, int* bytes) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    if (bytes) *bytes = sqlite3_column_bytes(m_statement, column);
+    return t ? t : "";
+}
+
+qint64 RawDatabase::eachRow(const QString& sql, const std::function<void(const RawRow&)>& row) {
+    Prepared s(m_db, sql);
+    qint64 count = 0;
+    const RawRow r(s.get());
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        row(r);
+        ++count;
+    }
+    return count;
+}
+
 void RawDatabase::insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row) {
     Prepared s(m_db, sql);
     QVariantList values;
@@ -178,6 +199,12 @@ QVariantList RawDatabase::run(const QString& sql, const QVariantList& values) {
     sqlite3_clear_bindings(s);
     if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(m_db));
     return first;
+}
+
+bool RawDatabase::passwordMatches(const QString& connect) {
+    const QVariantList stored = run(QStringLiteral("SELECT Value FROM \"DaoSystem\" WHERE Kind = ?1 AND Name = ?2"),
+                                    {QStringLiteral("password"), QString()});
+    return !stored.isEmpty() && dao::detail::passwordMatches(dao::detail::passwordFromConnect(connect), stored.front().toString());
 }
 
 QString RawDatabase::compileError(const QString& sql) {

@@ -15,6 +15,22 @@ struct sqlite3_stmt;
 
 namespace bench {
 
+// One row that RawDatabase::eachRow hands out, read straight from the statement.
+class RawRow {
+public:
+    int count() const;
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // UTF-8 text, with its length in bytes.
+    const char* text(int column, int* bytes = nullptr) const;
+
+private:
+    friend class RawDatabase;
+    explicit RawRow(sqlite3_stmt* statement) : m_statement(statement) {}
+    sqlite3_stmt* m_statement;
+};
+
 class RawDatabase {
 public:
     explicit RawDatabase(const QString& path);
@@ -34,12 +50,17 @@ public:
     qint64 firstKey(const QString& sql);
     // Reads every column of every row of sql; returns their byte total.
     qint64 scan(const QString& sql);
+    // Steps through the rows of sql, handing each to row; returns how many there were.
+    qint64 eachRow(const QString& sql, const std::function<void(const RawRow&)>& row);
     // Runs one prepared INSERT per row, with the values row() fills in.
     void insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row);
     // Runs sql with ?1.. bound to values (whole numbers as integers, the rest as text), prepared
     // once per text and kept, as a program repeating the same statements would; returns the
     // columns of the first row (integers as qint64, the rest as text), empty when there is none.
     QVariantList run(const QString& sql, const QVariantList& values);
+    // The check a password-protected file asks for on opening: its stored hash read and the same
+    // deliberately slow stretch run on the password in connect.
+    bool passwordMatches(const QString& connect);
     // Compiles sql without running it: empty when it is exactly one statement, else SQLite's
     // message (or "more than one statement"). With the layer's functions known, as a test needs.
     QString compileError(const QString& sql);

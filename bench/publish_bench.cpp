@@ -1,9 +1,14 @@
 // The published-index viewer (its main window, data control and grid, through the database layer)
 // on a generated tyhPublisher.mdb of 1,000,000 entries, each benchmark beside a raw-SQLite twin doing
 // the same work in the same run:
-//   - open: the main window finds and opens the index at its first activation (password check, a
-//     dynaset on PublishedIndex, MoveLast, the Author row, the column layout), then shows the last
-//     row. Twin: every row id read in table order, then the last row read.
+//   - open: the main window is built and shown, finds and opens the index at its first activation
+//     (password check, a dynaset on PublishedIndex, MoveLast, the Author row, the column layout),
+//     paints the first page, then shows the last row. Twin: the same statements on the same rows:
+//     the password checked with the same stretch, the count and span of the index's ids and the
+//     author's (the ids written out, as the dynaset keeps them), a page of rows as the grid paints
+//     it at the top, the author's row, a page at the foot.
+//   - the window alone: built, shown and painted once without opening anything, the part of the
+//     open that the twin cannot have.
 //   - sort: Sort Now by Surname Asc,Forename Asc (the query made afresh, MoveLast, MoveFirst, the
 //     layout). Twin: the row ids in that order (in the engine's text order), the first row read.
 //   - select: Select Now with Surname Like 'Sm*'. Twin: the row ids of LIKE 'Sm%', the first row read.
@@ -71,6 +76,18 @@ void finish(benchmark::State& state) { state.counters["peak_rss_MB"] = bench::pe
 
 const QString kRowById = QStringLiteral("SELECT * FROM PublishedIndex WHERE rowid = ?1");
 
+// How many rows the viewer's grid shows in the benchmark's window: the twin reads pages of as many.
+qint64 viewerPageRows() {
+    static const qint64 rows = [] {
+        auto w = openViewer();
+        QApplication::processEvents();
+        // The rows the grid paints, the one cut by its foot included.
+        const grid::Grid& g = w->Gd();
+        return static_cast<qint64>(g.rowAt(g.viewport()->height() - 1) - g.rowAt(0) + 1);
+    }();
+    return rows;
+}
+
 // ---- open and show the last row
 
 void BM_ViewerOpenShowLast(benchmark::State& state) {
@@ -78,6 +95,7 @@ void BM_ViewerOpenShowLast(benchmark::State& state) {
     indexFolder();   // generated before the clock runs
     for (auto _ : state) {
         auto w = openViewer();
+        QApplication::processEvents();   // the first page painted, as the user first sees it
         w->Gd().MoveLast();
         QApplication::processEvents();
         benchmark::DoNotOptimize(w->recordCounter());
@@ -86,13 +104,54 @@ void BM_ViewerOpenShowLast(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewerOpenShowLast)->Unit(benchmark::kMillisecond);
 
+// Held back from the window: its activation (so that nothing is opened), and told of its first paint.
+class HoldActivation : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted = true;
+        return e->type() == QEvent::WindowActivate;
+    }
+};
+
+void BM_ViewerWindowAlone(benchmark::State& state) {
+    bench::application();
+    indexFolder();
+    for (auto _ : state) {
+        HoldActivation hold;
+        auto w = std::make_unique<publish::frmPublish>();
+        w->installEventFilter(&hold);
+        w->End_program = [] { std::abort(); };
+        w->resize(1200, 800);
+        w->show();
+        w->activateWindow();
+        while (!hold.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w->awaitingActivation());
+    }
+    finish(state);
+}
+BENCHMARK(BM_ViewerWindowAlone)->Unit(benchmark::kMillisecond);
+
 void BM_Raw_OpenShowLast(benchmark::State& state) {
     const QString file = indexFolder() + QStringLiteral("tyhPublisher.mdb");
+    const qint64 page = viewerPageRows();
+    const QString columns = QStringLiteral("\"PublishedIndex\".rowid, \"Surname\", \"Forename\", \"Maidenname\", \"Age\", "
+                                           "\"Participant\", \"Year\", \"CalculatedBirthYear\", \"Place\", \"County\", \"Sourcetype\"");
+    const QString rows = QStringLiteral("SELECT %1 FROM \"PublishedIndex\" WHERE \"PublishedIndex\".rowid BETWEEN ?1 AND ?2").arg(columns);
+    const QString span = QStringLiteral("SELECT (SELECT count(*) FROM \"%1\"), (SELECT min(rowid) FROM \"%1\"), (SELECT max(rowid) FROM \"%1\")");
     for (auto _ : state) {
         bench::RawDatabase raw(file);
-        // What the viewer's dynaset reads: the count and span of the ids, which run without a gap here.
-        const std::vector<qint64> keys = raw.tableKeys(QStringLiteral("PublishedIndex"));
-        benchmark::DoNotOptimize(raw.readRows(kRowById, keys.back()));
+        if (!raw.passwordMatches(core::publishedIndexConnect())) state.SkipWithError("the password was refused");
+        // The count and span of the index's ids (they run without a gap: no id is read), the
+        // author's likewise, then the first page of the index, the author's row and the last page.
+        const std::vector<qint64> ids = raw.tableKeys(QStringLiteral("PublishedIndex"));
+        const std::vector<qint64> authors = raw.tableKeys(QStringLiteral("Author"));
+        benchmark::DoNotOptimize(raw.run(rows, {ids.front(), ids[static_cast<size_t>(page - 1)]}));
+        benchmark::DoNotOptimize(raw.run(QStringLiteral("SELECT rowid, \"Reguser\", \"Regaddress\", \"Regtele\", \"Regfax\", "
+                                                        "\"Regemail\" FROM \"Author\" WHERE rowid = ?1"),
+                                         {authors.front()}));
+        benchmark::DoNotOptimize(raw.run(rows, {ids[ids.size() - static_cast<size_t>(page)], ids.back()}));
     }
     finish(state);
 }

@@ -614,7 +614,9 @@ QString Parser::tableSource(SelectQuery& q) {
 TableRef Parser::targetTable(int errorNumber) {
     TableRef t;
     const Token& first = peek();
-    if (first.type == Tok::Bracket && (first.text.startsWith(QLatin1Char(';')) || first.text.contains(QLatin1Char(';')))) {
+    // [connect;database=...].table names another database; a bracketed name with a ';' and no
+    // table after it ("[O'Brien; x$]") is a table of this one.
+    if (first.type == Tok::Bracket && first.text.contains(QLatin1Char(';')) && atSymbol(".", 1)) {
         next();
         t.database = externalFromConnect(first.text);
         if (!acceptSymbol(".")) fail(errorNumber);

@@ -549,6 +549,11 @@ bool CertWindow::changed(const QWidget* box) const {
     return m_Data1->DataChanged(box);
 }
 
+void CertWindow::clearMark(QWidget* box) {
+    m_unboundChanged.remove(box);
+    m_Data1->setDataChanged(box, false);
+}
+
 void CertWindow::Form_Paint() {
     if (m_table.paintHourglass) core::step([&] { core::Set_hourglass(); });
     Form_loading = 0;

@@ -110,6 +110,7 @@ protected:
     void GotFocus(QWidget* box);
     void sizeRules();
     void mirror(QWidget* box);                  // a box's text into the other boxes of its field
+    void clearMark(QWidget* box);               // the box's changed mark cleared
 
     std::unique_ptr<core::cby> m_Alldates;
     Pen* m_Lpen = nullptr;

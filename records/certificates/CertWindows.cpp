@@ -10,6 +10,8 @@
 #include "ui/Twips.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 namespace certs {
@@ -92,12 +94,49 @@ void MCertUK::newRecordStarted() {
     });
 }
 
+// ---- MCertSCO ----
+
+MCertSCO::MCertSCO(core::TallosMod& mod, QWidget* parent) : CertWindow(mod, MCertSCOTable(), parent, DeferLoad{}) { load(); }
+
+void MCertSCO::repositionFill() {
+    // The parties' names, composed from the record; the boxes store nothing.
+    dao::Recordset* rs = m_Data1->currentRecordset();
+    auto field = [&](const char* name) {
+        QString text;
+        core::step([&] {
+            if (rs && (rs->AbsolutePosition() >= 0 || rs->EditMode() == dao::dbEditAdd))
+                text = rs->Fields(QLatin1String(name)).Value().toString();
+        });
+        return text;
+    };
+    const std::pair<const char*, std::pair<const char*, const char*>> names[] = {
+        {"Text1(3)", {"Forename", "Surname"}}, {"Text1(12)", {"Forename1", "Surname1"}}};
+    for (const auto& [boxName, parts] : names) {
+        QWidget* w = box(QLatin1String(boxName));
+        if (!w) continue;
+        const QString text = field(parts.first) + QLatin1Char(' ') + field(parts.second);
+        w->setProperty("loading", true);
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) plain->setPlainText(text);
+        else if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(text);
+        w->setProperty("loading", false);
+        clearMark(w);
+    }
+}
+
+void MCertSCO::newRecordStarted() {
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (rs && rs->EditMode() != dao::dbEditNone) rs->Fields(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey());
+    });
+}
+
 // ---- Choosing the class ----
 
 CertWindow* createWindow(core::TallosMod& mod, const CertTable& table) {
     const QString name = QLatin1String(table.window);
     if (name == QLatin1String("DCertUK")) return new DCertUK(mod);
     if (name == QLatin1String("MCertUK")) return new MCertUK(mod);
+    if (name == QLatin1String("MCertSCO")) return new MCertSCO(mod);
     return new CertWindow(mod, table);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The certificate windows whose behaviour goes beyond their table: DCertUK (its second page's pen
-// and centred frame) and MCertUK (its Irish Catholic labels, its parish-marriage print menu and
-// the key of a new record). The others are CertWindow on their table.
+// and centred frame), MCertUK (its Irish Catholic labels, its parish-marriage print menu and the
+// key of a new record) and MCertSCO (the parties' names composed in two unbound boxes, the key of a
+// new record). The others are CertWindow on their table.
 
 #include "records/certificates/CertWindow.h"
 
@@ -32,6 +33,16 @@ protected:
     void connectEvents() override;
     void Form_Load() override;
     void relabel() override;
+    void newRecordStarted() override;
+};
+
+class MCertSCO : public CertWindow {
+    Q_OBJECT
+public:
+    explicit MCertSCO(core::TallosMod& mod, QWidget* parent = nullptr);
+
+protected:
+    void repositionFill() override;
     void newRecordStarted() override;
 };
 

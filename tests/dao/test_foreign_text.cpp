@@ -205,7 +205,7 @@ TEST_F(TextFolderTest, AMissingFolderRaises3044AndAFileNamesItsFolder) {
 }
 
 TEST_F(TextFolderTest, OtherKindsStillLackADriver) {
-    for (const char* connect : {"dBASE IV;", "Paradox 4.X;", "Excel 8.0;", "HTML Import;", "FoxPro 2.6;"})
+    for (const char* connect : {"dBASE IV;", "Paradox 4.X;", "HTML Import;", "FoxPro 2.6;"})
         EXPECT_EQ(errorOf([&] { dao::foreign::ForeignDatabase::open(path(), QString::fromLatin1(connect)); }), 3170) << connect;
     EXPECT_NO_THROW(dao::foreign::ForeignDatabase::open(path(), QStringLiteral("text;HDR=YES")));
 }

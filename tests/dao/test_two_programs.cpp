@@ -54,6 +54,8 @@ TEST(DaoTwoProgramsHelper, DrawKeys) {
     const QString target = qEnvironmentVariable("DAO_KEYS_FILE");
     if (target.isEmpty()) GTEST_SKIP() << "only run as a helper process";
     const bool lock = qEnvironmentVariable("DAO_KEYS_LOCK") == QLatin1String("1");
+    // How long each draw keeps the lock before it commits (a slow disk, a busy machine).
+    const int hold = qEnvironmentVariableIntValue("DAO_KEYS_HOLD_MS");
     auto d = dao::OpenDatabase(target);
     auto rs = d->OpenRecordset(QStringLiteral("MasterKeys"), dao::dbOpenTable);
     QFile out(qEnvironmentVariable("DAO_KEYS_OUT"));
@@ -64,9 +66,10 @@ TEST(DaoTwoProgramsHelper, DrawKeys) {
     ready.close();
     for (const QString& other : qEnvironmentVariable("DAO_KEYS_OTHERS").split(QLatin1Char(';')))
         ASSERT_TRUE(waitForFile(other + QStringLiteral(".open")));
-    // With a stop file named, the helper draws back to back, without a pause, until it appears.
+    // With a stop file named, the helper draws back to back, without a pause, until it appears
+    // (looked for every 64 draws, or at every draw when each draw is held).
     const QString stop = qEnvironmentVariable("DAO_KEYS_UNTIL");
-    for (int drawn = 0; stop.isEmpty() ? drawn < 200 : drawn % 64 != 0 || !QFile::exists(stop);) {
+    for (int drawn = 0; stop.isEmpty() ? drawn < 200 : (hold == 0 && drawn % 64 != 0) || !QFile::exists(stop);) {
         try {
             std::unique_ptr<dao::WriteLock> held;
             if (lock) held = std::make_unique<dao::WriteLock>(*d);
@@ -74,6 +77,7 @@ TEST(DaoTwoProgramsHelper, DrawKeys) {
             const int next = rs->Fields(0).Value().toInt() + 1;
             rs->Fields(0) = next;
             rs->Update();
+            if (hold > 0) QThread::msleep(static_cast<unsigned long>(hold));
             if (held) held->commit();
             out.write(QByteArray::number(next) + '\n');
             ++drawn;
@@ -119,58 +123,75 @@ TEST_F(TwoProgramsTest, DrawingKeysAtOnceNeverGivesOneKeyTwice) {
 }
 
 // Another program draws keys back to back, each under the write lock: every key this one draws
-// meanwhile is drawn, never refused as locked, and no key is drawn twice.
+// meanwhile is drawn, never refused as locked, and no key is drawn twice. When the other program
+// keeps each draw's lock for a while, the lock is free only for the instant between its draws, a
+// few times in the wait's whole limit, which the waiting program's tries seldom catch: it gets its
+// turn because the other lets it go first.
 TEST_F(TwoProgramsTest, AKeyDrawnWhileAnotherProgramDrawsBackToBackIsNeverRefused) {
     db.reset();
-    QFile::remove(file("keys0.txt.open"));
-    const QString stop = file("keys0.stop");
-    auto helper = startHelper("DaoTwoProgramsHelper.DrawKeys", {{QStringLiteral("DAO_KEYS_FILE"), file("Ruravar.mdb")},
-                                                                {QStringLiteral("DAO_KEYS_LOCK"), QStringLiteral("1")},
-                                                                {QStringLiteral("DAO_KEYS_OUT"), file("keys0.txt")},
-                                                                {QStringLiteral("DAO_KEYS_OTHERS"), file("mine.txt")},
-                                                                {QStringLiteral("DAO_KEYS_UNTIL"), stop}});
-    auto d = dao::OpenDatabase(file("Ruravar.mdb"));
-    auto rs = d->OpenRecordset(QStringLiteral("MasterKeys"), dao::dbOpenTable);
-    {
-        QFile ready(file("mine.txt.open"));
-        ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    }
-    ASSERT_TRUE(waitForFile(file("keys0.txt.open")));
-    QThread::msleep(200);   // the other program is drawing by now
-    std::multiset<int> keys;
-    int refused = 0;
-    for (int i = 0; i < 200; ++i) {
-        try {
-            dao::WriteLock held(*d);
-            rs->Edit();
-            const int next = rs->Fields(0).Value().toInt() + 1;
-            rs->Fields(0) = next;
-            rs->Update();
-            held.commit();
-            keys.insert(next);
-        } catch (const dao::DaoError& e) {
-            ++refused;
-            ADD_FAILURE() << e.number << " " << e.what();
-            if (refused > 3) break;
+    struct Case {
+        const char* name;
+        int holdMs;   // how long the other program keeps each draw's lock
+        int draws;    // how many keys this program draws meanwhile
+    };
+    const Case cases[] = {
+        {"quick draws", 0, 200},
+        {"each draw held 300 ms", 300, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString theirs = file(QStringLiteral("keys-%1.txt").arg(c.holdMs));
+        const QString mine = file(QStringLiteral("mine-%1.txt").arg(c.holdMs));
+        const QString stop = file(QStringLiteral("keys-%1.stop").arg(c.holdMs));
+        auto helper = startHelper("DaoTwoProgramsHelper.DrawKeys", {{QStringLiteral("DAO_KEYS_FILE"), file("Ruravar.mdb")},
+                                                                    {QStringLiteral("DAO_KEYS_LOCK"), QStringLiteral("1")},
+                                                                    {QStringLiteral("DAO_KEYS_HOLD_MS"), QString::number(c.holdMs)},
+                                                                    {QStringLiteral("DAO_KEYS_OUT"), theirs},
+                                                                    {QStringLiteral("DAO_KEYS_OTHERS"), mine},
+                                                                    {QStringLiteral("DAO_KEYS_UNTIL"), stop}});
+        auto d = dao::OpenDatabase(file("Ruravar.mdb"));
+        auto rs = d->OpenRecordset(QStringLiteral("MasterKeys"), dao::dbOpenTable);
+        {
+            QFile ready(mine + QStringLiteral(".open"));
+            ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
         }
-    }
-    {
-        QFile done(stop);
-        ASSERT_TRUE(done.open(QIODevice::WriteOnly));
-    }
-    ASSERT_TRUE(helper->waitForFinished(60000));
-    EXPECT_EQ(helper->exitCode(), 0);
-    EXPECT_EQ(keys.size(), 200u);
-    QFile in(file("keys0.txt"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    size_t theirs = 0;
-    for (const QByteArray& line : in.readAll().split('\n'))
-        if (!line.isEmpty()) {
-            keys.insert(line.toInt());
-            ++theirs;
+        ASSERT_TRUE(waitForFile(theirs + QStringLiteral(".open")));
+        QThread::msleep(200);   // the other program is drawing by now
+        std::multiset<int> keys;
+        int refused = 0;
+        for (int i = 0; i < c.draws; ++i) {
+            try {
+                dao::WriteLock held(*d);
+                rs->Edit();
+                const int next = rs->Fields(0).Value().toInt() + 1;
+                rs->Fields(0) = next;
+                rs->Update();
+                held.commit();
+                keys.insert(next);
+            } catch (const dao::DaoError& e) {
+                ++refused;
+                ADD_FAILURE() << e.number << " " << e.what();
+                if (refused > 3) break;
+            }
         }
-    EXPECT_GT(theirs, 0u);
-    EXPECT_EQ(std::set<int>(keys.begin(), keys.end()).size(), keys.size()) << "a key was drawn twice";
+        {
+            QFile done(stop);
+            ASSERT_TRUE(done.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(helper->waitForFinished(60000));
+        EXPECT_EQ(helper->exitCode(), 0);
+        EXPECT_EQ(keys.size(), static_cast<size_t>(c.draws));
+        QFile in(theirs);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        size_t drawnByThem = 0;
+        for (const QByteArray& line : in.readAll().split('\n'))
+            if (!line.isEmpty()) {
+                keys.insert(line.toInt());
+                ++drawnByThem;
+            }
+        EXPECT_GT(drawnByThem, 0u);
+        EXPECT_EQ(std::set<int>(keys.begin(), keys.end()).size(), keys.size()) << "a key was drawn twice";
+    }
 }
 
 TEST_F(TwoProgramsTest, AnEditNeverOverwritesWhatAnotherProgramChangedMeanwhile) {

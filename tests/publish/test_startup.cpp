@@ -75,6 +75,43 @@ TEST_F(PublishTest, StartUpFindsTheIndexWhateverTheCaseOfItsName) {
     }
 }
 
+// The open moves to the last record (for the full count) and back to the first: the grid is painted
+// once the open is done, on the first page, and never shows the last page on the way. When the
+// index will not open, the grid paints again all the same.
+TEST_F(PublishTest, TheOpenPaintsTheFirstPageOnlyAndTheGridPaintsAfterAFailedOpen) {
+    QList<Entry> many;
+    for (int i = 0; i < 30; ++i) many += people();   // several pages
+    publish(many);
+    struct TopRows : QObject {
+        QList<long> painted;   // the grid's top row at each paint of its rows
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                if (auto* g = qobject_cast<grid::Grid*>(o->parent()); g && o == g->viewport()) painted << g->FirstRow();
+            return false;
+        }
+    } top;
+    qApp->installEventFilter(&top);
+    openViewer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !top.painted.isEmpty(); }));
+    QTest::qWait(50);
+    qApp->removeEventFilter(&top);
+    // Before the open the grid is empty (no top row, -1); after it, on the first row.
+    ASSERT_FALSE(top.painted.isEmpty());
+    EXPECT_EQ(top.painted.last(), 0);
+    for (long row : top.painted) EXPECT_LE(row, 0) << "a page below the first was painted";
+    EXPECT_TRUE(w().Gd().updatesEnabled());
+    EXPECT_EQ(w().Gd().currentIndex().row(), 0);
+    EXPECT_EQ(w().recordCounter(), QStringLiteral("Record 1 of 300"));
+    EXPECT_EQ(names().first(), QStringLiteral("SMITH John"));
+
+    ui::SaveSetting(QStringLiteral("Tallosii"), QStringLiteral("Publish"), QStringLiteral("Password"), QStringLiteral("wrong"));
+    dialogs().answerNext(ui::Answer::OK);
+    openViewer();
+    ui::DeleteSetting(QStringLiteral("Tallosii"), QStringLiteral("Publish"));
+    EXPECT_EQ(w().recordCounter(), QStringLiteral("No Records"));
+    EXPECT_TRUE(w().Gd().updatesEnabled());
+}
+
 TEST_F(PublishTest, TheCounterFollowsTheArrowsOfData1) {
     publish(people());
     openViewer();

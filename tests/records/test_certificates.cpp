@@ -69,6 +69,41 @@ protected:
 // the counter showing the first of the records.
 class CertFactoryTest : public test::MainWindowTest {};
 
+// The size rules in the main window's area: a window made smaller than its minimum grows to
+// 12060 x 7185 twips; one larger than the main window becomes 12120 wide; MCertUK has no rules.
+TEST_F(CertFactoryTest, SizeRulesInTheMainWindowsArea) {
+    records::registerRecordWindows(main().windows(), mod(), main().mdiArea());
+    main().resize(1400, 900);
+    struct Case {
+        const char* code;
+        const char* window;
+        QSize made;        // pixels
+        QSize expected;    // pixels; empty: left as made
+    };
+    const Case cases[] = {
+        {"CB", "BCertUK", {400, 300}, {12060 / 15, 7185 / 15}},
+        {"CD", "DCertUK", {400, 300}, {12060 / 15, 7185 / 15}},
+        {"SB", "BCertSCO", {400, 300}, {12060 / 15, 7185 / 15}},
+        {"CB", "BCertUK", {3000, 2000}, {12120 / 15, 7320 / 15}},
+        {"SB", "BCertSCO", {3000, 2000}, {12120 / 15, 7185 / 15}},
+        {"CM", "MCertUK", {400, 300}, {400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.made.width()));
+        dialogs().allowUnscripted();
+        auto* w = qobject_cast<CertWindow*>(main().windows().open(QLatin1String(c.window), QLatin1String(c.code)));
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->showNormal();
+        sub->resize(c.made);
+        QApplication::processEvents();
+        EXPECT_EQ(sub->size(), c.expected);
+        main().Close_child_windows();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(CertFactoryTest, EachCodeOpensItsCertificateWindow) {
     records::registerRecordWindows(main().windows(), mod(), main().mdiArea());
     struct Case {
@@ -243,6 +278,57 @@ TEST_F(CertWindowTest, ClickableLabelsShowTheirFields) {
     CertWindow& w = open("CM");
     EXPECT_EQ(w.label("LabByorAfter")->text(), QStringLiteral("After"));
     EXPECT_EQ(w.label("labbyorbeforeme")->text(), QStringLiteral("before me"));
+}
+
+// MCertSCO's name boxes show the parties' composed names and store nothing; typing in one turns
+// the pen red but is no unsaved edit for Check_for_edit.
+TEST_F(CertWindowTest, ScottishMarriageComposesNamesAndStoresNothing) {
+    auto db = database("SM");
+    db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, Forename1, Surname1) "
+                               "VALUES (1, 'Angus', 'O''Brien', 'Morag', 'Reid')")
+                    .arg(table("SM")));
+    CertWindow& w = open("SM");
+    EXPECT_EQ(text("Text1(3)"), QStringLiteral("Angus O'Brien"));
+    EXPECT_EQ(text("Text1(12)"), QStringLiteral("Morag Reid"));
+    EXPECT_FALSE(w.changed(w.box("Text1(3)")));
+    QTest::keyClick(w.box("Text1(3)"), Qt::Key_X);
+    w.Form_Paint();
+    EXPECT_EQ(w.Lpen()->color(), QColor(Qt::red));
+    EXPECT_FALSE(w.Check_for_edit());
+    w.Data1()->UpdateRecord();
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Forename, Surname FROM %1").arg(table("SM")));
+    EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Angus"));
+    EXPECT_EQ(rs->Fields("Surname").Value().toString(), QStringLiteral("O'Brien"));
+}
+
+// Moving off a changed record and answering Yes writes what was typed, and nothing more.
+TEST_F(CertWindowTest, MovingOffWithYesWritesTheTypedValues) {
+    addBirth(1, "Ann");
+    addBirth(2, "Bert");
+    CertWindow& w = open("CB");
+    QTest::keyClicks(w.box("Text2(3)"), "F");
+    dialogs().answerNext(ui::Answer::Yes);
+    w.Data1()->navigate(datactl::vbDataActionMoveNext);
+    QApplication::processEvents();
+    EXPECT_EQ(text("Text2(2)"), QStringLiteral("Bert"));
+    auto db = database("CB");
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Sex, Forename FROM %1 WHERE Uniquekey = 1").arg(table("CB")));
+    EXPECT_EQ(rs->Fields("Sex").Value().toString(), QStringLiteral("F"));
+    EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Ann"));
+}
+
+// A grid error while the general grid asked for silence is silent once; the next shows.
+TEST_F(CertWindowTest, SuppressedGridErrorIsUsedUpOnce) {
+    addBirth(1, "Ann");
+    CertWindow& w = open("CB");
+    mod().Suppress_grid_error = -1;
+    int response = datactl::vbDataErrDisplay;
+    w.Grid()->Error(7, response);
+    EXPECT_EQ(response, datactl::vbDataErrContinue);
+    EXPECT_EQ(mod().Suppress_grid_error, 0);
+    response = datactl::vbDataErrDisplay;
+    w.Grid()->Error(7, response);
+    EXPECT_EQ(response, datactl::vbDataErrDisplay);
 }
 
 TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {

@@ -1,5 +1,6 @@
 #include "ForeignDatabase.h"
 
+#include "ExcelDatabase.h"
 #include "TextDatabase.h"
 
 namespace dao::foreign {
@@ -26,7 +27,8 @@ bool ForeignDatabase::isForeignConnect(const QString& connect) {
 std::unique_ptr<ForeignDatabase> ForeignDatabase::open(const QString& name, const QString& connect) {
     const QString kind = kindOf(connect);
     if (kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return TextDatabase::open(name, connect);
-    // dBase, FoxPro, Paradox, workbooks and HTML pages have no back end yet.
+    if (ExcelDatabase::isExcelKind(kind)) return ExcelDatabase::open(name, connect);
+    // dBase, FoxPro, Paradox and HTML pages have no back end yet.
     throw makeError(errInstallableIsamNotFound, kSource);
 }
 

@@ -2,6 +2,8 @@
 
 #include "../Format.h"
 #include "TextDecoder.h"
+#include "XlsxWriter.h"
+#include "ExcelDatabase.h"
 #include "files/ReplaceFile.h"
 
 #include <QDir>
@@ -57,6 +59,7 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
 }
 
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
+    if (ExcelDatabase::isExcelKind(target.kind)) return selectIntoWorkbook(database, select, target, parameters);
     if (!isTextKind(target.kind)) throw makeError(errInstallableIsamNotFound, kSource);
     const QString path = newFile(target.location, target.table);
 

@@ -1,0 +1,237 @@
+#include "Biff4Sheet.h"
+
+#include "TextDecoder.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+namespace dao::foreign {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+
+enum Record : quint16 {
+    kBof = 0x0409,
+    kEof = 0x000A,
+    kDate1904 = 0x0022,
+    kBlank = 0x0201,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
+    kString = 0x0207,
+    kRk = 0x027E,
+    kFormula = 0x0406,
+    kFormat = 0x041E,
+    kXf = 0x0443,
+};
+constexpr quint16 kWorksheet = 0x0010;
+
+quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
+double f64(const char* p) {
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// An RK value: a 30-bit integer or the top 30 bits of a double, perhaps to be divided by 100.
+double rkValue(quint32 rk) {
+    double d;
+    if (rk & 2) {
+        d = static_cast<double>(static_cast<qint32>(rk) >> 2);
+    } else {
+        const quint64 bits = static_cast<quint64>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&d, &bits, sizeof d);
+    }
+    return (rk & 1) ? d / 100 : d;
+}
+
+// The number formats every file may use without a FORMAT record of its own.
+SheetCell::Kind builtInKind(quint16 index) {
+    if ((index >= 14 && index <= 17) || index == 22) return SheetCell::Kind::Date;
+    if ((index >= 18 && index <= 21) || (index >= 45 && index <= 47)) return SheetCell::Kind::Time;
+    return SheetCell::Kind::Number;
+}
+}  // namespace
+
+SheetCell::Kind kindOfNumberFormat(const QString& format) {
+    bool date = false;
+    bool time = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i].toLower();
+        if (c == QLatin1Char('"')) {
+            const qsizetype close = format.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0) break;
+            i = close;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;   // the next character is shown as it is, or only makes room
+        } else if (c == QLatin1Char('[')) {
+            const qsizetype close = format.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0) break;
+            // [h], [mm], [ss]: elapsed time; anything else in brackets is a colour or a condition.
+            const QString inside = format.mid(i + 1, close - i - 1).toLower();
+            if (!inside.isEmpty() && inside.count(inside[0]) == inside.size() &&
+                (inside[0] == QLatin1Char('h') || inside[0] == QLatin1Char('m') || inside[0] == QLatin1Char('s')))
+                time = true;
+            i = close;
+        } else if (c == QLatin1Char('y') || c == QLatin1Char('d')) {
+            date = true;
+        } else if (c == QLatin1Char('h') || c == QLatin1Char('s') || c == QLatin1Char('m')) {
+            time = true;
+        }
+    }
+    if (date) return SheetCell::Kind::Date;
+    return time ? SheetCell::Kind::Time : SheetCell::Kind::Number;
+}
+
+QDateTime dateOfSerial(double serial, bool system1904) {
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466) return {};   // up to 31/12/9999
+    double whole = std::floor(serial);
+    qint64 ms = std::llround((serial - whole) * 86400000.0);
+    ms = (ms + 500) / 1000 * 1000;   // to the second, as the cell shows it
+    if (ms >= 86400000) {
+        whole += 1;
+        ms -= 86400000;
+    }
+    const auto days = static_cast<qint64>(whole);
+    QDate date;
+    if (system1904) date = QDate(1904, 1, 1).addDays(days);
+    // The 1900 system counts a 29 February 1900 that never was: serials before it run from 31/12/1899.
+    else if (days >= 1 && days < 61) date = QDate(1899, 12, 31).addDays(days);
+    else date = QDate(1899, 12, 30).addDays(days);
+    return QDateTime(date, QTime(0, 0).addMSecs(static_cast<int>(ms)));
+}
+
+bool Biff4Sheet::isBiff4(const QByteArray& bytes) {
+    return bytes.size() >= 8 && u16(bytes.constData()) == kBof && u16(bytes.constData() + 6) == kWorksheet;
+}
+
+std::unique_ptr<Biff4Sheet> Biff4Sheet::fromBytes(const QByteArray& bytes, const QString& name) {
+    std::unique_ptr<Biff4Sheet> sheet(new Biff4Sheet);
+    sheet->read(bytes, name);
+    return sheet;
+}
+
+void Biff4Sheet::read(const QByteArray& bytes, const QString& name) {
+    if (!isBiff4(bytes)) throw makeError(errObjectNotFound, kSource, {name});
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype pos = 0;
+    // The cell whose formula's text result the next STRING record holds.
+    quint32 pendingString = 0;
+    bool hasPendingString = false;
+
+    auto put = [&](quint16 row, quint16 column, Raw raw) {
+        const quint32 key = static_cast<quint32>(row) << 16 | column;
+        m_rows = std::max(m_rows, static_cast<unsigned>(row) + 1);
+        m_columns = std::max(m_columns, static_cast<unsigned>(column) + 1);
+        m_cells[key] = std::move(raw);
+        return key;
+    };
+
+    bool ended = false;
+    while (pos + 4 <= size) {
+        const quint16 type = u16(data + pos);
+        const quint16 length = u16(data + pos + 2);
+        const char* body = data + pos + 4;
+        if (pos + 4 + length > size) throw makeError(errObjectNotFound, kSource, {name});
+        pos += 4 + length;
+        const bool cellRecord = length >= 6;
+        const quint16 row = cellRecord ? u16(body) : 0;
+        const quint16 column = cellRecord ? u16(body + 2) : 0;
+        const quint16 xf = cellRecord ? u16(body + 4) : 0;
+        if (type != kString) hasPendingString = false;
+
+        switch (type) {
+        case kEof: ended = true; break;
+        case kDate1904:
+            if (length >= 2) m_1904 = u16(body) != 0;
+            break;
+        case kFormat:
+            if (length >= 3) {
+                const quint16 index = u16(body);
+                const int chars = std::min<int>(static_cast<quint8>(body[2]), length - 3);
+                m_formats[index] = TextDecoder::decode(QByteArray(body + 3, chars), TextDecoder::Encoding::Cp1252);
+            }
+            break;
+        case kXf:
+            if (length >= 2) m_xfFormats.push_back(static_cast<quint8>(body[1]));
+            break;
+        case kNumber:
+            if (length >= 14) put(row, column, {SheetCell::Kind::Number, f64(body + 6), {}, xf});
+            break;
+        case kRk:
+            if (length >= 10) put(row, column, {SheetCell::Kind::Number, rkValue(qFromLittleEndian<quint32>(body + 6)), {}, xf});
+            break;
+        case kLabel:
+            if (length >= 8) {
+                const int chars = std::min<int>(u16(body + 6), length - 8);
+                put(row, column, {SheetCell::Kind::Text, 0, TextDecoder::decode(QByteArray(body + 8, chars), TextDecoder::Encoding::Cp1252), xf});
+            }
+            break;
+        case kBoolErr:
+            // An error value holds nothing.
+            if (length >= 8 && body[7] == 0) put(row, column, {SheetCell::Kind::Boolean, body[6] ? 1.0 : 0.0, {}, xf});
+            break;
+        case kFormula:
+            if (length >= 14) {
+                const bool special = static_cast<quint8>(body[12]) == 0xFF && static_cast<quint8>(body[13]) == 0xFF;
+                if (!special) {
+                    put(row, column, {SheetCell::Kind::Number, f64(body + 6), {}, xf});
+                } else if (body[6] == 0) {
+                    pendingString = put(row, column, {SheetCell::Kind::Empty, 0, {}, xf});
+                    hasPendingString = true;
+                } else if (body[6] == 1) {
+                    put(row, column, {SheetCell::Kind::Boolean, body[8] ? 1.0 : 0.0, {}, xf});
+                }
+            }
+            break;
+        case kString:
+            if (hasPendingString && length >= 2) {
+                const int chars = std::min<int>(u16(body), length - 2);
+                Raw& raw = m_cells[pendingString];
+                raw.kind = SheetCell::Kind::Text;
+                raw.text = TextDecoder::decode(QByteArray(body + 2, chars), TextDecoder::Encoding::Cp1252);
+            }
+            hasPendingString = false;
+            break;
+        case kBlank:
+        default: break;
+        }
+        if (ended) break;
+    }
+    if (!ended && pos != size) throw makeError(errObjectNotFound, kSource, {name});
+}
+
+SheetCell::Kind Biff4Sheet::kindOfXf(quint16 xf) const {
+    if (xf >= m_xfFormats.size()) return SheetCell::Kind::Number;
+    const quint16 format = m_xfFormats[xf];
+    const auto found = m_formats.find(format);
+    return found == m_formats.end() ? builtInKind(format) : kindOfNumberFormat(found->second);
+}
+
+SheetCell Biff4Sheet::cell(unsigned row, unsigned column) const {
+    SheetCell out;
+    if (row > 0xFFFF || column > 0xFFFF) return out;
+    const auto found = m_cells.find(static_cast<quint32>(row) << 16 | column);
+    if (found == m_cells.end()) return out;
+    const Raw& raw = found->second;
+    out.kind = raw.kind;
+    out.number = raw.number;
+    out.text = raw.text;
+    if (raw.kind == SheetCell::Kind::Number) {
+        const SheetCell::Kind shown = kindOfXf(raw.xf);
+        if (shown != SheetCell::Kind::Number) {
+            const QDateTime when = dateOfSerial(raw.number, m_1904);
+            if (when.isValid()) {
+                out.kind = shown;
+                out.when = shown == SheetCell::Kind::Time ? QDateTime(QDate(1899, 12, 30), when.time()) : when;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace dao::foreign

@@ -1,0 +1,73 @@
+#pragma once
+// Biff4Sheet: a worksheet saved by the spreadsheet's version 4 on its own, as one bare stream of
+// BIFF4 records (no compound-document container, which is all that FreeXL reads).
+//
+// Only what a table needs is read: the cells (LABEL, NUMBER, RK, the truth values of BOOLERR, the
+// cached results of FORMULA with their STRING), the number formats (FORMAT) and the cell formats
+// that name them (XF), the date system (1904) and the end (EOF). A cell whose number format shows
+// a day, month or year is a date; one that shows only hours, minutes or seconds is a time of day.
+// Text is Windows-1252, as the program wrote it. Everything else in the stream is passed over.
+// A stream that does not start with a worksheet's BIFF4 BOF, or whose records run past its end,
+// raises 3011.
+
+#include "ForeignDatabase.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <unordered_map>
+
+namespace dao::foreign {
+
+// One cell of a worksheet, as the workbook readers hand it on.
+struct SheetCell {
+    enum class Kind { Empty, Number, Text, Date, Time, Boolean };
+    Kind kind = Kind::Empty;
+    double number = 0;     // Number; Boolean 1 or 0
+    QString text;          // Text
+    QDateTime when;        // Date (with its time of day when it has one), Time (on 30/12/1899)
+};
+
+class Biff4Sheet {
+public:
+    // True when bytes start with the BOF record of a BIFF4 worksheet.
+    static bool isBiff4(const QByteArray& bytes);
+    // The sheet in bytes; name is the table's name in errors.
+    static std::unique_ptr<Biff4Sheet> fromBytes(const QByteArray& bytes, const QString& name);
+
+    // The used range: one past the last row and column that hold a cell.
+    unsigned rows() const { return m_rows; }
+    unsigned columns() const { return m_columns; }
+    SheetCell cell(unsigned row, unsigned column) const;
+
+private:
+    Biff4Sheet() = default;
+    void read(const QByteArray& bytes, const QString& name);
+
+    struct Raw {
+        SheetCell::Kind kind = SheetCell::Kind::Empty;
+        double number = 0;
+        QString text;
+        quint16 xf = 0;
+    };
+    SheetCell::Kind kindOfXf(quint16 xf) const;
+
+    std::unordered_map<quint32, Raw> m_cells;   // by row << 16 | column
+    std::unordered_map<quint16, QString> m_formats;   // number formats by their index
+    std::vector<quint16> m_xfFormats;                 // the number format of each XF, in order
+    bool m_1904 = false;
+    unsigned m_rows = 0;
+    unsigned m_columns = 0;
+};
+
+// The kind a number format shows: Date when it shows a day, month or year, Time when it shows
+// only hours, minutes or seconds, Number otherwise. Quoted text, escaped characters and colours in
+// brackets do not count.
+SheetCell::Kind kindOfNumberFormat(const QString& format);
+
+// A date serial number of the spreadsheet as a date and time (1900 or 1904 date system); an
+// invalid QDateTime for a number no date has.
+QDateTime dateOfSerial(double serial, bool system1904);
+
+}  // namespace dao::foreign

@@ -1,0 +1,300 @@
+#include "ExcelDatabase.h"
+
+#include "../Constants.h"
+#include "../Format.h"
+#include "Biff4Sheet.h"
+#include "XlsxSheets.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <freexl.h>
+
+namespace dao::foreign {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+}  // namespace
+
+class ExcelDatabase::Book {
+public:
+    virtual ~Book() = default;
+    virtual int sheetCount() const = 0;
+    virtual QString sheetName(int sheet) const = 0;
+    // The rows and columns of a sheet's used range.
+    virtual void dimensions(int sheet, unsigned* rows, unsigned* columns) const = 0;
+    virtual SheetCell cell(int sheet, unsigned row, unsigned column) const = 0;
+};
+
+namespace {
+
+// A workbook in its compound-document container, read by FreeXL, which holds its cells in memory.
+class FreeXlBook : public ExcelDatabase::Book {
+public:
+    static std::shared_ptr<FreeXlBook> open(const QString& path) {
+        std::shared_ptr<FreeXlBook> book(new FreeXlBook);
+        if (freexl_open(QFile::encodeName(path).constData(), &book->m_handle) != FREEXL_OK) throw makeError(errObjectNotFound, kSource, {path});
+        unsigned value = 0;
+        if (freexl_get_info(book->m_handle, FREEXL_BIFF_PASSWORD, &value) != FREEXL_OK || value == FREEXL_BIFF_OBFUSCATED)
+            throw makeError(errObjectNotFound, kSource, {path});
+        if (freexl_get_info(book->m_handle, FREEXL_BIFF_SHEET_COUNT, &value) != FREEXL_OK) throw makeError(errObjectNotFound, kSource, {path});
+        for (unsigned i = 0; i < value; ++i) {
+            const char* name = nullptr;
+            if (freexl_get_worksheet_name(book->m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
+                throw makeError(errObjectNotFound, kSource, {path});
+            book->m_names << QString::fromUtf8(name ? name : "");
+        }
+        return book;
+    }
+    ~FreeXlBook() override {
+        if (m_handle) freexl_close(m_handle);
+    }
+
+    int sheetCount() const override { return static_cast<int>(m_names.size()); }
+    QString sheetName(int sheet) const override { return m_names.value(sheet); }
+
+    void dimensions(int sheet, unsigned* rows, unsigned* columns) const override {
+        unsigned short cols = 0;
+        *rows = 0;
+        if (!select(sheet) || freexl_worksheet_dimensions(m_handle, rows, &cols) != FREEXL_OK) *rows = 0;
+        *columns = *rows ? cols : 0;
+    }
+
+    SheetCell cell(int sheet, unsigned row, unsigned column) const override {
+        SheetCell out;
+        FreeXL_CellValue value;
+        if (!select(sheet) || freexl_get_cell_value(m_handle, row, static_cast<unsigned short>(column), &value) != FREEXL_OK) return out;
+        switch (value.type) {
+        case FREEXL_CELL_INT:
+            out.kind = SheetCell::Kind::Number;
+            out.number = value.value.int_value;
+            break;
+        case FREEXL_CELL_DOUBLE:
+            out.kind = SheetCell::Kind::Number;
+            out.number = value.value.double_value;
+            break;
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+            out.kind = SheetCell::Kind::Text;
+            out.text = QString::fromUtf8(value.value.text_value);
+            break;
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME: {
+            const QString text = QString::fromLatin1(value.value.text_value);
+            const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+            const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11), Qt::ISODate) : QTime(0, 0);
+            if (date.isValid() && time.isValid()) {
+                out.kind = SheetCell::Kind::Date;
+                out.when = QDateTime(date, time);
+            }
+            break;
+        }
+        case FREEXL_CELL_TIME: {
+            const QTime time = QTime::fromString(QString::fromLatin1(value.value.text_value), Qt::ISODate);
+            if (time.isValid()) {
+                out.kind = SheetCell::Kind::Time;
+                out.when = QDateTime(QDate(1899, 12, 30), time);
+            }
+            break;
+        }
+        default: break;
+        }
+        return out;
+    }
+
+private:
+    FreeXlBook() = default;
+    bool select(int sheet) const {
+        if (sheet == m_active) return true;
+        if (sheet < 0 || sheet >= sheetCount() || freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(sheet)) != FREEXL_OK)
+            return false;
+        m_active = sheet;
+        return true;
+    }
+    const void* m_handle = nullptr;
+    QStringList m_names;
+    mutable int m_active = -1;
+};
+
+// A version 4 worksheet saved on its own: one sheet, named after its file.
+class Biff4Book : public ExcelDatabase::Book {
+public:
+    Biff4Book(std::unique_ptr<Biff4Sheet> sheet, QString name) : m_sheet(std::move(sheet)), m_name(std::move(name)) {}
+    int sheetCount() const override { return 1; }
+    QString sheetName(int) const override { return m_name; }
+    void dimensions(int, unsigned* rows, unsigned* columns) const override {
+        *rows = m_sheet->rows();
+        *columns = m_sheet->columns();
+    }
+    SheetCell cell(int, unsigned row, unsigned column) const override { return m_sheet->cell(row, column); }
+
+private:
+    std::unique_ptr<Biff4Sheet> m_sheet;
+    QString m_name;
+};
+
+// An .xlsx workbook, as our export writes them.
+class XlsxBook : public ExcelDatabase::Book {
+public:
+    explicit XlsxBook(std::unique_ptr<XlsxSheets> sheets) : m_sheets(std::move(sheets)), m_names(m_sheets->sheetNames()) {}
+    int sheetCount() const override { return static_cast<int>(m_names.size()); }
+    QString sheetName(int sheet) const override { return m_names.value(sheet); }
+    void dimensions(int sheet, unsigned* rows, unsigned* columns) const override { m_sheets->dimensions(sheet, rows, columns); }
+    SheetCell cell(int sheet, unsigned row, unsigned column) const override { return m_sheets->cell(sheet, row, column); }
+
+private:
+    std::unique_ptr<XlsxSheets> m_sheets;
+    QStringList m_names;
+};
+
+// A cell as a field's value: a Double field takes numbers, a Date field dates and times, a Text
+// field any cell written as text.
+QVariant valueOf(const SheetCell& cell, int type) {
+    switch (cell.kind) {
+    case SheetCell::Kind::Empty: return {};
+    case SheetCell::Kind::Text: return cell.text;
+    case SheetCell::Kind::Number: return type == dbDouble ? QVariant(cell.number) : QVariant(CStr(cell.number));
+    case SheetCell::Kind::Boolean:
+        if (type == dbBoolean) return cell.number != 0 ? -1 : 0;
+        return type == dbDouble ? QVariant(cell.number) : QVariant(CStr(QVariant(cell.number != 0)));
+    case SheetCell::Kind::Date:
+    case SheetCell::Kind::Time:
+        if (type != dbDate) return CStr(cell.when);
+        if (cell.when.time() == QTime(0, 0)) return cell.when.date();
+        return cell.when;
+    }
+    return {};
+}
+
+class ExcelTable : public ForeignTable {
+public:
+    ExcelTable(std::shared_ptr<ExcelDatabase::Book> book, int sheet, QString name)
+        : m_book(std::move(book)), m_sheet(sheet), m_name(std::move(name)) {
+        unsigned rows = 0;
+        unsigned columns = 0;
+        m_book->dimensions(sheet, &rows, &columns);
+        m_rows = rows > 0 ? static_cast<long>(rows) - 1 : 0;
+        // A sheet with nothing in it still has one field, so that it can be a table.
+        const unsigned count = std::max(columns, 1u);
+        for (unsigned c = 0; c < count; ++c) {
+            FieldInfo f;
+            const SheetCell head = rows > 0 && c < columns ? m_book->cell(sheet, 0, c) : SheetCell();
+            f.name = head.kind == SheetCell::Kind::Text ? head.text.trimmed() : valueOf(head, dbText).toString().trimmed();
+            if (f.name.isEmpty() || fieldIndex(f.name) >= 0) {
+                const QString made = QStringLiteral("F") + QString::number(c + 1);
+                f.name = made;
+                for (int k = 1; fieldIndex(f.name) >= 0; ++k) f.name = made + QLatin1Char('_') + QString::number(k);
+            }
+            settleType(f, c, rows);
+            m_fields.push_back(f);
+        }
+    }
+
+    QString name() const override { return m_name; }
+    const std::vector<FieldInfo>& fields() const override { return m_fields; }
+    long rowCount() const override { return m_rows; }
+
+    QVariantList row(long index) const override {
+        if (index < 0 || index >= m_rows) throw makeError(errNoCurrentRecord, kSource);
+        QVariantList values;
+        values.reserve(static_cast<qsizetype>(m_fields.size()));
+        for (size_t c = 0; c < m_fields.size(); ++c)
+            values << valueOf(m_book->cell(m_sheet, static_cast<unsigned>(index) + 1, static_cast<unsigned>(c)), m_fields[c].type);
+        return values;
+    }
+
+private:
+    // The field's type from the kinds of the cells below the names.
+    void settleType(FieldInfo& f, unsigned column, unsigned rows) const {
+        bool numbers = false;
+        bool truths = false;
+        bool dates = false;
+        bool text = false;
+        bool longText = false;
+        for (unsigned r = 1; r < rows; ++r) {
+            const SheetCell cell = m_book->cell(m_sheet, r, column);
+            switch (cell.kind) {
+            case SheetCell::Kind::Empty: break;
+            case SheetCell::Kind::Number: numbers = true; break;
+            case SheetCell::Kind::Boolean: truths = true; break;
+            case SheetCell::Kind::Date:
+            case SheetCell::Kind::Time: dates = true; break;
+            case SheetCell::Kind::Text:
+                text = true;
+                longText = longText || cell.text.size() > 255;
+                break;
+            }
+        }
+        if (truths && !numbers && !dates && !text) {
+            f.type = dbBoolean;
+            f.size = 1;
+        } else if ((numbers || truths) && !dates && !text) {
+            f.type = dbDouble;
+            f.size = 8;
+        } else if (dates && !numbers && !truths && !text) {
+            f.type = dbDate;
+            f.size = 8;
+        } else if (longText) {
+            f.type = dbMemo;
+            f.size = 0;
+        } else {
+            f.type = dbText;
+            f.size = 255;
+        }
+    }
+
+    std::shared_ptr<ExcelDatabase::Book> m_book;
+    int m_sheet;
+    QString m_name;
+    long m_rows = 0;
+    std::vector<FieldInfo> m_fields;
+};
+
+}  // namespace
+
+bool ExcelDatabase::isExcelKind(const QString& kind) {
+    return kind.trimmed().startsWith(QLatin1String("Excel "), Qt::CaseInsensitive);
+}
+
+ExcelDatabase::ExcelDatabase(const QString& name, const QString& connect, std::shared_ptr<Book> book)
+    : ForeignDatabase(name, connect), m_book(std::move(book)) {}
+
+ExcelDatabase::~ExcelDatabase() = default;
+
+std::unique_ptr<ExcelDatabase> ExcelDatabase::open(const QString& name, const QString& connect) {
+    const QFileInfo info(name);
+    if (name.trimmed().isEmpty() || !info.exists()) throw makeError(errFileNotFound, kSource, {name});
+    QFile file(name);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) throw makeError(errObjectNotFound, kSource, {name});
+    std::shared_ptr<Book> book;
+    const QByteArray head = file.peek(8);
+    if (Biff4Sheet::isBiff4(head)) {
+        const QByteArray bytes = file.readAll();
+        book = std::make_shared<Biff4Book>(Biff4Sheet::fromBytes(bytes, name), info.completeBaseName());
+    } else if (XlsxSheets::isZip(head)) {
+        file.close();
+        book = std::make_shared<XlsxBook>(XlsxSheets::open(name));
+    } else {
+        file.close();
+        book = FreeXlBook::open(name);
+    }
+    return std::unique_ptr<ExcelDatabase>(new ExcelDatabase(name, connect, std::move(book)));
+}
+
+QStringList ExcelDatabase::tableNames() const {
+    QStringList names;
+    for (int i = 0; i < m_book->sheetCount(); ++i) names << m_book->sheetName(i) + QLatin1Char('$');
+    return names;
+}
+
+std::unique_ptr<ForeignTable> ExcelDatabase::openTable(const QString& name) const {
+    const QString wanted = name.trimmed();
+    for (int i = 0; i < m_book->sheetCount(); ++i) {
+        const QString sheet = m_book->sheetName(i);
+        if (wanted.compare(sheet + QLatin1Char('$'), Qt::CaseInsensitive) == 0 || wanted.compare(sheet, Qt::CaseInsensitive) == 0)
+            return std::make_unique<ExcelTable>(m_book, i, sheet + QLatin1Char('$'));
+    }
+    throw makeError(errObjectNotFound, kSource, {name});
+}
+
+}  // namespace dao::foreign

@@ -1,0 +1,341 @@
+#include "XlsxSheets.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <algorithm>
+
+namespace dao::foreign {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+
+struct ArchiveCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+struct EntryCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+Archive openArchive(const QString& path) {
+    int error = 0;
+    Archive z(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+    if (!z) throw makeError(errObjectNotFound, kSource, {path});
+    return z;
+}
+
+// An entry's bytes; a null array when the archive has no such entry.
+QByteArray readEntry(zip_t* z, const QString& name, const QString& path) {
+    const zip_int64_t index = zip_name_locate(z, name.toUtf8().constData(), 0);
+    if (index < 0) return {};
+    std::unique_ptr<zip_file_t, EntryCloser> f(zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0));
+    if (!f) throw makeError(errObjectNotFound, kSource, {path});
+    QByteArray bytes("");
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(f.get(), buffer, sizeof buffer);
+        if (n < 0) throw makeError(errObjectNotFound, kSource, {path});
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<qsizetype>(n));
+    }
+    return bytes;
+}
+
+// The relations of a part: id to target, and type to target, with targets made full part names.
+struct Relations {
+    QHash<QString, QString> byId;
+    QHash<QString, QString> byType;   // the last part of the type ("sharedStrings", "styles", ...)
+};
+
+Relations readRelations(const QByteArray& xml, const QString& folder) {
+    Relations r;
+    QXmlStreamReader x(xml);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("Relationship")) {
+            const auto a = x.attributes();
+            QString target = a.value(QLatin1String("Target")).toString();
+            target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : folder + target;
+            r.byId.insert(a.value(QLatin1String("Id")).toString(), target);
+            r.byType.insert(a.value(QLatin1String("Type")).toString().section(QLatin1Char('/'), -1), target);
+        }
+    }
+    return r;
+}
+
+// Text with the _xHHHH_ escapes undone.
+QString unescaped(QString text) {
+    if (!text.contains(QLatin1String("_x"))) return text;
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype last = 0;
+    auto it = escape.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += QChar(static_cast<char16_t>(m.captured(1).toUShort(nullptr, 16)));
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+// The text of an element holding <t> or rich-text runs <r><t>, read up to its end.
+QString readText(QXmlStreamReader& x) {
+    QString text;
+    const QString end = x.name().toString();
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("t")) text += x.readElementText();
+        else if (x.isStartElement() && x.name() == QLatin1String("rPh")) x.skipCurrentElement();   // phonetic hints
+        else if (x.isEndElement() && x.name() == end) break;
+    }
+    return unescaped(text);
+}
+
+// "BC12" as a zero-based column and row; false when it is no cell reference.
+bool cellReference(QStringView ref, unsigned* row, unsigned* column) {
+    unsigned c = 0;
+    qsizetype i = 0;
+    for (; i < ref.size() && c <= 16384; ++i) {
+        const char16_t ch = ref[i].toUpper().unicode();
+        if (ch < u'A' || ch > u'Z') break;
+        c = c * 26 + (ch - u'A' + 1);
+    }
+    if (i == 0 || i == ref.size() || c == 0 || c > 16384) return false;
+    bool ok = false;
+    const unsigned r = ref.mid(i).toUInt(&ok);
+    if (!ok || r == 0 || r > 1048576) return false;
+    *row = r - 1;
+    *column = c - 1;
+    return true;
+}
+
+SheetCell::Kind builtInKind(int id) {
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return SheetCell::Kind::Date;
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47)) return SheetCell::Kind::Time;
+    return SheetCell::Kind::Number;
+}
+
+void failOn(const QXmlStreamReader& x, const QString& path) {
+    if (x.hasError()) throw makeError(errObjectNotFound, kSource, {path});
+}
+}  // namespace
+
+struct XlsxSheets::Sheet {
+    struct Cell {
+        unsigned column = 0;
+        SheetCell::Kind kind = SheetCell::Kind::Empty;
+        double number = 0;
+        qint32 text = -1;   // a shared string, or (when negative beyond -1) an own text at -2 - index
+    };
+    std::vector<std::vector<Cell>> rows;   // each row's cells in column order
+    std::vector<QString> texts;            // inline and formula strings
+    unsigned columns = 0;
+};
+
+bool XlsxSheets::isZip(const QByteArray& head) { return head.startsWith(QByteArray("PK\x03\x04", 4)); }
+
+XlsxSheets::~XlsxSheets() = default;
+
+std::unique_ptr<XlsxSheets> XlsxSheets::open(const QString& path) {
+    std::unique_ptr<XlsxSheets> book(new XlsxSheets);
+    book->m_path = path;
+    Archive z = openArchive(path);
+
+    const Relations root = readRelations(readEntry(z.get(), QStringLiteral("_rels/.rels"), path), QString());
+    const QString workbookPart = root.byType.value(QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml"));
+    const QString folder = workbookPart.left(workbookPart.lastIndexOf(QLatin1Char('/')) + 1);
+    const QByteArray workbook = readEntry(z.get(), workbookPart, path);
+    if (workbook.isNull()) throw makeError(errObjectNotFound, kSource, {path});
+    const Relations rels = readRelations(
+        readEntry(z.get(), folder + QStringLiteral("_rels/") + workbookPart.mid(folder.size()) + QStringLiteral(".rels"), path), folder);
+
+    QXmlStreamReader x(workbook);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement()) continue;
+        if (x.name() == QLatin1String("workbookPr")) {
+            const auto v = x.attributes().value(QLatin1String("date1904"));
+            book->m_1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (x.name() == QLatin1String("sheet")) {
+            const auto a = x.attributes();
+            QString id;
+            for (const auto& attr : a)
+                if (attr.name() == QLatin1String("id")) id = attr.value().toString();   // r:id, whatever its prefix
+            const QString part = rels.byId.value(id);
+            if (part.isEmpty()) continue;   // a chart sheet or a part the workbook lacks
+            book->m_names << a.value(QLatin1String("name")).toString();
+            book->m_parts << part;
+        }
+    }
+    failOn(x, path);
+
+    const QByteArray strings = readEntry(z.get(), rels.byType.value(QStringLiteral("sharedStrings"), folder + QStringLiteral("sharedStrings.xml")), path);
+    if (!strings.isNull()) {
+        QXmlStreamReader s(strings);
+        while (!s.atEnd()) {
+            s.readNext();
+            if (s.isStartElement() && s.name() == QLatin1String("si")) book->m_strings.push_back(readText(s));
+        }
+        failOn(s, path);
+    }
+
+    const QByteArray styles = readEntry(z.get(), rels.byType.value(QStringLiteral("styles"), folder + QStringLiteral("styles.xml")), path);
+    if (!styles.isNull()) {
+        QHash<int, QString> formats;
+        QXmlStreamReader s(styles);
+        bool inCellXfs = false;
+        while (!s.atEnd()) {
+            s.readNext();
+            if (s.isStartElement() && s.name() == QLatin1String("numFmt")) {
+                formats.insert(s.attributes().value(QLatin1String("numFmtId")).toInt(), s.attributes().value(QLatin1String("formatCode")).toString());
+            } else if (s.isStartElement() && s.name() == QLatin1String("cellXfs")) {
+                inCellXfs = true;
+            } else if (s.isEndElement() && s.name() == QLatin1String("cellXfs")) {
+                inCellXfs = false;
+            } else if (inCellXfs && s.isStartElement() && s.name() == QLatin1String("xf")) {
+                const int id = s.attributes().value(QLatin1String("numFmtId")).toInt();
+                book->m_styles.push_back(formats.contains(id) ? kindOfNumberFormat(formats.value(id)) : builtInKind(id));
+            }
+        }
+        failOn(s, path);
+    }
+    book->m_sheets.resize(static_cast<size_t>(book->m_names.size()));
+    return book;
+}
+
+const XlsxSheets::Sheet& XlsxSheets::loaded(int index) const {
+    auto& slot = m_sheets[static_cast<size_t>(index)];
+    if (slot) return *slot;
+    Archive z = openArchive(m_path);
+    const QByteArray xml = readEntry(z.get(), m_parts[index], m_path);
+    if (xml.isNull()) throw makeError(errObjectNotFound, kSource, {m_path});
+    auto sheet = std::make_unique<Sheet>();
+    QXmlStreamReader x(xml);
+    unsigned row = 0;
+    unsigned nextRow = 0;
+    unsigned nextColumn = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement()) continue;
+        if (x.name() == QLatin1String("row")) {
+            bool ok = false;
+            const unsigned r = x.attributes().value(QLatin1String("r")).toUInt(&ok);
+            row = ok && r > 0 ? r - 1 : nextRow;
+            nextRow = row + 1;
+            nextColumn = 0;
+            continue;
+        }
+        if (x.name() != QLatin1String("c")) continue;
+        const auto a = x.attributes();
+        unsigned r = row;
+        unsigned c = nextColumn;
+        if (a.hasAttribute(QLatin1String("r")) && !cellReference(a.value(QLatin1String("r")), &r, &c)) throw makeError(errObjectNotFound, kSource, {m_path});
+        nextColumn = c + 1;
+        const QString type = a.value(QLatin1String("t")).toString();
+        const int style = a.value(QLatin1String("s")).toInt();
+        Sheet::Cell cell;
+        cell.column = c;
+        QString value;
+        bool hasValue = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("v")) {
+                value = x.readElementText();
+                hasValue = true;
+            } else if (x.isStartElement() && x.name() == QLatin1String("is")) {
+                sheet->texts.push_back(readText(x));
+                cell.kind = SheetCell::Kind::Text;
+                cell.text = -2 - static_cast<qint32>(sheet->texts.size() - 1);
+            } else if (x.isStartElement()) {
+                x.skipCurrentElement();   // a formula
+            } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
+                break;
+            }
+        }
+        if (type == QLatin1String("s") && hasValue) {
+            bool ok = false;
+            const int i = value.toInt(&ok);
+            if (ok && i >= 0 && static_cast<size_t>(i) < m_strings.size()) {
+                cell.kind = SheetCell::Kind::Text;
+                cell.text = i;
+            }
+        } else if ((type == QLatin1String("str") || type == QLatin1String("inlineStr")) && hasValue) {
+            sheet->texts.push_back(unescaped(value));
+            cell.kind = SheetCell::Kind::Text;
+            cell.text = -2 - static_cast<qint32>(sheet->texts.size() - 1);
+        } else if (type == QLatin1String("d") && hasValue) {
+            const QDateTime when = QDateTime::fromString(value, Qt::ISODate);
+            if (when.isValid()) {
+                sheet->texts.push_back(value);
+                cell.kind = SheetCell::Kind::Date;
+                cell.text = -2 - static_cast<qint32>(sheet->texts.size() - 1);
+            }
+        } else if ((type.isEmpty() || type == QLatin1String("n") || type == QLatin1String("b")) && hasValue) {
+            bool ok = false;
+            cell.number = value.toDouble(&ok);
+            if (ok) {
+                cell.kind = type == QLatin1String("b") ? SheetCell::Kind::Boolean : SheetCell::Kind::Number;
+                if (type != QLatin1String("b") && style >= 0 && static_cast<size_t>(style) < m_styles.size() &&
+                    m_styles[static_cast<size_t>(style)] != SheetCell::Kind::Number && dateOfSerial(cell.number, m_1904).isValid())
+                    cell.kind = m_styles[static_cast<size_t>(style)];
+            }
+        }
+        if (cell.kind == SheetCell::Kind::Empty) continue;
+        if (sheet->rows.size() <= r) sheet->rows.resize(r + 1);
+        auto& cells = sheet->rows[r];
+        if (!cells.empty() && cells.back().column >= c) {
+            // Out of order: put it in its place, the later cell winning.
+            auto at = std::lower_bound(cells.begin(), cells.end(), c, [](const Sheet::Cell& k, unsigned col) { return k.column < col; });
+            if (at != cells.end() && at->column == c) *at = cell;
+            else cells.insert(at, cell);
+        } else {
+            cells.push_back(cell);
+        }
+        sheet->columns = std::max(sheet->columns, c + 1);
+    }
+    failOn(x, m_path);
+    slot = std::move(sheet);
+    return *slot;
+}
+
+void XlsxSheets::dimensions(int sheet, unsigned* rows, unsigned* columns) const {
+    const Sheet& s = loaded(sheet);
+    *rows = static_cast<unsigned>(s.rows.size());
+    *columns = s.columns;
+}
+
+SheetCell XlsxSheets::cell(int index, unsigned row, unsigned column) const {
+    SheetCell out;
+    const Sheet& s = loaded(index);
+    if (row >= s.rows.size()) return out;
+    const auto& cells = s.rows[row];
+    const auto at = std::lower_bound(cells.begin(), cells.end(), column, [](const Sheet::Cell& k, unsigned col) { return k.column < col; });
+    if (at == cells.end() || at->column != column) return out;
+    const QString* text = at->text >= 0 ? &m_strings[static_cast<size_t>(at->text)]
+                          : at->text <= -2 ? &s.texts[static_cast<size_t>(-2 - at->text)] : nullptr;
+    out.kind = at->kind;
+    switch (at->kind) {
+    case SheetCell::Kind::Text: out.text = text ? *text : QString(); break;
+    case SheetCell::Kind::Number:
+    case SheetCell::Kind::Boolean: out.number = at->number; break;
+    case SheetCell::Kind::Date:
+    case SheetCell::Kind::Time:
+        if (text) {
+            out.when = QDateTime::fromString(*text, Qt::ISODate);
+        } else {
+            out.when = dateOfSerial(at->number, m_1904);
+            if (at->kind == SheetCell::Kind::Time) out.when = QDateTime(QDate(1899, 12, 30), out.when.time());
+        }
+        break;
+    case SheetCell::Kind::Empty: break;
+    }
+    return out;
+}
+
+}  // namespace dao::foreign

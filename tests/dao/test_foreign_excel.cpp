@@ -1,0 +1,589 @@
+// Workbooks as databases: .xls files read through FreeXL, a bare version 4 worksheet read by our
+// own reader, and SELECT ... INTO a spreadsheet written as .xlsx.
+
+#include "DaoErrors.h"
+#include "TestFolders.h"
+
+#include "dao/Constants.h"
+#include "dao/Database.h"
+#include "dao/Workspace.h"
+#include "dao/foreign/Biff4Sheet.h"
+#include "dao/foreign/ExcelDatabase.h"
+#include "dao/foreign/SelectInto.h"
+#include "dao/foreign/XlsxWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QtEndian>
+
+#include <cstring>
+
+// Failures show values by their type and text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QVariant& v, std::ostream* os) {
+    *os << (v.isNull() ? "Null" : v.typeName()) << ':' << v.toString().left(60).toStdString();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+using dao::foreign::Biff4Sheet;
+using dao::foreign::ExcelDatabase;
+using dao::foreign::SheetCell;
+using Kind = SheetCell::Kind;
+using test::errorOf;
+
+// ---------------------------------------------------------------------------------------------
+// A bare BIFF4 worksheet, record by record.
+
+QByteArray u16(quint16 v) {
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray u32(quint32 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray f64(double d) {
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof d);
+    QByteArray b(8, '\0');
+    qToLittleEndian(bits, b.data());
+    return b;
+}
+QByteArray record(quint16 type, const QByteArray& body) { return u16(type) + u16(static_cast<quint16>(body.size())) + body; }
+QByteArray cellHead(quint16 row, quint16 col, quint16 xf) { return u16(row) + u16(col) + u16(xf); }
+QByteArray label(quint16 row, quint16 col, const QByteArray& cp1252, quint16 xf = 0) {
+    return record(0x0204, cellHead(row, col, xf) + u16(static_cast<quint16>(cp1252.size())) + cp1252);
+}
+QByteArray number(quint16 row, quint16 col, double d, quint16 xf = 0) { return record(0x0203, cellHead(row, col, xf) + f64(d)); }
+QByteArray rk(quint16 row, quint16 col, quint32 value, quint16 xf = 0) { return record(0x027E, cellHead(row, col, xf) + u32(value)); }
+QByteArray format(quint16 index, const QByteArray& text) { return record(0x041E, u16(index) + QByteArray(1, static_cast<char>(text.size())) + text); }
+QByteArray boolErr(quint16 row, quint16 col, quint8 value, bool error) {
+    return record(0x0205, cellHead(row, col, 0) + QByteArray(1, static_cast<char>(value)) + QByteArray(1, error ? '\1' : '\0'));
+}
+// An XF whose number format is index (the rest of the record does not matter to the reader).
+QByteArray xf(quint8 index) { return record(0x0443, QByteArray(1, '\0') + QByteArray(1, static_cast<char>(index)) + QByteArray(10, '\0')); }
+
+// Surname | (empty) | Born | Age | Weight | Alive: numbers by NUMBER and in each RK form, dates by a FORMAT
+// that an XF names, CP1252 text, and empty cells.
+QByteArray biff4People() {
+    QByteArray s = record(0x0409, u16(0) + u16(0x0010) + u16(0));
+    s += format(0, "General") + format(164, "dd/mm/yyyy") + format(165, "\"Day\" 0") + format(166, "hh:mm");
+    s += xf(0) + xf(164) + xf(165) + xf(166);   // XF 0 plain, 1 a date, 2 a number with a quoted "Day", 3 a time
+    s += record(0x0200, u16(0) + u16(4) + u16(0) + u16(5) + u16(0));
+    s += label(0, 0, "Surname") + label(0, 2, "Born") + label(0, 3, "Age") + label(0, 4, "Weight");
+    s += label(1, 0, "\xC9vrard") + number(1, 2, 1.0, 1) + rk(1, 3, (7u << 2) | 2u) + rk(1, 4, (250u << 2) | 3u);
+    // A double in RK form: the top 30 bits of 0.5.
+    s += label(2, 0, "O'Brien") + number(2, 2, 18354.0, 1) + number(2, 3, 12, 2) + rk(2, 4, 0x3FE00000u);
+    s += label(3, 0, "Smith") + number(3, 4, 0.75, 3);
+    // Truth values, and an error value (#DIV/0!) that holds nothing.
+    s += label(0, 5, "Alive") + boolErr(1, 5, 1, false) + boolErr(2, 5, 0, false) + boolErr(3, 5, 7, true);
+    s += record(0x000A, {});
+    return s;
+}
+
+TEST(Biff4Sheet, ReadsCellsNumbersInEveryFormDatesAndText) {
+    auto sheet = Biff4Sheet::fromBytes(biff4People(), QStringLiteral("people"));
+    EXPECT_EQ(sheet->rows(), 4u);
+    EXPECT_EQ(sheet->columns(), 6u);
+    struct Case {
+        unsigned row, col;
+        Kind kind;
+        QVariant value;   // text, number or date and time
+    };
+    const Case cases[] = {
+        {0, 0, Kind::Text, QStringLiteral("Surname")},
+        {0, 1, Kind::Empty, {}},
+        {1, 0, Kind::Text, QStringLiteral("Évrard")},
+        {1, 2, Kind::Date, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+        {1, 3, Kind::Number, 7.0},
+        {1, 4, Kind::Number, 2.5},
+        {2, 0, Kind::Text, QStringLiteral("O'Brien")},
+        {2, 2, Kind::Date, QDateTime(QDate(1950, 4, 1), QTime(0, 0))},
+        {2, 3, Kind::Number, 12.0},   // "Day" in quotes shows no date
+        {2, 4, Kind::Number, 0.5},
+        {3, 1, Kind::Empty, {}},
+        {3, 4, Kind::Time, QDateTime(QDate(1899, 12, 30), QTime(18, 0))},
+        {1, 5, Kind::Boolean, 1.0},
+        {2, 5, Kind::Boolean, 0.0},
+        {3, 5, Kind::Empty, {}},
+        {9, 9, Kind::Empty, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(c.row).arg(c.col).toStdString());
+        const SheetCell cell = sheet->cell(c.row, c.col);
+        EXPECT_EQ(cell.kind, c.kind);
+        if (c.kind == Kind::Text) {
+            EXPECT_EQ(cell.text, c.value.toString());
+        } else if (c.kind == Kind::Number || c.kind == Kind::Boolean) {
+            EXPECT_EQ(cell.number, c.value.toDouble());
+        } else if (c.kind == Kind::Date || c.kind == Kind::Time) {
+            EXPECT_EQ(cell.when, c.value.toDateTime());
+        }
+    }
+}
+
+TEST(Biff4Sheet, AStreamThatIsNoBiff4WorksheetRaises3011) {
+    const QByteArray good = biff4People();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"text", QByteArray("Surname,Forename\r\n")},
+        {"a BIFF8 BOF", record(0x0809, u16(0x0600) + u16(0x0010) + QByteArray(12, '\0'))},
+        {"a BIFF4 workbook, not a worksheet", record(0x0409, u16(0) + u16(0x0100) + u16(0))},
+        {"cut inside a record", good.left(good.size() - 10)},
+        {"a record longer than the stream", record(0x0409, u16(0) + u16(0x0010) + u16(0)) + u16(0x0204) + u16(500) + "abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(errorOf([&] { Biff4Sheet::fromBytes(c.bytes, QStringLiteral("x")); }), 3011);
+    }
+}
+
+TEST(Biff4Sheet, NumberFormatsTellDatesTimesAndNumbers) {
+    const std::pair<const char*, Kind> cases[] = {
+        {"dd/mm/yyyy", Kind::Date},        {"d-mmm-yy", Kind::Date},          {"mmm yyyy", Kind::Date},
+        {"dd/mm/yyyy hh:mm", Kind::Date},  {"hh:mm:ss", Kind::Time},          {"[h]:mm", Kind::Time},
+        {"General", Kind::Number},         {"0.00", Kind::Number},            {"#,##0.00;[Red]-#,##0.00", Kind::Number},
+        {"\"days\" 0", Kind::Number},      {"0\\d", Kind::Number},            {"[$-809]0.00", Kind::Number},
+        {"_(* #,##0_)", Kind::Number},     {"", Kind::Number},
+    };
+    for (const auto& [text, kind] : cases) EXPECT_EQ(dao::foreign::kindOfNumberFormat(QString::fromLatin1(text)), kind) << text;
+}
+
+TEST(Biff4Sheet, DateSerialsInBothDateSystems) {
+    struct Case {
+        double serial;
+        bool system1904;
+        QDateTime when;
+    };
+    const Case cases[] = {
+        {1, false, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+        {59, false, QDateTime(QDate(1900, 2, 28), QTime(0, 0))},
+        {61, false, QDateTime(QDate(1900, 3, 1), QTime(0, 0))},
+        {18354.75, false, QDateTime(QDate(1950, 4, 1), QTime(18, 0))},
+        {0.999999999, false, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},   // rounds to the next day
+        {0, true, QDateTime(QDate(1904, 1, 1), QTime(0, 0))},
+        {-1, false, QDateTime()},
+        {1e12, false, QDateTime()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dao::foreign::dateOfSerial(c.serial, c.system1904), c.when) << c.serial;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Workbooks made by python3-xlwt
+
+// A Python that has module; empty when there is none.
+QString pythonWith(const char* module) {
+    for (const char* exe : {"/usr/bin/python3", "python3"}) {
+        QProcess p;
+        p.start(QString::fromLatin1(exe), {QStringLiteral("-c"), QStringLiteral("import ") + QString::fromLatin1(module)});
+        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString::fromLatin1(exe);
+    }
+    return {};
+}
+
+// Runs script with args under python; its standard output, or a failure of the test.
+QByteArray runPython(const QString& python, const char* script, const QStringList& args) {
+    QProcess p;
+    p.start(python, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+// People: every kind of cell; "O'Brien; x": a second sheet with a name to quote; Empty: nothing.
+const char* const kMakeWorkbook = R"(
+import sys, datetime, xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+ws = wb.add_sheet('People')
+date = xlwt.easyxf(num_format_str='DD/MM/YYYY')
+stamp = xlwt.easyxf(num_format_str='DD/MM/YYYY HH:MM')
+for c, h in enumerate(['Surname', '', 'Born', 'Age', 'Notes', 'Ref']):
+    ws.write(0, c, h)
+ws.write(1, 0, '\u00c9vrard'); ws.write(1, 2, datetime.date(1901, 4, 3), date); ws.write(1, 3, 7)
+ws.write(1, 4, 'x' * 300); ws.write(1, 5, '007')
+ws.write(2, 0, "O'Brien"); ws.write(2, 1, 'Pat'); ws.write(2, 2, datetime.datetime(1950, 3, 1, 10, 30), stamp)
+ws.write(2, 3, 2.5); ws.write(2, 5, 12)
+ws.write(3, 0, 'Smith')
+s2 = wb.add_sheet("O'Brien; x")
+s2.write(0, 0, 'A'); s2.write(1, 0, 1)
+wb.add_sheet('Empty')
+wb.save(sys.argv[1])
+)";
+
+class ExcelFileTest : public test::TempFolderTest {
+protected:
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Makes people.xls with xlwt; false (and the test skipped) when xlwt is not installed.
+    bool makeWorkbook() {
+        const QString python = pythonWith("xlwt");
+        if (python.isEmpty()) return false;
+        runPython(python, kMakeWorkbook, {file("people.xls")});
+        return QFile::exists(file("people.xls"));
+    }
+};
+
+struct FieldCase {
+    const char* name;
+    int type;
+    long size;
+};
+
+TEST_F(ExcelFileTest, ReadsAnXlwtWorkbookSheetBySheetWithTypedFields) {
+    if (!makeWorkbook()) GTEST_SKIP() << "python3-xlwt is not installed";
+    auto db = ExcelDatabase::open(file("people.xls"), QStringLiteral("Excel 8.0;"));
+    EXPECT_EQ(db->tableNames(), (QStringList{QStringLiteral("People$"), QStringLiteral("O'Brien; x$"), QStringLiteral("Empty$")}));
+
+    auto people = db->openTable(QStringLiteral("people$"));
+    const FieldCase fields[] = {{"Surname", dao::dbText, 255}, {"F2", dao::dbText, 255}, {"Born", dao::dbDate, 8},
+                                {"Age", dao::dbDouble, 8},     {"Notes", dao::dbMemo, 0}, {"Ref", dao::dbText, 255}};
+    ASSERT_EQ(people->fields().size(), std::size(fields));
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(people->fields()[i].name, QString::fromLatin1(fields[i].name));
+        EXPECT_EQ(people->fields()[i].type, fields[i].type);
+        EXPECT_EQ(people->fields()[i].size, fields[i].size);
+    }
+    ASSERT_EQ(people->rowCount(), 3);
+    const QVariantList rows[] = {
+        {QStringLiteral("Évrard"), QVariant(), QDate(1901, 4, 3), 7.0, QString(300, QLatin1Char('x')), QStringLiteral("007")},
+        {QStringLiteral("O'Brien"), QStringLiteral("Pat"), QDateTime(QDate(1950, 3, 1), QTime(10, 30)), 2.5, QVariant(), QStringLiteral("12")},
+        {QStringLiteral("Smith"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    for (long r = 0; r < 3; ++r) EXPECT_EQ(people->row(r), rows[r]) << r;
+    EXPECT_EQ(errorOf([&] { people->row(3); }), 3021);
+
+    // The name without its '$' opens the same sheet.
+    auto second = db->openTable(QStringLiteral("O'BRIEN; X"));
+    EXPECT_EQ(second->name(), QStringLiteral("O'Brien; x$"));
+    EXPECT_EQ(second->row(0), QVariantList{1.0});
+    auto empty = db->openTable(QStringLiteral("Empty$"));
+    EXPECT_EQ(empty->rowCount(), 0);
+    ASSERT_EQ(empty->fields().size(), 1u);
+    EXPECT_EQ(empty->fields()[0].name, QStringLiteral("F1"));
+    for (const char* name : {"Nobody$", "People$$", "", "../people.xls"})
+        EXPECT_EQ(errorOf([&] { db->openTable(QString::fromLatin1(name)); }), 3011) << name;
+}
+
+TEST_F(ExcelFileTest, WorkbooksOpenBehindTheEngineReadOnlyUnderEverySpreadsheetConnect) {
+    if (!makeWorkbook()) GTEST_SKIP() << "python3-xlwt is not installed";
+    QFile before(file("people.xls"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    for (const char* connect : {"Excel 8.0;", "Excel 5.0;", "Excel 4.0;", "excel 8.0;HDR=YES"}) {
+        SCOPED_TRACE(connect);
+        // Asked for exclusive read-write use as the import window asks; the file is opened read-only.
+        auto db = dao::OpenDatabase(file("people.xls"), true, false, QString::fromLatin1(connect));
+        EXPECT_FALSE(db->Updatable());
+        QStringList names;
+        for (int i = 0; i < db->TableDefs().Count(); ++i) names << db->TableDefs(i).Name();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Empty$"), QStringLiteral("O'Brien; x$"), QStringLiteral("People$")}));
+        auto& born = db->TableDefs(QStringLiteral("People$")).Fields(QStringLiteral("Born"));
+        EXPECT_EQ(born.Type(), dao::dbDate);
+        auto rs = db->OpenRecordset(QStringLiteral("People$"), dao::dbOpenDynaset);
+        rs->MoveLast();
+        EXPECT_EQ(rs->RecordCount(), 3);
+        rs->FindFirst(QStringLiteral("Surname = ?"), {QStringLiteral("O'Brien")});
+        ASSERT_FALSE(rs->NoMatch());
+        EXPECT_EQ(rs->Fields(QStringLiteral("Born")).Value(), QVariant(QDateTime(QDate(1950, 3, 1), QTime(10, 30))));
+        EXPECT_EQ(rs->Fields(QStringLiteral("Age")).Value().toDouble(), 2.5);
+        auto quoted = db->OpenRecordset(QStringLiteral("SELECT * FROM [O'Brien; x$] WHERE A = 1"));
+        EXPECT_EQ(quoted->Fields(QStringLiteral("A")).Value().toDouble(), 1.0);
+        EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Delete * From [People$]")); }), 3027);
+    }
+    QFile after(file("people.xls"));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+}
+
+TEST_F(ExcelFileTest, ABareBiff4WorksheetIsOneSheetNamedAfterItsFile) {
+    write(QStringLiteral("Parish.xls"), biff4People());
+    auto db = dao::OpenDatabase(file("Parish.xls"), false, true, QStringLiteral("Excel 4.0;"));
+    ASSERT_EQ(db->TableDefs().Count(), 1);
+    auto& t = db->TableDefs(0);
+    EXPECT_EQ(t.Name(), QStringLiteral("Parish$"));
+    const FieldCase fields[] = {{"Surname", dao::dbText, 255}, {"F2", dao::dbText, 255}, {"Born", dao::dbDate, 8},
+                                {"Age", dao::dbDouble, 8},     {"Weight", dao::dbText, 255}, {"Alive", dao::dbBoolean, 1}};
+    ASSERT_EQ(t.Fields().Count(), static_cast<int>(std::size(fields)));
+    for (int i = 0; i < t.Fields().Count(); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(t.Fields(i).Name(), QString::fromLatin1(fields[i].name));
+        EXPECT_EQ(t.Fields(i).Type(), fields[i].type);
+    }
+    auto rs = db->OpenRecordset(QStringLiteral("parish$"), dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Born")).Value(), QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0))));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Age")).Value().toDouble(), 7.0);
+    // Numbers mixed with a time of day make a text field, each cell written as text.
+    EXPECT_EQ(rs->Fields(QStringLiteral("Weight")).Value(), QVariant(QStringLiteral("2.5")));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Alive")).Value().toInt(), -1);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Smith")));
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Age")).isNull());
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Alive")).isNull());
+}
+
+TEST_F(ExcelFileTest, AFileThatIsNoWorkbookRaises3011AndAMissingOne3024) {
+    write(QStringLiteral("notes.xls"), "Surname,Forename\r\nSmith,John\r\n");
+    write(QStringLiteral("empty.xls"), {});
+    write(QStringLiteral("zipped.xls"), QByteArray("PK\x03\x04", 4) + QByteArray(100, '\0'));
+    write(QStringLiteral("cfb.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    QDir(path()).mkdir(QStringLiteral("folder.xls"));
+    for (const char* name : {"notes.xls", "empty.xls", "zipped.xls", "cfb.xls", "folder.xls"})
+        EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file(QString::fromLatin1(name)), false, true, QStringLiteral("Excel 8.0;")); }), 3011)
+            << name;
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("missing.xls"), false, true, QStringLiteral("Excel 8.0;")); }), 3024);
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(QString(), false, true, QStringLiteral("Excel 8.0;")); }), 3024);
+}
+
+// ---------------------------------------------------------------------------------------------
+// SELECT ... INTO a spreadsheet
+
+// Each cell of the workbook's only sheet as [type, value], row by row, with the sheet's name first.
+// Characters that XML cannot hold (a carriage return, control characters) are written as _xHHHH_,
+// which the spreadsheet reads back and this openpyxl leaves as it is; the script reads them too.
+const char* const kReadXlsx = R"(
+import sys, json, re, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+def value(v):
+    if isinstance(v, str): return re.sub(r'_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), v)
+    return v if isinstance(v, (int, float, bool)) or v is None else v.isoformat()
+rows = [[[type(c.value).__name__, value(c.value)] for c in r] for r in ws.iter_rows()]
+print(json.dumps({'sheets': wb.sheetnames, 'rows': rows, 'formats': [c.number_format for c in ws[2]]}))
+)";
+
+class ExcelExportTest : public ExcelFileTest {
+protected:
+    void SetUp() override {
+        ExcelFileTest::SetUp();
+        QDir(path()).mkdir(QStringLiteral("out"));
+        db = dao::CreateDatabase(file("Ruravar.mdb"));
+        db->Execute(QStringLiteral("Create Table People (Surname Text(50), Notes Memo, Born Date, Age Long, Weight Double, Alive YesNo)"));
+        const QVariantList rows[] = {
+            {QStringLiteral("O'Brien"), QStringLiteral("said \"hi\", then\r\nleft\x01"), QDate(1950, 4, 3), 7, 2.5, -1},
+            {QStringLiteral("Évrard"), QVariant(), QDate(1881, 4, 3), QVariant(), QVariant(), 0},
+            {QStringLiteral("Łódź"), QString(40000, QLatin1Char('n')), QDateTime(QDate(1901, 3, 1), QTime(10, 30)), -3, 0.125, QVariant()},
+        };
+        for (const auto& r : rows) db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?)"), r);
+    }
+    void TearDown() override {
+        db.reset();
+        ExcelFileTest::TearDown();
+    }
+    QByteArray bytesOf(const QString& name) {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    long exportTo(const QString& location, const QString& table, const QString& kind = QStringLiteral("Excel 8.0")) {
+        return dao::foreign::selectInto(*db, QStringLiteral("Select * From People Where Surname <> ? Order By Age"), {kind, location, table},
+                                        {QStringLiteral("Nobody")});
+    }
+    std::unique_ptr<dao::Database> db;
+};
+
+TEST_F(ExcelExportTest, WritesAnXlsxThatOpenpyxlReadsWithTypesKept) {
+    const QString python = pythonWith("openpyxl");
+    if (python.isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    struct Case {
+        const char* kind;
+        const char* location;   // under out/
+        const char* table;
+        const char* written;    // the file made
+        const char* sheet;
+    };
+    const Case cases[] = {
+        {"Excel 8.0", "people.xls", "People", "people.xlsx", "People"},
+        {"Excel 5.0", "a]b;c'd.XLS", "O'Brien; [x]", "a]b;c'd.XLSx", "O'Brien; _x_"},
+        {"Excel 4.0", "plain", "'Quoted'", "plain.xlsx", "_Quoted_"},
+        {"Excel 8.0", "given.xlsx", "[Excel 8.0;database=x].People", "given.xlsx", "_Excel 8.0;database=x_.People"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        const QString location = file("out/") + QString::fromUtf8(c.location);
+        EXPECT_EQ(dao::foreign::workbookFileFor(location), file("out/") + QString::fromUtf8(c.written));
+        EXPECT_EQ(exportTo(location, QString::fromUtf8(c.table), QString::fromLatin1(c.kind)), 3);
+        const QString written = file("out/") + QString::fromUtf8(c.written);
+        ASSERT_TRUE(QFile::exists(written));
+        const QJsonObject book = QJsonDocument::fromJson(runPython(python, kReadXlsx, {written})).object();
+        EXPECT_EQ(book.value(QStringLiteral("sheets")).toArray(), QJsonArray{QString::fromUtf8(c.sheet)});
+        const QJsonArray expected = QJsonDocument::fromJson(QStringLiteral(R"([
+            [["str","Surname"],["str","Notes"],["str","Born"],["str","Age"],["str","Weight"],["str","Alive"]],
+            [["str","Évrard"],["NoneType",null],["str","03/04/1881"],["NoneType",null],["NoneType",null],["bool",false]],
+            [["str","Łódź"],["str","%1"],["datetime","1901-03-01T10:30:00"],["int",-3],["float",0.125],["NoneType",null]],
+            [["str","O'Brien"],["str","said \"hi\", then\r\nleft\u0001"],["datetime","1950-04-03T00:00:00"],["int",7],["float",2.5],["bool",true]]
+        ])").arg(QString(32767, QLatin1Char('n'))).toUtf8()).array();
+        // Compared as text, so that a difference shows.
+        EXPECT_EQ(QJsonDocument(book.value(QStringLiteral("rows")).toArray()).toJson(QJsonDocument::Compact).toStdString(),
+                  QJsonDocument(expected).toJson(QJsonDocument::Compact).toStdString());
+        const QJsonArray formats = book.value(QStringLiteral("formats")).toArray();
+        EXPECT_EQ(formats.at(2).toString(), QStringLiteral("General"));   // the date before 1900, as text
+        const QJsonObject timed = QJsonDocument::fromJson(runPython(python, R"(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps({'formats': [ws['C3'].number_format, ws['C4'].number_format]}))
+)", {written})).object();
+        EXPECT_EQ(timed.value(QStringLiteral("formats")).toArray(), (QJsonArray{QStringLiteral("dd/mm/yyyy hh:mm:ss"), QStringLiteral("dd/mm/yyyy")}));
+        // Nothing is left beside it.
+        for (const QString& f : QDir(file("out")).entryList(QDir::Files)) EXPECT_FALSE(f.contains(QLatin1String(".tallyhold-"))) << f.toStdString();
+    }
+}
+
+TEST_F(ExcelExportTest, AnExistingWorkbookRaises3010AndStaysByteForByte) {
+    write(QStringLiteral("out/Taken.XLSX"), "keep me\n");
+    write(QStringLiteral("out/old.xls"), "an older workbook\n");
+    for (const char* location : {"out/taken.xls", "out/TAKEN.xlsx", "out/Taken"}) {
+        SCOPED_TRACE(location);
+        EXPECT_EQ(errorOf([&] { exportTo(file(QString::fromLatin1(location)), QStringLiteral("People")); }), 3010);
+    }
+    EXPECT_EQ(bytesOf(QStringLiteral("out/Taken.XLSX")), QByteArray("keep me\n"));
+    // The chosen .xls is never written: the rows go to the .xlsx beside it.
+    EXPECT_EQ(exportTo(file("out/old.xls"), QStringLiteral("People")), 3);
+    EXPECT_EQ(bytesOf(QStringLiteral("out/old.xls")), QByteArray("an older workbook\n"));
+    EXPECT_TRUE(bytesOf(QStringLiteral("out/old.xlsx")).startsWith("PK\x03\x04"));
+    EXPECT_EQ(errorOf([&] { exportTo(file("out/old.xls"), QStringLiteral("Other")); }), 3010);
+    QStringList files = QDir(file("out")).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{QStringLiteral("Taken.XLSX"), QStringLiteral("old.xls"), QStringLiteral("old.xlsx")}));
+}
+
+TEST_F(ExcelExportTest, BadTargetsAndFailedSelectsLeaveNoFile) {
+    struct Case {
+        QString location;
+        const char* table;
+        int error;
+    };
+    const Case cases[] = {
+        {file("nowhere/people.xls"), "People", 3044},
+        {QString(), "People", 3044},
+        {file("out/"), "People", 3044},
+        {file("out/people.xls"), "", 3125},
+        {file("out/people.xls"), "   ", 3125},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location.toStdString() + " " + c.table);
+        EXPECT_EQ(errorOf([&] { exportTo(c.location, QString::fromLatin1(c.table)); }), c.error);
+    }
+    EXPECT_EQ(errorOf([&] {
+                  dao::foreign::selectInto(*db, QStringLiteral("Select Nothing From Nowhere"),
+                                           {QStringLiteral("Excel 8.0"), file("out/people.xls"), QStringLiteral("People")});
+              }),
+              3078);
+    EXPECT_TRUE(QDir(file("out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ExcelExportTest, RowsRoundTripThroughTheReaderWithTheirTypes) {
+    EXPECT_EQ(exportTo(file("out/round.xls"), QStringLiteral("O'Brien; [x]")), 3);
+    auto in = dao::OpenDatabase(file("out/round.xlsx"), false, true, QStringLiteral("Excel 8.0;"));
+    ASSERT_EQ(in->TableDefs().Count(), 1);
+    auto& t = in->TableDefs(0);
+    EXPECT_EQ(t.Name(), QStringLiteral("O'Brien; _x_$"));
+    // The date before 1900 went out as text, so that column reads back as text.
+    const FieldCase fields[] = {{"Surname", dao::dbText, 255}, {"Notes", dao::dbMemo, 0},   {"Born", dao::dbText, 255},
+                                {"Age", dao::dbDouble, 8},     {"Weight", dao::dbDouble, 8}, {"Alive", dao::dbBoolean, 1}};
+    ASSERT_EQ(t.Fields().Count(), static_cast<int>(std::size(fields)));
+    for (int i = 0; i < t.Fields().Count(); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(t.Fields(i).Name(), QString::fromLatin1(fields[i].name));
+        EXPECT_EQ(t.Fields(i).Type(), fields[i].type);
+        EXPECT_EQ(t.Fields(i).Size(), fields[i].size);
+    }
+    auto rs = in->OpenRecordset(t.Name(), dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Born")).Value(), QVariant(QStringLiteral("03/04/1881")));
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Notes")).isNull());
+    EXPECT_EQ(rs->Fields(QStringLiteral("Alive")).Value().toInt(), 0);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Notes")).Value(), QVariant(QStringLiteral("said \"hi\", then\r\nleft\x01")));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Age")).Value().toDouble(), 7.0);
+    EXPECT_EQ(rs->Fields(QStringLiteral("Alive")).Value().toInt(), -1);
+
+    // Without the date before 1900 every field keeps its type.
+    dao::foreign::selectInto(*db, QStringLiteral("Select Born, Weight, Alive From People Where Born > #1/1/1900# Order By Born"),
+                             {QStringLiteral("Excel 8.0"), file("out/typed.xls"), QStringLiteral("Typed")});
+    auto typed = dao::foreign::ExcelDatabase::open(file("out/typed.xlsx"), QStringLiteral("Excel 8.0;"))->openTable(QStringLiteral("Typed$"));
+    EXPECT_EQ(typed->fields()[0].type, dao::dbDate);
+    EXPECT_EQ(typed->fields()[2].type, dao::dbBoolean);
+    ASSERT_EQ(typed->rowCount(), 2);
+    EXPECT_EQ(typed->row(0), (QVariantList{QDateTime(QDate(1901, 3, 1), QTime(10, 30)), 0.125, QVariant()}));
+    EXPECT_EQ(typed->row(1), (QVariantList{QDate(1950, 4, 3), 2.5, -1}));
+}
+
+// A workbook from another writer: shared strings, a custom date format, the 1904 date
+// system, truth values among numbers, a formula's text, and a sheet whose cells skip their references.
+const char* const kMakeXlsx = R"(
+import sys, datetime, openpyxl
+wb = openpyxl.Workbook()
+wb.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+ws = wb.active
+ws.title = 'People'
+ws.append(['Surname', None, 'Born', 'Count', 'Flag'])
+ws.append(['\u00c9vrard', 'x', datetime.datetime(1950, 4, 3, 18, 0), 3, True])
+ws.append(["O'Brien", None, datetime.date(1905, 3, 1), True, False])
+ws['C3'].number_format = 'd mmmm yyyy'
+ws.append(['Smith', '=CONCATENATE("a","b")'])
+wb.create_sheet('Second').append(['A'])
+wb.save(sys.argv[1])
+)";
+
+TEST_F(ExcelFileTest, ReadsAnXlsxFromAnotherWriter) {
+    const QString python = pythonWith("openpyxl");
+    if (python.isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    runPython(python, kMakeXlsx, {file("other.xlsx")});
+    auto db = ExcelDatabase::open(file("other.xlsx"), QStringLiteral("Excel 8.0;"));
+    EXPECT_EQ(db->tableNames(), (QStringList{QStringLiteral("People$"), QStringLiteral("Second$")}));
+    auto t = db->openTable(QStringLiteral("People$"));
+    const FieldCase fields[] = {{"Surname", dao::dbText, 255}, {"F2", dao::dbText, 255}, {"Born", dao::dbDate, 8},
+                                {"Count", dao::dbDouble, 8},   {"Flag", dao::dbBoolean, 1}};
+    ASSERT_EQ(t->fields().size(), std::size(fields));
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(t->fields()[i].name, QString::fromLatin1(fields[i].name));
+        EXPECT_EQ(t->fields()[i].type, fields[i].type);
+    }
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("Évrard"), QStringLiteral("x"), QDateTime(QDate(1950, 4, 3), QTime(18, 0)), 3.0, -1}));
+    EXPECT_EQ(t->row(1), (QVariantList{QStringLiteral("O'Brien"), QVariant(), QDate(1905, 3, 1), 1.0, 0}));
+    EXPECT_EQ(t->row(2), (QVariantList{QStringLiteral("Smith"), QVariant(), QVariant(), QVariant(), QVariant()}));
+}
+
+TEST_F(ExcelFileTest, AZipThatIsNoWorkbookRaises3011) {
+    const QString python = pythonWith("openpyxl");
+    if (python.isEmpty()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    runPython(python, R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1] + '/plain.xlsx', 'w') as z: z.writestr('readme.txt', 'no workbook here')
+with zipfile.ZipFile(sys.argv[1] + '/broken.xlsx', 'w') as z:
+    z.writestr('xl/workbook.xml', '<workbook><sheets><sheet name="A" r:id="rId1"')
+)", {path()});
+    for (const char* name : {"plain.xlsx", "broken.xlsx"})
+        EXPECT_EQ(errorOf([&] { ExcelDatabase::open(file(QString::fromLatin1(name)), QStringLiteral("Excel 8.0;")); }), 3011) << name;
+}
+
+TEST(XlsxWriter, SheetNamesKeepWhatASheetMayHold) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"People", "People"},           {"O'Brien; x", "O'Brien; x"},          {"a]b[c:d*e?f/g\\h", "a_b_c_d_e_f_g_h"},
+        {"'Quoted'", "_Quoted_"},       {"  padded  ", "padded"},              {"Évrard", "Évrard"},
+        {"A name far longer than thirty-one characters", "A name far longer than thirty-o"},
+    };
+    for (const auto& [table, sheet] : cases) EXPECT_EQ(dao::foreign::sheetNameFor(QString::fromUtf8(table)), QString::fromUtf8(sheet)) << table;
+}
+
+}  // namespace
