@@ -3,6 +3,7 @@
 #include "core/Application.h"
 #include "core/TallosMod.h"
 #include "core/frmMain.h"
+#include "exchange/Windows.h"
 #include "records/Windows.h"
 #include "ui/Program.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     core::TallosMod mod;
     core::frmMain w(mod);
     records::registerRecordWindows(w.windows(), mod, w.mdiArea());
+    exchange::registerExchangeWindows(w.windows(), mod);
     if (!w.Form_Load()) return 1;
     w.showMaximized();
     return app.run();

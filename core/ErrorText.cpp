@@ -35,6 +35,7 @@ constexpr RuntimeText kRuntime[] = {
     {91, "Object variable or With block variable not set"},
     {94, "Invalid use of Null"},
     {380, "Invalid property value"},
+    {457, "This key is already associated with an element of this collection"},
     {482, "Printer error"},
     {32755, "Cancel was selected."},
 };

@@ -69,7 +69,10 @@ bool TallosMod::Find_control_row(const QString& code) {
     return !rsControl->NoMatch();
 }
 
-std::int32_t TallosMod::Next_uniquekey() {
+std::int32_t TallosMod::Next_uniquekey() { return Next_uniquekeys(1); }
+
+std::int32_t TallosMod::Next_uniquekeys(std::int32_t count) {
+    if (count < 1) throw runtimeError(5);
     if (!rsMasterKeys || !dbMaster) throw runtimeError(91);
     // Another program drawing a key from the same folder waits until this one is saved.
     dao::WriteLock lock(*dbMaster);
@@ -78,8 +81,9 @@ std::int32_t TallosMod::Next_uniquekey() {
         const QVariant last = rsMasterKeys->Fields(QStringLiteral("Uniquekey")).Value();
         if (last.isNull()) throw runtimeError(94);
         const qint64 next = last.toLongLong() + 1;
-        if (next > std::numeric_limits<std::int32_t>::max()) throw runtimeError(6);
-        rsMasterKeys->Fields(QStringLiteral("Uniquekey")) = QVariant::fromValue<qint32>(static_cast<std::int32_t>(next));
+        const qint64 end = last.toLongLong() + count;   // the last key of the block
+        if (end > std::numeric_limits<std::int32_t>::max()) throw runtimeError(6);
+        rsMasterKeys->Fields(QStringLiteral("Uniquekey")) = QVariant::fromValue<qint32>(static_cast<std::int32_t>(end));
         rsMasterKeys->Update();
         lock.commit();
         return static_cast<std::int32_t>(next);

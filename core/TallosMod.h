@@ -97,6 +97,9 @@ public:
     // engine's error), so that a failure is never taken for a missing record type.
     bool Find_control_row(const QString& code);
     std::int32_t Next_uniquekey();                  // the next record key, already saved
+    // Reserves a block of count record keys at once (an import's), saved before it returns, and
+    // returns the first; the block runs on from it without a gap. Atomic across programs.
+    std::int32_t Next_uniquekeys(std::int32_t count);
     void Default_date_delimiter();
 
     // A field of the settings row (Null when it is Null); raises when the row is not open.

@@ -27,8 +27,20 @@ public:
         return it == m_openers.constEnd() ? nullptr : (*it)(code);
     }
 
+    // A window that works on its caller's records (the GEDCOM windows take over the record window's
+    // recordset) opens with the calling window at hand; false when no window of that name is known.
+    using CallerOpener = std::function<void(QWidget* caller)>;
+    void addForCaller(const QString& name, CallerOpener opener) { m_callerOpeners.insert(name, std::move(opener)); }
+    bool openFor(const QString& name, QWidget* caller) const {
+        const auto it = m_callerOpeners.constFind(name);
+        if (it == m_callerOpeners.constEnd()) return false;
+        (*it)(caller);
+        return true;
+    }
+
 private:
     QHash<QString, Opener> m_openers;
+    QHash<QString, CallerOpener> m_callerOpeners;
 };
 
 }  // namespace core

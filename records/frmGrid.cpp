@@ -96,6 +96,13 @@ void frmGrid::buildControls() {
 }
 
 void frmGrid::connectEvents() {
+    // The GEDCOM windows live with the other exchange windows and open by name on this window.
+    for (auto [action, name] : {std::pair{m_menGEDCOMimport, "Gedimp"}, std::pair{m_menGEDCOMexport, "Gedexp"}})
+        connect(action, &QAction::triggered, this, [this, name] {
+            core::step([&] {
+                if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(QLatin1String(name), this);
+            });
+        });
     grid::Grid* g = m_Grid;
     g->BeforeColUpdate = [this](int col, const QVariant& old, bool& cancel) { Grid_BeforeColUpdate(col, old, cancel); };
     g->AfterColUpdate = [this](int col) { Grid_AfterColUpdate(col); };

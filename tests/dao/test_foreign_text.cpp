@@ -71,6 +71,35 @@ TEST(TextDecoder, Windows1252GoesBothWaysForEveryByte) {
     EXPECT_EQ(TextDecoder::encode(text, Enc::Cp1252), all);
 }
 
+// ANSEL puts a combining mark before its letter; the text comes out composed, the mark after.
+TEST(TextDecoder, AnselMarksComeBeforeTheirLetter) {
+    struct Case {
+        const char* what;
+        QByteArray ansel;
+        QString text;
+    };
+    const Case cases[] = {
+        {"acute before E", QByteArray("\xE2\x45vrard"), QStringLiteral("Évrard")},
+        {"two marks on one letter", QByteArray("\xE3\xE2\x61"), QString(QChar(0x1EA5))},   // a, circumflex, acute
+        {"cedilla and diaeresis", QByteArray("Fran\xF0\x63ois M\xE8\x75ller"), QStringLiteral("François Müller")},
+        {"caron and ogonek", QByteArray("\xE9\x43\xF1\x61"), QStringLiteral("Čą")},
+        {"spacing letters", QByteArray("\xA1\xB2\x64\xB8 \xA5\xC7\xB9"), QStringLiteral("Łødı Æß£")},
+        {"plain ASCII and O'Brien", QByteArray("O'Brien"), QStringLiteral("O'Brien")},
+        {"a mark at the end has no letter: it sits on a blank", QByteArray("a\xE2"), QStringLiteral("a ") + QChar(0x0301)},
+        {"a byte with no character", QByteArray("a\x80"), QStringLiteral("a") + QChar(0xFFFD)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextDecoder::decode(c.ansel, Enc::Ansel), c.text);
+        if (!c.text.contains(QChar(0xFFFD)) && !c.text.endsWith(QChar(0x0301)) && !c.text.contains(QChar(0xDF))) {
+            EXPECT_EQ(TextDecoder::encode(c.text, Enc::Ansel), c.ansel);
+        }
+    }
+    Enc e = Enc::Cp1252;
+    EXPECT_TRUE(TextDecoder::encodingForName(QStringLiteral("ANSEL"), &e));
+    EXPECT_EQ(e, Enc::Ansel);
+}
+
 TEST(TextDecoder, TellsWhatFitsWindows1252) {
     struct Case {
         QString text;

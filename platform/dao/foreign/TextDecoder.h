@@ -5,7 +5,8 @@
 // declares of itself (an HTML charset, a dBase language byte or .cpg file, a Paradox code page, read
 // by the back end and handed in here as a name); failing that, Windows-1252, which the files of the
 // programs we exchange with were written in. Qt 6 has no Windows-1252 codec, so the table for it is
-// our own and converts both ways.
+// our own and converts both ways. ANSEL, the character set of older GEDCOM files, has a table of our
+// own too: its combining marks come before the letter they sit on, where Unicode's come after.
 
 #include <QByteArray>
 #include <QString>
@@ -14,7 +15,7 @@ namespace dao::foreign {
 
 class TextDecoder {
 public:
-    enum class Encoding { Cp1252, Utf8, Utf16LE, Utf16BE };
+    enum class Encoding { Cp1252, Utf8, Utf16LE, Utf16BE, Ansel };
 
     // The encoding that a declared name stands for ("UTF-8", "windows-1252", "ISO-8859-1", ...);
     // false for an empty or unknown name. Latin-1 and ASCII are read as Windows-1252, as browsers do.
@@ -28,17 +29,19 @@ public:
 
     // Bytes without their byte-order mark, in a known encoding. Bytes that are no valid UTF-8 or
     // UTF-16 become U+FFFD; every byte has a Windows-1252 character (the five it leaves unassigned
-    // read as the control characters of the same number, as Windows reads them).
+    // read as the control characters of the same number, as Windows reads them). ANSEL's marks are
+    // moved after their letter and the text is composed (NFC), so "E" with an acute is one "É"; an
+    // ANSEL byte with no character is U+FFFD.
     static QString decode(const QByteArray& bytes, Encoding encoding);
     // detect, then decode without the byte-order mark.
     static QString decode(const QByteArray& bytes, const QString& declared = {});
 
     // True when every character of text has a Windows-1252 byte.
     static bool fitsCp1252(const QString& text);
-    // The text in an encoding, without a byte-order mark; a character that Windows-1252 lacks
-    // becomes '?'.
+    // The text in an encoding, without a byte-order mark; a character that Windows-1252 (or ANSEL)
+    // lacks becomes '?'.
     static QByteArray encode(const QString& text, Encoding encoding);
-    // The byte-order mark of an encoding (empty for Windows-1252).
+    // The byte-order mark of an encoding (empty for Windows-1252 and ANSEL).
     static QByteArray byteOrderMark(Encoding encoding);
 };
 
