@@ -163,6 +163,32 @@ qint64 RawDatabase::eachRow(const QString& sql, const std::function<void(const R
     return count;
 }
 
+long RawDatabase::eachRow(const QString& sql, QStringList* names, const std::function<void(const QVariantList&)>& row) {
+    Prepared s(m_db, sql);
+    const int columns = sqlite3_column_count(s.get());
+    if (names) {
+        names->clear();
+        for (int i = 0; i < columns; ++i) *names << QString::fromUtf8(sqlite3_column_name(s.get(), i));
+    }
+    long count = 0;
+    QVariantList values;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        values.clear();
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(s.get(), i)) {
+            case SQLITE_NULL: values << QVariant(); break;
+            case SQLITE_INTEGER: values << static_cast<qint64>(sqlite3_column_int64(s.get(), i)); break;
+            case SQLITE_FLOAT: values << sqlite3_column_double(s.get(), i); break;
+            default:
+                values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), i)), sqlite3_column_bytes(s.get(), i));
+            }
+        }
+        row(values);
+        ++count;
+    }
+    return count;
+}
+
 void RawDatabase::insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row) {
     Prepared s(m_db, sql);
     QVariantList values;

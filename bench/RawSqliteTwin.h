@@ -4,6 +4,7 @@
 // another program writing the same file. The only file outside platform/ that reaches SQLite.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -52,6 +53,9 @@ public:
     qint64 scan(const QString& sql);
     // Steps through the rows of sql, handing each to row; returns how many there were.
     qint64 eachRow(const QString& sql, const std::function<void(const RawRow&)>& row);
+    // Runs sql and hands every row to row() as its values (Null, whole numbers as qint64, other
+    // numbers as double, text as QString); names receives the column names. Returns how many rows.
+    long eachRow(const QString& sql, QStringList* names, const std::function<void(const QVariantList&)>& row);
     // Runs one prepared INSERT per row, with the values row() fills in.
     void insertRows(const QString& sql, int count, const std::function<void(int, QVariantList&)>& row);
     // Runs sql with ?1.. bound to values (whole numbers as integers, the rest as text), prepared

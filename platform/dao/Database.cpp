@@ -2,6 +2,7 @@
 
 #include "detail/Engine.h"
 #include "foreign/ForeignDatabase.h"
+#include "foreign/ForeignInto.h"
 
 namespace dao {
 
@@ -43,9 +44,13 @@ QString Database::Connect() const { return m_state->connect; }
 bool Database::Updatable() const { return !m_state->readOnly && m_state->connection && !m_state->connection->readOnlyFile(); }
 bool Database::isOpen() const { return !m_state->closed; }
 
-void Database::Execute(const QString& sql, ExecuteOptions options) { detail::executeAction(state(), sql, {}, options.value); }
+void Database::Execute(const QString& sql, ExecuteOptions options) { Execute(sql, {}, options.value); }
 
 void Database::Execute(const QString& sql, const QVariantList& parameters, int options) {
+    // SELECT ... INTO another program's file, its target written in the statement, goes to that
+    // kind's writer with the target as values; the select itself runs as any other.
+    state();
+    if (foreign::executeForeignInto(*this, sql, parameters, &m_state->recordsAffected)) return;
     detail::executeAction(state(), sql, parameters, options);
 }
 

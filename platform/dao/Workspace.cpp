@@ -1,7 +1,9 @@
 #include "Workspace.h"
 
 #include "detail/Engine.h"
+#include "foreign/AccessTarget.h"
 #include "foreign/ForeignDatabase.h"
+#include "jet/JetDatabase.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -63,6 +65,8 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& name, bool excl
     QString file = name;
     const QFileInfo info(name);
     if (!name.trimmed().isEmpty() && info.suffix().isEmpty() && !info.exists()) file += QStringLiteral(".mdb");
+    // A genuine Jet file (a version-1 installation's) is read through the Jet back end, read-only.
+    if (foreign::isGenuineJetFile(file)) return adopt(detail::Connection::openForeign(jet::openAsForeign(file)), file, true, connect);
     detail::Connection::OpenRequest request;
     request.readOnly = readOnly;
     request.exclusive = exclusive;

@@ -1,8 +1,8 @@
 # Fails when a file outside platform/ includes one of the C libraries' headers (SQLite, libzip and
 # shapelib are reached only through their layers), or when a file outside a layer and its own tests
 # includes that layer's detail/ headers, which hand out the libraries' handles and the layer's parts.
-# The benchmarks' raw-SQLite twin is the one file allowed SQLite: doing the work with SQLite alone is
-# its purpose. It also registers the engine's collation and functions on its handle, since our files
+# The benchmarks' raw-SQLite twin is the one file allowed SQLite, and their raw-shapelib twin the one
+# allowed shapelib: doing the work with the library alone is their purpose. It also registers the engine's collation and functions on its handle, since our files
 # cannot be read without them.
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
   ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.cc)
@@ -29,6 +29,13 @@ foreach(f ${sources})
     endif()
   endforeach()
   if(rel MATCHES "^platform/" OR rel STREQUAL "bench/RawSqliteTwin.cpp")
+    continue()
+  endif()
+  if(rel STREQUAL "bench/RawShapelibTwin.cpp")
+    file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](sqlite3|zip|zipconf|mdbtools|mdbsql)\\.h[>\"]")
+    if(hits)
+      list(APPEND offenders "${rel}")
+    endif()
     continue()
   endif()
   file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](sqlite3|zip|zipconf|shapefil|mdbtools|mdbsql)\\.h[>\"]")

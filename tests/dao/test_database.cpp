@@ -485,7 +485,7 @@ TEST_F(DatabaseTest, DeclaredRelationsAreEnforced) {
 }
 
 TEST_F(DatabaseTest, ConnectStringsOfOtherFileKindsNeedADriverTheEngineLacks) {
-    for (const char* connect : {"dBASE IV;", "Paradox 4.X;", "HTML Import;", "dBASE III;HDR=NO"}) {
+    for (const char* connect : {"Lotus WK3;", "Lotus WK1;HDR=NO"}) {
         SCOPED_TRACE(connect);
         EXPECT_EQ(errorOf([&] { dao::OpenDatabase(path(), false, false, QString::fromLatin1(connect)); }), 3170);
         EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("Ruravar.mdb"), false, false, QString::fromLatin1(connect)); }), 3170);

@@ -234,7 +234,7 @@ TEST_F(TextFolderTest, AMissingFolderRaises3044AndAFileNamesItsFolder) {
 }
 
 TEST_F(TextFolderTest, OtherKindsStillLackADriver) {
-    for (const char* connect : {"dBASE IV;", "Paradox 4.X;", "HTML Import;", "FoxPro 2.6;"})
+    for (const char* connect : {"Lotus WK3;", "Lotus WK4;"})
         EXPECT_EQ(errorOf([&] { dao::foreign::ForeignDatabase::open(path(), QString::fromLatin1(connect)); }), 3170) << connect;
     EXPECT_NO_THROW(dao::foreign::ForeignDatabase::open(path(), QStringLiteral("text;HDR=YES")));
 }
@@ -405,7 +405,7 @@ TEST_F(TextExportTest, BadTargetsAreRefusedBeforeAnythingIsWritten) {
         int error;
     };
     const Case cases[] = {
-        {"dBase IV", file("out"), "t.dbf", 3170},
+        {"Lotus WK3", file("out"), "t.wk3", 3170},
         {"Text", file("nowhere"), "t.csv", 3044},
         {"Text", file("out"), "../escape.csv", 3125},
         {"Text", file("out"), "", 3125},

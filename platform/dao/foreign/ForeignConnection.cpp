@@ -13,6 +13,10 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <cmath>
+#include <limits>
+#include <cstdio>
+
 namespace dao::detail {
 
 namespace {
@@ -31,7 +35,9 @@ struct ForeignVtab : sqlite3_vtab {
 
 struct ForeignCursor : sqlite3_vtab_cursor {
     long row = 0;
+    long first = 0;
     long end = 0;
+    bool backwards = false;
     bool loaded = false;
     QVariantList values;
 };
@@ -67,23 +73,50 @@ int disconnect(sqlite3_vtab* vtab) {
     return SQLITE_OK;
 }
 
-// A row found by its row id (row number + 1), or every row in order.
+// How a scan is bounded, as bestIndex tells filter: a row id equal to, above or below a value (each
+// bound inclusive or not), and backwards for ORDER BY rowid DESC. The row cache asks for windows of
+// rows by "rowid BETWEEN a AND b", so each window reads only its own rows.
+enum ScanFlags {
+    kEqual = 1, kLower = 2, kLowerStrict = 4, kUpper = 8, kUpperStrict = 16, kBackwards = 32
+};
+
 int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+    int flags = 0;
+    int argument = 0;
+    int equal = -1, lower = -1, upper = -1;
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& c = info->aConstraint[i];
-        if (c.usable && c.iColumn == -1 && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
-            info->aConstraintUsage[i].argvIndex = 1;
-            info->aConstraintUsage[i].omit = 1;
-            info->idxNum = 1;
-            info->estimatedCost = 1;
-            info->estimatedRows = 1;
-            info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
-            return SQLITE_OK;
-        }
+        if (!c.usable || c.iColumn != -1) continue;
+        if (c.op == SQLITE_INDEX_CONSTRAINT_EQ && equal < 0) equal = i;
+        else if ((c.op == SQLITE_INDEX_CONSTRAINT_GE || c.op == SQLITE_INDEX_CONSTRAINT_GT) && lower < 0) lower = i;
+        else if ((c.op == SQLITE_INDEX_CONSTRAINT_LE || c.op == SQLITE_INDEX_CONSTRAINT_LT) && upper < 0) upper = i;
     }
-    info->idxNum = 0;
-    info->estimatedCost = 1e6;
-    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1 && !info->aOrderBy[0].desc) info->orderByConsumed = 1;
+    if (equal >= 0) {
+        flags = kEqual;
+        info->aConstraintUsage[equal].argvIndex = ++argument;
+        info->aConstraintUsage[equal].omit = 1;
+        info->estimatedCost = 1;
+        info->estimatedRows = 1;
+        info->idxFlags = SQLITE_INDEX_SCAN_UNIQUE;
+    } else {
+        double cost = 1e6;
+        if (lower >= 0) {
+            flags |= kLower | (info->aConstraint[lower].op == SQLITE_INDEX_CONSTRAINT_GT ? kLowerStrict : 0);
+            info->aConstraintUsage[lower].argvIndex = ++argument;
+            cost /= 4;
+        }
+        if (upper >= 0) {
+            flags |= kUpper | (info->aConstraint[upper].op == SQLITE_INDEX_CONSTRAINT_LT ? kUpperStrict : 0);
+            info->aConstraintUsage[upper].argvIndex = ++argument;
+            cost /= 4;
+        }
+        info->estimatedCost = cost;
+    }
+    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == -1) {
+        info->orderByConsumed = 1;
+        if (info->aOrderBy[0].desc) flags |= kBackwards;
+    }
+    info->idxNum = flags;
     return SQLITE_OK;
 }
 
@@ -97,20 +130,46 @@ int closeCursor(sqlite3_vtab_cursor* cursor) {
     return SQLITE_OK;
 }
 
+// A row id bound in row numbers (0 based); a value that is no whole number falls between the rows
+// around it, and one that is no number at all is NaN. SQLite checks the bounds again on every row
+// (they are not omitted), so a bound only narrows the scan and never decides alone.
+double boundOf(sqlite3_value* value) {
+    const int type = sqlite3_value_numeric_type(value);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_value_double(value) - 1;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 int filter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int, sqlite3_value** argv) {
     auto* c = static_cast<ForeignCursor*>(cursor);
     c->loaded = false;
     try {
         const long count = tableOf(cursor)->rowCount();
-        if (idxNum == 1) {
-            const sqlite3_int64 id = sqlite3_value_int64(argv[0]);
-            const bool there = sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER && id >= 1 && id <= count;
-            c->row = there ? static_cast<long>(id - 1) : 0;
-            c->end = there ? c->row + 1 : 0;
-        } else {
-            c->row = 0;
-            c->end = count;
+        long first = 0;
+        long end = count;
+        int argument = 0;
+        if (idxNum & kEqual) {
+            const sqlite3_int64 id = sqlite3_value_int64(argv[argument]);
+            const bool there = sqlite3_value_numeric_type(argv[argument]) == SQLITE_INTEGER && id >= 1 && id <= count;
+            first = there ? static_cast<long>(id - 1) : 0;
+            end = there ? first + 1 : 0;
         }
+        if (idxNum & kLower) {
+            const double bound = boundOf(argv[argument++]);
+            if (std::isnan(bound)) {
+            } else if (bound >= static_cast<double>(count)) first = count;
+            else if (bound > -1) first = static_cast<long>((idxNum & kLowerStrict) ? std::floor(bound) + 1 : std::ceil(bound));
+        }
+        if (idxNum & kUpper) {
+            const double bound = boundOf(argv[argument++]);
+            if (std::isnan(bound)) {
+            } else if (bound < 0) end = 0;
+            else if (bound < static_cast<double>(count))
+                end = std::min<long>(end, static_cast<long>((idxNum & kUpperStrict) ? std::ceil(bound) : std::floor(bound) + 1));
+        }
+        c->backwards = idxNum & kBackwards;
+        c->first = first;
+        c->end = std::max(first, end);
+        c->row = c->backwards ? c->end - 1 : c->first;
     } catch (const DaoError& e) {
         setError(cursor->pVtab, e);
         return SQLITE_IOERR;
@@ -120,14 +179,14 @@ int filter(sqlite3_vtab_cursor* cursor, int idxNum, const char*, int, sqlite3_va
 
 int next(sqlite3_vtab_cursor* cursor) {
     auto* c = static_cast<ForeignCursor*>(cursor);
-    ++c->row;
+    c->row += c->backwards ? -1 : 1;
     c->loaded = false;
     return SQLITE_OK;
 }
 
 int eof(sqlite3_vtab_cursor* cursor) {
     const auto* c = static_cast<ForeignCursor*>(cursor);
-    return c->row >= c->end;
+    return c->row < c->first || c->row >= c->end;
 }
 
 int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int n) {
@@ -141,7 +200,8 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int n) {
         }
         c->loaded = true;
     }
-    const QVariant v = n >= 0 && n < c->values.size() ? c->values[n] : QVariant();
+    static const QVariant kNull;
+    const QVariant& v = n >= 0 && n < c->values.size() ? c->values[n] : kNull;
     if (v.isNull()) {
         sqlite3_result_null(context);
         return SQLITE_OK;
@@ -155,8 +215,12 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int n) {
     case QMetaType::UInt:
     case QMetaType::ULongLong: sqlite3_result_int64(context, v.toLongLong()); break;
     case QMetaType::QDate: {
-        const QByteArray text = isoDateTime(QDateTime(v.toDate(), QTime(0, 0))).toUtf8();
-        sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        // The engine's text of a day at midnight, made without a QDateTime (whose local time asks
+        // the system for its time zone at every value).
+        const QDate d = v.toDate();
+        char text[32];
+        const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d 00:00:00", d.year(), d.month(), d.day());
+        sqlite3_result_text(context, text, length, SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::QDateTime: {

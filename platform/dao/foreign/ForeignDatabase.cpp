@@ -1,6 +1,9 @@
 #include "ForeignDatabase.h"
 
+#include "DbfDatabase.h"
 #include "ExcelDatabase.h"
+#include "HtmlDatabase.h"
+#include "ParadoxDatabase.h"
 #include "TextDatabase.h"
 
 namespace dao::foreign {
@@ -27,8 +30,10 @@ bool ForeignDatabase::isForeignConnect(const QString& connect) {
 std::unique_ptr<ForeignDatabase> ForeignDatabase::open(const QString& name, const QString& connect) {
     const QString kind = kindOf(connect);
     if (kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0) return TextDatabase::open(name, connect);
+    if (DbfDatabase::isDbfKind(kind)) return DbfDatabase::open(name, connect);
+    if (isParadoxKind(kind)) return ParadoxDatabase::open(name, connect);
     if (ExcelDatabase::isExcelKind(kind)) return ExcelDatabase::open(name, connect);
-    // dBase, FoxPro, Paradox and HTML pages have no back end yet.
+    if (kind.compare(QLatin1String("HTML Import"), Qt::CaseInsensitive) == 0) return HtmlDatabase::open(name, connect);
     throw makeError(errInstallableIsamNotFound, kSource);
 }
 

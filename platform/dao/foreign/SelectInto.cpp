@@ -1,6 +1,12 @@
 #include "SelectInto.h"
 
 #include "../Format.h"
+#include "HtmlWriter.h"
+#include "AccessTarget.h"
+#include "ParadoxDatabase.h"
+#include "ParadoxWriter.h"
+#include "DbfDatabase.h"
+#include "DbfWriter.h"
 #include "TextDecoder.h"
 #include "XlsxWriter.h"
 #include "ExcelDatabase.h"
@@ -21,6 +27,7 @@ QString quoted(const QString& text) {
 }
 
 bool isTextKind(const QString& kind) { return kind.trimmed().compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0; }
+bool isHtmlKind(const QString& kind) { return kind.trimmed().compare(QLatin1String("HTML Export"), Qt::CaseInsensitive) == 0; }
 
 // The file of a table in its folder; 3010 when the folder has one of that name in any case.
 QString newFile(const QString& folder, const QString& table) {
@@ -35,6 +42,13 @@ QString newFile(const QString& folder, const QString& table) {
 }
 }  // namespace
 
+QString exportText(const QVariant& value, int type) {
+    if (value.isNull()) return {};
+    if (type == dbText || type == dbMemo) return value.toString();
+    if (type == dbBoolean) return CStr(QVariant(value.toLongLong() != 0));
+    return CStr(value);
+}
+
 QByteArray csvText(const QStringList& names, const std::vector<int>& types, const std::vector<QVariantList>& rows) {
     QString text;
     QStringList line;
@@ -47,8 +61,7 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
             const int type = i < static_cast<int>(types.size()) ? types[static_cast<size_t>(i)] : dbText;
             if (v.isNull()) line << QString();
             else if (type == dbText || type == dbMemo) line << quoted(v.toString());
-            else if (type == dbBoolean) line << CStr(QVariant(v.toLongLong() != 0));
-            else line << CStr(v);
+            else line << exportText(v, type);
         }
         // A lone Null is written as an empty quoted field, since a blank line is no row.
         const QString joined = line.join(QLatin1Char(','));
@@ -59,8 +72,12 @@ QByteArray csvText(const QStringList& names, const std::vector<int>& types, cons
 }
 
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
+    if (isParadoxKind(target.kind)) return selectIntoParadox(database, select, target, parameters);
+    if (isAccessKind(target.kind)) return selectIntoAccess(database, select, target, parameters);
+    if (DbfDatabase::isDbfKind(target.kind)) return selectIntoDbf(database, select, target, parameters);
     if (ExcelDatabase::isExcelKind(target.kind)) return selectIntoWorkbook(database, select, target, parameters);
-    if (!isTextKind(target.kind)) throw makeError(errInstallableIsamNotFound, kSource);
+    const bool html = isHtmlKind(target.kind);
+    if (!isTextKind(target.kind) && !html) throw makeError(errInstallableIsamNotFound, kSource);
     const QString path = newFile(target.location, target.table);
 
     auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
@@ -79,7 +96,9 @@ long selectInto(Database& database, const QString& select, const ExportTarget& t
     rs->Close();
 
     files::ReplaceFile out(path);
-    if (!out.open() || out.write(csvText(names, types, rows)) < 0 || !out.commit())
+    // A page is captioned with its file's name without the extension.
+    const QByteArray bytes = html ? htmlText(QFileInfo(target.table).completeBaseName(), names, types, rows) : csvText(names, types, rows);
+    if (!out.open() || out.write(bytes) < 0 || !out.commit())
         throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
     return static_cast<long>(rows.size());
 }

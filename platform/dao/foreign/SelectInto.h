@@ -17,12 +17,16 @@ namespace dao::foreign {
 
 struct ExportTarget {
     QString kind;       // as a connect string names it: "Text", "dBase IV", ...
-    QString location;   // the folder (text, dBase, Paradox) or the file (workbook, page)
-    QString table;      // the table: for text, the file name with its extension
+    QString location;   // the folder (text, dBase, Paradox, page) or the file (workbook)
+    QString table;      // the table: for text and a page, the file name with its extension
 };
 
 // Runs select (with its ? values) on database and writes its rows to target; returns how many.
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters = {});
+
+// A value as the text and HTML writers write it: Text and Memo as they are, Yes/No as True or False,
+// other values as CStr writes them, Null as nothing.
+QString exportText(const QVariant& value, int type);
 
 // Delimited text as the text reader reads it: a row of names, then one line per row, fields
 // separated by commas, Text and Memo values in double quotes with their quotes doubled, Yes/No as

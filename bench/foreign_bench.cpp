@@ -1,0 +1,241 @@
+// Other programs' files through the engine, each beside a twin that does the same work plainly:
+//   - read: a generated 100,000-row delimited text file (eight fields, some quoted with commas and
+//     line breaks, names in Windows-1252) opened through "Text;", a dynaset (and a snapshot) on it,
+//     MoveLast, then every row walked from the first with all eight fields read. Twin: the file read
+//     whole, split into lines and the lines into fields, every field decoded (the same decoding
+//     class). The resident memory is sampled during the walk: the reader keeps only an index of row
+//     offsets and maps the file, so it should stay flat.
+//   - write: the same 100,000 rows, held in a table of the engine's own database, written to a new
+//     delimited text file by selectInto (SELECT ... INTO "Text"). Twin: SQLite reads the table and
+//     a plain writer quotes the fields and writes the file in Windows-1252.
+// The files are generated once per process in a scratch folder.
+
+#include "BenchSupport.h"
+#include "RawSqliteTwin.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "dao/foreign/CsvTable.h"
+#include "dao/foreign/SelectInto.h"
+#include "dao/foreign/TextDecoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+using dao::foreign::TextDecoder;
+
+constexpr int kRows = 100'000;
+constexpr int kFields = 8;
+
+// The resident memory of the process now, in megabytes.
+double residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = statm.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+QString folder() {
+    static const QString f = [] {
+        const QString path = bench::scratchFolder() + QStringLiteral("foreign/");
+        QDir().mkpath(path);
+        return path;
+    }();
+    return f;
+}
+
+// The generated file: a row of names, then kRows rows.
+const QString& csvFile() {
+    static const QString path = [] {
+        const QString p = folder() + QStringLiteral("people.csv");
+        std::mt19937 rng(1851);
+        static const char* const kSurnames[] = {"Smith", "O'Brien", "\xC9vrard", "Jones", "Brown", "M\xFCller", "Taylor", "Walker"};
+        static const char* const kPlaces[] = {"Leeds", "Cork", "Bath", "Paris", "York", "Ely"};
+        QByteArray out = "Surname,Forename,Year,Place,County,Ref,Note,Age\r\n";
+        for (int i = 0; i < kRows; ++i) {
+            out += kSurnames[rng() % 8];
+            out += ",Given" + QByteArray::number(static_cast<int>(rng() % 97)) + ',' + QByteArray::number(1837 + static_cast<int>(rng() % 75)) + ',';
+            out += kPlaces[rng() % 6];
+            out += ",KEN,0" + QByteArray::number(i) + ',';
+            switch (rng() % 4) {
+            case 0: out += "\"seen at \"\"the Crown\"\", Leeds\""; break;
+            case 1: out += "\"two\r\nlines\""; break;
+            case 2: break;
+            default: out += "plain note"; break;
+            }
+            out += ',' + QByteArray::number(static_cast<int>(rng() % 90)) + "\r\n";
+        }
+        QFile f(p);
+        if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size()) qFatal("cannot write %s", qPrintable(p));
+        return p;
+    }();
+    return path;
+}
+
+// The engine's database holding the same rows as the text file, read through the text back end.
+const QString& databaseFile() {
+    static const QString path = [] {
+        csvFile();
+        const QString p = folder() + QStringLiteral("Rows.mdb");
+        auto db = dao::CreateDatabase(p);
+        db->Execute(QStringLiteral("Create Table People (Surname Text(50), Forename Text(50), Year Text(4), Place Text(50), "
+                                   "County Text(3), Ref Text(10), Note Memo, Age Long)"));
+        auto text = dao::OpenDatabase(folder(), false, true, QStringLiteral("Text;"));
+        auto rs = text->OpenRecordset(QStringLiteral("people.csv"), dao::dbOpenSnapshot);
+        dao::Transaction transaction;
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            QVariantList v;
+            for (int i = 0; i < kFields; ++i) v << rs->Fields(i).Value();
+            v[7] = v[7].toInt();
+            db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?, ?, ?)"), v);
+        }
+        transaction.commit();
+        return p;
+    }();
+    return path;
+}
+
+void walkEngine(benchmark::State& state, int type) {
+    csvFile();
+    double before = 0;
+    double most = 0;
+    for (auto _ : state) {
+        before = residentMegabytes();
+        most = before;
+        auto db = dao::OpenDatabase(folder(), false, true, QStringLiteral("Text;"));
+        auto rs = db->OpenRecordset(QStringLiteral("people.csv"), type);
+        rs->MoveLast();
+        if (rs->RecordCount() != kRows) state.SkipWithError("wrong count");
+        rs->MoveFirst();
+        qint64 chars = 0;
+        for (long n = 0; !rs->isEOF(); rs->MoveNext(), ++n) {
+            for (int i = 0; i < kFields; ++i) chars += rs->Fields(i).Value().toString().size();
+            if (n % 10'000 == 0) most = std::max(most, residentMegabytes());
+        }
+        most = std::max(most, residentMegabytes());
+        benchmark::DoNotOptimize(chars);
+    }
+    state.counters["walk_growth_MB"] = most - before;
+    state.counters["peak_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_CsvRead_EngineDynaset(benchmark::State& state) { walkEngine(state, dao::dbOpenDynaset); }
+void BM_CsvRead_EngineSnapshot(benchmark::State& state) { walkEngine(state, dao::dbOpenSnapshot); }
+
+// The text back end alone, without the engine around it: the share of the reader in the figures above.
+void BM_CsvRead_BackEndOnly(benchmark::State& state) {
+    csvFile();
+    for (auto _ : state) {
+        auto table = dao::foreign::CsvTable::open(csvFile(), QStringLiteral("people.csv"));
+        if (table->rowCount() != kRows) state.SkipWithError("wrong count");
+        qint64 chars = 0;
+        for (long r = 0; r < table->rowCount(); ++r)
+            for (const QVariant& v : table->row(r)) chars += v.toString().size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.counters["peak_MB"] = bench::peakRssMegabytes();
+}
+
+// The twin: the file read whole and split plainly, a quoted field kept whole.
+void BM_CsvRead_PlainSplit(benchmark::State& state) {
+    csvFile();
+    double before = 0;
+    double most = 0;
+    for (auto _ : state) {
+        before = residentMegabytes();
+        QFile f(csvFile());
+        if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("cannot open");
+        const QByteArray bytes = f.readAll();
+        std::vector<std::vector<QString>> rows;
+        std::vector<QString> fields;
+        QByteArray field;
+        bool quoted = false;
+        bool header = true;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (quoted) {
+                if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') field += '"', ++i;
+                else if (c == '"') quoted = false;
+                else field += c;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == ',') {
+                fields.push_back(TextDecoder::decode(field, TextDecoder::Encoding::Cp1252));
+                field.clear();
+            } else if (c == '\n') {
+                fields.push_back(TextDecoder::decode(field, TextDecoder::Encoding::Cp1252));
+                field.clear();
+                if (!header) rows.push_back(std::move(fields));
+                header = false;
+                fields.clear();
+            } else if (c != '\r') {
+                field += c;
+            }
+        }
+        if (rows.size() != static_cast<size_t>(kRows)) state.SkipWithError("wrong count");
+        most = residentMegabytes();
+        qint64 chars = 0;
+        for (const auto& row : rows)
+            for (const QString& v : row) chars += v.size();
+        benchmark::DoNotOptimize(chars);
+    }
+    state.counters["walk_growth_MB"] = most - before;
+    state.counters["peak_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_CsvWrite_SelectInto(benchmark::State& state) {
+    databaseFile();
+    auto db = dao::OpenDatabase(databaseFile());
+    const QString out = folder() + QStringLiteral("out.csv");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(out);
+        state.ResumeTiming();
+        const long rows = dao::foreign::selectInto(*db, QStringLiteral("Select * From People"), {QStringLiteral("Text"), folder(), QStringLiteral("out.csv")});
+        if (rows != kRows) state.SkipWithError("wrong count");
+    }
+    state.counters["peak_MB"] = bench::peakRssMegabytes();
+}
+
+// The twin: SQLite reads the table, a plain writer quotes text and writes Windows-1252.
+void BM_CsvWrite_SqlitePlainWriter(benchmark::State& state) {
+    databaseFile();
+    const QString out = folder() + QStringLiteral("twin.csv");
+    for (auto _ : state) {
+        bench::RawDatabase db(databaseFile());
+        QStringList names;
+        QString text;
+        const long rows = db.eachRow(QStringLiteral("SELECT * FROM People"), &names, [&](const QVariantList& row) {
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                if (i) text += QLatin1Char(',');
+                const QVariant& v = row[i];
+                if (v.isNull()) continue;
+                if (v.typeId() == QMetaType::QString) text += QLatin1Char('"') + v.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+                else text += v.toString();
+            }
+            text += QStringLiteral("\r\n");
+        });
+        text.prepend(QLatin1Char('"') + names.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"));
+        QFile f(out);
+        if (!f.open(QIODevice::WriteOnly) || f.write(TextDecoder::encode(text, TextDecoder::Encoding::Cp1252)) < 0) state.SkipWithError("cannot write");
+        if (rows != kRows) state.SkipWithError("wrong count");
+    }
+    state.counters["peak_MB"] = bench::peakRssMegabytes();
+}
+
+BENCHMARK(BM_CsvRead_EngineDynaset)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CsvRead_EngineSnapshot)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CsvRead_BackEndOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CsvRead_PlainSplit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CsvWrite_SelectInto)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_CsvWrite_SqlitePlainWriter)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace

@@ -1,0 +1,335 @@
+#include "DbfDatabase.h"
+
+#include "../Constants.h"
+#include "DbfMemo.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <shapefil.h>
+
+#include <cstring>
+
+namespace dao::foreign {
+
+namespace {
+const QString kSource = QStringLiteral("DAO.Database");
+
+const char* const kKinds[] = {"dBASE III", "dBASE IV", "dBASE 5.0", "FoxPro 2.0", "FoxPro 2.5", "FoxPro 2.6", "FoxPro 3.0"};
+
+// The first bytes of the tables we read: dBase III to 5.0 with and without memos, FoxBASE, FoxPro
+// and Visual FoxPro. dBase 7 keeps its fields in another layout and is not among them.
+bool knownVersion(unsigned char v) {
+    switch (v) {
+    case 0x02: case 0x03: case 0x05: case 0x30: case 0x31: case 0x32: case 0x43: case 0x63:
+    case 0x83: case 0x8B: case 0x8E: case 0xCB: case 0xE5: case 0xF5: case 0xFB: return true;
+    default: return false;
+    }
+}
+
+bool isVisualFoxPro(int version) { return version == 0x30 || version == 0x31 || version == 0x32; }
+bool isFoxPro(int version) { return isVisualFoxPro(version) || version == 0xF5 || version == 0xFB; }
+
+// The code page a language byte stands for, by its name; TextDecoder reads what it knows of them
+// and takes the rest as Windows-1252.
+QString languageName(int id) {
+    switch (id) {
+    case 0x01: return QStringLiteral("cp437");
+    case 0x02: return QStringLiteral("cp850");
+    case 0x03: case 0x57: case 0x58: case 0x59: return QStringLiteral("windows-1252");
+    case 0x64: return QStringLiteral("cp852");
+    case 0x65: return QStringLiteral("cp866");
+    case 0xC8: return QStringLiteral("windows-1250");
+    case 0xC9: return QStringLiteral("windows-1251");
+    case 0xCA: return QStringLiteral("windows-1254");
+    case 0xCB: return QStringLiteral("windows-1253");
+    default: return {};
+    }
+}
+
+// What the table declares of its encoding: a .cpg file ("UTF-8", "1252", "ANSI 1252"), else its
+// language byte, which shapelib hands over as "LDID/<number>".
+TextDecoder::Encoding encodingOf(DBFHandle dbf) {
+    const char* page = DBFGetCodePage(dbf);
+    QString declared = page ? QString::fromLatin1(page).trimmed() : QString();
+    if (declared.startsWith(QLatin1String("LDID/"))) declared = languageName(declared.mid(5).toInt());
+    else if (declared.startsWith(QLatin1String("ANSI "), Qt::CaseInsensitive)) declared = declared.mid(5);
+    else if (declared == QLatin1String("65001")) declared = QStringLiteral("UTF-8");
+    TextDecoder::Encoding e = TextDecoder::Encoding::Cp1252;
+    TextDecoder::encodingForName(declared, &e);
+    return e;
+}
+
+qint32 int32At(const char* p) {
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return static_cast<qint32>(v);
+}
+
+qint64 int64At(const char* p) {
+    quint64 v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return static_cast<qint64>(v);
+}
+
+double doubleAt(const char* p) {
+    const quint64 bits = static_cast<quint64>(int64At(p));
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// The bytes of a field without the blanks (and NULs) that pad it.
+QByteArray trimmed(const char* p, int width) {
+    int begin = 0;
+    int end = width;
+    while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == '\0')) --end;
+    while (begin < end && p[begin] == ' ') ++begin;
+    return QByteArray::fromRawData(p + begin, end - begin);
+}
+
+void quiet(const char*) {}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// DbfDatabase
+
+bool DbfDatabase::isDbfKind(const QString& kind) {
+    const QString k = kind.trimmed();
+    for (const char* known : kKinds)
+        if (k.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+std::unique_ptr<DbfDatabase> DbfDatabase::open(const QString& name, const QString& connect) {
+    const QFileInfo info(name);
+    const QString folder = info.isFile() ? info.absolutePath() : info.absoluteFilePath();
+    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(errInvalidPath, kSource, {name});
+    return std::unique_ptr<DbfDatabase>(new DbfDatabase(name, connect, folder));
+}
+
+QStringList DbfDatabase::tableNames() const {
+    QStringList names;
+    for (const QFileInfo& f : QDir(m_folder).entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
+        if (f.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0) names << f.fileName();
+    return names;
+}
+
+QString DbfDatabase::fileOf(const QString& table) const {
+    const QString wanted = table.trimmed();
+    for (const QFileInfo& f : QDir(m_folder).entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name)) {
+        if (f.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0) continue;
+        const QString file = f.fileName();
+        const QString hashed = f.completeBaseName() + QLatin1Char('#') + f.suffix();
+        if (f.completeBaseName().compare(wanted, Qt::CaseInsensitive) == 0 || file.compare(wanted, Qt::CaseInsensitive) == 0 ||
+            hashed.compare(wanted, Qt::CaseInsensitive) == 0)
+            return file;
+    }
+    return {};
+}
+
+std::unique_ptr<ForeignTable> DbfDatabase::openTable(const QString& name) const {
+    const QString file = fileOf(name);
+    if (file.isEmpty()) throw makeError(errObjectNotFound, kSource, {name});
+    return DbfTable::open(QDir(m_folder).filePath(file), file);
+}
+
+// ---------------------------------------------------------------------------------------------
+// DbfTable
+
+struct DbfTable::Handle {
+    DBFHandle dbf = nullptr;
+    ~Handle() {
+        if (dbf) DBFClose(dbf);
+    }
+};
+
+std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& name) {
+    // shapelib takes nearly any header on trust, so the header is looked at first: a known version,
+    // room for at least one field, a record length, and the file long enough for the header.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw makeError(errObjectNotFound, kSource, {name});
+    const qint64 fileSize = file.size();
+    const QByteArray head = file.read(32);
+    file.close();
+    if (head.size() < 32 || !knownVersion(static_cast<unsigned char>(head[0]))) throw makeError(errObjectNotFound, kSource, {name});
+    const int headerLength = static_cast<unsigned char>(head[8]) | static_cast<unsigned char>(head[9]) << 8;
+    const int recordLength = static_cast<unsigned char>(head[10]) | static_cast<unsigned char>(head[11]) << 8;
+    const int month = static_cast<unsigned char>(head[2]);
+    const int day = static_cast<unsigned char>(head[3]);
+    if (headerLength < 65 || headerLength > fileSize || recordLength < 2 || month > 12 || day > 31)
+        throw makeError(errObjectNotFound, kSource, {name});
+
+    std::unique_ptr<DbfTable> t(new DbfTable);
+    t->m_name = name;
+    t->m_version = static_cast<unsigned char>(head[0]);
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.Error = quiet;
+    t->m_handle = std::make_unique<Handle>();
+    DBFHandle dbf = t->m_handle->dbf = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
+    if (!dbf || dbf->nFields < 1 || dbf->nRecordLength != recordLength) throw makeError(errObjectNotFound, kSource, {name});
+    // A file cut short holds the records that fit.
+    const qint64 fit = (fileSize - dbf->nHeaderLength) / recordLength;
+    t->m_records = static_cast<long>(std::min<qint64>(std::max(dbf->nRecords, 0), fit));
+    t->m_encoding = encodingOf(dbf);
+
+    bool hasMemo = false;
+    for (int i = 0; i < dbf->nFields; ++i) {
+        Column c;
+        c.offset = dbf->panFieldOffset[i];
+        c.width = dbf->panFieldSize[i];
+        c.type = static_cast<char>(DBFGetNativeFieldType(dbf, i));
+        if (c.width < 1 || c.offset < 1 || c.offset + c.width > recordLength) throw makeError(errObjectNotFound, kSource, {name});
+        if (c.type == '0') continue;   // Visual FoxPro's hidden flags of Null fields
+
+        char fieldName[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0;
+        int decimals = 0;
+        DBFGetFieldInfo(dbf, i, fieldName, &width, &decimals);
+        FieldInfo f;
+        f.name = TextDecoder::decode(QByteArray(fieldName), t->m_encoding).trimmed();
+        if (f.name.isEmpty() || t->fieldIndex(f.name) >= 0) {
+            const QString made = QStringLiteral("F") + QString::number(t->m_fields.size() + 1);
+            f.name = made;
+            for (int k = 1; t->fieldIndex(f.name) >= 0; ++k) f.name = made + QLatin1Char('_') + QString::number(k);
+        }
+        switch (c.type) {
+        case 'C':
+            f.type = c.width > 255 ? dbMemo : dbText;
+            f.size = c.width > 255 ? 0 : c.width;
+            break;
+        case 'N': case 'F': f.type = dbDouble, f.size = 8; break;
+        case 'D': f.type = dbDate, f.size = 8; break;
+        case 'T': f.type = c.width == 8 ? dbDate : dbText, f.size = c.width == 8 ? 8 : c.width; break;
+        case 'L': f.type = dbBoolean, f.size = 1; break;
+        case 'I': f.type = c.width == 4 ? dbLong : dbText, f.size = 4; break;
+        case 'Y': f.type = c.width == 8 ? dbCurrency : dbText, f.size = 8; break;
+        case 'M': f.type = dbMemo, f.size = 0, hasMemo = true; break;
+        case 'B':
+            if (isVisualFoxPro(t->m_version)) {
+                f.type = c.width == 8 ? dbDouble : dbText, f.size = 8;
+                break;
+            }
+            [[fallthrough]];
+        case 'G': case 'P': f.type = dbLongBinary, f.size = 0, hasMemo = true; c.type = 'G'; break;
+        default: f.type = dbText, f.size = std::min(c.width, 255); c.type = '?'; break;
+        }
+        if (f.type == dbText && (c.type == 'T' || c.type == 'I' || c.type == 'Y' || c.type == 'B')) c.type = '?';
+        t->m_fields.push_back(f);
+        t->m_columns.push_back(c);
+    }
+    if (t->m_fields.empty()) throw makeError(errObjectNotFound, kSource, {name});
+    if (hasMemo) t->openMemo(path);
+    return t;
+}
+
+DbfTable::~DbfTable() = default;
+
+// The memo file beside the table: .fpt for FoxPro, .dbt for dBase, the other one when that is all
+// there is, found in any case.
+void DbfTable::openMemo(const QString& path) {
+    const QFileInfo info(path);
+    QString dbt;
+    QString fpt;
+    for (const QFileInfo& f : info.absoluteDir().entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden)) {
+        if (f.completeBaseName() != info.completeBaseName() &&
+            f.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (f.suffix().compare(QLatin1String("dbt"), Qt::CaseInsensitive) == 0 && dbt.isEmpty()) dbt = f.filePath();
+        if (f.suffix().compare(QLatin1String("fpt"), Qt::CaseInsensitive) == 0 && fpt.isEmpty()) fpt = f.filePath();
+    }
+    const bool foxPro = !fpt.isEmpty() && (isFoxPro(m_version) || dbt.isEmpty());
+    const QString memo = foxPro ? fpt : dbt;
+    if (memo.isEmpty()) return;
+    m_memoFile.setFileName(memo);
+    if (!m_memoFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
+    const DbfMemo::Kind kind = foxPro ? DbfMemo::Kind::FoxPro : m_version == 0x83 ? DbfMemo::Kind::DBase3 : DbfMemo::Kind::DBase4;
+    m_memo = std::make_unique<DbfMemo>(kind, &m_memoFile);
+}
+
+void DbfTable::indexRows() const {
+    if (m_indexed) return;
+    m_live.reserve(static_cast<size_t>(m_records));
+    for (int r = 0; r < m_records; ++r) {
+        const char* record = DBFReadTuple(m_handle->dbf, r);
+        if (!record) throw makeError(errObjectNotFound, kSource, {m_name});
+        if (record[0] != '*') m_live.push_back(r);
+    }
+    m_indexed = true;
+}
+
+long DbfTable::rowCount() const {
+    indexRows();
+    return static_cast<long>(m_live.size());
+}
+
+QVariantList DbfTable::row(long index) const {
+    if (index < 0 || index >= rowCount()) throw makeError(errNoCurrentRecord, kSource);
+    const char* record = DBFReadTuple(m_handle->dbf, m_live[static_cast<size_t>(index)]);
+    if (!record) throw makeError(errObjectNotFound, kSource, {m_name});
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(m_columns.size()));
+    for (size_t i = 0; i < m_columns.size(); ++i) values.append(value(record, i));
+    return values;
+}
+
+QVariant DbfTable::value(const char* record, size_t field) const {
+    const Column& c = m_columns[field];
+    const char* p = record + c.offset;
+    switch (c.type) {
+    case 'N':
+    case 'F': {
+        const QByteArray text = trimmed(p, c.width);
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    case 'D': {
+        const QByteArray text = trimmed(p, c.width);
+        if (text.size() != 8) return {};
+        const QDate d(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case 'L':
+        switch (*p) {
+        case 'T': case 't': case 'Y': case 'y': return -1;
+        case 'F': case 'f': case 'N': case 'n': return 0;
+        default: return {};
+        }
+    case 'I': return int32At(p);
+    case 'Y': return static_cast<double>(int64At(p)) / 10000.0;
+    case 'B': return doubleAt(p);
+    case 'T': {
+        const qint32 day = int32At(p);
+        if (day <= 0) return {};
+        const QDate d = QDate::fromJulianDay(day);
+        const QTime time = QTime(0, 0).addMSecs(std::clamp(int32At(p + 4), 0, 86399999));
+        return d.isValid() ? QVariant(QDateTime(d, time)) : QVariant();
+    }
+    case 'M':
+    case 'G': {
+        if (!m_memo) return {};
+        bool ok = true;
+        std::uint32_t block = 0;
+        if (c.width == 4) block = static_cast<std::uint32_t>(int32At(p));
+        else block = trimmed(p, c.width).toUInt(&ok);
+        if (!ok) return {};
+        const QByteArray bytes = m_memo->read(block);
+        if (bytes.isNull()) return {};
+        if (c.type == 'G') return bytes;
+        return TextDecoder::decode(bytes, m_encoding);
+    }
+    default: {
+        // Text keeps its leading blanks; the blanks that pad it to its width go.
+        int end = c.width;
+        while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == '\0')) --end;
+        if (end == 0) return {};
+        return TextDecoder::decode(QByteArray(p, end), m_encoding);
+    }
+    }
+}
+
+}  // namespace dao::foreign
