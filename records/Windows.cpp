@@ -3,15 +3,16 @@
 #include "core/WindowFactory.h"
 #include "records/frmMast.h"
 #include "records/frmGrid.h"
+#include "records/certificates/CertWindow.h"
 
 namespace records {
 
 void registerRecordWindows(core::WindowFactory& windows, core::TallosMod& mod, QMdiArea* area) {
-    const char* const names[] = {"frmGrid",  "BCertUK",  "DCertUK",  "MCertUK",  "BCertSCO", "DCertSCO", "MCertSCO",
-                                 "BCertIRE", "DCertIRE", "frmBanns", "frmparmar", "Address"};
+    const char* const names[] = {"frmGrid", "Address"};
     for (const char* name : names)
         windows.add(QString::fromLatin1(name),
                     [&mod, area](const QString& code) -> QWidget* { return openGridWindow(mod, code, area); });
+    certs::registerCertificateWindows(windows, mod, area);
     registerMasterIndexWindow(windows, mod, area);
 }
 

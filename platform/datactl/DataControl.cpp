@@ -280,6 +280,7 @@ void DataControl::UpdateRecord() {
             else if (auto* line = qobject_cast<QLineEdit*>(b.widget)) text = line->text();
             else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) text = plain->toPlainText();
             else if (auto* rich = qobject_cast<QTextEdit*>(b.widget)) text = rich->toPlainText();
+            else if (auto* label = qobject_cast<QLabel*>(b.widget)) text = label->text();
             if (!parseText(text, f.Type(), f.AllowZeroLength(), value)) throw dao::makeError(dao::errConversion, QStringLiteral("Data"));
             f.setValue(value);
         }
@@ -405,6 +406,8 @@ void DataControl::loadBoxes() {
             rich->setPlainText(text);
         } else if (auto* check = qobject_cast<QCheckBox*>(b.widget)) {
             check->setChecked(value.isValid() && value.toDouble() != 0);
+        } else if (auto* label = qobject_cast<QLabel*>(b.widget)) {
+            label->setText(text);
         }
         b.changed = false;
     }

@@ -132,7 +132,8 @@ public:
     bool navigate(int action);
 
     // Bound boxes: a QLineEdit, QTextEdit, QPlainTextEdit or QCheckBox shows a field of the
-    // current record and marks itself changed when the user edits it.
+    // current record and marks itself changed when the user edits it. A QLabel shows its field as
+    // its caption; code that changes the caption sets its mark (setDataChanged) to have it written.
     void bindControl(QWidget* box, const QString& dataField);
     void unbindControl(QWidget* box);
     bool DataChanged(const QWidget* box) const;

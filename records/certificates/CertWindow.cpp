@@ -1,0 +1,826 @@
+// CertWindow: the certificate windows' shared procedures, built from the window's table.
+
+#include "records/certificates/CertWindow.h"
+#include "records/certificates/CertWindows.h"
+
+#include "core/ErrorText.h"
+#include "core/GridWindow.h"
+#include "core/Messages.h"
+#include "core/NameBoxes.h"
+#include "core/Steps.h"
+#include "core/TallosMod.h"
+#include "core/WindowFactory.h"
+#include "core/WindowHelpers.h"
+#include "core/Wintext.h"
+#include "core/cby.h"
+#include "dao/Constants.h"
+#include "dao/DaoError.h"
+#include "dao/ErrorNumbers.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "datactl/Constants.h"
+#include "datactl/DataControl.h"
+#include "grid/DropDown.h"
+#include "grid/Grid.h"
+#include "records/GridNoteRow.h"
+#include "records/GridRow.h"
+#include "ui/Dialogs.h"
+#include "ui/Twips.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace certs {
+
+namespace {
+
+constexpr QRgb kGrey = 0xC0C0C0;
+constexpr QRgb kBoxBack = 0xC0FFFF;   // light cyan
+constexpr int kGridHeight = 1200;     // twips: the grid's design height, before the window is sized
+
+QString boxText(const QWidget* box) {
+    if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(box)) return plain->toPlainText();
+    return {};
+}
+
+void setBoxText(QWidget* box, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->setPlainText(text);
+}
+
+// The ruled lines of a page, drawn under its boxes and labels.
+class Sheet : public QWidget {
+public:
+    Sheet(const CertTable& table, int page, QWidget* parent) : QWidget(parent), m_table(table), m_page(page) {
+        setObjectName(QStringLiteral("Sheet(%1)").arg(page));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1));
+        for (const Frame& f : m_table.frames)
+            if (f.page == m_page) p.drawRect(ui::TwipsRect{f.left, f.top, f.width, f.height}.toPixels());
+        for (const Rule& r : m_table.rules)
+            if (r.page == m_page)
+                p.drawLine(ui::twipsToPixels(r.x1), ui::twipsToPixels(r.y1), ui::twipsToPixels(r.x2), ui::twipsToPixels(r.y2));
+    }
+
+private:
+    const CertTable& m_table;
+    int m_page;
+};
+
+// The person buttons' arrow, drawn by us.
+QIcon arrowIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    arrow.moveTo(3, 6);
+    arrow.lineTo(9, 6);
+    arrow.lineTo(9, 2);
+    arrow.lineTo(14, 8);
+    arrow.lineTo(9, 14);
+    arrow.lineTo(9, 10);
+    arrow.lineTo(3, 10);
+    arrow.closeSubpath();
+    p.fillPath(arrow, Qt::black);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+// ---- The pen ----
+
+Pen::Pen(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("Lpen")); }
+
+void Pen::setCaption(const QString& caption) {
+    if (caption == m_caption) return;
+    m_caption = caption;
+    update();
+}
+
+void Pen::setColor(const QColor& color) {
+    if (color == m_color) return;
+    m_color = color;
+    update();
+}
+
+void Pen::setPointSize(double points) {
+    QFont f = font();
+    f.setPointSizeF(points);
+    f.setBold(true);
+    setFont(f);
+}
+
+void Pen::paintEvent(QPaintEvent*) {
+    if (m_caption.trimmed().isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int h = height();
+    // A pencil lying from the bottom left to the top right, then the state's letter.
+    QPainterPath pencil;
+    pencil.moveTo(2, h - 3);
+    pencil.lineTo(5, h - 9);
+    pencil.lineTo(h - 4, 2);
+    pencil.lineTo(h - 1, 5);
+    pencil.lineTo(8, h - 6);
+    pencil.closeSubpath();
+    p.fillPath(pencil, m_color);
+    p.setPen(m_color);
+    p.setFont(font());
+    p.drawText(QRect(h + 2, 0, width() - h - 2, h), Qt::AlignLeft | Qt::AlignVCenter, m_caption.mid(2));
+}
+
+// ---- The bound boxes as named fields ----
+
+// The record as the boxes show it: a field is read from its box (an unsaved edit included) and
+// written into every box that shows it, marked as changed in the first, so that Data1 writes it
+// once. A field without a box is read from and written to Data1's current record.
+class CertWindow::BoxFields final : public records::rules::NamedFields {
+public:
+    explicit BoxFields(CertWindow& window) : m_window(window) {}
+
+    bool hasField(const QString& name) const override { return boxOf(name) || recordField(name); }
+    QString text(const QString& name) const override {
+        if (QWidget* b = boxOf(name)) return boxText(b);
+        return field(name).Value().toString();
+    }
+    void setText(const QString& name, const QString& text) override {
+        const QList<QWidget*> boxes = boxesOf(name);
+        if (boxes.isEmpty()) {
+            setValue(name, text);
+            return;
+        }
+        if (boxText(boxes.first()) == text) return;
+        for (QWidget* b : boxes) setBoxText(b, text);
+        m_window.m_Data1->setDataChanged(boxes.first(), true);
+    }
+    int fieldType(const QString& name) const override { return field(name).Type(); }
+    QVariant value(const QString& name) const override {
+        if (boxOf(name)) return text(name);
+        return field(name).Value();
+    }
+    void setValue(const QString& name, const QVariant& value) override {
+        if (boxOf(name)) {
+            setText(name, value.toString());
+            return;
+        }
+        dao::Recordset* rs = m_window.m_Data1->Recordset();
+        if (!rs) throw dao::makeError(dao::errItemNotFound, name);
+        if (rs->EditMode() == dao::dbEditNone) rs->Edit();
+        rs->Fields(name).setValue(value);
+    }
+
+private:
+    QList<QWidget*> boxesOf(const QString& name) const {
+        QList<QWidget*> out;
+        for (const Box& b : m_window.m_table.boxes)
+            if (b.field && name.compare(QLatin1String(b.field), Qt::CaseInsensitive) == 0)
+                if (QWidget* w = m_window.m_boxes.value(QLatin1String(b.objectName))) out.append(w);
+        return out;
+    }
+    QWidget* boxOf(const QString& name) const {
+        const QList<QWidget*> boxes = boxesOf(name);
+        return boxes.isEmpty() ? nullptr : boxes.first();
+    }
+    bool recordField(const QString& name) const {
+        dao::Recordset* rs = m_window.m_Data1->currentRecordset();
+        return rs && rs->Fields().indexOf(name) >= 0;
+    }
+    dao::Field& field(const QString& name) const {
+        dao::Recordset* rs = m_window.m_Data1->currentRecordset();
+        if (!rs) throw dao::makeError(dao::errItemNotFound, name);
+        return rs->Fields(name);
+    }
+
+    CertWindow& m_window;
+};
+
+// ---- Building ----
+
+CertWindow::CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* parent)
+    : CertWindow(mod, table, parent, DeferLoad{}) {
+    load();
+}
+
+CertWindow::CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* parent, DeferLoad)
+    : RecordWindow(mod, QLatin1String(table.window), parent),
+      m_Alldates(std::make_unique<core::cby>()),
+      m_table(table),
+      m_fields(std::make_unique<BoxFields>(*this)) {
+    core::step([&] {
+        if (m_mod.rsControl) m_type = records::Master_control(*m_mod.rsControl, m_mod.Data_folder, &m_refused);
+    });
+}
+
+CertWindow::~CertWindow() = default;
+
+QWidget* CertWindow::box(const QString& objectName) const { return m_boxes.value(objectName); }
+QLabel* CertWindow::label(const QString& objectName) const { return m_labels.value(objectName); }
+records::rules::NamedFields& CertWindow::fields() const { return *m_fields; }
+
+void CertWindow::buildControls() {
+    QPalette back = palette();
+    back.setColor(QPalette::Window, QColor(kGrey));
+    setPalette(back);
+    setAutoFillBackground(true);
+    m_SSTab1->setObjectName(QLatin1String(m_table.tabName));
+    m_SSTab1->resize(ui::twipsToPixels(11760), m_SSTab1->height());
+    for (int i = 1; i < m_table.tabCaptions.size(); ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(m_table.tabName)).arg(i));
+        m_SSTab1->addTab(page, m_table.tabCaptions.at(i));
+    }
+    if (!m_table.tabCaptions.isEmpty()) m_SSTab1->setTabText(0, m_table.tabCaptions.first());
+    setWindowTitle(QLatin1String(m_table.caption));
+    m_Data1->setCaption(QLatin1String(m_table.data1Caption));
+    m_Grid->setGeometry(ui::TwipsRect{120, m_table.gridTop, 11400, kGridHeight}.toPixels());
+    m_Data1->move(ui::twipsToPixels(120), ui::twipsToPixels(m_table.gridTop + kGridHeight + 50));
+    for (int page = 0; page < m_SSTab1->count(); ++page) buildPage(page);
+
+    m_Data2 = ui::make<datactl::DataControl>(this, QStringLiteral("Data2"), {0, 0, 1200, 360});
+    m_Data2->setRecordSource(QStringLiteral("Correspondents"));
+    m_Data2->setVisible(false);
+    m_Data3 = ui::make<datactl::DataControl>(this, QStringLiteral("Data3"), {0, 0, 1200, 360});
+    m_Data3->setRecordSource(QStringLiteral("Counties"));
+    m_Data3->setVisible(false);
+    auto* correspondents = new grid::DropDown(this);
+    correspondents->setObjectName(QStringLiteral("TDBcorrespondent"));
+    correspondents->setDataField(QStringLiteral("Reference"));
+    correspondents->setDataSource(m_Data2);
+    auto* counties = new grid::DropDown(this);
+    counties->setObjectName(QStringLiteral("TDBcounty"));
+    counties->setDataField(QStringLiteral("CountyCode"));
+    counties->setDataSource(m_Data3);
+    m_Grid->addDropDown(correspondents);
+    m_Grid->addDropDown(counties);
+    buildMenus();
+}
+
+void CertWindow::buildPage(int page) {
+    QWidget* sheetParent = m_SSTab1->widget(page);
+    auto* sheet = new Sheet(m_table, page, sheetParent);
+    sheet->setGeometry(0, 0, ui::twipsToPixels(11760), ui::twipsToPixels(m_table.gridTop));
+    sheet->lower();
+    for (const Label& l : m_table.labels) {
+        if (l.page != page) continue;
+        auto* label = ui::make<QLabel>(sheetParent, QLatin1String(l.objectName ? l.objectName : ""),
+                                       {l.left, l.top, l.width, l.height}, QLatin1String(l.text));
+        label->setWordWrap(l.height > 300);
+        if (l.bold) {
+            QFont f = label->font();
+            f.setBold(true);
+            label->setFont(f);
+        }
+        if (l.field) {
+            label->setAutoFillBackground(true);
+            QPalette pink = label->palette();
+            pink.setColor(QPalette::Window, QColor(0xFFC0C0));
+            label->setPalette(pink);
+            m_Data1->bindControl(label, QLatin1String(l.field));
+        }
+        if (l.objectName) m_labels.insert(QLatin1String(l.objectName), label);
+    }
+    for (const Box& b : m_table.boxes) {
+        if (b.page != page) continue;
+        QWidget* w = nullptr;
+        const ui::TwipsRect place{b.left, b.top, b.width, b.height};
+        if (b.lines) {
+            auto* plain = ui::make<QPlainTextEdit>(sheetParent, QLatin1String(b.objectName), place);
+            plain->setTabChangesFocus(true);
+            // A multi-line box keeps its maximum length too.
+            connect(plain, &QPlainTextEdit::textChanged, plain, [plain] {
+                const int max = plain->property("maxLength").toInt();
+                if (max > 0 && plain->toPlainText().size() > max) {
+                    const QSignalBlocker blocker(plain);
+                    plain->setPlainText(plain->toPlainText().left(max));
+                    plain->moveCursor(QTextCursor::End);
+                }
+            });
+            plain->setProperty("maxLength", b.length);
+            w = plain;
+        } else {
+            auto* line = ui::make<QLineEdit>(sheetParent, QLatin1String(b.objectName), place);
+            line->setMaxLength(b.length > 0 ? b.length : 32767);
+            w = line;
+        }
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, QColor(kBoxBack));
+        if (m_table.blueText) pal.setColor(QPalette::Text, QColor(0x0000FF));
+        w->setPalette(pal);
+        m_boxes.insert(QLatin1String(b.objectName), w);
+        m_specs.insert(w, &b);
+        if (b.field) {
+            m_Data1->bindControl(w, QLatin1String(b.field));
+            if (auto* line = qobject_cast<QLineEdit*>(w)) connect(line, &QLineEdit::textEdited, this, [this, w] { mirror(w); });
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+                connect(plain, &QPlainTextEdit::textChanged, this, [this, w] {
+                    if (m_Data1->DataChanged(w)) mirror(w);
+                });
+        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            connect(line, &QLineEdit::textEdited, this, [this, line] { m_unboundChanged.insert(line); });
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            connect(plain, &QPlainTextEdit::textChanged, this, [this, plain] {
+                if (!plain->property("loading").toBool()) m_unboundChanged.insert(plain);
+            });
+        }
+        w->installEventFilter(this);
+    }
+    for (const PersonButton& pb : m_table.buttons) {
+        const Box* beside = nullptr;
+        for (const Box& b : m_table.boxes)
+            if (qstrcmp(b.objectName, pb.beside) == 0) beside = &b;
+        if (!beside || beside->page != page) continue;
+        const QString name = pb.index < 0 ? QStringLiteral("Userbutton") : QStringLiteral("Userbutton(%1)").arg(pb.index);
+        auto* button = ui::make<QToolButton>(sheetParent, name, {pb.left, pb.top, pb.width, pb.height});
+        button->setIcon(arrowIcon());
+        m_boxes.insert(name, button);
+    }
+    auto* pen = ui::make<Pen>(sheetParent, page == 0 ? QStringLiteral("Lpen") : QStringLiteral("Lpen%1").arg(page + 1),
+                              {120, 60, 900, 300});
+    pen->setPointSize(m_table.penPoints);
+    if (page == 0) m_Lpen = pen;
+    if (m_table.abortButton && page == 0) {
+        auto* abort = ui::make<QPushButton>(sheetParent, QStringLiteral("cmdAbort"), {7200, 60, 1000, 300}, QStringLiteral("Abort"));
+        abort->setVisible(false);
+    }
+}
+
+void CertWindow::buildMenus() {
+    auto caption = [&](const char* item, const char* common) {
+        for (const MenuText& t : m_table.menuTexts)
+            if (qstrcmp(t.item, item) == 0) return t.caption;
+        return common;
+    };
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("MenFile"));
+    addMenuItem(file, "Save Layout", "Menlaysave", [this] { saveLayout(); });
+    addMenuItem(file, "Load Layout", "Menlayload", [this] { Menlayload_Click(); });
+    file->addSeparator();
+    addMenuItem(file, "Close", "Menclose", [this] { close(); });
+    QMenu* edit = m_menuBar->addMenu(QLatin1String(caption("Menedit", "&Edit")));
+    edit->setObjectName(QStringLiteral("Menedit"));
+    addMenuItem(edit, caption("Mencoledit", "&Edit Column Titles"), "Mencoledit", [this] { Mencoledit_Click(); });
+    QMenu* print = m_menuBar->addMenu(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("Menprint"));
+    // The print items arrive with their commands; the Certificate Only item is known now because
+    // MCertUK hides it for parish marriages.
+    for (const PrintItem& item : m_table.printMenu) {
+        if (qstrcmp(item.item, "Menprtcert") != 0) continue;
+        m_Menprtcert = print->addAction(QLatin1String(item.caption));
+        m_Menprtcert->setObjectName(QLatin1String(item.item));
+    }
+    print->menuAction()->setVisible(!print->actions().isEmpty());
+}
+
+void CertWindow::connectEvents() {
+    m_Data1->Validate = [this](int& action, bool& save) { Data1_Validate(action, save); };
+    m_Data1->Reposition = [this] { Data1_Reposition(); };
+    grid::Grid* g = m_Grid;
+    g->ButtonClick = [this](int col) { Grid_ButtonClick(col); };
+    g->GotFocus = [this] { GotFocus(m_Grid); };
+    // These windows never ask on closing whether a changed layout should be saved.
+    g->ColResize = [](int, bool&) {};
+    g->RowResize = [](bool&) {};
+    m_Alldates->setErrorsHandler([](int, const QString&) {});
+}
+
+void CertWindow::Form_Load() {
+    for (const QString& refused : m_refused) ui::MsgBox(refused, ui::vbCritical, QStringLiteral("Record Type Error"));
+    setWindowTitle(m_type.Mainsource);
+    m_SSTab1->setTabText(0, m_type.Description);
+    core::step([&] {
+        m_Data2->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
+        m_Data2->Refresh();
+    });
+    core::step([&] {
+        m_Data3->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
+        m_Data3->Refresh();
+    });
+    openData1(m_type.Tb + QStringLiteral("Query"));
+    loadGridLayout();
+    for (const char* name : {"Documentheld", "Dateseen"})
+        core::step([&] { m_Grid->Columns(QLatin1String(name)).setNumberFormat(QString()); });
+    Selectrange.clear();
+    Form_loading = -1;
+    Clicked_column = -1;
+    Layout_changed = 0;
+    m_Alldates->setForm_code(m_type.Code);
+    core::Set_date_options(m_mod, *m_Alldates);
+}
+
+QString CertWindow::layoutName() const {
+    // The set-up loads the record type's layout; Save Layout writes under the table's name.
+    return m_type.LayoutName;
+}
+
+// A field shown in two boxes shows one value: what is typed in one box shows in the other at once,
+// and only the box typed in carries the mark, so Data1 writes the field from it alone.
+void CertWindow::mirror(QWidget* box) {
+    if (m_mirroring) return;
+    const Box* spec = m_specs.value(box);
+    if (!spec || !spec->field) return;
+    ++m_mirroring;
+    const auto done = qScopeGuard([this] { --m_mirroring; });
+    const QString text = boxText(box);
+    for (const Box& b : m_table.boxes) {
+        if (&b == spec || !b.field || qstricmp(b.field, spec->field) != 0) continue;
+        QWidget* twin = m_boxes.value(QLatin1String(b.objectName));
+        if (!twin || boxText(twin) == text) continue;
+        setBoxText(twin, text);
+        m_Data1->setDataChanged(twin, false);
+    }
+}
+
+// ---- Activation ----
+
+void CertWindow::activated() {
+    if (m_table.formLoadingOnActivate) Form_loading = -1;
+    core::step([&] { Setup_fields(); });
+    if (m_table.clickedColumnOnActivate) Clicked_column = -1;
+    core::step([&] { relabel(); });
+    bool empty = false;
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (!rs) return;
+        try {
+            rs->MoveLast();
+            rs->MoveFirst();
+        } catch (const dao::DaoError& e) {
+            if (e.number != dao::errNoCurrentRecord) throw;
+            empty = true;
+        }
+        if (rs->isBOF() && rs->isEOF()) empty = true;
+        if (empty) return;
+        if (m_mod.Find_on_open) Auto_Search();
+    });
+    if (!empty) return;
+    // An empty table: a new record is started at once.
+    core::step([&] { m_Grid->setCol(m_Grid->LeftCol()); });
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
+    });
+    core::step([&] { newRecordStarted(); });
+    update();
+}
+
+void CertWindow::Setup_fields() {
+    dao::Recordset* rs = m_Data1->Recordset();
+    QFont font(m_mod.font.Font_name);
+    font.setPointSize(m_mod.font.Font_size > 0 ? m_mod.font.Font_size : 8);
+    font.setBold(m_mod.font.Font_bold != 0);
+    font.setItalic(m_mod.font.Font_italic != 0);
+    for (const Box& b : m_table.boxes) {
+        QWidget* w = m_boxes.value(QLatin1String(b.objectName));
+        if (!w || b.setup == BoxSetup::Untouched) continue;
+        if (b.setup != BoxSetup::FontOnly) {
+            int length = 0;
+            bool hasLength = false;
+            core::step([&] {
+                if (auto* line = qobject_cast<QLineEdit*>(w)) length = line->maxLength() == 32767 ? 0 : line->maxLength();
+                else length = w->property("maxLength").toInt();
+                if (!rs || !b.field) return;
+                const int index = rs->Fields().indexOf(QLatin1String(b.field));
+                if (index < 0) return;
+                const dao::Field& f = rs->Fields(index);
+                if (b.setup == BoxSetup::TextLengthTipFont && f.Type() != dao::dbText) length = 0;
+                else length = static_cast<int>(f.Size());
+                hasLength = true;
+            });
+            if (hasLength) {
+                if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(length > 0 ? length : 32767);
+                else w->setProperty("maxLength", length);
+            }
+            if (b.setup != BoxSetup::LengthFont)
+                w->setToolTip(QLatin1String(b.field ? b.field : "") + QStringLiteral(" (Maximum ") + core::Str(length) +
+                              QStringLiteral(" Characters)"));
+        }
+        w->setFont(font);
+    }
+    core::step([&] { m_Grid->setFont(font); });
+    const int count = m_Grid->Columns().Count();
+    for (int i = 0; rs && i < count; ++i) {
+        core::step([&] {
+            grid::Column& c = m_Grid->Columns(i);
+            const int index = rs->Fields().indexOf(c.DataField());
+            if (index < 0) return;
+            const dao::Field& f = rs->Fields(index);
+            int width = static_cast<int>(f.Size());
+            if (f.Type() != dao::dbText) {
+                if (m_table.columns == ColumnSetup::TextOnlyKeep) return;
+                if (m_table.columns == ColumnSetup::TextOnlyZero) width = 0;
+            }
+            c.setDataWidth(width);
+            if (width == 255) c.setWrapText(true);
+        });
+    }
+}
+
+void CertWindow::Auto_Search() {
+    findSelectedKey();
+    core::Reset_pointer();
+}
+
+// ---- Edit state ----
+
+bool CertWindow::changed(const QWidget* box) const {
+    if (!box) return false;
+    const Box* spec = m_specs.value(const_cast<QWidget*>(box));
+    if (spec && !spec->field) return m_unboundChanged.contains(box);
+    return m_Data1->DataChanged(box);
+}
+
+void CertWindow::clearMark(QWidget* box) {
+    m_unboundChanged.remove(box);
+    m_Data1->setDataChanged(box, false);
+}
+
+void CertWindow::Form_Paint() {
+    if (m_table.paintHourglass) core::step([&] { core::Set_hourglass(); });
+    Form_loading = 0;
+    const int mode = m_Data1->EditMode();
+    if (m_Lpen) {
+        m_Lpen->setCaption(mode == dao::dbEditAdd ? QStringLiteral("! E")
+                           : mode == dao::dbEditInProgress ? QStringLiteral("! I")
+                                                            : QStringLiteral(" "));
+        if (mode == dao::dbEditNone) m_mod.Clear_data_changed();
+        bool red = false;
+        for (const Box& b : m_table.boxes)
+            if (b.pen && changed(m_boxes.value(QLatin1String(b.objectName)))) red = true;
+        m_Lpen->setColor(red ? Qt::red : Qt::blue);
+        if (red) m_mod.Set_data_changed();
+        else m_mod.Clear_data_changed();
+    }
+    core::Reset_pointer();
+}
+
+bool CertWindow::Check_for_edit() const {
+    if (Form_loading == -1) return false;
+    for (const Box& b : m_table.boxes)
+        if (b.check && changed(m_boxes.value(QLatin1String(b.objectName)))) return true;
+    return false;
+}
+
+void CertWindow::GotFocus(QWidget* box) {
+    bool started = false;
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (rs && rs->EditMode() == dao::dbEditNone && rs->AbsolutePosition() >= 0) {
+            rs->Edit();
+            started = true;
+        }
+    });
+    if (box != m_Grid && m_table.gotFocusPaintsOnlyAfterEdit && !started) return;
+    Form_Paint();
+}
+
+bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        const QString name = w ? w->objectName() : QString();
+        const QString array = name.section(QLatin1Char('('), 0, 0);
+        if (w && m_table.gotFocus.contains(array, Qt::CaseInsensitive)) GotFocus(w);
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+void CertWindow::Data1_Validate(int& action, bool& save) {
+    switch (action) {
+    case datactl::vbDataActionMoveFirst:
+    case datactl::vbDataActionMovePrevious:
+    case datactl::vbDataActionMoveNext:
+    case datactl::vbDataActionMoveLast:
+    case datactl::vbDataActionUnload:
+        if (save) {
+            bool keep = false;
+            core::step([&] { keep = core::Ask_save() == ui::Answer::Yes; });
+            if (!keep) save = false;
+        }
+        if (action != datactl::vbDataActionUnload) m_SSTab1->setFocus();
+        break;
+    case datactl::vbDataActionAddNew:
+        if (QWidget* first = m_boxes.value(QStringLiteral("Text1(0)"), m_boxes.value(QStringLiteral("text1(0)"))))
+            first->setFocus();
+        break;
+    case datactl::vbDataActionUpdate:
+        m_SSTab1->setFocus();
+        break;
+    case datactl::vbDataActionClose:
+        core::Reset_pointer();
+        break;
+    default:
+        break;
+    }
+}
+
+void CertWindow::Data1_Reposition() {
+    bool failed = false;
+    auto keepBookmark = [&] {
+        core::step([&] {
+            dao::Recordset* rs = m_Data1->currentRecordset();
+            if (rs && rs->AbsolutePosition() >= 0) Saved_bookmark = rs->Bookmark();
+        });
+    };
+    if (m_table.bookmarkFirst) keepBookmark();
+    core::Show_record_counter(*m_Data1);
+    if (!m_table.bookmarkFirst) keepBookmark();
+    core::step([&] { repositionFill(); });
+    try {
+        Setup_celltips();
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    switch (m_table.finish) {
+    case RepositionFinish::NormalPointer:
+        if (!failed) core::Reset_pointer();
+        break;
+    case RepositionFinish::Paint:
+        if (!failed) Form_Paint();
+        break;
+    case RepositionFinish::PaintAlways:
+        Form_Paint();
+        break;
+    case RepositionFinish::Nothing:
+        break;
+    }
+}
+
+// ---- Links, the Flag button, errors ----
+
+void CertWindow::Setup_Links() {
+    core::LinkContext& l = m_mod.link;
+    const records::GridRow row(*m_Grid);
+    auto read = [&](const LinkSource& source) {
+        QString text;
+        core::step([&] {
+            const QString name = QLatin1String(source.name);
+            switch (source.from) {
+            case LinkFrom::Field:
+                if (dao::Recordset* rs = m_Data1->currentRecordset()) text = rs->Fields(name).Value().toString();
+                break;
+            case LinkFrom::Box:
+                text = m_fields->text(name);
+                break;
+            case LinkFrom::Column:
+                text = row.text(name);
+                break;
+            }
+        });
+        return text;
+    };
+    auto cell = [&](const char* name) {
+        QString text;
+        core::step([&] { text = row.text(QLatin1String(name)); });
+        return text;
+    };
+    l.Link_caption = m_type.Mainsource;
+    l.Link_year = read(m_table.linkYear);
+    l.Link_place = read(m_table.linkPlace);
+    l.Link_county = cell("County");
+    l.Link_relative = cell("Relative");
+    l.Link_key = 0;
+    core::step([&] {
+        if (dao::Recordset* rs = m_Data1->currentRecordset())
+            l.Link_key = rs->Fields(QStringLiteral("Uniquekey")).Value().toInt();
+    });
+    l.Link_sourcetype = m_type.Description;
+    l.Link_formcode = m_type.Code;
+}
+
+void CertWindow::Grid_ButtonClick(int colIndex) {
+    QString field;
+    core::step([&] { field = m_Grid->Columns(colIndex).DataField(); });
+    if (field.compare(QLatin1String("Flag"), Qt::CaseInsensitive) != 0) return;
+    Setup_Links();
+    core::step([&] {
+        records::GridNoteRow row(*m_Grid);
+        core::Wintext editor(m_mod, row, this);
+        editor.exec();
+    });
+}
+
+void CertWindow::Grid_Error(int, int& response) {
+    if (m_mod.Suppress_grid_error == -1) {
+        response = datactl::vbDataErrContinue;
+        m_mod.Suppress_grid_error = 0;
+    }
+}
+
+void CertWindow::Data1_Error(int dataErr, int& response) {
+    // An error is never dropped: a missing database or saved query would leave a window that only
+    // looks empty. The box names the file.
+    response = datactl::vbDataErrContinue;
+    QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
+    if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!\n");
+    text += m_Data1->DatabaseName();
+    ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
+}
+
+// ---- Columns and layouts ----
+
+void CertWindow::Mencoledit_Click() {
+    if (Clicked_column == -1) {
+        ui::MsgBox(QStringLiteral("No Column Selected"), ui::vbQuestion, QStringLiteral("Grid Column Titles"));
+        return;
+    }
+    core::step([&] {
+        grid::Column& c = m_Grid->Columns(Clicked_column);
+        c.setCaption(ui::InputBox(QStringLiteral("Please Enter a new title"), QStringLiteral("Edit Column Title"), c.Caption()));
+    });
+}
+
+void CertWindow::Menlayload_Click() {
+    if (Check_for_edit()) return;
+    core::step([&] { m_Grid->LoadLayout(); });
+    Form_Resize();
+}
+
+// ---- Sizes ----
+
+void CertWindow::sizeRules() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QWidget* frame = sub ? static_cast<QWidget*>(sub) : this;
+    if (m_table.resize != ResizeRule::Sizes || frame->isMaximized()) return;
+    QWidget* main = sub && sub->mdiArea() ? sub->mdiArea()->window() : nullptr;
+    const int w = ui::pixelsToTwips(frame->width());
+    const int h = ui::pixelsToTwips(frame->height());
+    if (main && (frame->width() > main->width() || frame->height() > main->height())) {
+        frame->showNormal();
+        frame->resize(ui::twipsToPixels(12120), ui::twipsToPixels(m_table.sizeH1));
+    }
+    if (frame->isMinimized() || ui::pixelsToTwips(frame->width()) < m_table.sizeW0 || ui::pixelsToTwips(frame->height()) < 7185) {
+        if (w == 12060 && h == 7185 && !frame->isMinimized()) return;
+        frame->showNormal();
+        frame->resize(ui::twipsToPixels(12060), ui::twipsToPixels(7185));
+    }
+}
+
+void CertWindow::Form_Resize() {
+    if (m_table.resize == ResizeRule::Own) return;
+    static thread_local int nested = 0;
+    if (nested) return;
+    ++nested;
+    const auto done = qScopeGuard([] { --nested; });
+    core::step([&] { sizeRules(); });
+    const int menu = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), menu);
+    m_SSTab1->setGeometry((width() - m_SSTab1->width()) / 2, menu, m_SSTab1->width(),
+                          std::max(0, height() - menu - ui::twipsToPixels(100)));
+    if (m_table.resizeFirstTabOnly && m_SSTab1->currentIndex() != 0) return;
+    QWidget* page = m_SSTab1->widget(0);
+    const int pageHeight = page->height() > 0 ? page->height() : m_SSTab1->height();
+    m_Data1->move(m_Data1->x(), std::max(0, pageHeight - m_Data1->height() - ui::twipsToPixels(100)));
+    m_Grid->resize(m_Grid->width(), std::max(0, m_Data1->y() - m_Grid->y() - ui::twipsToPixels(50)));
+    core::step([&] {
+        const int rowTwips = ui::pixelsToTwips(m_Grid->height()) - ui::pixelsToTwips(m_Grid->RowTop(0)) -
+                             ui::pixelsToTwips(m_Grid->RowTop(0) > 0 ? 4 : 0);
+        if (rowTwips > 0) m_Grid->setRowHeight(rowTwips);
+    });
+}
+
+void CertWindow::Form_Unload() {
+    RecordWindow::Form_Unload();
+    m_mod.Data_changed = 0;
+    m_Alldates.reset();
+}
+
+// ---- Opening ----
+
+CertWindow* CertWindow::open(core::TallosMod& mod, const CertTable& table, const QString& code, QMdiArea* area) {
+    if (!mod.Find_control_row(code)) {
+        ui::MsgBox(QStringLiteral("The record type ") + code + QStringLiteral(" has no row in the record-type table."),
+                   ui::vbCritical, QStringLiteral("Record Type Error"));
+        return nullptr;
+    }
+    CertWindow* window = createWindow(mod, table);
+    window->showInArea(area);
+    return window;
+}
+
+void registerCertificateWindows(core::WindowFactory& windows, core::TallosMod& mod, QMdiArea* area) {
+    for (const CertTable* table : allTables())
+        windows.add(QLatin1String(table->window), [&mod, area, table](const QString& code) -> QWidget* {
+            return CertWindow::open(mod, *table, code, area);
+        });
+}
+
+}  // namespace certs

@@ -1,0 +1,140 @@
+#pragma once
+// CertWindow: the one class of the ten certificate windows. It builds the window from its table
+// (CertTable.h): the form's pages with their frames, labels, ruled lines and bound boxes over the
+// grid, the pen, the person buttons and the menus; and it runs the procedures the windows share:
+// Form_Load, Form_Activate with Setup_fields, Form_Paint and the pen, GotFocus, Check_for_edit,
+// Data1's Validate, Reposition and Error, Setup_Links, the Flag button, Auto_Search and the size
+// rules. A window's own class overrides the hooks for what no table says.
+
+#include "records/RecordWindow.h"
+#include "records/certificates/CertTable.h"
+#include "records/rules/NamedFields.h"
+
+#include <QColor>
+#include <QHash>
+#include <QLabel>
+#include <QSet>
+
+#include <memory>
+
+class QMdiArea;
+
+namespace core {
+class cby;
+class WindowFactory;
+}  // namespace core
+namespace datactl {
+class DataControl;
+}
+
+namespace certs {
+
+// The pen: a pencil and the edit state's letter. Its caption is " ", "! E" or "! I" and its colour
+// blue, or red while a box holds an unsaved change.
+class Pen : public QWidget {
+    Q_OBJECT
+public:
+    explicit Pen(QWidget* parent = nullptr);
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    void setPointSize(double points);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption = QStringLiteral(" ");
+    QColor m_color = Qt::blue;
+};
+
+class CertWindow : public records::RecordWindow {
+    Q_OBJECT
+public:
+    ~CertWindow() override;
+
+    const CertTable& table() const { return m_table; }
+    Pen* Lpen() const { return m_Lpen; }
+    // The box, label or person button of that objectName ("Text2(5)", "Userbutton(1)").
+    QWidget* box(const QString& objectName) const;
+    QLabel* label(const QString& objectName) const;
+    // The record as the rules see it: the bound boxes, their fields by name (see BoxFields).
+    records::rules::NamedFields& fields() const;
+    core::cby& Alldates() const { return *m_Alldates; }
+
+    int Form_loading = -1;
+    QByteArray Saved_bookmark;
+
+    void Form_Paint() override;
+    bool Check_for_edit() const;
+    void Setup_fields();
+    void Setup_Links();
+    void Auto_Search();
+    void Grid_ButtonClick(int colIndex);
+    void Mencoledit_Click();
+    void Menlayload_Click();
+    // A box's changed mark: its DataChanged, or the window's own for an unbound box.
+    bool changed(const QWidget* box) const;
+
+    // Opens the window of the form code's table in the main window's area (rsControl positioned first).
+    static CertWindow* open(core::TallosMod& mod, const CertTable& table, const QString& code, QMdiArea* area);
+
+    // The window of the table, on the record type of rsControl's current row.
+    CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* parent = nullptr);
+
+protected:
+    // For a window's own class, which runs load() from its own constructor.
+    struct DeferLoad {};
+    CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* parent, DeferLoad);
+
+    void buildControls() override;
+    void connectEvents() override;
+    void Form_Load() override;
+    void activated() override;
+    void Form_Resize() override;
+    void Form_Unload() override;
+    QString layoutName() const override;
+    void Grid_Error(int dataError, int& response) override;
+    void Data1_Error(int dataErr, int& response) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Hooks of the windows' own classes.
+    virtual void relabel() {}                   // after Setup_fields at activation (MCertUK on IM)
+    virtual void repositionFill() {}            // before the cell tips (MCertSCO's composed names)
+    virtual void newRecordStarted() {}          // an empty table started a new record
+    virtual void Setup_celltips() {}            // the boxes' tips for the record shown
+
+    void Data1_Validate(int& action, bool& save);
+    void Data1_Reposition();
+    void GotFocus(QWidget* box);
+    void sizeRules();
+    void mirror(QWidget* box);                  // a box's text into the other boxes of its field
+    void clearMark(QWidget* box);               // the box's changed mark cleared
+
+    std::unique_ptr<core::cby> m_Alldates;
+    Pen* m_Lpen = nullptr;
+    datactl::DataControl* m_Data2 = nullptr;
+    datactl::DataControl* m_Data3 = nullptr;
+    QAction* m_Menprtcert = nullptr;
+
+private:
+    class BoxFields;
+    void buildPage(int page);
+    void buildMenus();
+
+    const CertTable& m_table;
+    QStringList m_refused;
+    QHash<QString, QWidget*> m_boxes;          // by objectName
+    QHash<QWidget*, const Box*> m_specs;
+    QHash<QString, QLabel*> m_labels;
+    QSet<const QWidget*> m_unboundChanged;     // marks of the unbound boxes
+    int m_mirroring = 0;
+    std::unique_ptr<BoxFields> m_fields;
+};
+
+// Registers the certificate windows with the window factory under their names, in place of the
+// general window's stand-ins.
+void registerCertificateWindows(core::WindowFactory& windows, core::TallosMod& mod, QMdiArea* area);
+
+}  // namespace certs

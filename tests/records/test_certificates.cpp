@@ -1,0 +1,460 @@
+// The certificate windows: each opened for its form codes on a fresh data folder, each window's
+// table read against the record table, and the edit state driven through the bound boxes.
+
+#include "MainWindowFixture.h"
+#include "core/TallosMod.h"
+#include "dao/Field.h"
+#include "records/certificates/CertTable.h"
+#include "records/certificates/CertWindow.h"
+#include "records/certificates/CertWindows.h"
+
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTest>
+
+namespace certstest {
+namespace {
+
+using certs::CertWindow;
+
+class CertWindowTest : public test::OpenModuleFixture {
+protected:
+    void TearDown() override {
+        m_window.reset();
+        test::OpenModuleFixture::TearDown();
+    }
+    std::unique_ptr<dao::Database> database(const QString& code) {
+        EXPECT_TRUE(mod().Find_control_row(code));
+        return dao::OpenDatabase(dataFolder() + mod().rsControl->Fields("Db").Value().toString());
+    }
+    QString table(const QString& code) {
+        EXPECT_TRUE(mod().Find_control_row(code));
+        return mod().rsControl->Fields("Tb").Value().toString();
+    }
+    CertWindow& open(const QString& code) {
+        m_window.reset();
+        EXPECT_TRUE(mod().Find_control_row(code)) << code.toStdString();
+        const certs::CertTable* t = certs::tableForCode(code);
+        EXPECT_NE(t, nullptr);
+        m_window.reset(certs::createWindow(mod(), *t));
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->resize(1000, 700);
+        m_window->show();
+        m_window->Form_Activate();
+        m_window->repaint();
+        QApplication::processEvents();
+        return *m_window;
+    }
+    void addBirth(int key, const QString& forename, const QString& year = QStringLiteral("1881")) {
+        auto db = database(QStringLiteral("CB"));
+        db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year], Registrationdistrict, Whenborn) "
+                                   "VALUES (%2, '%3', 'O''Brien', '%4', 'Hull', '1 Jan 1881')")
+                        .arg(table(QStringLiteral("CB")))
+                        .arg(key)
+                        .arg(forename, year));
+    }
+    QString text(const char* box) {
+        QWidget* w = m_window->box(QLatin1String(box));
+        if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText();
+        ADD_FAILURE() << "no box " << box;
+        return {};
+    }
+    std::unique_ptr<CertWindow> m_window;
+};
+
+// Each code opens its window through the factory, the window captioned from its record type and
+// the counter showing the first of the records.
+class CertFactoryTest : public test::MainWindowTest {};
+
+// The size rules in the main window's area: a window made smaller than its minimum grows to
+// 12060 x 7185 twips; one larger than the main window becomes 12120 wide; MCertUK has no rules.
+TEST_F(CertFactoryTest, SizeRulesInTheMainWindowsArea) {
+    records::registerRecordWindows(main().windows(), mod(), main().mdiArea());
+    main().resize(1400, 900);
+    struct Case {
+        const char* code;
+        const char* window;
+        QSize made;        // pixels
+        QSize expected;    // pixels; empty: left as made
+    };
+    const Case cases[] = {
+        {"CB", "BCertUK", {400, 300}, {12060 / 15, 7185 / 15}},
+        {"CD", "DCertUK", {400, 300}, {12060 / 15, 7185 / 15}},
+        {"SB", "BCertSCO", {400, 300}, {12060 / 15, 7185 / 15}},
+        {"CB", "BCertUK", {3000, 2000}, {12120 / 15, 7320 / 15}},
+        {"SB", "BCertSCO", {3000, 2000}, {12120 / 15, 7185 / 15}},
+        {"CM", "MCertUK", {400, 300}, {400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.made.width()));
+        dialogs().allowUnscripted();
+        auto* w = qobject_cast<CertWindow*>(main().windows().open(QLatin1String(c.window), QLatin1String(c.code)));
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        sub->showNormal();
+        sub->resize(c.made);
+        QApplication::processEvents();
+        EXPECT_EQ(sub->size(), c.expected);
+        main().Close_child_windows();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(CertFactoryTest, EachCodeOpensItsCertificateWindow) {
+    records::registerRecordWindows(main().windows(), mod(), main().mdiArea());
+    struct Case {
+        const char* code;
+        const char* window;
+    };
+    const Case cases[] = {{"CB", "BCertUK"},  {"CD", "DCertUK"},  {"CM", "MCertUK"},  {"IM", "MCertUK"},
+                          {"IN", "MCertUK"},  {"BC", "MCertUK"},  {"SB", "BCertSCO"}, {"SD", "DCertSCO"},
+                          {"SM", "MCertSCO"}, {"IB", "BCertIRE"}, {"ID", "DCertIRE"}, {"PZ", "frmBanns"},
+                          {"BB", "frmparmar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(mod().Find_control_row(c.code));
+        const QString mainsource = mod().rsControl->Fields("Mainsource").Value().toString();
+        const QString description = mod().rsControl->Fields("Description").Value().toString();
+        dialogs().allowUnscripted();
+        QWidget* w = main().windows().open(QLatin1String(c.window), QLatin1String(c.code));
+        ASSERT_NE(w, nullptr);
+        auto* cert = qobject_cast<CertWindow*>(w);
+        ASSERT_NE(cert, nullptr);
+        EXPECT_EQ(cert->objectName(), QLatin1String(c.window));
+        EXPECT_EQ(cert->windowTitle(), mainsource);
+        EXPECT_EQ(cert->SourceTypeInfo().Code, QLatin1String(c.code));
+        auto* tab = cert->findChild<QTabWidget*>(QLatin1String(cert->table().tabName));
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->tabText(0), description);
+        // An empty table starts a new record at once: the pen shows the adding state.
+        EXPECT_EQ(cert->Lpen()->caption(), QStringLiteral("! E"));
+        // Every code's database and saved query open: no data error.
+        for (const test::ShownBox& box : dialogs().shown()) ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
+        dialogs().clearShown();
+        main().Close_child_windows();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(CertWindowTest, CounterShowsTheFirstOfTheRecords) {
+    addBirth(1, "Ann");
+    addBirth(2, "Bert");
+    addBirth(3, "Cis");
+    CertWindow& w = open("CB");
+    EXPECT_EQ(w.Data1()->Caption(), QStringLiteral("Record  1 of  3"));
+    EXPECT_EQ(text("Text2(2)"), QStringLiteral("Ann"));
+    EXPECT_EQ(text("Text2(5)"), QStringLiteral("O'Brien"));
+    EXPECT_EQ(w.Lpen()->caption(), QStringLiteral(" "));
+}
+
+// Every box of BCertUK with its name and field as the form gives them, and every field in the
+// record table.
+TEST_F(CertWindowTest, BirthCertificateBoxesMatchTheRecordTable) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"Text1(0)", "Number"},          {"Text1(1)", "Registrationdistrict"}, {"Text1(2)", "Year"},
+        {"Text1(3)", "Subdistrict"},     {"Text1(4)", "Fullcounty"},           {"Text2(0)", "Whenborn"},
+        {"Text2(1)", "Whereborn"},       {"Text2(2)", "Forename"},             {"Text2(3)", "Sex"},
+        {"Text2(4)", "Fatherforename"},  {"Text2(5)", "Surname"},              {"Text2(6)", "MotherName"},
+        {"Text2(7)", "MotherMaidenname"}, {"Text2(8)", "Occupation"},          {"Text2(9)", "Informant"},
+        {"Text2(10)", "Whenregistered"}, {"Text2(11)", "Signatureregistrar"},  {"Text2(12)", "Nameafterregistration"},
+        {"Text2(13)", "Superintendent"}, {"Text2(14)", "Witnessdate"}};
+    const certs::CertTable& t = certs::BCertUKTable();
+    ASSERT_EQ(t.boxes.size(), std::size(expected));
+    auto db = database("CB");
+    auto rs = db->OpenRecordset(table("CB"));
+    CertWindow& w = open("CB");
+    for (size_t i = 0; i < t.boxes.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_STREQ(t.boxes[i].objectName, expected[i].first);
+        EXPECT_STREQ(t.boxes[i].field, expected[i].second);
+        EXPECT_GE(rs->Fields().indexOf(QLatin1String(expected[i].second)), 0);
+        EXPECT_NE(w.box(QLatin1String(expected[i].first)), nullptr);
+    }
+    EXPECT_NE(w.box("Userbutton(0)"), nullptr);
+    EXPECT_NE(w.box("Userbutton(1)"), nullptr);
+}
+
+// The England and Wales windows: every bound field is a field of the record table, and each box and
+// label exists under its name.
+TEST_F(CertWindowTest, EnglandAndWalesBoxesAreFieldsOfTheirTables) {
+    struct Case {
+        const char* code;
+        const certs::CertTable& table;
+        size_t boxes;
+    };
+    const Case cases[] = {{"CB", certs::BCertUKTable(), 20}, {"CD", certs::DCertUKTable(), 38}, {"CM", certs::MCertUKTable(), 36}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(c.table.boxes.size(), c.boxes);
+        auto db = database(c.code);
+        auto rs = db->OpenRecordset(table(c.code));
+        CertWindow& w = open(c.code);
+        for (const certs::Box& b : c.table.boxes) {
+            SCOPED_TRACE(b.objectName);
+            ASSERT_NE(b.field, nullptr);
+            EXPECT_GE(rs->Fields().indexOf(QLatin1String(b.field)), 0);
+            EXPECT_NE(w.box(QLatin1String(b.objectName)), nullptr);
+        }
+        for (const certs::Label& l : c.table.labels)
+            if (l.field) EXPECT_GE(rs->Fields().indexOf(QLatin1String(l.field)), 0) << l.field;
+    }
+    EXPECT_EQ(certs::DCertUKTable().boxes[5].objectName, std::string("Text1(6)"));   // no Text1(5)
+}
+
+// A field shown on both pages of the death certificate shows one value, and a change typed on one
+// page is what is stored.
+TEST_F(CertWindowTest, FieldInTwoBoxesShowsAndStoresOneValue) {
+    auto db = database("CD");
+    db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (1, 'Ann', 'O''Brien', '1950')")
+                    .arg(table("CD")));
+    CertWindow& w = open("CD");
+    EXPECT_EQ(text("Text1(8)"), QStringLiteral("Ann"));
+    EXPECT_EQ(text("Text2(6)"), QStringLiteral("Ann"));
+    auto* secondPage = qobject_cast<QLineEdit*>(w.box("Text2(6)"));
+    ASSERT_NE(secondPage, nullptr);
+    secondPage->selectAll();
+    QTest::keyClicks(secondPage, "Anne");
+    w.Form_Paint();
+    EXPECT_TRUE(w.Check_for_edit());
+    w.Data1()->UpdateRecord();
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Forename FROM %1 WHERE Uniquekey = 1").arg(table("CD")));
+    EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Anne"));
+    EXPECT_EQ(text("Text1(8)"), QStringLiteral("Anne"));
+    EXPECT_EQ(text("Text2(6)"), QStringLiteral("Anne"));
+    // The second page's pen shows the first's state when it is chosen.
+    auto* d = qobject_cast<certs::DCertUK*>(&w);
+    ASSERT_NE(d, nullptr);
+    QTest::keyClick(w.box("Text1(9)"), Qt::Key_X);
+    w.Form_Paint();
+    w.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+    EXPECT_EQ(d->Lpen2()->caption(), w.Lpen()->caption());
+    EXPECT_EQ(d->Lpen2()->color(), QColor(Qt::red));
+}
+
+// MCertUK serves four codes: the Irish Catholic marriages relabel five labels, the parish
+// marriages from 1837 print no certificate, and an empty table's new record has its key.
+TEST_F(CertWindowTest, MarriageWindowFollowsItsCode) {
+    struct Case {
+        const char* code;
+        const char* district;
+        const char* married;
+        bool certificateOnly;
+    };
+    const Case cases[] = {
+        {"CM", "Registration District", "Married in the", true},
+        {"IM", "Superintendent Registrar's District of", "Married in the Roman Catholic Chapel of", true},
+        {"IN", "Registration District", "Married in the", true},
+        {"BC", "Registration District", "Married in the", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CertWindow& w = open(c.code);
+        EXPECT_EQ(w.label("Label1(0)")->text(), QLatin1String(c.district));
+        EXPECT_EQ(w.label("Label1(4)")->text(), QLatin1String(c.married));
+        QAction* cert = w.findChild<QAction*>("Menprtcert");
+        ASSERT_NE(cert, nullptr);
+        EXPECT_EQ(cert->isVisible(), c.certificateOnly);
+        EXPECT_EQ(w.Data1()->EditMode(), 2);
+        EXPECT_EQ(mod().Data_changed, -1);   // set as the new record starts, before any paint
+        w.Form_Paint();
+        EXPECT_EQ(w.Lpen()->caption(), QStringLiteral("! E"));
+        EXPECT_NE(w.Data1()->Recordset()->Fields("Uniquekey").Value().toInt(), 0);
+    }
+    const CertWindow& im = open("IM");
+    EXPECT_EQ(im.label("Label1(1)")->text(), QStringLiteral("Solemnized at the Roman Catholic Chapel of"));
+    EXPECT_EQ(im.label("Label1(2)")->text(), QStringLiteral("in the Registrar's District of"));
+    EXPECT_EQ(im.label("Label1(3)")->text(), QStringLiteral("in the Union of"));
+}
+
+// The marriage certificate's by / by me labels show their fields.
+TEST_F(CertWindowTest, ClickableLabelsShowTheirFields) {
+    auto db = database("CM");
+    db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, ByorAfter, byorbeforeme) VALUES (1, 'Tom', 'After', 'before me')")
+                    .arg(table("CM")));
+    CertWindow& w = open("CM");
+    EXPECT_EQ(w.label("LabByorAfter")->text(), QStringLiteral("After"));
+    EXPECT_EQ(w.label("labbyorbeforeme")->text(), QStringLiteral("before me"));
+}
+
+// MCertSCO's name boxes show the parties' composed names and store nothing; typing in one turns
+// the pen red but is no unsaved edit for Check_for_edit.
+TEST_F(CertWindowTest, ScottishMarriageComposesNamesAndStoresNothing) {
+    auto db = database("SM");
+    db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, Forename1, Surname1) "
+                               "VALUES (1, 'Angus', 'O''Brien', 'Morag', 'Reid')")
+                    .arg(table("SM")));
+    CertWindow& w = open("SM");
+    EXPECT_EQ(text("Text1(3)"), QStringLiteral("Angus O'Brien"));
+    EXPECT_EQ(text("Text1(12)"), QStringLiteral("Morag Reid"));
+    EXPECT_FALSE(w.changed(w.box("Text1(3)")));
+    QTest::keyClick(w.box("Text1(3)"), Qt::Key_X);
+    w.Form_Paint();
+    EXPECT_EQ(w.Lpen()->color(), QColor(Qt::red));
+    EXPECT_FALSE(w.Check_for_edit());
+    w.Data1()->UpdateRecord();
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Forename, Surname FROM %1").arg(table("SM")));
+    EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Angus"));
+    EXPECT_EQ(rs->Fields("Surname").Value().toString(), QStringLiteral("O'Brien"));
+}
+
+// Moving off a changed record and answering Yes writes what was typed, and nothing more.
+TEST_F(CertWindowTest, MovingOffWithYesWritesTheTypedValues) {
+    addBirth(1, "Ann");
+    addBirth(2, "Bert");
+    CertWindow& w = open("CB");
+    QTest::keyClicks(w.box("Text2(3)"), "F");
+    dialogs().answerNext(ui::Answer::Yes);
+    w.Data1()->navigate(datactl::vbDataActionMoveNext);
+    QApplication::processEvents();
+    EXPECT_EQ(text("Text2(2)"), QStringLiteral("Bert"));
+    auto db = database("CB");
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Sex, Forename FROM %1 WHERE Uniquekey = 1").arg(table("CB")));
+    EXPECT_EQ(rs->Fields("Sex").Value().toString(), QStringLiteral("F"));
+    EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Ann"));
+}
+
+// A grid error while the general grid asked for silence is silent once; the next shows.
+TEST_F(CertWindowTest, SuppressedGridErrorIsUsedUpOnce) {
+    addBirth(1, "Ann");
+    CertWindow& w = open("CB");
+    mod().Suppress_grid_error = -1;
+    int response = datactl::vbDataErrDisplay;
+    w.Grid()->Error(7, response);
+    EXPECT_EQ(response, datactl::vbDataErrContinue);
+    EXPECT_EQ(mod().Suppress_grid_error, 0);
+    response = datactl::vbDataErrDisplay;
+    w.Grid()->Error(7, response);
+    EXPECT_EQ(response, datactl::vbDataErrDisplay);
+}
+
+TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {
+    QSet<QString> seen;
+    for (const certs::CertTable* t : certs::allTables())
+        for (const QString& code : t->codes) {
+            EXPECT_FALSE(seen.contains(code)) << code.toStdString();
+            seen.insert(code);
+            EXPECT_EQ(certs::tableForCode(code), t);
+        }
+    EXPECT_EQ(seen.size(), 13);
+}
+
+// Setup_fields: the length from the field's size, and the tip with a blank in the sign's place.
+TEST_F(CertWindowTest, SetupFieldsTakesLengthsAndTipsFromTheFields) {
+    addBirth(1, "Ann");
+    CertWindow& w = open("CB");
+    auto db = database("CB");
+    auto rs = db->OpenRecordset(table("CB"));
+    for (const char* name : {"Text2(0)", "Text1(2)", "Text2(8)"}) {
+        SCOPED_TRACE(name);
+        const certs::Box* spec = nullptr;
+        for (const certs::Box& b : certs::BCertUKTable().boxes)
+            if (qstrcmp(b.objectName, name) == 0) spec = &b;
+        ASSERT_NE(spec, nullptr);
+        const int size = static_cast<int>(rs->Fields(QLatin1String(spec->field)).Size());
+        EXPECT_EQ(w.box(name)->toolTip(),
+                  QLatin1String(spec->field) + QStringLiteral(" (Maximum  ") + QString::number(size) + QStringLiteral(" Characters)"));
+        if (auto* line = qobject_cast<QLineEdit*>(w.box(name))) EXPECT_EQ(line->maxLength(), size);
+        else EXPECT_EQ(w.box(name)->property("maxLength").toInt(), size);
+    }
+    EXPECT_EQ(w.box("Text2(0)")->toolTip(), QStringLiteral("Whenborn (Maximum  20 Characters)"));
+}
+
+// The pen and Data_changed through the edit states.
+TEST_F(CertWindowTest, PenFollowsTheEditState) {
+    addBirth(1, "Ann");
+    addBirth(2, "Bert");
+    CertWindow& w = open("CB");
+    w.Form_Paint();
+    EXPECT_EQ(w.Lpen()->caption(), QStringLiteral(" "));
+    EXPECT_EQ(w.Lpen()->color(), QColor(Qt::blue));
+
+    // Entering a box without typing: editing, blue, nothing changed.
+    QWidget* forename = w.box("Text2(2)");
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(forename, &focusIn);
+    EXPECT_EQ(w.Lpen()->caption(), QStringLiteral("! I"));
+    EXPECT_EQ(w.Lpen()->color(), QColor(Qt::blue));
+    EXPECT_EQ(mod().Data_changed, 0);
+    EXPECT_FALSE(w.Check_for_edit());
+
+    // Typing one character: red, Data_changed set, Check_for_edit says so.
+    QTest::keyClick(forename, Qt::Key_E);
+    w.Form_Paint();
+    EXPECT_EQ(w.Lpen()->color(), QColor(Qt::red));
+    EXPECT_EQ(mod().Data_changed, -1);
+    EXPECT_TRUE(w.Check_for_edit());
+
+    // Moving on and answering No drops the change and shows the next record.
+    dialogs().answerNext(ui::Answer::No);
+    w.Data1()->navigate(datactl::vbDataActionMoveNext);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Do you want to save the changes?"));
+    EXPECT_EQ(text("Text2(2)"), QStringLiteral("Bert"));
+    auto db = database("CB");
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Forename FROM %1 WHERE Uniquekey = 1").arg(table("CB")));
+    EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(w.Data1()->Caption(), QStringLiteral("Record  2 of  2"));
+}
+
+TEST_F(CertWindowTest, WhileLoadingNoEditIsReported) {
+    addBirth(1, "Ann");
+    CertWindow& w = open("CB");
+    QTest::keyClick(w.box("Text2(2)"), Qt::Key_E);
+    w.Form_loading = -1;
+    EXPECT_FALSE(w.Check_for_edit());
+    w.Form_loading = 0;
+    EXPECT_TRUE(w.Check_for_edit());
+}
+
+// Links hand on the record's year and place from the fields each window names.
+TEST_F(CertWindowTest, LinksHandOnYearPlaceAndKey) {
+    addBirth(7, "Ann", "1885");
+    CertWindow& w = open("CB");
+    mod().link.Link_name = QStringLiteral("kept");
+    w.Setup_Links();
+    EXPECT_EQ(mod().link.Link_year, QStringLiteral("1885"));
+    EXPECT_EQ(mod().link.Link_place, QStringLiteral("Hull"));
+    EXPECT_EQ(mod().link.Link_key, 7);
+    EXPECT_EQ(mod().link.Link_caption, w.SourceTypeInfo().Mainsource);
+    EXPECT_EQ(mod().link.Link_formcode, QStringLiteral("CB"));
+    EXPECT_EQ(mod().link.Link_name, QStringLiteral("kept"));
+}
+
+// A missing database is named in the general window's box, not dropped.
+TEST_F(CertWindowTest, MissingDatabaseIsReported) {
+    ASSERT_TRUE(QFile::remove(dataFolder() + "Gencivil.mdb"));
+    dialogs().allowUnscripted();
+    open("CB");
+    ASSERT_FALSE(dialogs().shown().empty());
+    EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Data1 Error"));
+    EXPECT_TRUE(dialogs().shown()[0].text.contains(QStringLiteral("Gencivil.mdb")));
+}
+
+TEST_F(CertWindowTest, AutoSearchFindsTheChosenRecordOrTheFirst) {
+    struct Case {
+        int key;
+        const char* shown;
+    };
+    for (const Case& c : {Case{3, "Cis"}, Case{99, "Ann"}}) {
+        SCOPED_TRACE(c.key);
+        addBirth(1 + 10 * c.key, "Ann");
+        addBirth(2 + 10 * c.key, "Bert");
+        addBirth(c.key == 3 ? 3 : 3 + 10 * c.key, "Cis");
+        mod().Find_on_open = -1;
+        mod().Selected_key = c.key;
+        open("CB");
+        EXPECT_EQ(text("Text2(2)"), QLatin1String(c.shown));
+        EXPECT_EQ(mod().Find_on_open, 0);
+        m_window.reset();
+        auto db = database("CB");
+        db->Execute(QStringLiteral("DELETE FROM %1").arg(table("CB")));
+    }
+}
+
+}  // namespace
+}  // namespace certstest
