@@ -126,19 +126,10 @@ void expectFields(const dao::foreign::ForeignTable& t, std::initializer_list<Fie
 
 class DbfFolderTest : public test::TempFolderTest {
 protected:
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray bytesOf(const QString& name) {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-    }
     // The People table of dBase III with its .dbt.
     void writePeople(const QString& base = QStringLiteral("People")) {
-        write(base + QStringLiteral(".dbf"), dbf(0x83, 0x57, kPeopleFields, peopleRecords()));
-        write(base + QStringLiteral(".dbt"),
+        writeFile(base + QStringLiteral(".dbf"), dbf(0x83, 0x57, kPeopleFields, peopleRecords()));
+        writeFile(base + QStringLiteral(".dbt"),
               memoFile(512, le32(3), {{1, "Born in Li\xE8ge\r\nmoved to O'Brien's\x1A\x1A"}, {2, "short\x1A"}}));
     }
 };
@@ -219,8 +210,8 @@ TEST_F(DbfFolderTest, TheMemoFileOfEachKindIsFoundInAnyCaseAndAMissingOneReadsAs
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const QString& f : QDir(path()).entryList(QDir::Files)) QFile::remove(file(f));
-        write(QStringLiteral("t.dbf"), dbf(c.version, 0x57, fields, records));
-        if (c.memoName) write(QString::fromLatin1(c.memoName), c.memo);
+        writeFile(QStringLiteral("t.dbf"), dbf(c.version, 0x57, fields, records));
+        if (c.memoName) writeFile(QString::fromLatin1(c.memoName), c.memo);
         auto t = DbfTable::open(file("t.dbf"), QStringLiteral("t"));
         ASSERT_EQ(t->rowCount(), 1);
         EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("Pat"), c.notes}));
@@ -245,8 +236,8 @@ TEST_F(DbfFolderTest, TheEncodingIsTheCpgFileElseTheLanguageByteElseWindows1252)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(file("e.cpg"));
-        write(QStringLiteral("e.dbf"), dbf(0x03, c.language, fields, {" " + left(c.name, 10)}));
-        if (c.cpg) write(QStringLiteral("e.cpg"), c.cpg);
+        writeFile(QStringLiteral("e.dbf"), dbf(0x03, c.language, fields, {" " + left(c.name, 10)}));
+        if (c.cpg) writeFile(QStringLiteral("e.cpg"), c.cpg);
         EXPECT_EQ(DbfTable::open(file("e.dbf"), QStringLiteral("e"))->row(0), QVariantList{QStringLiteral("Évrard")});
     }
 }
@@ -274,18 +265,18 @@ TEST_F(DbfFolderTest, AFileThatIsNoDbaseTableRaises3011) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        write(QStringLiteral("bad.dbf"), c.bytes);
+        writeFile(QStringLiteral("bad.dbf"), c.bytes);
         EXPECT_EQ(errorOf([&] { DbfTable::open(file("bad.dbf"), QStringLiteral("bad")); }), 3011);
     }
     // A file cut short in its records holds the records that fit.
-    write(QStringLiteral("cut.dbf"), dbf(0x03, 0x57, {{"A", 'C', 5, 0}}, {" abcde", " fghij"}).left(32 + 32 + 1 + 6 + 3));
+    writeFile(QStringLiteral("cut.dbf"), dbf(0x03, 0x57, {{"A", 'C', 5, 0}}, {" abcde", " fghij"}).left(32 + 32 + 1 + 6 + 3));
     EXPECT_EQ(DbfTable::open(file("cut.dbf"), QStringLiteral("cut"))->rowCount(), 1);
 }
 
 TEST_F(DbfFolderTest, ListsTheTablesAndOpensThemByNameInAnyCase) {
     writePeople(QStringLiteral("PEOPLE"));
-    write(QStringLiteral("notes.txt"), "A\n1\n");
-    write(QStringLiteral("O'Brien; [x].dbf"), dbf(0x03, 0x57, {{"NAME", 'C', 5, 0}}, {" Pat  "}));
+    writeFile(QStringLiteral("notes.txt"), "A\n1\n");
+    writeFile(QStringLiteral("O'Brien; [x].dbf"), dbf(0x03, 0x57, {{"NAME", 'C', 5, 0}}, {" Pat  "}));
     auto db = dao::foreign::ForeignDatabase::open(path(), QStringLiteral("dBASE IV;"));
     EXPECT_EQ(db->tableNames(), (QStringList{QStringLiteral("O'Brien; [x].dbf"), QStringLiteral("PEOPLE.dbf")}));
     for (const char* name : {"people", "People.dbf", "PEOPLE#DBF", " people "})
@@ -301,7 +292,7 @@ TEST_F(DbfFolderTest, ListsTheTablesAndOpensThemByNameInAnyCase) {
 
 TEST_F(DbfFolderTest, EveryDbaseAndFoxProKindReadsTheFolderThroughTheEngine) {
     writePeople();
-    write(QStringLiteral("broken.dbf"), "not a table");
+    writeFile(QStringLiteral("broken.dbf"), "not a table");
     for (const char* connect : {"dBASE III;", "dBASE IV;", "dBASE 5.0;", "FoxPro 2.5;", "FoxPro 2.6;", "FoxPro 3.0;"}) {
         SCOPED_TRACE(connect);
         // The import opens its source exclusive and read-write; it is read all the same.
@@ -449,24 +440,24 @@ TEST(DbfWriter, TextTooLongForItsFieldGoesToTheMemoFile) {
 }
 
 TEST_F(DbfExportTest, AnExistingTargetRaises3010AndStaysAsItWas) {
-    write(QStringLiteral("out/Taken.DBF"), "keep me\n");
-    write(QStringLiteral("out/taken.dbt"), "keep the memo\n");
+    writeFile(QStringLiteral("out/Taken.DBF"), "keep me\n");
+    writeFile(QStringLiteral("out/taken.dbt"), "keep the memo\n");
     for (const char* table : {"taken", "TAKEN.dbf"})
         EXPECT_EQ(errorOf([&] { exportTo(QString::fromLatin1(table)); }), 3010) << table;
-    EXPECT_EQ(bytesOf(QStringLiteral("out/Taken.DBF")), QByteArray("keep me\n"));
-    EXPECT_EQ(bytesOf(QStringLiteral("out/taken.dbt")), QByteArray("keep the memo\n"));
+    EXPECT_EQ(fileBytes(QStringLiteral("out/Taken.DBF")), QByteArray("keep me\n"));
+    EXPECT_EQ(fileBytes(QStringLiteral("out/taken.dbt")), QByteArray("keep the memo\n"));
     EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), (QStringList{QStringLiteral("Taken.DBF"), QStringLiteral("taken.dbt")}));
     // Writing again over a table it wrote is refused the same way.
     exportTo(QStringLiteral("Tallosii"));
-    const QByteArray written = bytesOf(QStringLiteral("out/Tallosii.dbf"));
+    const QByteArray written = fileBytes(QStringLiteral("out/Tallosii.dbf"));
     EXPECT_EQ(errorOf([&] { exportTo(QStringLiteral("Tallosii"), QStringLiteral("Select Surname From People")); }), 3010);
-    EXPECT_EQ(bytesOf(QStringLiteral("out/Tallosii.dbf")), written);
+    EXPECT_EQ(fileBytes(QStringLiteral("out/Tallosii.dbf")), written);
 }
 
 // A memo file whose table was deleted (the mapping export deletes only the .dbf before writing it
 // again) is no table: the new table's memos replace it, and it keeps its spelling.
 TEST_F(DbfExportTest, AMemoFileLeftWithoutItsTableIsReplaced) {
-    write(QStringLiteral("out/Orphan.DBT"), "an old memo\n");
+    writeFile(QStringLiteral("out/Orphan.DBT"), "an old memo\n");
     ASSERT_EQ(exportTo(QStringLiteral("orphan")), 2);
     EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), (QStringList{QStringLiteral("orphan.dbf"), QStringLiteral("Orphan.DBT")}));
     auto t = DbfTable::open(file("out/orphan.dbf"), QStringLiteral("orphan.dbf"));

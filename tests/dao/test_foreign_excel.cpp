@@ -226,11 +226,6 @@ wb.save(sys.argv[1])
 
 class ExcelFileTest : public test::TempFolderTest {
 protected:
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     // Makes people.xls with xlwt; false (and the test skipped) when xlwt is not installed.
     bool makeWorkbook() {
         const QString python = pythonWith("xlwt");
@@ -314,7 +309,7 @@ TEST_F(ExcelFileTest, WorkbooksOpenBehindTheEngineReadOnlyUnderEverySpreadsheetC
 }
 
 TEST_F(ExcelFileTest, ABareBiff4WorksheetIsOneSheetNamedAfterItsFile) {
-    write(QStringLiteral("Parish.xls"), biff4People());
+    writeFile(QStringLiteral("Parish.xls"), biff4People());
     auto db = dao::OpenDatabase(file("Parish.xls"), false, true, QStringLiteral("Excel 4.0;"));
     ASSERT_EQ(db->TableDefs().Count(), 1);
     auto& t = db->TableDefs(0);
@@ -341,10 +336,10 @@ TEST_F(ExcelFileTest, ABareBiff4WorksheetIsOneSheetNamedAfterItsFile) {
 }
 
 TEST_F(ExcelFileTest, AFileThatIsNoWorkbookRaises3011AndAMissingOne3024) {
-    write(QStringLiteral("notes.xls"), "Surname,Forename\r\nSmith,John\r\n");
-    write(QStringLiteral("empty.xls"), {});
-    write(QStringLiteral("zipped.xls"), QByteArray("PK\x03\x04", 4) + QByteArray(100, '\0'));
-    write(QStringLiteral("cfb.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
+    writeFile(QStringLiteral("notes.xls"), "Surname,Forename\r\nSmith,John\r\n");
+    writeFile(QStringLiteral("empty.xls"), {});
+    writeFile(QStringLiteral("zipped.xls"), QByteArray("PK\x03\x04", 4) + QByteArray(100, '\0'));
+    writeFile(QStringLiteral("cfb.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'));
     QDir(path()).mkdir(QStringLiteral("folder.xls"));
     for (const char* name : {"notes.xls", "empty.xls", "zipped.xls", "cfb.xls", "folder.xls"})
         EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file(QString::fromLatin1(name)), false, true, QStringLiteral("Excel 8.0;")); }), 3011)
@@ -387,10 +382,6 @@ protected:
     void TearDown() override {
         db.reset();
         ExcelFileTest::TearDown();
-    }
-    QByteArray bytesOf(const QString& name) {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
     long exportTo(const QString& location, const QString& table, const QString& kind = QStringLiteral("Excel 8.0")) {
         return dao::foreign::selectInto(*db, QStringLiteral("Select * From People Where Surname <> ? Order By Age"), {kind, location, table},
@@ -447,17 +438,17 @@ print(json.dumps({'formats': [ws['C3'].number_format, ws['C4'].number_format]}))
 }
 
 TEST_F(ExcelExportTest, AnExistingWorkbookRaises3010AndStaysByteForByte) {
-    write(QStringLiteral("out/Taken.XLSX"), "keep me\n");
-    write(QStringLiteral("out/old.xls"), "an older workbook\n");
+    writeFile(QStringLiteral("out/Taken.XLSX"), "keep me\n");
+    writeFile(QStringLiteral("out/old.xls"), "an older workbook\n");
     for (const char* location : {"out/taken.xls", "out/TAKEN.xlsx", "out/Taken"}) {
         SCOPED_TRACE(location);
         EXPECT_EQ(errorOf([&] { exportTo(file(QString::fromLatin1(location)), QStringLiteral("People")); }), 3010);
     }
-    EXPECT_EQ(bytesOf(QStringLiteral("out/Taken.XLSX")), QByteArray("keep me\n"));
+    EXPECT_EQ(fileBytes(QStringLiteral("out/Taken.XLSX")), QByteArray("keep me\n"));
     // The chosen .xls is never written: the rows go to the .xlsx beside it.
     EXPECT_EQ(exportTo(file("out/old.xls"), QStringLiteral("People")), 3);
-    EXPECT_EQ(bytesOf(QStringLiteral("out/old.xls")), QByteArray("an older workbook\n"));
-    EXPECT_TRUE(bytesOf(QStringLiteral("out/old.xlsx")).startsWith("PK\x03\x04"));
+    EXPECT_EQ(fileBytes(QStringLiteral("out/old.xls")), QByteArray("an older workbook\n"));
+    EXPECT_TRUE(fileBytes(QStringLiteral("out/old.xlsx")).startsWith("PK\x03\x04"));
     EXPECT_EQ(errorOf([&] { exportTo(file("out/old.xls"), QStringLiteral("Other")); }), 3010);
     QStringList files = QDir(file("out")).entryList(QDir::Files | QDir::Hidden);
     files.sort();

@@ -154,25 +154,14 @@ TEST(HtmlDatabase, APageWithoutATableRaises3011) {
 // ---------------------------------------------------------------------------------------------
 // The page behind dao::Database
 
-class HtmlFolderTest : public test::TempFolderTest {
-protected:
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray bytesOf(const QString& name) {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-    }
-};
+class HtmlFolderTest : public test::TempFolderTest {};
 
 TEST_F(HtmlFolderTest, APageOpensThroughItsConnectStringReadOnly) {
     const QByteArray page = "<html><head><meta charset=\"windows-1252\"></head><body>"
                             "<table><caption>O'Brien; [family]</caption><tr><th>Surname</th><th>Ref</th></tr>"
                             "<tr><td>\xC9vrard</td><td>007</td></tr><tr><td>O'Brien</td><td></td></tr></table>"
                             "<table><tr><td>Other</td></tr><tr><td>x</td></tr></table></body></html>";
-    write(QStringLiteral("family.htm"), page);
+    writeFile(QStringLiteral("family.htm"), page);
     auto db = dao::OpenDatabase(file("family.htm"), true, false, QStringLiteral("HTML Import;"));
     EXPECT_FALSE(db->Updatable());
     QStringList names;
@@ -190,9 +179,9 @@ TEST_F(HtmlFolderTest, APageOpensThroughItsConnectStringReadOnly) {
 
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Delete * From Table1")); }), 3027);
     EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("Table9")); }), 3011);
-    EXPECT_EQ(bytesOf(QStringLiteral("family.htm")), page);
+    EXPECT_EQ(fileBytes(QStringLiteral("family.htm")), page);
 
-    write(QStringLiteral("notes.htm"), "<p>no table here</p>");
+    writeFile(QStringLiteral("notes.htm"), "<p>no table here</p>");
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("notes.htm"), false, false, QStringLiteral("HTML Import;")); }), 3011);
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(file("missing.htm"), false, false, QStringLiteral("HTML Import;")); }), 3024);
     EXPECT_EQ(errorOf([&] { dao::OpenDatabase(path(), false, false, QStringLiteral("HTML Import;")); }), 3024);
@@ -227,7 +216,7 @@ TEST_F(HtmlExportTest, RowsRoundTripThroughTheReaderWhateverThePageIsCalled) {
         SCOPED_TRACE(table);
         const dao::foreign::ExportTarget target{QStringLiteral("HTML Export"), file("out"), QString::fromUtf8(table)};
         EXPECT_EQ(dao::foreign::selectInto(*db, QStringLiteral("Select * From People Where Surname <> ?"), target, {QStringLiteral("Nobody")}), 3);
-        const QByteArray bytes = bytesOf(QStringLiteral("out/") + QString::fromUtf8(table));
+        const QByteArray bytes = fileBytes(QStringLiteral("out/") + QString::fromUtf8(table));
         EXPECT_TRUE(bytes.contains("<meta charset=\"UTF-8\">"));
         EXPECT_TRUE(bytes.contains("\xC5\x81\xC3\xB3" "d\xC5\xBA"));   // Łódź in UTF-8
         auto page = HtmlDatabase::fromBytes(bytes);
@@ -263,10 +252,10 @@ TEST(HtmlText, NamesAreEscapedAndAnEmptyOneReadsBackAsItsColumn) {
 }
 
 TEST_F(HtmlExportTest, AnExistingPageRaises3010AndStaysAsItWas) {
-    write(QStringLiteral("out/Taken.HTM"), "keep me\n");
+    writeFile(QStringLiteral("out/Taken.HTM"), "keep me\n");
     const dao::foreign::ExportTarget target{QStringLiteral("HTML Export"), file("out"), QStringLiteral("taken.htm")};
     EXPECT_EQ(errorOf([&] { dao::foreign::selectInto(*db, QStringLiteral("Select * From People"), target); }), 3010);
-    EXPECT_EQ(bytesOf(QStringLiteral("out/Taken.HTM")), QByteArray("keep me\n"));
+    EXPECT_EQ(fileBytes(QStringLiteral("out/Taken.HTM")), QByteArray("keep me\n"));
     EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), QStringList{QStringLiteral("Taken.HTM")});
     // A select that fails writes nothing.
     EXPECT_EQ(errorOf([&] {
@@ -287,7 +276,7 @@ namespace {
 TEST_F(HtmlFolderTest, RangesOfRowIdsReadExactlyTheirRows) {
     QByteArray csv = "N\n";
     for (int i = 1; i <= 2000; ++i) csv += QByteArray::number(i) + '\n';
-    write(QStringLiteral("big.csv"), csv);
+    writeFile(QStringLiteral("big.csv"), csv);
     auto db = dao::OpenDatabase(path(), false, true, QStringLiteral("Text;"));
     auto rs = db->OpenRecordset(QStringLiteral("big.csv"), dao::dbOpenDynaset);
     rs->MoveLast();

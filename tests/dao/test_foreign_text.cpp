@@ -201,20 +201,13 @@ TEST(CsvTable, AFileThatIsNoTextTableRaises3011) {
 // ---------------------------------------------------------------------------------------------
 // TextDatabase: a folder of text files
 
-class TextFolderTest : public test::TempFolderTest {
-protected:
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-};
+class TextFolderTest : public test::TempFolderTest {};
 
 TEST_F(TextFolderTest, ListsTheTextFilesAndOpensThemByNameInAnyCase) {
-    write(QStringLiteral("People.csv"), "Surname\nSmith\n");
-    write(QStringLiteral("notes.TXT"), "A\n1\n");
-    write(QStringLiteral("picture.png"), "\x89PNG");
-    write(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
+    writeFile(QStringLiteral("People.csv"), "Surname\nSmith\n");
+    writeFile(QStringLiteral("notes.TXT"), "A\n1\n");
+    writeFile(QStringLiteral("picture.png"), "\x89PNG");
+    writeFile(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
     auto db = dao::foreign::TextDatabase::open(path(), QStringLiteral("Text;"));
     EXPECT_EQ(db->tableNames(), (QStringList{QStringLiteral("O'Brien; [x].csv"), QStringLiteral("People.csv"), QStringLiteral("notes.TXT")}));
     EXPECT_TRUE(db->hasTable(QStringLiteral("people.CSV")));
@@ -229,7 +222,7 @@ TEST_F(TextFolderTest, ListsTheTextFilesAndOpensThemByNameInAnyCase) {
 
 TEST_F(TextFolderTest, AMissingFolderRaises3044AndAFileNamesItsFolder) {
     EXPECT_EQ(errorOf([&] { dao::foreign::TextDatabase::open(file("nowhere/"), QStringLiteral("Text;")); }), 3044);
-    write(QStringLiteral("a.csv"), "A\n1\n");
+    writeFile(QStringLiteral("a.csv"), "A\n1\n");
     EXPECT_EQ(dao::foreign::TextDatabase::open(file("a.csv"), QStringLiteral("Text;"))->tableNames(), QStringList{QStringLiteral("a.csv")});
 }
 
@@ -247,11 +240,11 @@ protected:
     void SetUp() override {
         TextFolderTest::SetUp();
         // Windows-1252, with a quoted line break and a Null; and the same names in UTF-8 with a mark.
-        write(QStringLiteral("People.csv"),
+        writeFile(QStringLiteral("People.csv"),
               "Surname,Forename,Ref\r\n\xC9vrard,Ren\xE9,007\r\n\"O'Brien\",\"Pat\r\nJr\",\r\nSmith,,12\r\n");
-        write(QStringLiteral("utf8.txt"), "\xEF\xBB\xBFSurname\n\xC3\x89vrard\nO'Brien\n");
-        write(QStringLiteral("broken.csv"), QByteArray("\x00\x01zz", 4));
-        write(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
+        writeFile(QStringLiteral("utf8.txt"), "\xEF\xBB\xBFSurname\n\xC3\x89vrard\nO'Brien\n");
+        writeFile(QStringLiteral("broken.csv"), QByteArray("\x00\x01zz", 4));
+        writeFile(QStringLiteral("O'Brien; [x].csv"), "Name\nPat\n");
     }
     std::unique_ptr<dao::Database> open() { return dao::OpenDatabase(path(), true, false, QStringLiteral("Text;")); }
 };
@@ -341,10 +334,6 @@ protected:
         db.reset();
         TextFolderTest::TearDown();
     }
-    QByteArray bytesOf(const QString& name) {
-        QFile f(file(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-    }
     std::unique_ptr<dao::Database> db;
 };
 
@@ -383,17 +372,17 @@ TEST(CsvText, ALoneNullStaysARow) {
 TEST_F(TextExportTest, TextBeyondWindows1252IsWrittenInUtf8WithAMark) {
     db->Execute(QStringLiteral("Update People Set Surname = ? Where Surname = 'O''Brien'"), {QStringLiteral("Łódź")});
     dao::foreign::selectInto(*db, QStringLiteral("Select Surname From People"), {QStringLiteral("Text"), file("out"), QStringLiteral("u.csv")});
-    EXPECT_TRUE(bytesOf(QStringLiteral("out/u.csv")).startsWith("\xEF\xBB\xBF\"Surname\"\r\n"));
+    EXPECT_TRUE(fileBytes(QStringLiteral("out/u.csv")).startsWith("\xEF\xBB\xBF\"Surname\"\r\n"));
     auto t = dao::foreign::CsvTable::open(file("out/u.csv"), QStringLiteral("u.csv"));
     EXPECT_EQ(t->row(0), QVariantList{QStringLiteral("Łódź")});
     EXPECT_EQ(t->row(1), QVariantList{QStringLiteral("Évrard")});
 }
 
 TEST_F(TextExportTest, AnExistingTargetRaises3010AndStaysAsItWas) {
-    write(QStringLiteral("out/Taken.CSV"), "keep me\n");
+    writeFile(QStringLiteral("out/Taken.CSV"), "keep me\n");
     const dao::foreign::ExportTarget target{QStringLiteral("Text"), file("out"), QStringLiteral("taken.csv")};
     EXPECT_EQ(errorOf([&] { dao::foreign::selectInto(*db, QStringLiteral("Select * From People"), target); }), 3010);
-    EXPECT_EQ(bytesOf(QStringLiteral("out/Taken.CSV")), QByteArray("keep me\n"));
+    EXPECT_EQ(fileBytes(QStringLiteral("out/Taken.CSV")), QByteArray("keep me\n"));
     EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), QStringList{QStringLiteral("Taken.CSV")});
 }
 

@@ -3,6 +3,7 @@
 
 #include "QtPrinters.h"
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,6 +33,17 @@ protected:
     QString path() const { return m_folder->path(); }
     QString file(const QString& name) const { return m_folder->file(name); }
     ScriptedDialogs& dialogs() { return *m_dialogs; }
+    // Writes bytes to the named file in the folder, replacing it.
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // The named file's bytes, or "(missing)" when it cannot be read.
+    QByteArray fileBytes(const QString& name) const {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
 private:
     std::unique_ptr<TempFolder> m_folder;
     std::unique_ptr<TempFolder> m_settings;

@@ -104,31 +104,12 @@ bool DbfDatabase::isDbfKind(const QString& kind) {
 }
 
 std::unique_ptr<DbfDatabase> DbfDatabase::open(const QString& name, const QString& connect) {
-    const QFileInfo info(name);
-    const QString folder = info.isFile() ? info.absolutePath() : info.absoluteFilePath();
-    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(errInvalidPath, kSource, {name});
-    return std::unique_ptr<DbfDatabase>(new DbfDatabase(name, connect, folder));
+    return std::unique_ptr<DbfDatabase>(new DbfDatabase(name, connect, databaseFolder(name)));
 }
 
-QStringList DbfDatabase::tableNames() const {
-    QStringList names;
-    for (const QFileInfo& f : QDir(m_folder).entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
-        if (f.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0) names << f.fileName();
-    return names;
-}
+QStringList DbfDatabase::tableNames() const { return tableFiles(m_folder, QStringLiteral("dbf")); }
 
-QString DbfDatabase::fileOf(const QString& table) const {
-    const QString wanted = table.trimmed();
-    for (const QFileInfo& f : QDir(m_folder).entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name)) {
-        if (f.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0) continue;
-        const QString file = f.fileName();
-        const QString hashed = f.completeBaseName() + QLatin1Char('#') + f.suffix();
-        if (f.completeBaseName().compare(wanted, Qt::CaseInsensitive) == 0 || file.compare(wanted, Qt::CaseInsensitive) == 0 ||
-            hashed.compare(wanted, Qt::CaseInsensitive) == 0)
-            return file;
-    }
-    return {};
-}
+QString DbfDatabase::fileOf(const QString& table) const { return tableFile(m_folder, QStringLiteral("dbf"), table); }
 
 std::unique_ptr<ForeignTable> DbfDatabase::openTable(const QString& name) const {
     const QString file = fileOf(name);

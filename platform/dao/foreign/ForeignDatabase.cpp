@@ -6,6 +6,9 @@
 #include "ParadoxDatabase.h"
 #include "TextDatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace dao::foreign {
 
 namespace {
@@ -41,6 +44,32 @@ bool ForeignDatabase::hasTable(const QString& name) const {
     for (const QString& t : tableNames())
         if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
     return false;
+}
+
+QString databaseFolder(const QString& name) {
+    const QFileInfo info(name);
+    const QString folder = info.isFile() ? info.absolutePath() : info.absoluteFilePath();
+    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(errInvalidPath, kSource, {name});
+    return folder;
+}
+
+QStringList tableFiles(const QString& folder, const QString& suffix) {
+    QStringList files;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
+        if (f.suffix().compare(suffix, Qt::CaseInsensitive) == 0) files << f.fileName();
+    return files;
+}
+
+QString tableFile(const QString& folder, const QString& suffix, const QString& table) {
+    const QString wanted = table.trimmed();
+    for (const QString& file : tableFiles(folder, suffix)) {
+        const QFileInfo f(file);
+        const QString hashed = f.completeBaseName() + QLatin1Char('#') + f.suffix();
+        if (f.completeBaseName().compare(wanted, Qt::CaseInsensitive) == 0 || file.compare(wanted, Qt::CaseInsensitive) == 0 ||
+            hashed.compare(wanted, Qt::CaseInsensitive) == 0)
+            return file;
+    }
+    return {};
 }
 
 void ForeignDatabase::Execute(const QString&) { throw makeError(errReadOnly, kSource); }

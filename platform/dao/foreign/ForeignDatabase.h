@@ -69,4 +69,13 @@ private:
     QString m_connect;
 };
 
+// For the kinds whose folder is the database and each file a table (dBase, Paradox):
+// The folder a database name stands for (a file stands for its own folder); 3044 when there is none.
+QString databaseFolder(const QString& name);
+// The folder's files whose extension is suffix (in any case), in name order.
+QStringList tableFiles(const QString& folder, const QString& suffix);
+// Of those, the file a table name names by its base name, its whole name or "base#ext", in any
+// case; empty when none does. Only files the folder holds can be named, so a name never makes a path.
+QString tableFile(const QString& folder, const QString& suffix, const QString& table);
+
 }  // namespace dao::foreign

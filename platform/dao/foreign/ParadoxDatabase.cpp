@@ -46,8 +46,6 @@ bool fieldLengthFits(int type, int length) {
     }
 }
 
-bool isParadoxFile(const QString& fileName) { return QFileInfo(fileName).suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) == 0; }
-
 // The engine's type and size of a Paradox field.
 FieldInfo engineField(const QString& name, int type, int length) {
     switch (type) {
@@ -175,31 +173,16 @@ bool isParadoxKind(const QString& kind) {
 }
 
 std::unique_ptr<ParadoxDatabase> ParadoxDatabase::open(const QString& name, const QString& connect) {
-    const QFileInfo info(name);
-    const QString folder = info.isFile() ? info.absolutePath() : info.absoluteFilePath();
-    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(errInvalidPath, kSource, {name});
-    return std::unique_ptr<ParadoxDatabase>(new ParadoxDatabase(name, connect, folder));
+    return std::unique_ptr<ParadoxDatabase>(new ParadoxDatabase(name, connect, databaseFolder(name)));
 }
 
 QStringList ParadoxDatabase::tableNames() const {
     QStringList names;
-    for (const QFileInfo& f : QDir(m_folder).entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
-        if (isParadoxFile(f.fileName())) names << f.completeBaseName();
+    for (const QString& file : tableFiles(m_folder, QStringLiteral("db"))) names << QFileInfo(file).completeBaseName();
     return names;
 }
 
-QString ParadoxDatabase::fileOf(const QString& table) const {
-    const QString wanted = table.trimmed();
-    for (const QFileInfo& f : QDir(m_folder).entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name)) {
-        if (!isParadoxFile(f.fileName())) continue;
-        const QString file = f.fileName();
-        const QString hashed = f.completeBaseName() + QLatin1Char('#') + f.suffix();
-        if (f.completeBaseName().compare(wanted, Qt::CaseInsensitive) == 0 || file.compare(wanted, Qt::CaseInsensitive) == 0 ||
-            hashed.compare(wanted, Qt::CaseInsensitive) == 0)
-            return file;
-    }
-    return {};
-}
+QString ParadoxDatabase::fileOf(const QString& table) const { return tableFile(m_folder, QStringLiteral("db"), table); }
 
 std::unique_ptr<ForeignTable> ParadoxDatabase::openTable(const QString& name) const {
     const QString file = fileOf(name);
