@@ -376,12 +376,14 @@ void DataControl::setDataChanged(QWidget* box, bool changed) {
     if (BoundBox* b = boxOf(box)) b->changed = changed;
 }
 
-void DataControl::loadBoxes() {
+void DataControl::refreshBoxes() { loadBoxes(true); }
+
+void DataControl::loadBoxes(bool keepChanged) {
     if (m_boxes.isEmpty()) return;
     m_loadingBoxes = true;
     const auto loaded = qScopeGuard([this] { m_loadingBoxes = false; });
     for (BoundBox& b : m_boxes) {
-        if (!b.widget) continue;
+        if (!b.widget || (keepChanged && b.changed)) continue;
         QVariant value;
         int type = 0;
         if (m_recordset) {

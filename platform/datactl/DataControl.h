@@ -123,6 +123,9 @@ public:
     void UpdateRecord();
     // Drops the unsaved changes of bound views and boxes and shows the stored values again.
     void UpdateControls();
+    // Shows the stored values again in the boxes not changed since they were last filled, as a
+    // window does after giving its boxes their fields' lengths; typing not yet written is kept.
+    void refreshBoxes();
     // The window is closing: Validate with vbDataActionUnload, then the changes are written or
     // dropped as the handler decided. Returns false when the handler cancelled.
     bool Unload();
@@ -176,7 +179,7 @@ private:
     };
 
     Snapshot takeSnapshot() const;
-    void loadBoxes();
+    void loadBoxes(bool keepChanged = false);
     bool writeBoxes();
     bool anyBoxChanged() const;
     bool viewsPending(BoundView* except) const;

@@ -516,6 +516,9 @@ void CertWindow::Setup_fields() {
         }
         w->setFont(font);
     }
+    // The record was put into the boxes at their design lengths, which may have cut it; with the
+    // fields' own lengths in place it is shown again whole (boxes being typed in are left as they are).
+    core::step([&] { m_Data1->refreshBoxes(); });
     core::step([&] { m_Grid->setFont(font); });
     const int count = m_Grid->Columns().Count();
     for (int i = 0; rs && i < count; ++i) {

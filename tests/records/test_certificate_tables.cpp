@@ -280,12 +280,10 @@ TEST_P(CertificateTable, OpenedOnRecordsEachBoundBoxShowsItsField) {
     openAndCheckBoxes(2);
 }
 
-// The same on a table of one record. The first record is put into the boxes before Setup_fields
-// has given them their fields' sizes, and moving to the last and the first record of one does not
-// put it in again, so a one-line box shows its value cut to the design length (DCertSCO
-// Text1(0), Text1(15); MCertSCO Text1(26)); an edit then stores the cut value. Left to the
-// certificate base, which fills the boxes.
-TEST_P(CertificateTable, DISABLED_OpenedOnOneRecordEachBoundBoxShowsItsFieldWhole) {
+// The same on a table of one record: the record is put into the boxes before they have their fields'
+// lengths, and moving to the last and first record of one does not put it in again, so the boxes
+// must be filled again once they have them, or a value is shown (and an edit stored) cut short.
+TEST_P(CertificateTable, OpenedOnOneRecordEachBoundBoxShowsItsFieldWhole) {
     addRecordsNamingTheirFields(1);
     openAndCheckBoxes(1);
 }
