@@ -327,7 +327,7 @@ void CertWindow::buildPage(int page) {
         if (m_table.blueText) pal.setColor(QPalette::Text, QColor(0x0000FF));
         w->setPalette(pal);
         m_boxes.insert(QLatin1String(b.objectName), w);
-        m_specs.insert(w, &b);
+        m_boxDefs.insert(w, &b);
         if (b.field) {
             m_Data1->bindControl(w, QLatin1String(b.field));
             if (auto* line = qobject_cast<QLineEdit*>(w)) connect(line, &QLineEdit::textEdited, this, [this, w] { mirror(w); });
@@ -436,13 +436,13 @@ QString CertWindow::layoutName() const {
 // and only the box typed in carries the mark, so Data1 writes the field from it alone.
 void CertWindow::mirror(QWidget* box) {
     if (m_mirroring) return;
-    const Box* spec = m_specs.value(box);
-    if (!spec || !spec->field) return;
+    const Box* def = m_boxDefs.value(box);
+    if (!def || !def->field) return;
     ++m_mirroring;
     const auto done = qScopeGuard([this] { --m_mirroring; });
     const QString text = boxText(box);
     for (const Box& b : m_table.boxes) {
-        if (&b == spec || !b.field || qstricmp(b.field, spec->field) != 0) continue;
+        if (&b == def || !b.field || qstricmp(b.field, def->field) != 0) continue;
         QWidget* twin = m_boxes.value(QLatin1String(b.objectName));
         if (!twin || boxText(twin) == text) continue;
         setBoxText(twin, text);
@@ -547,8 +547,8 @@ void CertWindow::Auto_Search() {
 
 bool CertWindow::changed(const QWidget* box) const {
     if (!box) return false;
-    const Box* spec = m_specs.value(const_cast<QWidget*>(box));
-    if (spec && !spec->field) return m_unboundChanged.contains(box);
+    const Box* def = m_boxDefs.value(const_cast<QWidget*>(box));
+    if (def && !def->field) return m_unboundChanged.contains(box);
     return m_Data1->DataChanged(box);
 }
 

@@ -126,7 +126,7 @@ private:
     const CertTable& m_table;
     QStringList m_refused;
     QHash<QString, QWidget*> m_boxes;          // by objectName
-    QHash<QWidget*, const Box*> m_specs;
+    QHash<QWidget*, const Box*> m_boxDefs;
     QHash<QString, QLabel*> m_labels;
     QSet<const QWidget*> m_unboundChanged;     // marks of the unbound boxes
     int m_mirroring = 0;

@@ -350,13 +350,13 @@ TEST_F(CertWindowTest, SetupFieldsTakesLengthsAndTipsFromTheFields) {
     auto rs = db->OpenRecordset(table("CB"));
     for (const char* name : {"Text2(0)", "Text1(2)", "Text2(8)"}) {
         SCOPED_TRACE(name);
-        const certs::Box* spec = nullptr;
+        const certs::Box* def = nullptr;
         for (const certs::Box& b : certs::BCertUKTable().boxes)
-            if (qstrcmp(b.objectName, name) == 0) spec = &b;
-        ASSERT_NE(spec, nullptr);
-        const int size = static_cast<int>(rs->Fields(QLatin1String(spec->field)).Size());
+            if (qstrcmp(b.objectName, name) == 0) def = &b;
+        ASSERT_NE(def, nullptr);
+        const int size = static_cast<int>(rs->Fields(QLatin1String(def->field)).Size());
         EXPECT_EQ(w.box(name)->toolTip(),
-                  QLatin1String(spec->field) + QStringLiteral(" (Maximum  ") + QString::number(size) + QStringLiteral(" Characters)"));
+                  QLatin1String(def->field) + QStringLiteral(" (Maximum  ") + QString::number(size) + QStringLiteral(" Characters)"));
         if (auto* line = qobject_cast<QLineEdit*>(w.box(name))) EXPECT_EQ(line->maxLength(), size);
         else EXPECT_EQ(w.box(name)->property("maxLength").toInt(), size);
     }
