@@ -69,6 +69,21 @@ RecordWindow::RecordWindow(core::TallosMod& mod, const QString& objectName, QWid
 
 RecordWindow::~RecordWindow() = default;
 
+void RecordWindow::reportRefused(const QStringList& refused) {
+    for (const QString& name : refused) ui::MsgBox(name, ui::vbCritical, QStringLiteral("Record Type Error"));
+}
+
+void RecordWindow::openDropDownSources(datactl::DataControl* correspondents, datactl::DataControl* master) {
+    core::step([&] {
+        correspondents->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
+        correspondents->Refresh();
+    });
+    core::step([&] {
+        master->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
+        master->Refresh();
+    });
+}
+
 void RecordWindow::load() {
     buildControls();
     connectBaseEvents();

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -109,6 +110,11 @@ protected:
     virtual void Form_Load() = 0;
     // Runs from the window's constructor, last.
     void load();
+
+    // Form_Load's common steps: the descriptor files refused as no plain file names, each in its
+    // box; and the drop-downs' sources opened, the correspondents (Deruzir.mdb) and the master index.
+    static void reportRefused(const QStringList& refused);
+    void openDropDownSources(datactl::DataControl* correspondents, datactl::DataControl* master);
 
     // Hooks.
     virtual void activated() {}          // what activation does, under the re-entry guard

@@ -128,17 +128,10 @@ void frmGrid::Master_control() {
 
 void frmGrid::Form_Load() {
     Adding_record = 0;
-    for (const QString& refused : m_refused) ui::MsgBox(refused, ui::vbCritical, QStringLiteral("Record Type Error"));
+    reportRefused(m_refused);
     setWindowTitle(m_type.Mainsource);
     openData1(m_type.Tb + QStringLiteral("Query"));
-    core::step([&] {
-        m_Data2->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
-        m_Data2->Refresh();
-    });
-    core::step([&] {
-        m_Data3->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
-        m_Data3->Refresh();
-    });
+    openDropDownSources(m_Data2, m_Data3);
     m_SSTab1->setTabText(0, m_type.Description);
     loadGridLayout();
     for (const char* name : {"Documentheld", "DocumentHeld", "Dateseen"})

@@ -404,17 +404,10 @@ void CertWindow::connectEvents() {
 }
 
 void CertWindow::Form_Load() {
-    for (const QString& refused : m_refused) ui::MsgBox(refused, ui::vbCritical, QStringLiteral("Record Type Error"));
+    reportRefused(m_refused);
     setWindowTitle(m_type.Mainsource);
     m_SSTab1->setTabText(0, m_type.Description);
-    core::step([&] {
-        m_Data2->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
-        m_Data2->Refresh();
-    });
-    core::step([&] {
-        m_Data3->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
-        m_Data3->Refresh();
-    });
+    openDropDownSources(m_Data2, m_Data3);
     openData1(m_type.Tb + QStringLiteral("Query"));
     loadGridLayout();
     for (const char* name : {"Documentheld", "Dateseen"})
