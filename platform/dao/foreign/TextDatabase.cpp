@@ -18,10 +18,7 @@ bool isTextFile(const QString& fileName) {
 }  // namespace
 
 std::unique_ptr<TextDatabase> TextDatabase::open(const QString& name, const QString& connect) {
-    const QFileInfo info(name);
-    QString folder = info.isFile() ? info.absolutePath() : info.absoluteFilePath();
-    if (name.trimmed().isEmpty() || !QFileInfo(folder).isDir()) throw makeError(errInvalidPath, kSource, {name});
-    return std::unique_ptr<TextDatabase>(new TextDatabase(name, connect, folder));
+    return std::unique_ptr<TextDatabase>(new TextDatabase(name, connect, databaseFolder(name)));
 }
 
 QStringList TextDatabase::tableNames() const {
