@@ -18,6 +18,7 @@
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
 #include "grid/Column.h"
+#include "grid/DropDown.h"
 #include "grid/Grid.h"
 #include "grid/KeyCodes.h"
 #include "report/Report.h"
@@ -73,15 +74,34 @@ void RecordWindow::reportRefused(const QStringList& refused) {
     for (const QString& name : refused) ui::MsgBox(name, ui::vbCritical, QStringLiteral("Record Type Error"));
 }
 
-void RecordWindow::openDropDownSources(datactl::DataControl* correspondents, datactl::DataControl* master) {
+void RecordWindow::openDropDownSources() {
     core::step([&] {
-        correspondents->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
-        correspondents->Refresh();
+        m_Data2->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
+        m_Data2->Refresh();
     });
     core::step([&] {
-        master->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
-        master->Refresh();
+        m_Data3->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
+        m_Data3->Refresh();
     });
+}
+
+void RecordWindow::makeDropDowns() {
+    m_Data2 = ui::make<datactl::DataControl>(this, QStringLiteral("Data2"), {0, 0, 1200, 360});
+    m_Data2->setRecordSource(QStringLiteral("Correspondents"));
+    m_Data2->setVisible(false);
+    m_Data3 = ui::make<datactl::DataControl>(this, QStringLiteral("Data3"), {0, 0, 1200, 360});
+    m_Data3->setRecordSource(QStringLiteral("Counties"));
+    m_Data3->setVisible(false);
+    auto* correspondents = new grid::DropDown(this);
+    correspondents->setObjectName(QStringLiteral("TDBcorrespondent"));
+    correspondents->setDataField(QStringLiteral("Reference"));
+    correspondents->setDataSource(m_Data2);
+    auto* counties = new grid::DropDown(this);
+    counties->setObjectName(QStringLiteral("TDBcounty"));
+    counties->setDataField(QStringLiteral("CountyCode"));
+    counties->setDataSource(m_Data3);
+    m_Grid->addDropDown(correspondents);
+    m_Grid->addDropDown(counties);
 }
 
 void RecordWindow::load() {

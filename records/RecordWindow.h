@@ -114,7 +114,10 @@ protected:
     // Form_Load's common steps: the descriptor files refused as no plain file names, each in its
     // box; and the drop-downs' sources opened, the correspondents (Deruzir.mdb) and the master index.
     static void reportRefused(const QStringList& refused);
-    void openDropDownSources(datactl::DataControl* correspondents, datactl::DataControl* master);
+    void openDropDownSources();
+    // The two lists that layouts attach to their columns, each on a hidden data control: the
+    // correspondents (Data2) and the counties (Data3), added to the grid as its drop-downs.
+    void makeDropDowns();
 
     // Hooks.
     virtual void activated() {}          // what activation does, under the re-entry guard
@@ -152,6 +155,8 @@ protected:
     records::SourceTypeInfo m_type;
     QMenuBar* m_menuBar = nullptr;
     QTabWidget* m_SSTab1 = nullptr;
+    datactl::DataControl* m_Data2 = nullptr;   // made by makeDropDowns, for the windows that have them
+    datactl::DataControl* m_Data3 = nullptr;
     grid::Grid* m_Grid = nullptr;
     datactl::DataControl* m_Data1 = nullptr;
 

@@ -15,7 +15,6 @@
 #include "dao/Recordset.h"
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
-#include "grid/DropDown.h"
 #include "grid/Grid.h"
 #include "grid/KeyCodes.h"
 #include "report/Report.h"
@@ -73,24 +72,7 @@ void frmGrid::buildControls() {
     m_cmdAbort = ui::make<QPushButton>(page, QStringLiteral("cmdAbort"), {7200, 5000, 1000, 360}, QStringLiteral("Abort"));
     m_cmdAbort->setVisible(false);
 
-    // The two lists that layouts attach to their columns, each on a hidden data control.
-    m_Data2 = ui::make<datactl::DataControl>(this, QStringLiteral("Data2"), {0, 0, 1200, 360});
-    m_Data2->setRecordSource(QStringLiteral("Correspondents"));
-    m_Data2->setVisible(false);
-    m_Data3 = ui::make<datactl::DataControl>(this, QStringLiteral("Data3"), {0, 0, 1200, 360});
-    m_Data3->setRecordSource(QStringLiteral("Counties"));
-    m_Data3->setVisible(false);
-    m_TDBcorrespondent = new grid::DropDown(this);
-    m_TDBcorrespondent->setObjectName(QStringLiteral("TDBcorrespondent"));
-    m_TDBcorrespondent->setDataField(QStringLiteral("Reference"));
-    m_TDBcorrespondent->setDataSource(m_Data2);
-    m_TDBcounty = new grid::DropDown(this);
-    m_TDBcounty->setObjectName(QStringLiteral("TDBcounty"));
-    m_TDBcounty->setDataField(QStringLiteral("CountyCode"));
-    m_TDBcounty->setDataSource(m_Data3);
-
-    m_Grid->addDropDown(m_TDBcorrespondent);
-    m_Grid->addDropDown(m_TDBcounty);
+    makeDropDowns();
     buildCommands();
     buildIndexCheck();
 }
@@ -131,7 +113,7 @@ void frmGrid::Form_Load() {
     reportRefused(m_refused);
     setWindowTitle(m_type.Mainsource);
     openData1(m_type.Tb + QStringLiteral("Query"));
-    openDropDownSources(m_Data2, m_Data3);
+    openDropDownSources();
     m_SSTab1->setTabText(0, m_type.Description);
     loadGridLayout();
     for (const char* name : {"Documentheld", "DocumentHeld", "Dateseen"})

@@ -167,10 +167,6 @@ private:
     QStringList m_refused;               // descriptor files that were not plain file names
     std::unique_ptr<core::cby> m_Alldates;
 
-    datactl::DataControl* m_Data2 = nullptr;
-    datactl::DataControl* m_Data3 = nullptr;
-    grid::DropDown* m_TDBcorrespondent = nullptr;
-    grid::DropDown* m_TDBcounty = nullptr;
     QPushButton* m_cmdAbort = nullptr;
     QAction* m_menGEDCOMimport = nullptr;
     QAction* m_menGEDCOMexport = nullptr;

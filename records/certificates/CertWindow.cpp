@@ -20,7 +20,6 @@
 #include "dao/Recordset.h"
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
-#include "grid/DropDown.h"
 #include "grid/Grid.h"
 #include "records/GridNoteRow.h"
 #include "records/GridRow.h"
@@ -256,22 +255,7 @@ void CertWindow::buildControls() {
     m_Data1->move(ui::twipsToPixels(120), ui::twipsToPixels(m_table.gridTop + kGridHeight + 50));
     for (int page = 0; page < m_SSTab1->count(); ++page) buildPage(page);
 
-    m_Data2 = ui::make<datactl::DataControl>(this, QStringLiteral("Data2"), {0, 0, 1200, 360});
-    m_Data2->setRecordSource(QStringLiteral("Correspondents"));
-    m_Data2->setVisible(false);
-    m_Data3 = ui::make<datactl::DataControl>(this, QStringLiteral("Data3"), {0, 0, 1200, 360});
-    m_Data3->setRecordSource(QStringLiteral("Counties"));
-    m_Data3->setVisible(false);
-    auto* correspondents = new grid::DropDown(this);
-    correspondents->setObjectName(QStringLiteral("TDBcorrespondent"));
-    correspondents->setDataField(QStringLiteral("Reference"));
-    correspondents->setDataSource(m_Data2);
-    auto* counties = new grid::DropDown(this);
-    counties->setObjectName(QStringLiteral("TDBcounty"));
-    counties->setDataField(QStringLiteral("CountyCode"));
-    counties->setDataSource(m_Data3);
-    m_Grid->addDropDown(correspondents);
-    m_Grid->addDropDown(counties);
+    makeDropDowns();
     buildMenus();
 }
 
@@ -407,7 +391,7 @@ void CertWindow::Form_Load() {
     reportRefused(m_refused);
     setWindowTitle(m_type.Mainsource);
     m_SSTab1->setTabText(0, m_type.Description);
-    openDropDownSources(m_Data2, m_Data3);
+    openDropDownSources();
     openData1(m_type.Tb + QStringLiteral("Query"));
     loadGridLayout();
     for (const char* name : {"Documentheld", "Dateseen"})

@@ -114,8 +114,6 @@ protected:
 
     std::unique_ptr<core::cby> m_Alldates;
     Pen* m_Lpen = nullptr;
-    datactl::DataControl* m_Data2 = nullptr;
-    datactl::DataControl* m_Data3 = nullptr;
     QAction* m_Menprtcert = nullptr;
 
 private:
