@@ -3,6 +3,7 @@
 #include "core/WindowFactory.h"
 #include "exchange/Gedexp.h"
 #include "exchange/Gedimp.h"
+#include "exchange/frmQprint.h"
 #include "records/frmGrid.h"
 
 namespace exchange {
@@ -23,6 +24,11 @@ void showOn(core::TallosMod& mod, QWidget* caller) {
 void registerExchangeWindows(core::WindowFactory& windows, core::TallosMod& mod) {
     windows.addForCaller(QStringLiteral("Gedimp"), [&mod](QWidget* caller) { showOn<Gedimp>(mod, caller); });
     windows.addForCaller(QStringLiteral("Gedexp"), [&mod](QWidget* caller) { showOn<Gedexp>(mod, caller); });
+    // The report designer works on the record type whose Control row the caller made current.
+    windows.addForCaller(QStringLiteral("frmQprint"), [&mod](QWidget* caller) {
+        frmQprint designer(mod, caller);
+        designer.exec();
+    });
 }
 
 }  // namespace exchange

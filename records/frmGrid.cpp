@@ -1,6 +1,7 @@
 // frmGrid: set-up and the window events of its own.
 
 #include "records/frmGrid.h"
+#include "records/ReportDesigner.h"
 #include "core/Steps.h"
 
 #include "core/ErrorText.h"
@@ -64,6 +65,9 @@ void frmGrid::buildControls() {
     m_Menprtindex->setObjectName(QStringLiteral("Menprtindex"));
     m_Menprtdetail = print->addAction(QStringLiteral("Detail Report"));
     m_Menprtdetail->setObjectName(QStringLiteral("Menprtdetail"));
+    QAction* design = print->addAction(QStringLiteral("Report Designer"));
+    design->setObjectName(QStringLiteral("Mendesign"));
+    connect(design, &QAction::triggered, this, [this] { Open_report_designer(*this, m_type.Code); });
     addSelectItem("Menselect");
     addSortMenu("Mensort", "Menascending", "Mendescending", true);
     addGotoItem("Mengoto");

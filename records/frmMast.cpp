@@ -6,6 +6,7 @@
 #include "core/GridWindow.h"
 #include "core/Messages.h"
 #include "core/Printrec.h"
+#include "records/ReportDesigner.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
 #include "core/WindowFactory.h"
@@ -122,6 +123,7 @@ void frmMast::buildControls() {
     connect(print, &QMenu::aboutToShow, this, [this] { mnuPrint_AboutToShow(); });
     addMenuItem(print, "Index Listing", "Menprtindex", [this] { Menprtindex_Click(); });
     addMenuItem(print, "Print Form", "Menprintform", [this] { Menprintform_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W));
+    addMenuItem(print, "Report Designer", "Mendesign", [this] { Open_report_designer(*this, QStringLiteral("MS")); });
 
     addGotoItem("mnuGoto");
     addSortMenu("Mensort", "Mensortasc", "Mensortdesc", false);
