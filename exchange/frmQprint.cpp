@@ -488,6 +488,9 @@ void frmQprint::Add_margins() {
         c.setDataField(QString());
         c.setCaption(QString());
     }
+    // The margins stand at the ends of the page whatever display order the other columns had.
+    m_Gd->Columns(0).setOrder(0);
+    m_Gd->Columns(m_Gd->Columns().Count() - 1).setOrder(m_Gd->Columns().Count() - 1);
 }
 
 void frmQprint::Clear_dividers() {

@@ -57,6 +57,7 @@ TEST_F(DesignerTest, OpensWithTheThirdAndFourthFieldsAndTheDefaultSettings) {
 
 TEST_F(DesignerTest, ASelectionWithNoRecordClosesTheDesignerAfterItsBox) {
     seed({{QStringLiteral("Smith"), QStringLiteral("John")}});
+    dialogs().answerNext(ui::Answer::OK);
     auto& w = open(QStringLiteral("MS"), QStringLiteral("Where Surname = 'Nobody'"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
     ASSERT_GE(dialogs().shown().size(), 1u);
@@ -75,8 +76,10 @@ TEST_F(DesignerTest, BuildMakesOneColumnPerTickedFieldAndRefusesNone) {
     EXPECT_EQ(gd().Columns(2).DataField(), QStringLiteral("Year"));
     EXPECT_EQ(gd().Columns(3).DataField(), QStringLiteral("Place"));
     EXPECT_EQ(gd().Columns(3).Text(), QStringLiteral("Hull"));
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(gd().Columns(c).Order(), c);
     EXPECT_TRUE(dialogs().shown().empty());
 
+    dialogs().answerNext(ui::Answer::OK);
     build({});
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("No fields selected"));

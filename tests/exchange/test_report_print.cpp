@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <QProcess>
 
 namespace {
 
@@ -24,11 +25,16 @@ QStringList pages(const QString& text) {
     return p;
 }
 
-// Column of a text's first character on its line of the page text, -1 when absent.
-int columnOf(const QString& page, const QString& needle) {
-    for (const QString& line : page.split(QLatin1Char('\n'))) {
-        const qsizetype at = line.indexOf(needle);
-        if (at >= 0) return static_cast<int>(at);
+// The left edge, in points, of the first word of a PDF that equals the word; -1 when absent.
+double leftOf(const QString& pdfPath, const QString& word) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return -1;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = re.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) == word) return m.captured(1).toDouble();
     }
     return -1;
 }
@@ -62,8 +68,13 @@ long linesPerPage(frmQprint& w) { return w.Lines_per_page().trimmed().toLong(); 
 
 TEST_F(ReportPrintTest, ThePageLoopPrintsEachEdgeCase) {
     const PrintCase cases[] = {
-        {"no rows: title and headings on one page, no footer",
-         [](DesignerTest&) {}, [](frmQprint& w) { w.findChild<QListWidget*>(QStringLiteral("Pagenumber"))->setCurrentRow(2); },
+        {"no rows: title and headings on one page, no footer", nullptr,
+         [this](frmQprint& w) {
+             // The records went after the designer opened; Build reads the empty table.
+             dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"))->Execute(QStringLiteral("Delete * from MasterIndex"));
+             press("Build");
+             w.findChild<QListWidget*>(QStringLiteral("Pagenumber"))->setCurrentRow(2);
+         },
          [](frmQprint&, const QStringList& p) {
              ASSERT_EQ(p.size(), 1);
              test::expectInOrder(p[0], {QStringLiteral("Master Index"), QStringLiteral("Surname"), QStringLiteral("Forename")});
@@ -94,17 +105,21 @@ TEST_F(ReportPrintTest, ThePageLoopPrintsEachEdgeCase) {
              EXPECT_FALSE(p[0].contains(QStringLiteral("Surname0001")));
          }},
         {"a column beyond the limit prints nothing, one crossing it is clipped", nullptr,
-         [](frmQprint& w) {
+         [this](frmQprint& w) {
+             build({QStringLiteral("Surname"), QStringLiteral("Forename"), QStringLiteral("Year")});
              const int limit = w.Print_limit();
-             // Surname ends 300 twips short of the limit; Forename crosses it and is clipped.
-             w.Gd()->Columns(1).setWidth(limit - 567 - 2 - 300);
-             w.Gd()->Columns(1).setAlignment(1);
+             // Surname ends 100 twips short of the limit; Forename crosses it and is clipped to
+             // those 100 twips; Year lies beyond it.
+             w.Gd()->Columns(1).setWidth(limit - 567 - 2 - 100);
+             w.Gd()->Columns(2).setWidth(1500);
          },
          [](frmQprint&, const QStringList& p) {
              ASSERT_EQ(p.size(), 1);
              EXPECT_TRUE(p[0].contains(QStringLiteral("Surname0001")));
              EXPECT_FALSE(p[0].contains(QStringLiteral("Ann")));
              EXPECT_FALSE(p[0].contains(QStringLiteral("Forename")));
+             EXPECT_FALSE(p[0].contains(QStringLiteral("Year")));
+             EXPECT_FALSE(p[0].contains(QStringLiteral("1881")));
          }},
     };
     for (const PrintCase& c : cases) {
@@ -139,7 +154,7 @@ TEST_F(ReportPrintTest, CellTextFollowsTheLineRules) {
     };
     const CellCase cases[] = {
         {"CR/LF ignored, one line: both parts on one line", QStringLiteral("Line one\r\nLine two"), true, 1, 6000, 0,
-         {QStringLiteral("Line one  Line two")}, {}, nullptr},
+         {QStringLiteral("Line one Line two")}, {}, nullptr},
         {"CR/LF kept, one line: only the part before the break", QStringLiteral("Line one\r\nLine two"), false, 1, 6000, 0,
          {QStringLiteral("Line one")}, {QStringLiteral("Line two")}, nullptr},
         {"CR/LF kept, two lines: each part on its line", QStringLiteral("Line one\r\nLine two"), false, 2, 6000, 0,
@@ -175,6 +190,7 @@ TEST_F(ReportPrintTest, CellTextFollowsTheLineRules) {
 TEST_F(ReportPrintTest, RowsFillAPageExactlyAndTheNextStartsAnother) {
     seedRows(1);
     auto& w = open();
+    w.findChild<QListWidget*>(QStringLiteral("Pagenumber"))->setCurrentRow(3);
     const long perPage = linesPerPage(w) + 1;
     ASSERT_GT(perPage, 5);
     for (long extra : {0L, 1L}) {
@@ -233,24 +249,34 @@ TEST_F(ReportPrintTest, AHeadingWrapsOverTheHeadingLines) {
 TEST_F(ReportPrintTest, ThePageNumberStandsWhereItsListSays) {
     seedRows(1);
     auto& w = open();
-    QList<int> columns;
+    QList<double> lefts;
+    double cells = -1;
     for (int position : {1, 2, 3}) {
         w.findChild<QListWidget*>(QStringLiteral("Pagenumber"))->setCurrentRow(position);
         const QStringList p = printed(w);
         ASSERT_EQ(p.size(), 1);
-        columns << columnOf(p[0], QStringLiteral("Page: 1"));
+        EXPECT_TRUE(p[0].contains(QStringLiteral("Page: 1")));
+        lefts << leftOf(pdf(), QStringLiteral("Page:"));
+        cells = leftOf(pdf(), QStringLiteral("Surname0001"));
     }
-    ASSERT_GE(columns[0], 0);
-    // Left at the left margin with the headings, middle and right further along.
-    EXPECT_LE(std::abs(columns[0] - columnOf(pages(test::pdfText(pdf()))[0], QStringLiteral("Surname0001"))), 1);
-    EXPECT_LT(columns[0], columns[1]);
-    EXPECT_LT(columns[1], columns[2]);
+    // Left at the left margin, where the first column's cells start; centred in the band from the
+    // left margin to the printable area's right edge; right against that edge.
+    const double pageWidth = w.Printer().ScaleWidth() / 20.0;   // points
+    const double margin = 567 / 20.0;
+    ASSERT_GE(lefts[0], 0);
+    EXPECT_NEAR(lefts[0], cells, 1.0);
+    const double origin = lefts[0] - margin;   // the printable area's left edge on the paper
+    const double width = origin + pageWidth - lefts[2];   // of "Page: 1", placed right
+    EXPECT_NEAR(lefts[1], origin + margin + (pageWidth - margin) / 2 - width / 2, 1.0);
+    EXPECT_GT(width, 10.0);
+    EXPECT_LT(width, 60.0);
 }
 
 // The Print button pressed while the third page is being composed.
 TEST_F(ReportPrintTest, AbortYesPrintsThePagesSoFarCancelNothingNoEverything) {
     seedRows(1);
-    const long perPage = linesPerPage(open()) + 1;
+    open().findChild<QListWidget*>(QStringLiteral("Pagenumber"))->setCurrentRow(2);
+    const long perPage = linesPerPage(designer()) + 1;
     {
         auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
         db->Execute(QStringLiteral("Delete * from MasterIndex"));
