@@ -106,11 +106,13 @@ public:
 
     static const QString kCaptionBefore;
 
+    // While printing, closing stops printing and waits for the page loop to end.
+    void reject() override;
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-    void done(int result) override;
 
 private:
     void buildControls();

@@ -426,3 +426,92 @@ TEST_F(DesignerTest, ThePageEndMarkerFollowsTheColumnWidths) {
 }
 
 }  // namespace
+
+#include "WhenModal.h"
+#include "core/frmMain.h"
+#include "exchange/Windows.h"
+#include "records/frmGrid.h"
+#include "records/frmMast.h"
+
+#include <QMdiArea>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+
+// The Report Designer items of the general record window and the master index window open the
+// designer on their own record type and selection, even when another record window opened since;
+// a window without records opens nothing.
+TEST_F(DesignerTest, TheRecordWindowsOpenTheDesignerOnTheirOwnRecordType) {
+    seed({{QStringLiteral("O'Brien"), QStringLiteral("Sean")}});
+    {
+        auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Gencivil.mdb"));
+        auto rs = db->OpenRecordset(QStringLiteral("BirthIndex"), dao::dbOpenDynaset);
+        rs->AddNew();
+        rs->Fields(QStringLiteral("Uniquekey")) = 7;
+        rs->Fields(QStringLiteral("Surname")) = QStringLiteral("O'Brien");
+        rs->Fields(QStringLiteral("Year")) = QStringLiteral("1881");
+        rs->Update();
+    }
+    core::frmMain main(mod());
+    main.exitProgram = [] {};
+    exchange::registerExchangeWindows(main.windows(), mod());
+    main.show();
+    const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
+    auto* births = qobject_cast<records::frmGrid*>(records::openGridWindow(mod(), QStringLiteral("CX"), main.mdiArea()));
+    ASSERT_NE(births, nullptr);
+    births->Selectrange = QStringLiteral("Where Surname = 'O''Brien'");
+    // Another record window opened later moves the shared Control row to its own type.
+    auto* deaths = qobject_cast<records::frmGrid*>(records::openGridWindow(mod(), QStringLiteral("CY"), main.mdiArea()));
+    ASSERT_NE(deaths, nullptr);
+    records::frmMast* master = records::openMasterIndex(mod(), main.mdiArea());
+    ASSERT_NE(master, nullptr);
+
+    struct Opened {
+        QString code, table, source;
+        int fields = 0;
+    };
+    auto openFrom = [&](QWidget* window) {
+        Opened o;
+        bool seen = false;
+        // Activation lets events run, so the designer is read from a poll once it has painted.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<exchange::frmQprint*>(QApplication::activeModalWidget());
+            if (!d || seen || d->windowTitle() == exchange::frmQprint::kCaptionBefore) return;
+            seen = true;
+            o = {d->m_type.Code, d->m_type.Tb, d->Data1()->RecordSource(), d->Gd()->Columns().Count()};
+            d->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->findChild<QAction*>(QStringLiteral("Exit"))->trigger();
+        });
+        poll.start();
+        window->findChild<QAction*>(QStringLiteral("Mendesign"))->trigger();
+        EXPECT_TRUE(seen);
+        return o;
+    };
+    const Opened fromBirths = openFrom(births);
+    EXPECT_EQ(fromBirths.code, QStringLiteral("CX"));
+    EXPECT_EQ(fromBirths.table, QStringLiteral("BirthIndex"));
+    EXPECT_TRUE(fromBirths.source.endsWith(QStringLiteral("from BirthIndex Where Surname = 'O''Brien'"))) << fromBirths.source.toStdString();
+    EXPECT_EQ(fromBirths.fields, 4);
+    const Opened fromMaster = openFrom(master);
+    EXPECT_EQ(fromMaster.code, QStringLiteral("MS"));
+    EXPECT_EQ(fromMaster.table, QStringLiteral("MasterIndex"));
+    EXPECT_EQ(fromMaster.source, QStringLiteral("Select Surname, Forename from MasterIndex "));
+
+    // The death index holds no record: nothing opens, and nothing is asked.
+    bool opened = false;
+    test::whenModal<exchange::frmQprint>([&](exchange::frmQprint* d) {
+        opened = true;
+        d->reject();
+    });
+    deaths->findChild<QAction*>(QStringLiteral("Mendesign"))->trigger();
+    QTest::qWait(50);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(dialogs().shown().empty());
+    // The armed watcher closes the designer should one open later.
+    master->findChild<QAction*>(QStringLiteral("Mendesign"))->trigger();
+    EXPECT_TRUE(opened);
+}
+
+}  // namespace
