@@ -5,7 +5,8 @@
 //     printing the same 10,000 rows as the master index listing (msmasix.rpt) to a PDF file.
 //   - open: the designer opened and activated on the master index (the data source moved last to
 //     complete its count, the fields listed, the default design built). Against it: the bare data
-//     control opened on the same table and moved last.
+//     control opened on the same table and moved last (/0), and also opened on the default
+//     design's source afterwards, as the designer's Build does (/1).
 // Memory: peak_rss_MB after each; pages are spooled to disk, so printing stays flat in pages.
 
 #include "BenchSupport.h"
@@ -141,6 +142,17 @@ void BM_DesignerOpen1M(benchmark::State& state) {
 }
 BENCHMARK(BM_DesignerOpen1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same on the 10,000 entries: what opening costs whatever the size of the index.
+void BM_DesignerOpen10k(benchmark::State& state) {
+    auto mod = module(10'000);
+    for (auto _ : state) {
+        auto w = openDesigner(*mod);
+        benchmark::DoNotOptimize(w->Data1()->Recordset()->RecordCount());
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+BENCHMARK(BM_DesignerOpen10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_DataControlOpen1M_Twin(benchmark::State& state) {
     auto mod = module(1'000'000);
     for (auto _ : state) {
@@ -152,9 +164,16 @@ void BM_DataControlOpen1M_Twin(benchmark::State& state) {
         data.Recordset()->MoveLast();
         data.Recordset()->MoveFirst();
         benchmark::DoNotOptimize(data.Recordset()->RecordCount());
+        if (state.range(0) == 1) {
+            // The designer's own second source: the default design's fields.
+            data.setRecordSource(QStringLiteral("Select Surname, Forename from MasterIndex "));
+            data.Refresh();
+            benchmark::DoNotOptimize(data.Recordset()->RecordCount());
+        }
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
-BENCHMARK(BM_DataControlOpen1M_Twin)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 0: the whole table opened and counted; 1: then the default design's source opened as well.
+BENCHMARK(BM_DataControlOpen1M_Twin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -347,6 +347,8 @@ void frmQprint::showEvent(QShowEvent* event) {
 }
 
 void frmQprint::Form_Activate() {
+    ++m_holdPaint;
+    const auto held = qScopeGuard([this] { --m_holdPaint; });
     bool close = false;
     auto activationStep = [&](auto&& f) {
         try {
@@ -431,7 +433,8 @@ void frmQprint::Form_Paint() {
 void frmQprint::Build_fieldlist() {
     auto db = dao::OpenDatabase(m_type.Database, false, true);
     m_Label1->setText(QStringLiteral("Select Fields"));
-    auto rs = db->OpenRecordset(QStringLiteral("Select * from ") + m_type.Tb, dao::dbOpenSnapshot);
+    // A dynaset reads no row to name its fields.
+    auto rs = db->OpenRecordset(QStringLiteral("Select * from ") + m_type.Tb, dao::dbOpenDynaset);
     m_List1->clear();
     Field_list.clear();
     for (int i = 0; i < rs->Fields().Count(); ++i) {
@@ -704,9 +707,10 @@ void frmQprint::applyList(QListWidget* list) {
             Pagenumber_align = position == 1 ? 0 : position == 2 ? 2 : 1;
         }
     } else {
-        if (m_activated) Form_Paint();
+        if (m_activated && m_holdPaint == 0) Form_Paint();
         return;
     }
+    if (m_holdPaint != 0) return;
     ui::DoEvents();
     if (m_activated) Form_Paint();
 }

@@ -142,6 +142,7 @@ private:
     bool m_loadFailed = false;
     bool m_closeAfterPrinting = false;
     bool m_inPrintLoop = false;
+    int m_holdPaint = 0;                 // while activation selects its defaults: one paint at its end
     long m_printRow = 0;
 
     QLabel* m_Label1 = nullptr;
