@@ -58,7 +58,19 @@ QFont screenFont(int points) {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setStyleHint(QFont::SansSerif);
     f.setPointSize(points);
+    // Set outright, so that a control inside the bold frame does not take the frame's weight.
+    f.setBold(false);
+    f.setItalic(false);
     return f;
+}
+
+// The plain black text of the controls inside the red frame.
+void plainText(QWidget* w) {
+    w->setFont(screenFont(8));
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    w->setPalette(p);
 }
 
 // Right button releases anywhere over the grid (its cells, headings and caption bar) reach the
@@ -148,7 +160,8 @@ void frmQprint::buildControls() {
     m_Frame1->setPalette(red);
     auto list = [&](const char* name, ui::TwipsRect place, const QStringList& items) {
         auto* l = ui::make<QListWidget>(m_Frame1, QString::fromLatin1(name), place);
-        l->setFont(screenFont(8));
+        plainText(l);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->addItems(items);
         return l;
     };
@@ -165,13 +178,13 @@ void frmQprint::buildControls() {
                           QStringLiteral("3 Cm"), QStringLiteral("4 Cm"), QStringLiteral("5 Cm\t")};
     auto* topLabel = ui::make<QLabel>(m_Frame1, QStringLiteral("Label2"), {120, 1950, 1080, 285}, QStringLiteral("Top    Margin"));
     auto* bottomLabel = ui::make<QLabel>(m_Frame1, QStringLiteral("Label3"), {2400, 1950, 1080, 285}, QStringLiteral("Bottom Margin"));
-    topLabel->setFont(screenFont(8));
-    bottomLabel->setFont(screenFont(8));
+    plainText(topLabel);
+    plainText(bottomLabel);
     m_Topmargin = list("Topmargin", {1200, 1950, 1080, 480}, cms);
     m_Bottommargin = list("Bottommargin", {3480, 1950, 1080, 480}, cms);
     m_chkNOCRLF = ui::make<QCheckBox>(m_Frame1, QStringLiteral("chkNOCRLF"), {120, 2490, 4440, 300},
                                       QStringLiteral("Ignore CR/LF and Multiple Spaces"));
-    m_chkNOCRLF->setFont(screenFont(8));
+    plainText(m_chkNOCRLF);
     m_chkNOCRLF->setChecked(true);
 
     m_Data1 = ui::make<datactl::DataControl>(this, QStringLiteral("Data1"), {0, 0, 0, 0});
