@@ -148,21 +148,28 @@ TEST_F(ReportPrintTest, CellTextFollowsTheLineRules) {
         int lines;          // row height in lines of the cell font
         int width;          // of the Place column, twips
         int alignment;
+        bool wrap;          // the column's word wrap, for the rules that keep line breaks
         QStringList present;
         QStringList absent;
         std::function<void(const QString& page)> more;
     };
     const CellCase cases[] = {
-        {"CR/LF ignored, one line: both parts on one line", QStringLiteral("Line one\r\nLine two"), true, 1, 6000, 0,
+        {"CR/LF ignored, one line: both parts on one line", QStringLiteral("Line one\r\nLine two"), true, 1, 6000, 0, false,
          {QStringLiteral("Line one Line two")}, {}, nullptr},
-        {"CR/LF kept, one line: only the part before the break", QStringLiteral("Line one\r\nLine two"), false, 1, 6000, 0,
+        {"CR/LF kept, one line: only the part before the break", QStringLiteral("Line one\r\nLine two"), false, 1, 6000, 0, false,
          {QStringLiteral("Line one")}, {QStringLiteral("Line two")}, nullptr},
-        {"CR/LF kept, two lines: each part on its line", QStringLiteral("Line one\r\nLine two"), false, 2, 6000, 0,
+        {"CR/LF kept, two lines: each part on its line", QStringLiteral("Line one\r\nLine two"), false, 2, 6000, 0, false,
          {QStringLiteral("Line one"), QStringLiteral("Line two")}, {QStringLiteral("Line one Line two")}, nullptr},
-        {"words wrapped over the allowed lines, the rest dropped", words(1, 30), true, 2, 2000, 0,
+        {"words wrapped over the allowed lines, the rest dropped", words(1, 30), true, 2, 2000, 0, false,
          {QStringLiteral("w001")}, {QStringLiteral("w030")}, nullptr},
         {"a text too wide is cut, and right-aligned it ends at the column's edge", QStringLiteral("Abcdefghijklmnopqrstuvwxyz"), true, 1, 900,
-         1, {QStringLiteral("Abc")}, {QStringLiteral("xyz")}, nullptr},
+         1, false, {QStringLiteral("Abc")}, {QStringLiteral("xyz")}, nullptr},
+        {"CR/LF kept, word wrap on: a line that reaches the width breaks after its last blank",
+         QStringLiteral("Alpha Bravo Charlie Delta"), false, 3, 0, 0, true,
+         {QStringLiteral("Alpha Bravo"), QStringLiteral("Charlie")}, {QStringLiteral("Bravo Charlie"), QStringLiteral("Charl\n")}, nullptr},
+        {"CR/LF kept, word wrap off: the rest of a line that reaches the width is dropped",
+         QStringLiteral("Alpha Bravo Charlie Delta\r\nEcho"), false, 3, 0, 0, false,
+         {QStringLiteral("Echo")}, {QStringLiteral("Delta")}, nullptr},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,9 +182,11 @@ TEST_F(ReportPrintTest, CellTextFollowsTheLineRules) {
         auto& w = open();
         build({QStringLiteral("Place")});
         w.findChild<QCheckBox*>(QStringLiteral("chkNOCRLF"))->setChecked(c.ignoreBreaks);
-        w.Gd()->Columns(1).setWidth(c.width);
-        w.Gd()->Columns(1).setAlignment(c.alignment);
         w.Printer().setFont(w.Gd()->Styles(QStringLiteral("Normal")).Font());
+        // A width of 0: as wide as "Alpha Bravo Ch", so that the line reaches it inside "Charlie".
+        w.Gd()->Columns(1).setWidth(c.width ? c.width : w.Printer().TextWidth(QStringLiteral("Alpha Bravo Ch")));
+        w.Gd()->Columns(1).setAlignment(c.alignment);
+        w.Gd()->Columns(1).setWrapText(c.wrap);
         w.Gd()->setRowHeight(w.Printer().TextHeight(QStringLiteral("TEST")) * c.lines);
         const QStringList p = printed(w);
         ASSERT_EQ(p.size(), 1);
