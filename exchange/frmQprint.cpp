@@ -137,7 +137,7 @@ void frmQprint::buildControls() {
     setObjectName(QStringLiteral("frmQprint"));
     setWindowTitle(kCaptionBefore);
     setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(ui::twipsToPixels(11385), ui::twipsToPixels(7260));
 
     m_Label1 = ui::make<QLabel>(this, QStringLiteral("Label1"), {120, 0, 6375, 330}, QStringLiteral("Select Fields"));
@@ -177,11 +177,11 @@ void frmQprint::buildControls() {
     const QStringList cms{QStringLiteral("0 Cm"), QStringLiteral("1 Cm"), QStringLiteral("2 Cm"),
                           QStringLiteral("3 Cm"), QStringLiteral("4 Cm"), QStringLiteral("5 Cm\t")};
     auto* topLabel = ui::make<QLabel>(m_Frame1, QStringLiteral("Label2"), {120, 1950, 1080, 285}, QStringLiteral("Top    Margin"));
-    auto* bottomLabel = ui::make<QLabel>(m_Frame1, QStringLiteral("Label3"), {2400, 1950, 1080, 285}, QStringLiteral("Bottom Margin"));
+    auto* bottomLabel = ui::make<QLabel>(m_Frame1, QStringLiteral("Label3"), {2400, 1950, 1200, 285}, QStringLiteral("Bottom Margin"));
     plainText(topLabel);
     plainText(bottomLabel);
     m_Topmargin = list("Topmargin", {1200, 1950, 1080, 480}, cms);
-    m_Bottommargin = list("Bottommargin", {3480, 1950, 1080, 480}, cms);
+    m_Bottommargin = list("Bottommargin", {3600, 1950, 960, 480}, cms);
     m_chkNOCRLF = ui::make<QCheckBox>(m_Frame1, QStringLiteral("chkNOCRLF"), {120, 2490, 4440, 300},
                                       QStringLiteral("Ignore CR/LF and Multiple Spaces"));
     plainText(m_chkNOCRLF);
