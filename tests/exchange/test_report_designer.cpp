@@ -515,3 +515,41 @@ TEST_F(DesignerTest, TheRecordWindowsOpenTheDesignerOnTheirOwnRecordType) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record type whose table has fewer than four fields: activation ticks what stands at the third
+// and fourth places, and a table of two fields builds nothing.
+TEST_F(DesignerTest, ATableOfFewerThanFourFieldsTicksWhatExists) {
+    struct Case { const char* code; const char* table; const char* fields; int columns; bool refused; };
+    const Case cases[] = {{"ZT", "Tiny", "A TEXT(10), B TEXT(10), C TEXT(10)", 3, false},
+                          {"ZU", "Tinier", "A TEXT(10), B TEXT(10)", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString table = QString::fromLatin1(c.table);
+        mod().dbMaster->Execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, QString::fromLatin1(c.fields)));
+        mod().dbMaster->Execute(QStringLiteral("INSERT INTO %1 (A, B) VALUES ('O''Brien', 'x')").arg(table));
+        mod().dbMaster->Execute(QStringLiteral("INSERT INTO Control (Code, Db, Tb, Mainsource, Description) VALUES ('%1', "
+                                               "'Ruravar.mdb', '%2', 'Tiny records', 'Tiny')")
+                                    .arg(QString::fromLatin1(c.code), table));
+        mod().rsControl->Requery();
+        dialogs().clearShown();
+        if (c.refused) {
+            dialogs().answerNext(ui::Answer::OK);
+            dialogs().answerNext(ui::Answer::OK);
+        }
+        open(QString::fromLatin1(c.code));
+        EXPECT_EQ(gd().Columns().Count(), c.columns);
+        if (c.columns) EXPECT_EQ(gd().Columns(1).DataField(), QStringLiteral("C"));
+        ASSERT_EQ(dialogs().shown().size(), c.refused ? 2u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("No fields selected"));
+            // With no column there is no column 0 to make current: that step's own box, and the
+            // designer stays open.
+            EXPECT_EQ(dialogs().shown()[1].title, QStringLiteral("Activating designer"));
+            EXPECT_TRUE(designer().isVisible());
+        }
+    }
+}
+
+}  // namespace
