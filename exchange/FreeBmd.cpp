@@ -39,6 +39,14 @@ QString kindOf(const QString& code) {
 // The quarter of a record, or 0 when it holds no whole number from 1 to 4.
 int quarterOf(const QVariant& value) {
     if (value.isNull()) return 0;
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::UChar: {
+        const qlonglong q = value.toLongLong();
+        return q >= 1 && q <= 4 ? static_cast<int>(q) : 0;
+    }
+    default:
+        break;
+    }
     bool ok = false;
     const double q = value.toString().trimmed().toDouble(&ok);
     if (!ok || q != static_cast<int>(q) || q < 1 || q > 4) return 0;
