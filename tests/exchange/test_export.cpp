@@ -3,11 +3,19 @@
 
 #include "test_export_fixture.h"
 
+#include "WhenModal.h"
+#include "core/frmMain.h"
 #include "dao/foreign/SelectInto.h"
+#include "exchange/Windows.h"
+#include "records/Windows.h"
+#include "records/frmGrid.h"
 #include "dao/foreign/XlsxWriter.h"
 #include "grid/Grid.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QScopeGuard>
 #include <set>
 
 namespace {
@@ -317,6 +325,35 @@ TEST_F(ExportWindowTest, EngineRefusalsShowTheExportProcessBox) {
         if (!c.existing.isEmpty()) EXPECT_EQ(bytesOf(path), c.existing);
         else EXPECT_FALSE(QFileInfo::exists(path));
     }
+}
+
+// The general record window's File "Export" opens the window modally on its own type and selection,
+// wherever the shared Control row stands; afterwards the data folder is current and nothing is marked
+// changed.
+TEST_F(ExportWindowTest, TheFileItemOpensItOnTheRecordWindowsSelection) {
+    core::frmMain main(mod());
+    main.exitProgram = [] {};
+    exchange::registerExchangeWindows(main.windows(), mod());
+    main.show();
+    auto* grid = qobject_cast<records::frmGrid*>(records::openGridWindow(mod(), QStringLiteral("CX"), main.mdiArea()));
+    ASSERT_NE(grid, nullptr);
+    const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
+    grid->Selectrange = QStringLiteral("Where Surname = 'O''Brien'");
+    mod().Find_control_row(QStringLiteral("AB"));
+    mod().Set_data_changed();
+    QDir::setCurrent(path());
+    QString caption, count, source;
+    test::whenModal<frmexport>([&](frmexport* d) {
+        caption = d->windowTitle();
+        pick(*d, QStringLiteral("Surname"));
+        source = d->recordSource();
+        d->cmdClose_Click();
+    });
+    grid->findChild<QAction*>(QStringLiteral("Menexport"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Tallyhold Export"));
+    EXPECT_EQ(source, QStringLiteral("Select  Year,Surname from BirthIndex Where Surname = 'O''Brien'"));
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), dataFolder());
+    EXPECT_EQ(mod().Data_changed, 0);
 }
 
 TEST(ExportTargets, EachTypeWritesWhereItsTableSays) {
