@@ -8,6 +8,11 @@
 #include "grid/Grid.h"
 
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QScopeGuard>
+#include <QLineEdit>
+
+#include "WhenModal.h"
 
 namespace {
 
@@ -201,6 +206,20 @@ TEST_F(FreeBmdTest, ExportCannotBePressedWhileWriting) {
     EXPECT_EQ(pressedDuring, 0);
     EXPECT_TRUE(exportEnabled(*w));
     EXPECT_EQ(status(*w), QStringLiteral("Export Complete  ...."));
+}
+
+// The password box of the desktop masks what is typed.
+TEST_F(FreeBmdTest, ThePasswordBoxMasksItsText) {
+    auto scripted = ui::setDialogHandler(nullptr);
+    const auto restore = qScopeGuard([&] { ui::setDialogHandler(std::move(scripted)); });
+    QLineEdit::EchoMode mode = QLineEdit::Normal;
+    test::whenModal<QInputDialog>([&](QInputDialog* d) {
+        mode = d->textEchoMode();
+        d->setTextValue(QStringLiteral("s3cret"));
+        d->accept();
+    });
+    EXPECT_EQ(ui::PasswordBox(QStringLiteral("Enter a password"), QStringLiteral("Password")), QStringLiteral("s3cret"));
+    EXPECT_EQ(mode, QLineEdit::Password);
 }
 
 TEST(FreeBmdLines, InformationLineAndMonths) {

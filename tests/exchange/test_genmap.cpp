@@ -4,13 +4,16 @@
 #include "ScriptedDialogs.h"
 #include "core/ModuleFixture.h"
 #include "core/WindowFactory.h"
+#include "core/frmMain.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "exchange/Windows.h"
 #include "exchange/frmGenmap.h"
+#include "records/frmMast.h"
 #include "ui/Settings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -221,6 +225,35 @@ TEST_F(GenmapTest, TheMasterIndexCommandOpensItModelessOnTheMasterIndex) {
     setPath(*w, file("m.dbf"));
     w->cmdRUN_Click();
     EXPECT_EQ(rowsOf(path(), QStringLiteral("m")).size(), 3u);
+    w->close();
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+// The master index window's File "GenMap UK" opens the window modeless, the master index usable beside it.
+TEST_F(GenmapTest, TheMasterIndexFileItemOpensIt) {
+    core::frmMain main(mod());
+    main.exitProgram = [] {};
+    exchange::registerExchangeWindows(main.windows(), mod());
+    main.show();
+    QWidget* master = records::openMasterIndex(mod(), main.mdiArea());
+    ASSERT_NE(master, nullptr);
+    const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
+    auto* item = master->findChild<QAction*>(QStringLiteral("Mengenmap"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("GenMap UK"));
+    item->trigger();
+    frmGenmap* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* g = qobject_cast<frmGenmap*>(top); g && g->isVisible()) w = g;
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isModal());
+    setPath(*w, file("menu.dbf"));
+    w->cmdRUN_Click();
+    EXPECT_EQ(rowsOf(path(), QStringLiteral("menu")).size(), 3u);
     w->close();
     QApplication::processEvents();
 }
