@@ -1,7 +1,7 @@
 #pragma once
-// Fixture of the export window's tests: a fresh data folder with the master database open, records
-// of the civil-registration indexes written through the engine, and the export window made on a
-// form code as a record window makes it.
+// Fixture of the export and mapping-export tests: a fresh data folder with the master database
+// open, records of the civil-registration indexes written through the engine, and the export
+// window made on a form code as a record window makes it.
 
 #include "ScriptedDialogs.h"
 #include "core/ModuleFixture.h"

@@ -1,8 +1,8 @@
 // The mapping export: the dBase IV table of the master index's selection, the program's path and
 // its start.
 
-#include "ScriptedDialogs.h"
-#include "core/ModuleFixture.h"
+#include "test_export_fixture.h"
+
 #include "core/WindowFactory.h"
 #include "core/frmMain.h"
 #include "dao/Database.h"
@@ -32,10 +32,10 @@ namespace {
 using exchange::frmGenmap;
 using test::Shown;
 
-class GenmapTest : public test::OpenModuleFixture {
+class GenmapTest : public exporttest::ExportTest {
 protected:
     void SetUp() override {
-        OpenModuleFixture::SetUp();
+        ExportTest::SetUp();
         auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
         auto rs = db->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);
         const char* rows[][4] = {{"O'Brien", "1881", "Cork", "Co. Cork"}, {"Évrard", "1890", "Saint-Étienne", ""}, {"Smith", "1901", "Leeds", "Yorkshire"}};
@@ -54,7 +54,7 @@ protected:
         }
     }
     // The window as the master index window makes it: the Control row on "MS", then the selection.
-    std::unique_ptr<frmGenmap> open(const QString& selection = QString()) {
+    std::unique_ptr<frmGenmap> openMap(const QString& selection = QString()) {
         EXPECT_TRUE(mod().Find_control_row(QStringLiteral("MS")));
         auto w = std::make_unique<frmGenmap>(mod());
         w->Selectrange = selection;
@@ -62,18 +62,7 @@ protected:
         QApplication::processEvents();
         return w;
     }
-    template <typename T>
-    static T* child(QWidget& w, const char* name) {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static QString status(QWidget& w) { return child<QLabel>(w, "Panel1")->text(); }
     static void setPath(QWidget& w, const QString& path) { child<QLineEdit>(w, "txtdBasepath")->setText(path); }
-    QByteArray bytesOf(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
     // The rows of a dBase table as the engine's reader reads them: "Year|Place|County".
     std::set<QString> rowsOf(const QString& folder, const QString& table) {
         auto db = dao::OpenDatabase(folder, false, true, QStringLiteral("dBase IV;"));
@@ -88,7 +77,7 @@ protected:
 };
 
 TEST_F(GenmapTest, OpensWithTheDefaults) {
-    auto w = open();
+    auto w = openMap();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Link to Genmap UK"));
     EXPECT_EQ(status(*w), QStringLiteral("Waiting...."));
     EXPECT_EQ(child<QLineEdit>(*w, "txtdBasepath")->text(), dataFolder() + QStringLiteral("Tallosii.dbf"));
@@ -100,7 +89,7 @@ TEST_F(GenmapTest, OpensWithTheDefaults) {
 TEST_F(GenmapTest, RunExportWritesTheSelectionAndTwoRunsGiveTheSameFile) {
     const QString dir = file(QStringLiteral("map]; O'x/"));
     QDir().mkpath(dir);
-    auto w = open(QStringLiteral("Where Surname <> 'Smith'"));
+    auto w = openMap(QStringLiteral("Where Surname <> 'Smith'"));
     setPath(*w, QStringLiteral("  ") + dir + QStringLiteral("Tallosii.dbf  "));
     w->cmdRUN_Click();
     EXPECT_EQ(status(*w), QStringLiteral("Finished...."));
@@ -130,7 +119,7 @@ TEST_F(GenmapTest, RunExportWritesTheSelectionAndTwoRunsGiveTheSameFile) {
 TEST_F(GenmapTest, ATypedPathOfAnotherFileIsNeverDeleted) {
     QFile::copy(dataFolder() + QStringLiteral("Ruravar.mdb"), file("Ruravar.mdb"));
     const QByteArray before = bytesOf(file("Ruravar.mdb"));
-    auto w = open();
+    auto w = openMap();
     setPath(*w, file("Ruravar.mdb"));
     w->cmdRUN_Click();
     EXPECT_EQ(status(*w), QStringLiteral("Finished...."));
@@ -139,7 +128,7 @@ TEST_F(GenmapTest, ATypedPathOfAnotherFileIsNeverDeleted) {
 }
 
 TEST_F(GenmapTest, AnotherWindowOpenedMeanwhileChangesNothing) {
-    auto w = open();
+    auto w = openMap();
     // Another record window moves the shared Control row.
     ASSERT_TRUE(mod().Find_control_row(QStringLiteral("CX")));
     setPath(*w, file("out.dbf"));
@@ -150,7 +139,7 @@ TEST_F(GenmapTest, AnotherWindowOpenedMeanwhileChangesNothing) {
 }
 
 TEST_F(GenmapTest, AFailedRunSaysSo) {
-    auto w = open(QStringLiteral("Where NoSuchField = 1"));
+    auto w = openMap(QStringLiteral("Where NoSuchField = 1"));
     setPath(*w, file("bad.dbf"));
     dialogs().answerNext(ui::Answer::OK);
     w->cmdRUN_Click();
@@ -168,7 +157,7 @@ TEST_F(GenmapTest, TheProgramPathIsSavedOnlyFromTheDialog) {
     writeBytes(QStringLiteral("genmap.sh"), "#!/bin/sh\nexit 0\n");
     QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     {
-        auto w = open();
+        auto w = openMap();
         // Typed: used, not saved.
         child<QLineEdit>(*w, "TxtpathtoGenMap")->setText(program);
         w->cmdGenmap_Click();
@@ -180,7 +169,7 @@ TEST_F(GenmapTest, TheProgramPathIsSavedOnlyFromTheDialog) {
     }
     EXPECT_EQ(ui::GetSetting(QStringLiteral("Tallosii"), QStringLiteral("Utility"), QStringLiteral("Genmap")), QString());
     {
-        auto w = open();
+        auto w = openMap();
         dialogs().fileNext(program);
         w->TxtpathtoGenMap_Click();
         const auto dialogsShown = dialogs().shownOf(Shown::OpenFile);
@@ -189,7 +178,7 @@ TEST_F(GenmapTest, TheProgramPathIsSavedOnlyFromTheDialog) {
         EXPECT_EQ(child<QLineEdit>(*w, "TxtpathtoGenMap")->text(), program);
     }
     EXPECT_EQ(ui::GetSetting(QStringLiteral("Tallosii"), QStringLiteral("Utility"), QStringLiteral("Genmap")), program);
-    auto again = open();
+    auto again = openMap();
     EXPECT_EQ(child<QLineEdit>(*again, "TxtpathtoGenMap")->text(), program);
     // A cancelled dialog saves nothing and changes nothing.
     dialogs().cancelNext();
@@ -198,7 +187,7 @@ TEST_F(GenmapTest, TheProgramPathIsSavedOnlyFromTheDialog) {
 }
 
 TEST_F(GenmapTest, AMissingProgramShowsTheThreeLineBoxAndStays) {
-    auto w = open();
+    auto w = openMap();
     const QString missing = file("nowhere/GenMap.exe");
     child<QLineEdit>(*w, "TxtpathtoGenMap")->setText(missing);
     dialogs().answerNext(ui::Answer::OK);
@@ -212,28 +201,8 @@ TEST_F(GenmapTest, AMissingProgramShowsTheThreeLineBoxAndStays) {
     EXPECT_TRUE(w->isVisible());
 }
 
-TEST_F(GenmapTest, TheMasterIndexCommandOpensItModelessOnTheMasterIndex) {
-    core::WindowFactory windows;
-    exchange::registerExchangeWindows(windows, mod());
-    ASSERT_TRUE(mod().Find_control_row(QStringLiteral("CX")));
-    ASSERT_TRUE(windows.openFor(QStringLiteral("frmGenmap"), nullptr));
-    frmGenmap* w = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* g = qobject_cast<frmGenmap*>(top); g && g->isVisible()) w = g;
-    ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->isModal());
-    setPath(*w, file("m.dbf"));
-    w->cmdRUN_Click();
-    EXPECT_EQ(rowsOf(path(), QStringLiteral("m")).size(), 3u);
-    w->close();
-    QApplication::processEvents();
-}
-
-}  // namespace
-
-namespace {
-
-// The master index window's File "GenMap UK" opens the window modeless, the master index usable beside it.
+// The master index window's File "GenMap UK" opens the window modeless, the master index usable
+// beside it, on the master index whatever row of Control another window left current.
 TEST_F(GenmapTest, TheMasterIndexFileItemOpensIt) {
     core::frmMain main(mod());
     main.exitProgram = [] {};
@@ -245,6 +214,7 @@ TEST_F(GenmapTest, TheMasterIndexFileItemOpensIt) {
     auto* item = master->findChild<QAction*>(QStringLiteral("Mengenmap"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("GenMap UK"));
+    ASSERT_TRUE(mod().Find_control_row(QStringLiteral("CX")));
     item->trigger();
     frmGenmap* w = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
