@@ -1,6 +1,7 @@
 // CertWindow: the certificate windows' shared procedures, built from the window's table.
 
 #include "records/certificates/CertWindow.h"
+#include "records/certificates/Address.h"
 #include "records/certificates/CertWindows.h"
 
 #include "core/ErrorText.h"
@@ -127,6 +128,13 @@ void Pen::setPointSize(double points) {
     f.setPointSizeF(points);
     f.setBold(true);
     setFont(f);
+}
+
+void Pen::showEditState(int editMode, bool changed) {
+    setCaption(editMode == dao::dbEditAdd          ? QStringLiteral("! E")
+               : editMode == dao::dbEditInProgress ? QStringLiteral("! I")
+                                                   : QStringLiteral(" "));
+    setColor(changed ? Qt::red : Qt::blue);
 }
 
 void Pen::paintEvent(QPaintEvent*) {
@@ -539,14 +547,11 @@ void CertWindow::Form_Paint() {
     Form_loading = 0;
     const int mode = m_Data1->EditMode();
     if (m_Lpen) {
-        m_Lpen->setCaption(mode == dao::dbEditAdd ? QStringLiteral("! E")
-                           : mode == dao::dbEditInProgress ? QStringLiteral("! I")
-                                                            : QStringLiteral(" "));
         if (mode == dao::dbEditNone) m_mod.Clear_data_changed();
         bool red = false;
         for (const Box& b : m_table.boxes)
             if (b.pen && changed(m_boxes.value(QLatin1String(b.objectName)))) red = true;
-        m_Lpen->setColor(red ? Qt::red : Qt::blue);
+        m_Lpen->showEditState(mode, red);
         if (red) m_mod.Set_data_changed();
         else m_mod.Clear_data_changed();
     }
@@ -584,6 +589,11 @@ bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CertWindow::Data1_Validate(int& action, bool& save) {
+    Validate_data_move(action, save, m_SSTab1,
+                       m_boxes.value(QStringLiteral("Text1(0)"), m_boxes.value(QStringLiteral("text1(0)"))));
+}
+
+void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox) {
     switch (action) {
     case datactl::vbDataActionMoveFirst:
     case datactl::vbDataActionMovePrevious:
@@ -595,14 +605,13 @@ void CertWindow::Data1_Validate(int& action, bool& save) {
             core::step([&] { keep = core::Ask_save() == ui::Answer::Yes; });
             if (!keep) save = false;
         }
-        if (action != datactl::vbDataActionUnload) m_SSTab1->setFocus();
+        if (action != datactl::vbDataActionUnload && tab) tab->setFocus();
         break;
     case datactl::vbDataActionAddNew:
-        if (QWidget* first = m_boxes.value(QStringLiteral("Text1(0)"), m_boxes.value(QStringLiteral("text1(0)"))))
-            first->setFocus();
+        if (firstBox) firstBox->setFocus();
         break;
     case datactl::vbDataActionUpdate:
-        m_SSTab1->setFocus();
+        if (tab) tab->setFocus();
         break;
     case datactl::vbDataActionClose:
         core::Reset_pointer();
@@ -705,13 +714,15 @@ void CertWindow::Grid_Error(int, int& response) {
     }
 }
 
-void CertWindow::Data1_Error(int dataErr, int& response) {
+void CertWindow::Data1_Error(int dataErr, int& response) { Show_data_error(*m_Data1, dataErr, response); }
+
+void Show_data_error(datactl::DataControl& data, int dataErr, int& response) {
     // An error is never dropped: a missing database or saved query would leave a window that only
     // looks empty. The box names the file.
     response = datactl::vbDataErrContinue;
     QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
     if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!\n");
-    text += m_Data1->DatabaseName();
+    text += data.DatabaseName();
     ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
 }
 
@@ -801,6 +812,7 @@ void registerCertificateWindows(core::WindowFactory& windows, core::TallosMod& m
         windows.add(QLatin1String(table->window), [&mod, area, table](const QString& code) -> QWidget* {
             return CertWindow::open(mod, *table, code, area);
         });
+    registerAddressWindow(windows, mod, area);
 }
 
 }  // namespace certs

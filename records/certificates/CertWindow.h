@@ -40,6 +40,9 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     void setPointSize(double points);
+    // The edit state of a data control's recordset shown: " ", "! E" adding, "! I" editing; red
+    // while a box holds an unsaved change, else blue.
+    void showEditState(int editMode, bool changed);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -131,8 +134,17 @@ private:
     std::unique_ptr<BoxFields> m_fields;
 };
 
-// Registers the certificate windows with the window factory under their names, in place of the
-// general window's stand-ins.
+// What a data control's Validate does in the certificate windows and the address book: a move or the
+// unload over a changed record asks Ask_save (No, or a failed question, drops the changes) and,
+// but for the unload, gives the tab control the focus; a new record focuses firstBox; a write
+// focuses the tab control; closing brings the normal pointer back.
+void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox);
+// A data control's error, never dropped: its number, text and the database, titled "Data1 Error";
+// the control's own message is suppressed.
+void Show_data_error(datactl::DataControl& data, int dataErr, int& response);
+
+// Registers the certificate windows, and the address book's window (Address), with the window
+// factory under their names, in place of the general window's stand-ins.
 void registerCertificateWindows(core::WindowFactory& windows, core::TallosMod& mod, QMdiArea* area);
 
 }  // namespace certs
