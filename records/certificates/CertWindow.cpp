@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -371,16 +372,13 @@ void CertWindow::buildMenus() {
     QMenu* edit = m_menuBar->addMenu(QLatin1String(caption("Menedit", "&Edit")));
     edit->setObjectName(QStringLiteral("Menedit"));
     addMenuItem(edit, caption("Mencoledit", "&Edit Column Titles"), "Mencoledit", [this] { Mencoledit_Click(); });
+    buildColumnItems(edit, caption);
+    addSelectItem("Mensearch");
     QMenu* print = m_menuBar->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("Menprint"));
-    // The print items arrive with their commands; the Certificate Only item is known now because
-    // MCertUK hides it for parish marriages.
-    for (const PrintItem& item : m_table.printMenu) {
-        if (qstrcmp(item.item, "Menprtcert") != 0) continue;
-        m_Menprtcert = print->addAction(QLatin1String(item.caption));
-        m_Menprtcert->setObjectName(QLatin1String(item.item));
-    }
-    print->menuAction()->setVisible(!print->actions().isEmpty());
+    buildPrintMenu(print);
+    addGotoItem("menGoto");
+    addSortMenu("Mensort", "Mensortasc", "Mensortdesc", false);
 }
 
 void CertWindow::connectEvents() {
@@ -413,7 +411,8 @@ void CertWindow::Form_Load() {
 }
 
 QString CertWindow::layoutName() const {
-    // The set-up loads the record type's layout; Save Layout writes under the table's name.
+    // The set-up loads the record type's layout and Save Layout writes under the same name, so that
+    // a saved layout, with the columns added to it, comes back when the window opens again.
     return m_type.LayoutName;
 }
 
@@ -579,6 +578,8 @@ void CertWindow::GotFocus(QWidget* box) {
 }
 
 bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A menu's shortcut typed in a box is the menu's (Ctrl+A sorts, it does not select the text).
+    if (event->type() == QEvent::ShortcutOverride && menuShortcut(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::FocusIn) {
         auto* w = qobject_cast<QWidget*>(watched);
         const QString name = w ? w->objectName() : QString();
@@ -724,25 +725,6 @@ void Show_data_error(datactl::DataControl& data, int dataErr, int& response) {
     if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!\n");
     text += data.DatabaseName();
     ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
-}
-
-// ---- Columns and layouts ----
-
-void CertWindow::Mencoledit_Click() {
-    if (Clicked_column == -1) {
-        ui::MsgBox(QStringLiteral("No Column Selected"), ui::vbQuestion, QStringLiteral("Grid Column Titles"));
-        return;
-    }
-    core::step([&] {
-        grid::Column& c = m_Grid->Columns(Clicked_column);
-        c.setCaption(ui::InputBox(QStringLiteral("Please Enter a new title"), QStringLiteral("Edit Column Title"), c.Caption()));
-    });
-}
-
-void CertWindow::Menlayload_Click() {
-    if (Check_for_edit()) return;
-    core::step([&] { m_Grid->LoadLayout(); });
-    Form_Resize();
 }
 
 // ---- Sizes ----

@@ -13,11 +13,17 @@
 #include <QColor>
 #include <QHash>
 #include <QLabel>
+#include <QList>
 #include <QSet>
+
+#include <functional>
 
 #include <memory>
 
+class QAction;
+class QKeyEvent;
 class QMdiArea;
+class QMenu;
 
 namespace core {
 class cby;
@@ -75,8 +81,22 @@ public:
     void Setup_Links();
     void Auto_Search();
     void Grid_ButtonClick(int colIndex);
-    void Mencoledit_Click();
+    // Select, Sort and Goto (CertSelect.cpp).
+    void Mensearch_Click();
+    void Quicksort(const QString& direction) override;   // on the field of the box with the focus
+    void MenGoto_Click();
+    void Select() override { Mensearch_Click(); }
+    void Goto() override { MenGoto_Click(); }
+    // Layouts and user columns (CertLayout.cpp).
+    void Menlaysave_Click();
     void Menlayload_Click();
+    void Menaddcol_Click();
+    void Mendelcol_Click();
+    void Mencoledit_Click();
+    // Printing (CertPrint.cpp).
+    void Menprint_Click();               // opening the Print menu
+    void Printout();                     // the checked item's report for the print dialog's choice
+    void Menprintform_Click();           // Print Form
     // A box's changed mark: its DataChanged, or the window's own for an unbound box.
     bool changed(const QWidget* box) const;
 
@@ -113,11 +133,19 @@ protected:
     void GotFocus(QWidget* box);
     void sizeRules();
     void mirror(QWidget* box);                  // a box's text into the other boxes of its field
+    // The Edit menu's Add New Column and Delete Column, before Edit Column Titles (CertLayout.cpp).
+    void buildColumnItems(QMenu* edit, const std::function<const char*(const char*, const char*)>& caption);
+    void buildPrintMenu(QMenu* print);          // the print items and Print Form (CertPrint.cpp)
+    void printItem_Click(QAction* item);
+    QString sortField() const;                  // the data field of the box with the focus, or ""
+    bool menuShortcut(const QKeyEvent* key) const;   // the key is the shortcut of one of the window's items
+    bool unsavedEdit() const;                   // a box or a grid cell holds an unsaved change
     void clearMark(QWidget* box);               // the box's changed mark cleared
 
     std::unique_ptr<core::cby> m_Alldates;
     Pen* m_Lpen = nullptr;
     QAction* m_Menprtcert = nullptr;
+    QList<QAction*> m_printItems;               // the Print menu's report items, in menu order
 
 private:
     class BoxFields;
