@@ -1,13 +1,13 @@
 // Address: the address book and correspondents window.
 
 #include "records/certificates/Address.h"
+#include "records/ReportPrint.h"
 #include "records/certificates/CertWindow.h"
 
 #include "core/ErrorInfo.h"
 #include "core/GridWindow.h"
 #include "core/Messages.h"
 #include "core/NameBoxes.h"
-#include "core/Printrec.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
 #include "core/WindowFactory.h"
@@ -19,7 +19,6 @@
 #include "dao/Database.h"
 #include "dao/ErrorNumbers.h"
 #include "dao/Field.h"
-#include "dao/QueryDef.h"
 #include "dao/Recordset.h"
 #include "dao/Sql.h"
 #include "dao/Workspace.h"
@@ -624,11 +623,7 @@ void Address::Menprtlabel_Click() { printItem(m_Menprtlabel); }
 void Address::printItem(QAction* chosen) {
     for (QAction* a : {m_Menprtindex, m_Menprtdetail, m_Menprtlabel}) a->setChecked(a == chosen);
     ui::Hourglass busy;
-    {
-        core::Printrec dialog(m_mod, &Report().printer(), this);
-        dialog.exec();
-    }
-    if (m_mod.print.Printrec_ok == -1) Printout();
+    if (records::Ask_print(m_mod, Report(), this)) Printout();
 }
 
 QString Address::Buildsql(const QString& recordSource, const QString& code) const {
@@ -637,34 +632,37 @@ QString Address::Buildsql(const QString& recordSource, const QString& code) cons
            m_type.Tb + QStringLiteral(".Reference =") + activities + QStringLiteral(".Reference ") + selectionTail(recordSource);
 }
 
-void Address::Printout() {
+QString Address::printSql(bool detail) const {
     const core::PrintChoice& choice = m_mod.print;
+    const QString& tb = m_type.Tb;
+    if (choice.Printrec_current == -1) {
+        // The entry as its reference box shows it, saved or not.
+        const QString reference = dao::quote(boxText(txtFields(0)));
+        if (detail) return Buildsql(QString(), m_type.Code) + QStringLiteral("where ") + tb + QStringLiteral(".Reference = ") + reference;
+        return QStringLiteral("Select * from ") + tb + QStringLiteral(" Where ") + tb + QStringLiteral(".Reference = ") + reference;
+    }
+    const QString source = choice.Printrec_displayed == -1 ? m_Data1->RecordSource() : QString();
+    // Only the detail report lists an entry once per activity; the index and the labels list every
+    // entry shown once, those without activities too.
+    if (detail) return Buildsql(source, m_type.Code).trimmed();
+    return (QStringLiteral("Select * from ") + tb + QLatin1Char(' ') + selectionTail(source)).trimmed();
+}
+
+void Address::Printout() {
     try {
-        report::Report& report = Report();
-        report.DataFiles(0) = m_Data1->DatabaseName();
-        const bool detail = m_Menprtdetail->isChecked();
-        report.MarginTop = 0;
-        if (m_Menprtindex->isChecked()) report.ReportFileName = m_type.Indexreport;
-        else if (detail) report.ReportFileName = m_type.Detailreport.trimmed();
-        else report.ReportFileName = m_type.Specialreport.trimmed();
         dao::Database* db = m_Data1->Database();
         if (!db) throw dao::makeError(dao::errObjectInvalid, QStringLiteral("DAO.Database"));
-        const QString& tb = m_type.Tb;
-        const QString join = detail ? Buildsql(QString(), m_type.Code).trimmed() : QStringLiteral("Select * from ") + tb;
-        QString sql = join;
-        if (choice.Printrec_current == -1) {
-            // The entry as its reference box shows it, saved or not.
-            const QString reference = dao::quote(boxText(txtFields(0)));
-            if (detail) sql += QStringLiteral(" where ") + tb + QStringLiteral(".Reference = ") + reference;
-            else sql += QStringLiteral(" Where ") + tb + QStringLiteral(".Reference = ") + reference;
-        } else if (choice.Printrec_displayed == -1) {
-            // The entries shown; only the detail report lists them once per activity.
-            const QString tail = selectionTail(m_Data1->RecordSource());
-            sql = detail ? Buildsql(m_Data1->RecordSource(), m_type.Code) : QStringLiteral("Select * from ") + tb + QLatin1Char(' ') + tail;
-        }
-        db->QueryDefs(QStringLiteral("Report") + tb + (detail ? QStringLiteral("log") : QString())).setSQL(sql.trimmed());
-        report.Destination = choice.Printrec_preview == 0 ? report::Output::Printer : report::Output::Window;
-        report.Action(1);
+        const bool detail = m_Menprtdetail->isChecked();
+        records::PrintJob job;
+        job.dataFiles = {m_Data1->DatabaseName()};
+        job.title = m_type.Description;
+        if (m_Menprtindex->isChecked()) job.reportFile = m_type.Indexreport;
+        else if (detail) job.reportFile = m_type.Detailreport.trimmed();
+        else job.reportFile = m_type.Specialreport.trimmed();
+        job.marginTop = 0;   // the labels' sheet keeps its own top margin
+        job.query = QStringLiteral("Report") + m_type.Tb + (detail ? QStringLiteral("log") : QString());
+        job.sql = printSql(detail);
+        records::Print_job(Report(), *db, job, m_mod.print);
     } catch (...) {
         const core::ErrorInfo e = printError();
         ui::MsgBox(e.description, ui::vbCritical, QStringLiteral("Print Selection error"));

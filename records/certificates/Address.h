@@ -94,6 +94,7 @@ private:
     QString activitySource() const;           // the current entry's activities, by date
     QString currentReference() const;         // the current record's stored Reference
     void printItem(QAction* chosen);
+    QString printSql(bool detail) const;      // the report query's SQL for the print dialog's choice
     void deleteActivity();
     void deleteEntry();
 
