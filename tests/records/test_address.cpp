@@ -9,6 +9,7 @@
 #include "core/Printrec.h"
 #include "core/TallosMod.h"
 #include "dao/Field.h"
+#include "datactl/Constants.h"
 #include "dao/QueryDef.h"
 #include "grid/Column.h"
 #include "records/certificates/Address.h"
@@ -433,6 +434,33 @@ TEST_F(AddressTest, SelectAndThePrintMenuRefuseWhileABoxIsChanged) {
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].title, "Record being updated");
     EXPECT_EQ(dialogs().shown()[0].text, "Record being updated, please complete first");
+}
+
+// A write that fails as the data control moves on is reported, not lost in silence.
+TEST_F(AddressTest, AWriteThatFailsOnAMoveIsShown) {
+    addEntry("AB", "A1", "Alpha");
+    addEntry("AB", "B1", "Beta");
+    open("AB");
+    ASSERT_EQ(field("Reference"), "A1");
+    type(0, "B1");
+    dialogs().answerNext(ui::Answer::Yes);   // save the changes?
+    dialogs().allowUnscripted();
+    w().Data1()->navigate(datactl::vbDataActionMoveNext);
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[1].title, "Data1 Error");
+    EXPECT_TRUE(dialogs().shown()[1].text.startsWith(" 3022 ")) << dialogs().shown()[1].text.toStdString();
+    EXPECT_EQ(stored("SELECT Count(*) FROM Addressbook WHERE Reference = 'A1'").toInt(), 1);
+}
+
+// The first letter typed into an empty box is a capital while the option asks for it.
+TEST_F(AddressTest, TheFirstLetterOfAnEmptyBoxIsACapital) {
+    for (const int capital : {-1, 0}) {
+        SCOPED_TRACE(capital);
+        setSetting("Optcapital", capital);
+        open("AB");
+        type(7, "hull road");
+        EXPECT_EQ(box(7)->text(), capital ? "Hull road" : "hull road");
+    }
 }
 
 // ---- Buildsql ----
