@@ -420,7 +420,6 @@ void Address::Fetch_Activities() {
 }
 
 void Address::Data1_Reposition() {
-    core::Show_record_counter(*m_Data1);
     const auto report = [](const dao::DaoError& e) {
         if (e.number != dao::errNoCurrentRecord) ui::MsgBox(e.description, ui::vbCritical, QStringLiteral("Activity Log Error"));
     };
