@@ -79,7 +79,7 @@ constexpr EntryBox kBoxes[] = {
     {11, "Telephone:", "Telephone", 100, kColumn2Label, 1020, kColumn2Box, kTop + 1 * kRow, 2220, kBoxHeight},
     {12, "Fax:", "Fax", 100, kColumn2Label, 1020, kColumn2Box, kTop + 2 * kRow, 2220, kBoxHeight},
     {13, "Email:", "Email", 255, kColumn2Label, 1020, kColumn2Box, kTop + 3 * kRow, 2220, kBoxHeight},
-    {14, "Interests/Speciality", "Notes", 0, kColumn2Label, 3000, kColumn2Label, kTop + 5 * kRow, 3300, 4 * kRow + kBoxHeight},
+    {14, "Interests/Speciality", "Notes", 0, kColumn2Label, 3000, kColumn2Label, kTop + 5 * kRow, 3300, 4 * kRow - 60},
 };
 
 constexpr int kListLeft = 120;
