@@ -335,16 +335,7 @@ void Address::activated() {
     bool empty = false;
     core::step([&] {
         m_Data1->Refresh();
-        dao::Recordset* rs = m_Data1->Recordset();
-        if (!rs) return;
-        try {
-            rs->MoveLast();
-            rs->MoveFirst();
-        } catch (const dao::DaoError& e) {
-            if (e.number != dao::errNoCurrentRecord) throw;
-            empty = true;
-        }
-        if (rs->isBOF() && rs->isEOF()) empty = true;
+        if (dao::Recordset* rs = m_Data1->Recordset()) empty = Visit_last_first(*rs);
     });
     if (!empty) return;
     core::step([&] {

@@ -445,14 +445,7 @@ void CertWindow::activated() {
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
         if (!rs) return;
-        try {
-            rs->MoveLast();
-            rs->MoveFirst();
-        } catch (const dao::DaoError& e) {
-            if (e.number != dao::errNoCurrentRecord) throw;
-            empty = true;
-        }
-        if (rs->isBOF() && rs->isEOF()) empty = true;
+        empty = Visit_last_first(*rs);
         if (empty) return;
         if (m_mod.Find_on_open) Auto_Search();
     });
@@ -465,6 +458,17 @@ void CertWindow::activated() {
     });
     core::step([&] { newRecordStarted(); });
     update();
+}
+
+bool Visit_last_first(dao::Recordset& rs) {
+    try {
+        rs.MoveLast();
+        rs.MoveFirst();
+    } catch (const dao::DaoError& e) {
+        if (e.number != dao::errNoCurrentRecord) throw;
+        return true;
+    }
+    return rs.isBOF() && rs.isEOF();
 }
 
 void CertWindow::Setup_fields() {

@@ -32,6 +32,9 @@ class WindowFactory;
 namespace datactl {
 class DataControl;
 }
+namespace dao {
+class Recordset;
+}
 
 namespace certs {
 
@@ -167,6 +170,9 @@ private:
 // but for the unload, gives the tab control the focus; a new record focuses firstBox; a write
 // focuses the tab control; closing brings the normal pointer back.
 void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox);
+// Moves a recordset to its last record and back to its first, as an activation does; true when it
+// holds no record (error 3021, or BOF and EOF together). Other errors pass to the caller.
+bool Visit_last_first(dao::Recordset& rs);
 // A data control's error, never dropped: its number, text and the database, titled "Data1 Error";
 // the control's own message is suppressed.
 void Show_data_error(datactl::DataControl& data, int dataErr, int& response);
