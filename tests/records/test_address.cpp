@@ -313,6 +313,20 @@ TEST_F(AddressTest, SelectThenQuitKeepsTheWindowsSelection) {
     EXPECT_EQ(rs().RecordCount(), 1);
 }
 
+// A selection the engine refuses is shown and the window falls back to all its entries.
+TEST_F(AddressTest, ASelectionThatFailsShowsAllEntries) {
+    addEntry("AB", "A1", "Alpha");
+    addEntry("AB", "B1", "Beta");
+    open("AB");
+    dialogs().allowUnscripted();
+    test::answerSelectNext("Where Nosuchfield = 'x'");
+    trigger("Mensearch");
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].title, "There is a probem with your query");
+    EXPECT_EQ(w().Data1()->RecordSource(), "Select * from Addressbook");
+    EXPECT_EQ(rs().RecordCount(), 2);
+}
+
 // ---- Activities, New, Undo, Delete ----
 
 TEST_F(AddressTest, ActivitiesFollowTheEntryAndNewOnesAreDatedAndStamped) {
