@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -376,8 +377,13 @@ TEST_F(AddressTest, DeleteInTheActivityGridRemovesThatActivityOnly) {
     g->setFocus();
     QApplication::processEvents();
     g->setRow(1);
+    // The Edit menu opened over the window takes the keyboard; Delete still knows the grid had it.
+    auto* edit = w().findChild<QMenu*>("Menedit");
+    edit->popup(w().mapToGlobal(QPoint(20, 20)));
+    QApplication::processEvents();
     dialogs().answerNext(ui::Answer::Yes);
     trigger("Mendelete");
+    edit->close();
     EXPECT_EQ(stored("SELECT Count(*) FROM Correspondents").toInt(), 1);
     EXPECT_EQ(stored("SELECT Count(*) FROM ActivityLog").toInt(), 1);
     EXPECT_EQ(stored("SELECT Activity FROM ActivityLog").toString(), "keep");
