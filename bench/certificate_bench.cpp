@@ -13,6 +13,7 @@
 #include "basemaker/Fixture.h"
 #include "core/Selectit.h"
 #include "core/TallosMod.h"
+#include "dao/Recordset.h"
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
 #include "records/certificates/CertTable.h"

@@ -4,6 +4,7 @@
 // Column and Edit Column Titles with their refusals.
 
 #include "CertificateFixture.h"
+#include "ColumnSteps.h"
 #include "WhenModal.h"
 #include "dao/Constants.h"
 #include "dao/TableDef.h"
@@ -21,36 +22,16 @@
 namespace certstest {
 namespace {
 
-struct NewColumnInput {
-    QString name;
-    QString size;
-    bool date = false;
-    QString title;
-};
+using test::NewColumnInput;
 
 class CertLayoutTest : public CertCommandTest {
 protected:
     // Add New Column answered as the user types into its dialog.
     void addColumn(const NewColumnInput& in, const char* button = "cmdOK") {
-        test::whenModal<records::Column>([=](records::Column* d) {
-            QApplication::setActiveWindow(d);
-            QTest::keyClicks(d->Text1(0), in.name);
-            if (in.date) d->findChild<QCheckBox*>("chkDATE")->click();
-            else QTest::keyClicks(d->Text1(1), in.size);
-            d->Text1(2)->setFocus();
-            QTest::keyClicks(d->Text1(2), in.title);
-            d->findChild<QPushButton*>(button)->click();
-        });
+        test::answerNewColumnNext(in, button);
         window().findChild<QAction*>("Menaddcol")->trigger();
     }
-    void clickHeading(const QString& field) {
-        const int col = grid()->Columns().indexOf(field);
-        ASSERT_GE(col, 0) << field.toStdString();
-        grid()->scrollTo(grid()->model()->index(0, col));
-        QHeaderView* h = grid()->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(col) + 5, 5));
-        ASSERT_EQ(grid()->SelStartCol(), col);
-    }
+    void clickHeading(const QString& field) { test::clickHeading(grid(), field); }
     QStringList tableFields(const QString& code) {
         auto db = database(code);
         QStringList names;
