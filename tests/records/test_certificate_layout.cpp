@@ -87,6 +87,11 @@ TEST_F(CertLayoutTest, AddedColumnsAreFieldsAndComeBackAfterReopening) {
         EXPECT_TRUE(layoutHasField(c.field));
         EXPECT_EQ(current("Surname"), "O'Brien") << "the records are read again";
     }
+    // The window's saved query and the report's read the new fields.
+    for (const QString& query : {QStringLiteral("BirthCertificateQuery"), QStringLiteral("ReportBirthCertificate")}) {
+        auto rs = database("CB")->OpenRecordset(query, dao::dbOpenSnapshot);
+        EXPECT_GE(rs->Fields().indexOf("UserSeen"), 0) << query.toStdString();
+    }
     // Saved under the record type's layout name: the columns are there when the window opens again.
     open("CB");
     for (const char* field : {"UserAttic", "UserCellar", "UserSeen"}) EXPECT_GE(grid()->Columns().indexOf(field), 0) << field;
@@ -234,6 +239,9 @@ TEST_F(CertLayoutTest, DeleteColumnDropsTheSelectedColumnsFieldAndAsksToSaveInTw
         EXPECT_EQ(grid()->Columns().indexOf("UserBeta"), -1);
         EXPECT_EQ(layoutHasField("UserBeta"), c.layoutKeeps);
         EXPECT_EQ(current("Surname"), "O'Brien");
+        auto report = database(c.code)->OpenRecordset("Report" + table(c.code), dao::dbOpenSnapshot);
+        EXPECT_EQ(report->Fields().indexOf("UserBeta"), -1);
+        EXPECT_GE(report->Fields().indexOf("UserAlpha"), 0);
         closeWindow();
     }
 }
