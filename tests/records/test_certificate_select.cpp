@@ -9,6 +9,7 @@
 #include "core/Selectit.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -132,6 +133,24 @@ TEST_F(CertSelectTest, SortOrdersByTheFocusedBoxsFieldKeepingTheCondition) {
         EXPECT_EQ(shown("Surname"), c.shown);
         EXPECT_EQ(window().Selectrange, c.selectrange);
     }
+}
+
+TEST_F(CertSelectTest, ALaterSelectOffersTheSelectionASortKept) {
+    openBirths();
+    select("Where Surname Like \"Sm*\" Order by Uniquekey");
+    boxOf("Surname")->setFocus();
+    QApplication::processEvents();
+    sort("Mensortdesc");
+    QString offered;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<core::Selectit*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        offered = d->Text1()->toPlainText();
+        d->findChild<QPushButton*>("cmdQuit")->click();
+    });
+    window().findChild<QAction*>("Mensearch")->trigger();
+    EXPECT_EQ(offered, "Where Surname Like \"Sm*\" Order by Uniquekey");
+    EXPECT_EQ(shown("Surname"), QStringList({"Smyth", "Smith"}));
 }
 
 TEST_F(CertSelectTest, SortShortcutTypedInABoxSortsOnItsField) {
