@@ -237,6 +237,10 @@ CertWindow::CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* pa
     core::step([&] {
         if (m_mod.rsControl) m_type = records::Master_control(*m_mod.rsControl, m_mod.Data_folder, &m_refused);
     });
+    // The death certificates print their 1969+ detail from the row's fifth report file.
+    core::step([&] {
+        if (m_mod.rsControl) m_type.Fifthreport = m_mod.rsControl->Fields(QStringLiteral("Fifthreport")).Value().toString();
+    });
 }
 
 CertWindow::~CertWindow() = default;
