@@ -72,6 +72,9 @@ public:
     void Setup_Links();
     void Auto_Search();
     void Grid_ButtonClick(int colIndex);
+    // The grid's cell rule after a cell of the column was edited: capitals, a county's code, a
+    // date with its sortable companion (CertCellRule.cpp).
+    void Grid_AfterColEdit(int colIndex);
     void Mencoledit_Click();
     void Menlayload_Click();
     // A box's changed mark: its DataChanged, or the window's own for an unbound box.
