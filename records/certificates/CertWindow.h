@@ -29,6 +29,8 @@ class DataControl;
 
 namespace certs {
 
+class CertTyping;
+
 // The pen: a pencil and the edit state's letter. Its caption is " ", "! E" or "! I" and its colour
 // blue, or red while a box holds an unsaved change.
 class Pen : public QWidget {
@@ -62,6 +64,8 @@ public:
     // The record as the rules see it: the bound boxes, their fields by name (see BoxFields).
     records::rules::NamedFields& fields() const;
     core::cby& Alldates() const { return *m_Alldates; }
+    // Capitals, the leave rules, the person buttons and the labels that cycle (CertTyping.h).
+    CertTyping& typing() const { return *m_typing; }
 
     int Form_loading = -1;
     QByteArray Saved_bookmark;
@@ -106,7 +110,7 @@ protected:
     virtual void relabel() {}                   // after Setup_fields at activation (MCertUK on IM)
     virtual void repositionFill() {}            // before the cell tips (MCertSCO's composed names)
     virtual void newRecordStarted() {}          // an empty table started a new record
-    virtual void Setup_celltips() {}            // the boxes' tips for the record shown
+    virtual void Setup_celltips();              // the boxes' tips for the record shown (CertTips.cpp)
 
     void Data1_Validate(int& action, bool& save);
     void Data1_Reposition();
@@ -132,6 +136,7 @@ private:
     QSet<const QWidget*> m_unboundChanged;     // marks of the unbound boxes
     int m_mirroring = 0;
     std::unique_ptr<BoxFields> m_fields;
+    CertTyping* m_typing = nullptr;            // a child of the window
 };
 
 // Registers the certificate windows with the window factory under their names, in place of the
