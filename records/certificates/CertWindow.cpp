@@ -370,6 +370,7 @@ void CertWindow::connectEvents() {
     m_Data1->Reposition = [this] { Data1_Reposition(); };
     grid::Grid* g = m_Grid;
     g->ButtonClick = [this](int col) { Grid_ButtonClick(col); };
+    g->AfterColEdit = [this](int col) { Grid_AfterColEdit(col); };
     g->GotFocus = [this] { GotFocus(m_Grid); };
     // These windows never ask on closing whether a changed layout should be saved.
     g->ColResize = [](int, bool&) {};
