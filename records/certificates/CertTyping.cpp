@@ -155,7 +155,8 @@ bool CertTyping::keyPress(QWidget* box, QEvent* event) {
 // ---- Leaving a box ----
 
 void CertTyping::leave(QWidget* box) {
-    if (m_running || box->hasFocus()) return;
+    // A box that has the focus again was not left; a window on its way out runs no rules.
+    if (m_running || box->hasFocus() || !m_window.isVisible()) return;
     LostFocus(box);
 }
 

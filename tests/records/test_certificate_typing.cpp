@@ -733,7 +733,7 @@ TEST_F(CertTypingTest, TipsShowValuesLimitsAndLinkedPersons) {
     seed("CB", {{"Uniquekey", 1}, {"Forename", "Ann"}, {"Surname", "Ward"}, {"Familyref", "F1"}, {"Personalref", "P1"},
                 {"Fatherforename", "Tom"}, {"Fatherdeceased", -1}, {"Mothername", "Ann Hale"},
                 {"Informant", "X of a very long place name"}});
-    seed("SM", {{"Uniquekey", 2}, {"Mother1name", "Ann Bell"}, {"Mother2name", "Jo Hay"}, {"Mother2deceased", -1}});
+    seed("SM", {{"Uniquekey", 2}, {"Mother1name", "Ann Bell"}, {"Mother2name", "Jo Hay"}, {"Mother2deceased", -1}, {"Timeofevent", "10 am"}});
     seed("SD", {{"Uniquekey", 3}, {"Fathername", "Tom Ross"}, {"Fatherdeceased", -1}});
     struct Case {
         const char* code;
@@ -754,8 +754,16 @@ TEST_F(CertTypingTest, TipsShowValuesLimitsAndLinkedPersons) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.box);
         open(c.code);
+        box(c.box)->setToolTip("Time of Event");   // a box not covered keeps its designed tip
+        w().Data1()->Reposition();   // the activation's set-up gave limit tips; a move gives the record's
         EXPECT_EQ(box(c.box)->toolTip(), c.tip);
     }
+    // A record being added shows no person tips: its boxes keep their limit tips.
+    open("CB");
+    w().Data1()->Recordset()->AddNew();
+    setText("Text2(2)", "Ann");
+    w().Data1()->Reposition();
+    EXPECT_EQ(box("Text2(2)")->toolTip(), "Forename (Maximum  100 Characters)");
 }
 
 }  // namespace
