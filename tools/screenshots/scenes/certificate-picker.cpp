@@ -5,12 +5,13 @@
 // handed to the tool as a frameless window at the same place on the screen.
 
 #include "../Scene.h"
-#include "scenes/MainProgram.h"
+#include "MainProgram.h"
 #include "core/Family.h"
 #include "core/TallosMod.h"
 #include "dao/Database.h"
 #include "dao/Field.h"
 #include "dao/Recordset.h"
+#include "dao/Workspace.h"
 #include "records/certificates/CertTyping.h"
 #include "records/certificates/CertWindow.h"
 
