@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -535,6 +536,29 @@ TEST_F(CertTypingTest, GridCellRuleCapitalisesCountiesAndDates) {
             if (c.date.isNull()) EXPECT_TRUE(companion->Value().isNull() || companion->Value().toString().isEmpty());
             else EXPECT_EQ(companion->Value().toDate(), c.date.toDate());
         }
+    }
+}
+
+// Every person box of every window: the person tip from its own fields, with the mark where the
+// window reads a flag (a flag that is set but not read gives none).
+TEST_F(CertTypingTest, EveryPersonBoxShowsItsPersonTip) {
+    for (const certs::TipPerson& p : certs::tipPersons()) {
+        SCOPED_TRACE(std::string(p.window) + " " + p.box);
+        const QString code = codeOf(p.window);
+        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        Row row{{"Uniquekey", 9}, {p.name, "O'Brien"}, {p.familyref, "F1"}, {p.personalref, "P1"}};
+        if (p.forename) row[p.forename] = "Mary Ann";
+        if (p.deceased) row[p.deceased] = -1;
+        // A box bound to a field of its own (DCertSCO's full name) shows that field.
+        for (const certs::Box& b : certs::tableFor(p.window)->boxes)
+            if (QString(b.objectName) == p.box && b.field &&
+                std::none_of(row.begin(), row.end(), [&](const auto& f) { return f.first.compare(b.field, Qt::CaseInsensitive) == 0; }))
+                row[b.field] = "Mary O'Brien";
+        seed(code, row);
+        open(code);
+        w().Data1()->Reposition();
+        const QString name = p.forename ? QString("Mary Ann O'Brien") : QString("O'Brien");
+        EXPECT_EQ(box(p.box)->toolTip(), name + " (Family ref F1/ Personal ref P1)" + (p.deceased ? " DECEASED." : ""));
     }
 }
 
