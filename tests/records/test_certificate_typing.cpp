@@ -37,27 +37,18 @@ struct Seen {
     bool maidenShown = false, deceasedShown = false, deceased = false, surnameLocked = false;
 };
 
-class CertTypingTest : public test::OpenModuleFixture {
+class CertTypingTest : public recordstest::RecordWindowTest {
 protected:
     void SetUp() override {
-        test::OpenModuleFixture::SetUp();
+        recordstest::RecordWindowTest::SetUp();
         setSetting("Optsurname", false);
         setSetting("Optcapital", false);
     }
     void TearDown() override {
         m_window.reset();
-        test::OpenModuleFixture::TearDown();
-    }
-    void setSetting(const QString& field, const QVariant& value) {
-        mod().rsMasterKeys->Edit();
-        mod().rsMasterKeys->Fields(field) = value;
-        mod().rsMasterKeys->Update();
+        recordstest::RecordWindowTest::TearDown();
     }
     QString codeOf(const QString& window) { return certs::tableFor(window)->codes.first(); }
-    std::unique_ptr<dao::Database> database(const QString& code) {
-        EXPECT_TRUE(mod().Find_control_row(code));
-        return dao::OpenDatabase(dataFolder() + mod().rsControl->Fields("Db").Value().toString());
-    }
     QString table(const QString& code) {
         EXPECT_TRUE(mod().Find_control_row(code));
         return mod().rsControl->Fields("Tb").Value().toString();
@@ -70,14 +61,14 @@ protected:
             marks << "?";
             values << value;
         }
-        database(code)->Execute("INSERT INTO [" + table(code) + "] (" + names.join(',') + ") VALUES (" + marks.join(',') + ")",
+        recordDb(code)->Execute("INSERT INTO [" + table(code) + "] (" + names.join(',') + ") VALUES (" + marks.join(',') + ")",
                                 values);
     }
     void addField(const QString& code, const QString& field, const QString& type) {
-        database(code)->Execute("ALTER TABLE [" + table(code) + "] ADD COLUMN [" + field + "] " + type);
+        recordDb(code)->Execute("ALTER TABLE [" + table(code) + "] ADD COLUMN [" + field + "] " + type);
     }
     QVariant stored(const QString& code, const QString& field) {
-        auto db = database(code);
+        auto db = recordDb(code);
         auto rs = db->OpenRecordset("Select [" + field + "] from [" + table(code) + "]", dao::dbOpenSnapshot);
         return rs->isEOF() ? QVariant() : rs->Fields(0).Value();
     }
@@ -361,7 +352,7 @@ TEST_F(CertTypingTest, EveryPersonBoxOpensThePickerOnceAndWritesItBack) {
     for (const certs::PersonBox& p : certs::personBoxes()) {
         SCOPED_TRACE(std::string(p.window) + " " + p.box);
         const QString code = codeOf(p.window);
-        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         Row row{{"Uniquekey", 5}, {p.familyref, "F1"}, {p.personalref, "P1"}};
         if (p.deceased) row[p.deceased] = -1;
         seed(code, row);
@@ -461,7 +452,7 @@ TEST_F(CertTypingTest, NotEditingEndsGoesOnOrSkips) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.box);
         const QString code = codeOf(c.window);
-        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         seed(code, {{"Uniquekey", 2}});
         open(code);
         setText(c.box, "Ann Ward");
@@ -545,7 +536,7 @@ TEST_F(CertTypingTest, EveryPersonBoxShowsItsPersonTip) {
     for (const certs::TipPerson& p : certs::tipPersons()) {
         SCOPED_TRACE(std::string(p.window) + " " + p.box);
         const QString code = codeOf(p.window);
-        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         Row row{{"Uniquekey", 9}, {p.name, "O'Brien"}, {p.familyref, "F1"}, {p.personalref, "P1"}};
         if (p.forename) row[p.forename] = "Mary Ann";
         if (p.deceased) row[p.deceased] = -1;
@@ -580,7 +571,7 @@ TEST_F(CertTypingTest, HandOverButtonsNeedASelectionAndASavedRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.index));
         const QString code = codeOf(c.window);
-        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         seed(code, {{"Uniquekey", 11}});
         open(code);
         mod().link.Link_participant = "Mother";   // what an earlier hand-over left
@@ -617,7 +608,7 @@ TEST_F(CertTypingTest, HandOverButtonsNeedASelectionAndASavedRecord) {
         }
     }
     // On a record being added, nothing.
-    database("CB")->Execute("DELETE FROM [" + table("CB") + "]");
+    recordDb("CB")->Execute("DELETE FROM [" + table("CB") + "]");
     open("CB");
     ASSERT_EQ(editMode(), dao::dbEditAdd);
     setText("Text2(11)", "John Hale");
@@ -701,7 +692,7 @@ TEST_F(CertButtonsTest, MothersWithFlagsAndMaidenNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button + std::string(" ") + c.window);
         const QString code = codeOf(c.window);
-        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         seed(code, {{"Uniquekey", 31}, {c.flag, -1}, {c.maidenField, "Hale"}});
         open(code);
         enter(c.box);
