@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTimer>
@@ -117,6 +119,20 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
         if (m_running) break;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != m_window.window()) break;
+        if (reason == Qt::PopupFocusReason) {
+            // A menu of a menu bar leaves the box once it has closed (the focus then comes back to
+            // the box); a box's own context menu does not.
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QObject* up = menu;
+            while (up && !qobject_cast<QMenuBar*>(up)) up = up->parent();
+            if (!up) break;
+            connect(menu, &QMenu::aboutToHide, this, [this, box = QPointer<QWidget>(w)] {
+                QTimer::singleShot(0, this, [this, box] {
+                    if (box && !m_running && m_window.isVisible()) LostFocus(box);
+                });
+            }, Qt::SingleShotConnection);
+            break;
+        }
         // The rule runs once the focus has settled, so that a picker it opens does not meet the
         // focus change half done.
         QTimer::singleShot(0, this, [this, box = QPointer<QWidget>(w)] {

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -422,16 +423,20 @@ TEST_F(CertTypingTest, EveryPersonBoxOpensThePickerOnceAndWritesItBack) {
     }
 }
 
-// A click into another box and Shift+Tab leave a box as Tab does: the picker comes up once.
-TEST_F(CertTypingTest, LeavingByMouseOrShiftTabOpensThePickerOnce) {
+// A click into another box, Shift+Tab and a menu of the menu bar (once it has closed) leave a box as
+// Tab does: the picker comes up once.
+TEST_F(CertTypingTest, LeavingByMouseShiftTabOrAMenuOpensThePickerOnce) {
     seed("CB", {{"Uniquekey", 3}, {"Forename", "Ann"}, {"Surname", "Ward"}});
-    for (int way = 0; way < 2; ++way) {
+    for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
         open("CB");
         enter("Text2(2)");
         onPicker();
         if (way == 0) QTest::mouseClick(box("Text2(10)"), Qt::LeftButton);
-        else QTest::keyClick(box("Text2(2)"), Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (way == 1) QTest::keyClick(box("Text2(2)"), Qt::Key_Backtab, Qt::ShiftModifier);
+        else w().findChild<QMenu*>("Menedit")->popup(w().mapToGlobal(QPoint(10, 10)));   // a menu opened
+        settle();
+        if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->close();
         settle();
         disarm();
         EXPECT_EQ(m_seen.size(), 1u);
