@@ -2,6 +2,7 @@
 
 #include "records/certificates/Address.h"
 #include "records/ReportPrint.h"
+#include "records/certificates/CertTyping.h"
 #include "records/certificates/CertWindow.h"
 
 #include "core/ErrorInfo.h"
@@ -99,17 +100,6 @@ constexpr int kActivityWidths[] = {10, 20, 255, 50, 50};
 
 const QString kUpdating = QStringLiteral("Record being updated, please complete first");
 const QString kUpdatingTitle = QStringLiteral("Record being updated");
-
-QString boxText(const QWidget* box) {
-    if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(box)) return plain->toPlainText();
-    return {};
-}
-
-void setBoxText(QWidget* box, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->setPlainText(text);
-}
 
 // A selection's tail as the detail report joins it: from its first "Where", else from its first
 // "Order by", else nothing; neither is looked for with regard to case.

@@ -38,6 +38,8 @@ class Recordset;
 
 namespace certs {
 
+class CertTyping;
+
 // The pen: a pencil and the edit state's letter. Its caption is " ", "! E" or "! I" and its colour
 // blue, or red while a box holds an unsaved change.
 class Pen : public QWidget {
@@ -74,6 +76,8 @@ public:
     // The record as the rules see it: the bound boxes, their fields by name (see BoxFields).
     records::rules::NamedFields& fields() const;
     core::cby& Alldates() const { return *m_Alldates; }
+    // Capitals, the leave rules, the person buttons and the labels that cycle (CertTyping.h).
+    CertTyping& typing() const { return *m_typing; }
 
     int Form_loading = -1;
     QByteArray Saved_bookmark;
@@ -84,6 +88,9 @@ public:
     void Setup_Links();
     void Auto_Search();
     void Grid_ButtonClick(int colIndex);
+    // The grid's cell rule after a cell of the column was edited: capitals, a county's code, a
+    // date with its sortable companion (CertCellRule.cpp).
+    void Grid_AfterColEdit(int colIndex);
     // Select, Sort and Goto (CertSelect.cpp).
     void Mensearch_Click();
     void Quicksort(const QString& direction) override;   // on the field of the box with the focus
@@ -129,7 +136,7 @@ protected:
     virtual void relabel() {}                   // after Setup_fields at activation (MCertUK on IM)
     virtual void repositionFill() {}            // before the cell tips (MCertSCO's composed names)
     virtual void newRecordStarted() {}          // an empty table started a new record
-    virtual void Setup_celltips() {}            // the boxes' tips for the record shown
+    virtual void Setup_celltips();              // the boxes' tips for the record shown (CertTips.cpp)
 
     void Data1_Validate(int& action, bool& save);
     void Data1_Reposition();
@@ -163,6 +170,7 @@ private:
     QSet<const QWidget*> m_unboundChanged;     // marks of the unbound boxes
     int m_mirroring = 0;
     std::unique_ptr<BoxFields> m_fields;
+    CertTyping* m_typing = nullptr;            // a child of the window
 };
 
 // What a data control's Validate does in the certificate windows and the address book: a move or the
