@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -54,6 +55,33 @@ QString boxText(const QWidget* box) {
     if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(box)) return plain->toPlainText();
     return {};
+}
+
+// A printed label takes the largest type, from the window's own down to a small print, in which
+// it shows its whole text: a long heading in a narrow column is set smaller, as on the paper form.
+// The point size the label was made with is kept, so that a new text is fitted from it again.
+constexpr double kSmallestPrint = 7;
+void fitText(QLabel* label) {
+    QVariant base = label->property("designPoints");
+    if (!base.isValid()) {
+        base = label->font().pointSizeF();
+        label->setProperty("designPoints", base);
+    }
+    QFont f = label->font();
+    const QRect room = label->contentsRect();
+    auto fits = [&](const QFont& font) {
+        const QFontMetrics fm(font);
+        if (!label->wordWrap()) return fm.horizontalAdvance(label->text()) <= room.width() && fm.height() <= room.height();
+        const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | label->alignment(), label->text());
+        return need.width() <= room.width() && need.height() <= room.height();
+    };
+    double points = base.toDouble();
+    f.setPointSizeF(points);
+    while (points > kSmallestPrint && !fits(f)) {
+        points = std::max(kSmallestPrint, points - 0.5);
+        f.setPointSizeF(points);
+    }
+    label->setFont(f);
 }
 
 void setBoxText(QWidget* box, const QString& text) {
@@ -274,6 +302,7 @@ void CertWindow::buildPage(int page) {
             f.setBold(true);
             label->setFont(f);
         }
+        if (!l.field) fitText(label);
         if (l.field) {
             label->setAutoFillBackground(true);
             QPalette pink = label->palette();
@@ -434,6 +463,8 @@ void CertWindow::activated() {
     core::step([&] { Setup_fields(); });
     if (m_table.clickedColumnOnActivate) Clicked_column = -1;
     core::step([&] { relabel(); });
+    for (QLabel* l : std::as_const(m_labels))
+        if (!l->property("designPoints").isNull()) fitText(l);
     bool empty = false;
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
