@@ -43,6 +43,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace certs {
 
 namespace {
@@ -499,7 +501,21 @@ void CertWindow::Setup_fields() {
     font.setItalic(m_mod.font.Font_italic != 0);
     for (const Box& b : m_table.boxes) {
         QWidget* w = m_boxes.value(QLatin1String(b.objectName));
-        if (!w || b.setup == BoxSetup::Untouched) continue;
+        if (!w) continue;
+        if (b.setup == BoxSetup::Untouched) {
+            // A box left alone keeps its design length, but never takes more than its text field
+            // holds (the time boxes are drawn for 20 and 100 characters over a field of 14), or
+            // the record it was typed into could not be written.
+            core::step([&] {
+                if (!rs || !b.field || b.length <= 0) return;
+                const int index = rs->Fields().indexOf(QLatin1String(b.field));
+                if (index < 0 || rs->Fields(index).Type() != dao::dbText) return;
+                const int length = std::min(b.length, static_cast<int>(rs->Fields(index).Size()));
+                if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(length);
+                else w->setProperty("maxLength", length);
+            });
+            continue;
+        }
         if (b.setup != BoxSetup::FontOnly) {
             int length = 0;
             bool hasLength = false;

@@ -203,9 +203,8 @@ TEST_P(CertificateTable, ABoxThatKeepsItsDesignLengthHoldsNoMoreThanItsField) {
         const bool setsLength = b.setup == BoxSetup::LengthTipFont || b.setup == BoxSetup::LengthFont ||
                                 (b.setup == BoxSetup::TextLengthTipFont && f.Type() == dao::dbText);
         if (setsLength || f.Type() != dao::dbText) continue;
-        // The time boxes of the Scottish extracts are drawn wider than the 14 characters of the
-        // shipped Timeofevent field; the window keeps their design length, so the write of a longer
-        // time is refused by the engine. Carried as drawn; every other box must fit.
+        // The time boxes of the Scottish extracts are drawn for more than the 14 characters of the
+        // shipped Timeofevent field; the window holds them to the field (TimeBoxHoldsNoMoreThanItsField).
         if (QString::fromLatin1(b.field) == QLatin1String("Timeofevent")) continue;
         EXPECT_LE(b.length, f.Size()) << b.objectName << " on " << b.field;
         EXPECT_GT(b.length, 0) << b.objectName;

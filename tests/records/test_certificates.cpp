@@ -401,6 +401,40 @@ TEST_F(CertWindowTest, PenFollowsTheEditState) {
     EXPECT_EQ(w.Data1()->Caption(), QStringLiteral("Record  2 of  2"));
 }
 
+// The Scottish time boxes are drawn for more characters than the Timeofevent field holds: the box
+// takes no more than the field, so a long time typed in is kept to 14 characters and the record is
+// written. The time box is examined by neither the pen nor Check_for_edit, yet moving off still asks
+// to save, since the data control sees the change.
+TEST_F(CertWindowTest, TimeBoxTakesNoMoreThanItsFieldAndStaysOutOfTheEditState) {
+    const std::pair<const char*, const char*> cases[] = {{"SB", "Text1(24)"}, {"SD", "Text1(25)"}, {"SM", "Text1(32)"}};
+    for (const auto& [code, box] : cases) {
+        SCOPED_TRACE(code);
+        auto db = database(code);
+        const QString tb = table(code);
+        db->Execute(QStringLiteral("DELETE FROM %1").arg(tb));
+        db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey) VALUES (1)").arg(tb));
+        db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey) VALUES (2)").arg(tb));
+        CertWindow& w = open(code);
+        QWidget* time = w.box(box);
+        ASSERT_NE(time, nullptr);
+        time->setFocus();
+        QTest::keyClicks(time, "12:30:45 in the morning");
+        EXPECT_EQ(text(box), QStringLiteral("12:30:45 in th"));
+        w.Form_Paint();
+        EXPECT_EQ(w.Lpen()->color(), QColor(Qt::blue));
+        EXPECT_FALSE(w.Check_for_edit());
+        dialogs().answerNext(ui::Answer::Yes);
+        w.Data1()->navigate(datactl::vbDataActionMoveNext);
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Do you want to save the changes?"));
+        dialogs().clearShown();
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Timeofevent FROM %1 WHERE Uniquekey = 1").arg(tb));
+        EXPECT_EQ(rs->Fields("Timeofevent").Value().toString(), QStringLiteral("12:30:45 in th"));
+        m_window.reset();
+    }
+}
+
 TEST_F(CertWindowTest, WhileLoadingNoEditIsReported) {
     addBirth(1, "Ann");
     CertWindow& w = open("CB");
