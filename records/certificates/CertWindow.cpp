@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -621,6 +622,10 @@ void CertWindow::GotFocus(QWidget* box) {
 }
 
 bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Minimised in the main window's area, the window is not resized (its frame only shrinks to a
+    // title), so the size rules that restore it run from the frame's change of state.
+    if (event->type() == QEvent::WindowStateChange && watched == parentWidget() && parentWidget()->isMinimized())
+        QTimer::singleShot(0, this, [this] { Form_Resize(); });
     if (event->type() == QEvent::FocusIn) {
         auto* w = qobject_cast<QWidget*>(watched);
         const QString name = w ? w->objectName() : QString();
@@ -840,6 +845,7 @@ CertWindow* CertWindow::open(core::TallosMod& mod, const CertTable& table, const
     }
     CertWindow* window = createWindow(mod, table);
     window->showInArea(area);
+    if (QWidget* frame = window->parentWidget()) frame->installEventFilter(window);
     return window;
 }
 
