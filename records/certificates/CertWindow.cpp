@@ -293,7 +293,10 @@ void CertWindow::buildControls() {
 void CertWindow::buildPage(int page) {
     QWidget* sheetParent = m_SSTab1->widget(page);
     auto* sheet = new Sheet(m_table, page, sheetParent);
-    sheet->setGeometry(0, 0, ui::twipsToPixels(11760), ui::twipsToPixels(m_table.gridTop));
+    int sheetBottom = m_table.gridTop;   // a page without the grid may have its frame reach lower
+    for (const Frame& f : m_table.frames)
+        if (f.page == page) sheetBottom = std::max(sheetBottom, f.top + f.height + 15);
+    sheet->setGeometry(0, 0, ui::twipsToPixels(11760), ui::twipsToPixels(sheetBottom));
     sheet->lower();
     for (const Label& l : m_table.labels) {
         if (l.page != page) continue;

@@ -356,7 +356,8 @@ TEST_F(CertificateLabels, EveryLabelAndLineBoxShowsItsWholeText) {
     }
 }
 
-// Made room for their text, no label of the ten forms lies over a box, nor a box over another.
+// Made room for their text, no label of the ten forms lies over a box, nor a box over another, and
+// every box lies inside a frame of its page.
 TEST_F(CertificateLabels, NoLabelOrBoxCoversAnother) {
     for (const CertTable* t : certs::allTables()) {
         SCOPED_TRACE(t->window);
@@ -365,6 +366,10 @@ TEST_F(CertificateLabels, NoLabelOrBoxCoversAnother) {
                 if (l.page == b.page) {
                     EXPECT_FALSE(rectOf(b).intersects(QRect(l.left, l.top, l.width, l.height))) << '"' << l.text << "\" covers " << b.objectName;
                 }
+            bool framed = false;
+            for (const certs::Frame& f : t->frames)
+                framed = framed || (f.page == b.page && QRect(f.left, f.top, f.width, f.height).contains(rectOf(b)));
+            EXPECT_TRUE(framed) << b.objectName << " lies outside every frame";
             for (const Box& o : t->boxes)
                 if (&o != &b && o.page == b.page) {
                     EXPECT_FALSE(rectOf(b).intersects(rectOf(o))) << b.objectName << " covers " << o.objectName;
