@@ -827,7 +827,8 @@ void CertWindow::Form_Resize() {
     m_Data1->move(m_Data1->x(), std::max(0, pageHeight - m_Data1->height() - ui::twipsToPixels(100)));
     m_Grid->resize(m_Grid->width(), std::max(0, m_Data1->y() - m_Grid->y() - ui::twipsToPixels(50)));
     core::step([&] {
-        const int rowTwips = ui::pixelsToTwips(m_Grid->height()) - ui::pixelsToTwips(m_Grid->RowTop(0)) -
+        // RowTop is in twips already.
+        const int rowTwips = ui::pixelsToTwips(m_Grid->height()) - m_Grid->RowTop(0) -
                              ui::pixelsToTwips(m_Grid->RowTop(0) > 0 ? 4 : 0);
         if (rowTwips > 0) m_Grid->setRowHeight(rowTwips);
     });

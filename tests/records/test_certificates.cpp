@@ -206,7 +206,7 @@ TEST_F(CertWindowTest, FlagButtonOpensTheNoteEditorWithEachWindowsLinks) {
         EXPECT_EQ(mod().link.Link_formcode, code);
         // The editor closed, the window is still on its record.
         EXPECT_EQ(w.Data1()->Caption(), QStringLiteral("Record  2 of  2"));
-        m_window.reset();
+        closeWindow();
     }
 }
 
@@ -306,6 +306,22 @@ TEST_F(CertWindowTest, DeathCertificateCentresItsSecondPageFrame) {
     QApplication::processEvents();
     EXPECT_EQ(w.Data1()->y(), data.y() + w.height() - high);
     EXPECT_EQ(w.Grid()->height(), grid.height() + w.height() - high);
+}
+
+// Resized, the window lets the grid's one record row fill the grid below its headings.
+TEST_F(CertWindowTest, TheRecordRowFillsTheGrid) {
+    addBirth(1, "Ann");
+    addBirth(2, "Bert");
+    for (const int high : {700, 820}) {
+        SCOPED_TRACE(high);
+        CertWindow& w = open("CB");
+        w.resize(1000, high);
+        QApplication::processEvents();
+        const int gridTwips = ui::pixelsToTwips(w.Grid()->height());
+        const int rowBottom = w.Grid()->RowTop(0) + w.Grid()->RowHeight();
+        EXPECT_LE(rowBottom, gridTwips);
+        EXPECT_GE(rowBottom, gridTwips - ui::pixelsToTwips(8));
+    }
 }
 
 TEST_F(CertWindowTest, CounterShowsTheFirstOfTheRecords) {
@@ -599,7 +615,7 @@ TEST_F(CertWindowTest, TimeBoxTakesNoMoreThanItsFieldAndStaysOutOfTheEditState) 
         dialogs().clearShown();
         auto rs = db->OpenRecordset(QStringLiteral("SELECT Timeofevent FROM %1 WHERE Uniquekey = 1").arg(tb));
         EXPECT_EQ(rs->Fields("Timeofevent").Value().toString(), QStringLiteral("12:30:45 in th"));
-        m_window.reset();
+        closeWindow();
     }
 }
 
