@@ -173,7 +173,7 @@ void openAndShow(benchmark::State& state, bool fromIndex) {
     bench::application();
     bench::AnswerDialogs answers;
     auto mod = openModule();
-    const QString expected = fromIndex ? QString::number(kChosenKey) : QStringLiteral("1");
+
     for (auto _ : state) {
         if (fromIndex) {
             mod->Find_on_open = -1;
@@ -181,8 +181,10 @@ void openAndShow(benchmark::State& state, bool fromIndex) {
         }
         auto w = openWindow(*mod);
         QApplication::processEvents();
-        const QString key = w->Data1()->Recordset()->Fields(QStringLiteral("Uniquekey")).Value().toString();
-        if (key != expected) state.SkipWithError("the window did not show the record asked for");
+        dao::Recordset* rs = w->Data1()->Recordset();
+        const bool shown = fromIndex ? rs->Fields(QStringLiteral("Uniquekey")).Value().toInt() == kChosenKey
+                                     : rs->AbsolutePosition() == 0;
+        if (!shown) state.SkipWithError("the window did not show the record asked for");
         w->close();
     }
     if (answers.boxes() > 0) state.SkipWithError("a box was shown");
