@@ -6,6 +6,11 @@
 //     makes none). Twin: the same record source set on the bare data control and refreshed.
 //   - sort: Sort ascending with the focus in the surname box (record source "... order by Surname
 //     ASC", refreshed). Twin: that record source on the bare data control, refreshed.
+//   - open: the window opened on the table and its first record shown (Form_Load, Form_Activate's
+//     set-up, last and first record). Twin: a bare data control and grid opened on the same
+//     record source, moved to the last and first record.
+//   - open from the master index: the same with Find_on_open set on a key near the end, so the
+//     window finds it (Auto_Search). Twin: the same moves, then FindFirst "Uniquekey = n".
 // The data folder is generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
@@ -13,6 +18,7 @@
 #include "basemaker/Fixture.h"
 #include "core/Selectit.h"
 #include "core/TallosMod.h"
+#include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
@@ -159,9 +165,58 @@ void BM_BareControlSortBox(benchmark::State& state) {
     }
 }
 
+// A key near the end of the table, as the master index hands one on.
+constexpr int kChosenKey = kRows - 17;
+
+// Opens the window, shows the first record (or the chosen one) and closes it again.
+void openAndShow(benchmark::State& state, bool fromIndex) {
+    bench::application();
+    bench::AnswerDialogs answers;
+    auto mod = openModule();
+
+    for (auto _ : state) {
+        if (fromIndex) {
+            mod->Find_on_open = -1;
+            mod->Selected_key = kChosenKey;
+        }
+        auto w = openWindow(*mod);
+        QApplication::processEvents();
+        dao::Recordset* rs = w->Data1()->Recordset();
+        const bool shown = fromIndex ? rs->Fields(QStringLiteral("Uniquekey")).Value().toInt() == kChosenKey
+                                     : rs->AbsolutePosition() == 0;
+        if (!shown) state.SkipWithError("the window did not show the record asked for");
+        w->close();
+    }
+    if (answers.boxes() > 0) state.SkipWithError("a box was shown");
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void bareOpenAndShow(benchmark::State& state, bool fromIndex) {
+    bench::application();
+    for (auto _ : state) {
+        BareControl bare;
+        dao::Recordset* rs = bare.data->Recordset();
+        rs->MoveLast();
+        rs->MoveFirst();
+        if (fromIndex) rs->FindFirst(QStringLiteral("Uniquekey = %1").arg(kChosenKey));
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(rs->Fields(QStringLiteral("Uniquekey")).Value());
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_WindowOpen(benchmark::State& state) { openAndShow(state, false); }
+void BM_BareControlOpen(benchmark::State& state) { bareOpenAndShow(state, false); }
+void BM_WindowOpenFromMasterIndex(benchmark::State& state) { openAndShow(state, true); }
+void BM_BareControlOpenFindFirst(benchmark::State& state) { bareOpenAndShow(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_WindowSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlSelect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowSortBox)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlSortBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareControlOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpenFromMasterIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareControlOpenFindFirst)->Unit(benchmark::kMillisecond);

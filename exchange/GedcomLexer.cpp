@@ -1,5 +1,7 @@
 #include "exchange/GedcomLexer.h"
 
+#include <algorithm>
+
 namespace exchange {
 
 namespace {
@@ -64,7 +66,8 @@ void GedcomLexer::splitLines() {
             qsizetype next = end;
             if (next < m_text.size() && m_text[next] == QLatin1Char('\r')) ++next;
             if (next < m_text.size() && m_text[next] == QLatin1Char('\n') && (next == end || m_text[end] == QLatin1Char('\r'))) ++next;
-            m_lines.push_back({pos, end - pos, mark + 2 * static_cast<qint64>(next)});
+            // An odd last byte decodes to one more code unit than the file has whole pairs for.
+            m_lines.push_back({pos, end - pos, std::min<qint64>(m_bytes.size(), mark + 2 * static_cast<qint64>(next))});
             pos = next;
         }
         return;

@@ -30,8 +30,9 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QKeyEvent>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,7 +44,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace certs {
 
@@ -52,6 +56,33 @@ namespace {
 constexpr QRgb kGrey = 0xC0C0C0;
 constexpr QRgb kBoxBack = 0xC0FFFF;   // light cyan
 constexpr int kGridHeight = 1200;     // twips: the grid's design height, before the window is sized
+
+// A printed label takes the largest type, from the window's own down to a small print, in which
+// it shows its whole text: a long heading in a narrow column is set smaller, as on the paper form.
+// The point size the label was made with is kept, so that a new text is fitted from it again.
+constexpr double kSmallestPrint = 7;
+void fitText(QLabel* label) {
+    QVariant base = label->property("designPoints");
+    if (!base.isValid()) {
+        base = label->font().pointSizeF();
+        label->setProperty("designPoints", base);
+    }
+    QFont f = label->font();
+    const QRect room = label->contentsRect();
+    auto fits = [&](const QFont& font) {
+        const QFontMetrics fm(font);
+        if (!label->wordWrap()) return fm.horizontalAdvance(label->text()) <= room.width() && fm.height() <= room.height();
+        const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | label->alignment(), label->text());
+        return need.width() <= room.width() && need.height() <= room.height();
+    };
+    double points = base.toDouble();
+    f.setPointSizeF(points);
+    while (points > kSmallestPrint && !fits(f)) {
+        points = std::max(kSmallestPrint, points - 0.5);
+        f.setPointSizeF(points);
+    }
+    label->setFont(f);
+}
 
 // The ruled lines of a page, drawn under its boxes and labels.
 class Sheet : public QWidget {
@@ -265,7 +296,10 @@ void CertWindow::buildControls() {
 void CertWindow::buildPage(int page) {
     QWidget* sheetParent = m_SSTab1->widget(page);
     auto* sheet = new Sheet(m_table, page, sheetParent);
-    sheet->setGeometry(0, 0, ui::twipsToPixels(11760), ui::twipsToPixels(m_table.gridTop));
+    int sheetBottom = m_table.gridTop;   // a page without the grid may have its frame reach lower
+    for (const Frame& f : m_table.frames)
+        if (f.page == page) sheetBottom = std::max(sheetBottom, f.top + f.height + 15);
+    sheet->setGeometry(0, 0, ui::twipsToPixels(11760), ui::twipsToPixels(sheetBottom));
     sheet->lower();
     for (const Label& l : m_table.labels) {
         if (l.page != page) continue;
@@ -277,6 +311,7 @@ void CertWindow::buildPage(int page) {
             f.setBold(true);
             label->setFont(f);
         }
+        if (!l.field) fitText(label);
         if (l.field) {
             label->setAutoFillBackground(true);
             QPalette pink = label->palette();
@@ -437,6 +472,8 @@ void CertWindow::activated() {
     core::step([&] { Setup_fields(); });
     if (m_table.clickedColumnOnActivate) Clicked_column = -1;
     core::step([&] { relabel(); });
+    for (QLabel* l : std::as_const(m_labels))
+        if (!l->property("designPoints").isNull()) fitText(l);
     bool empty = false;
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
@@ -475,7 +512,21 @@ void CertWindow::Setup_fields() {
     font.setItalic(m_mod.font.Font_italic != 0);
     for (const Box& b : m_table.boxes) {
         QWidget* w = m_boxes.value(QLatin1String(b.objectName));
-        if (!w || b.setup == BoxSetup::Untouched) continue;
+        if (!w) continue;
+        if (b.setup == BoxSetup::Untouched) {
+            // A box left alone keeps its design length, but never takes more than its text field
+            // holds (the time boxes are drawn for 20 and 100 characters over a field of 14), or
+            // the record it was typed into could not be written.
+            core::step([&] {
+                if (!rs || !b.field || b.length <= 0) return;
+                const int index = rs->Fields().indexOf(QLatin1String(b.field));
+                if (index < 0 || rs->Fields(index).Type() != dao::dbText) return;
+                const int length = std::min(b.length, static_cast<int>(rs->Fields(index).Size()));
+                if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(length);
+                else w->setProperty("maxLength", length);
+            });
+            continue;
+        }
         if (b.setup != BoxSetup::FontOnly) {
             int length = 0;
             bool hasLength = false;
@@ -578,6 +629,10 @@ void CertWindow::GotFocus(QWidget* box) {
 }
 
 bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Minimised in the main window's area, the window is not resized (its frame only shrinks to a
+    // title), so the size rules that restore it run from the frame's change of state.
+    if (event->type() == QEvent::WindowStateChange && watched == parentWidget() && parentWidget()->isMinimized())
+        QTimer::singleShot(0, this, [this] { Form_Resize(); });
     // A menu's shortcut typed in a box is the menu's (Ctrl+A sorts, it does not select the text).
     if (event->type() == QEvent::ShortcutOverride && menuShortcut(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::FocusIn) {
@@ -764,7 +819,8 @@ void CertWindow::Form_Resize() {
     m_Data1->move(m_Data1->x(), std::max(0, pageHeight - m_Data1->height() - ui::twipsToPixels(100)));
     m_Grid->resize(m_Grid->width(), std::max(0, m_Data1->y() - m_Grid->y() - ui::twipsToPixels(50)));
     core::step([&] {
-        const int rowTwips = ui::pixelsToTwips(m_Grid->height()) - ui::pixelsToTwips(m_Grid->RowTop(0)) -
+        // RowTop is in twips already.
+        const int rowTwips = ui::pixelsToTwips(m_Grid->height()) - m_Grid->RowTop(0) -
                              ui::pixelsToTwips(m_Grid->RowTop(0) > 0 ? 4 : 0);
         if (rowTwips > 0) m_Grid->setRowHeight(rowTwips);
     });
@@ -786,6 +842,7 @@ CertWindow* CertWindow::open(core::TallosMod& mod, const CertTable& table, const
     }
     CertWindow* window = createWindow(mod, table);
     window->showInArea(area);
+    if (QWidget* frame = window->parentWidget()) frame->installEventFilter(window);
     return window;
 }
 

@@ -75,6 +75,16 @@ TEST(GedcomLexer, AMarkWinsThenTheCharLineDecides) {
     }
 }
 
+// A UTF-16 file whose last byte has no partner: that byte is read as one more character, and the
+// progress still ends at the file's size, never past it.
+TEST(GedcomLexer, AnOddLastByteOfUtf16TakesProgressNoFurtherThanTheFile) {
+    const QByteArray bytes = QByteArray("\xFF\xFE") + utf16(QStringLiteral("0 HEAD\n1 CHAR UNICODE\n0 TRLR\n"), false) + 'x';
+    const auto lines = linesOf(bytes);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const auto& line : lines) EXPECT_LE(line.bytesRead, bytes.size()) << line.number;
+    EXPECT_EQ(lines.back().bytesRead, bytes.size());
+}
+
 TEST(GedcomLexer, AsciiIsReadAsItsWindows1252Half) {
     const auto lines = linesOf(file8("ASCII", "Ann /Cole/"));
     ASSERT_EQ(lines.size(), 5);

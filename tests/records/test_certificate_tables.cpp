@@ -11,8 +11,14 @@
 #include "datactl/DataControl.h"
 #include "records/certificates/CertTable.h"
 #include "records/certificates/CertWindow.h"
+#include "records/certificates/CertWindows.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -197,9 +203,8 @@ TEST_P(CertificateTable, ABoxThatKeepsItsDesignLengthHoldsNoMoreThanItsField) {
         const bool setsLength = b.setup == BoxSetup::LengthTipFont || b.setup == BoxSetup::LengthFont ||
                                 (b.setup == BoxSetup::TextLengthTipFont && f.Type() == dao::dbText);
         if (setsLength || f.Type() != dao::dbText) continue;
-        // The time boxes of the Scottish extracts are drawn wider than the 14 characters of the
-        // shipped Timeofevent field; the window keeps their design length, so the write of a longer
-        // time is refused by the engine. Carried as drawn; every other box must fit.
+        // The time boxes of the Scottish extracts are drawn for more than the 14 characters of the
+        // shipped Timeofevent field; the window holds them to the field (TimeBoxHoldsNoMoreThanItsField).
         if (QString::fromLatin1(b.field) == QLatin1String("Timeofevent")) continue;
         EXPECT_LE(b.length, f.Size()) << b.objectName << " on " << b.field;
         EXPECT_GT(b.length, 0) << b.objectName;
@@ -286,6 +291,91 @@ TEST_P(CertificateTable, OpenedOnRecordsEachBoundBoxShowsItsField) {
 TEST_P(CertificateTable, OpenedOnOneRecordEachBoundBoxShowsItsFieldWhole) {
     addRecordsNamingTheirFields(1);
     openAndCheckBoxes(1);
+}
+
+// Every printed label of the ten forms shows its whole text at the window's size, in the font the
+// window draws it with: a one-line label is as wide and as high as its text, a wrapping one holds
+// every line of it; and a one-line box is high enough for a line of its font. Run for every code,
+// so MCertUK's Catholic labels on IM are measured too.
+class CertificateLabels : public test::OpenModuleFixture {};
+
+// The text a label can show without cutting it, or an empty string when it shows it whole.
+QString cutText(const QLabel& label) {
+    const QRect room = label.contentsRect();
+    const QFontMetrics fm(label.font());
+    const QString text = label.text();
+    if (!label.wordWrap()) {
+        if (fm.horizontalAdvance(text) > room.width() || fm.height() > room.height())
+            return QStringLiteral("%1 px wide, %2 high in %3 x %4")
+                .arg(fm.horizontalAdvance(text))
+                .arg(fm.height())
+                .arg(room.width())
+                .arg(room.height());
+        return {};
+    }
+    const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | label.alignment(), text);
+    if (need.width() > room.width() || need.height() > room.height())
+        return QStringLiteral("needs %1 x %2 in %3 x %4").arg(need.width()).arg(need.height()).arg(room.width()).arg(room.height());
+    return {};
+}
+
+TEST_F(CertificateLabels, EveryLabelAndLineBoxShowsItsWholeText) {
+    for (const CertTable* t : certs::allTables()) {
+        for (const QString& code : t->codes) {
+            SCOPED_TRACE(QStringLiteral("%1 on %2").arg(QLatin1String(t->window), code).toStdString());
+            ASSERT_TRUE(mod().Find_control_row(code));
+            std::unique_ptr<certs::CertWindow> w(certs::createWindow(mod(), *t));
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            w->show();
+            w->Form_Activate();
+            QApplication::processEvents();
+            auto* tabs = w->findChild<QTabWidget*>(QLatin1String(t->tabName));
+            ASSERT_NE(tabs, nullptr);
+            int measured = 0;
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                for (QLabel* label : tabs->widget(page)->findChildren<QLabel*>()) {
+                    if (label->text().isEmpty()) continue;   // a bound label on an empty record
+                    ++measured;
+                    const QString cut = cutText(*label);
+                    EXPECT_TRUE(cut.isEmpty()) << '"' << label->text().toStdString() << "\" " << cut.toStdString();
+                }
+                for (QLineEdit* line : tabs->widget(page)->findChildren<QLineEdit*>()) {
+                    QStyleOptionFrame option;
+                    option.initFrom(line);
+                    option.rect = line->rect();
+                    option.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, line) : 0;
+                    const QRect room = line->style()->subElementRect(QStyle::SE_LineEditContents, &option, line);
+                    EXPECT_GE(room.height(), QFontMetrics(line->font()).height())
+                        << line->objectName().toStdString() << " is " << line->height() << " px high";
+                }
+            }
+            EXPECT_GT(measured, 0);
+        }
+    }
+}
+
+// Made room for their text, no label of the ten forms lies over a box, nor a box over another, and
+// every box lies inside a frame of its page.
+TEST_F(CertificateLabels, NoLabelOrBoxCoversAnother) {
+    for (const CertTable* t : certs::allTables()) {
+        SCOPED_TRACE(t->window);
+        for (const Box& b : t->boxes) {
+            for (const certs::Label& l : t->labels)
+                if (l.page == b.page) {
+                    EXPECT_FALSE(rectOf(b).intersects(QRect(l.left, l.top, l.width, l.height))) << '"' << l.text << "\" covers " << b.objectName;
+                }
+            bool framed = false;
+            for (const certs::Frame& f : t->frames)
+                framed = framed || (f.page == b.page && QRect(f.left, f.top, f.width, f.height).contains(rectOf(b)));
+            EXPECT_TRUE(framed) << b.objectName << " lies outside every frame";
+            for (const Box& o : t->boxes)
+                if (&o != &b && o.page == b.page) {
+                    EXPECT_FALSE(rectOf(b).intersects(rectOf(o))) << b.objectName << " covers " << o.objectName;
+                }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CertificateTable, ::testing::ValuesIn(kWindows),

@@ -4,16 +4,26 @@
 #include "CertificateFixture.h"
 #include "MainWindowFixture.h"
 #include "core/TallosMod.h"
+#include "core/Wintext.h"
+#include "grid/Column.h"
+#include "grid/Grid.h"
 #include "dao/Field.h"
 #include "records/certificates/CertTable.h"
 #include "records/certificates/CertWindow.h"
 #include "records/certificates/CertWindows.h"
+#include "ui/Twips.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace certstest {
 namespace {
@@ -53,6 +63,7 @@ TEST_F(CertFactoryTest, SizeRulesInTheMainWindowsArea) {
         const char* window;
         QSize made;        // pixels
         QSize expected;    // pixels; empty: left as made
+        Qt::WindowState state = Qt::WindowNoState;   // the state it is put in after being made
     };
     const Case cases[] = {
         {"CB", "BCertUK", {400, 300}, {12060 / 15, 7185 / 15}},
@@ -61,6 +72,9 @@ TEST_F(CertFactoryTest, SizeRulesInTheMainWindowsArea) {
         {"CB", "BCertUK", {3000, 2000}, {12120 / 15, 7320 / 15}},
         {"SB", "BCertSCO", {3000, 2000}, {12120 / 15, 7185 / 15}},
         {"CM", "MCertUK", {400, 300}, {400, 300}},
+        {"CD", "DCertUK", {3000, 2000}, {12120 / 15, 7185 / 15}},
+        // Minimised, it is restored at once to at least its smallest size.
+        {"CD", "DCertUK", {900, 600}, {12060 / 15, 7185 / 15}, Qt::WindowMinimized},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.made.width()));
@@ -72,6 +86,11 @@ TEST_F(CertFactoryTest, SizeRulesInTheMainWindowsArea) {
         sub->showNormal();
         sub->resize(c.made);
         QApplication::processEvents();
+        if (c.state == Qt::WindowMinimized) {
+            sub->showMinimized();
+            QApplication::processEvents();
+            EXPECT_FALSE(sub->isMinimized());
+        }
         EXPECT_EQ(sub->size(), c.expected);
         main().Close_child_windows();
         QApplication::processEvents();
@@ -111,6 +130,197 @@ TEST_F(CertFactoryTest, EachCodeOpensItsCertificateWindow) {
         dialogs().clearShown();
         main().Close_child_windows();
         QApplication::processEvents();
+    }
+}
+
+// Clicks the Flag column's cell button on the grid's current row; `inside` runs while the note
+// editor is open, which is then closed with Done. False when no note editor opened.
+bool clickFlag(CertWindow& w, const std::function<void(core::Wintext&)>& inside) {
+    grid::Grid* grid = w.Grid();
+    const int col = grid->Columns().indexOf(QStringLiteral("Flag"));
+    if (col < 0) {
+        ADD_FAILURE() << "no Flag column";
+        return false;
+    }
+    grid->setLeftCol(col);
+    grid->setCol(col);
+    const QRect button = grid->cellButtonRect(col);
+    if (!button.isValid()) {
+        ADD_FAILURE() << "the Flag column shows no button";
+        return false;
+    }
+    // The editor is looked for until it shows: the window may run events before it is shown.
+    bool opened = false;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* editor = qobject_cast<core::Wintext*>(modal);
+        if (!editor) {
+            if (++tries > 500) {
+                poll.stop();
+                if (modal) modal->close();
+            }
+            return;
+        }
+        poll.stop();
+        opened = true;
+        inside(*editor);
+        if (editor->isVisible()) editor->findChild<QPushButton*>(QStringLiteral("cmdDone"))->click();
+    });
+    poll.start(10);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button.center());
+    poll.stop();
+    return opened;
+}
+
+// Every window's Flag button opens the note editor on the record shown, with the links handed on
+// from the fields its table names: the year, the place, the key, the caption and the form code.
+TEST_F(CertWindowTest, FlagButtonOpensTheNoteEditorWithEachWindowsLinks) {
+    for (const certs::CertTable* t : certs::allTables()) {
+        const QString code = t->codes.first();
+        SCOPED_TRACE(code.toStdString());
+        auto db = database(code);
+        const QString tb = table(code);
+        const QString year = QLatin1String(t->linkYear.name);
+        const QString place = QLatin1String(t->linkPlace.name);
+        db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, [%2], [%3], Notes) VALUES (1, '1870', 'Kew', 'first')")
+                        .arg(tb, year, place));
+        db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, [%2], [%3], Notes) VALUES (2, '1871', 'O''Brien Row', 'second')")
+                        .arg(tb, year, place));
+        CertWindow& w = open(code);
+        w.Data1()->navigate(datactl::vbDataActionMoveNext);
+        QApplication::processEvents();
+        ASSERT_EQ(w.Data1()->Caption(), QStringLiteral("Record  2 of  2"));
+        QString title, note;
+        EXPECT_TRUE(clickFlag(w, [&](core::Wintext& editor) {
+            title = editor.windowTitle();
+            note = editor.Note()->toPlainText();
+        }));
+        QApplication::processEvents();
+        EXPECT_EQ(title, w.SourceTypeInfo().Mainsource + QStringLiteral(" Notes"));
+        EXPECT_EQ(note, QStringLiteral("second"));
+        EXPECT_EQ(mod().link.Link_year, QStringLiteral("1871"));
+        EXPECT_EQ(mod().link.Link_place, QStringLiteral("O'Brien Row"));
+        EXPECT_EQ(mod().link.Link_key, 2);
+        EXPECT_EQ(mod().link.Link_formcode, code);
+        // The editor closed, the window is still on its record.
+        EXPECT_EQ(w.Data1()->Caption(), QStringLiteral("Record  2 of  2"));
+        closeWindow();
+    }
+}
+
+// Form_Activate runs when the window becomes the active record window, not because something
+// shown over it closed: a box or the note editor closed over a window in the main window's area
+// leaves it on its record, while coming back to it from another child window shows its first.
+TEST_F(CertFactoryTest, ClosingABoxOrTheNoteEditorLeavesTheWindowOnItsRecord) {
+    records::registerRecordWindows(main().windows(), mod(), main().mdiArea());
+    ASSERT_TRUE(mod().Find_control_row(QStringLiteral("CB")));
+    const QString tb = mod().rsControl->Fields("Tb").Value().toString();
+    auto db = dao::OpenDatabase(dataFolder() + mod().rsControl->Fields("Db").Value().toString());
+    for (int key = 1; key <= 3; ++key)
+        db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename) VALUES (%2, 'Child %2')").arg(tb).arg(key));
+    auto* w = qobject_cast<CertWindow*>(main().windows().open(QStringLiteral("BCertUK"), QStringLiteral("CB")));
+    ASSERT_NE(w, nullptr);
+    QMdiSubWindow* sub = main().mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    QApplication::processEvents();
+    auto onSecond = [&] {
+        w->Data1()->navigate(datactl::vbDataActionMoveFirst);
+        w->Data1()->navigate(datactl::vbDataActionMoveNext);
+        QApplication::processEvents();
+        ASSERT_EQ(w->Data1()->Caption(), QStringLiteral("Record  2 of  3"));
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a box shown over it and closed",
+         [&] {
+             QDialog box(w);
+             box.setWindowTitle(QStringLiteral("A box"));
+             QTimer::singleShot(50, &box, [&] {
+                 // The box took the activation from the main window, which gets it back at close.
+                 EXPECT_EQ(QApplication::activeWindow(), &box);
+                 box.accept();
+             });
+             box.exec();
+         },
+         "Record  2 of  3"},
+        {"the note editor opened and closed", [&] { EXPECT_TRUE(clickFlag(*w, [](core::Wintext&) {})); }, "Record  2 of  3"},
+        {"another child window activated, then this one",
+         [&] {
+             dialogs().allowUnscripted();
+             ASSERT_NE(main().windows().open(QStringLiteral("DCertUK"), QStringLiteral("CD")), nullptr);
+             QApplication::processEvents();
+             ASSERT_NE(main().mdiArea()->activeSubWindow(), sub);
+             main().mdiArea()->setActiveSubWindow(sub);
+         },
+         "Record  1 of  3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        onSecond();
+        c.act();
+        QApplication::processEvents();
+        EXPECT_EQ(w->Data1()->Caption(), QLatin1String(c.shown));
+    }
+}
+
+// DCertUK with its 1969+ page showing centres that page's frame on the tab control, moving the
+// page's boxes with it, and leaves the grid and Data1 where they are; resized with the first page
+// showing, it places them again.
+TEST_F(CertWindowTest, DeathCertificateCentresItsSecondPageFrame) {
+    CertWindow& w = open("CD");
+    auto* tab = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_NE(tab, nullptr);
+    QWidget* sheet = tab->widget(1)->findChild<QWidget*>(QStringLiteral("Sheet(1)"));
+    ASSERT_NE(sheet, nullptr);
+    const certs::Frame& frame2 = certs::DCertUKTable().frames.at(1);
+    ASSERT_STREQ(frame2.objectName, "Frame2");
+    QWidget* box = w.box("Text2(0)");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->parentWidget(), tab->widget(1));
+    const int boxFromSheet = box->x() - sheet->x();
+    tab->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QRect grid = w.Grid()->geometry();
+    const QPoint data = w.Data1()->pos();
+    const int high = w.height();
+    for (const int tabWidth : {tab->width() + 120, tab->width() + 40}) {
+        SCOPED_TRACE(tabWidth);
+        tab->resize(tabWidth, tab->height());
+        w.resize(w.width() + 20, w.height() + 20);
+        QApplication::processEvents();
+        const int frameLeft = sheet->x() + ui::twipsToPixels(frame2.left);
+        EXPECT_EQ(frameLeft, (tab->width() - ui::twipsToPixels(frame2.width)) / 2);
+        EXPECT_EQ(box->x() - sheet->x(), boxFromSheet);
+        EXPECT_EQ(w.Grid()->geometry(), grid);
+        EXPECT_EQ(w.Data1()->pos(), data);
+    }
+    tab->setCurrentIndex(0);
+    w.resize(w.width(), w.height() + 60);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Data1()->y(), data.y() + w.height() - high);
+    EXPECT_EQ(w.Grid()->height(), grid.height() + w.height() - high);
+}
+
+// Resized, the window lets the grid's one record row fill the grid below its headings.
+TEST_F(CertWindowTest, TheRecordRowFillsTheGrid) {
+    addBirth(1, "Ann");
+    addBirth(2, "Bert");
+    for (const int high : {700, 820}) {
+        SCOPED_TRACE(high);
+        CertWindow& w = open("CB");
+        w.resize(1000, high);
+        QApplication::processEvents();
+        const int gridTwips = ui::pixelsToTwips(w.Grid()->height());
+        const int rowBottom = w.Grid()->RowTop(0) + w.Grid()->RowHeight();
+        EXPECT_LE(rowBottom, gridTwips);
+        EXPECT_GE(rowBottom, gridTwips - ui::pixelsToTwips(8));
     }
 }
 
@@ -373,6 +583,40 @@ TEST_F(CertWindowTest, PenFollowsTheEditState) {
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Forename FROM %1 WHERE Uniquekey = 1").arg(table("CB")));
     EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Ann"));
     EXPECT_EQ(w.Data1()->Caption(), QStringLiteral("Record  2 of  2"));
+}
+
+// The Scottish time boxes are drawn for more characters than the Timeofevent field holds: the box
+// takes no more than the field, so a long time typed in is kept to 14 characters and the record is
+// written. The time box is examined by neither the pen nor Check_for_edit, yet moving off still asks
+// to save, since the data control sees the change.
+TEST_F(CertWindowTest, TimeBoxTakesNoMoreThanItsFieldAndStaysOutOfTheEditState) {
+    const std::pair<const char*, const char*> cases[] = {{"SB", "Text1(24)"}, {"SD", "Text1(25)"}, {"SM", "Text1(32)"}};
+    for (const auto& [code, box] : cases) {
+        SCOPED_TRACE(code);
+        auto db = database(code);
+        const QString tb = table(code);
+        db->Execute(QStringLiteral("DELETE FROM %1").arg(tb));
+        db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey) VALUES (1)").arg(tb));
+        db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey) VALUES (2)").arg(tb));
+        CertWindow& w = open(code);
+        QWidget* time = w.box(box);
+        ASSERT_NE(time, nullptr);
+        time->setFocus();
+        QTest::keyClicks(time, "12:30:45 in the morning");
+        EXPECT_EQ(text(box), QStringLiteral("12:30:45 in th"));
+        w.Form_Paint();
+        EXPECT_EQ(w.Lpen()->color(), QColor(Qt::blue));
+        EXPECT_FALSE(w.Check_for_edit());
+        dialogs().answerNext(ui::Answer::Yes);
+        w.Data1()->navigate(datactl::vbDataActionMoveNext);
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Do you want to save the changes?"));
+        dialogs().clearShown();
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Timeofevent FROM %1 WHERE Uniquekey = 1").arg(tb));
+        EXPECT_EQ(rs->Fields("Timeofevent").Value().toString(), QStringLiteral("12:30:45 in th"));
+        closeWindow();
+    }
 }
 
 TEST_F(CertWindowTest, WhileLoadingNoEditIsReported) {

@@ -8,8 +8,9 @@ namespace {
 // Column edges of the register, left to right, in twips on the page.
 constexpr int kCol[] = {240, 1640, 2840, 3340, 4640, 5940, 7040, 8240, 9240, 10340, 11400};
 constexpr int kHeadTop = 1440;   // column headings
-constexpr int kBoxTop = 2070;    // first box under the headings
-constexpr int kBoxHigh = 1800;   // a column's boxes share this height
+constexpr int kBoxTop = 2130;    // first box under the headings
+constexpr int kHeadHigh = kBoxTop - kHeadTop - 30;   // room for a heading of four lines
+constexpr int kBoxHigh = 1740;   // a column's boxes share this height
 constexpr int kLine = 285;       // one-line box
 
 int colLeft(int column) { return kCol[column]; }
@@ -60,17 +61,17 @@ const CertTable& BCertIRETable() {
                 {"in the Union of", 0, 7320, 750, 1260, 240},
                 {"Number", 0, 240, 1110, 800, 240},
                 {"in the County of", 0, 2520, 1110, 1700, 240},
-                {"When and where born", 0, colLeft(0), kHeadTop, colWidth(0), 600},
-                {"Name, if any", 0, colLeft(1), kHeadTop, colWidth(1), 600},
-                {"S e x", 0, colLeft(2), kHeadTop, colWidth(2), 600},
-                {"Name and surname and dwelling place of father.", 0, colLeft(3), kHeadTop, colWidth(3), 600},
-                {"Name, surname + maiden name of mother", 0, colLeft(4), kHeadTop, colWidth(4), 600},
+                {"When and where born", 0, colLeft(0), kHeadTop, colWidth(0), kHeadHigh},
+                {"Name, if any", 0, colLeft(1), kHeadTop, colWidth(1), kHeadHigh},
+                {"S e x", 0, colLeft(2), kHeadTop, colWidth(2), kHeadHigh},
+                {"Name and surname and dwelling place of father.", 0, colLeft(3), kHeadTop, colWidth(3), kHeadHigh},
+                {"Name, surname + maiden name of mother", 0, colLeft(4), kHeadTop, colWidth(4), kHeadHigh},
                 {"(formerly)", 0, colLeft(4), kBoxTop + 930, colWidth(4), 240},
-                {"Occupation of father", 0, colLeft(5), kHeadTop, colWidth(5), 600},
-                {"Signature, description etc of informant", 0, colLeft(6), kHeadTop, colWidth(6), 600},
-                {"When registered", 0, colLeft(7), kHeadTop, colWidth(7), 600},
-                {"Signature of Registrar", 0, colLeft(8), kHeadTop, colWidth(8), 600},
-                {"Name after registration", 0, colLeft(9), kHeadTop, colWidth(9), 600},
+                {"Occupation of father", 0, colLeft(5), kHeadTop, colWidth(5), kHeadHigh},
+                {"Signature, description etc of informant", 0, colLeft(6), kHeadTop, colWidth(6), kHeadHigh},
+                {"When registered", 0, colLeft(7), kHeadTop, colWidth(7), kHeadHigh},
+                {"Signature of Registrar", 0, colLeft(8), kHeadTop, colWidth(8), kHeadHigh},
+                {"Name after registration", 0, colLeft(9), kHeadTop, colWidth(9), kHeadHigh},
             },
         .rules =
             {

@@ -7,9 +7,10 @@ namespace {
 // Column edges of the register, left to right, in twips on the page.
 constexpr int kLeft = 240;
 constexpr int kColumn[] = {kLeft, 1640, 2840, 3340, 4640, 5940, 7040, 8240, 9240, 10340, 11400};
-constexpr int kHeadTop = 1320;   // column headings
-constexpr int kBoxTop = 1950;    // first box under the headings
-constexpr int kBoxHigh = 1800;   // a column's boxes share this height
+constexpr int kHeadTop = 1230;   // column headings
+constexpr int kBoxTop = 2100;    // first box under the headings
+constexpr int kHeadHigh = kBoxTop - kHeadTop - 30;   // room for a heading of five lines
+constexpr int kBoxHigh = 1650;   // a column's boxes share this height
 constexpr int kLine = 285;       // one-line box
 
 int width(int column) { return kColumn[column + 1] - kColumn[column] - 40; }
@@ -55,34 +56,34 @@ const CertTable& BCertUKTable() {
                 {"BIRTH", 0, 1000, 930, 800, 240, nullptr, nullptr, true},
                 {"in the sub-district of", 0, 1880, 930, 1800, 240},
                 {"in the", 0, 6840, 930, 700, 240},
-                {"When and where born", 0, kColumn[0], kHeadTop, width(0), 600},
-                {"Name, if any", 0, kColumn[1], kHeadTop, width(1), 600},
-                {"S e x", 0, kColumn[2], kHeadTop, width(2), 600},
-                {"Name, surname of father  (OR Surname of mother if NO father)", 0, kColumn[3], kHeadTop, width(3), 600},
-                {"Name, surname + maiden name of mother", 0, kColumn[4], kHeadTop, width(4), 600},
+                {"When and where born", 0, kColumn[0], kHeadTop, width(0), kHeadHigh},
+                {"Name, if any", 0, kColumn[1], kHeadTop, width(1), kHeadHigh},
+                {"S e x", 0, kColumn[2], kHeadTop, width(2), kHeadHigh},
+                {"Name, surname of father  (OR Surname of mother if NO father)", 0, kColumn[3], kHeadTop, width(3), kHeadHigh},
+                {"Name, surname + maiden name of mother", 0, kColumn[4], kHeadTop, width(4), kHeadHigh},
                 {"(formerly)", 0, kColumn[4], kBoxTop + 930, width(4), 240},
-                {"Occupation of father", 0, kColumn[5], kHeadTop, width(5), 600},
-                {"Signature, description etc of informant", 0, kColumn[6], kHeadTop, width(6), 600},
-                {"When registered", 0, kColumn[7], kHeadTop, width(7), 600},
-                {"Signature of Registrar", 0, kColumn[8], kHeadTop, width(8), 600},
-                {"Name after registration", 0, kColumn[9], kHeadTop, width(9), 600},
+                {"Occupation of father", 0, kColumn[5], kHeadTop, width(5), kHeadHigh},
+                {"Signature, description etc of informant", 0, kColumn[6], kHeadTop, width(6), kHeadHigh},
+                {"When registered", 0, kColumn[7], kHeadTop, width(7), kHeadHigh},
+                {"Signature of Registrar", 0, kColumn[8], kHeadTop, width(8), kHeadHigh},
+                {"Name after registration", 0, kColumn[9], kHeadTop, width(9), kHeadHigh},
                 {"Superintendent/Registrar", 0, kLeft, 3990, 2200, 240},
                 {"Date", 0, 6360, 3990, 500, 240},
             },
         .rules =
             {
-                {0, kLeft, 1290, 11400, 1290},
-                {0, kLeft, 1920, 11400, 1920},
+                {0, kLeft, kHeadTop - 30, 11400, kHeadTop - 30},
+                {0, kLeft, kBoxTop - 30, 11400, kBoxTop - 30},
                 {0, kLeft, 3810, 11400, 3810},
-                {0, kColumn[1] - 20, 1290, kColumn[1] - 20, 3810},
-                {0, kColumn[2] - 20, 1290, kColumn[2] - 20, 3810},
-                {0, kColumn[3] - 20, 1290, kColumn[3] - 20, 3810},
-                {0, kColumn[4] - 20, 1290, kColumn[4] - 20, 3810},
-                {0, kColumn[5] - 20, 1290, kColumn[5] - 20, 3810},
-                {0, kColumn[6] - 20, 1290, kColumn[6] - 20, 3810},
-                {0, kColumn[7] - 20, 1290, kColumn[7] - 20, 3810},
-                {0, kColumn[8] - 20, 1290, kColumn[8] - 20, 3810},
-                {0, kColumn[9] - 20, 1290, kColumn[9] - 20, 3810},
+                {0, kColumn[1] - 20, kHeadTop - 30, kColumn[1] - 20, 3810},
+                {0, kColumn[2] - 20, kHeadTop - 30, kColumn[2] - 20, 3810},
+                {0, kColumn[3] - 20, kHeadTop - 30, kColumn[3] - 20, 3810},
+                {0, kColumn[4] - 20, kHeadTop - 30, kColumn[4] - 20, 3810},
+                {0, kColumn[5] - 20, kHeadTop - 30, kColumn[5] - 20, 3810},
+                {0, kColumn[6] - 20, kHeadTop - 30, kColumn[6] - 20, 3810},
+                {0, kColumn[7] - 20, kHeadTop - 30, kColumn[7] - 20, 3810},
+                {0, kColumn[8] - 20, kHeadTop - 30, kColumn[8] - 20, 3810},
+                {0, kColumn[9] - 20, kHeadTop - 30, kColumn[9] - 20, 3810},
             },
         .buttons =
             {

@@ -8,7 +8,8 @@ namespace {
 // Column edges of the register, left to right, in twips on the page: columns 1 to 9.
 constexpr int kEdge[] = {240, 720, 2640, 4080, 4560, 5040, 7080, 8640, 10080, 11400};
 constexpr int kHeadTop = 720;     // column headings
-constexpr int kBoxTop = 1500;     // first box under the headings
+constexpr int kBoxTop = 1600;     // first box under the headings
+constexpr int kHeadHigh = kBoxTop - kHeadTop - 40;   // room for a heading of five lines
 constexpr int kBoxEnd = 3180;     // foot of the register's boxes
 constexpr int kLine = 285;        // one line
 constexpr int kFoot = 3300;       // the certificate line
@@ -65,19 +66,19 @@ const CertTable& DCertSCOTable() {
                 {"District of", 0, 240, 390, 1000, 240},
                 {"in the", 0, 3240, 390, 660, 240},
                 {"of", 0, 7040, 390, 340, 240},
-                {"No.", 0, at(1), kHeadTop, span(1), 740},
+                {"No.", 0, at(1), kHeadTop, span(1), kHeadHigh},
                 {"Name and Surname       Rank or Profession, and whether Single, Married, or Widowed.", 0, at(2),
-                 kHeadTop, span(2), 740},
-                {"When and Where Died", 0, at(3), kHeadTop, span(3), 740},
-                {"Sex.", 0, at(4), kHeadTop, span(4), 740},
-                {"Age.", 0, at(5), kHeadTop, span(5), 740},
+                 kHeadTop, span(2), kHeadHigh},
+                {"When and Where Died", 0, at(3), kHeadTop, span(3), kHeadHigh},
+                {"Sex.", 0, at(4), kHeadTop, span(4), kHeadHigh},
+                {"Age.", 0, at(5), kHeadTop, span(5), kHeadHigh},
                 {"Name, Surname, and  Rank or Profession of Father. Name, and Maiden Surname of Mother.", 0, at(6),
-                 kHeadTop, span(6), 740},
+                 kHeadTop, span(6), kHeadHigh},
                 {"Cause of Death, Duration of Disease, and Medical Attendant by whom certified", 0, at(7), kHeadTop,
-                 span(7), 740},
+                 span(7), kHeadHigh},
                 {"Signature and Qualn of Informant, and Residence, if out of the House in which the Death occurred.", 0,
-                 at(8), kHeadTop, span(8), 740},
-                {"When and Where Registered and Signature of Registrar", 0, at(9), kHeadTop, span(9), 740},
+                 at(8), kHeadTop, span(8), kHeadHigh},
+                {"When and Where Registered and Signature of Registrar", 0, at(9), kHeadTop, span(9), kHeadHigh},
                 {"Witness my hand this", 0, 240, kFoot + 30, 1980, 240},
                 {"day of", 0, 3040, kFoot + 30, 620, 240},
                 {"Registrar", 0, 6240, kFoot + 30, 900, 240},

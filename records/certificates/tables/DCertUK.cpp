@@ -33,7 +33,7 @@ const CertTable& DCertUKTable() {
         .designSource = "DeathCertificateQuery",
         .data1Caption = "Death",
         .penPoints = 12,
-        .frames = {{"Frame1", 0, 120, 360, 11400, 4080}, {"Frame2", 1, 240, 360, 11280, 4080}},
+        .frames = {{"Frame1", 0, 120, 360, 11400, 4080}, {"Frame2", 1, 240, 360, 11280, row(10) + kLine + 120 - 360}},
         .boxes =
             {
                 {"Text1(0)", "Number", 10, false, 0, 1080, 480, 1200, kLine},
@@ -107,8 +107,8 @@ const CertTable& DCertUKTable() {
                 {"(b) Qualification", 1, kLabelLeft[1], row(4) + 30, 2300, 240},
                 {"(c) Usual address", 1, kLabelLeft[1], row(5) + 30, 2300, 240},
                 {"8. Cause of Death", 1, kLabelLeft[1], row(6) + 30, 2300, 240},
-                {"9.", 1, kLabelLeft[1] - 300, row(8) + 30, 280, 240},
-                {"Signature of informant", 1, kLabelLeft[1], row(8) + 30, 2300, 240},
+                {"9.", 1, kLabelLeft[1], row(8) + 30, 240, 240},
+                {"Signature of informant", 1, kLabelLeft[1] + 240, row(8) + 30, 2100, 240},
                 {"10. Date of Registration", 1, kLabelLeft[1], row(9) + 30, 2300, 240},
                 {"11. Signature of registrar", 1, kLabelLeft[1], row(10) + 30, 2300, 240},
             },
@@ -125,7 +125,7 @@ const CertTable& DCertUKTable() {
                 {0, kColumn[6] - 20, 1290, kColumn[6] - 20, 3810},
                 {0, kColumn[7] - 20, 1290, kColumn[7] - 20, 3810},
                 {0, kColumn[8] - 20, 1290, kColumn[8] - 20, 3810},
-                {1, 5880, 420, 5880, 4380},
+                {1, 5880, 420, 5880, row(10) + kLine + 60},
             },
         .buttons =
             {

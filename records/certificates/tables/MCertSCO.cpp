@@ -7,12 +7,15 @@ namespace certs {
 namespace {
 // Column edges of the register, left to right, in twips on the page: columns 1 to 8.
 constexpr int kEdge[] = {240, 720, 2160, 4080, 4560, 5760, 7680, 9720, 11400};
-constexpr int kHeadTop = 420;     // column headings
-constexpr int kGroom = 1260;      // the groom's row
-constexpr int kBride = 2340;      // the bride's row
-constexpr int kRowEnd = 3420;     // foot of the register
+constexpr int kHeadTop = 360;     // column headings
+constexpr int kGroom = 1440;      // the groom's row
+constexpr int kBride = 2520;      // the bride's row
+constexpr int kRowEnd = 3600;     // foot of the register
 constexpr int kLine = 285;        // one line
-constexpr int kExtract = 3600;    // first extract line
+constexpr int kExtract = 3780;    // first extract line
+constexpr int kExtractRow = 330;  // from one extract line to the next
+constexpr int kHeadHigh = kGroom - kHeadTop - 60;   // a heading the height of the head band
+constexpr int kHeadHalf = 340;    // the upper of two headings in a column
 
 int x(int column) { return kEdge[column - 1] + 20; }
 int w(int column) { return kEdge[column] - kEdge[column - 1] - 40; }
@@ -27,7 +30,7 @@ const CertTable& MCertSCOTable() {
         .designDb = "Ravudod.mdb",
         .designSource = "MarriageCertificate",
         .data1Caption = "Marriage",
-        .frames = {{"Frame1", 0, 120, 300, 11400, 4320}},
+        .frames = {{"Frame1", 0, 120, 300, 11400, 4440}},
         .boxes =
             {
                 {"Text1(0)", "Number", 10, true, 0, x(1), kGroom, w(1), 600},
@@ -55,11 +58,11 @@ const CertTable& MCertSCOTable() {
                 {"Text1(19)", "Signatureregistrar", 100, true, 0, x(8), kGroom + 1320, w(8) - 280, 700},
                 {"Text1(20)", "Subdistrict", 100, true, 0, 5040, kExtract, 2700, kLine},
                 {"Text1(21)", "Parish", 100, true, 0, 8160, kExtract, 3200, kLine},
-                {"Text1(22)", "Cityorcounty", 100, true, 0, 960, kExtract + 360, 3600, kLine},
-                {"Text1(23)", "Fullcounty", 100, true, 0, 4980, kExtract + 360, 3600, kLine},
-                {"Text1(24)", "Regday", 10, true, 0, 240, kExtract + 720, 700, kLine},
-                {"Text1(25)", "Regmonth", 20, true, 0, 1680, kExtract + 720, 1500, kLine},
-                {"Text1(26)", "Regyear", 4, true, 0, 3240, kExtract + 720, 700, kLine},
+                {"Text1(22)", "Cityorcounty", 100, true, 0, 960, kExtract + kExtractRow, 3600, kLine},
+                {"Text1(23)", "Fullcounty", 100, true, 0, 4980, kExtract + kExtractRow, 3600, kLine},
+                {"Text1(24)", "Regday", 10, true, 0, 240, kExtract + 2 * kExtractRow, 700, kLine},
+                {"Text1(25)", "Regmonth", 20, true, 0, 1680, kExtract + 2 * kExtractRow, 1500, kLine},
+                {"Text1(26)", "Regyear", 4, true, 0, 3240, kExtract + 2 * kExtractRow, 700, kLine},
                 {"Text1(27)", "Howmarried", 110, true, 0, x(2), kBride + 480, w(2), kRowEnd - kBride - 480},
                 {"Text1(28)", "Witness1", 100, true, 0, x(7), kGroom + 720, w(7) - 280, 300},
                 {"Text1(29)", "Witness1Residence", 255, true, 0, x(7), kGroom + 1040, w(7), 340},
@@ -72,25 +75,25 @@ const CertTable& MCertSCOTable() {
             },
         .labels =
             {
-                {"No.", 0, x(1), kHeadTop, w(1), 780},
-                {"When, Where, and how Married", 0, x(2), kHeadTop, w(2), 780},
-                {"Name (in full) of Parties. with Signatures,", 0, x(3), kHeadTop, w(3), 380},
+                {"No.", 0, x(1), kHeadTop, w(1), kHeadHigh},
+                {"When, Where, and how Married", 0, x(2), kHeadTop, w(2), kHeadHigh},
+                {"Name (in full) of Parties. with Signatures,", 0, x(3), kHeadTop, w(3), kHeadHalf},
                 {"Rank or Profession and whether Bachelor, Spinster, Widower, Widow, or Divorced.", 0, x(3),
-                 kHeadTop + 400, w(3), 400},
-                {"Age.", 0, x(4), kHeadTop, w(4), 780},
-                {"Usual Residence", 0, x(5), kHeadTop, w(5), 780},
-                {"Name, Surname, and Rank or Profession of Father,", 0, x(6), kHeadTop, w(6), 380},
-                {"Name, and Maiden Surname of Mother.", 0, x(6), kHeadTop + 400, w(6), 380},
+                 kHeadTop + kHeadHalf + 20, w(3), kHeadHigh - kHeadHalf - 20},
+                {"Age.", 0, x(4), kHeadTop, w(4), kHeadHigh},
+                {"Usual Residence", 0, x(5), kHeadTop, w(5), kHeadHigh},
+                {"Name, Surname, and Rank or Profession of Father,", 0, x(6), kHeadTop, w(6), kHeadHalf},
+                {"Name, and Maiden Surname of Mother.", 0, x(6), kHeadTop + kHeadHalf + 20, w(6), kHeadHigh - kHeadHalf - 20},
                 {"If a Regular Marriage, Signature and Designation of Officiating Minister or Registrar, and "
                  "Signatures and Addresses of Witnesses",
-                 0, x(7), kHeadTop, w(7), 780},
-                {"When and Where Registered, and Signature of Registrar.", 0, x(8), kHeadTop, w(8), 780},
+                 0, x(7), kHeadTop, w(7), kHeadHigh},
+                {"When and Where Registered, and Signature of Registrar.", 0, x(8), kHeadTop, w(8), kHeadHigh},
                 {" (SIGNED)", 0, x(8), kGroom + 1060, w(8), 240},
                 {"EXTRACTED from the REGISTER BOOK of MARRIAGES, for the ", 0, 240, kExtract + 30, 4760, 240},
                 {"of", 0, 7800, kExtract + 30, 340, 240},
-                {"in the", 0, 240, kExtract + 390, 680, 240},
-                {"of", 0, 4600, kExtract + 390, 340, 240},
-                {"day of", 0, 1000, kExtract + 750, 620, 240},
+                {"in the", 0, 240, kExtract + kExtractRow + 30, 680, 240},
+                {"of", 0, 4600, kExtract + kExtractRow + 30, 340, 240},
+                {"day of", 0, 1000, kExtract + 2 * kExtractRow + 30, 620, 240},
             },
         .rules =
             {
@@ -138,7 +141,7 @@ const CertTable& MCertSCOTable() {
         .formLoadingOnActivate = true,
         .layoutSave = LayoutSave::Fixed,
         .layoutName = "MarriageCert",
-        .gridTop = 4740,
+        .gridTop = 4860,
     };
     return table;
 }
