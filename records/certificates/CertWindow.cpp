@@ -363,6 +363,7 @@ void CertWindow::buildMenus() {
     QMenu* edit = m_menuBar->addMenu(QLatin1String(caption("Menedit", "&Edit")));
     edit->setObjectName(QStringLiteral("Menedit"));
     addMenuItem(edit, caption("Mencoledit", "&Edit Column Titles"), "Mencoledit", [this] { Mencoledit_Click(); });
+    buildSavingMenus(file, edit);
     QMenu* print = m_menuBar->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("Menprint"));
     // The print items arrive with their commands; the Certificate Only item is known now because
@@ -522,6 +523,8 @@ void CertWindow::Auto_Search() {
 
 // ---- Edit state ----
 
+QString CertWindow::text(const QString& objectName) const { return boxText(box(objectName)); }
+
 bool CertWindow::changed(const QWidget* box) const {
     if (!box) return false;
     const Box* def = m_boxDefs.value(const_cast<QWidget*>(box));
@@ -594,6 +597,19 @@ void CertWindow::Data1_Validate(int& action, bool& save) {
             bool keep = false;
             core::step([&] { keep = core::Ask_save() == ui::Answer::Yes; });
             if (!keep) save = false;
+            // Kept changes are saved as Save Changes saves them (required boxes, derived values,
+            // key, entries); when that stops, the record stays and the move or close is cancelled.
+            if (keep) {
+                core::step([&] {
+                    dao::Recordset* rs = m_Data1->currentRecordset();
+                    if (rs && rs->EditMode() == dao::dbEditNone && rs->AbsolutePosition() >= 0) rs->Edit();
+                });
+                if (Menupdate_Click()) save = false;
+                else {
+                    action = datactl::vbDataActionCancel;
+                    break;
+                }
+            }
         }
         if (action != datactl::vbDataActionUnload) m_SSTab1->setFocus();
         break;
