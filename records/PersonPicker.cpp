@@ -2,6 +2,7 @@
 
 #include "core/Family.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace records {
@@ -25,12 +26,25 @@ void askPerson(core::Family& picker, rules::PersonBoxes& boxes) {
         picker.maidennameBox()->setText(boxes.maidenname);
         picker.showMaidenname(true);
     }
+    if (boxes.showDeceased) {
+        picker.Chkdeceased()->setChecked(boxes.deceased);
+        picker.showDeceased(true);
+    }
+    if (boxes.lockSurname) {
+        picker.surnameBox()->clear();
+        picker.surnameBox()->setReadOnly(true);
+    }
 
     picker.exec();
 
+    const bool ticked = boxes.showDeceased && picker.Chkdeceased()->isChecked();
     boxes = pickerBoxes(picker);
-    boxes.showMaidenname = false;
+    boxes.deceased = ticked;
+    // What this use showed or locked does not carry over to the next.
     picker.showMaidenname(false);
+    picker.showDeceased(false);
+    picker.Chkdeceased()->setChecked(false);
+    picker.surnameBox()->setReadOnly(false);
 }
 
 }  // namespace records

@@ -11,8 +11,9 @@ class Family;
 
 namespace records {
 
-// Shows the picker with the boxes' texts (and its maiden-name box when asked) until the user closes
-// it, then takes the boxes' texts back; the maiden-name box is hidden again afterwards.
+// Shows the picker with the boxes' texts (and its maiden-name box, its Deceased box or a locked,
+// empty surname box when asked) until the user closes it, then takes the boxes' texts and the tick
+// back; what was shown is hidden and the surname box unlocked again afterwards.
 void askPerson(core::Family& picker, rules::PersonBoxes& boxes);
 
 // The picker's boxes as they stand, so that a fill that finds no field leaves a box as it was.

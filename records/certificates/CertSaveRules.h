@@ -51,6 +51,7 @@ struct SaveRules {
     bool undoCancels = false;                // MCertUK, MCertSCO: Undo drops the edit or the new record
     bool deleteStartsNew = true;             // an emptied table starts a new record (not MCertSCO)
     bool ownAbort = false;                   // MCertUK, frmparmar: the check shows cmdAbort, no progress window
+    bool reapplyCellRules = false;           // MCertUK: a record given a key by the check has its cells formatted again
 };
 
 // The rules of the window named ("BCertUK"); a window without an entry gets the defaults.

@@ -21,6 +21,7 @@
 #include "dao/Recordset.h"
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
+#include "grid/Column.h"
 #include "grid/Grid.h"
 #include "ui/Dialogs.h"
 
@@ -262,6 +263,23 @@ void CertWindow::MenDelete_Click() {
 void CertWindow::Recalculate_fields() {
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs) return;
+    if (saveRulesFor(QLatin1String(m_table.window)).reapplyCellRules) {
+        // The grid's cell rules run again on the record's row, formatting each column's value anew;
+        // the row's changes are written with the record.
+        core::step([&] {
+            if (rs->AbsolutePosition() >= 0 && m_Grid->Row() != rs->AbsolutePosition()) m_Grid->setRow(rs->AbsolutePosition());
+        });
+        for (int i = 0; i < m_Grid->Columns().Count(); ++i) {
+            bool apply = false;
+            core::step([&] {
+                const grid::Column& c = m_Grid->Columns(i);
+                apply = c.Visible() && c.AllowFocus() && c.DataWidth() > 0 &&
+                        c.DataField().compare(QLatin1String("Quarter"), Qt::CaseInsensitive) != 0;
+            });
+            if (apply) Grid_AfterColEdit(i);
+        }
+        core::step([&] { m_Data1->UpdateRecord(); });
+    }
     core::step([&] { rs->Edit(); });
     core::step([&] { rs->Fields(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey()); });
     core::step([&] { rs->Update(); });

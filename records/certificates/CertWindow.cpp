@@ -1,6 +1,7 @@
 // CertWindow: the certificate windows' shared procedures, built from the window's table.
 
 #include "records/certificates/CertWindow.h"
+#include "records/certificates/CertTyping.h"
 #include "records/certificates/CertWindows.h"
 
 #include "core/ErrorText.h"
@@ -49,17 +50,6 @@ namespace {
 constexpr QRgb kGrey = 0xC0C0C0;
 constexpr QRgb kBoxBack = 0xC0FFFF;   // light cyan
 constexpr int kGridHeight = 1200;     // twips: the grid's design height, before the window is sized
-
-QString boxText(const QWidget* box) {
-    if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(box)) return plain->toPlainText();
-    return {};
-}
-
-void setBoxText(QWidget* box, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->setPlainText(text);
-}
 
 // The ruled lines of a page, drawn under its boxes and labels.
 class Sheet : public QWidget {
@@ -381,11 +371,13 @@ void CertWindow::connectEvents() {
     m_Data1->Reposition = [this] { Data1_Reposition(); };
     grid::Grid* g = m_Grid;
     g->ButtonClick = [this](int col) { Grid_ButtonClick(col); };
+    g->AfterColEdit = [this](int col) { Grid_AfterColEdit(col); };
     g->GotFocus = [this] { GotFocus(m_Grid); };
     // These windows never ask on closing whether a changed layout should be saved.
     g->ColResize = [](int, bool&) {};
     g->RowResize = [](bool&) {};
     m_Alldates->setErrorsHandler([](int, const QString&) {});
+    m_typing = new CertTyping(*this);
 }
 
 void CertWindow::Form_Load() {

@@ -30,6 +30,8 @@ class DataControl;
 
 namespace certs {
 
+class CertTyping;
+
 // The pen: a pencil and the edit state's letter. Its caption is " ", "! E" or "! I" and its colour
 // blue, or red while a box holds an unsaved change.
 class Pen : public QWidget {
@@ -63,6 +65,8 @@ public:
     // The record as the rules see it: the bound boxes, their fields by name (see BoxFields).
     records::rules::NamedFields& fields() const;
     core::cby& Alldates() const { return *m_Alldates; }
+    // Capitals, the leave rules, the person buttons and the labels that cycle (CertTyping.h).
+    CertTyping& typing() const { return *m_typing; }
 
     int Form_loading = -1;
     QByteArray Saved_bookmark;
@@ -73,6 +77,9 @@ public:
     void Setup_Links();
     void Auto_Search();
     void Grid_ButtonClick(int colIndex);
+    // The grid's cell rule after a cell of the column was edited: capitals, a county's code, a
+    // date with its sortable companion (CertCellRule.cpp).
+    void Grid_AfterColEdit(int colIndex);
     void Mencoledit_Click();
     void Menlayload_Click();
     // A box's changed mark: its DataChanged, or the window's own for an unbound box.
@@ -124,7 +131,7 @@ protected:
     virtual void relabel() {}                   // after Setup_fields at activation (MCertUK on IM)
     virtual void repositionFill() {}            // before the cell tips (MCertSCO's composed names)
     virtual void newRecordStarted() {}          // an empty table started a new record
-    virtual void Setup_celltips() {}            // the boxes' tips for the record shown
+    virtual void Setup_celltips();              // the boxes' tips for the record shown (CertTips.cpp)
 
     void Data1_Validate(int& action, bool& save);
     void Data1_Reposition();
@@ -153,6 +160,7 @@ private:
     int m_mirroring = 0;
     std::unique_ptr<BoxFields> m_fields;
     int m_checkRunning = 0;
+    CertTyping* m_typing = nullptr;            // a child of the window
 };
 
 // Registers the certificate windows with the window factory under their names, in place of the

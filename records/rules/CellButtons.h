@@ -49,6 +49,9 @@ struct PersonBoxes {
     QString surname;
     QString maidenname;
     bool showMaidenname = false;
+    bool deceased = false;       // the Deceased box's tick
+    bool showDeceased = false;   // the Deceased box is shown (a parent)
+    bool lockSurname = false;    // the surname box is emptied and locked for this use
 };
 
 // Fills the boxes from the record for the person button, on a record of the form code. A box whose

@@ -164,6 +164,24 @@ TEST_F(CertCheckTest, OwnAbortButton) {
     EXPECT_EQ(progress(), nullptr);
 }
 
+// MCertUK formats the cells again of a record the check gives a key to; a keyed record is left.
+TEST_F(CertCheckTest, MarriageKeyedWithItsCellsFormattedAgain) {
+    exec(QStringLiteral("CM"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, Surname1, [Year], County) VALUES (NULL, 'abel', 'Cole', 'Bell', '1860', 'kent')"));
+    exec(QStringLiteral("CM"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, Surname1, [Year], County) VALUES (31, 'cain', 'Cole', 'Oak', '1861', 'kent')"));
+    open(QStringLiteral("CM"));
+    const int start = counter();
+    m_window->Check_index();
+    auto db = database(QStringLiteral("CM"));
+    auto stored = db->OpenRecordset(QStringLiteral("Select Uniquekey, County from %1 order by Forename").arg(table(QStringLiteral("CM"))),
+                                    dao::dbOpenSnapshot);
+    EXPECT_EQ(stored->Fields("Uniquekey").Value().toInt(), start + 1);
+    EXPECT_EQ(stored->Fields("County").Value().toString(), QStringLiteral("KENT"));
+    stored->MoveNext();
+    EXPECT_EQ(stored->Fields("Uniquekey").Value().toInt(), 31);
+    EXPECT_EQ(stored->Fields("County").Value().toString(), QStringLiteral("kent"));
+    EXPECT_EQ(masterEntries(mod(), start + 1).size(), 2u);
+}
+
 // While a check runs the window cannot close and its commands are refused; only the abort acts.
 TEST_F(CertCheckTest, HeldWhileChecking) {
     births({11, 12});

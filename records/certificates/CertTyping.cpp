@@ -1,0 +1,316 @@
+// CertTyping: capitals as keys are typed, the leave rules of the date and person boxes, and
+// MCertUK's two clickable labels. The person buttons are in CertButtons.cpp.
+
+#include "records/certificates/CertTyping.h"
+#include "records/certificates/CertWindow.h"
+
+#include "core/Family.h"
+#include "core/NameBoxes.h"
+#include "core/Steps.h"
+#include "core/TallosMod.h"
+#include "core/cby.h"
+#include "dao/Constants.h"
+#include "dao/Recordset.h"
+#include "datactl/DataControl.h"
+#include "grid/Grid.h"
+#include "records/PersonPicker.h"
+#include "records/rules/RecordRules.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolButton>
+
+namespace certs {
+
+QString boxText(const QWidget* box) {
+    if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(box)) return plain->toPlainText();
+    return {};
+}
+
+void setBoxText(QWidget* box, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->setPlainText(text);
+}
+
+namespace {
+
+QString arrayOf(const QString& objectName) { return objectName.section(QLatin1Char('('), 0, 0); }
+
+template <typename Row>
+const Row* rowOf(std::span<const Row> rows, const QString& window, const QString& box) {
+    for (const Row& r : rows)
+        if (window == QLatin1String(r.window) && box == QLatin1String(r.box)) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- Capitals ----
+
+std::optional<TypeCase> typingCase(const QString& window, const QString& box) {
+    bool handled = false;
+    for (const KeyArray& a : keyArrays())
+        if (window == QLatin1String(a.window) && arrayOf(box) == QLatin1String(a.array)) handled = true;
+    if (!handled) return std::nullopt;
+    if (const CasedBox* c = rowOf(casedBoxes(), window, box)) return c->kind;
+    return TypeCase::Plain;
+}
+
+QChar typedCharacter(QChar typed, const QString& text, TypeCase kind, const core::NameOptions& options) {
+    const QChar capital = typed.toUpper();
+    if (capital == typed) return typed;   // no capital form: digits, punctuation, control keys
+    if (kind == TypeCase::Always) return capital;
+    if (kind == TypeCase::Surname && options.Optsurname) return capital;
+    if (options.Optcapital && text.isEmpty()) return capital;
+    if (kind == TypeCase::Forename && options.Optcapital && text.endsWith(QLatin1Char(' '))) return capital;
+    return typed;
+}
+
+// ---- The window's typing ----
+
+CertTyping::CertTyping(CertWindow& window) : QObject(&window), m_window(window) {
+    for (const Box& b : window.table().boxes)
+        if (QWidget* w = window.box(QLatin1String(b.objectName))) w->installEventFilter(this);
+    for (const PersonButton& pb : window.table().buttons) {
+        const QString name = pb.index < 0 ? QStringLiteral("Userbutton") : QStringLiteral("Userbutton(%1)").arg(pb.index);
+        if (auto* button = qobject_cast<QToolButton*>(window.box(name)))
+            connect(button, &QToolButton::clicked, this, [this, index = pb.index] { Userbutton_Click(index); });
+    }
+    for (const char* name : {"LabByorAfter", "labbyorbeforeme"})
+        if (QLabel* l = window.label(QLatin1String(name))) l->installEventFilter(this);
+}
+
+CertTyping::~CertTyping() = default;
+
+core::Family& CertTyping::picker() {
+    if (!m_picker) m_picker = new core::Family(m_window.mod(), &m_window);
+    return *m_picker;
+}
+
+bool CertTyping::editing() const { return m_window.Data1()->EditMode() == dao::dbEditInProgress; }
+bool CertTyping::adding() const { return m_window.Data1()->EditMode() == dao::dbEditAdd; }
+
+void CertTyping::startEdit() {
+    core::step([&] {
+        dao::Recordset* rs = m_window.Data1()->Recordset();
+        if (rs && rs->EditMode() == dao::dbEditNone) rs->Edit();
+    });
+}
+
+bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return keyPress(w, event);
+    case QEvent::FocusOut: {
+        // A box is left when the focus goes elsewhere in the main window: another box, the grid,
+        // another record window or a menu. A dialog or another program taking the focus is no
+        // leave (the focus comes back to the box), nor is a move made by a rule that is running.
+        if (m_running) break;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != m_window.window()) break;
+        // The rule runs once the focus has settled, so that a picker it opens does not meet the
+        // focus change half done.
+        QTimer::singleShot(0, this, [this, box = QPointer<QWidget>(w)] {
+            if (box) leave(box);
+        });
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (watched->objectName() == QLatin1String("LabByorAfter")) LabByorAfter_Click();
+        else if (watched->objectName() == QLatin1String("labbyorbeforeme")) labbyorbeforeme_Click();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool CertTyping::keyPress(QWidget* box, QEvent* event) {
+    if (m_typing) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (typed.size() != 1) return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const std::optional<TypeCase> kind = typingCase(QLatin1String(m_window.table().window), box->objectName());
+    if (!kind) return false;
+    const QChar c = typedCharacter(typed[0], boxText(box), *kind, core::Name_options(m_window.mod()));
+    if (c == typed[0]) return false;
+    // The box gets the capital in place of the key, with everything else a key does.
+    QKeyEvent replaced(QEvent::KeyPress, key->key(), key->modifiers(), QString(c), key->isAutoRepeat(), key->count());
+    m_typing = true;
+    const auto done = qScopeGuard([this] { m_typing = false; });
+    QCoreApplication::sendEvent(box, &replaced);
+    return true;
+}
+
+// ---- Leaving a box ----
+
+void CertTyping::leave(QWidget* box) {
+    // A box that has the focus again was not left; a window on its way out runs no rules.
+    if (m_running || box->hasFocus() || !m_window.isVisible()) return;
+    LostFocus(box);
+}
+
+void CertTyping::LostFocus(QWidget* box) {
+    const QString window = QLatin1String(m_window.table().window);
+    const QString name = box->objectName();
+    const LeaveArray* array = nullptr;
+    for (const LeaveArray& a : leaveArrays())
+        if (window == QLatin1String(a.window) && arrayOf(name) == QLatin1String(a.array)) array = &a;
+    if (!array) return;
+    ++m_running;
+    const auto done = qScopeGuard([this] { --m_running; });
+    if (array->onlyRepaint) {
+        m_window.Form_Paint();
+        return;
+    }
+    if (boxText(box).isEmpty()) return;
+    if (rowOf(dateBoxes(), window, name)) {
+        for (const Box& b : m_window.table().boxes)
+            if (name == QLatin1String(b.objectName) && b.field) dateRule(box, QLatin1String(b.field));
+    }
+    if (const PersonBox* p = rowOf(personBoxes(), window, name))
+        if (!personRule(box, *p)) return;
+    if (rowOf(signatureBoxes(), window, name))
+        core::step([&] { setBox(box, records::rules::nameRewrite(boxText(box), core::Name_options(m_window.mod()))); });
+    if (array->repaint) m_window.Form_Paint();
+}
+
+grid::Column* companionColumn(grid::Grid& grid, const QString& field) {
+    const QString companion = QStringLiteral("User") + field;
+    for (int i = 0; i < grid.Columns().Count(); ++i)
+        if (grid.Columns(i).DataField().compare(companion, Qt::CaseInsensitive) == 0) return &grid.Columns(i);
+    return nullptr;
+}
+
+void CertTyping::dateRule(QWidget* box, const QString& field) {
+    core::step([&] {
+        QString text = boxText(box);
+        setBox(box, m_window.Alldates().FormatDate(text));
+    });
+    grid::Column* companion = companionColumn(*m_window.Grid(), field);
+    if (!companion) return;
+    core::step([&] { companion->setValue(QVariant()); });
+    // A full date (a day, a month and a year) goes into the companion whatever the delimiter;
+    // anything else leaves it empty.
+    core::step([&] {
+        if (const auto date = core::readDayMonthYear(boxText(box))) companion->setValue(*date);
+    });
+}
+
+void CertTyping::setBox(QWidget* box, const QString& text) {
+    if (!box) return;
+    for (const Box& b : m_window.table().boxes) {
+        if (box->objectName() != QLatin1String(b.objectName)) continue;
+        // A bound box goes through its field, so that every box of the field shows it and Data1
+        // writes it.
+        if (b.field) m_window.fields().setText(QLatin1String(b.field), text);
+        else if (boxText(box) != text) setBoxText(box, text);
+        return;
+    }
+}
+
+QWidget* CertTyping::named(const char* objectName) const {
+    return objectName ? m_window.box(QLatin1String(objectName)) : nullptr;
+}
+
+bool CertTyping::personRule(QWidget* box, const PersonBox& p) {
+    if (!editing() && !adding()) {
+        switch (p.notEditing) {
+        case NotEditing::Ends:
+            return false;
+        case NotEditing::GoesOn:
+            return true;
+        case NotEditing::Skips:
+            if (QWidget* to = named(p.focusTo)) to->setFocus();
+            return true;
+        }
+    }
+    const core::NameOptions options = core::Name_options(m_window.mod());
+    records::rules::NamedFields& record = m_window.fields();
+    records::rules::PersonBoxes boxes;
+    switch (p.from) {
+    case NamesFrom::Pair:
+        boxes.forename = boxText(named(p.forenameBox));
+        boxes.surname = boxText(named(p.surnameBox));
+        break;
+    case NamesFrom::Split: {
+        const records::rules::NameParts parts = records::rules::splitName(boxText(box), options);
+        boxes.forename = parts.forenames;
+        boxes.surname = parts.surname;
+        break;
+    }
+    case NamesFrom::ForenameMaiden: {
+        const records::rules::NameParts parts = records::rules::splitName(boxText(box), options);
+        boxes.forename = parts.forenames;
+        boxes.maidenname = parts.surname;
+        boxes.showMaidenname = true;
+        boxes.lockSurname = true;
+        break;
+    }
+    }
+    core::step([&] { boxes.familyref = record.text(QLatin1String(p.familyref)); });
+    core::step([&] { boxes.personalref = record.text(QLatin1String(p.personalref)); });
+    if (p.deceased) {
+        boxes.showDeceased = true;
+        core::step([&] { boxes.deceased = isTrue(record.value(QLatin1String(p.deceased))); });
+    }
+    if (p.maidenBox) {
+        boxes.showMaidenname = true;
+        boxes.maidenname = boxText(named(p.maidenBox));
+    }
+
+    records::askPerson(picker(), boxes);
+
+    core::step([&] { record.setText(QLatin1String(p.familyref), boxes.familyref); });
+    core::step([&] { record.setText(QLatin1String(p.personalref), boxes.personalref); });
+    if (p.deceased) core::step([&] { record.setValue(QLatin1String(p.deceased), boxes.deceased); });
+    switch (p.back) {
+    case WriteBack::Pair:
+        core::step([&] { setBox(named(p.surnameBox), boxes.surname); });
+        core::step([&] { setBox(named(p.forenameBox), boxes.forename); });
+        break;
+    case WriteBack::Joined:
+        core::step([&] { setBox(box, boxes.forename + QLatin1Char(' ') + boxes.surname); });
+        break;
+    case WriteBack::JoinedMaiden:
+        core::step([&] { setBox(box, boxes.forename + QLatin1Char(' ') + boxes.maidenname); });
+        break;
+    }
+    if (p.maidenBox) core::step([&] { setBox(named(p.maidenBox), boxes.maidenname); });
+    if (p.forenameField) core::step([&] { record.setText(QLatin1String(p.forenameField), boxes.forename); });
+    if (p.surnameField) core::step([&] { record.setText(QLatin1String(p.surnameField), boxes.surname); });
+    if (QWidget* to = named(p.focusTo)) to->setFocus();
+    return true;
+}
+
+bool CertTyping::isTrue(const QVariant& value) { return !value.isNull() && (value.toBool() || value.toInt() != 0); }
+
+// ---- MCertUK's labels ----
+
+void CertTyping::LabByorAfter_Click() { cycleLabel("LabByorAfter", QStringLiteral("By"), QStringLiteral("After")); }
+
+void CertTyping::labbyorbeforeme_Click() {
+    cycleLabel("labbyorbeforeme", QStringLiteral("by me"), QStringLiteral("before me"));
+}
+
+void CertTyping::cycleLabel(const char* objectName, const QString& first, const QString& second) {
+    QLabel* label = m_window.label(QLatin1String(objectName));
+    if (!label) return;
+    startEdit();
+    const QString caption = label->text();
+    label->setText(caption.isEmpty() || caption != first ? first : second);
+    m_window.Data1()->setDataChanged(label, true);
+    if (!caption.isEmpty()) m_window.Form_Paint();
+}
+
+}  // namespace certs

@@ -1,0 +1,794 @@
+// Typing into the certificate windows: capitals as keys are typed, function keys, MCertUK's
+// labels, the leave rules of the date and person boxes, the grid's cell rule, the person buttons
+// and the tips. Each window on a fresh data folder, offscreen; the person picker and Username are
+// answered as the user would.
+
+#include "records/RecordsFixture.h"
+#include "core/Family.h"
+#include "core/Username.h"
+#include "dao/Field.h"
+#include "dao/Sql.h"
+#include "records/certificates/CertTable.h"
+#include "records/certificates/CertTyping.h"
+#include "records/certificates/CertWindow.h"
+#include "records/certificates/CertWindows.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace certtyping {
+namespace {
+
+using certs::CertWindow;
+using Row = std::map<QString, QVariant>;
+
+// What the person picker showed when it came up.
+struct Seen {
+    QString family, personal, forename, surname, maiden;
+    bool maidenShown = false, deceasedShown = false, deceased = false, surnameLocked = false;
+};
+
+class CertTypingTest : public test::OpenModuleFixture {
+protected:
+    void SetUp() override {
+        test::OpenModuleFixture::SetUp();
+        setSetting("Optsurname", false);
+        setSetting("Optcapital", false);
+    }
+    void TearDown() override {
+        m_window.reset();
+        test::OpenModuleFixture::TearDown();
+    }
+    void setSetting(const QString& field, const QVariant& value) {
+        mod().rsMasterKeys->Edit();
+        mod().rsMasterKeys->Fields(field) = value;
+        mod().rsMasterKeys->Update();
+    }
+    QString codeOf(const QString& window) { return certs::tableFor(window)->codes.first(); }
+    std::unique_ptr<dao::Database> database(const QString& code) {
+        EXPECT_TRUE(mod().Find_control_row(code));
+        return dao::OpenDatabase(dataFolder() + mod().rsControl->Fields("Db").Value().toString());
+    }
+    QString table(const QString& code) {
+        EXPECT_TRUE(mod().Find_control_row(code));
+        return mod().rsControl->Fields("Tb").Value().toString();
+    }
+    void seed(const QString& code, const Row& row) {
+        QStringList names, marks;
+        QList<QVariant> values;
+        for (const auto& [field, value] : row) {
+            names << '[' + field + ']';
+            marks << "?";
+            values << value;
+        }
+        database(code)->Execute("INSERT INTO [" + table(code) + "] (" + names.join(',') + ") VALUES (" + marks.join(',') + ")",
+                                values);
+    }
+    void addField(const QString& code, const QString& field, const QString& type) {
+        database(code)->Execute("ALTER TABLE [" + table(code) + "] ADD COLUMN [" + field + "] " + type);
+    }
+    QVariant stored(const QString& code, const QString& field) {
+        auto db = database(code);
+        auto rs = db->OpenRecordset("Select [" + field + "] from [" + table(code) + "]", dao::dbOpenSnapshot);
+        return rs->isEOF() ? QVariant() : rs->Fields(0).Value();
+    }
+    CertWindow& open(const QString& code) {
+        m_window.reset();
+        EXPECT_TRUE(mod().Find_control_row(code)) << code.toStdString();
+        m_window.reset(certs::createWindow(mod(), *certs::tableForCode(code)));
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->resize(1000, 700);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        m_window->Form_Activate();
+        QApplication::processEvents();
+        return *m_window;
+    }
+    CertWindow& w() { return *m_window; }
+    QWidget* box(const QString& name) {
+        QWidget* b = m_window->box(name);
+        EXPECT_NE(b, nullptr) << name.toStdString();
+        return b;
+    }
+    QString text(const QString& name) { return certs::boxText(box(name)); }
+    void setText(const QString& name, const QString& t) { certs::setBoxText(box(name), t); }
+    // Puts the focus into a box as the user does (which starts an edit), types, and leaves it.
+    void enter(const QString& name) {
+        box(name)->setFocus();
+        QApplication::processEvents();
+    }
+    void typeInto(const QString& name, const QString& keys) {
+        enter(name);
+        QTest::keyClicks(box(name), keys);
+    }
+    void tabOut(const QString& name) {
+        QTest::keyClick(box(name), Qt::Key_Tab);
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    }
+    QString field(const QString& name) { return m_window->fields().text(name); }
+    void select(const QString& name, int from, int length) {
+        if (auto* line = qobject_cast<QLineEdit*>(box(name))) line->setSelection(from, length);
+        else {
+            auto* plain = qobject_cast<QPlainTextEdit*>(box(name));
+            QTextCursor cursor = plain->textCursor();
+            cursor.setPosition(from);
+            cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+            plain->setTextCursor(cursor);
+        }
+    }
+    int editMode() { return m_window->Data1()->EditMode(); }
+
+    // Answers each person picker that comes up: records what it showed, lets `answer` act on it,
+    // then presses OK.
+    void onPicker(const std::function<void(core::Family&)>& answer = {}) {
+        m_answer = answer;
+        m_seen.clear();
+        armPicker();
+    }
+    void onUsername(const std::function<void(core::Username&)>& answer) {
+        m_usernames = 0;
+        m_usernameAnswer = answer;
+        if (!m_usernameArmed) armUsername();
+        m_usernameArmed = true;
+    }
+    void disarm() {
+        m_armed = false;
+        m_usernameArmed = false;
+    }
+    std::vector<Seen> m_seen;
+    int m_usernames = 0;
+
+private:
+    void armUsername() {
+        QTimer::singleShot(0, &m_timers, [this] {
+            if (!m_usernameArmed) return;
+            if (auto* d = qobject_cast<core::Username*>(QApplication::activeModalWidget())) {
+                ++m_usernames;
+                if (m_usernameAnswer) m_usernameAnswer(*d);
+                d->findChild<QPushButton*>("cmdQuit")->click();
+            }
+            armUsername();
+        });
+    }
+    std::function<void(core::Username&)> m_usernameAnswer;
+    bool m_usernameArmed = false;
+    void armPicker() {
+        m_armed = true;
+        QTimer::singleShot(0, &m_timers, [this] {
+            if (!m_armed) return;
+            auto* d = qobject_cast<core::Family*>(QApplication::activeModalWidget());
+            if (!d) return armPicker();
+            Seen s;
+            s.family = d->familyBox()->text();
+            s.personal = d->personalBox()->text();
+            s.forename = d->forenameBox()->text();
+            s.surname = d->surnameBox()->text();
+            s.maiden = d->maidennameBox()->text();
+            s.maidenShown = d->maidennameBox()->isVisible();
+            s.deceasedShown = d->Chkdeceased()->isVisible();
+            s.deceased = d->Chkdeceased()->isChecked();
+            s.surnameLocked = d->surnameBox()->isReadOnly();
+            m_seen.push_back(s);
+            if (m_answer) m_answer(*d);
+            d->findChild<QPushButton*>("cmdOk")->click();
+            armPicker();
+        });
+    }
+    std::function<void(core::Family&)> m_answer;
+    bool m_armed = false;
+    QObject m_timers;
+    std::unique_ptr<CertWindow> m_window;
+};
+
+// ---- Capitals and function keys ----
+
+TEST_F(CertTypingTest, CapitalsFollowTheOptionsTheBoxAndTheWholeText) {
+    struct Case {
+        const char* window;
+        const char* box;
+        bool surnames, capitals;
+        const char* before;   // the box's text before typing
+        int cursor;           // where the keys go in
+        const char* keys;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"BCertUK", "Text2(5)", true, false, "", 0, "smith", "SMITH"},
+        {"BCertUK", "Text2(5)", false, true, "", 0, "smith", "Smith"},
+        {"BCertUK", "Text2(5)", false, false, "", 0, "smith", "smith"},
+        {"BCertUK", "Text2(2)", false, true, "", 0, "mary ann", "Mary Ann"},
+        {"BCertUK", "Text2(2)", false, true, "", 0, "anne-marie o'neil", "Anne-marie O'neil"},
+        {"BCertUK", "Text2(9)", false, true, "", 0, "mary ann", "Mary ann"},        // the informant: first capital only
+        {"BCertUK", "Text2(2)", false, true, "ann ", 1, "x", "aXnn "},              // the whole text ends in a blank
+        {"BCertUK", "Text2(2)", false, true, "ann", 3, " 1b", "ann 1b"},            // a digit has no capital
+        {"BCertUK", "Text1(0)", false, true, "", 0, "hull", "Hull"},
+        {"frmparmar", "text1(0)", false, false, "", 0, "pr", "PR"},
+        {"frmparmar", "text1(4)", true, false, "", 0, "o'brien", "O'BRIEN"},
+        {"frmparmar", "Witness(0)", false, true, "", 0, "john smith", "John smith"},
+        {"DCertUK", "Text2(6)", false, true, "", 0, "john", "John"},                // the second page
+        {"DCertUK", "Text2(7)", true, true, "", 0, "ward", "WARD"},
+        {"MCertUK", "Text1(17)", false, true, "", 0, "jane eliza", "Jane Eliza"},
+        {"MCertUK", "Witness1", true, true, "", 0, "john", "john"},                 // no key handler
+        {"DCertSCO", "Text1(4)", true, true, "", 0, "ann ross", "Ann ross"},
+    };
+    QString opened;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.box + " " + c.keys);
+        setSetting("Optsurname", c.surnames);
+        setSetting("Optcapital", c.capitals);
+        if (opened != c.window) open(codeOf(c.window));
+        opened = c.window;
+        QWidget* b = box(c.box);
+        if (c.window == QLatin1String("DCertUK") && QString(c.box).startsWith("Text2")) w().findChild<QTabWidget*>()->setCurrentIndex(1);
+        setText(c.box, c.before);
+        if (auto* line = qobject_cast<QLineEdit*>(b)) line->setCursorPosition(c.cursor);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(b)) {
+            QTextCursor cursor = plain->textCursor();
+            cursor.setPosition(c.cursor);
+            plain->setTextCursor(cursor);
+        }
+        QTest::keyClicks(b, c.keys);
+        EXPECT_EQ(text(c.box), c.text);
+    }
+}
+
+TEST_F(CertTypingTest, FunctionKeyTypesItsStoredTextIntoTheFocusedBox) {
+    setSetting("FunctionF5", "O'Brien");
+    open("CB");
+    enter("Text2(9)");
+    ASSERT_EQ(QApplication::focusWidget(), box("Text2(9)"));
+    QTest::keyClick(box("Text2(9)"), Qt::Key_F5);
+    settle();
+    EXPECT_EQ(text("Text2(9)"), "O'Brien");
+}
+
+TEST_F(CertTypingTest, ByOrAfterLabelsCycleAndStartAnEdit) {
+    seed("CM", {{"Uniquekey", 7}, {"Surname", "Ward"}, {"Surname1", "Lee"}, {"Year", "1890"}});
+    open("CM");
+    QLabel* by = w().label("LabByorAfter");
+    QLabel* me = w().label("labbyorbeforeme");
+    ASSERT_TRUE(by && me);
+    ASSERT_EQ(by->text(), "");
+    QStringList seenBy, seenMe;
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(by, Qt::LeftButton);
+        QTest::mouseClick(me, Qt::LeftButton);
+        seenBy << by->text();
+        seenMe << me->text();
+    }
+    EXPECT_EQ(seenBy, (QStringList{"By", "After", "By"}));
+    EXPECT_EQ(seenMe, (QStringList{"by me", "before me", "by me"}));
+    EXPECT_EQ(editMode(), dao::dbEditInProgress);
+    w().Data1()->UpdateRecord();
+    EXPECT_EQ(stored("CM", "ByorAfter").toString(), "By");
+    EXPECT_EQ(stored("CM", "byorbeforeme").toString(), "by me");
+}
+
+// ---- Leaving a date box ----
+
+// Every date box of every window, left by Tab, is written in the user's date format with either
+// delimiter; a year alone and a qualified year stay as written.
+TEST_F(CertTypingTest, EveryDateBoxIsFormattedOnLeaving) {
+    struct Delim {
+        const char* delimiter;
+        const char* full;
+    };
+    for (const Delim d : {Delim{" ", "12 Mar 1890"}, Delim{"/", "12/Mar/1890"}}) {
+        setSetting("Optdatedelim", d.delimiter);
+        for (const certs::DateBox& db : certs::dateBoxes()) {
+            SCOPED_TRACE(std::string(db.window) + " " + db.box + " '" + d.delimiter + "'");
+            open(codeOf(db.window));
+            if (QString(db.box).startsWith("Text2") && db.window == QLatin1String("DCertUK"))
+                w().findChild<QTabWidget*>()->setCurrentIndex(1);
+            setText(db.box, "");
+            typeInto(db.box, "12-3-1890");
+            tabOut(db.box);
+            EXPECT_EQ(text(db.box), d.full);
+            for (const char* other : {"1890", "abt 1890"}) {
+                enter(db.box);
+                setText(db.box, other);
+                tabOut(db.box);
+                EXPECT_EQ(text(db.box).toLower(), QString(other));
+            }
+        }
+    }
+}
+
+// The sortable companion "User" & field: a full date fills it whatever the delimiter (with "/" the
+// date is one word), anything else empties it, an empty box leaves it alone; left by Tab or by a
+// click into the grid.
+TEST_F(CertTypingTest, DateCompanionTakesFullDatesOnly) {
+    addField("CB", "UserWhenborn", "DATETIME");
+    seed("CB", {{"Uniquekey", 1}, {"Forename", "Ann"}, {"Surname", "Ward"}, {"Year", "1890"}});
+    struct Case {
+        const char* delimiter;
+        const char* typed;
+        bool byMouse;
+        QVariant companion;   // after leaving; Null: no value
+    };
+    const QDate date(1890, 3, 12);
+    const Case cases[] = {
+        {" ", "12 mar 1890", false, date},  {"/", "12 mar 1890", false, date}, {"/", "12/3/1890", true, date},
+        {" ", "1890", false, QVariant()},   {" ", "abt 1890", true, QVariant()}, {"/", "mar 1890", false, QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " '" + c.delimiter + "'");
+        setSetting("Optdatedelim", c.delimiter);
+        open("CB");
+        grid::Column& companion = w().Grid()->Columns().Add(w().Grid()->Columns().Count());
+        companion.setDataField("UserWhenborn");
+        enter("Text2(0)");
+        companion.setValue(QDate(1900, 1, 1));   // what an earlier edit left
+        setText("Text2(0)", c.typed);
+        if (c.byMouse) {
+            QTest::mouseClick(box("Text2(9)"), Qt::LeftButton);
+            settle();
+        } else {
+            tabOut("Text2(0)");
+        }
+        const QVariant v = companion.Value();
+        if (c.companion.isNull()) EXPECT_TRUE(v.isNull() || v.toString().isEmpty()) << v.toString().toStdString();
+        else EXPECT_EQ(v.toDate(), c.companion.toDate());
+    }
+    // An empty box leaves the companion as it was.
+    open("CB");
+    grid::Column& companion = w().Grid()->Columns().Add(w().Grid()->Columns().Count());
+    companion.setDataField("UserWhenborn");
+    enter("Text2(0)");
+    companion.setValue(QDate(1900, 1, 1));
+    setText("Text2(0)", "");
+    tabOut("Text2(0)");
+    EXPECT_EQ(companion.Value().toDate(), QDate(1900, 1, 1));
+}
+
+// ---- Leaving a person box ----
+
+// Every person box: the picker opens once, prefilled from the record's references and the names
+// the table gives; its answers are written back, and the focus goes where the table says.
+TEST_F(CertTypingTest, EveryPersonBoxOpensThePickerOnceAndWritesItBack) {
+    for (const certs::PersonBox& p : certs::personBoxes()) {
+        SCOPED_TRACE(std::string(p.window) + " " + p.box);
+        const QString code = codeOf(p.window);
+        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        Row row{{"Uniquekey", 5}, {p.familyref, "F1"}, {p.personalref, "P1"}};
+        if (p.deceased) row[p.deceased] = -1;
+        seed(code, row);
+        open(code);
+        if (QString(p.box).startsWith("Text2") && p.window == QLatin1String("DCertUK"))
+            w().findChild<QTabWidget*>()->setCurrentIndex(1);
+        enter(p.box);
+        ASSERT_NE(editMode(), dao::dbEditNone);
+        if (p.from == certs::NamesFrom::Pair) {
+            setText(p.forenameBox, "Mary Ann");
+            setText(p.surnameBox, "O'Brien");
+        } else {
+            setText(p.box, "Mary Ann O'Brien");
+        }
+        if (p.maidenBox && QString(p.maidenBox) != p.box) setText(p.maidenBox, "Hale");
+        if (p.maidenBox && QString(p.maidenBox) == p.box) setText(p.box, "Hale");
+        onPicker([](core::Family& d) {
+            d.familyBox()->setText("F9");
+            d.personalBox()->setText("P9");
+            d.forenameBox()->setText("Maria");
+            if (!d.surnameBox()->isReadOnly()) d.surnameBox()->setText("Bryan");
+            d.maidennameBox()->setText("Hales");
+            d.Chkdeceased()->setChecked(false);
+        });
+        tabOut(p.box);
+        disarm();
+        ASSERT_EQ(m_seen.size(), 1u);
+        const Seen& s = m_seen[0];
+        EXPECT_EQ(s.family, "F1");
+        EXPECT_EQ(s.personal, "P1");
+        EXPECT_EQ(s.deceasedShown, p.deceased != nullptr);
+        EXPECT_EQ(s.deceased, p.deceased != nullptr);
+        if (p.from == certs::NamesFrom::ForenameMaiden) {
+            EXPECT_EQ(s.forename, "Mary Ann");
+            EXPECT_EQ(s.maiden, "O'Brien");
+            EXPECT_TRUE(s.surnameLocked);
+            EXPECT_EQ(text(p.box), "Maria Hales");
+        } else {
+            EXPECT_EQ(s.forename, "Mary Ann");
+            EXPECT_EQ(s.surname, "O'Brien");
+            EXPECT_FALSE(s.surnameLocked);
+            if (p.back == certs::WriteBack::Pair) {
+                EXPECT_EQ(text(p.forenameBox), "Maria");
+                EXPECT_EQ(text(p.surnameBox), "Bryan");
+            } else {
+                EXPECT_EQ(text(p.box), "Maria Bryan");
+            }
+        }
+        EXPECT_EQ(s.maidenShown, p.maidenBox != nullptr || p.from == certs::NamesFrom::ForenameMaiden);
+        if (p.maidenBox) {
+            EXPECT_EQ(s.maiden, "Hale");
+            EXPECT_EQ(text(p.maidenBox), "Hales");
+        }
+        EXPECT_EQ(field(p.familyref), "F9");
+        EXPECT_EQ(field(p.personalref), "P9");
+        if (p.deceased) EXPECT_FALSE(w().fields().value(p.deceased).toBool());
+        if (p.forenameField) {
+            EXPECT_EQ(field(p.forenameField), "Maria");
+            EXPECT_EQ(field(p.surnameField), "Bryan");
+        }
+        if (p.focusTo) EXPECT_EQ(w().focusWidget() ? w().focusWidget()->objectName() : QString("none"), p.focusTo);
+        // What this use showed is hidden again and the surname box unlocked.
+        core::Family& picker = w().typing().picker();
+        EXPECT_FALSE(picker.maidennameBox()->isVisibleTo(&picker));
+        EXPECT_FALSE(picker.Chkdeceased()->isVisibleTo(&picker));
+        EXPECT_FALSE(picker.surnameBox()->isReadOnly());
+    }
+}
+
+// A click into another box and Shift+Tab leave a box as Tab does: the picker comes up once.
+TEST_F(CertTypingTest, LeavingByMouseOrShiftTabOpensThePickerOnce) {
+    seed("CB", {{"Uniquekey", 3}, {"Forename", "Ann"}, {"Surname", "Ward"}});
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way);
+        open("CB");
+        enter("Text2(2)");
+        onPicker();
+        if (way == 0) QTest::mouseClick(box("Text2(10)"), Qt::LeftButton);
+        else QTest::keyClick(box("Text2(2)"), Qt::Key_Backtab, Qt::ShiftModifier);
+        settle();
+        disarm();
+        EXPECT_EQ(m_seen.size(), 1u);
+        EXPECT_EQ(w().focusWidget(), box("Text2(3)"));
+    }
+}
+
+// Leaving while the record is not being edited: BCertUK's child ends at once; frmparmar's groom
+// still moves the focus; MCertUK's groom goes on to the repaint. No picker in any of them.
+TEST_F(CertTypingTest, NotEditingEndsGoesOnOrSkips) {
+    struct Case {
+        const char* window;
+        const char* box;
+        const char* focusTo;   // null: the focus is not moved
+    };
+    const Case cases[] = {{"BCertUK", "Text2(2)", nullptr}, {"frmparmar", "text1(5)", "text1(6)"},
+                          {"MCertUK", "Text1(10)", nullptr}, {"BCertUK", "Text2(6)", "Text2(7)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.box);
+        const QString code = codeOf(c.window);
+        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        seed(code, {{"Uniquekey", 2}});
+        open(code);
+        setText(c.box, "Ann Ward");
+        ASSERT_EQ(editMode(), dao::dbEditNone);
+        QWidget* before = w().focusWidget();
+        onPicker();
+        w().typing().LostFocus(box(c.box));
+        settle();
+        disarm();
+        EXPECT_TRUE(m_seen.empty());
+        if (c.focusTo) EXPECT_EQ(w().focusWidget(), box(c.focusTo));
+        else EXPECT_EQ(w().focusWidget(), before);
+    }
+}
+
+TEST_F(CertTypingTest, SignatureBoxesComeBackAsNames) {
+    setSetting("Optcapital", true);
+    setSetting("Optsurname", true);
+    seed("CM", {{"Uniquekey", 4}});
+    open("CM");
+    for (const auto& [typed, back] : {std::pair{"john o'brien", "John O'BRIEN"}, std::pair{"x", "X "}}) {
+        SCOPED_TRACE(typed);
+        for (const char* b : {"Text1(29)", "Text1(30)"}) {
+            setText(b, "");
+            typeInto(b, typed);
+            tabOut(b);
+            EXPECT_EQ(text(b), back);
+        }
+    }
+}
+
+// ---- The grid's cell rule ----
+
+TEST_F(CertTypingTest, GridCellRuleCapitalisesCountiesAndDates) {
+    addField("CB", "UserWhenborn", "DATETIME");
+    seed("CB", {{"Uniquekey", 1}, {"Surname", "Ward"}});
+    struct Case {
+        bool capitals;
+        const char* column;      // the field the edited column is bound to, as spelled
+        bool companion;
+        const char* typed;
+        const char* text;
+        QVariant date;
+    };
+    const Case cases[] = {
+        {true, "Surname", false, "brown", "Brown", {}},
+        {false, "Surname", false, "brown", "brown", {}},
+        {false, "County", false, "yorks", "YORKS", {}},
+        {true, "county", false, "yorks", "Yorks", {}},
+        {false, "Whenborn", true, "12 mar 1890", "12 Mar 1890", QDate(1890, 3, 12)},
+        {true, "Whenborn", true, "abt 1890", "Abt 1890", {}},
+        {false, "Whenborn", false, "12 mar 1890", "12 Mar 1890", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+        setSetting("Optcapital", c.capitals);
+        open("CB");
+        grid::Grid* g = w().Grid();
+        grid::Column* edited = g->Columns().find(c.column);
+        ASSERT_NE(edited, nullptr);
+        edited->setDataField(c.column);
+        grid::Column* companion = nullptr;
+        if (c.companion) {
+            companion = &g->Columns().Add(g->Columns().Count());
+            companion->setDataField("UserWhenborn");
+            companion->setValue(QDate(1900, 1, 1));
+        }
+        edited->setText(c.typed);
+        w().Grid_AfterColEdit(g->Columns().indexOf(c.column));
+        EXPECT_EQ(edited->Text(), c.text);
+        if (companion) {
+            if (c.date.isNull()) EXPECT_TRUE(companion->Value().isNull() || companion->Value().toString().isEmpty());
+            else EXPECT_EQ(companion->Value().toDate(), c.date.toDate());
+        }
+    }
+}
+
+// Every person box of every window: the person tip from its own fields, with the mark where the
+// window reads a flag (a flag that is set but not read gives none).
+TEST_F(CertTypingTest, EveryPersonBoxShowsItsPersonTip) {
+    for (const certs::TipPerson& p : certs::tipPersons()) {
+        SCOPED_TRACE(std::string(p.window) + " " + p.box);
+        const QString code = codeOf(p.window);
+        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        Row row{{"Uniquekey", 9}, {p.name, "O'Brien"}, {p.familyref, "F1"}, {p.personalref, "P1"}};
+        if (p.forename) row[p.forename] = "Mary Ann";
+        if (p.deceased) row[p.deceased] = -1;
+        // A box bound to a field of its own (DCertSCO's full name) shows that field.
+        for (const certs::Box& b : certs::tableFor(p.window)->boxes)
+            if (QString(b.objectName) == p.box && b.field &&
+                std::none_of(row.begin(), row.end(), [&](const auto& f) { return f.first.compare(b.field, Qt::CaseInsensitive) == 0; }))
+                row[b.field] = "Mary O'Brien";
+        seed(code, row);
+        open(code);
+        w().Data1()->Reposition();
+        const QString name = p.forename ? QString("Mary Ann O'Brien") : QString("O'Brien");
+        EXPECT_EQ(box(p.box)->toolTip(), name + " (Family ref F1/ Personal ref P1)" + (p.deceased ? " DECEASED." : ""));
+    }
+}
+
+// ---- Person buttons ----
+
+TEST_F(CertTypingTest, HandOverButtonsNeedASelectionAndASavedRecord) {
+    struct Case {
+        const char* window;
+        int index;
+        const char* box;
+        const char* role;
+    };
+    const Case cases[] = {{"BCertUK", 0, "Text2(11)", "Registrar"}, {"BCertUK", 1, "Text2(9)", "Informant"},
+                          {"DCertUK", 0, "Text1(16)", "Registrar"}, {"DCertUK", 1, "Text1(14)", "Informant"},
+                          {"DCertIRE", 0, "Text1(16)", "Registrar"}, {"DCertIRE", 1, "Text1(14)", "Informant"},
+                          {"BCertIRE", -1, "Text2(11)", "Registrar"}, {"DCertSCO", -1, "Text1(17)", "Registrar"},
+                          {"BCertSCO", 0, "Text1(9)", "Registrar"},  {"MCertUK", 0, "Text1(28)", ""},
+                          {"MCertSCO", 1, "Text1(19)", "Registrar"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.index));
+        const QString code = codeOf(c.window);
+        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        seed(code, {{"Uniquekey", 11}});
+        open(code);
+        mod().link.Link_participant = "Mother";   // what an earlier hand-over left
+        const QString button = c.index < 0 ? QString("Userbutton") : QString("Userbutton(%1)").arg(c.index);
+        auto* b = qobject_cast<QToolButton*>(box(button));
+        ASSERT_NE(b, nullptr);
+        setText(c.box, "John O'Brien Esq");
+        const bool whole = c.window == QLatin1String("MCertSCO");
+        if (!whole) {
+            // Nothing selected: nothing happens.
+            onUsername([](core::Username&) {});
+            b->click();
+            settle();
+            EXPECT_EQ(m_usernames, 0);
+            select(c.box, 0, 12);
+        }
+        QString forename, surname, participant;
+        onUsername([&](core::Username& d) {
+            forename = d.box("Forename")->text();
+            surname = d.box("Surname")->text();
+            participant = d.box("Participant")->text();
+            d.box("Family")->setText("FR");
+            d.box("Personal")->setText("PR");
+        });
+        b->click();
+        settle();
+        EXPECT_EQ(m_usernames, 1);
+        EXPECT_EQ(mod().link.Link_name, whole ? "John O'Brien Esq" : "John O'Brien");
+        EXPECT_EQ(mod().link.Link_participant, c.role);
+        EXPECT_EQ(mod().link.Link_key, 11);
+        if (c.window == QLatin1String("DCertUK") && c.index == 1) {
+            EXPECT_EQ(field("InformantFamilyRef"), "FR");
+            EXPECT_EQ(field("InformantPersonalRef"), "PR");
+        }
+    }
+    // On a record being added, nothing.
+    database("CB")->Execute("DELETE FROM [" + table("CB") + "]");
+    open("CB");
+    ASSERT_EQ(editMode(), dao::dbEditAdd);
+    setText("Text2(11)", "John Hale");
+    select("Text2(11)", 0, 9);
+    onUsername([](core::Username&) {});
+    qobject_cast<QToolButton*>(box("Userbutton(0)"))->click();
+    settle();
+    EXPECT_EQ(m_usernames, 0);
+}
+
+struct EntryRow {
+    QString surname, forename, maiden, participant, familyref, personalref;
+    int key = 0;
+};
+
+class CertButtonsTest : public CertTypingTest {
+protected:
+    std::vector<EntryRow> entries(const QString& tag) {
+        std::vector<EntryRow> out;
+        auto rs = mod().dbMaster->OpenRecordset(
+            "Select * from MasterIndex where Tag = " + dao::quote(tag), dao::dbOpenSnapshot);
+        for (; !rs->isEOF(); rs->MoveNext())
+            out.push_back({rs->Fields("Surname").Value().toString(), rs->Fields("Forename").Value().toString(),
+                           rs->Fields("Maidenname").Value().toString(), rs->Fields("Participant").Value().toString(),
+                           rs->Fields("Familyref").Value().toString(), rs->Fields("Personalref").Value().toString(),
+                           rs->Fields("Uniquekey").Value().toInt()});
+        return out;
+    }
+    void press(const QString& button) {
+        qobject_cast<QToolButton*>(box(button))->click();
+        settle();
+        disarm();
+    }
+};
+
+// A name selected in mid-text gives way to the chosen name, the words before and after it stay;
+// the references land in the record and the entry is written at once.
+TEST_F(CertButtonsTest, WitnessSelectionInMidTextIsReplacedExactly) {
+    seed("CM", {{"Uniquekey", 21}, {"Year", "1890"}, {"Subdistrict", "Hull"}, {"County", "YKS"}, {"Witness2Familyref", "F2"}});
+    open("CM");
+    enter("Witness2");
+    setText("Witness2", "Mr John Obrien of Hull");
+    select("Witness2", 3, 11);
+    onPicker([](core::Family& d) {
+        d.surnameBox()->setText("O'Brien");
+        d.personalBox()->setText("P7");
+    });
+    press("Userbutton(3)");
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_EQ(m_seen[0].forename, "John");
+    EXPECT_EQ(m_seen[0].surname, "Obrien");
+    EXPECT_EQ(m_seen[0].family, "F2");
+    EXPECT_EQ(text("Witness2"), "Mr John O'Brien of Hull");
+    EXPECT_EQ(field("Witness2Personalref"), "P7");
+    const auto rows = entries("Witness2");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].surname, "O'Brien");
+    EXPECT_EQ(rows[0].participant, "Marriage Witness");
+    EXPECT_EQ(rows[0].personalref, "P7");
+    EXPECT_EQ(rows[0].maiden, " ");
+    EXPECT_EQ(rows[0].key, 21);
+}
+
+TEST_F(CertButtonsTest, MothersWithFlagsAndMaidenNames) {
+    struct Case {
+        const char* window;
+        const char* button;
+        const char* box;
+        const char* flag;
+        const char* maidenField;
+        const char* tag;
+        const char* participant;
+    };
+    const Case cases[] = {
+        {"BCertSCO", "Userbutton(1)", "Text1(5)", "Motherdeceased", "Mothermaidenname", "Mother", "Mother (Deceased)"},
+        {"MCertSCO", "Userbutton(2)", "Text1(9)", "Mother1deceased", "Mother1maidenname", "Mothername1",
+         "Grooms Mother (Deceased)"},
+        {"MCertSCO", "Userbutton(4)", "Text1(18)", "Mother2deceased", "Mother2maidenname", "Mothername2",
+         "Brides Mother (Deceased)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + std::string(" ") + c.window);
+        const QString code = codeOf(c.window);
+        database(code)->Execute("DELETE FROM [" + table(code) + "]");
+        seed(code, {{"Uniquekey", 31}, {c.flag, -1}, {c.maidenField, "Hale"}});
+        open(code);
+        enter(c.box);
+        setText(c.box, "Ann Ward");
+        select(c.box, 0, 8);
+        onPicker([](core::Family& d) { d.maidennameBox()->setText("Hales"); });
+        press(c.button);
+        ASSERT_EQ(m_seen.size(), 1u);
+        EXPECT_TRUE(m_seen[0].deceased);
+        EXPECT_EQ(m_seen[0].maiden, "Hale");
+        EXPECT_TRUE(w().fields().value(c.flag).toBool());
+        EXPECT_EQ(field(c.maidenField), "Hales");
+        const auto rows = entries(c.tag);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].participant, c.participant);
+        EXPECT_EQ(rows[0].maiden, "Hales");
+    }
+}
+
+// MCertSCO's fathers take the whole box and write no entry; a record without a key gets none
+// either; frmparmar's witness opens the picker on a record being added.
+TEST_F(CertButtonsTest, WholeTextButtonsAndRecordsWithoutKeys) {
+    seed("SM", {{"Fathersname1", "Tom Ward"}});
+    open("SM");
+    onPicker([](core::Family& d) { d.forenameBox()->setText("Thomas"); });
+    press("Userbutton(0)");
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_EQ(text("Text1(7)"), "Thomas Ward");
+    EXPECT_EQ(editMode(), dao::dbEditInProgress);
+    // No key yet: the witness's entry is not written.
+    setText("Text1(28)", "Ann Lee");
+    select("Text1(28)", 0, 7);
+    onPicker();
+    press("Userbutton(5)");
+    EXPECT_EQ(m_seen.size(), 1u);
+    EXPECT_TRUE(entries("Witness1").empty());
+    EXPECT_TRUE(entries("Fathersname1").empty());
+
+    open("BB");
+    ASSERT_EQ(editMode(), dao::dbEditAdd);
+    onPicker([](core::Family& d) {
+        d.forenameBox()->setText("Ann");
+        d.surnameBox()->setText("Lee");
+    });
+    press("Userbutton(2)");
+    ASSERT_EQ(m_seen.size(), 1u);
+    EXPECT_EQ(text("Witness(2)"), "Ann Lee");
+}
+
+// ---- Tips ----
+
+TEST_F(CertTypingTest, TipsShowValuesLimitsAndLinkedPersons) {
+    seed("CB", {{"Uniquekey", 1}, {"Forename", "Ann"}, {"Surname", "Ward"}, {"Familyref", "F1"}, {"Personalref", "P1"},
+                {"Fatherforename", "Tom"}, {"Fatherdeceased", -1}, {"Mothername", "Ann Hale"},
+                {"Informant", "X of a very long place name"}});
+    seed("SM", {{"Uniquekey", 2}, {"Mother1name", "Ann Bell"}, {"Mother2name", "Jo Hay"}, {"Mother2deceased", -1}, {"Timeofevent", "10 am"}});
+    seed("SD", {{"Uniquekey", 3}, {"Fathername", "Tom Ross"}, {"Fatherdeceased", -1}});
+    struct Case {
+        const char* code;
+        const char* box;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"CB", "Text2(9)", "X of a very long place name"},
+        {"CB", "Text2(10)", "Whenregistered (Maximum  20 Characters)"},
+        {"CB", "Text2(2)", "Ann Ward (Family ref F1/ Personal ref P1)"},
+        {"CB", "Text2(4)", "Tom Ward (Family ref / Personal ref ) DECEASED."},
+        {"CB", "Text2(6)", "Ann Hale (Family ref / Personal ref )"},
+        {"SM", "Text1(9)", "Ann Bell (Family ref / Personal ref )"},
+        {"SM", "Text1(18)", "Jo Hay (Family ref / Personal ref ) DECEASED."},
+        {"SM", "Text1(32)", "Time of Event"},
+        {"SD", "Text1(10)", "Tom Ross (Family ref / Personal ref )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.box);
+        open(c.code);
+        box(c.box)->setToolTip("Time of Event");   // a box not covered keeps its designed tip
+        w().Data1()->Reposition();   // the activation's set-up gave limit tips; a move gives the record's
+        EXPECT_EQ(box(c.box)->toolTip(), c.tip);
+    }
+    // A record being added shows no person tips: its boxes keep their limit tips.
+    open("CB");
+    w().Data1()->Recordset()->AddNew();
+    setText("Text2(2)", "Ann");
+    w().Data1()->Reposition();
+    EXPECT_EQ(box("Text2(2)")->toolTip(), "Forename (Maximum  100 Characters)");
+}
+
+}  // namespace
+}  // namespace certtyping
