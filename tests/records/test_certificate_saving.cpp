@@ -4,7 +4,11 @@
 
 #include "CertSavingFixture.h"
 
+#include "core/Family.h"
+
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 namespace certsavetest {
 namespace {
@@ -252,39 +256,50 @@ TEST_F(CertSavingTest, MenuItems) {
     EXPECT_EQ(m_window->findChild<QAction*>(QStringLiteral("Menupdate"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
-// DCertSCO's name box and MCertSCO's parties' boxes store what is typed only as they are left:
-// Save Changes leaves the box that has the focus before it saves.
+// DCertSCO's name box and MCertSCO's parties' boxes store what is typed only through the person
+// picker that opens as they are left: Save Changes (Ctrl+S leaves no box) leaves the box that has
+// the focus first, so the names typed there are stored and indexed.
 TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
     struct Case {
         const char* code;
-        const char* box;
+        Typed boxes;
+        const char* focus;
+        const char* tag;
+        const char* entry;
     };
-    for (const Case& c : {Case{"SD", "Text1(4)"}, Case{"SM", "Text1(3)"}, Case{"SM", "Text1(12)"}}) {
-        SCOPED_TRACE(c.box);
+    const std::vector<Case> cases = {
+        {"SD", {{"Text1(6)", "1890"}, {"Text1(4)", "Eli Hart"}}, "Text1(4)", "Forename", "Death|HART|Eli"},
+        {"SM", {{"Text1(1)", "2 June 1860"}, {"Text1(3)", "Abel Cole"}, {"Text1(12)", "Rose Bell"}}, "Text1(12)", "Forename1",
+         "Bride|BELL|Rose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
         open(QLatin1String(c.code));
         QApplication::setActiveWindow(m_window.get());
-        QWidget* w = m_window->box(QLatin1String(c.box));
-        w->setFocus();
-        QApplication::processEvents();
-        ASSERT_TRUE(w->hasFocus());
-        bool leftBeforeSave = false;
-        struct Watch : QObject {
-            bool* left;
-            dao::Recordset* rs;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::FocusOut) *left = rs->EditMode() != dao::dbEditNone;
-                return false;
+        // Each picker that comes up is answered OK, keeping the names it was given.
+        int pickers = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<core::Family*>(QApplication::activeModalWidget())) {
+                ++pickers;
+                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
             }
-        } watch;
-        watch.left = &leftBeforeSave;
-        watch.rs = &rs();
-        w->installEventFilter(&watch);
+        });
+        poll.start(0);
         ASSERT_EQ(rs().EditMode(), dao::dbEditAdd) << "an empty table starts a new record";
+        for (const auto& [box, text] : c.boxes) type(box, text);
+        m_window->box(QLatin1String(c.focus))->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(m_window->box(QLatin1String(c.focus))->hasFocus());
+        pickers = 0;
         dialogs().allowUnscripted();
-        m_window->Menupdate_Click();
-        w->removeEventFilter(&watch);
-        EXPECT_TRUE(leftBeforeSave);
-        EXPECT_FALSE(w->hasFocus());
+        ASSERT_TRUE(m_window->Menupdate_Click());
+        poll.stop();
+        EXPECT_GE(pickers, 1);
+        EXPECT_FALSE(m_window->box(QLatin1String(c.focus))->hasFocus());
+        const auto entries = masterEntries(mod(), field("Uniquekey").toInt());
+        ASSERT_EQ(entries.count(QLatin1String(c.tag)), 1u);
+        EXPECT_TRUE(entries.at(QLatin1String(c.tag)).startsWith(QLatin1String(c.entry))) << entries.at(QLatin1String(c.tag)).toStdString();
     }
 }
 
