@@ -3,6 +3,10 @@
 
 #include "records/RecordWindow.h"
 
+#include "core/Updateit.h"
+
+#include "core/Updateit.h"
+
 #include "core/ErrorInfo.h"
 #include "core/ErrorText.h"
 #include "core/GridWindow.h"
@@ -361,6 +365,20 @@ void RecordWindow::Menundo_Click() {
     Adding_record = 0;
     core::step([&] { m_Grid->setLeftCol(0); });
     core::Reset_pointer();
+}
+
+void RecordWindow::multipleUpdate(const std::function<void()>& check) {
+    m_mod.Query_database = m_Data1->DatabaseName();
+    m_mod.Query_table = m_type.Tb;
+    core::step([&] {
+        core::Updateit dialog(m_mod, this);
+        dialog.exec();
+    });
+    if (m_mod.Data_changed != 0) {
+        core::step([&] { m_Data1->Refresh(); });
+        check();
+    }
+    m_mod.Data_changed = 0;
 }
 
 void RecordWindow::deleteIndexEntries() {

@@ -148,6 +148,9 @@ protected:
     void findSelectedKey();              // Data1 on the module's selected key, else its first row
     void deleteIndexEntries();           // the current row's master-index entries
     void toFirstEditableColumn();        // the cursor to the first column open to typing
+    // Multiple Update: the bulk-update dialog on the window's table; when it changed records,
+    // Data1 is refreshed and the window's check runs without asking. Data_changed ends 0.
+    void multipleUpdate(const std::function<void()>& check);
     // A menu item named name with its handler; a shortcut works anywhere in the window.
     QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, std::function<void()> handler,
                          const QKeySequence& key = {});

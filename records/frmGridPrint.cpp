@@ -8,7 +8,6 @@
 #include "core/Messages.h"
 #include "core/Printrec.h"
 #include "core/TallosMod.h"
-#include "core/Updateit.h"
 #include "core/WindowHelpers.h"
 #include "core/frmMain.h"
 #include "dao/Database.h"
@@ -121,19 +120,7 @@ void frmGrid::Printout() {
 
 void frmGrid::Menprintform_Click() { core::Ask_print_form(this); }
 
-void frmGrid::Menmultiupdate_Click() {
-    m_mod.Query_database = m_Data1->DatabaseName();
-    m_mod.Query_table = m_type.Tb;
-    core::step([&] {
-        core::Updateit dialog(m_mod, this);
-        dialog.exec();
-    });
-    if (m_mod.Data_changed != 0) {
-        core::step([&] { m_Data1->Refresh(); });
-        Check_index();
-    }
-    m_mod.Data_changed = 0;
-}
+void frmGrid::Menmultiupdate_Click() { multipleUpdate([this] { Check_index(); }); }
 
 bool frmGrid::addonAllowed(const QString& commandLine) {
     // A data folder may come from someone else: its command line runs only once the user has seen

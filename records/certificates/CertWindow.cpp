@@ -403,6 +403,7 @@ void CertWindow::buildMenus() {
     addMenuItem(edit, caption("Mencoledit", "&Edit Column Titles"), "Mencoledit", [this] { Mencoledit_Click(); });
     buildColumnItems(edit, caption);
     addSelectItem("Mensearch");
+    buildSavingMenus(file, edit);
     QMenu* print = m_menuBar->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("Menprint"));
     buildPrintMenu(print);
@@ -580,6 +581,8 @@ void CertWindow::Auto_Search() {
 
 // ---- Edit state ----
 
+QString CertWindow::text(const QString& objectName) const { return boxText(box(objectName)); }
+
 bool CertWindow::changed(const QWidget* box) const {
     if (!box) return false;
     const Box* def = m_boxDefs.value(const_cast<QWidget*>(box));
@@ -646,10 +649,16 @@ bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void CertWindow::Data1_Validate(int& action, bool& save) {
     Validate_data_move(action, save, m_SSTab1,
-                       m_boxes.value(QStringLiteral("Text1(0)"), m_boxes.value(QStringLiteral("text1(0)"))));
+                       m_boxes.value(QStringLiteral("Text1(0)"), m_boxes.value(QStringLiteral("text1(0)"))), [this] {
+                           core::step([&] {
+                               dao::Recordset* rs = m_Data1->currentRecordset();
+                               if (rs && rs->EditMode() == dao::dbEditNone && rs->AbsolutePosition() >= 0) rs->Edit();
+                           });
+                           return Menupdate_Click();
+                       });
 }
 
-void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox) {
+void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox, const std::function<bool()>& saveKept) {
     switch (action) {
     case datactl::vbDataActionMoveFirst:
     case datactl::vbDataActionMovePrevious:
@@ -660,6 +669,15 @@ void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox
             bool keep = false;
             core::step([&] { keep = core::Ask_save() == ui::Answer::Yes; });
             if (!keep) save = false;
+            // Kept changes are saved as Save Changes saves them (required boxes, derived values,
+            // key, entries); when that stops, the record stays and the move or close is cancelled.
+            if (keep && saveKept) {
+                if (saveKept()) save = false;
+                else {
+                    action = datactl::vbDataActionCancel;
+                    break;
+                }
+            }
         }
         if (action != datactl::vbDataActionUnload && tab) tab->setFocus();
         break;

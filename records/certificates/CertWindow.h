@@ -109,6 +109,25 @@ public:
     void Menprintform_Click();           // Print Form
     // A box's changed mark: its DataChanged, or the window's own for an unbound box.
     bool changed(const QWidget* box) const;
+    // The text of the box of that objectName; empty for a window without it.
+    QString text(const QString& objectName) const;
+
+    // ---- Record commands (CertSaving.cpp) ----
+    void MenNew_Click();
+    // Save Changes; false when it stopped on an empty required box or an error.
+    bool Menupdate_Click();
+    void Menundo_Click();
+    void MenDelete_Click();
+    void Recalculate_fields();           // a new key for the current record, written
+    void Master_index_feed();            // the window's writer (CB_Index ... BB_Index) on the current record
+
+    // ---- The index check (CertCheck.cpp) ----
+    void Menindex_Click();
+    void Check_index();
+    void MenShow_Click();
+    void Menmultiple_Click();
+    void CMDabort_Click();
+    bool checkRunning() const { return m_checkRunning != 0; }
 
     // Opens the window of the form code's table in the main window's area (rsControl positioned first).
     static CertWindow* open(core::TallosMod& mod, const CertTable& table, const QString& code, QMdiArea* area);
@@ -127,6 +146,7 @@ protected:
     void activated() override;
     void Form_Resize() override;
     void Form_Unload() override;
+    bool mayClose() override;            // not while an index check runs
     QString layoutName() const override;
     void Grid_Error(int dataError, int& response) override;
     void Data1_Error(int dataErr, int& response) override;
@@ -161,6 +181,8 @@ private:
     class BoxFields;
     void buildPage(int page);
     void buildMenus();
+    void buildSavingMenus(QMenu* file, QMenu* edit);   // CertSaving.cpp
+    void holdForCheck(bool held);                      // CertCheck.cpp
 
     const CertTable& m_table;
     QStringList m_refused;
@@ -170,6 +192,7 @@ private:
     QSet<const QWidget*> m_unboundChanged;     // marks of the unbound boxes
     int m_mirroring = 0;
     std::unique_ptr<BoxFields> m_fields;
+    int m_checkRunning = 0;
     CertTyping* m_typing = nullptr;            // a child of the window
 };
 
@@ -177,7 +200,10 @@ private:
 // unload over a changed record asks Ask_save (No, or a failed question, drops the changes) and,
 // but for the unload, gives the tab control the focus; a new record focuses firstBox; a write
 // focuses the tab control; closing brings the normal pointer back.
-void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox);
+// saveKept, where the window has one, saves changes the user chose to keep as its Save Changes does;
+// false from it keeps the record and cancels the move or close.
+void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox,
+                        const std::function<bool()>& saveKept = {});
 // Moves a recordset to its last record and back to its first, as an activation does; true when it
 // holds no record (error 3021, or BOF and EOF together). Other errors pass to the caller.
 bool Visit_last_first(dao::Recordset& rs);

@@ -1,4 +1,5 @@
 #include "records/rules/FeedTable.h"
+#include "records/rules/FeedRows.h"
 
 #include "core/Steps.h"
 #include "core/cby.h"
@@ -9,91 +10,7 @@ namespace records::rules {
 
 namespace {
 
-// Where a value of an entry comes from.
-enum class From {
-    Fixed,                    // the text itself
-    Cell,                     // the cell as it stands
-    Trimmed,                  // the cell, leading and trailing blanks removed
-    RecordSurname,            // the main person's Surname cell, trimmed
-    SplitSurname,             // Surname_of the cell (its last word)
-    SplitForenames,           // Forenames_of the cell (the words before the last)
-    SplitSurnameElseRecord,   // Surname_of the cell, or the Surname cell when the cell is one word
-    AgeMaleElseFemale,        // the Ageformale cell when it holds any text, else Ageforfemale
-    YearOfDate,               // the four-digit year of the cell read as a day-month-year date
-    IgiRole,                  // the main person's role by the Type letter
-    IgiSourcetype,            // the record type's title, a blank and the event of the Type letter
-    IgiMotherSurname,         // the father's surname when it differs from the mother's own
-    IgiMotherMaiden,          // the mother's own surname when the father's differs from it
-    Default,                  // the writer's value (Place, Sourcetype)
-};
-
-struct Src {
-    From from = From::Default;
-    const char* text = "";
-};
-
-constexpr Src Fix(const char* text) { return {From::Fixed, text}; }
-constexpr Src Cell(const char* field) { return {From::Cell, field}; }
-constexpr Src Trim(const char* field) { return {From::Trimmed, field}; }
-constexpr Src SplitS(const char* field) { return {From::SplitSurname, field}; }
-constexpr Src SplitF(const char* field) { return {From::SplitForenames, field}; }
-constexpr Src RecSurname{From::RecordSurname, "Surname"};
-constexpr Src Blank = Fix(" ");
-constexpr Src Empty = Fix("");
-constexpr Src Zero = Fix("");
-constexpr Src Default{};
-
-// How a person's "written only when" cell is tested.
-enum class Filled { Always, Trimmed, Untrimmed };
-
-// One person of a record: the entry's values and where each comes from. refs is the prefix of the
-// person's two reference cells (MotherFamilyref, MotherPersonalref; empty for the main person).
-struct Person {
-    Src participant;
-    const char* tag;
-    Src surname;
-    Src forename;
-    Src maidenname = Blank;
-    const char* refs = "";
-    Src birthYear = Zero;
-    Src age = Blank;
-    Src place = Default;            // the writer's place unless the person has one of its own
-    const char* onlyWhen = nullptr; // names passed empty when this cell is blank
-    Filled test = Filled::Always;
-};
-
-struct Writer {
-    const char* name;
-    std::vector<const char*> codes;
-    Src place;
-    const char* county;
-    Src sourcetype;
-    std::vector<Person> persons;
-};
-
-// The main person, named by the Surname and Forename cells.
-Person Main(Src role, const char* tag = "Forename", Src birthYear = Zero, Src age = Blank, Src place = Default) {
-    return {role, tag, Cell("Surname"), Cell("Forename"), Blank, "", birthYear, age, place};
-}
-// The main person with the record's calculated birth year and age.
-Person MainAged(Src role, const char* age = "Age", const char* tag = "Forename") {
-    return Main(role, tag, Cell("CalculatedBirthYear"), Cell(age));
-}
-// A person whose full name stands in one cell.
-Person Split(const char* role, const char* tag, const char* cell, const char* refs, Src place = Default) {
-    return {Fix(role), tag, SplitS(cell), SplitF(cell), Blank, refs, Zero, Blank, place};
-}
-// A person written only when the cell is filled (tested trimmed unless said otherwise).
-Person Only(Person p, const char* cell, Filled test = Filled::Trimmed) {
-    p.onlyWhen = cell;
-    p.test = test;
-    return p;
-}
-Person Aged(Person p, const char* birthYearCell, const char* ageCell) {
-    p.birthYear = Cell(birthYearCell);
-    p.age = Cell(ageCell);
-    return p;
-}
+using namespace feed;
 
 // The parents and spouses of the vital-records writers.
 Person VrFather() { return Split("Father", "Father", "Fathername", "Father"); }
@@ -267,6 +184,12 @@ std::pair<QString, QString> igiType(const QString& type) {
     return {QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous")};
 }
 
+// A Yes/No cell read as text: set when it holds True.
+bool isSet(const QString& text) {
+    const QString t = text.trimmed();
+    return t == QLatin1String("-1") || t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
 struct Reader {
     const FeedCell& cell;
     const core::NameOptions& options;
@@ -315,6 +238,10 @@ struct Reader {
             case From::IgiSourcetype: return description + QLatin1Char(' ') + igiType(cell(field)).second;
             case From::IgiMotherSurname: return igiMother().first;
             case From::IgiMotherMaiden: return igiMother().second;
+            case From::CellElseForename: {
+                const QString own = cell(field);
+                return own.isEmpty() ? cell(QStringLiteral("Forename")) : own;
+            }
         }
         return {};
     }
@@ -334,9 +261,15 @@ QString Feed_writer_of(const QString& code) {
 
 std::vector<core::MasterEntry> Feed_entries(const QString& code, const QString& description, const FeedCell& cell,
                                             const core::NameOptions& options) {
-    std::vector<core::MasterEntry> entries;
     const Writer* w = writerOf(code);
-    if (!w) return entries;
+    if (!w) return {};
+    return feed::Feed_entries(*w, code, description, cell, options);
+}
+
+std::vector<core::MasterEntry> feed::Feed_entries(const Writer& writer, const QString& code, const QString& description,
+                                                  const FeedCell& cell, const core::NameOptions& options) {
+    std::vector<core::MasterEntry> entries;
+    const Writer* w = &writer;
     const Reader r{cell, options, description};
     for (const Person& p : w->persons) {
         core::MasterEntry e;
@@ -352,11 +285,14 @@ std::vector<core::MasterEntry> Feed_entries(const QString& code, const QString& 
         e.Forename = named ? r.value(p.forename) : QString();
         e.Maidenname = r.value(p.maidenname);
         e.Participant = r.value(p.participant);
+        if (p.deceased && isSet(cell(QString::fromLatin1(p.deceased)))) e.Participant += QStringLiteral(" (Deceased)");
         e.Year = cell(QStringLiteral("Year"));
         e.Place = r.value(p.place.from == From::Default ? w->place : p.place);
         e.County = cell(QString::fromLatin1(w->county));
-        e.Relative = cell(QStringLiteral("Relative"));
-        e.CalculatedBirthYear = r.number(p.birthYear);
+        e.Relative = cell(QString::fromLatin1(p.relative));
+        // The entry's birth year is a 16-bit number: a year beyond it would make the write fail.
+        const int year = r.number(p.birthYear);
+        e.CalculatedBirthYear = year < -32768 || year > 32767 ? 0 : year;
         e.Age = r.value(p.age);
         e.Uniquekey = r.number(Cell("Uniquekey"));
         e.Tag = QString::fromLatin1(p.tag);

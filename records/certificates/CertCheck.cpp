@@ -1,0 +1,199 @@
+// CertWindow: the index check and the commands around it. The check walks the records the window
+// shows, gives a key to each record without one and runs the window's master-index writer on it;
+// Show Names lists the current record's entries; Multiple Update checks what the bulk update changed.
+//
+// The check lets events run once a record so that its abort can be pressed. Everything else of the
+// window is held meanwhile: its commands are refused and it cannot close, so nothing moves the
+// record set or deletes the window under the loop.
+
+#include "records/certificates/CertSaveRules.h"
+#include "records/certificates/CertWindow.h"
+
+#include "core/Indexnames.h"
+#include "core/Messages.h"
+#include "core/Steps.h"
+#include "core/TallosMod.h"
+#include "core/WindowHelpers.h"
+#include "core/frmchkindex.h"
+#include "dao/Constants.h"
+#include "dao/DaoError.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "datactl/DataControl.h"
+#include "grid/Grid.h"
+#include "ui/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <memory>
+#include <optional>
+
+namespace certs {
+
+namespace {
+
+// Events run at the first record and then at most this often: an abort waits no longer than
+// that, and a long check spends its time writing, not repainting.
+constexpr int kPumpMilliseconds = 15;
+
+bool noKey(const QVariant& key) { return key.isNull() || key.toString().trimmed().isEmpty(); }
+
+}  // namespace
+
+bool CertWindow::mayClose() { return m_checkRunning == 0; }
+
+void CertWindow::holdForCheck(bool held) {
+    static const char* kHeld = "heldForCheck";
+    const auto abort = findChild<QPushButton*>(QStringLiteral("cmdAbort"));
+    auto hold = [&](QObject* o, bool enabled, auto set) {
+        if (held) {
+            if (!enabled) return;
+            o->setProperty(kHeld, true);
+            set(false);
+        } else if (o->property(kHeld).toBool()) {
+            o->setProperty(kHeld, QVariant());
+            set(true);
+        }
+    };
+    for (QAction* a : findChildren<QAction*>()) hold(a, a->isEnabled(), [a](bool on) { a->setEnabled(on); });
+    QList<QWidget*> widgets{m_menuBar, static_cast<QWidget*>(m_Data1), static_cast<QWidget*>(m_Grid)};
+    for (QWidget* w : std::as_const(m_boxes)) widgets.append(w);
+    for (QWidget* w : findChildren<QWidget*>(QRegularExpression(QStringLiteral("^Userbutton")))) widgets.append(w);
+    for (QWidget* w : widgets)
+        if (w && w != abort) hold(w, w->isEnabled(), [w](bool on) { w->setEnabled(on); });
+}
+
+void CertWindow::Menindex_Click() {
+    if (m_checkRunning) return;
+    bool editing = false;
+    core::step([&] {
+        const dao::Recordset* rs = m_Data1->currentRecordset();
+        editing = rs && rs->EditMode() != dao::dbEditNone;
+    });
+    if (editing || Check_for_edit()) {
+        ui::MsgBox(QStringLiteral("Record being updated, please complete first"), ui::vbOKOnly + ui::vbQuestion,
+                   QStringLiteral("Record being updated"));
+        return;
+    }
+    if (core::Ask_index_check() != ui::Answer::Yes) return;
+    Check_index();
+}
+
+void CertWindow::CMDabort_Click() { m_mod.Abort_flag = -1; }
+
+void CertWindow::Check_index() {
+    if (m_checkRunning) return;
+    m_checkRunning = 1;
+    const auto running = qScopeGuard([this] { m_checkRunning = 0; });
+    const bool ownAbort = saveRulesFor(QLatin1String(m_table.window)).ownAbort;
+    int& flag = ownAbort ? m_mod.Abort_flag : m_mod.Cancel_flag;
+    flag = 0;
+    holdForCheck(true);
+    const auto release = qScopeGuard([this] { holdForCheck(false); });
+    core::Set_hourglass();
+
+    std::unique_ptr<core::frmchkindex> progress;
+    QPushButton* abort = findChild<QPushButton*>(QStringLiteral("cmdAbort"));
+    if (ownAbort) {
+        if (abort) {
+            abort->move(abort->x(), m_Data1->mapTo(abort->parentWidget(), QPoint(0, 0)).y());
+            abort->setVisible(true);
+        }
+    } else {
+        progress = std::make_unique<core::frmchkindex>(m_mod, this);
+        progress->bringToFront();
+    }
+    // One transaction over the walk, committed at its end (an abort included): keys and entries
+    // are written together rather than one disk flush each.
+    std::optional<dao::Transaction> txn;
+    try {
+        txn.emplace();
+    } catch (const dao::DaoError&) {
+        // A database that cannot start one: each write commits on its own, with the same result.
+    }
+
+    dao::Recordset* rs = m_Data1->currentRecordset();
+    QElapsedTimer sincePump;
+    if (rs) {
+        core::step([&] { rs->MoveFirst(); });
+        bool atEnd = true;
+        core::step([&] { atEnd = rs->isEOF(); });
+        while (!atEnd) {
+            bool keyless = false;
+            core::step([&] { keyless = noKey(rs->Fields(QStringLiteral("Uniquekey")).Value()); });
+            if (keyless) Recalculate_fields();
+            Master_index_feed();
+            if (!sincePump.isValid() || sincePump.elapsed() >= kPumpMilliseconds) {
+                QApplication::processEvents();
+                sincePump.start();
+            }
+            if (flag == -1) {
+                if (core::Ask_sure() == ui::Answer::Yes) break;
+                flag = 0;
+            }
+            // A move that fails ends the walk rather than feeding the same record for ever.
+            atEnd = true;
+            core::step([&] {
+                rs->MoveNext();
+                atEnd = rs->isEOF();
+            });
+            if (progress && !atEnd) {
+                core::step([&] {
+                    const long count = rs->rowCount();
+                    if (count > 0) progress->setProgress(static_cast<int>(double(rs->AbsolutePosition()) / count * 100));
+                });
+                progress->bringToFront();
+            }
+        }
+        core::step([&] { rs->MoveFirst(); });
+    }
+    if (txn) {
+        try {
+            txn->commit();
+        } catch (const dao::DaoError& e) {
+            core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Index Check Error"), ui::vbInformation);
+        }
+    }
+    progress.reset();
+    if (abort && ownAbort) abort->setVisible(false);
+    core::Reset_pointer();
+    flag = 0;
+}
+
+void CertWindow::MenShow_Click() {
+    if (m_checkRunning) return;
+    // A record without a key has no entries: the list is left empty, as no entry carries key -1.
+    m_mod.Selected_key = -1;
+    core::step([&] {
+        if (dao::Recordset* rs = m_Data1->currentRecordset()) {
+            const QVariant key = rs->Fields(QStringLiteral("Uniquekey")).Value();
+            if (!noKey(key)) m_mod.Selected_key = key.toInt();
+        }
+    });
+    m_mod.Selected_formcode = m_type.Code;
+    core::step([&] {
+        core::Indexnames names(m_mod, this);
+        names.exec();
+    });
+}
+
+void CertWindow::Menmultiple_Click() {
+    if (m_checkRunning) return;
+    // The refresh that follows would drop a box's unsaved edit without a word: refused meanwhile.
+    bool editing = false;
+    core::step([&] {
+        const dao::Recordset* rs = m_Data1->currentRecordset();
+        editing = rs && rs->EditMode() != dao::dbEditNone;
+    });
+    if (editing || Check_for_edit()) return;
+    multipleUpdate([this] { Check_index(); });
+}
+
+}  // namespace certs

@@ -1,0 +1,107 @@
+#include "records/certificates/feeds/CertFeeds.h"
+
+#include "core/MasterIndex.h"
+#include "core/NameBoxes.h"
+#include "core/Steps.h"
+#include "dao/Recordset.h"
+#include "records/rules/FeedRows.h"
+#include "records/rules/RecordsetFields.h"
+
+#include <map>
+
+namespace certs {
+
+namespace {
+
+using namespace records::rules::feed;
+
+// A birth: the child (under the name given after registration when there is one), the mother and
+// the father. A birth with no father's forename has no Father entry (an existing one goes).
+std::vector<Person> birth() {
+    return {Main(Fix("Birth"), "Forename", Cell("Year")),
+            Deceased({Fix("Mother"), "Mother", SplitS("Mothername"), SplitF("Mothername"), Cell("MotherMaidenname"), "Mother"},
+                     "Motherdeceased"),
+            Deceased(Only({Fix("Father"), "Father", Cell("Surname"), Cell("Fatherforename"), Blank, "Father"}, "Fatherforename"),
+                     "Fatherdeceased")};
+}
+std::vector<Person> birthAfterRegistration() {
+    std::vector<Person> persons = birth();
+    persons[0].forename = {From::CellElseForename, "Nameafterregistration"};
+    return persons;
+}
+std::vector<Person> marriage() {
+    return {Main(Fix("Groom"), "Forename", Cell("CalculatedBirthYear"), Cell("Age1")),
+            {Fix("Bride"), "Forename1", Cell("Surname1"), Cell("Forename1"), Blank, "Surname1", Cell("CalculatedBirthYear1"),
+             Cell("Age2")},
+            Deceased(Split("Grooms father", "Fathersname1", "Fathersname1", "Father1"), "Father1deceased"),
+            Deceased(Split("Brides father", "Fathersname2", "Fathersname2", "Father2"), "Father2deceased")};
+}
+Person witness(const char* tag, const char* name) { return Split("Witness", tag, name, tag); }
+
+const std::vector<Writer>& writers() {
+    static const std::vector<Writer> table = {
+        {"CB_Index", {"CB"}, Cell("RegistrationDistrict"), "County", Default, birthAfterRegistration()},
+        {"IB_Index", {"IB"}, Cell("RegistrationDistrict"), "County", Default, birthAfterRegistration()},
+        {"SB_Index", {"SB"}, Cell("Parish"), "County", Default,
+         {Main(Fix("Birth"), "Forename", Cell("Year")),
+          Deceased(Split("Father", "Father", "Fathername", "Father"), "Fatherdeceased"),
+          Split("Informant", "Informant", "Informant", "Informant")}},
+        {"CD_Index", {"CD"}, Cell("Regdistrict"), "County", Default,
+         {{Fix("Death"), "Forename", Cell("Surname"), Cell("Forename"), Cell("Maidenname"), "", Cell("CalculatedBirthYear"),
+           Cell("Age")}}},
+        {"ID_Index", {"ID"}, Cell("Regdistrict"), "County", Default, {MainAged(Fix("Death"))}},
+        {"SD_Index", {"SD"}, Cell("Regdistrict"), "County", Default,
+         {MainAged(Fix("Death")), Split("Informant", "Informant", "Informant", "Informant"),
+          Split("Father", "Fathername", "Fathername", "Father"),
+          {Fix("Mother"), "MotherMaidenname", SplitS("MotherMaidenname"), SplitF("MotherMaidenname"), Empty, "Mother"}}},
+        {"CM_Index", {"CM", "IM", "IN", "BC"}, Cell("Subdistrict"), "County", Default, marriage()},
+        {"SM_Index", {"SM"}, Cell("Parish"), "County", Default, marriage()},
+        {"PZ_Index", {"PZ"}, Cell("VillageorTown"), "County", Default,
+         {Main(Fix("Groom")),
+          RelativeFrom({Fix("Bride"), "Forename1", Cell("Surname1"), Cell("Forename1"), Blank, "Forename1"}, "Relative1")}},
+        {"BB_Index", {"BB"}, Cell("VillageorTown"), "County", Default,
+         {{Fix("Groom"), "Groom", Cell("GroomSurname"), Cell("GroomForename"), Blank, "Groom"},
+          RelativeFrom({Fix("Bride"), "Bride", Cell("BrideSurname"), Cell("BrideForename"), Blank, "Bride"}, "Relative1"),
+          witness("Witness1", "Witness1name"), witness("Witness2", "Witness2name"), witness("Witness3", "Witness3name"),
+          witness("Witness4", "Witness4name")}},
+    };
+    return table;
+}
+
+const Writer* writerOf(const QString& code) {
+    static const std::map<QString, const Writer*> byCode = [] {
+        std::map<QString, const Writer*> map;
+        for (const Writer& w : writers())
+            for (const char* c : w.codes) map.emplace(QString::fromLatin1(c), &w);
+        return map;
+    }();
+    const auto it = byCode.find(code);
+    return it == byCode.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+QString Cert_writer_of(const QString& code) {
+    const Writer* w = writerOf(code);
+    return w ? QString::fromLatin1(w->name) : QString();
+}
+
+std::vector<core::MasterEntry> Cert_entries(const QString& code, const QString& description,
+                                            const records::rules::FeedCell& cell, const core::NameOptions& options) {
+    const Writer* w = writerOf(code);
+    if (!w || cell(QStringLiteral("Uniquekey")).trimmed().isEmpty()) return {};
+    return Feed_entries(*w, code, description, cell, options);
+}
+
+void Write_cert_entries(core::TallosMod& mod, const QString& code, const QString& description, dao::Recordset& rs) {
+    const records::rules::RecordsetFields record(rs);
+    const records::rules::FeedCell cell = [&record](const QString& field) {
+        QString text;
+        core::step([&] { text = record.text(field); });
+        return text;
+    };
+    for (core::MasterEntry entry : Cert_entries(code, description, cell, core::Name_options(mod)))
+        core::step([&] { core::Write_master_entry(mod, entry); });
+}
+
+}  // namespace certs

@@ -1,0 +1,307 @@
+// The certificate windows' Save Changes, New, Undo and Delete, driven offscreen through the boxes:
+// required boxes and their messages, derived values, keys, the entries written and deleted, and the
+// save prompt of a move answered Yes.
+
+#include "CertSavingFixture.h"
+
+#include "core/Family.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+namespace certsavetest {
+namespace {
+
+using Typed = std::vector<std::pair<const char*, QString>>;
+
+// Every required box in order: each left empty in turn shows its own message titled "Update
+// delayed" and nothing is stored; a blank is text enough; all filled, the record is saved.
+TEST_F(CertSavingTest, RequiredBoxesInOrder) {
+    struct Case {
+        const char* code;
+        Typed boxes;                          // every required box, in the order tested
+        std::vector<const char*> messages;    // the message of each
+    };
+    const QString both = QStringLiteral("Both Surnames and a Year are required.");
+    const std::vector<Case> cases = {
+        {"CB", {{"Text1(2)", "1881"}, {"Text2(2)", "Tom"}, {"Text2(5)", "O'Brien"}},
+         {"A birth year is required.", "A birth name is required.", "A surname is required."}},
+        {"IB", {{"Text1(2)", "1881"}, {"Text2(2)", "Tom"}, {"Text2(13)", "Kelly"}},
+         {"A birth year is required.", "A birth name is required.", "A surname is required."}},
+        {"CM", {{"Text1(2)", "1860"}, {"Text1(10)", "Cole"}, {"Text1(18)", "Rose"}},
+         {"Both Surnames and a Year are required.", "Both Surnames and a Year are required.",
+          "Both Surnames and a Year are required."}},
+        {"SB", {{"Text1(11)", "Bell"}, {"Text1(1)", "Ada"}}, {"Names are required.", "Names are required."}},
+        {"SD", {{"Text1(4)", "Eli Hart"}, {"Text1(6)", "3 May 1890"}},
+         {"Name and Year are required.", "Name and Year are required."}},
+        {"SM", {{"Text1(1)", "2 June 1860"}, {"Text1(3)", "Abel Cole"}, {"Text1(12)", "Rose Bell"}},
+         {"Both Surnames and a Year are required.", "Both Surnames and a Year are required.",
+          "Both Surnames and a Year are required."}},
+        {"ID", {{"Text1(2)", "1890"}, {"Text1(8)", "Eli"}}, {"Names and Year are required.", "Names and Year are required."}},
+        {"PZ", {{"Text1(2)", "1790"}}, {"A year is required."}},
+        {"BB", {{"text1(3)", "1801"}}, {"A marriage year is required."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        open(QLatin1String(c.code));
+        for (size_t missing = 0; missing < c.boxes.size(); ++missing) {
+            m_window->MenNew_Click();
+            ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
+            for (size_t i = 0; i < c.boxes.size(); ++i)
+                type(c.boxes[i].first, i == missing ? QString() : (i == 0 ? QStringLiteral(" ") : c.boxes[i].second));
+            dialogs().clearShown();
+            dialogs().answerNext(ui::Answer::OK);
+            EXPECT_FALSE(m_window->Menupdate_Click());
+            ASSERT_EQ(dialogs().shown().size(), 1u) << missing;
+            EXPECT_EQ(dialogs().shown()[0].text, QLatin1String(c.messages[missing]));
+            EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Update delayed"));
+            EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Question);
+            EXPECT_EQ(rs().EditMode(), dao::dbEditAdd) << "the record stays being added";
+            dialogs().answerNext(ui::Answer::Yes);
+            m_window->Menundo_Click();
+        }
+        m_window->MenNew_Click();
+        for (const auto& [box, text] : c.boxes) type(box, text);
+        dialogs().clearShown();
+        EXPECT_TRUE(m_window->Menupdate_Click());
+        EXPECT_TRUE(dialogs().shown().empty());
+        EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
+        EXPECT_EQ(rs().RecordCount() > 0, true);
+        EXPECT_FALSE(field("Uniquekey").isNull());
+    }
+    Q_UNUSED(both);
+}
+
+// The values Save Changes works out from the boxes.
+TEST_F(CertSavingTest, DerivedValues) {
+    struct Case {
+        const char* name;
+        const char* code;
+        Typed boxes;
+        std::vector<std::pair<const char*, QVariant>> fields;   // a null QVariant: Null stored
+    };
+    const std::vector<Case> cases = {
+        {"DCertUK 1890 and 45", "CD", {{"Text1(2)", "1890"}, {"Text1(11)", "45"}}, {{"CalculatedBirthYear", 1845}}},
+        {"DCertUK without an age", "CD", {{"Text1(2)", "1890"}, {"Text1(11)", ""}}, {{"CalculatedBirthYear", 0}}},
+        {"DCertUK without a year", "CD", {{"Text1(2)", ""}, {"Text1(11)", "45"}}, {{"CalculatedBirthYear", 0}}},
+        {"DCertSCO's year is the last word", "SD", {{"Text1(4)", "Eli Hart"}, {"Text1(6)", "3 May 1890"}, {"Text1(9)", "45"}},
+         {{"Year", "1890"}, {"CalculatedBirthYear", 1845}}},
+        {"DCertSCO's one-word date is the year", "SD", {{"Text1(4)", "Eli Hart"}, {"Text1(6)", "1890"}, {"Text1(9)", ""}},
+         {{"Year", "1890"}, {"CalculatedBirthYear", 0}}},
+        {"BCertSCO's year is the last four characters", "SB",
+         {{"Text1(11)", "Bell"}, {"Text1(1)", "Ada"}, {"Text1(2)", " 12 June 1870 "}}, {{"Year", "1870"}}},
+        {"MCertSCO's year, emptied fields and two ages", "SM",
+         {{"Text1(1)", "2 June 1860"}, {"Text1(3)", "Abel Cole"}, {"Text1(12)", "Rose Bell"}, {"Text1(5)", "25"},
+          {"Text1(14)", ""}},
+         {{"Year", "1860"}, {"Relative", ""}, {"Parish", ""}, {"Subdistrict", ""}, {"CalculatedBirthYear", 1835},
+          {"CalculatedBirthYear1", 0}}},
+        {"MCertUK: the groom's age only", "CM",
+         {{"Text1(2)", "1860"}, {"Text1(10)", "Cole"}, {"Text1(18)", "Bell"}, {"Text1(11)", "25"}, {"Text1(19)", ""}},
+         {{"Relative", ""}, {"CalculatedBirthYear", 1835}, {"CalculatedBirthYear1", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QLatin1String(c.code));
+        m_window->MenNew_Click();
+        for (const auto& [box, text] : c.boxes) type(box, text);
+        ASSERT_TRUE(m_window->Menupdate_Click());
+        for (const auto& [name, value] : c.fields) {
+            const QVariant stored = field(name);
+            EXPECT_FALSE(stored.isNull()) << name;
+            EXPECT_EQ(stored.toString(), value.toString()) << name;
+        }
+    }
+}
+
+// Keys: a new record gets the next from the counter once; a kept key stays; a record without
+// one gets one; MCertUK draws its key at New, so a new record undone has used one up.
+TEST_F(CertSavingTest, Keys) {
+    exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (7, 'Ann', 'Hill', '1880')"));
+    exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (NULL, 'Bob', 'Hill', '1882')"));
+    open(QStringLiteral("CB"));
+    const int start = counter();
+    m_window->MenNew_Click();
+    type("Text1(2)", QStringLiteral("1881"));
+    type("Text2(2)", QStringLiteral("Tom"));
+    type("Text2(5)", QStringLiteral("O'Brien"));
+    ASSERT_TRUE(m_window->Menupdate_Click());
+    EXPECT_EQ(field("Uniquekey").toInt(), start + 1);
+    EXPECT_EQ(counter(), start + 1);
+    EXPECT_EQ(masterEntries(mod(), start + 1).at(QStringLiteral("Forename")), QStringLiteral("Birth|O'Brien|Tom| | |1881||CB"));
+
+    rs().MoveFirst();
+    ASSERT_EQ(field("Forename").toString(), QStringLiteral("Ann"));
+    rs().Edit();
+    type("Text2(2)", QStringLiteral("Anne"));
+    ASSERT_TRUE(m_window->Menupdate_Click());
+    EXPECT_EQ(field("Uniquekey").toInt(), 7);
+    EXPECT_EQ(counter(), start + 1);
+    EXPECT_EQ(masterEntries(mod(), 7).at(QStringLiteral("Forename")), QStringLiteral("Birth|Hill|Anne| | |1880||CB"));
+
+    rs().MoveNext();
+    ASSERT_EQ(field("Forename").toString(), QStringLiteral("Bob"));
+    rs().Edit();
+    type("Text2(2)", QStringLiteral("Bobby"));
+    ASSERT_TRUE(m_window->Menupdate_Click());
+    EXPECT_EQ(field("Uniquekey").toInt(), start + 2);
+
+    // DCertSCO: a new record draws exactly one key.
+    open(QStringLiteral("SD"));
+    const int before = counter();
+    m_window->MenNew_Click();
+    type("Text1(4)", QStringLiteral("Eli Hart"));
+    type("Text1(6)", QStringLiteral("1890"));
+    ASSERT_TRUE(m_window->Menupdate_Click());
+    EXPECT_EQ(counter(), before + 1);
+    EXPECT_EQ(field("Uniquekey").toInt(), before + 1);
+
+    // MCertUK: the key is drawn at New; undone, it stays used.
+    open(QStringLiteral("CM"));
+    const int atNew = counter();
+    m_window->MenNew_Click();
+    EXPECT_EQ(counter(), atNew + 1);
+    EXPECT_EQ(field("Uniquekey").toInt(), atNew + 1);
+    dialogs().answerNext(ui::Answer::Yes);
+    m_window->Menundo_Click();
+    EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
+    m_window->MenNew_Click();
+    type("Text1(2)", QStringLiteral("1860"));
+    type("Text1(10)", QStringLiteral("Cole"));
+    type("Text1(18)", QStringLiteral("Bell"));
+    ASSERT_TRUE(m_window->Menupdate_Click());
+    EXPECT_EQ(field("Uniquekey").toInt(), atNew + 2);
+    EXPECT_EQ(counter(), atNew + 2) << "the save drew no second key";
+}
+
+// Save Changes with no edit in progress does nothing and shows nothing; New with an unsaved
+// change in a box does nothing at all.
+TEST_F(CertSavingTest, NothingToSaveAndNewRefused) {
+    exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (7, 'Ann', 'Hill', '1880')"));
+    open(QStringLiteral("CB"));
+    dialogs().clearShown();
+    EXPECT_TRUE(m_window->Menupdate_Click());
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_TRUE(masterEntries(mod(), 7).empty());
+    rs().Edit();
+    type("Text2(2)", QStringLiteral("Anne"));
+    m_window->MenNew_Click();
+    EXPECT_EQ(rs().EditMode(), dao::dbEditInProgress);
+    EXPECT_EQ(m_window->text(QStringLiteral("Text2(2)")), QStringLiteral("Anne"));
+}
+
+// Yes to "Do you want to save the changes?" on a move saves as Save Changes does: with an empty
+// required box its message shows and the record stays; filled, the record has its entries.
+TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
+    exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (NULL, 'Ann', 'Hill', '1880')"));
+    exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (9, 'Bob', 'Hill', '1882')"));
+    open(QStringLiteral("CB"));
+    rs().Edit();
+    type("Text2(5)", QString());
+    dialogs().answerNext(ui::Answer::Yes);
+    dialogs().answerNext(ui::Answer::OK);
+    dialogs().clearShown();
+    m_window->Data1()->navigate(datactl::vbDataActionMoveNext);
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[1].text, QStringLiteral("A surname is required."));
+    EXPECT_EQ(field("Forename").toString(), QStringLiteral("Ann")) << "the move was cancelled";
+    EXPECT_NE(rs().EditMode(), dao::dbEditNone);
+
+    type("Text2(5)", QStringLiteral("O'Brien"));
+    const int start = counter();
+    dialogs().answerNext(ui::Answer::Yes);
+    m_window->Data1()->navigate(datactl::vbDataActionMoveNext);
+    EXPECT_EQ(field("Forename").toString(), QStringLiteral("Bob"));
+    EXPECT_EQ(masterEntries(mod(), start + 1).at(QStringLiteral("Forename")), QStringLiteral("Birth|O'Brien|Ann| | |1880||CB"));
+}
+
+// Delete removes the record's entries; the only record gone, a new one is being added (not in
+// MCertSCO); No on an empty table still starts one.
+TEST_F(CertSavingTest, Delete) {
+    exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year], Fatherforename) VALUES (7, 'Ann', 'Hill', '1880', 'Jo')"));
+    open(QStringLiteral("CB"));
+    m_window->Master_index_feed();
+    ASSERT_EQ(masterEntries(mod(), 7).size(), 2u);
+    dialogs().answerNext(ui::Answer::Yes);
+    m_window->MenDelete_Click();
+    EXPECT_TRUE(masterEntries(mod(), 7).empty());
+    EXPECT_EQ(rs().EditMode(), dao::dbEditAdd);
+    dialogs().answerNext(ui::Answer::No);
+    m_window->MenDelete_Click();
+    EXPECT_EQ(rs().EditMode(), dao::dbEditAdd);
+
+    exec(QStringLiteral("SM"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (8, 'Abel', 'Cole', '1860')"));
+    open(QStringLiteral("SM"));
+    dialogs().answerNext(ui::Answer::Yes);
+    m_window->MenDelete_Click();
+    EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
+    EXPECT_EQ(rs().rowCount(), 0);
+}
+
+// The Edit menu starts with the four record commands; Index Check stands before Close.
+TEST_F(CertSavingTest, MenuItems) {
+    open(QStringLiteral("CD"));
+    auto captions = [&](const char* menu) {
+        QStringList out;
+        for (QAction* a : m_window->findChild<QMenu*>(QLatin1String(menu))->actions())
+            if (!a->isSeparator()) out << a->objectName();
+        return out;
+    };
+    const QStringList edit = captions("Menedit");
+    ASSERT_GE(edit.size(), 5);
+    EXPECT_EQ(edit.mid(0, 4), (QStringList{"Mennew", "Menupdate", "Menundo", "Mendelete"}));
+    EXPECT_EQ(edit.last(), QStringLiteral("Menmultiple"));
+    const QStringList file = captions("MenFile");
+    EXPECT_EQ(file.indexOf(QStringLiteral("Menindex")) + 1, file.indexOf(QStringLiteral("Menclose")));
+    EXPECT_EQ(m_window->findChild<QAction*>(QStringLiteral("Menupdate"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+}
+
+// DCertSCO's name box and MCertSCO's parties' boxes store what is typed only through the person
+// picker that opens as they are left: Save Changes (Ctrl+S leaves no box) leaves the box that has
+// the focus first, so the names typed there are stored and indexed.
+TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
+    struct Case {
+        const char* code;
+        Typed boxes;
+        const char* focus;
+        const char* tag;
+        const char* entry;
+    };
+    const std::vector<Case> cases = {
+        {"SD", {{"Text1(6)", "1890"}, {"Text1(4)", "Eli Hart"}}, "Text1(4)", "Forename", "Death|HART|Eli"},
+        {"SM", {{"Text1(1)", "2 June 1860"}, {"Text1(3)", "Abel Cole"}, {"Text1(12)", "Rose Bell"}}, "Text1(12)", "Forename1",
+         "Bride|BELL|Rose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        open(QLatin1String(c.code));
+        QApplication::setActiveWindow(m_window.get());
+        // Each picker that comes up is answered OK, keeping the names it was given.
+        int pickers = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<core::Family*>(QApplication::activeModalWidget())) {
+                ++pickers;
+                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+            }
+        });
+        poll.start(0);
+        ASSERT_EQ(rs().EditMode(), dao::dbEditAdd) << "an empty table starts a new record";
+        for (const auto& [box, text] : c.boxes) type(box, text);
+        m_window->box(QLatin1String(c.focus))->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(m_window->box(QLatin1String(c.focus))->hasFocus());
+        pickers = 0;
+        dialogs().allowUnscripted();
+        ASSERT_TRUE(m_window->Menupdate_Click());
+        poll.stop();
+        EXPECT_GE(pickers, 1);
+        EXPECT_FALSE(m_window->box(QLatin1String(c.focus))->hasFocus());
+        const auto entries = masterEntries(mod(), field("Uniquekey").toInt());
+        ASSERT_EQ(entries.count(QLatin1String(c.tag)), 1u);
+        EXPECT_TRUE(entries.at(QLatin1String(c.tag)).startsWith(QLatin1String(c.entry))) << entries.at(QLatin1String(c.tag)).toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace certsavetest
