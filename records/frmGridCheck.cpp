@@ -271,8 +271,6 @@ void frmGrid::Recalculate_fields() {
     }
 }
 
-}  // namespace records
-
 void frmGrid::Menimport_Click() {
     if (m_checkRunning) return;
     m_importedKeys.clear();
@@ -306,3 +304,5 @@ void frmGrid::Check_imported() {
     marks.Clear();
     core::step([&] { m_Grid->Refresh(); });
 }
+
+}  // namespace records

@@ -198,7 +198,9 @@ void skipping(F&& f) {
 QString normalisedName(const QString& value, const core::NameOptions& options) {
     QString a = value;
     QString b = value;
-    const QString forenames = core::Forenames_of(a, options);
+    // Every word of the forenames capitalised, the first one too: no typing rule put it there.
+    QString forenames = core::Forenames_of(a, options);
+    core::Capitalise_first(forenames, options);
     return forenames + QLatin1Char(' ') + core::Surname_of(b, options);
 }
 
