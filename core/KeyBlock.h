@@ -17,7 +17,8 @@ public:
 
     // The next key; draws a new block when the last one is used up. Raises what the counter raises.
     std::int32_t next();
-    // The run expects about this many more keys: the next draw reserves no more than that (at least 1).
+    // The run expects this many more keys: the next draw reserves them all at once; past them the
+    // draws are blocks of blockSize again.
     void expect(std::int32_t count) { m_expected = count < 1 ? 1 : count; }
 
     std::int32_t drawn() const { return m_drawn; }   // keys handed out so far

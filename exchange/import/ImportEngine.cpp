@@ -268,6 +268,7 @@ void RowRules::namePass(ImportRow& row, int first) const {
             row.set(into, dates->Outyear());
         });
     };
+    bool pairDone = false;
     for (int i = first; i < static_cast<int>(fields.size()); ++i) {
         const QString field = fields[i].name.toLower();
         if (field == QLatin1String("husbandname")) name("HusbandName", "HusbandForename", "HusbandSurname");
@@ -294,7 +295,9 @@ void RowRules::namePass(ImportRow& row, int first) const {
         } else if (field == QLatin1String("wifeage")) {
             birthYear(fields[i].name, QStringLiteral("WifeCalculatedBirthYear"), true);
         } else if (field == QLatin1String("ageformale") || field == QLatin1String("ageforfemale")) {
-            if (!dates) continue;
+            // Both fields give the same year from the same pair: it is worked out once.
+            if (!dates || pairDone) continue;
+            pairDone = true;
             skipping([&] {
                 if (!row.has(QStringLiteral("CalculatedBirthYear"))) return;
                 dates->setIndate(QVariant());
@@ -356,8 +359,10 @@ ImportOutcome ImportEngine::Import_now(dao::Recordset& source, const QList<Impor
             }
             mapped.push_back({index, sourceFields[index].Type(), target->fieldIndex(c.target), c.target});
         }
+        source.MoveLast();   // the count of a source is known once it has been read to its end
         const long total = source.RecordCount();
-        if (total > 0) keys.expect(static_cast<std::int32_t>(std::min<long>(total, 100000)));
+        source.MoveFirst();
+        if (total > 0) keys.expect(static_cast<std::int32_t>(std::min<long>(total, 10000000)));
         const int keyIndex = target->takesKeys() ? target->fieldIndex(QStringLiteral("Uniquekey")) : -1;
         long counter = 1;
         const auto& fields = target->fields();

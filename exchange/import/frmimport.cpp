@@ -41,6 +41,8 @@
 #include <QTabWidget>
 #include <QTextBlock>
 
+#include <utility>
+
 namespace exchange {
 
 namespace {
@@ -101,6 +103,7 @@ void frmimport::buildControls() {
     m_Gd = ui::make<grid::Grid>(page0, QStringLiteral("Gd"), {60, 60, 8280, 3840});
     m_RichTextBox1 = ui::make<QPlainTextEdit>(page1, QStringLiteral("RichTextBox1"), {60, 60, 8280, 3840});
     m_RichTextBox1->setReadOnly(true);
+    m_RichTextBox1->setUndoRedoEnabled(false);
     m_RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     ui::make<QLabel>(page2, QStringLiteral("Label3"), {60, 60, 4080, 500},
                      QStringLiteral("Click on a field in the first list then click on a Tallyhold field name to map to."))
@@ -184,12 +187,26 @@ void frmimport::Build_fieldlist() {
     });
 }
 
-void frmimport::panel1(const QString& text) { m_Panel1->setText(text); }
-void frmimport::panel2(const QString& text) { m_Panel2->setText(text); }
+// While an import runs the panels take their last text when the window's events run: a row's
+// text that nobody could see is never laid out.
+void frmimport::panel1(const QString& text) {
+    if (m_running) m_pending1 = text;
+    else m_Panel1->setText(text);
+}
+void frmimport::panel2(const QString& text) {
+    if (m_running) m_pending2 = text;
+    else m_Panel2->setText(text);
+}
+
+void frmimport::showPanels() {
+    if (m_pending1) m_Panel1->setText(*std::exchange(m_pending1, std::nullopt));
+    if (m_pending2) m_Panel2->setText(*std::exchange(m_pending2, std::nullopt));
+}
 
 void frmimport::pump() {
     if (m_pumpClock.isValid() && m_pumpClock.elapsed() < kPumpMs) return;
     m_pumpClock.start();
+    showPanels();
     ui::DoEvents();
 }
 
@@ -548,6 +565,7 @@ void frmimport::cmdRETRY_Click() {
 
 void frmimport::setRunning(bool running) {
     m_running = running;
+    if (!running) showPanels();
     m_cmdRETRY->setEnabled(!running && m_Locked_tab == 0);
     m_Remove->setEnabled(!running && m_Locked_tab != 1);
     m_cmdClose->setEnabled(!running);
@@ -559,6 +577,7 @@ void frmimport::setRunning(bool running) {
 
 bool frmimport::abortConfirmed() {
     bool stop = false;
+    if (m_Stop_flag == -1) showPanels();
     if (m_Stop_flag == -1)
         stop = ui::MsgBox(QStringLiteral("Are you sure?"), ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2, QStringLiteral("ABORT IMPORT")) ==
                ui::Answer::Yes;
@@ -603,12 +622,19 @@ void frmimport::Import_VRI() {
     std::unique_ptr<dao::Recordset> counties;
     core::KeyBlock keys(m_mod);
     reader.text = m_vriText;
-    reader.caret = [this](int position) {
+    // The caret is put where the reading is each time the window's events run.
+    int reading = 0;
+    auto showReading = [this, &reading] {
         QTextCursor cursor = m_RichTextBox1->textCursor();
-        cursor.setPosition(std::min(position, static_cast<int>(m_RichTextBox1->document()->characterCount()) - 1));
+        cursor.setPosition(std::min(reading, static_cast<int>(m_RichTextBox1->document()->characterCount()) - 1));
         m_RichTextBox1->setTextCursor(cursor);
     };
-    reader.pump = [this] { pump(); };
+    reader.caret = [&reading](int position) { reading = position; };
+    reader.pump = [this, &showReading] {
+        if (m_pumpClock.isValid() && m_pumpClock.elapsed() < kPumpMs) return;
+        showReading();
+        pump();
+    };
     bool failed = false;
     VriError error;
     try {
@@ -618,8 +644,9 @@ void frmimport::Import_VRI() {
         reader.rsRecordset = target.get();
         reader.rsCounty = counties.get();
         reader.keys = &keys;
-        reader.caret(0);
+        showReading();
         reader.Read_rtf();
+        showReading();
     } catch (const VriError& e) {
         failed = true;
         error = e;

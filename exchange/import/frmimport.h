@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -93,6 +94,7 @@ private:
     void mainImportError();
     void setRunning(bool running);
     void pump();
+    void showPanels();
     bool abortConfirmed();
     void panel1(const QString& text);
     void panel2(const QString& text);
@@ -121,6 +123,8 @@ private:
     QSet<std::int32_t> m_importedKeys;
     bool m_running = false;
     QElapsedTimer m_pumpClock;
+    std::optional<QString> m_pending1;   // panel texts not yet shown during a run
+    std::optional<QString> m_pending2;
 
     QListWidget* m_lstTypes = nullptr;
     QLabel* m_Ltable = nullptr;
