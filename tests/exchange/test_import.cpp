@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -275,6 +276,36 @@ TEST_F(ImportTest, EscRemovesTheSelectedColumnAndTheCloseBoxAbortsARun) {
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_EQ(g->Columns().Count(), 4);
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(ImportTest, DuringARunImportNowIsDisabledAndTheCloseBoxAsksToAbort) {
+    QByteArray csv = "Surname,Forename\r\n";
+    for (int i = 0; i < 200; ++i) csv += "Row" + QByteArray::number(i) + ",ann\r\n";
+    const QString path = writeFile(QStringLiteral("in/many.csv"), csv);
+    auto w = window(QStringLiteral("C5"));
+    choose(*w, 13, path);
+    w->cmdRETRY_Click();
+    bool importEnabled = true;
+    bool closed = true;
+    // At the run's first look at the window's events: the user presses Import Now and the close box.
+    QTimer::singleShot(0, w.get(), [&] {
+        importEnabled = child<QPushButton>(*w, "cmdIMPORT")->isEnabled();
+        child<QPushButton>(*w, "cmdIMPORT")->click();
+        w->close();
+        closed = !w->isVisible();
+    });
+    dialogs().answerNext(ui::Answer::Yes);   // "Are you sure?"
+    w->cmdIMPORT_Click();
+    EXPECT_FALSE(importEnabled);
+    EXPECT_FALSE(closed);
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("ABORT IMPORT"));
+    EXPECT_EQ(boxes[0].defaultButton, 2);
+    const long saved = static_cast<long>(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}).size());
+    EXPECT_GE(saved, 1);
+    EXPECT_LT(saved, 200);
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdClose")->isEnabled());
 }
 
 // ---- The engine on its own: Abort, errors, keys ----
