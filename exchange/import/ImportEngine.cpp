@@ -120,10 +120,10 @@ ImportTarget::ImportTarget(const QString& databaseFile, const QString& table) : 
     dao::Fields& fields = m_rs->Fields();
     for (int i = 0; i < fields.Count(); ++i) {
         const dao::Field& f = fields[i];
-        m_fields.push_back({f.Name(), f.Type(), f.Type() == dao::dbMemo ? 0 : f.Size()});
+        m_fields.push_back({f.Name(), f.Type(), f.Type() == dao::dbMemo ? 0 : f.Size(), f.Name().toLower()});
+        m_exact.insert(f.Name(), i);
         m_index.insert(f.Name().toLower(), i);
     }
-    m_table = m_rs->Name().isEmpty() ? table : table;
     m_txn = std::make_unique<dao::Transaction>(*m_workspace);
 }
 
@@ -138,7 +138,11 @@ ImportTarget::~ImportTarget() {
     }
 }
 
-int ImportTarget::fieldIndex(const QString& name) const { return m_index.value(name.toLower(), -1); }
+int ImportTarget::fieldIndex(const QString& name) const {
+    const auto exact = m_exact.constFind(name);
+    if (exact != m_exact.constEnd()) return *exact;
+    return m_index.value(name.toLower(), -1);
+}
 
 bool ImportTarget::takesKeys() const {
     return m_table.compare(QLatin1String("Correspondents"), Qt::CaseInsensitive) != 0 &&
@@ -270,7 +274,7 @@ void RowRules::namePass(ImportRow& row, int first) const {
     };
     bool pairDone = false;
     for (int i = first; i < static_cast<int>(fields.size()); ++i) {
-        const QString field = fields[i].name.toLower();
+        const QString& field = fields[i].lower;
         if (field == QLatin1String("husbandname")) name("HusbandName", "HusbandForename", "HusbandSurname");
         else if (field == QLatin1String("wifename")) name("WifeName", "WifeForename", "WifeSurname");
         else if (field == QLatin1String("fullname")) name("Fullname", "Forename", "Surname");

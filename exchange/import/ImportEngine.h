@@ -63,6 +63,7 @@ public:
         QString name;
         int type = 0;
         long size = 0;   // characters for Text, bytes for the other types, 0 for Memo
+        QString lower;   // the name in lower case
     };
 
     // Opens the database file and the table; raises the engine's errors.
@@ -88,7 +89,8 @@ private:
     std::unique_ptr<dao::Recordset> m_rs;
     std::unique_ptr<dao::Transaction> m_txn;
     std::vector<FieldInfo> m_fields;
-    QHash<QString, int> m_index;
+    QHash<QString, int> m_exact;   // by the field's own spelling, looked at first
+    QHash<QString, int> m_index;   // by the name in lower case
     long m_saved = 0;
 };
 
