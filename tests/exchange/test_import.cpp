@@ -430,6 +430,90 @@ TEST_F(ImportTest, TheLdsMappingReadsGenMapWithQuotedNames) {
     EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral("\r\nCould not locate the Genmap.mdb file?")));
 }
 
+// A dBase III table of character fields, as an LDS Companion file is one.
+QByteArray dbaseTable(const QList<QByteArray>& names, const QList<QList<QByteArray>>& records, int width = 20) {
+    const int fields = static_cast<int>(names.size());
+    const int headerLength = 32 + 32 * fields + 1;
+    const int recordLength = 1 + width * fields;
+    QByteArray out(32, '\0');
+    out[0] = 0x03;
+    out[1] = 126;
+    out[2] = 12;
+    out[3] = 15;
+    const quint32 count = static_cast<quint32>(records.size());
+    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<char>(count >> (8 * i));
+    out[8] = static_cast<char>(headerLength & 0xFF);
+    out[9] = static_cast<char>(headerLength >> 8);
+    out[10] = static_cast<char>(recordLength & 0xFF);
+    out[11] = static_cast<char>(recordLength >> 8);
+    for (const QByteArray& name : names) {
+        QByteArray d(32, '\0');
+        for (int i = 0; i < name.size() && i < 10; ++i) d[i] = name[i];
+        d[11] = 'C';
+        d[16] = static_cast<char>(width);
+        out += d;
+    }
+    out += '\x0D';
+    for (const auto& r : records) {
+        out += ' ';
+        for (int f = 0; f < fields; ++f) out += r.value(f).leftJustified(width, ' ', true);
+    }
+    out += '\x1A';
+    return out;
+}
+
+TEST_F(ImportTest, LdsCompanionFilesAreMappedThroughGenMapAndFixedUp) {
+    mod().App_folder = file(QStringLiteral("Program/"));
+    QDir().mkpath(mod().App_folder);
+    basemaker::makeProgramFolder(mod().App_folder);
+    struct Case {
+        const char* code;
+        const char* table;
+        QList<QByteArray> names;
+        QList<QList<QByteArray>> records;
+        QStringList fields;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"C5", "1851", {"SURNAME", "GIVENNAME", "AGE", "SEX", "BIRTHPLACE", "BIRTHCNTY", "O'NOTE"},
+         {{"O'Brien", "sean", "34", "M", "Cork", "IRL", "x"}, {"Cole", "anne", "31", "F", "York", "YKS", "y"}},
+         {"Surname", "Fullname", "Ageformale", "Ageforfemale", "Whereborn", "Repository", "Generalinfo"},
+         {"O'Brien|Sean O'BRIEN|34||Cork IRL||", "Cole|Anne COLE||31|York YKS||"}},
+        {"C8", "1881", {"SURNAME", "GIVENNAME", "AGE", "SEX", "BIRTHPLACE", "BIRTHCNTY", "O'NOTE"},
+         {{"Evans", "mary", "20", "F", "Hull", "", "z"}},
+         {"Surname", "Ageformale", "Ageforfemale", "Whereborn"},
+         {"Evans||20|Hull "}},
+        {"IG", "IGI", {"SURNAME", "GIVENNAME", "EVENT", "RELATION", "RELATIVES", "O'NOTE"},
+         {{"Smith", "john", "M", "F", "Tom Smith", "q"}, {"Brown", "ann", "C", "F", "Ann", "r"}},
+         {"Surname", "Type", "MFHW", "FMS"},
+         {"Smith|M|W|Tom Smith", "Brown|C|F|Ann"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        // How the mapping names this type's columns: the sex column goes to Generalinfo, the age to
+        // Ageformale, as the fix-ups expect; a column named with a quote is not found and keeps its name.
+        {
+            auto map = dao::OpenDatabase(mod().App_folder + QStringLiteral("GenMap.mdb"));
+            for (const char* row : {"'AGE', 'Ageformale'", "'SEX', 'Generalinfo'"})
+                map->Execute(QStringLiteral("Insert into Mapping (Code, LDSCOMPFLD, TALLYHFLD) values ('") + QLatin1String(c.code) +
+                             QStringLiteral("', ") + QLatin1String(row) + QLatin1Char(')'));
+        }
+        const QString path = writeFile(QStringLiteral("lds/") + QLatin1String(c.code) + QStringLiteral(".dbf"), dbaseTable(c.names, c.records));
+        auto w = window(QString::fromLatin1(c.code));
+        choose(*w, 15, path);
+        ASSERT_EQ(w->Stop_flag(), 0);
+        EXPECT_EQ(w->mappingTarget(QStringLiteral("SURNAME")), QStringLiteral("Surname"));
+        EXPECT_EQ(w->mappingTarget(QStringLiteral("O'NOTE")), QStringLiteral("O'NOTE"));
+        w->cmdRETRY_Click();
+        EXPECT_EQ(panel1(*w), QStringLiteral("Field O'NOTE is not found."));
+        w->Remove_Click();   // the failing column is the selected one
+        w->cmdRETRY_Click();
+        w->cmdIMPORT_Click();
+        EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
+        EXPECT_EQ(rows(QString::fromLatin1(c.code), QString::fromLatin1(c.table), c.fields), c.expected);
+    }
+}
+
 // ---- The general record window's File "Import" ----
 
 TEST_F(ImportTest, ImportThroughTheRecordWindowIndexesExactlyTheImportedRows) {
