@@ -7,6 +7,7 @@
 // Memory: peak resident size after the run, for both.
 
 #include "BenchSupport.h"
+#include "ModuleBench.h"
 #include "QuietDialogs.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
@@ -78,46 +79,9 @@ const QString& vriFile() {
     return path;
 }
 
-QString freshDataFolder(const QString& name) {
-    const QString folder = bench::scratchFolder() + name + QLatin1Char('/');
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QString error;
-    if (!basemaker::makeFixtureDataFolder(folder, &error)) qFatal("%s", qPrintable(error));
-    return folder;
-}
-
-std::unique_ptr<core::TallosMod> openModule(const QString& folder) {
-    auto mod = std::make_unique<core::TallosMod>();
-    mod->Data_folder = folder;
-    mod->App_folder = folder;
-    if (!mod->Open_master()) qFatal("the master database did not open");
-    mod->Open_settings();
-    return mod;
-}
-
-class FileDialogs : public bench::QuietDialogs {
-public:
-    QString path;
-    ui::FileResult fileDialog(const ui::FileRequest&) override {
-        ui::FileResult r;
-        r.cancelled = false;
-        r.fileName = path;
-        r.fileNames = {path};
-        return r;
-    }
-};
-
-struct Installed {
-    FileDialogs* dialogs;
-    std::unique_ptr<ui::DialogHandler> previous;
-    Installed() {
-        auto d = std::make_unique<FileDialogs>();
-        dialogs = d.get();
-        previous = ui::setDialogHandler(std::move(d));
-    }
-    ~Installed() { ui::setDialogHandler(std::move(previous)); }
-};
+using bench::freshDataFolder;
+using bench::openModule;
+using Installed = bench::InstalledFileDialogs;
 
 long tableCount(const QString& folder, const QString& db, const QString& table) {
     auto d = dao::OpenDatabase(folder + db);

@@ -2,7 +2,7 @@
 // through the engine on files the tests make, Abort and errors, the LDS Companion mapping, and the
 // general record window's File "Import" giving master-index entries to the imported rows.
 
-#include "RecordsFixture.h"
+#include "ImportSupport.h"
 #include "WhenModal.h"
 
 #include "core/frmMain.h"
@@ -12,7 +12,9 @@
 #include "dao/Sql.h"
 #include "exchange/Windows.h"
 #include "exchange/import/ImportEngine.h"
+#include "exchange/import/frmImpTbls.h"
 #include "exchange/import/frmimport.h"
+#include "dao/Workspace.h"
 #include "grid/Column.h"
 #include "records/Windows.h"
 #include "basemaker/Basemaker.h"
@@ -32,54 +34,15 @@ namespace {
 using exchange::Convert_field;
 using exchange::frmimport;
 
-class ImportTest : public recordstest::RecordWindowTest {
+class ImportTest : public importtest::ImportTest {
 protected:
-    QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = file(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-    std::unique_ptr<frmimport> window(const QString& code) {
-        EXPECT_TRUE(mod().Find_control_row(code));
-        auto w = std::make_unique<frmimport>(mod());
-        w->show();
-        return w;
-    }
-    template <typename T>
-    T* child(QWidget& w, const char* name) {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    QString panel1(QWidget& w) { return child<QLabel>(w, "Panel1")->text(); }
-    QString panel2(QWidget& w) { return child<QLabel>(w, "Panel2")->text(); }
-    QStringList types(QWidget& w) {
-        QStringList out;
-        auto* list = child<QListWidget>(w, "lstTypes");
-        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-        return out;
-    }
+    QStringList types(QWidget& w) { return items(w, "lstTypes"); }
     // Chooses a file of a conversion type as the user does, through the file dialog.
     void choose(frmimport& w, int index, const QString& path) {
         dialogs().fileNext(path);
         w.lstTypes_Click(index);
     }
     grid::Grid* gd(frmimport& w) { return w.findChild<grid::Grid*>(QStringLiteral("Gd")); }
-    // The rows of a table, each as "field=value" for the fields asked for.
-    QStringList rows(const QString& code, const QString& table, const QStringList& fields, const QString& order = QStringLiteral("Uniquekey")) {
-        auto db = recordDb(code);
-        auto rs = db->OpenRecordset(QStringLiteral("Select * from [") + table + QStringLiteral("] order by ") + order, dao::dbOpenSnapshot);
-        QStringList out;
-        for (; !rs->isEOF(); rs->MoveNext()) {
-            QStringList parts;
-            for (const QString& f : fields) parts << rs->Fields(f).Value().toString();
-            out << parts.join(QLatin1Char('|'));
-        }
-        return out;
-    }
     std::int32_t masterKey() {
         return dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"))
             ->OpenRecordset(QStringLiteral("Select Uniquekey from MasterKeys"), dao::dbOpenSnapshot)
@@ -511,6 +474,70 @@ TEST_F(ImportTest, LdsCompanionFilesAreMappedThroughGenMapAndFixedUp) {
         w->cmdIMPORT_Click();
         EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
         EXPECT_EQ(rows(QString::fromLatin1(c.code), QString::fromLatin1(c.table), c.fields), c.expected);
+    }
+}
+
+// Every database kind opens through the table chooser, which lists the tables of the file (or of
+// its folder) and leaves out the engine's own; the grid then shows the chosen table.
+TEST_F(ImportTest, DatabaseSourcesOpenThroughTheTableChooser) {
+    const QList<QByteArray> names{"Surname", "Forename"};
+    const QList<QList<QByteArray>> people{{"O'Brien", "sean"}, {"Cole", "anne"}, {"Smith", "john"}};
+    writeFile(QStringLiteral("dbf/people.dbf"), dbaseTable(names, people));
+    writeFile(QStringLiteral("dbf/other.dbf"), dbaseTable(names, {{"X", "y"}}));
+    writeFile(QStringLiteral("page/people.html"),
+              "<html><body><table><caption>People</caption><tr><th>Surname</th><th>Forename</th></tr>"
+              "<tr><td>O'Brien</td><td>sean</td></tr><tr><td>Cole</td><td>anne</td></tr><tr><td>Smith</td><td>john</td></tr></table>"
+              "<table><tr><td>a</td></tr><tr><td>b</td></tr></table></body></html>");
+    {
+        QDir().mkpath(file(QStringLiteral("mdb")));
+        auto db = dao::CreateDatabase(file(QStringLiteral("mdb/people.mdb")));
+        db->Execute(QStringLiteral("Create Table People (Surname Text(50), Forename Text(50))"));
+        db->Execute(QStringLiteral("Create Table Places (Place Text(50))"));
+        for (const auto& p : people)
+            db->Execute(QStringLiteral("Insert into People values (") + dao::quote(QString::fromLatin1(p[0])) + QStringLiteral(", ") +
+                        dao::quote(QString::fromLatin1(p[1])) + QLatin1Char(')'));
+    }
+    struct Case {
+        int type;
+        QString path;
+        QStringList tables;   // as the chooser lists them
+        QString pick;
+        QString title;        // of the file dialog
+    };
+    const QList<Case> cases = {
+        {0, file(QStringLiteral("mdb/people.mdb")), {"People", "Places"}, "People", "Select Microsoft Access Database"},
+        {1, file(QStringLiteral("dbf/people.dbf")), {"other.dbf", "people.dbf"}, "people.dbf", "Select dBase Database"},
+        {2, file(QStringLiteral("dbf/people.dbf")), {"other.dbf", "people.dbf"}, "people.dbf", "Select dBase Database"},
+        {8, file(QStringLiteral("dbf/people.dbf")), {"other.dbf", "people.dbf"}, "people.dbf", "Select Foxpro Database"},
+        {14, file(QStringLiteral("page/people.html")), {"People", "Table1"}, "People", "Select HTML File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto w = window(QStringLiteral("C5"));
+        QStringList listed;
+        QString label;
+        test::whenModal<exchange::frmImpTbls>([&](exchange::frmImpTbls* t) {
+            for (int i = 0; i < t->lstTables()->count(); ++i) listed << t->lstTables()->item(i)->text();
+            label = t->Label1()->text();
+            const int row = static_cast<int>(listed.indexOf(c.pick));
+            if (row < 0) return t->reject();
+            t->lstTables()->setCurrentRow(row);
+            t->lstTables_Click();
+        });
+        dialogs().clearShown();
+        choose(*w, c.type, c.path);
+        EXPECT_EQ(dialogs().shownOf(test::Shown::OpenFile).at(0).title, c.title);
+        QStringList sorted = listed;
+        sorted.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(sorted, c.tables);
+        EXPECT_TRUE(label.startsWith(QStringLiteral(" Tables in ")));
+        EXPECT_EQ(w->Stop_flag(), 0);
+        EXPECT_EQ(panel2(*w), QStringLiteral(" 3 Records."));
+        ASSERT_EQ(gd(*w)->Columns().Count(), 2);
+        EXPECT_EQ(gd(*w)->Columns(0).DataField().toLower(), QStringLiteral("surname"));
+        EXPECT_TRUE(panel1(*w).endsWith(QStringLiteral(" Connected 0k")));
+        w->cmdRETRY_Click();
+        EXPECT_EQ(panel1(*w), QStringLiteral("Records to process  3"));
     }
 }
 

@@ -1,7 +1,7 @@
 // The import of workbooks (sheets, headers, the region around A1, pairing on tab 2) and of Vital
 // Records Index files (British Isles and Australia, in RTF and in text), on files the tests make.
 
-#include "RecordsFixture.h"
+#include "ImportSupport.h"
 #include "WhenModal.h"
 
 #include "dao/Constants.h"
@@ -24,47 +24,8 @@ namespace {
 
 using exchange::frmimport;
 
-class ImportFileTest : public recordstest::RecordWindowTest {
+class ImportFileTest : public importtest::ImportTest {
 protected:
-    QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = file(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-    std::unique_ptr<frmimport> window(const QString& code) {
-        EXPECT_TRUE(mod().Find_control_row(code));
-        auto w = std::make_unique<frmimport>(mod());
-        w->show();
-        return w;
-    }
-    template <typename T>
-    T* child(QWidget& w, const char* name) {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    QString panel1(QWidget& w) { return child<QLabel>(w, "Panel1")->text(); }
-    QString panel2(QWidget& w) { return child<QLabel>(w, "Panel2")->text(); }
-    QStringList items(QWidget& w, const char* list) {
-        QStringList out;
-        auto* l = child<QListWidget>(w, list);
-        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
-        return out;
-    }
-    QStringList rows(const QString& code, const QString& table, const QStringList& fields) {
-        auto db = recordDb(code);
-        auto rs = db->OpenRecordset(QStringLiteral("Select * from [") + table + QStringLiteral("] order by Uniquekey"), dao::dbOpenSnapshot);
-        QStringList out;
-        for (; !rs->isEOF(); rs->MoveNext()) {
-            QStringList parts;
-            for (const QString& f : fields) parts << rs->Fields(f).Value().toString();
-            out << parts.join(QLatin1Char('|'));
-        }
-        return out;
-    }
     // Chooses a VRI file and imports it.
     void importVri(const QString& code, const QString& path) {
         auto w = window(code);
