@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <cstdio>
+
 #include <shapefil.h>
 
 namespace bench {
@@ -85,6 +87,23 @@ int writeDbfWithShapelib(RawDatabase& database, const QString& select, const QSt
         ++r;
     });
     DBFClose(dbf);
+    return r;
+}
+
+int writeTextDbfWithShapelib(RawDatabase& database, const QString& select, const QStringList& names, const QList<int>& widths,
+                             const QString& path) {
+    const QString temp = path + QStringLiteral(".tmp.dbf");
+    DBFHandle dbf = DBFCreateEx(QFile::encodeName(temp).constData(), "LDID/87");
+    if (!dbf) return -1;
+    for (qsizetype i = 0; i < names.size(); ++i) DBFAddField(dbf, names[i].toLatin1().constData(), FTString, widths[i], 0);
+    int r = 0;
+    database.eachRow(select, [&](const RawRow& row) {
+        for (int f = 0; f < names.size(); ++f)
+            if (!row.isNull(f)) DBFWriteStringAttribute(dbf, r, f, QString::fromUtf8(row.text(f)).toLatin1().constData());
+        ++r;
+    });
+    DBFClose(dbf);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) return -1;
     return r;
 }
 

@@ -3,7 +3,9 @@
 // can put the engine's figures beside the library's own loop in the same run. Besides the raw-SQLite
 // twin, the only file outside platform/ that reaches a C library.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -22,5 +24,11 @@ RawDbfRead readDbfWithShapelib(const QString& dbfPath, const QString& dbtPath);
 // Place, Notes), read by a prepared SQLite statement, as base.dbf with DBFCreateEx / DBFWrite* and
 // base.dbt with the memos appended by hand; returns the number of rows.
 int writeDbfWithShapelib(RawDatabase& database, const QString& select, const QString& base);
+
+// Writes every row of select, read by a prepared SQLite statement, with DBFCreateEx / DBFWrite* as
+// a table of character fields (the names and widths given, one per column of the select), text in
+// Windows-1252, into a temporary file renamed over path; returns the number of rows.
+int writeTextDbfWithShapelib(RawDatabase& database, const QString& select, const QStringList& names, const QList<int>& widths,
+                             const QString& path);
 
 }  // namespace bench

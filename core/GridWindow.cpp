@@ -34,7 +34,7 @@ void addColumns(grid::Grid& grid, std::span<const GridColumnDef> columns) {
     }
 }
 
-int Select_records(const GridRecords& w, QWidget* parent) {
+int Select_records(const GridRecords& w, QWidget* parent, bool countAndFocus) {
     w.mod.Query_database = w.data.DatabaseName();
     w.mod.Query_table = w.table;
     QString chosen;
@@ -69,6 +69,7 @@ int Select_records(const GridRecords& w, QWidget* parent) {
     ui::Hourglass busy;
     if (!run([&] { w.data.setRecordSource(all + QStringLiteral(" ") + w.Selectrange); })) return answer;
     if (!run([&] { w.data.Refresh(); })) return answer;
+    if (!countAndFocus) return answer;
     if (!run([&] {
             if (dao::Recordset* rs = w.data.Recordset()) {
                 rs->MoveLast();
@@ -89,24 +90,7 @@ void Quicksort_records(const GridRecords& w, int clickedColumn, const QString& d
                    QStringLiteral("Column sort"));
         return;
     }
-    const QString base = QStringLiteral("Select * from ") + w.table + QStringLiteral(" ");
-    const qsizetype p = w.Selectrange.indexOf(QLatin1String("Order by"), 0, Qt::CaseInsensitive);
-    try {
-        if (p >= 0)
-            w.data.setRecordSource(base + w.Selectrange.left(p) + QStringLiteral(" Order by ") + field + " " + direction);
-        else
-            w.data.setRecordSource(base + w.Selectrange + QStringLiteral(" order by ") + field + " " + direction);
-        w.data.Refresh();
-    } catch (const dao::DaoError& e) {
-        ui::MsgBox(Str(e.number) + QStringLiteral(" ") + e.description, ui::vbOKOnly, QStringLiteral("Quicksort Error"));
-        try {
-            w.data.setRecordSource(QStringLiteral("Select * from ") + w.table);
-            w.data.Refresh();
-        } catch (const dao::DaoError& again) {
-            Show_query_error(again.number);
-            return;
-        }
-    }
+    Apply_sort(w.data, Sort_source(w.table, w.Selectrange, field, direction), QStringLiteral("Select * from ") + w.table);
     try {
         if (dao::Recordset* rs = w.data.Recordset()) {
             rs->MoveLast();
@@ -116,6 +100,30 @@ void Quicksort_records(const GridRecords& w, int clickedColumn, const QString& d
         // No rows to count: the counter shows what the recordset has reached.
     }
     w.grid.setFocus();
+}
+
+QString Sort_source(const QString& table, const QString& selectrange, const QString& field, const QString& direction) {
+    const QString base = QStringLiteral("Select * from ") + table + QStringLiteral(" ");
+    const qsizetype p = selectrange.indexOf(QLatin1String("Order by"), 0, Qt::CaseInsensitive);
+    if (p >= 0) return base + selectrange.left(p) + QStringLiteral(" Order by ") + field + QStringLiteral(" ") + direction;
+    return base + selectrange + QStringLiteral(" order by ") + field + QStringLiteral(" ") + direction;
+}
+
+bool Apply_sort(datactl::DataControl& data, const QString& source, const QString& fallback) {
+    try {
+        data.setRecordSource(source);
+        data.Refresh();
+        return true;
+    } catch (const dao::DaoError& e) {
+        ui::MsgBox(Str(e.number) + QStringLiteral(" ") + e.description, ui::vbOKOnly, QStringLiteral("Quicksort Error"));
+    }
+    try {
+        data.setRecordSource(fallback);
+        data.Refresh();
+    } catch (const dao::DaoError& again) {
+        Show_query_error(again.number);
+    }
+    return false;
 }
 
 GotoSearch Goto_search(const QString& answer, const QString& currentField) {

@@ -46,10 +46,18 @@ struct GridRecords {
 // Select: the selection dialog on the window's table, then the rows it picks. A query that fails
 // shows the query-problem box and runs its step again on all rows; a second failure ends it.
 // Quit leaves the window's selection and rows as they were. Returns the dialog's answer (-1 Quit).
-int Select_records(const GridRecords& w, QWidget* parent);
+// countAndFocus: the last and first rows are reached, so that the counter knows the count, and the
+// grid gets the focus (the certificate windows do neither).
+int Select_records(const GridRecords& w, QWidget* parent, bool countAndFocus = true);
 // Sort on the data field of the column whose heading was clicked last, keeping the selection's
 // condition; the selection itself is not changed.
 void Quicksort_records(const GridRecords& w, int clickedColumn, const QString& direction);
+// The record source of a sort on field: the selection's condition kept and its ordering replaced
+// ("Order by" found in any letter case), or the ordering added.
+QString Sort_source(const QString& table, const QString& selectrange, const QString& field, const QString& direction);
+// Sets and refreshes the sorted record source. An order the engine refuses shows "Quicksort Error"
+// and sets and refreshes fallback instead; false then.
+bool Apply_sort(datactl::DataControl& data, const QString& source, const QString& fallback);
 // What Goto searches for, from what the user typed: a condition for the engine (what compares:
 // "Surname = 'Smith'", "Year Like '18*'"); a bare whole number, the record of that number as the
 // counter counts them; any other bare text, that value in the field of the column the cursor

@@ -1,10 +1,19 @@
 #include "exchange/Windows.h"
 
+#include "core/Steps.h"
+#include "core/TallosMod.h"
 #include "core/WindowFactory.h"
 #include "exchange/Gedexp.h"
 #include "exchange/Gedimp.h"
 #include "exchange/import/frmimport.h"
+#include "exchange/frmGenmap.h"
+#include "exchange/frmexport.h"
+#include "records/RecordWindow.h"
 #include "records/frmGrid.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace exchange {
 
@@ -19,6 +28,48 @@ void showOn(core::TallosMod& mod, QWidget* caller) {
     window.exec();
 }
 
+// Positions the shared Control row on the calling record window's type, as the windows made from it
+// read their record type there.
+void positionControlRow(core::TallosMod& mod, QWidget* caller, const QString& fallback) {
+    QString code = fallback;
+    if (auto* window = dynamic_cast<records::RecordWindow*>(caller); window && !window->SourceTypeInfo().Code.isEmpty())
+        code = window->SourceTypeInfo().Code;
+    core::step([&] { mod.Find_control_row(code); });
+}
+
+QString selectionOf(QWidget* caller) {
+    auto* window = dynamic_cast<records::RecordWindow*>(caller);
+    return window ? window->Selectrange : QString();
+}
+
+// The export window, modal on its caller's selection; afterwards the data folder is the current
+// directory again and the data-changed flag is cleared.
+void showExport(core::TallosMod& mod, QWidget* caller) {
+    positionControlRow(mod, caller, QString());
+    {
+        frmexport window(mod, caller);
+        window.Selectrange = selectionOf(caller);
+        window.exec();
+    }
+    QDir::setCurrent(mod.Data_folder);
+    mod.Clear_data_changed();
+}
+
+// The mapping export, modeless and centred on the screen, on the master index window's selection.
+void showGenmap(core::TallosMod& mod, QWidget* caller) {
+    positionControlRow(mod, caller, QStringLiteral("MS"));
+    auto* window = new frmGenmap(mod, caller ? caller->window() : nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    window->Selectrange = selectionOf(caller);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->show();
+}
+
 }  // namespace
 
 void registerExchangeWindows(core::WindowFactory& windows, core::TallosMod& mod) {
@@ -31,6 +82,8 @@ void registerExchangeWindows(core::WindowFactory& windows, core::TallosMod& mod)
         window.exec();
         if (auto* grid = qobject_cast<records::frmGrid*>(caller)) grid->setImportedKeys(window.importedKeys());
     });
+    windows.addForCaller(QStringLiteral("frmexport"), [&mod](QWidget* caller) { showExport(mod, caller); });
+    windows.addForCaller(QStringLiteral("frmGenmap"), [&mod](QWidget* caller) { showGenmap(mod, caller); });
 }
 
 }  // namespace exchange

@@ -1,6 +1,8 @@
 #pragma once
 // Registers the exchange windows with the window factory: the GEDCOM import (Gedimp) and export
-// (Gedexp), which the general record window opens on itself while it shows the GEDCOM table.
+// (Gedexp), which the general record window opens on itself while it shows the GEDCOM table; the
+// export window (frmexport), which a record window opens on its selection; and the mapping export
+// (frmGenmap), which the master index window opens on its selection.
 
 namespace core {
 class TallosMod;

@@ -82,9 +82,9 @@ public:
     void Menduplicate_Click();           // a copy of the highlighted row under a new key
 
     // ---- Select, Sort, Goto, Style ----
-    void Select();                       // the selection dialog on the window's table
-    void Quicksort(const QString& direction);   // "ASC" or "DESC", on the column clicked last
-    void Goto();
+    virtual void Select();               // the selection dialog on the window's table
+    virtual void Quicksort(const QString& direction);   // "ASC" or "DESC", on the column clicked last
+    virtual void Goto();
     void Menstyle_Click();               // the grid styles window on this grid, modeless
 
     // The report component the window prints through: the main window's, or the window's own
@@ -135,6 +135,16 @@ protected:
     // The grid's layout from the descriptor's file, its cell tips and wrapped headings.
     void loadGridLayout();
     void saveLayout();                   // Save Layout: the grid's layout under layoutName()
+    // Add New Column: the new-column dialog, then the user field made in the record table of Data1's
+    // database (closed meanwhile and opened again after) and its column appended, saved into the
+    // layout. A field that cannot be made (a clashing name, a database held elsewhere) adds nothing:
+    // the box names the field and the file. lockLinked: a field named "User" & an existing column's
+    // field gets a locked column.
+    void addUserColumn(bool lockLinked);
+    // Delete Column: the selected grid column's own user field dropped, after a confirmation naming
+    // it; the column leaves the grid and the layout is saved when saveNow says so. A drop the engine
+    // refuses is reported, and the column stays.
+    void deleteUserColumn(const std::function<bool()>& saveNow);
     void findSelectedKey();              // Data1 on the module's selected key, else its first row
     void deleteIndexEntries();           // the current row's master-index entries
     void toFirstEditableColumn();        // the cursor to the first column open to typing

@@ -8,7 +8,7 @@
 namespace records {
 
 void registerRecordWindows(core::WindowFactory& windows, core::TallosMod& mod, QMdiArea* area) {
-    const char* const names[] = {"frmGrid", "Address"};
+    const char* const names[] = {"frmGrid"};
     for (const char* name : names)
         windows.add(QString::fromLatin1(name),
                     [&mod, area](const QString& code) -> QWidget* { return openGridWindow(mod, code, area); });

@@ -10,10 +10,9 @@ class WindowFactory;
 
 namespace records {
 
-// Registers the general record window under `frmGrid`, and under `Address`, whose own window is not
-// built yet, so that it opens on its table until its own window arrives; the ten certificate windows
-// under their names (certs::registerCertificateWindows); and the master index window under
-// `frmMast`, which opens them.
+// Registers the general record window under `frmGrid`; the ten certificate windows and the address
+// book's window under their names (certs::registerCertificateWindows); and the master index window
+// under `frmMast`, which opens them.
 void registerRecordWindows(core::WindowFactory& windows, core::TallosMod& mod, QMdiArea* area);
 
 }  // namespace records

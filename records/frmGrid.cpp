@@ -58,6 +58,14 @@ void frmGrid::buildControls() {
     m_menGEDCOMimport->setObjectName(QStringLiteral("menGEDCOMimport"));
     m_menGEDCOMexport = file->addAction(QStringLiteral("Export to GEDCOM"));
     m_menGEDCOMexport->setObjectName(QStringLiteral("menGEDCOMexport"));
+    // The export window lives with the other exchange windows and opens by name on this window.
+    QAction* menexport = file->addAction(QStringLiteral("Export"));
+    menexport->setObjectName(QStringLiteral("Menexport"));
+    connect(menexport, &QAction::triggered, this, [this] {
+        core::step([&] {
+            if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(QStringLiteral("frmexport"), this);
+        });
+    });
     m_Menaddon = file->addAction(QStringLiteral("Addon"));
     m_Menaddon->setObjectName(QStringLiteral("Menaddon"));
     QMenu* print = m_menuBar->addMenu(QStringLiteral("&Print"));

@@ -226,7 +226,6 @@ private:
     void buildColumnMenus();             // layouts, styles and user columns
     void buildPrintMenus();              // printing, Multiple Update and the add-on
     void printReport(QAction* chosen);   // Index Report and Detail Report
-    void reopenData1();                  // the data control's record source opened afresh
     bool addonAllowed(const QString& commandLine);
     // ---- end of user columns, layouts, styles and printing ----
 };

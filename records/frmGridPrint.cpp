@@ -2,6 +2,7 @@
 // Report, Print Form), Edit's Multiple Update and File's Addon.
 
 #include "records/frmGrid.h"
+#include "records/ReportPrint.h"
 #include "core/Steps.h"
 
 #include "core/Messages.h"
@@ -36,7 +37,6 @@ const QString frmGrid::kAddonSection = QStringLiteral("Addon programs");
 
 namespace {
 
-constexpr int kNoKeyError = dao::errSyntaxInQueryExpression;   // the query's text has an empty value: no current record
 constexpr int kFileNotFound = 53;
 const QString kAddonTitle = QStringLiteral("Tallyhold Addon");
 
@@ -44,17 +44,6 @@ const QString kAddonTitle = QStringLiteral("Tallyhold Addon");
 bool isCensus(const QString& code) {
     static const QStringList codes = {"C0", "C4", "C5", "C6", "C7", "C8", "C9", "I0", "I1", "I2", "I3", "I4", "I5"};
     return codes.contains(code);
-}
-
-// The number and text of whatever a print step threw.
-core::ErrorInfo printError() {
-    try {
-        throw;
-    } catch (const report::ReportError& e) {
-        return {e.number, e.description, QStringLiteral("Report")};
-    } catch (...) {
-        return core::ErrorInfo::fromCurrent();
-    }
 }
 
 }  // namespace
@@ -95,56 +84,38 @@ void frmGrid::printReport(QAction* chosen) {
     if (m_Grid->rowCountOfRecords() == 0) return;
     // The pointer stays busy through the dialog's Print and the printing, and comes back on any exit.
     ui::Hourglass busy;
-    {
-        core::Printrec dialog(m_mod, &Report().printer(), this);
-        dialog.exec();
-    }
-    if (m_mod.print.Printrec_ok == -1) Printout();
+    if (Ask_print(m_mod, Report(), this)) Printout();
 }
 
 void frmGrid::Printout() {
     ui::Hourglass busy;
     core::PrintChoice& choice = m_mod.print;
     try {
-        report::Report& report = Report();
-        if (m_type.Code == QLatin1String("RD")) {
-            report.DataFiles(0) = m_mod.Data_folder + m_mod.Master_db_name;
-            report.DataFiles(1) = m_Data1->DatabaseName();
-        } else {
-            report.DataFiles(0) = m_Data1->DatabaseName();
-        }
-        report.ReportFileName = m_Menprtindex->isChecked() ? m_type.Indexreport : m_type.Detailreport.trimmed();
-        // With no selection active, the displayed records are all records.
-        if (choice.Printrec_displayed == -1 && !m_Data1->RecordSource().contains(QLatin1String("Select"))) {
-            choice.Printrec_displayed = 0;
-            choice.Printrec_current = 0;
-        }
+        PrintJob job;
+        if (m_type.Code == QLatin1String("RD"))
+            job.dataFiles = {m_mod.Data_folder + m_mod.Master_db_name, m_Data1->DatabaseName()};
+        else
+            job.dataFiles = {m_Data1->DatabaseName()};
+        job.title = m_type.Description;
+        job.reportFile = m_Menprtindex->isChecked() ? m_type.Indexreport : m_type.Detailreport.trimmed();
+        job.query = QStringLiteral("Report") + m_type.Tb;
+        Settle_displayed(choice, m_Data1->RecordSource());
         dao::Database* db = m_Data1->Database();
         if (!db) throw dao::makeError(dao::errObjectInvalid, QStringLiteral("DAO.Database"));
-        QString sql = QStringLiteral("Select * from ") + dao::quoteName(m_type.Tb);
+        QVariant key;
         if (choice.Printrec_current == -1) {
             // The new-record row has no key yet: there is no record to print.
-            if (m_Grid->Bookmark().isEmpty()) throw dao::makeError(kNoKeyError, QStringLiteral("DAO.QueryDef"), {QString()});
-            if (isCensus(m_type.Code)) {
-                sql += QStringLiteral(" where Householdref = ") +
-                       dao::quote(m_Grid->Columns(QStringLiteral("Householdref")).Value().toString());
-            } else {
-                const QVariant key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value();
-                if (key.isNull()) throw dao::makeError(kNoKeyError, QStringLiteral("DAO.QueryDef"), {QString()});
-                sql += QStringLiteral(" where Uniquekey = ") + QString::number(key.toLongLong());
-            }
+            if (m_Grid->Bookmark().isEmpty()) throw dao::makeError(kNoRecordSelected, QStringLiteral("DAO.QueryDef"), {QString()});
+            if (!isCensus(m_type.Code)) key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value();
         }
-        if (choice.Printrec_displayed == -1) sql = m_Data1->RecordSource();
-        db->QueryDefs(QStringLiteral("Report") + m_type.Tb).setSQL(sql);
-        report.Destination = choice.Printrec_preview == 0 ? report::Output::Printer : report::Output::Window;
-        report.Action(1);
-    } catch (...) {
-        const core::ErrorInfo e = printError();
-        if (e.number == kNoKeyError)
-            ui::MsgBox(QStringLiteral("No Record Selected"), ui::vbQuestion, QStringLiteral("Print Request in error"));
+        if (choice.Printrec_current == -1 && isCensus(m_type.Code))
+            job.sql = QStringLiteral("Select * from ") + dao::quoteName(m_type.Tb) + QStringLiteral(" where Householdref = ") +
+                      dao::quote(m_Grid->Columns(QStringLiteral("Householdref")).Value().toString());
         else
-            ui::MsgBox(core::Str(e.number) + QStringLiteral("-") + e.description, ui::vbCritical,
-                       QStringLiteral("Print Request Error"));
+            job.sql = Print_sql(m_type.Tb, choice, key, m_Data1->RecordSource());
+        Print_job(Report(), *db, job, choice);
+    } catch (...) {
+        Show_print_error();
     }
 }
 

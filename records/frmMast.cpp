@@ -109,6 +109,12 @@ void frmMast::buildControls() {
     addMenuItem(file, "S&tyle", "Menstyle", [this] { Menstyle_Click(); });
     file->addSeparator();
     addMenuItem(file, "P&ublish", "mnuFilepublish", [this] { mnuFilepublish_Click(); });
+    // The mapping export lives with the exchange windows and opens by name on this window.
+    addMenuItem(file, "GenMap UK", "Mengenmap", [this] {
+        step([&] {
+            if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(QStringLiteral("frmGenmap"), this);
+        });
+    });
     file->addSeparator();
     addMenuItem(file, "Refresh", "Menrefresh", [this] { Menrefresh_Click(); });
     addMenuItem(file, "Index Check", "Menindexcheck", [this] { Menindexcheck_Click(); });

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QSpacerItem>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -126,6 +127,16 @@ public:
         dialog.setWindowTitle(title);
         dialog.setLabelText(prompt);
         dialog.setTextValue(defaultText);
+        fitTitle(&dialog);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
+    }
+
+    std::optional<QString> passwordBox(const QString& prompt, const QString& title) override {
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextEchoMode(QLineEdit::Password);
         fitTitle(&dialog);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.textValue();
@@ -283,6 +294,10 @@ Answer MsgBox(const QString& prompt, int style, const QString& title) {
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     return dialogHandler().inputBox(prompt, title.isEmpty() ? appTitle() : title, defaultText).value_or(QString());
+}
+
+QString PasswordBox(const QString& prompt, const QString& title) {
+    return dialogHandler().passwordBox(prompt, title.isEmpty() ? appTitle() : title).value_or(QString());
 }
 
 bool CommonDialog::cancelled() {

@@ -118,6 +118,8 @@ public:
     virtual Answer messageBox(const MessageRequest& request) = 0;
     // The text typed, or nothing when the box was cancelled.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // An input box whose text is masked as it is typed (a password); the same as inputBox otherwise.
+    virtual std::optional<QString> passwordBox(const QString& prompt, const QString& title) { return inputBox(prompt, title, QString()); }
     virtual FileResult fileDialog(const FileRequest& request) = 0;
     virtual FontResult fontDialog(const QString& title, const FontChoice& initial) = 0;
     virtual ColourResult colourDialog(const QString& title, const QColor& initial) = 0;
@@ -149,6 +151,8 @@ void fitTitle(QWidget* dialog);
 Answer MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 // The text typed, or an empty text on Cancel.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// An input box with no default text that masks what is typed; an empty text on Cancel.
+QString PasswordBox(const QString& prompt, const QString& title = QString());
 
 // Thrown by a CommonDialog method when the user cancels and CancelError is set.
 struct CancelError {

@@ -1,6 +1,7 @@
 // CertWindow: the certificate windows' shared procedures, built from the window's table.
 
 #include "records/certificates/CertWindow.h"
+#include "records/certificates/Address.h"
 #include "records/certificates/CertWindows.h"
 
 #include "core/ErrorText.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -129,6 +131,13 @@ void Pen::setPointSize(double points) {
     setFont(f);
 }
 
+void Pen::showEditState(int editMode, bool changed) {
+    setCaption(editMode == dao::dbEditAdd          ? QStringLiteral("! E")
+               : editMode == dao::dbEditInProgress ? QStringLiteral("! I")
+                                                   : QStringLiteral(" "));
+    setColor(changed ? Qt::red : Qt::blue);
+}
+
 void Pen::paintEvent(QPaintEvent*) {
     if (m_caption.trimmed().isEmpty()) return;
     QPainter p(this);
@@ -227,6 +236,10 @@ CertWindow::CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* pa
       m_fields(std::make_unique<BoxFields>(*this)) {
     core::step([&] {
         if (m_mod.rsControl) m_type = records::Master_control(*m_mod.rsControl, m_mod.Data_folder, &m_refused);
+    });
+    // The death certificates print their 1969+ detail from the row's fifth report file.
+    core::step([&] {
+        if (m_mod.rsControl) m_type.Fifthreport = m_mod.rsControl->Fields(QStringLiteral("Fifthreport")).Value().toString();
     });
 }
 
@@ -363,16 +376,13 @@ void CertWindow::buildMenus() {
     QMenu* edit = m_menuBar->addMenu(QLatin1String(caption("Menedit", "&Edit")));
     edit->setObjectName(QStringLiteral("Menedit"));
     addMenuItem(edit, caption("Mencoledit", "&Edit Column Titles"), "Mencoledit", [this] { Mencoledit_Click(); });
+    buildColumnItems(edit, caption);
+    addSelectItem("Mensearch");
     QMenu* print = m_menuBar->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("Menprint"));
-    // The print items arrive with their commands; the Certificate Only item is known now because
-    // MCertUK hides it for parish marriages.
-    for (const PrintItem& item : m_table.printMenu) {
-        if (qstrcmp(item.item, "Menprtcert") != 0) continue;
-        m_Menprtcert = print->addAction(QLatin1String(item.caption));
-        m_Menprtcert->setObjectName(QLatin1String(item.item));
-    }
-    print->menuAction()->setVisible(!print->actions().isEmpty());
+    buildPrintMenu(print);
+    addGotoItem("menGoto");
+    addSortMenu("Mensort", "Mensortasc", "Mensortdesc", false);
 }
 
 void CertWindow::connectEvents() {
@@ -405,7 +415,8 @@ void CertWindow::Form_Load() {
 }
 
 QString CertWindow::layoutName() const {
-    // The set-up loads the record type's layout; Save Layout writes under the table's name.
+    // The set-up loads the record type's layout and Save Layout writes under the same name, so that
+    // a saved layout, with the columns added to it, comes back when the window opens again.
     return m_type.LayoutName;
 }
 
@@ -438,14 +449,7 @@ void CertWindow::activated() {
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
         if (!rs) return;
-        try {
-            rs->MoveLast();
-            rs->MoveFirst();
-        } catch (const dao::DaoError& e) {
-            if (e.number != dao::errNoCurrentRecord) throw;
-            empty = true;
-        }
-        if (rs->isBOF() && rs->isEOF()) empty = true;
+        empty = Visit_last_first(*rs);
         if (empty) return;
         if (m_mod.Find_on_open) Auto_Search();
     });
@@ -458,6 +462,17 @@ void CertWindow::activated() {
     });
     core::step([&] { newRecordStarted(); });
     update();
+}
+
+bool Visit_last_first(dao::Recordset& rs) {
+    try {
+        rs.MoveLast();
+        rs.MoveFirst();
+    } catch (const dao::DaoError& e) {
+        if (e.number != dao::errNoCurrentRecord) throw;
+        return true;
+    }
+    return rs.isBOF() && rs.isEOF();
 }
 
 void CertWindow::Setup_fields() {
@@ -539,14 +554,11 @@ void CertWindow::Form_Paint() {
     Form_loading = 0;
     const int mode = m_Data1->EditMode();
     if (m_Lpen) {
-        m_Lpen->setCaption(mode == dao::dbEditAdd ? QStringLiteral("! E")
-                           : mode == dao::dbEditInProgress ? QStringLiteral("! I")
-                                                            : QStringLiteral(" "));
         if (mode == dao::dbEditNone) m_mod.Clear_data_changed();
         bool red = false;
         for (const Box& b : m_table.boxes)
             if (b.pen && changed(m_boxes.value(QLatin1String(b.objectName)))) red = true;
-        m_Lpen->setColor(red ? Qt::red : Qt::blue);
+        m_Lpen->showEditState(mode, red);
         if (red) m_mod.Set_data_changed();
         else m_mod.Clear_data_changed();
     }
@@ -574,6 +586,8 @@ void CertWindow::GotFocus(QWidget* box) {
 }
 
 bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
+    // A menu's shortcut typed in a box is the menu's (Ctrl+A sorts, it does not select the text).
+    if (event->type() == QEvent::ShortcutOverride && menuShortcut(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::FocusIn) {
         auto* w = qobject_cast<QWidget*>(watched);
         const QString name = w ? w->objectName() : QString();
@@ -584,6 +598,11 @@ bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CertWindow::Data1_Validate(int& action, bool& save) {
+    Validate_data_move(action, save, m_SSTab1,
+                       m_boxes.value(QStringLiteral("Text1(0)"), m_boxes.value(QStringLiteral("text1(0)"))));
+}
+
+void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox) {
     switch (action) {
     case datactl::vbDataActionMoveFirst:
     case datactl::vbDataActionMovePrevious:
@@ -595,14 +614,13 @@ void CertWindow::Data1_Validate(int& action, bool& save) {
             core::step([&] { keep = core::Ask_save() == ui::Answer::Yes; });
             if (!keep) save = false;
         }
-        if (action != datactl::vbDataActionUnload) m_SSTab1->setFocus();
+        if (action != datactl::vbDataActionUnload && tab) tab->setFocus();
         break;
     case datactl::vbDataActionAddNew:
-        if (QWidget* first = m_boxes.value(QStringLiteral("Text1(0)"), m_boxes.value(QStringLiteral("text1(0)"))))
-            first->setFocus();
+        if (firstBox) firstBox->setFocus();
         break;
     case datactl::vbDataActionUpdate:
-        m_SSTab1->setFocus();
+        if (tab) tab->setFocus();
         break;
     case datactl::vbDataActionClose:
         core::Reset_pointer();
@@ -705,33 +723,16 @@ void CertWindow::Grid_Error(int, int& response) {
     }
 }
 
-void CertWindow::Data1_Error(int dataErr, int& response) {
+void CertWindow::Data1_Error(int dataErr, int& response) { Show_data_error(*m_Data1, dataErr, response); }
+
+void Show_data_error(datactl::DataControl& data, int dataErr, int& response) {
     // An error is never dropped: a missing database or saved query would leave a window that only
     // looks empty. The box names the file.
     response = datactl::vbDataErrContinue;
     QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
     if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!\n");
-    text += m_Data1->DatabaseName();
+    text += data.DatabaseName();
     ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
-}
-
-// ---- Columns and layouts ----
-
-void CertWindow::Mencoledit_Click() {
-    if (Clicked_column == -1) {
-        ui::MsgBox(QStringLiteral("No Column Selected"), ui::vbQuestion, QStringLiteral("Grid Column Titles"));
-        return;
-    }
-    core::step([&] {
-        grid::Column& c = m_Grid->Columns(Clicked_column);
-        c.setCaption(ui::InputBox(QStringLiteral("Please Enter a new title"), QStringLiteral("Edit Column Title"), c.Caption()));
-    });
-}
-
-void CertWindow::Menlayload_Click() {
-    if (Check_for_edit()) return;
-    core::step([&] { m_Grid->LoadLayout(); });
-    Form_Resize();
 }
 
 // ---- Sizes ----
@@ -801,6 +802,7 @@ void registerCertificateWindows(core::WindowFactory& windows, core::TallosMod& m
         windows.add(QLatin1String(table->window), [&mod, area, table](const QString& code) -> QWidget* {
             return CertWindow::open(mod, *table, code, area);
         });
+    registerAddressWindow(windows, mod, area);
 }
 
 }  // namespace certs

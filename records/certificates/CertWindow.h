@@ -13,11 +13,17 @@
 #include <QColor>
 #include <QHash>
 #include <QLabel>
+#include <QList>
 #include <QSet>
+
+#include <functional>
 
 #include <memory>
 
+class QAction;
+class QKeyEvent;
 class QMdiArea;
+class QMenu;
 
 namespace core {
 class cby;
@@ -25,6 +31,9 @@ class WindowFactory;
 }  // namespace core
 namespace datactl {
 class DataControl;
+}
+namespace dao {
+class Recordset;
 }
 
 namespace certs {
@@ -40,6 +49,9 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     void setPointSize(double points);
+    // The edit state of a data control's recordset shown: " ", "! E" adding, "! I" editing; red
+    // while a box holds an unsaved change, else blue.
+    void showEditState(int editMode, bool changed);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,8 +84,22 @@ public:
     void Setup_Links();
     void Auto_Search();
     void Grid_ButtonClick(int colIndex);
-    void Mencoledit_Click();
+    // Select, Sort and Goto (CertSelect.cpp).
+    void Mensearch_Click();
+    void Quicksort(const QString& direction) override;   // on the field of the box with the focus
+    void MenGoto_Click();
+    void Select() override { Mensearch_Click(); }
+    void Goto() override { MenGoto_Click(); }
+    // Layouts and user columns (CertLayout.cpp).
+    void Menlaysave_Click();
     void Menlayload_Click();
+    void Menaddcol_Click();
+    void Mendelcol_Click();
+    void Mencoledit_Click();
+    // Printing (CertPrint.cpp).
+    void Menprint_Click();               // opening the Print menu
+    void Printout();                     // the checked item's report for the print dialog's choice
+    void Menprintform_Click();           // Print Form
     // A box's changed mark: its DataChanged, or the window's own for an unbound box.
     bool changed(const QWidget* box) const;
 
@@ -110,11 +136,19 @@ protected:
     void GotFocus(QWidget* box);
     void sizeRules();
     void mirror(QWidget* box);                  // a box's text into the other boxes of its field
+    // The Edit menu's Add New Column and Delete Column, before Edit Column Titles (CertLayout.cpp).
+    void buildColumnItems(QMenu* edit, const std::function<const char*(const char*, const char*)>& caption);
+    void buildPrintMenu(QMenu* print);          // the print items and Print Form (CertPrint.cpp)
+    void printItem_Click(QAction* item);
+    QString sortField() const;                  // the data field of the box with the focus, or ""
+    bool menuShortcut(const QKeyEvent* key) const;   // the key is the shortcut of one of the window's items
+    bool unsavedEdit() const;                   // a box or a grid cell holds an unsaved change
     void clearMark(QWidget* box);               // the box's changed mark cleared
 
     std::unique_ptr<core::cby> m_Alldates;
     Pen* m_Lpen = nullptr;
     QAction* m_Menprtcert = nullptr;
+    QList<QAction*> m_printItems;               // the Print menu's report items, in menu order
 
 private:
     class BoxFields;
@@ -131,8 +165,20 @@ private:
     std::unique_ptr<BoxFields> m_fields;
 };
 
-// Registers the certificate windows with the window factory under their names, in place of the
-// general window's stand-ins.
+// What a data control's Validate does in the certificate windows and the address book: a move or the
+// unload over a changed record asks Ask_save (No, or a failed question, drops the changes) and,
+// but for the unload, gives the tab control the focus; a new record focuses firstBox; a write
+// focuses the tab control; closing brings the normal pointer back.
+void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox);
+// Moves a recordset to its last record and back to its first, as an activation does; true when it
+// holds no record (error 3021, or BOF and EOF together). Other errors pass to the caller.
+bool Visit_last_first(dao::Recordset& rs);
+// A data control's error, never dropped: its number, text and the database, titled "Data1 Error";
+// the control's own message is suppressed.
+void Show_data_error(datactl::DataControl& data, int dataErr, int& response);
+
+// Registers the certificate windows, and the address book's window (Address), with the window
+// factory under their names, in place of the general window's stand-ins.
 void registerCertificateWindows(core::WindowFactory& windows, core::TallosMod& mod, QMdiArea* area);
 
 }  // namespace certs

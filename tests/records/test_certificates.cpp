@@ -1,6 +1,7 @@
 // The certificate windows: each opened for its form codes on a fresh data folder, each window's
 // table read against the record table, and the edit state driven through the bound boxes.
 
+#include "CertificateFixture.h"
 #include "MainWindowFixture.h"
 #include "core/TallosMod.h"
 #include "dao/Field.h"
@@ -19,34 +20,8 @@ namespace {
 
 using certs::CertWindow;
 
-class CertWindowTest : public test::OpenModuleFixture {
+class CertWindowTest : public CertCommandTest {
 protected:
-    void TearDown() override {
-        m_window.reset();
-        test::OpenModuleFixture::TearDown();
-    }
-    std::unique_ptr<dao::Database> database(const QString& code) {
-        EXPECT_TRUE(mod().Find_control_row(code));
-        return dao::OpenDatabase(dataFolder() + mod().rsControl->Fields("Db").Value().toString());
-    }
-    QString table(const QString& code) {
-        EXPECT_TRUE(mod().Find_control_row(code));
-        return mod().rsControl->Fields("Tb").Value().toString();
-    }
-    CertWindow& open(const QString& code) {
-        m_window.reset();
-        EXPECT_TRUE(mod().Find_control_row(code)) << code.toStdString();
-        const certs::CertTable* t = certs::tableForCode(code);
-        EXPECT_NE(t, nullptr);
-        m_window.reset(certs::createWindow(mod(), *t));
-        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_window->resize(1000, 700);
-        m_window->show();
-        m_window->Form_Activate();
-        m_window->repaint();
-        QApplication::processEvents();
-        return *m_window;
-    }
     void addBirth(int key, const QString& forename, const QString& year = QStringLiteral("1881")) {
         auto db = database(QStringLiteral("CB"));
         db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year], Registrationdistrict, Whenborn) "
@@ -56,13 +31,12 @@ protected:
                         .arg(forename, year));
     }
     QString text(const char* box) {
-        QWidget* w = m_window->box(QLatin1String(box));
+        QWidget* w = window().box(QLatin1String(box));
         if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
         if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) return plain->toPlainText();
         ADD_FAILURE() << "no box " << box;
         return {};
     }
-    std::unique_ptr<CertWindow> m_window;
 };
 
 // Each code opens its window through the factory, the window captioned from its record type and
@@ -450,7 +424,7 @@ TEST_F(CertWindowTest, AutoSearchFindsTheChosenRecordOrTheFirst) {
         open("CB");
         EXPECT_EQ(text("Text2(2)"), QLatin1String(c.shown));
         EXPECT_EQ(mod().Find_on_open, 0);
-        m_window.reset();
+        closeWindow();
         auto db = database("CB");
         db->Execute(QStringLiteral("DELETE FROM %1").arg(table("CB")));
     }

@@ -2,6 +2,7 @@
 // Delete Column, Save and Load Layout, and the styles and column features windows whose changes
 // travel with the layout.
 
+#include "ColumnSteps.h"
 #include "RecordsFixture.h"
 #include "WhenModal.h"
 #include "core/frmMain.h"
@@ -26,13 +27,7 @@ using namespace recordstest;
 
 namespace {
 
-struct NewColumnInput {
-    QString name;
-    QString size;
-    bool date = false;
-    QString title;
-    QString defaultValue;
-};
+using test::NewColumnInput;
 
 class UserColumnTest : public RecordWindowTest {
 protected:
@@ -45,27 +40,10 @@ protected:
     // Runs Add new Column, typing into the dialog as the user does and ending it with a button
     // ("cmdOK", "cmdCANCEL") or, with "close", its close box.
     void addColumn(const NewColumnInput& in, const char* button = "cmdOK") {
-        test::whenModal<records::Column>([=](records::Column* d) {
-            QApplication::setActiveWindow(d);
-            QTest::keyClicks(d->Text1(0), in.name);
-            if (in.date) d->findChild<QCheckBox*>("chkDATE")->click();
-            else QTest::keyClicks(d->Text1(1), in.size);
-            d->Text1(2)->setFocus();   // leaving the size box sets the default box's limit
-            QTest::keyClicks(d->Text1(2), in.title);
-            QTest::keyClicks(d->Text1(3), in.defaultValue);
-            if (QLatin1String(button) == QLatin1String("close")) d->close();
-            else d->findChild<QPushButton*>(button)->click();
-        });
+        test::answerNewColumnNext(in, button);
         window().Menaddcol_Click();
     }
-    void clickHeading(const QString& field) {
-        const int col = grid()->Columns().indexOf(field);
-        ASSERT_GE(col, 0) << field.toStdString();
-        grid()->scrollTo(grid()->model()->index(0, col));
-        QHeaderView* h = grid()->horizontalHeader();
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(col) + 5, 5));
-        ASSERT_EQ(grid()->SelStartCol(), col);
-    }
+    void clickHeading(const QString& field) { test::clickHeading(grid(), field); }
     QStringList tableFields() {
         auto db = recordDb("TX");
         QStringList names;

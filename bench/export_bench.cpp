@@ -1,0 +1,225 @@
+// The export window's work on 100,000 generated rows of the births-index layout (Year, Quarter,
+// names, the mother's names, district, volume, page; made once per process with a fixed seed), each
+// beside a twin that reads the same rows with raw SQLite and writes them with the same library:
+// - dBase IV, Text (CSV) and Excel 97: the window's target for the type (frmexport::targetFor) and
+//   the engine's SELECT ... INTO with the window's select list of six text columns. Twins: shapelib's
+//   DBFWrite*, a plain CSV writer in Windows-1252, libxlsxwriter in constant-memory mode; each into a
+//   temporary file renamed into place.
+// - FreeBMD (births): the window's record source and writeFreeBmd walking a snapshot. Twin: the same
+//   select with the mother's names joined in SQLite, the lines made and encoded by hand and written
+//   in large blocks to a temporary file renamed into place.
+
+#include "BenchSupport.h"
+#include "RawShapelibTwin.h"
+#include "RawSqliteTwin.h"
+#include "dao/Constants.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "dao/foreign/SelectInto.h"
+#include "dao/foreign/TextDecoder.h"
+#include "exchange/FreeBmd.h"
+#include "exchange/frmexport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+using dao::foreign::TextDecoder;
+using exchange::frmexport;
+
+constexpr int kRows = 100'000;
+// The select list the window builds from its columns, and the same columns for the twins.
+const QString kSelect = QStringLiteral("Select  Year,Surname,Forename,RegistrationDistrict,Volume,Page from BirthIndex ");
+const QString kRawSelect = QStringLiteral("SELECT Year, Surname, Forename, RegistrationDistrict, Volume, Page FROM BirthIndex");
+const QStringList kNames = {"Year", "Surname", "Forename", "RegistrationDistrict", "Volume", "Page"};
+const QList<int> kWidths = {10, 50, 100, 100, 10, 10};
+
+QString databasePath() { return bench::scratchFolder() + QStringLiteral("export/Gencivil.mdb"); }
+
+QString outputFolder() {
+    const QString folder = bench::scratchFolder() + QStringLiteral("export/out/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+dao::Database& birthsDb() {
+    static std::unique_ptr<dao::Database> db = [] {
+        QDir(bench::scratchFolder()).mkpath(QStringLiteral("export"));
+        auto made = dao::CreateDatabase(databasePath());
+        made->Execute(QStringLiteral("Create Table BirthIndex (Uniquekey Long, Year Text(10), Quarter Short, Surname Text(50), Forename Text(100), "
+                                     "MotherForename Text(100), MotherMaidenname Text(50), RegistrationDistrict Text(100), Volume Text(10), "
+                                     "Page Text(10), Notes Memo)"));
+        made.reset();
+        bench::RawDatabase raw(databasePath());
+        std::mt19937 rng(1911);
+        static const char* const kSurnames[] = {"Ashby", "O'Brien", "Évrard", "Clarke", "Dalley", "Everett", "Fairfax", "Gilbert"};
+        static const char* const kForenames[] = {"John", "Mary", "William", "Elizabeth", "Thomas", "Ann", "James", "Sarah"};
+        static const char* const kDistricts[] = {"Canterbury", "Colchester", "Guildford", "York", "Lancaster", "Exeter"};
+        raw.exec(QStringLiteral("BEGIN"));
+        raw.insertRows(QStringLiteral("INSERT INTO BirthIndex VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, NULL)"), kRows, [&](int i, QVariantList& v) {
+            // In year and quarter order, as an upload is sorted: a period line every few hundred rows.
+            const int period = i * 400 / kRows;
+            v << i + 1 << QString::number(1890 + period / 4) << 1 + period % 4 << QString::fromUtf8(kSurnames[rng() % 8])
+              << QString::fromLatin1(kForenames[rng() % 8]) << (rng() % 5 ? QVariant(QString::fromLatin1(kForenames[rng() % 8])) : QVariant())
+              << QString::fromUtf8(kSurnames[rng() % 8]) << QString::fromLatin1(kDistricts[rng() % 6])
+              << QStringLiteral("%1%2").arg(1 + rng() % 11).arg(QChar(QLatin1Char('a' + rng() % 4))) << QString::number(1 + rng() % 900);
+        });
+        raw.exec(QStringLiteral("COMMIT"));
+        return dao::OpenDatabase(databasePath());
+    }();
+    return *db;
+}
+
+// One type through the window's own target and the engine.
+void exportAs(benchmark::State& state, int type, const QString& fileName) {
+    dao::Database& db = birthsDb();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = outputFolder() + fileName;
+        const dao::foreign::ExportTarget target = frmexport::targetFor(type, path, QStringLiteral("BirthIndex"));
+        QFile::remove(type == frmexport::Excel97 ? target.location : path);
+        state.ResumeTiming();
+        const long rows = dao::foreign::selectInto(db, kSelect, target);
+        if (rows != kRows) state.SkipWithError("wrong count");
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_ExportDbf(benchmark::State& state) { exportAs(state, frmexport::DBase4, QStringLiteral("ours.dbf")); }
+void BM_ExportCsv(benchmark::State& state) { exportAs(state, frmexport::Text, QStringLiteral("ours.csv")); }
+void BM_ExportXlsx(benchmark::State& state) { exportAs(state, frmexport::Excel97, QStringLiteral("ours.xlsx")); }
+
+void BM_ExportDbfTwin(benchmark::State& state) {
+    birthsDb();
+    bench::RawDatabase raw(databasePath());
+    for (auto _ : state) {
+        const int rows = bench::writeTextDbfWithShapelib(raw, kRawSelect, kNames, kWidths, outputFolder() + QStringLiteral("twin.dbf"));
+        if (rows != kRows) state.SkipWithError("wrong count");
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_ExportCsvTwin(benchmark::State& state) {
+    birthsDb();
+    bench::RawDatabase raw(databasePath());
+    const QString out = outputFolder() + QStringLiteral("twin.csv");
+    for (auto _ : state) {
+        QString text = QLatin1Char('"') + kNames.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n");
+        const long rows = raw.eachRow(kRawSelect, nullptr, [&](const QVariantList& row) {
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                if (i) text += QLatin1Char(',');
+                if (!row[i].isNull()) text += QLatin1Char('"') + row[i].toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            }
+            text += QStringLiteral("\r\n");
+        });
+        QFile f(out + QStringLiteral(".tmp"));
+        if (!f.open(QIODevice::WriteOnly) || f.write(TextDecoder::encode(text, TextDecoder::Encoding::Cp1252)) < 0) state.SkipWithError("cannot write");
+        f.close();
+        std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(out).constData());
+        if (rows != kRows) state.SkipWithError("wrong count");
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_ExportXlsxTwin(benchmark::State& state) {
+    birthsDb();
+    bench::RawDatabase raw(databasePath());
+    const QString out = outputFolder() + QStringLiteral("twin.xlsx");
+    for (auto _ : state) {
+        const QByteArray temp = QFile::encodeName(out + QStringLiteral(".tmp"));
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* book = workbook_new_opt(temp.constData(), &options);
+        lxw_worksheet* ws = workbook_add_worksheet(book, "BirthIndex");
+        for (lxw_col_t c = 0; c < 6; ++c) worksheet_write_string(ws, 0, c, kNames[c].toLatin1().constData(), nullptr);
+        lxw_row_t r = 0;
+        raw.eachRow(kRawSelect, [&](const bench::RawRow& row) {
+            ++r;
+            for (lxw_col_t c = 0; c < 6; ++c)
+                if (!row.isNull(c)) worksheet_write_string(ws, r, c, row.text(c), nullptr);
+        });
+        workbook_close(book);
+        std::rename(temp.constData(), QFile::encodeName(out).constData());
+        if (r != kRows) state.SkipWithError("wrong count");
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_ExportFreeBmd(benchmark::State& state) {
+    dao::Database& db = birthsDb();
+    const QStringList lineFields = {"Surname", "Forename", "Mother", "RegistrationDistrict", "Volume", "Page"};
+    for (auto _ : state) {
+        auto rs = db.OpenRecordset(exchange::freeBmdRecordSource(QStringLiteral("CX")) + QStringLiteral("BirthIndex "), dao::dbOpenSnapshot);
+        const exchange::FreeBmdRun run =
+            exchange::writeFreeBmd(*rs, QStringLiteral("CX"), lineFields, {QStringLiteral("me@example.org"), QStringLiteral("pw"), QStringLiteral("SEQUENCED")},
+                                   outputFolder() + QStringLiteral("ours.txt"));
+        if (run.written != kRows) state.SkipWithError("wrong count");
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+void BM_ExportFreeBmdTwin(benchmark::State& state) {
+    birthsDb();
+    bench::RawDatabase raw(databasePath());
+    const QString out = outputFolder() + QStringLiteral("twin.txt");
+    for (auto _ : state) {
+        QFile f(out + QStringLiteral(".tmp"));
+        f.open(QIODevice::WriteOnly);
+        QByteArray buffer = "+INFO,me@example.org,pw,SEQUENCED,BIRTH\r\n";
+        QString lastYear;
+        qint64 lastQuarter = 0;
+        long rows = 0;
+        raw.eachRow(QStringLiteral("SELECT Year, Quarter, Surname, Forename, MotherForename || ' ' || MotherMaidenname, RegistrationDistrict, "
+                                   "Volume, Page FROM BirthIndex"),
+                    [&](const bench::RawRow& row) {
+                        const QString year = QString::fromUtf8(row.text(0));
+                        const qint64 quarter = row.integer(1);
+                        if (year != lastYear || quarter != lastQuarter) {
+                            static const char* const kMonths[] = {"Mar", "Jun", "Sep", "Dec"};
+                            buffer += "+U," + year.toLatin1() + ',' + kMonths[quarter - 1] + "\r\n";
+                            lastYear = year;
+                            lastQuarter = quarter;
+                        }
+                        QString line;
+                        for (int c = 2; c < 8; ++c) {
+                            if (c == 4 && year < QLatin1String("1911")) continue;
+                            if (!row.isNull(c)) line += QString::fromUtf8(row.text(c));
+                            line += QLatin1Char(',');
+                        }
+                        line.chop(1);
+                        buffer += TextDecoder::encode(line, TextDecoder::Encoding::Cp1252) + "\r\n";
+                        if (buffer.size() >= 64 * 1024) {
+                            f.write(buffer);
+                            buffer.clear();
+                        }
+                        ++rows;
+                    });
+        f.write(buffer);
+        f.flush();
+        f.close();
+        std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(out).constData());
+        if (rows != kRows) state.SkipWithError("wrong count");
+    }
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+
+BENCHMARK(BM_ExportDbf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportDbfTwin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportCsvTwin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportXlsxTwin)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportFreeBmd)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportFreeBmdTwin)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// frmexport: the export window ("Tallyhold Export"), shown modally by a record window's File
+// "Export" command. It copies the caller's selection of its record table into another database
+// (our own format), a dBase, FoxPro or Paradox table, a workbook, delimited text or a web page,
+// through the engine's SELECT ... INTO; for births, marriages and deaths of England and Wales it
+// also writes the FreeBMD upload file.
+//
+// The record type is the current row of the shared Control recordset, which the caller positions
+// before it makes the window. The target reaches the engine as values (its kind, folder or file
+// and table name), so a name or folder holding ']', ';' or a quote stays a name.
+
+#include "records/SourceTypeInfo.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+
+namespace core {
+class TallosMod;
+}
+namespace datactl {
+class DataControl;
+}
+namespace dao::foreign {
+struct ExportTarget;
+}
+namespace grid {
+class Grid;
+}
+
+namespace exchange {
+
+class frmexport : public QDialog {
+    Q_OBJECT
+public:
+    // The conversion types, by their place in the type list.
+    enum Type {
+        NoType = -1, Access = 0, DBase3, DBase4, DBase5, Paradox3, Paradox4, Paradox5, FoxPro25, FoxPro26, FoxPro30,
+        Excel4, Excel5, Excel97, Text, Html, FreeBMD
+    };
+
+    explicit frmexport(core::TallosMod& mod, QWidget* parent = nullptr);
+    ~frmexport() override;
+
+    QString Selectrange;   // the caller's selection, set between making and showing the window
+
+    void Listfields_Click(int row);
+    void Remove_Click();
+    void lstTypes_Click(int row);
+    void cmdRETRY_Click();
+    void cmdClose_Click();
+
+    int conversionType() const { return m_type; }
+    QString exportFile() const { return m_fileName; }
+    QString recordSource() const;
+
+    static const QString kCaption;
+    // The list text of a type ("dBase IV").
+    static QString typeText(int type);
+    // Where a type writes the export file path: its kind, folder or file, and table (the asked name
+    // where the type asks for one).
+    static dao::foreign::ExportTarget targetFor(int type, const QString& path, const QString& askedName);
+    // Whether the type asks for a table name.
+    static bool asksTableName(int type);
+    // The first words of the initial record source of a form code ("Select Year from ").
+    static QString initialSelect(const QString& code);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void connectEvents();
+    void Form_Load();
+    void Form_Activate();
+    void Master_control();
+    void Build_fieldlist();
+    void Build_select_fields(const QString& nf);
+    bool Locate_export_file();
+    void Check_for_memo_fields();
+    bool Write_FreeBMD();
+    void setRecordSource(const QString& source);
+    void showColumns();
+    void removeColumns(int first, int count);
+    void setStatus(const QString& text);
+    void exportFailed(int number, const QString& description, const QString& existing);
+
+    core::TallosMod& m_mod;
+    records::SourceTypeInfo m_info;
+    int m_type = NoType;
+    bool m_noFile = false;
+    bool m_writing = false;
+    bool m_activated = false;
+    QString m_fileName;
+    QString m_select;
+
+    QListWidget* m_lstTypes = nullptr;
+    QLabel* m_Ltable = nullptr;
+    QListWidget* m_Listfields = nullptr;
+    grid::Grid* m_Gd = nullptr;
+    datactl::DataControl* m_Data1 = nullptr;
+    QPushButton* m_Remove = nullptr;
+    QPushButton* m_cmdRETRY = nullptr;
+    QPushButton* m_cmdClose = nullptr;
+    QStatusBar* m_StatusBar1 = nullptr;
+    QLabel* m_panel1 = nullptr;
+    QLabel* m_panel2 = nullptr;
+};
+
+}  // namespace exchange

@@ -1,0 +1,388 @@
+// The export window: its columns, its conversion types and where each writes, read back through
+// the engine's readers of those files; the refusals and the boxes.
+
+#include "test_export_fixture.h"
+
+#include "WhenModal.h"
+#include "core/frmMain.h"
+#include "dao/foreign/SelectInto.h"
+#include "exchange/Windows.h"
+#include "records/Windows.h"
+#include "records/frmGrid.h"
+#include "dao/foreign/XlsxWriter.h"
+#include "grid/Grid.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QScopeGuard>
+#include <set>
+
+namespace {
+
+using exchange::frmexport;
+using exporttest::ExportTest;
+using test::Shown;
+
+
+class ExportWindowTest : public ExportTest {
+protected:
+    void SetUp() override {
+        ExportTest::SetUp();
+        seed(QStringLiteral("BirthIndex"),
+             {{"1890", 1, "O'Brien", "Seán", "Mary", "Hart", "Cork", "11a", "7", "a note"},
+              {"1895", 2, "Évrard", "Élise", "", "", "Leeds", "9b", "", ""},
+              {"1850", 3, "Smith", "John", "", "", "York", "9d", "1", ""}});
+    }
+    static QStringList columns(frmexport& w) {
+        QStringList names;
+        auto* g = child<grid::Grid>(w, "Gd");
+        for (int i = 0; i < g->Columns().Count(); ++i) names << g->Columns(i).DataField();
+        return names;
+    }
+};
+
+struct TypeCase {
+    const char* type;        // the list text
+    const char* fileName;    // chosen in the dialog, inside a folder holding ']', ';' and a quote
+    const char* asked;       // the table name typed, or null when none is asked
+    const char* connect;     // how the engine reads the result back
+    bool openFolder;         // the reader opens the folder, else the file
+    const char* readFile;    // the file the reader opens (when not the folder)
+    const char* table;       // the table it reads
+    bool notesKept;
+};
+
+const TypeCase kTypes[] = {
+        // The engine takes no ']' in a table name of its own; the quote and the ';' stay.
+    {"Access 2.0/97", "O'Brien];x.mdb", "O'Brien; t", "", false, "O'Brien];x.mdb", "O'Brien; t", true},
+    {"dBase III", "O'Brien];x.dbf", nullptr, "dBase III;", true, "", "O\'Brien];x.dbf", false},
+    {"dBase IV", "O'Brien];x.dbf", nullptr, "dBase IV;", true, "", "O\'Brien];x.dbf", false},
+    {"dBase 5.0", "O'Brien];x.dbf", nullptr, "dBase 5.0;", true, "", "O\'Brien];x.dbf", false},
+    {"Paradox 3.x", "O'Brien];x.db", nullptr, "Paradox 3.X;", true, "", "O'Brien];x", false},
+    {"Paradox 4.x", "O'Brien];x.db", nullptr, "Paradox 4.X;", true, "", "O'Brien];x", false},
+    // A name is asked for and not used.
+    {"Paradox 5.x", "O'Brien];x.db", "unused", "Paradox 5.X;", true, "", "O'Brien];x", false},
+    {"FoxPro 2.5", "O'Brien];x.dbf", "unused", "FoxPro 2.5;", true, "", "O\'Brien];x.dbf", false},
+    {"FoxPro 2.6", "O'Brien];x.dbf", "unused", "FoxPro 2.6;", true, "", "O\'Brien];x.dbf", false},
+    {"FoxPro 3.0", "O'Brien];x.dbf", "unused", "FoxPro 3.0;", true, "", "O\'Brien];x.dbf", false},
+    // The workbook types write .xlsx whatever the name ends in; the sheet takes the name asked for.
+    {"Excel 4.0", "O'Brien];x.xls", "Births 1", "Excel 8.0;", false, "O'Brien];x.xlsx", "Births 1$", false},
+    {"Excel 5.0 (95)", "O'Brien];x", "Births 2", "Excel 8.0;", false, "O'Brien];x.xlsx", "Births 2$", false},
+    {"Excel 97", "O'Brien];x.xlsx", "Births 3", "Excel 8.0;", false, "O'Brien];x.xlsx", "Births 3$", false},
+    {"Text (CSV)", "O'Brien];x.csv", nullptr, "Text;", true, "", "O'Brien];x.csv", true},
+    {"HTML", "O'Brien];x.htm", nullptr, "HTML Import;", false, "O'Brien];x.htm", "O'Brien];x", false},
+};
+
+TEST_F(ExportWindowTest, EveryTypeWritesTheSelectionThatItsReaderReadsBack) {
+    int n = 0;
+    for (const TypeCase& c : kTypes) {
+        SCOPED_TRACE(c.type);
+        dialogs().clearShown();
+        const QString dir = folder(QStringLiteral("out%1]; O'x").arg(n++));
+        auto w = open(QStringLiteral("CX"), QStringLiteral("Where Surname <> 'Smith' Order by Surname"));
+        for (const char* field : {"Surname", "Forename", "Notes"}) pick(*w, QString::fromLatin1(field));
+        EXPECT_EQ(columns(*w), (QStringList{"Year", "Surname", "Forename", "Notes"}));
+
+        choose(*w, QString::fromLatin1(c.type), dir + QString::fromUtf8(c.fileName));
+        EXPECT_TRUE(exportEnabled(*w));
+        EXPECT_EQ(status(*w), QStringLiteral("Ready to export  ...."));
+        if (!c.notesKept) dialogs().answerNext(ui::Answer::OK);
+        if (c.asked) dialogs().inputNext(QString::fromUtf8(c.asked));
+        w->cmdRETRY_Click();
+        EXPECT_EQ(status(*w), QStringLiteral("Export Complete  ....")) << status(*w).toStdString();
+
+        const auto boxes = dialogs().shownOf(Shown::MessageBox);
+        if (!c.notesKept) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, QStringLiteral("Notes can not be exported to ") + QString::fromLatin1(c.type) + QStringLiteral(".\r\nField will be removed."));
+            EXPECT_EQ(boxes[0].title, QStringLiteral("Export Field Not Allowed"));
+            EXPECT_EQ(boxes[0].icon, ui::Icon::Information);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        const auto inputs = dialogs().shownOf(Shown::InputBox);
+        if (c.asked) {
+            ASSERT_EQ(inputs.size(), 1u);
+            EXPECT_EQ(inputs[0].text, QStringLiteral("Please enter a Table name (Sheet in Excel)."));
+            EXPECT_EQ(inputs[0].title, QStringLiteral("New Table Name (Sheet in Excel)"));
+            EXPECT_EQ(inputs[0].defaultText, QStringLiteral("BirthIndex"));
+        } else {
+            EXPECT_TRUE(inputs.empty());
+        }
+
+        auto db = dao::OpenDatabase(c.openFolder ? dir : dir + QString::fromUtf8(c.readFile), false, true, QString::fromLatin1(c.connect));
+        // Opened as a table by name: the reader's SQL could not hold a ']' in a bracketed name.
+        auto rs = db->OpenRecordset(QString::fromUtf8(c.table), dao::dbOpenTable);
+        QStringList fields;
+        for (int i = 0; i < rs->Fields().Count(); ++i) fields << rs->Fields(i).Name();
+        EXPECT_EQ(fields, c.notesKept ? QStringList({"Year", "Surname", "Forename", "Notes"}) : QStringList({"Year", "Surname", "Forename"}));
+        std::set<QString> rows;
+        for (; !rs->isEOF(); rs->MoveNext())
+            rows.insert(rs->Fields(QStringLiteral("Year")).Value().toString() + QLatin1Char('|') + rs->Fields(QStringLiteral("Surname")).Value().toString() +
+                        QLatin1Char('|') + rs->Fields(QStringLiteral("Forename")).Value().toString());
+        EXPECT_EQ(rows, (std::set<QString>{QStringLiteral("1890|O'Brien|Seán"), QStringLiteral("1895|Évrard|Élise")}));
+    }
+}
+
+TEST_F(ExportWindowTest, TheFieldListAndTheFirstColumnFollowTheFormCode) {
+    auto w = open(QStringLiteral("CX"));
+    auto* list = child<QListWidget>(*w, "Listfields");
+    ASSERT_GT(list->count(), 2);
+    // The first field (the key) is left out; each entry is two blanks and the name.
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("  Year"));
+    EXPECT_EQ(columns(*w), QStringList{"Year"});
+    EXPECT_EQ(child<QLabel>(*w, "Panel2")->text(), QStringLiteral(" 3"));
+    EXPECT_EQ(child<QListWidget>(*w, "lstTypes")->count(), 16);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tallyhold Export"));
+    EXPECT_FALSE(exportEnabled(*w));
+
+    auto ab = open(QStringLiteral("AB"));
+    EXPECT_EQ(child<QListWidget>(*ab, "Listfields")->item(0)->text(), QStringLiteral("  Reference"));
+    EXPECT_EQ(columns(*ab), QStringList{"Reference"});
+    // FreeBMD is offered only for births, marriages and deaths of England and Wales.
+    EXPECT_EQ(child<QListWidget>(*ab, "lstTypes")->count(), 15);
+}
+
+TEST_F(ExportWindowTest, AFieldAlreadySelectedOnlySaysSo) {
+    auto w = open(QStringLiteral("CX"));
+    pick(*w, QStringLiteral("Surname"));
+    const QString source = w->recordSource();
+    pick(*w, QStringLiteral("Surname"));
+    EXPECT_EQ(status(*w), QStringLiteral("Field already selected ...."));
+    EXPECT_EQ(columns(*w), (QStringList{"Year", "Surname"}));
+    EXPECT_EQ(w->recordSource(), source);
+}
+
+TEST_F(ExportWindowTest, RemoveTakesTheSelectedColumnsAndKeepsTheLast) {
+    auto w = open(QStringLiteral("CX"));
+    for (const char* field : {"Surname", "Forename", "Volume"}) pick(*w, QString::fromLatin1(field));
+    auto* g = child<grid::Grid>(*w, "Gd");
+
+    dialogs().answerNext(ui::Answer::OK);
+    w->Remove_Click();
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Please Select the column to remove"));
+    EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Column Remove"));
+    EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Question);
+
+    g->setSelStartCol(1);
+    g->setSelEndCol(2);
+    w->Remove_Click();
+    EXPECT_EQ(columns(*w), (QStringList{"Year", "Volume"}));
+    // Only the grid changed; the next list is built from the columns that remain.
+    pick(*w, QStringLiteral("Page"));
+    EXPECT_EQ(columns(*w), (QStringList{"Year", "Volume", "Page"}));
+    EXPECT_TRUE(w->recordSource().startsWith(QStringLiteral("Select  Year,Volume,Page from BirthIndex"))) << w->recordSource().toStdString();
+
+    g->setSelStartCol(0);
+    g->setSelEndCol(1);
+    w->Remove_Click();
+    g->setSelStartCol(0);
+    g->setSelEndCol(0);
+    dialogs().clearShown();
+    dialogs().answerNext(ui::Answer::OK);
+    w->Remove_Click();
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("There must be at least one column."));
+    EXPECT_EQ(columns(*w), QStringList{"Page"});
+}
+
+TEST_F(ExportWindowTest, ALoneNotesColumnIsKeptAndExported) {
+    const QString dir = folder(QStringLiteral("out"));
+    auto w = open(QStringLiteral("CX"));
+    pick(*w, QStringLiteral("Notes"));
+    auto* g = child<grid::Grid>(*w, "Gd");
+    g->setSelStartCol(0);
+    g->setSelEndCol(0);
+    w->Remove_Click();
+    ASSERT_EQ(columns(*w), QStringList{"Notes"});
+    choose(*w, QStringLiteral("dBase IV"), dir + QStringLiteral("notes.dbf"));
+    dialogs().answerNext(ui::Answer::OK);
+    dialogs().answerNext(ui::Answer::OK);
+    w->cmdRETRY_Click();
+    ASSERT_EQ(dialogs().shownOf(Shown::MessageBox).size(), 2u);
+    EXPECT_EQ(dialogs().shownOf(Shown::MessageBox)[1].text, QStringLiteral("There must be at least one column."));
+    EXPECT_EQ(status(*w), QStringLiteral("Export Complete  ...."));
+    auto db = dao::OpenDatabase(dir, false, true, QStringLiteral("dBase IV;"));
+    auto rs = db->OpenRecordset(QStringLiteral("notes.dbf"), dao::dbOpenDynaset);
+    EXPECT_EQ(rs->Fields(0).Name(), QStringLiteral("Notes"));
+}
+
+TEST_F(ExportWindowTest, CancellingTheFileLeavesExportDisabled) {
+    auto w = open(QStringLiteral("CX"));
+    choose(*w, QStringLiteral("dBase IV"), QString());
+    EXPECT_FALSE(exportEnabled(*w));
+    EXPECT_EQ(status(*w), QStringLiteral("Please select a conversion type ...."));
+    ASSERT_EQ(dialogs().shownOf(Shown::SaveFile).size(), 1u);
+    EXPECT_EQ(dialogs().shownOf(Shown::SaveFile)[0].title, QStringLiteral("Select dBase Database"));
+    EXPECT_TRUE(dialogs().shownOf(Shown::MessageBox).empty());
+}
+
+TEST_F(ExportWindowTest, DialogTitlesAndFiltersFollowTheType) {
+    struct Case {
+        const char* type;
+        const char* title;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {"Access 2.0/97", "Select Microsoft Access Database", "Microsoft Access (*.mdb)|*.mdb|All Files (*.*)|*.*"},
+        {"Paradox 5.x", "Select Paradox Database", "Paradox (*.db)|*.db"},
+        {"FoxPro 3.0", "Select Foxpro Database", "Xbase (*.dbf)|*.dbf"},
+        {"Excel 97", "Select Microsoft Excel File", "Excel (*.xlsx)|*.xlsx"},
+        {"Text (CSV)", "Select Text or CSV File", "Text Files (*.txt)|*.txt|Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*"},
+        {"FreeBMD", "Select Text or CSV File", "Text Files (*.txt)|*.txt|Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*"},
+        {"HTML", "Select HTML File", "HTML Files (*.htm)|*.htm|HTML Files (*.html)| *.html|All Files (*.*)|*.*"},
+    };
+    auto w = open(QStringLiteral("CX"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        dialogs().clearShown();
+        choose(*w, QString::fromLatin1(c.type), QString());
+        ASSERT_EQ(dialogs().shownOf(Shown::SaveFile).size(), 1u);
+        EXPECT_EQ(dialogs().shownOf(Shown::SaveFile)[0].title, QString::fromLatin1(c.title));
+        EXPECT_EQ(dialogs().shownOf(Shown::SaveFile)[0].defaultText, QString::fromLatin1(c.filter));
+    }
+    // A workbook chosen under any name is written as .xlsx, and shown so.
+    choose(*w, QStringLiteral("Excel 4.0"), file("book.xls"));
+    EXPECT_EQ(w->exportFile(), file("book.xlsx"));
+    EXPECT_EQ(child<QLabel>(*w, "Ltable")->text(), file("book.xlsx"));
+}
+
+TEST_F(ExportWindowTest, AnExistingTargetIsNamedAndLeftAsItWas) {
+    struct Case {
+        const char* type;
+        const char* fileName;
+        const char* asked;
+        const char* existing;   // the file the second export finds
+        const char* named;      // as the message names it
+    };
+    const Case cases[] = {
+        {"dBase IV", "Births.dbf", nullptr, "Births.dbf", "Births.dbf"},
+        {"Paradox 4.x", "Births.db", nullptr, "Births.db", "Births.db"},
+        {"Excel 97", "Book.xlsx", "Other sheet", "Book.xlsx", "Book.xlsx"},
+        {"Text (CSV)", "Births.csv", nullptr, "Births.csv", "Births.csv"},
+        {"Access 2.0/97", "Store.mdb", "Kept", "Store.mdb", "Kept"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString dir = folder(QStringLiteral("exists%1").arg(n++));
+        const QString path = dir + QString::fromLatin1(c.fileName);
+        auto w = open(QStringLiteral("CX"));
+        choose(*w, QString::fromLatin1(c.type), path);
+        if (c.asked) dialogs().inputNext(QString::fromLatin1(c.asked));
+        w->cmdRETRY_Click();
+        ASSERT_EQ(status(*w), QStringLiteral("Export Complete  ...."));
+        const QByteArray before = bytesOf(dir + QString::fromLatin1(c.existing));
+
+        dialogs().clearShown();
+        if (c.asked) dialogs().inputNext(QString::fromLatin1(c.asked));
+        dialogs().answerNext(ui::Answer::OK);
+        w->cmdRETRY_Click();
+        const auto boxes = dialogs().shownOf(Shown::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Table ") + QString::fromLatin1(c.named) + QStringLiteral(" already exists."));
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Export Process"));
+        EXPECT_EQ(boxes[0].icon, ui::Icon::Question);
+        EXPECT_TRUE(status(*w).startsWith(QStringLiteral("Export Failed  .... 3010 "))) << status(*w).toStdString();
+        EXPECT_EQ(bytesOf(dir + QString::fromLatin1(c.existing)), before);
+    }
+}
+
+TEST_F(ExportWindowTest, EngineRefusalsShowTheExportProcessBox) {
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* fileName;
+        const char* asked;
+        QByteArray existing;   // written before the export, and left as it is
+        int number;
+    };
+    const Case cases[] = {
+        // An empty table name is refused by the engine.
+        {"empty name", "Access 2.0/97", "new.mdb", "", {}, 3125},
+        // A genuine Jet database is only ever read.
+        {"Jet file", "Access 2.0/97", "old.mdb", "People", QByteArray(4, '\0') + "Standard Jet DB" + QByteArray(2000, '\0'), 3027},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs().clearShown();
+        const QString dir = folder(QString::fromLatin1(c.name));
+        const QString path = dir + QString::fromLatin1(c.fileName);
+        if (!c.existing.isEmpty()) writeBytes(QString::fromLatin1(c.name) + QLatin1Char('/') + QString::fromLatin1(c.fileName), c.existing);
+        auto w = open(QStringLiteral("CX"));
+        choose(*w, QString::fromLatin1(c.type), path);
+        dialogs().inputNext(QString::fromLatin1(c.asked));
+        dialogs().answerNext(ui::Answer::OK);
+        w->cmdRETRY_Click();
+        const auto boxes = dialogs().shownOf(Shown::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral(" %1 ").arg(c.number))) << boxes[0].text.toStdString();
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Export process"));
+        EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+        EXPECT_TRUE(status(*w).startsWith(QStringLiteral("Export Failed  .... %1 ").arg(c.number))) << status(*w).toStdString();
+        if (!c.existing.isEmpty()) EXPECT_EQ(bytesOf(path), c.existing);
+        else EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+// The general record window's File "Export" opens the window modally on its own type and selection,
+// wherever the shared Control row stands; afterwards the data folder is current and nothing is marked
+// changed.
+TEST_F(ExportWindowTest, TheFileItemOpensItOnTheRecordWindowsSelection) {
+    core::frmMain main(mod());
+    main.exitProgram = [] {};
+    exchange::registerExchangeWindows(main.windows(), mod());
+    main.show();
+    auto* grid = qobject_cast<records::frmGrid*>(records::openGridWindow(mod(), QStringLiteral("CX"), main.mdiArea()));
+    ASSERT_NE(grid, nullptr);
+    const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
+    grid->Selectrange = QStringLiteral("Where Surname = 'O''Brien'");
+    mod().Find_control_row(QStringLiteral("AB"));
+    mod().Set_data_changed();
+    QDir::setCurrent(path());
+    QString caption, count, source;
+    test::whenModal<frmexport>([&](frmexport* d) {
+        caption = d->windowTitle();
+        pick(*d, QStringLiteral("Surname"));
+        source = d->recordSource();
+        d->cmdClose_Click();
+    });
+    grid->findChild<QAction*>(QStringLiteral("Menexport"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Tallyhold Export"));
+    EXPECT_EQ(source, QStringLiteral("Select  Year,Surname from BirthIndex Where Surname = 'O''Brien'"));
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), dataFolder());
+    EXPECT_EQ(mod().Data_changed, 0);
+}
+
+TEST(ExportTargets, EachTypeWritesWhereItsTableSays) {
+    struct Case {
+        int type;
+        const char* path;
+        const char* asked;
+        const char* kind;
+        const char* location;
+        const char* table;
+    };
+    const Case cases[] = {
+        {frmexport::Access, "/d/a.b.mdb", "T", "", "/d/a.b.mdb", "T"},
+        {frmexport::DBase3, "/d/People.dbf", "", "dBase III", "/d/", "People"},
+        {frmexport::Paradox5, "/d/People.db", "unused", "Paradox 5.X", "/d/", "People"},
+        {frmexport::FoxPro30, "/d/x.y.dbf", "unused", "FoxPro 3.0", "/d/", "x"},
+        {frmexport::Excel4, "/d/Book.xls", "Sheet", "Excel 4.0", "/d/Book.xlsx", "Sheet"},
+        {frmexport::Excel5, "/d/Book.xlsx", "Sheet", "Excel 5.0", "/d/Book.xlsx", "Sheet"},
+        {frmexport::Excel97, "/d/Book.xlsx", "Sheet", "Excel 8.0", "/d/Book.xlsx", "Sheet"},
+        {frmexport::Text, "/d/People.csv", "", "Text", "/d/", "People.csv"},
+        {frmexport::Html, "/d/O'Brien];x.htm", "", "HTML Export", "/d/", "O'Brien];x.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto t = frmexport::targetFor(c.type, QString::fromUtf8(c.path), QString::fromUtf8(c.asked));
+        EXPECT_EQ(t.kind, QString::fromLatin1(c.kind));
+        EXPECT_EQ(t.location, QString::fromUtf8(c.location));
+        EXPECT_EQ(t.table, QString::fromUtf8(c.table));
+    }
+}
+
+}  // namespace
