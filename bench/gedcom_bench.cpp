@@ -9,6 +9,7 @@
 // The peer's start-up is part of its figure, as it is of a user's.
 
 #include "BenchSupport.h"
+#include "ModuleBench.h"
 #include "QuietDialogs.h"
 #include "basemaker/Fixture.h"
 #include "core/TallosMod.h"
@@ -84,47 +85,9 @@ const QString& gedcomFile() {
     return path;
 }
 
-QString freshDataFolder(const QString& name) {
-    const QString folder = bench::scratchFolder() + name + QLatin1Char('/');
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QString error;
-    if (!basemaker::makeFixtureDataFolder(folder, &error)) qFatal("%s", qPrintable(error));
-    return folder;
-}
-
-std::unique_ptr<core::TallosMod> openModule(const QString& folder) {
-    auto mod = std::make_unique<core::TallosMod>();
-    mod->Data_folder = folder;
-    mod->App_folder = folder;
-    if (!mod->Open_master()) qFatal("the master database did not open");
-    mod->Open_settings();
-    return mod;
-}
-
-// Every box answered Yes or OK, and every file dialog with the path set.
-class FileDialogs : public bench::QuietDialogs {
-public:
-    QString path;
-    ui::FileResult fileDialog(const ui::FileRequest&) override {
-        ui::FileResult r;
-        r.cancelled = false;
-        r.fileName = path;
-        r.fileNames = {path};
-        return r;
-    }
-};
-
-struct Installed {
-    FileDialogs* dialogs;
-    std::unique_ptr<ui::DialogHandler> previous;
-    Installed() {
-        auto d = std::make_unique<FileDialogs>();
-        dialogs = d.get();
-        previous = ui::setDialogHandler(std::move(d));
-    }
-    ~Installed() { ui::setDialogHandler(std::move(previous)); }
-};
+using bench::freshDataFolder;
+using bench::openModule;
+using Installed = bench::InstalledFileDialogs;
 
 QString imported;   // the data folder the import benchmark filled, for the export
 

@@ -6,6 +6,7 @@
 #include "exchange/Gedexp.h"
 #include "exchange/Gedimp.h"
 #include "exchange/frmQprint.h"
+#include "exchange/import/frmimport.h"
 #include "exchange/frmGenmap.h"
 #include "exchange/frmexport.h"
 #include "records/RecordWindow.h"
@@ -79,6 +80,13 @@ void registerExchangeWindows(core::WindowFactory& windows, core::TallosMod& mod)
     windows.addForCaller(QStringLiteral("frmQprint"), [&mod](QWidget* caller) {
         frmQprint designer(mod, caller);
         designer.exec();
+    });
+    // The import window on the record type of the Control row, which the caller has positioned;
+    // the general record window is handed the keys of the rows imported.
+    windows.addForCaller(QStringLiteral("frmimport"), [&mod](QWidget* caller) {
+        frmimport window(mod, caller);
+        window.exec();
+        if (auto* grid = qobject_cast<records::frmGrid*>(caller)) grid->setImportedKeys(window.importedKeys());
     });
     windows.addForCaller(QStringLiteral("frmexport"), [&mod](QWidget* caller) { showExport(mod, caller); });
     windows.addForCaller(QStringLiteral("frmGenmap"), [&mod](QWidget* caller) { showGenmap(mod, caller); });

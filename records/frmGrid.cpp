@@ -53,6 +53,8 @@ frmGrid::~frmGrid() = default;
 void frmGrid::buildControls() {
     QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
+    m_Menimport = file->addAction(QStringLiteral("Import"));
+    m_Menimport->setObjectName(QStringLiteral("Menimport"));
     m_menGEDCOMimport = file->addAction(QStringLiteral("Import from GEDCOM"));
     m_menGEDCOMimport->setObjectName(QStringLiteral("menGEDCOMimport"));
     m_menGEDCOMexport = file->addAction(QStringLiteral("Export to GEDCOM"));
@@ -97,6 +99,7 @@ void frmGrid::connectEvents() {
                 if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(QLatin1String(name), this);
             });
         });
+    connect(m_Menimport, &QAction::triggered, this, [this] { Menimport_Click(); });
     grid::Grid* g = m_Grid;
     g->BeforeColUpdate = [this](int col, const QVariant& old, bool& cancel) { Grid_BeforeColUpdate(col, old, cancel); };
     g->AfterColUpdate = [this](int col) { Grid_AfterColUpdate(col); };

@@ -20,6 +20,7 @@
 #include "records/rules/RecordRules.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -185,8 +186,17 @@ public:
     void CMDabort_Click();
     void MenShow_Click();                // the current record's entries, in Indexnames
     bool checkRunning() const { return m_checkRunning; }
+    // File "Import": the import window on this window's record type; afterwards the rows it
+    // imported get their master-index entries.
+    void Menimport_Click();
+    // The record keys of the rows the import window added (handed back by its opener).
+    void setImportedKeys(const QSet<std::int32_t>& keys) { m_importedKeys = keys; }
+    // The index check over the rows whose keys the last import gave.
+    void Check_imported();
 
 private:
+    QAction* m_Menimport = nullptr;
+    QSet<std::int32_t> m_importedKeys;
     void buildIndexCheck();
     void startIndexCheck(QAction* chosen, QAction* other);
     bool abortConfirmed();               // an Abort the user confirmed; clears the flag

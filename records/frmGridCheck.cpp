@@ -11,6 +11,9 @@
 #include "core/cby.h"
 #include "core/TallosMod.h"
 #include "core/WindowHelpers.h"
+#include "core/WindowFactory.h"
+#include "core/frmMain.h"
+#include "dao/Field.h"
 #include "dao/Constants.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
@@ -21,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +32,7 @@
 #include <QScopeGuard>
 
 #include <optional>
+#include <utility>
 
 namespace records {
 
@@ -264,6 +269,40 @@ void frmGrid::Recalculate_fields() {
         });
         core::step([&] { m_Data1->UpdateControls(); });
     }
+}
+
+void frmGrid::Menimport_Click() {
+    if (m_checkRunning) return;
+    m_importedKeys.clear();
+    core::step([&] {
+        // The import reads the record type from the Control row: this window's, whatever other
+        // window positioned it last.
+        if (!m_mod.Find_control_row(m_type.Code)) return;
+        if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(QStringLiteral("frmimport"), this);
+    });
+    QDir::setCurrent(m_mod.Data_folder);
+    core::step([&] { m_Data1->Refresh(); });
+    if (m_mod.Data_changed != 0) Check_imported();
+    m_mod.Data_changed = 0;
+}
+
+void frmGrid::Check_imported() {
+    const QSet<std::int32_t> keys = std::exchange(m_importedKeys, {});
+    dao::Recordset* rs = m_Data1->Recordset();
+    if (keys.isEmpty() || !rs) return;
+    grid::SelBookmarks& marks = m_Grid->SelBookmarks();
+    marks.Clear();
+    core::step([&] {
+        datactl::DataControl::Hold hold(m_Data1);
+        const int key = rs->Fields().indexOf(QStringLiteral("Uniquekey"));
+        if (key < 0) return;
+        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
+            if (keys.contains(rs->Fields(key).Value().toInt())) marks.Add(rs->Bookmark());
+        rs->MoveFirst();
+    });
+    if (marks.Count() > 0) Check_index();
+    marks.Clear();
+    core::step([&] { m_Grid->Refresh(); });
 }
 
 }  // namespace records

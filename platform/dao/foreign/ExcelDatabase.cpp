@@ -16,16 +16,6 @@ namespace {
 const QString kSource = QStringLiteral("DAO.Database");
 }  // namespace
 
-class ExcelDatabase::Book {
-public:
-    virtual ~Book() = default;
-    virtual int sheetCount() const = 0;
-    virtual QString sheetName(int sheet) const = 0;
-    // The rows and columns of a sheet's used range.
-    virtual void dimensions(int sheet, unsigned* rows, unsigned* columns) const = 0;
-    virtual SheetCell cell(int sheet, unsigned row, unsigned column) const = 0;
-};
-
 namespace {
 
 // A workbook in its compound-document container, read by FreeXL, which holds its cells in memory.
@@ -52,6 +42,11 @@ public:
 
     int sheetCount() const override { return static_cast<int>(m_names.size()); }
     QString sheetName(int sheet) const override { return m_names.value(sheet); }
+    QString version() const override {
+        unsigned value = 0;
+        if (freexl_get_info(m_handle, FREEXL_BIFF_VERSION, &value) != FREEXL_OK) return QStringLiteral("BIFF");
+        return QStringLiteral("BIFF") + QString::number(value);
+    }
 
     void dimensions(int sheet, unsigned* rows, unsigned* columns) const override {
         unsigned short cols = 0;
@@ -122,6 +117,7 @@ public:
     Biff4Book(std::unique_ptr<Biff4Sheet> sheet, QString name) : m_sheet(std::move(sheet)), m_name(std::move(name)) {}
     int sheetCount() const override { return 1; }
     QString sheetName(int) const override { return m_name; }
+    QString version() const override { return QStringLiteral("BIFF4"); }
     void dimensions(int, unsigned* rows, unsigned* columns) const override {
         *rows = m_sheet->rows();
         *columns = m_sheet->columns();
@@ -139,6 +135,7 @@ public:
     explicit XlsxBook(std::unique_ptr<XlsxSheets> sheets) : m_sheets(std::move(sheets)), m_names(m_sheets->sheetNames()) {}
     int sheetCount() const override { return static_cast<int>(m_names.size()); }
     QString sheetName(int sheet) const override { return m_names.value(sheet); }
+    QString version() const override { return QStringLiteral("OOXML"); }
     void dimensions(int sheet, unsigned* rows, unsigned* columns) const override { m_sheets->dimensions(sheet, rows, columns); }
     SheetCell cell(int sheet, unsigned row, unsigned column) const override { return m_sheets->cell(sheet, row, column); }
 
@@ -262,6 +259,10 @@ ExcelDatabase::ExcelDatabase(const QString& name, const QString& connect, std::s
 ExcelDatabase::~ExcelDatabase() = default;
 
 std::unique_ptr<ExcelDatabase> ExcelDatabase::open(const QString& name, const QString& connect) {
+    return std::unique_ptr<ExcelDatabase>(new ExcelDatabase(name, connect, openBook(name)));
+}
+
+std::shared_ptr<ExcelDatabase::Book> ExcelDatabase::openBook(const QString& name) {
     const QFileInfo info(name);
     if (name.trimmed().isEmpty() || !info.exists()) throw makeError(errFileNotFound, kSource, {name});
     QFile file(name);
@@ -278,7 +279,7 @@ std::unique_ptr<ExcelDatabase> ExcelDatabase::open(const QString& name, const QS
         file.close();
         book = FreeXlBook::open(name);
     }
-    return std::unique_ptr<ExcelDatabase>(new ExcelDatabase(name, connect, std::move(book)));
+    return book;
 }
 
 QStringList ExcelDatabase::tableNames() const {

@@ -18,6 +18,7 @@
 // A workbook file that is not there raises 3024; a file that is no workbook (or one whose content
 // is protected by a password) raises 3011, as does a table that the workbook does not hold.
 
+#include "Biff4Sheet.h"
 #include "ForeignDatabase.h"
 
 namespace dao::foreign {
@@ -34,10 +35,25 @@ public:
 
     // The cells of a workbook, shared by the database and its open tables.
     class Book;
+    // The workbook itself, for a caller that reads it cell by cell as a spreadsheet program shows
+    // it (the import's workbook path). Raises as open() does.
+    static std::shared_ptr<Book> openBook(const QString& path);
 
 private:
     ExcelDatabase(const QString& name, const QString& connect, std::shared_ptr<Book> book);
     std::shared_ptr<Book> m_book;
+};
+
+class ExcelDatabase::Book {
+public:
+    virtual ~Book() = default;
+    virtual int sheetCount() const = 0;
+    virtual QString sheetName(int sheet) const = 0;
+    // The rows and columns of a sheet's used range.
+    virtual void dimensions(int sheet, unsigned* rows, unsigned* columns) const = 0;
+    virtual SheetCell cell(int sheet, unsigned row, unsigned column) const = 0;
+    // The file's format: "BIFF2" to "BIFF8", or "OOXML" for an .xlsx workbook.
+    virtual QString version() const = 0;
 };
 
 }  // namespace dao::foreign

@@ -1,0 +1,218 @@
+// The import window's Import Now on generated files (TALLYHOLD_IMPORT_ROWS sets another size):
+//   - census: a 100,000-row CSV in Windows-1252 with accents, apostrophes, ages and notes, mapped
+//     onto the 1851 census table (C5). Twin: raw SQLite parsing the same file and inserting the
+//     same rows (names formatted, birth year, flag, key) with one prepared statement in one
+//     transaction.
+//   - VRI: a 20,000-record British Isles christening file read by the VRI reader into its table.
+// Memory: peak resident size after the run, for both.
+
+#include "BenchSupport.h"
+#include "ModuleBench.h"
+#include "QuietDialogs.h"
+#include "RawSqliteTwin.h"
+#include "basemaker/Fixture.h"
+#include "core/TallosMod.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "exchange/import/frmimport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+int censusRows() {
+    const int n = qEnvironmentVariableIntValue("TALLYHOLD_IMPORT_ROWS");
+    return n > 0 ? n : 100000;
+}
+int vriRecords() { return censusRows() / 5; }
+
+const char* const kGiven[] = {"se\xE1n", "\xE9lise", "zo\xEB", "fran\xE7ois", "ann", "j\xFCrgen", "siobh\xE1n", "jos\xE9"};
+const char* const kSurname[] = {"O'Brien", "\xC9vrard", "M\xFCller", "Cole", "N\xFA\xF1\x65z", "Smith", "D'Arcy", "Jones"};
+const char* const kPlace[] = {"Cork", "Li\xE8ge", "Saint-\xC9tienne", "Bergen", "York"};
+
+// The census file, made once per process: Surname, Forename, Ageformale, Whereborn, Notes.
+const QString& censusFile() {
+    static QString path;
+    if (!path.isEmpty()) return path;
+    path = bench::scratchFolder() + QStringLiteral("import/census.csv");
+    QDir().mkpath(bench::scratchFolder() + QStringLiteral("import"));
+    QByteArray out = "Surname,Forename,Ageformale,Whereborn,Notes\r\n";
+    const int n = censusRows();
+    out.reserve(n * 60);
+    for (int i = 0; i < n; ++i) {
+        out += kSurname[i % 8];
+        out += ',';
+        out += kGiven[i % 7];
+        out += ',';
+        out += QByteArray::number(i % 90 + 1);
+        out += ',';
+        out += kPlace[i % 5];
+        out += ',';
+        if (i % 4 == 0) out += "\"Lodger, from the parish's register\"";
+        out += "\r\n";
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    f.write(out);
+    return path;
+}
+
+const QString& vriFile() {
+    static QString path;
+    if (!path.isEmpty()) return path;
+    path = bench::scratchFolder() + QStringLiteral("import/vri.txt");
+    QDir().mkpath(bench::scratchFolder() + QStringLiteral("import"));
+    QByteArray out;
+    for (int i = 0; i < vriRecords(); ++i) {
+        out += QByteArray(kSurname[i % 8]).toUpper() + ", " + kGiven[i % 8] + "\r\n";
+        out += "Gender:\tMale\r\nChristening\r\nChristening Date:\t03 APR " + QByteArray::number(1800 + i % 90) + "\r\n";
+        out += "Father:\tThomas\r\nMother:\tAnn\r\nRecorded in:\tSt Finbarr, Cork, Ireland\r\n";
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    f.write(out);
+    return path;
+}
+
+using bench::freshDataFolder;
+using bench::openModule;
+using Installed = bench::InstalledFileDialogs;
+
+long tableCount(const QString& folder, const QString& db, const QString& table) {
+    auto d = dao::OpenDatabase(folder + db);
+    return d->OpenRecordset(QStringLiteral("Select Count(*) from [") + table + QLatin1Char(']'), dao::dbOpenSnapshot)->Fields(0).Value().toLongLong();
+}
+
+void BM_ImportCensusCsv(benchmark::State& state) {
+    bench::application();
+    const QString file = censusFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = freshDataFolder(QStringLiteral("import_ours"));
+        auto mod = openModule(folder);
+        Installed handler;
+        handler.dialogs->path = file;
+        mod->Find_control_row(QStringLiteral("C5"));
+        exchange::frmimport window(*mod);
+        window.lstTypes_Click(13);   // the mapping: every column is named like its field
+        window.cmdRETRY_Click();
+        state.ResumeTiming();
+        window.cmdIMPORT_Click();
+        state.PauseTiming();
+        if (tableCount(folder, QStringLiteral("Gencensus.mdb"), QStringLiteral("1851")) != censusRows())
+            state.SkipWithError("not every row was imported");
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = censusRows();
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+BENCHMARK(BM_ImportCensusCsv)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The twin: the same file parsed by hand (quotes, Windows-1252) and the same rows inserted.
+QString cp1252(const QByteArray& bytes) {
+    static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021, 0x2C6,  0x2030, 0x160,
+                                      0x2039, 0x152,  0x8D,   0x17D,  0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                      0x2013, 0x2014, 0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+    QString s;
+    s.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        s += b >= 0x80 && b < 0xA0 ? QChar(high[b - 0x80]) : QChar(b);
+    }
+    return s;
+}
+
+QStringList splitCsv(const QByteArray& line) {
+    QStringList out;
+    QByteArray field;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') field += '"', ++i;
+            else if (c == '"') quoted = false;
+            else field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            out << cp1252(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    out << cp1252(field);
+    return out;
+}
+
+QString capitalised(const QString& words) {
+    QString s = words;
+    for (int i = 0; i < s.size(); ++i)
+        if (i == 0 || s[i - 1] == QLatin1Char(' ')) s[i] = s[i].toUpper();
+    return s;
+}
+
+void BM_ImportCensusCsvRawSqlite(benchmark::State& state) {
+    bench::application();
+    const QString file = censusFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = freshDataFolder(QStringLiteral("import_twin"));
+        state.ResumeTiming();
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        bench::RawDatabase db(folder + QStringLiteral("Gencensus.mdb"));
+        db.exec(QStringLiteral("BEGIN"));
+        const int n = static_cast<int>(lines.size()) - 2;   // the header and the empty end
+        db.insertRows(QStringLiteral("INSERT INTO [1851] (Uniquekey, Surname, Forename, Fullname, Ageformale, CalculatedBirthYear, "
+                                     "Whereborn, Notes, Flag) VALUES (?,?,?,?,?,?,?,?,?)"),
+                      n, [&](int i, QVariantList& v) {
+                          QByteArray line = lines[i + 1];
+                          if (line.endsWith('\r')) line.chop(1);
+                          const QStringList c = splitCsv(line);
+                          const QString surname = c.value(0).trimmed();
+                          const QString forename = c.value(1).trimmed();
+                          const QString age = c.value(2).trimmed();
+                          const QString notes = c.value(4).trimmed();
+                          v << qint64(i + 1) << surname << forename << capitalised(forename) + QLatin1Char(' ') + surname.toUpper() << age
+                            << qint64(1851 - age.toInt()) << c.value(3).trimmed() << notes
+                            << (notes.isEmpty() ? QString() : QStringLiteral("X"));
+                      });
+        db.exec(QStringLiteral("COMMIT"));
+    }
+    state.counters["rows"] = censusRows();
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+BENCHMARK(BM_ImportCensusCsvRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ImportVriText(benchmark::State& state) {
+    bench::application();
+    const QString file = vriFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = freshDataFolder(QStringLiteral("import_vri"));
+        auto mod = openModule(folder);
+        Installed handler;
+        handler.dialogs->path = file;
+        mod->Find_control_row(QStringLiteral("VF"));
+        exchange::frmimport window(*mod);
+        window.lstTypes_Click(15);
+        state.ResumeTiming();
+        window.cmdIMPORT_Click();
+        state.PauseTiming();
+        if (tableCount(folder, QStringLiteral("GenIGI.mdb"), QStringLiteral("VRIBICHRBRTH")) != vriRecords())
+            state.SkipWithError("not every record was imported");
+        state.ResumeTiming();
+    }
+    state.counters["records"] = vriRecords();
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+BENCHMARK(BM_ImportVriText)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace

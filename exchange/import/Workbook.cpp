@@ -1,0 +1,104 @@
+#include "exchange/import/Workbook.h"
+
+#include "dao/Format.h"
+#include "dao/foreign/ExcelDatabase.h"
+
+#include <QLocale>
+
+namespace exchange {
+
+using dao::foreign::SheetCell;
+
+struct Workbook::Data {
+    std::shared_ptr<dao::foreign::ExcelDatabase::Book> book;
+};
+
+Workbook::Workbook() : d(std::make_unique<Data>()) {}
+Workbook::~Workbook() = default;
+
+bool Workbook::open(const QString& path) {
+    close();
+    try {
+        d->book = dao::foreign::ExcelDatabase::openBook(path);
+    } catch (...) {
+        d->book.reset();
+    }
+    return isOpen();
+}
+
+bool Workbook::isOpen() const { return d->book != nullptr; }
+void Workbook::close() { d->book.reset(); }
+
+QString Workbook::Version() const { return d->book ? d->book->version() : QString(); }
+
+QStringList Workbook::sheetNames() const {
+    QStringList names;
+    if (!d->book) return names;
+    for (int i = 0; i < d->book->sheetCount(); ++i) names << d->book->sheetName(i);
+    return names;
+}
+
+int Workbook::sheetIndex(const QString& name) const {
+    const QStringList names = sheetNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void Workbook::region(int sheet, int* rows, int* columns) const {
+    *rows = 1;
+    *columns = 1;
+    if (!d->book) return;
+    unsigned usedRows = 0;
+    unsigned usedColumns = 0;
+    d->book->dimensions(sheet, &usedRows, &usedColumns);
+    auto filled = [&](int row, int column) {   // counted from 1
+        if (row > static_cast<int>(usedRows) || column > static_cast<int>(usedColumns)) return false;
+        return d->book->cell(sheet, static_cast<unsigned>(row - 1), static_cast<unsigned>(column - 1)).kind != SheetCell::Kind::Empty;
+    };
+    int r = 1;
+    int c = 1;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int col = 1; col <= c + 1 && !grew; ++col)
+            if (filled(r + 1, col)) {
+                ++r;
+                grew = true;
+            }
+        for (int row = 1; row <= r + 1; ++row)
+            if (filled(row, c + 1)) {
+                ++c;
+                grew = true;
+                break;
+            }
+    }
+    *rows = r;
+    *columns = c;
+}
+
+QString Workbook::cellText(int sheet, int row, int column, bool fullDate) const {
+    if (!d->book || row < 1 || column < 1) return QString();
+    return Cell_text(d->book->cell(sheet, static_cast<unsigned>(row - 1), static_cast<unsigned>(column - 1)), fullDate);
+}
+
+bool Workbook::isDate(int sheet, int row, int column) const {
+    if (!d->book || row < 1 || column < 1) return false;
+    const auto kind = d->book->cell(sheet, static_cast<unsigned>(row - 1), static_cast<unsigned>(column - 1)).kind;
+    return kind == SheetCell::Kind::Date || kind == SheetCell::Kind::Time;
+}
+
+QString Cell_text(const SheetCell& cell, bool fullDate) {
+    switch (cell.kind) {
+    case SheetCell::Kind::Empty: return QString();
+    case SheetCell::Kind::Text: return cell.text;
+    case SheetCell::Kind::Number: return dao::CStr(QVariant(cell.number));
+    case SheetCell::Kind::Boolean: return dao::CStr(QVariant(cell.number != 0));
+    case SheetCell::Kind::Date:
+    case SheetCell::Kind::Time:
+        if (fullDate) return QLocale::c().toString(cell.when.date(), QStringLiteral("dd MMM yyyy"));
+        return QString::number(cell.when.date().year()).rightJustified(4, QLatin1Char('0'));
+    }
+    return QStringLiteral("??");
+}
+
+}  // namespace exchange

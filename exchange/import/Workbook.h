@@ -1,0 +1,48 @@
+#pragma once
+// The workbook path of the import: a spreadsheet read cell by cell, as a spreadsheet program shows
+// it, through the workbook reader of the foreign file kinds (no spreadsheet program is driven).
+// The data region is the one around A1: it grows while the next row or the next column, corners
+// included, holds a value.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace dao::foreign {
+struct SheetCell;
+}
+
+namespace exchange {
+
+class Workbook {
+public:
+    Workbook();
+    ~Workbook();
+
+    // Opens the file as a workbook; false when it is none (nothing is raised).
+    bool open(const QString& path);
+    bool isOpen() const;
+    void close();
+
+    QString Version() const;
+    QStringList sheetNames() const;
+    int sheetIndex(const QString& name) const;   // -1 when the workbook has no sheet of that name
+
+    // The rows and columns of the region around A1 of a sheet (1 by 1 at least).
+    void region(int sheet, int* rows, int* columns) const;
+    // The cell of a row and column counted from 1, as Cell_text gives it; fullDate gives a date
+    // cell as the whole date ("dd mmm yyyy") instead of its year.
+    QString cellText(int sheet, int row, int column, bool fullDate = false) const;
+    bool isDate(int sheet, int row, int column) const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// The text of one cell: empty for an empty cell, numbers, truth values and texts as their text, a
+// date as its four-digit year (or the whole date with fullDate).
+QString Cell_text(const dao::foreign::SheetCell& cell, bool fullDate = false);
+
+}  // namespace exchange

@@ -1,0 +1,795 @@
+#include "exchange/import/frmimport.h"
+
+#include "core/ErrorInfo.h"
+#include "core/ErrorText.h"
+#include "core/KeyBlock.h"
+#include "core/Messages.h"
+#include "core/NameBoxes.h"
+#include "core/Steps.h"
+#include "core/TallosMod.h"
+#include "core/cby.h"
+#include "dao/Constants.h"
+#include "dao/DaoError.h"
+#include "dao/Database.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "datactl/DataControl.h"
+#include "exchange/import/RtfText.h"
+#include "exchange/import/VriReaders.h"
+#include "exchange/import/Workbook.h"
+#include "exchange/import/frmImpTbls.h"
+#include "grid/Column.h"
+#include "grid/Grid.h"
+#include "grid/Layout.h"
+#include "ui/Dialogs.h"
+#include "ui/Pointer.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBlock>
+
+#include <utility>
+
+namespace exchange {
+
+namespace {
+
+constexpr int kColumnRole = Qt::UserRole;       // a spreadsheet item's column number
+constexpr int kTargetRole = Qt::UserRole + 1;   // a paired item's target field
+
+// Rows whose values are awaited between two looks at the window's events.
+constexpr int kPumpMs = 15;
+
+}  // namespace
+
+const QStringList& frmimport::conversionTypes() {
+    static const QStringList types = {
+        QStringLiteral("Access 2.0/97"), QStringLiteral("dBase III"),      QStringLiteral("dBase IV"),    QStringLiteral("dBase 5.0"),
+        QStringLiteral("Paradox 3.x"),   QStringLiteral("Paradox 4.x"),    QStringLiteral("Paradox 5.x"), QStringLiteral("FoxPro 2.5"),
+        QStringLiteral("FoxPro 2.6"),    QStringLiteral("FoxPro 3.0"),     QStringLiteral("Excel 4.0"),   QStringLiteral("Excel 5.0 (95)"),
+        QStringLiteral("Excel 97"),      QStringLiteral("Text (CSV)"),     QStringLiteral("HTML")};
+    return types;
+}
+
+frmimport::frmimport(core::TallosMod& mod, QWidget* parent) : QDialog(parent), m_mod(mod), m_workbook(std::make_unique<Workbook>()) {
+    buildControls();
+    connectEvents();
+    Form_Load();
+}
+
+frmimport::~frmimport() = default;
+
+void frmimport::buildControls() {
+    setObjectName(QStringLiteral("frmimport"));
+    setModal(true);
+    setFixedSize(ui::TwipsRect{0, 0, 11400, 7800}.toPixels().size());
+    ui::make<QLabel>(this, QStringLiteral("Label1"), {120, 60, 4200, 255}, QStringLiteral("Select Conversion Type"));
+    m_lstTypes = ui::make<QListWidget>(this, QStringLiteral("lstTypes"), {120, 330, 6600, 1080});
+    m_lstTypes->setFlow(QListView::TopToBottom);
+    m_lstTypes->setWrapping(true);
+    m_lstTypes->setResizeMode(QListView::Adjust);
+    m_Ltable = ui::make<QLabel>(this, QStringLiteral("Ltable"), {120, 1470, 6600, 255}, QStringLiteral("Import path and file name"));
+    ui::make<QLabel>(this, QStringLiteral("Label2"), {8760, 60, 2520, 255}, QStringLiteral("Tallyhold Field Names"));
+    m_Listfields = ui::make<QListWidget>(this, QStringLiteral("Listfields"), {8760, 330, 2520, 6480});
+    m_Remove = ui::make<QPushButton>(this, QStringLiteral("Remove"), {6900, 330, 1700, 360}, QStringLiteral("Remove &Column"));
+    m_cmdRETRY = ui::make<QPushButton>(this, QStringLiteral("cmdRETRY"), {6900, 750, 1700, 360}, QStringLiteral("&Retry"));
+    m_cmdIMPORT = ui::make<QPushButton>(this, QStringLiteral("cmdIMPORT"), {6900, 1170, 1700, 360}, QStringLiteral("&Import Now"));
+    m_ABORT = ui::make<QPushButton>(this, QStringLiteral("ABORT"), {6900, 1590, 1700, 360}, QStringLiteral("&Abort"));
+    m_cmdClose = ui::make<QPushButton>(this, QStringLiteral("cmdClose"), {6900, 2010, 1700, 360}, QStringLiteral("E&xit"));
+    m_cmdIMPORT->setEnabled(false);
+    m_ABORT->setEnabled(false);
+    for (QPushButton* b : {m_Remove, m_cmdRETRY, m_cmdIMPORT, m_ABORT, m_cmdClose}) b->setAutoDefault(false);
+
+    m_SSTab1 = ui::make<QTabWidget>(this, QStringLiteral("SSTab1"), {120, 2460, 8520, 4440});
+    auto* page0 = new QWidget;
+    auto* page1 = new QWidget;
+    auto* page2 = new QWidget;
+    m_SSTab1->addTab(page0, QStringLiteral("Grid based import"));
+    m_SSTab1->addTab(page1, QStringLiteral("RTF base import"));
+    m_SSTab1->addTab(page2, QStringLiteral("Installed Excel Import"));
+    m_Gd = ui::make<grid::Grid>(page0, QStringLiteral("Gd"), {60, 60, 8280, 3840});
+    m_RichTextBox1 = ui::make<QPlainTextEdit>(page1, QStringLiteral("RichTextBox1"), {60, 60, 8280, 3840});
+    m_RichTextBox1->setReadOnly(true);
+    m_RichTextBox1->setUndoRedoEnabled(false);
+    m_RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ui::make<QLabel>(page2, QStringLiteral("Label3"), {60, 60, 4080, 500},
+                     QStringLiteral("Click on a field in the first list then click on a Tallyhold field name to map to."))
+        ->setWordWrap(true);
+    ui::make<QLabel>(page2, QStringLiteral("Label4"), {4200, 60, 4080, 500},
+                     QStringLiteral("Click on a field in the mapped list box to remove the mapping so you can select a new mapping."))
+        ->setWordWrap(true);
+    m_lstExcelCols = ui::make<QListWidget>(page2, QStringLiteral("lstExcelCols"), {60, 620, 4080, 3280});
+    m_lstMappedCols = ui::make<QListWidget>(page2, QStringLiteral("lstMappedCols"), {4200, 620, 4080, 3280});
+
+    m_Data1 = ui::make<datactl::DataControl>(this, QStringLiteral("Data1"), {120, 6960, 4500, 360});
+    m_Data1->setVisible(false);
+    m_Gd->setDataSource(m_Data1);
+    m_Gd->setAllowAddNew(false);
+    m_Gd->setAllowUpdate(false);
+    m_Gd->setAllowDelete(false);
+    m_Gd->setAllowColSelect(true);
+
+    m_StatusBar1 = ui::make<QStatusBar>(this, QStringLiteral("StatusBar1"), {0, 7380, 11400, 420});
+    m_StatusBar1->setSizeGripEnabled(false);
+    m_Panel1 = new QLabel(QStringLiteral("Please select a conversion type ......"), m_StatusBar1);
+    m_Panel1->setObjectName(QStringLiteral("Panel1"));
+    m_Panel2 = new QLabel(QStringLiteral("0 Records"), m_StatusBar1);
+    m_Panel2->setObjectName(QStringLiteral("Panel2"));
+    m_StatusBar1->addWidget(m_Panel1, 3);
+    m_StatusBar1->addWidget(m_Panel2, 1);
+}
+
+void frmimport::connectEvents() {
+    connect(m_lstTypes, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { lstTypes_Click(m_lstTypes->row(item)); });
+    connect(m_Listfields, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Listfields_Click(item->text()); });
+    connect(m_lstMappedCols, &QListWidget::itemClicked, this, [this] { lstMappedCols_Click(); });
+    connect(m_Remove, &QPushButton::clicked, this, [this] { Remove_Click(); });
+    connect(m_cmdRETRY, &QPushButton::clicked, this, [this] { cmdRETRY_Click(); });
+    connect(m_cmdIMPORT, &QPushButton::clicked, this, [this] { cmdIMPORT_Click(); });
+    connect(m_ABORT, &QPushButton::clicked, this, [this] { ABORT_Click(); });
+    connect(m_cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(m_SSTab1, &QTabWidget::tabBarClicked, this, [this] { QMetaObject::invokeMethod(this, [this] { SSTab1_Click(); }, Qt::QueuedConnection); });
+    connect(m_SSTab1, &QTabWidget::currentChanged, this, [this] { SSTab1_Click(); });
+}
+
+void frmimport::Form_Load() {
+    m_Import_type = -1;
+    m_Stop_flag = 0;
+    Master_control();
+    setWindowTitle(QStringLiteral("Import Into ") + m_type.Description);
+    Build_fieldlist();
+    m_lstTypes->addItems(conversionTypes());
+    const QString code = m_type.Code;
+    if (code == QLatin1String("IG") || code == QLatin1String("C5") || code == QLatin1String("C8"))
+        m_lstTypes->addItem(QStringLiteral("LDS Companion"));
+    else if (QStringList{"VA", "VB", "VC", "VD", "VE", "VF", "VG"}.contains(code))
+        m_lstTypes->addItem(QStringLiteral("VRI rtf"));
+    m_Alldates = std::make_unique<core::cby>();
+    m_Alldates->setForm_code(code);
+    core::step([&] { core::Set_date_options(m_mod, *m_Alldates); });
+}
+
+void frmimport::Master_control() {
+    core::step([&] {
+        if (!m_mod.rsControl) return;
+        m_type = records::Master_control(*m_mod.rsControl, m_mod.Data_folder);
+        m_type.Code = m_type.Code.left(2);
+    });
+}
+
+void frmimport::Build_fieldlist() {
+    m_Listfields->clear();
+    m_Field_sizes.clear();
+    core::step([&] {
+        auto db = dao::OpenDatabase(m_type.Database, false, true);
+        auto rs = db->OpenRecordset(m_type.Tb, dao::dbOpenTable, dao::dbReadOnly);
+        dao::Fields& fields = rs->Fields();
+        const bool first = m_type.Code == QLatin1String("AB") || m_type.Code == QLatin1String("AC");
+        for (int i = first ? 0 : 1; i < fields.Count(); ++i) {
+            m_Listfields->addItem(fields[i].Name());
+            m_Field_sizes.insert(fields[i].Name().toLower(), fields[i].Type() == dao::dbMemo ? 0 : fields[i].Size());
+        }
+        rs->Close();
+        db->Close();
+    });
+}
+
+// While an import runs the panels take their last text when the window's events run: a row's
+// text that nobody could see is never laid out.
+void frmimport::panel1(const QString& text) {
+    if (m_running) m_pending1 = text;
+    else m_Panel1->setText(text);
+}
+void frmimport::panel2(const QString& text) {
+    if (m_running) m_pending2 = text;
+    else m_Panel2->setText(text);
+}
+
+void frmimport::showPanels() {
+    if (m_pending1) m_Panel1->setText(*std::exchange(m_pending1, std::nullopt));
+    if (m_pending2) m_Panel2->setText(*std::exchange(m_pending2, std::nullopt));
+}
+
+void frmimport::pump() {
+    if (m_pumpClock.isValid() && m_pumpClock.elapsed() < kPumpMs) return;
+    m_pumpClock.start();
+    showPanels();
+    ui::DoEvents();
+}
+
+void frmimport::lstTypes_Click(int index) {
+    if (m_running || index < 0) return;
+    const QString text = m_lstTypes->item(index)->text().toUpper();
+    if (text == QLatin1String("LDS COMPANION")) m_Import_type = 16;
+    else if (text == QLatin1String("VRI RTF")) m_Import_type = 17;
+    else m_Import_type = index;
+    m_cmdIMPORT->setEnabled(false);
+    ui::DoEvents();
+    Open_import_source();
+    if (m_Stop_flag == -1) {
+        panel1(QStringLiteral("Please make a new Selection ...."));
+        panel2(QString());
+    }
+    core::step([&] {
+        if (dao::Recordset* rs = m_Data1->Recordset()) {
+            rs->MoveLast();
+            rs->MoveFirst();
+        }
+    });
+}
+
+QString frmimport::connectFor(int type) const {
+    switch (type) {
+    case 0: return QStringLiteral("Access");
+    case 1: return QStringLiteral("dBASE III;");
+    case 2: return QStringLiteral("dBASE IV;");
+    case 3: return QStringLiteral("dBASE 5.0;");
+    case 4: return QStringLiteral("Paradox 3.X;");
+    case 5: return QStringLiteral("Paradox 4.X;");
+    case 6: return QStringLiteral("Paradox 5.X;");
+    case 7: return QStringLiteral("FoxPro 2.5;");
+    case 8: return QStringLiteral("FoxPro 2.6;");
+    case 9: return QStringLiteral("FoxPro 3.0;");
+    case 10: return QStringLiteral("Excel 4.0;");
+    case 11: return QStringLiteral("Excel 5.0;");
+    case 12: return QStringLiteral("Excel 8.0;");
+    case 13: return QStringLiteral("Text;");
+    case 14: return QStringLiteral("HTML Import;");
+    case 16: return QStringLiteral("dBASE III;");
+    default: return QString();
+    }
+}
+
+bool frmimport::usesChooser(int type) const { return type >= 0 && type <= 14 && type != 13; }
+
+void frmimport::Set_file_filter(QString& title, QString& filter) const {
+    title = QStringLiteral("Select File");
+    const int t = m_Import_type;
+    if (t == 0) {
+        title = QStringLiteral("Select Microsoft Access Database");
+        filter = QStringLiteral("Microsoft Access (*.mdb)|*.mdb|All Files (*.*)|*.*");
+    } else if (t >= 1 && t <= 3) {
+        title = QStringLiteral("Select dBase Database");
+        filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
+    } else if (t >= 4 && t <= 6) {
+        title = QStringLiteral("Select Paradox Database");
+        filter = QStringLiteral("Paradox (*.db)|*.db");
+    } else if (t >= 7 && t <= 9) {
+        title = QStringLiteral("Select Foxpro Database");
+        filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
+    } else if (t >= 10 && t <= 12) {
+        title = QStringLiteral("Select Microsoft Excel File");
+        filter = QStringLiteral("Excel (*.xls)|*.xls");
+    } else if (t == 13) {
+        title = QStringLiteral("Select Text or CSV File");
+        filter = QStringLiteral("Comma Separated Values (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    } else if (t == 14) {
+        title = QStringLiteral("Select HTML File");
+        filter = QStringLiteral("HTML Files (*.htm)|*.htm|HTML Files (*.html)|*.html");
+    } else if (t == 16) {
+        title = QStringLiteral("Select LDS Companion file (dBase Database)");
+        filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
+    } else if (t == 17) {
+        title = QStringLiteral("Select Rtf (rich text format) or Text file");
+        filter = QStringLiteral("rtf (*.rtf)|*.rtf|Text (*.txt)|*.txt");
+    }
+}
+
+void frmimport::Open_import_source() {
+    m_Locked_tab = 4;
+    if (m_Import_type == -1) {
+        m_Stop_flag = -1;
+        return;
+    }
+    const QString here = QDir::currentPath();
+    m_Stop_flag = 0;
+    panel1(QStringLiteral("Locate Import File ...."));
+    m_workbook->close();
+    ui::CommonDialog dialog;
+    Set_file_filter(dialog.DialogTitle, dialog.Filter);
+    dialog.FilterIndex = 1;
+    dialog.FileName.clear();
+    dialog.CancelError = true;
+    try {
+        dialog.ShowOpen();
+    } catch (const ui::CancelError&) {
+        m_Stop_flag = -1;
+        QDir::setCurrent(here);
+        return;
+    }
+    QDir::setCurrent(here);
+    if (dialog.FileName.isEmpty()) {
+        m_Stop_flag = -1;
+        return;
+    }
+    openSource(dialog.FileName);
+}
+
+void frmimport::mainImportError() {
+    m_Stop_flag = -1;
+    const core::ErrorInfo error = core::ErrorInfo::fromCurrent();
+    if (error.number == 3021) return;
+    QString text = core::Str(error.number) + QLatin1Char(' ');
+    if (error.number == 3011) text += QStringLiteral("Incorrect Import File\r\n(Not an LDS Companion File?" "?)");
+    else text += error.description;
+    ui::MsgBox(text, ui::vbCritical, QStringLiteral("Main Import Error"));
+}
+
+// The source of the chosen file, by the conversion type (the steps after the file dialog).
+void frmimport::openSource(const QString& path) {
+    const int type = m_Import_type;
+    m_path = path;
+    m_Ltable->setText(path);
+    if (type != 17) {
+        m_VRI_reader.reset();
+        m_SSTab1->setCurrentIndex(0);
+        m_cmdRETRY->setEnabled(true);
+        m_Remove->setEnabled(true);
+        m_cmdIMPORT->setEnabled(false);
+    }
+    if (type == 17) {
+        m_Locked_tab = 4;
+        m_SSTab1->setCurrentIndex(1);
+        m_Locked_tab = 1;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_Stop_flag = -1;
+            ui::MsgBox(core::Str(53) + QStringLiteral(" File not found"), ui::vbCritical, QStringLiteral("Main Import Error"));
+            return;
+        }
+        m_vriText = Load_rich_text(file.readAll());
+        QString shown = m_vriText;
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        m_RichTextBox1->setPlainText(shown);
+        m_cmdRETRY->setEnabled(false);
+        m_cmdIMPORT->setEnabled(true);
+        m_Remove->setEnabled(false);
+        panel1(QStringLiteral("No field mapping required."));
+        ui::DoEvents();
+        m_VRI_reader = VriReader::forCode(m_type.Code);
+        return;
+    }
+    QString connect = connectFor(type);
+    QString database = path;
+    QString source;
+    const QFileInfo info(path);
+    if ((type >= 1 && type <= 9) || type == 13 || type == 16) {
+        database = info.absolutePath();
+        source = info.fileName();
+    }
+    m_Excel_missing = 0;
+    if (isSpreadsheet(type)) {
+        // The workbook reader stands in for the spreadsheet program; a file it cannot open goes
+        // to the engine's spreadsheet back end, which reports why.
+        m_Excel_missing = m_workbook->open(path) ? 0 : -1;
+        if (m_Excel_missing == 0) connect = QStringLiteral("Excel");
+    }
+    panel1(QStringLiteral("Connect = ") + connect);
+    if (isSpreadsheet(type) && m_Excel_missing == -1) {
+        // A file that is no workbook is reported before the chooser would show an empty list.
+        try {
+            dao::OpenDatabase(database, false, true, connect)->Close();
+        } catch (...) {
+            mainImportError();
+            return;
+        }
+    }
+    if (usesChooser(type)) {
+        frmImpTbls chooser(this);
+        chooser.Label1()->setText(chooser.Label1()->text() + database);
+        if (connect == QLatin1String("Excel")) {
+            chooser.labFileandPath()->setText(QStringLiteral("Excel Version found is (") + m_workbook->Version() + QLatin1Char(')'));
+            chooser.listNames(m_workbook->sheetNames());
+        } else {
+            chooser.Form_Load(database, connect);
+        }
+        chooser.exec();
+        source = chooser.chosen();
+        if (source.isEmpty()) {
+            m_Stop_flag = -1;
+            m_Locked_tab = 4;
+            return;
+        }
+    }
+    if (connect == QLatin1String("Excel")) {
+        m_Locked_tab = 4;
+        m_SSTab1->setCurrentIndex(2);
+        m_Locked_tab = 2;
+        m_cmdRETRY->setEnabled(false);
+        m_workbookSheet = source;
+        Show_Excel_Names();
+        return;
+    }
+    m_Locked_tab = 4;
+    m_SSTab1->setCurrentIndex(0);
+    m_Locked_tab = 0;
+    try {
+        m_Data1->Close();
+        m_Data1->setConnect(connect == QLatin1String("Access") ? QString() : connect);
+        m_Data1->setDatabaseName(database);
+        m_Data1->setRecordSource(source);
+        m_Data1->setReadOnly(true);
+        m_Data1->setRecordsetType(dao::dbOpenSnapshot);
+        grid::GridLayout layout;
+        layout.allowAddNew = false;
+        layout.allowUpdate = false;
+        layout.allowDelete = false;
+        m_Gd->applyLayout(layout);
+        m_Data1->Refresh();
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (!rs) throw dao::DaoError(3021, core::standardErrorText(3021), QStringLiteral("DAO.Recordset"));
+        panel1(QStringLiteral("Data1 ") + connect + QStringLiteral(" Connected 0k"));
+        ui::DoEvents();
+        m_targets.clear();
+        for (int i = 0; i < m_Gd->Columns().Count(); ++i) {
+            const QString field = m_Gd->Columns(i).DataField();
+            m_targets.insert(field.toLower(), field);
+        }
+        if (type == 16) {
+            QList<ImportColumn> columns = gridColumns();
+            Process_LDS_Fieldnames(m_mod.App_folder + QStringLiteral("GenMap.mdb"), m_type.Code, columns);
+            for (const ImportColumn& c : columns) m_targets.insert(c.source.toLower(), c.target);
+        }
+        rs->MoveLast();   // an empty source raises 3021 here
+        panel2(core::Str(rs->RecordCount()) + QStringLiteral(" Records."));
+    } catch (...) {
+        mainImportError();
+    }
+}
+
+QString frmimport::mappingTarget(const QString& sourceField) const { return m_targets.value(sourceField.toLower(), sourceField); }
+
+QList<ImportColumn> frmimport::gridColumns() const {
+    QList<ImportColumn> columns;
+    for (int i = 0; i < m_Gd->Columns().Count(); ++i) {
+        const QString field = m_Gd->Columns(i).DataField();
+        columns.append({field, mappingTarget(field)});
+    }
+    return columns;
+}
+
+long frmimport::sourceCount() {
+    long count = 0;
+    core::step([&] {
+        if (dao::Recordset* rs = m_Data1->Recordset()) {
+            rs->MoveLast();
+            count = rs->RecordCount();
+            rs->MoveFirst();
+        }
+    });
+    return count;
+}
+
+void frmimport::Listfields_Click(const QString& field) {
+    if (m_running) return;
+    if (m_Locked_tab == 2) {
+        // Pairing a spreadsheet column with the clicked field.
+        QListWidgetItem* item = m_lstExcelCols->currentItem();
+        if (!item || !item->isSelected()) return;
+        auto* paired = new QListWidgetItem(item->text() + QStringLiteral(", ") + field);
+        paired->setData(kColumnRole, item->data(kColumnRole));
+        paired->setData(kTargetRole, field);
+        delete m_lstExcelCols->takeItem(m_lstExcelCols->row(item));
+        m_lstMappedCols->addItem(paired);
+        enableWhenPaired();
+        return;
+    }
+    const int col = m_Gd->SelStartCol();
+    if (col < 0 || col >= m_Gd->Columns().Count()) return;
+    grid::Column& c = m_Gd->Columns(col);
+    m_targets.insert(c.DataField().toLower(), field);
+    c.setCaption(field);
+    c.setDataWidth(static_cast<int>(m_Field_sizes.value(field.toLower(), 0)));
+    m_Gd->setSelStartCol(-1);
+}
+
+void frmimport::enableWhenPaired() {
+    if (m_lstExcelCols->count() == 0 && m_lstMappedCols->count() > 0) m_cmdIMPORT->setEnabled(true);
+}
+
+void frmimport::lstMappedCols_Click() {
+    if (m_Mapping_frozen == -1 || m_running) return;
+    QListWidgetItem* item = m_lstMappedCols->currentItem();
+    if (!item) return;
+    // The item goes back as it stood in the first list: its text without ", " and the target.
+    const QString text = item->text();
+    auto* back = new QListWidgetItem(text.left(text.size() - item->data(kTargetRole).toString().size() - 2));
+    back->setData(kColumnRole, item->data(kColumnRole));
+    delete m_lstMappedCols->takeItem(m_lstMappedCols->row(item));
+    m_lstExcelCols->addItem(back);
+}
+
+void frmimport::Remove_Click() {
+    if (m_running) return;
+    if (m_Locked_tab == 2) {
+        QListWidgetItem* item = m_lstExcelCols->currentItem();
+        if (!item || !item->isSelected()) return;
+        delete m_lstExcelCols->takeItem(m_lstExcelCols->row(item));
+        enableWhenPaired();
+        return;
+    }
+    const int first = m_Gd->SelStartCol();
+    const int last = m_Gd->SelEndCol();
+    if (first < 0) {
+        ui::MsgBox(QStringLiteral("Please Select the column to remove"), ui::vbQuestion | ui::vbOKOnly, QStringLiteral("Column Remove"));
+        return;
+    }
+    for (int i = std::max(first, last); i >= first; --i)
+        if (i < m_Gd->Columns().Count()) m_Gd->Columns().Remove(i);
+    m_Gd->setSelStartCol(-1);
+    core::step([&] {
+        m_Gd->MoveFirst();
+        m_Gd->Refresh();
+    });
+}
+
+void frmimport::cmdRETRY_Click() {
+    if (m_running) return;
+    m_Gd->setSelStartCol(-1);
+    panel1(QStringLiteral("Checking Column names ..."));
+    m_cmdIMPORT->setEnabled(false);
+    m_ABORT->setEnabled(false);
+    QStringList names;
+    for (int i = 0; i < m_Listfields->count(); ++i) names << m_Listfields->item(i)->text();
+    for (int i = 0; i < m_Gd->Columns().Count(); ++i) {
+        const QString field = m_Gd->Columns(i).DataField();
+        if (names.contains(mappingTarget(field))) continue;
+        m_Gd->setSelStartCol(i);
+        m_Gd->setSelEndCol(i);
+        core::step([&] { m_Gd->setLeftCol(i); });
+        panel1(QStringLiteral("Field ") + field + QStringLiteral(" is not found."));
+        m_cmdRETRY->setEnabled(true);
+        m_Remove->setEnabled(true);
+        return;
+    }
+    panel1(QStringLiteral("All Column names match ..."));
+    panel1(QStringLiteral("Records to process ") + core::Str(sourceCount()));
+    panel2(QStringLiteral("0"));
+    core::step([&] { m_Gd->setLeftCol(0); });
+    m_ABORT->setEnabled(true);
+    m_cmdIMPORT->setEnabled(true);
+}
+
+void frmimport::setRunning(bool running) {
+    m_running = running;
+    if (!running) showPanels();
+    m_cmdRETRY->setEnabled(!running && m_Locked_tab == 0);
+    m_Remove->setEnabled(!running && m_Locked_tab != 1);
+    m_cmdClose->setEnabled(!running);
+    m_lstTypes->setEnabled(!running);
+    // Import Now cannot start a second run from inside the first one's event pump.
+    m_cmdIMPORT->setEnabled(!running);
+    if (running) m_ABORT->setEnabled(true);
+}
+
+bool frmimport::abortConfirmed() {
+    bool stop = false;
+    if (m_Stop_flag == -1) showPanels();
+    if (m_Stop_flag == -1)
+        stop = ui::MsgBox(QStringLiteral("Are you sure?"), ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2, QStringLiteral("ABORT IMPORT")) ==
+               ui::Answer::Yes;
+    m_Stop_flag = 0;
+    return stop;
+}
+
+void frmimport::cmdIMPORT_Click() {
+    if (m_running) return;
+    setRunning(true);
+    {
+        const auto done = qScopeGuard([this] { setRunning(false); });
+        const int type = m_Import_type;
+        if (isSpreadsheet(type) && m_Excel_missing == 0) {
+            Import_Excel();
+        } else if (type == 17) {
+            if (m_type.Code.startsWith(QLatin1Char('V'))) Import_VRI();
+        } else if (dao::Recordset* rs = m_Data1->Recordset()) {
+            RowRules rules{m_type.Code, core::Name_options(m_mod), m_Alldates.get()};
+            ImportEngine engine(m_mod, rules, type);
+            ImportHooks hooks;
+            hooks.panel1 = [this](const QString& t) { panel1(t); };
+            hooks.panel2 = [this](const QString& t) { panel2(t); };
+            hooks.pump = [this] { pump(); };
+            hooks.stopConfirmed = [this] { return abortConfirmed(); };
+            datactl::DataControl::Hold hold(m_Data1);
+            const ImportOutcome outcome = engine.Import_now(*rs, gridColumns(), m_type.Database, m_type.Tb, hooks);
+            m_importedKeys.unite(outcome.keys);
+        }
+    }
+    panel1(QStringLiteral("Import complete. Please make new selection ...."));
+    m_ABORT->setEnabled(false);
+    m_cmdClose->setEnabled(true);
+    ui::SetPointer(ui::Pointer::Default);
+}
+
+void frmimport::Import_VRI() {
+    if (!m_VRI_reader) return;
+    VriReader& reader = *m_VRI_reader;
+    std::unique_ptr<ImportTarget> target;
+    std::unique_ptr<dao::Database> master;
+    std::unique_ptr<dao::Recordset> counties;
+    core::KeyBlock keys(m_mod);
+    reader.text = m_vriText;
+    // The caret is put where the reading is each time the window's events run.
+    int reading = 0;
+    auto showReading = [this, &reading] {
+        QTextCursor cursor = m_RichTextBox1->textCursor();
+        cursor.setPosition(std::min(reading, static_cast<int>(m_RichTextBox1->document()->characterCount()) - 1));
+        m_RichTextBox1->setTextCursor(cursor);
+    };
+    reader.caret = [&reading](int position) { reading = position; };
+    reader.pump = [this, &showReading] {
+        if (m_pumpClock.isValid() && m_pumpClock.elapsed() < kPumpMs) return;
+        showReading();
+        pump();
+    };
+    bool failed = false;
+    VriError error;
+    try {
+        target = std::make_unique<ImportTarget>(m_type.Database, m_type.Tb);
+        master = dao::OpenDatabase(m_mod.Data_folder + m_mod.Master_db_name, false, true);
+        counties = master->OpenRecordset(QStringLiteral("Counties"), dao::dbOpenDynaset, dao::dbReadOnly);
+        reader.rsRecordset = target.get();
+        reader.rsCounty = counties.get();
+        reader.keys = &keys;
+        showReading();
+        reader.Read_rtf();
+        showReading();
+    } catch (const VriError& e) {
+        failed = true;
+        error = e;
+    } catch (...) {
+        failed = true;
+        const core::ErrorInfo e = core::ErrorInfo::fromCurrent();
+        error = {e.number, e.description, QStringLiteral("Read_rtf"), QString()};
+    }
+    if (target) core::step([&] { target->commit(); });
+    reader.rsRecordset = nullptr;
+    reader.rsCounty = nullptr;
+    reader.keys = nullptr;
+    counties.reset();
+    master.reset();
+    target.reset();
+    if (reader.Datahaschanged > 0) m_mod.Data_changed = -1;
+    m_importedKeys.unite(reader.savedKeys);
+    panel2(core::Str(reader.Datahaschanged));
+    if (failed) {
+        // The error is shown with where it arose and what was read, and the records kept.
+        core::Report_error(core::ErrorInfo{error.number, error.description, error.source}, error.source,
+                           QStringLiteral("Item: ") + error.item + QStringLiteral("\r\nRecords saved:") + core::Str(reader.Datahaschanged));
+    }
+    m_VRI_reader.reset();
+}
+
+void frmimport::Show_Excel_Names() {
+    panel1(QStringLiteral("Build Excel columns."));
+    panel2(QStringLiteral("0"));
+    m_lstExcelCols->clear();
+    m_lstMappedCols->clear();
+    const int sheet = m_workbook->sheetIndex(m_workbookSheet.endsWith(QLatin1Char('$')) ? m_workbookSheet.chopped(1) : m_workbookSheet);
+    if (sheet < 0) {
+        core::Report_error(core::ErrorInfo{9, QStringLiteral("Subscript out of range"), QStringLiteral("Show_Excel_Names")}, QStringLiteral("Show_Excel_Names"), QString(), -1);
+        return;
+    }
+    int rows = 0;
+    int columns = 0;
+    m_workbook->region(sheet, &rows, &columns);
+    panel2(core::Str(rows) + QStringLiteral(" Rows."));
+    for (int c = 1; c <= columns; ++c) {
+        auto* item = new QListWidgetItem(core::Str(c) + QStringLiteral(", ") + m_workbook->cellText(sheet, 1, c));
+        item->setData(kColumnRole, c);
+        m_lstExcelCols->addItem(item);
+    }
+}
+
+void frmimport::Import_Excel() {
+    panel1(QStringLiteral("Opening Databases for import."));
+    panel2(QStringLiteral("0"));
+    m_Mapping_frozen = -1;
+    const QString sheetName = m_workbookSheet.endsWith(QLatin1Char('$')) ? m_workbookSheet.chopped(1) : m_workbookSheet;
+    long saved = 0;
+    long row = 0;
+    std::unique_ptr<ImportTarget> target;
+    try {
+        if (!m_workbook->isOpen() && !m_workbook->open(m_path)) throw dao::DaoError(1004, QStringLiteral("The workbook could not be opened."), {});
+        target = std::make_unique<ImportTarget>(m_type.Database, m_type.Tb);
+        const int sheet = m_workbook->sheetIndex(sheetName);
+        if (sheet < 0) throw dao::DaoError(9, QStringLiteral("Subscript out of range"), {});
+        int rows = 0;
+        int columns = 0;
+        m_workbook->region(sheet, &rows, &columns);
+        RowRules rules{m_type.Code, core::Name_options(m_mod), m_Alldates.get()};
+        core::KeyBlock keys(m_mod);
+        if (rows > 1) keys.expect(rows - 1);
+        const int keyIndex = target->takesKeys() ? target->fieldIndex(QStringLiteral("Uniquekey")) : -1;
+        for (row = 2; row <= rows; ++row) {
+            ImportRow record(*target);
+            for (int i = 0; i < m_lstMappedCols->count(); ++i) {
+                QListWidgetItem* item = m_lstMappedCols->item(i);
+                m_lstMappedCols->setCurrentItem(item);
+                const int column = item->data(kColumnRole).toInt();
+                const QString field = item->data(kTargetRole).toString().trimmed();
+                const int index = target->fieldIndex(field);
+                if (index < 0) throw dao::DaoError(3265, QStringLiteral("Item not found in this collection."), QStringLiteral("DAO.Fields"));
+                const ImportTarget::FieldInfo& f = target->fields()[static_cast<size_t>(index)];
+                // A date cell bound for a free-format date field keeps its whole date.
+                const bool fullDate = f.type == dao::dbText && f.size == 20 && m_workbook->isDate(sheet, static_cast<int>(row), column);
+                QString text = m_workbook->cellText(sheet, static_cast<int>(row), column, fullDate);
+                if (fullDate) text = m_Alldates->FormatDate(text);
+                if (f.size != 0 && text.size() > f.size) text.truncate(f.size);
+                record.setAt(index, text);
+            }
+            rules.nullPass(record, 1);
+            rules.namePass(record, 1);
+            if (keyIndex >= 0) record.setAt(keyIndex, keys.next());
+            panel1(QStringLiteral("Adding ") + record.text(QStringLiteral("Forename")) + QLatin1Char(' ') + record.text(QStringLiteral("Surname")));
+            panel2(core::Str(saved));
+            target->save(record.values());
+            ++saved;
+            m_mod.Data_changed = -1;
+            if (keyIndex >= 0) m_importedKeys.insert(record.values()[keyIndex].toInt());
+            pump();
+            if (abortConfirmed()) break;
+        }
+        m_mod.Data_changed = -1;
+        m_workbook->close();
+    } catch (...) {
+        core::Report_error(core::ErrorInfo::fromCurrent(), QStringLiteral("Import_Excel"), core::Str(row), -1);
+    }
+    if (target) core::step([&] { target->commit(); });
+}
+
+void frmimport::ABORT_Click() { m_Stop_flag = -1; }
+
+void frmimport::SSTab1_Click() {
+    if (m_Locked_tab != 4 && m_SSTab1->currentIndex() != m_Locked_tab) m_SSTab1->setCurrentIndex(m_Locked_tab);
+}
+
+void frmimport::cmdClose_Click() {
+    if (m_running) return;
+    m_workbook->close();
+    accept();
+}
+
+void frmimport::closeEvent(QCloseEvent* event) {
+    // While an import runs the close box asks it to stop, as Abort does.
+    if (m_running) {
+        ABORT_Click();
+        event->ignore();
+        return;
+    }
+    m_workbook->close();
+    QDialog::closeEvent(event);
+}
+
+void frmimport::reject() {
+    if (m_running) {
+        ABORT_Click();
+        return;
+    }
+    m_workbook->close();
+    QDialog::reject();
+}
+
+void frmimport::keyPressEvent(QKeyEvent* event) {
+    // Remove Column is the window's cancel button: Esc removes the selected column.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Remove_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace exchange

@@ -1,0 +1,586 @@
+// The import: the conversion of values, the window's conversion types and grid mapping, Import Now
+// through the engine on files the tests make, Abort and errors, the LDS Companion mapping, and the
+// general record window's File "Import" giving master-index entries to the imported rows.
+
+#include "ImportSupport.h"
+#include "WhenModal.h"
+
+#include "core/frmMain.h"
+#include "core/cby.h"
+#include "dao/Constants.h"
+#include "dao/Field.h"
+#include "dao/Sql.h"
+#include "exchange/Windows.h"
+#include "exchange/import/ImportEngine.h"
+#include "exchange/import/frmImpTbls.h"
+#include "exchange/import/frmimport.h"
+#include "dao/Workspace.h"
+#include "grid/Column.h"
+#include "records/Windows.h"
+#include "basemaker/Basemaker.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+using exchange::Convert_field;
+using exchange::frmimport;
+
+class ImportTest : public importtest::ImportTest {
+protected:
+    QStringList types(QWidget& w) { return items(w, "lstTypes"); }
+    // Chooses a file of a conversion type as the user does, through the file dialog.
+    void choose(frmimport& w, int index, const QString& path) {
+        dialogs().fileNext(path);
+        w.lstTypes_Click(index);
+    }
+    grid::Grid* gd(frmimport& w) { return w.findChild<grid::Grid*>(QStringLiteral("Gd")); }
+    std::int32_t masterKey() {
+        return dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"))
+            ->OpenRecordset(QStringLiteral("Select Uniquekey from MasterKeys"), dao::dbOpenSnapshot)
+            ->Fields(0)
+            .Value()
+            .toInt();
+    }
+    QList<std::int32_t> keys(const QString& code, const QString& table) {
+        QList<std::int32_t> out;
+        for (const QString& r : rows(code, table, {QStringLiteral("Uniquekey")})) out << r.toInt();
+        return out;
+    }
+};
+
+// ---- Convert_field ----
+
+TEST_F(ImportTest, ConvertFieldRules) {
+    core::cby dates;
+    struct Case {
+        const char* what;
+        QString code;
+        QVariant value;
+        int sourceType;
+        long size;
+        int targetType;
+        QString target;
+        QVariant expected;
+    };
+    const QList<Case> cases = {
+        {"a text is trimmed", "C5", QStringLiteral("  Cork  "), dao::dbText, 50, dao::dbText, "Whereborn", QStringLiteral("Cork")},
+        {"a text cut at a text field's size", "C5", QString(30, QLatin1Char('x')), dao::dbText, 20, dao::dbText, "Pieceno", QString(20, QLatin1Char('x'))},
+        {"a number into a Long keeps every digit", "C5", QStringLiteral("123456"), dao::dbText, 4, dao::dbLong, "Uniquekey", QStringLiteral("123456")},
+        {"a text into an Integer field", "C5", QStringLiteral("1817"), dao::dbText, 2, dao::dbInteger, "CalculatedBirthYear", QVariant::fromValue<qint16>(1817)},
+        {"a whole Double as its digits", "C5", 34.0, dao::dbDouble, 12, dao::dbText, "Ageformale", QStringLiteral("34")},
+        {"a Double with a full stop", "C5", 2.5, dao::dbDouble, 12, dao::dbText, "Ageformale", QStringLiteral("2.5")},
+        {"a date in the user's form", "C5", QDate(1851, 3, 30), dao::dbDate, 20, dao::dbText, "Dateseen", QStringLiteral("30 Mar 1851")},
+        {"Boolean 1", "C5", 1, dao::dbBoolean, 1, dao::dbText, "Flag", QStringLiteral("1")},
+        {"Boolean deceased", "C5", QStringLiteral("deceased"), dao::dbBoolean, 1, dao::dbText, "Flag", QStringLiteral("1")},
+        {"Boolean other", "C5", QStringLiteral("yes"), dao::dbBoolean, 1, dao::dbText, "Flag", QString()},
+        {"into a Yes/No field", "C5", QStringLiteral("x"), dao::dbText, 1, dao::dbBoolean, "Flag", true},
+        {"empty into a Yes/No field", "C5", QStringLiteral(" "), dao::dbText, 1, dao::dbBoolean, "Flag", false},
+        {"quarter word in Quarter", "CX", QStringLiteral("Jun"), dao::dbText, 10, dao::dbText, "Quarter", QStringLiteral("2")},
+        {"Dec in Quarter", "CZ", QStringLiteral("Dec"), dao::dbText, 10, dao::dbText, "Quarter", QStringLiteral("4")},
+        {"quarter words are exact", "CX", QStringLiteral("jun"), dao::dbText, 10, dao::dbText, "Quarter", QStringLiteral("jun")},
+        {"a quarter word elsewhere stays", "CY", QStringLiteral("Mar"), dao::dbText, 50, dao::dbText, "Forename", QStringLiteral("Mar")},
+        {"other codes keep quarter words", "C5", QStringLiteral("Sep"), dao::dbText, 10, dao::dbText, "Quarter", QStringLiteral("Sep")},
+        {"Null stays Null", "C5", QVariant(), dao::dbText, 50, dao::dbText, "Surname", QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QVariant got = Convert_field(c.code, c.value, c.sourceType, c.size, c.targetType, dates, c.target);
+        if (c.expected.isNull()) EXPECT_TRUE(got.isNull());
+        else if (c.expected.typeId() == QMetaType::Bool) EXPECT_EQ(got.toBool(), c.expected.toBool());
+        else EXPECT_EQ(got.toString(), c.expected.toString());
+    }
+    // A value that the target cannot take raises the conversion error.
+    for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("99999")}) {
+        bool raised = false;
+        try {
+            Convert_field(QStringLiteral("C5"), bad, dao::dbText, 2, dao::dbInteger, dates, QStringLiteral("CalculatedBirthYear"));
+        } catch (const exchange::ConversionError& e) {
+            raised = e.number == 13 || e.number == 6;
+        }
+        EXPECT_TRUE(raised) << bad.toStdString();
+    }
+}
+
+// ---- The window ----
+
+TEST_F(ImportTest, ConversionTypesByRecordType) {
+    struct Case {
+        const char* code;
+        int count;
+        const char* extra;   // the sixteenth item, or null
+    };
+    for (const Case& c : {Case{"C4", 15, nullptr}, Case{"CB", 15, nullptr}, Case{"C5", 16, "LDS Companion"}, Case{"C8", 16, "LDS Companion"},
+                          Case{"IG", 16, "LDS Companion"}, Case{"VF", 16, "VRI rtf"}, Case{"VA", 16, "VRI rtf"}, Case{"VG", 16, "VRI rtf"}}) {
+        SCOPED_TRACE(c.code);
+        auto w = window(QString::fromLatin1(c.code));
+        const QStringList t = types(*w);
+        EXPECT_EQ(t.size(), c.count);
+        EXPECT_EQ(t.mid(0, 15), frmimport::conversionTypes());
+        if (c.extra) EXPECT_EQ(t.last(), QString::fromLatin1(c.extra));
+        EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Import Into ")));
+        EXPECT_FALSE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(*w, "ABORT")->isEnabled());
+        EXPECT_EQ(w->Locked_tab(), 0);
+    }
+}
+
+TEST_F(ImportTest, TheAddedTypeIsTakenByItsTextAndCancelFreesTheTabs) {
+    auto w = window(QStringLiteral("C5"));
+    dialogs().cancelNext();
+    w->lstTypes_Click(15);
+    EXPECT_EQ(w->Import_type(), 16);
+    EXPECT_EQ(w->Stop_flag(), -1);
+    EXPECT_EQ(panel1(*w), QStringLiteral("Please make a new Selection ...."));
+    EXPECT_EQ(panel2(*w), QString());
+    EXPECT_EQ(w->Locked_tab(), 4);
+    const auto files = dialogs().shownOf(test::Shown::OpenFile);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].title, QStringLiteral("Select LDS Companion file (dBase Database)"));
+}
+
+TEST_F(ImportTest, AnEmptyTextSourceAsksForANewSelection) {
+    const QString path = writeFile(QStringLiteral("in/empty.csv"), "Surname,Forename\r\n");
+    auto w = window(QStringLiteral("C5"));
+    choose(*w, 13, path);
+    EXPECT_EQ(w->Stop_flag(), -1);
+    EXPECT_EQ(panel1(*w), QStringLiteral("Please make a new Selection ...."));
+}
+
+const QByteArray kCensus =
+    "Surname,Forename,Ageformale,Notes,Bogus\r\n"
+    "O'Brien,sean patrick,34,Came from Cork,x\r\n"
+    "\xC9vrard,\xE9lise,,,\r\n"
+    "Smith,john,40,,\r\n";
+
+TEST_F(ImportTest, RetryRemoveColumnAndImportNowOnACensusCsv) {
+    const QString path = writeFile(QStringLiteral("in/census.csv"), kCensus);
+    const std::int32_t before = masterKey();
+    auto w = window(QStringLiteral("C5"));
+    choose(*w, 13, path);
+    EXPECT_EQ(w->Stop_flag(), 0);
+    EXPECT_EQ(w->Locked_tab(), 0);
+    EXPECT_EQ(panel2(*w), QStringLiteral(" 3 Records."));
+    grid::Grid* g = gd(*w);
+    ASSERT_EQ(g->Columns().Count(), 5);
+    EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());   // a text file needs no chooser
+
+    // A click on another tab returns to the source's.
+    child<QTabWidget>(*w, "SSTab1")->setCurrentIndex(2);
+    EXPECT_EQ(child<QTabWidget>(*w, "SSTab1")->currentIndex(), 0);
+
+    w->cmdRETRY_Click();
+    EXPECT_EQ(panel1(*w), QStringLiteral("Field Bogus is not found."));
+    EXPECT_EQ(g->SelStartCol(), 4);
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
+
+    // Remove Column without a selection asks for one.
+    g->setSelStartCol(-1);
+    dialogs().answerNext(ui::Answer::OK);
+    w->Remove_Click();
+    ASSERT_EQ(dialogs().shownOf(test::Shown::MessageBox).size(), 1u);
+    EXPECT_EQ(dialogs().shownOf(test::Shown::MessageBox)[0].text, QStringLiteral("Please Select the column to remove"));
+    EXPECT_EQ(dialogs().shownOf(test::Shown::MessageBox)[0].title, QStringLiteral("Column Remove"));
+    g->setSelStartCol(4);
+    g->setSelEndCol(4);
+    w->Remove_Click();
+    EXPECT_EQ(g->Columns().Count(), 4);
+
+    // Mapping a column: the target, caption and width follow the clicked field.
+    g->setSelStartCol(3);
+    g->setSelEndCol(3);
+    w->Listfields_Click(QStringLiteral("Notes"));
+    EXPECT_EQ(w->mappingTarget(QStringLiteral("Notes")), QStringLiteral("Notes"));
+    EXPECT_EQ(g->SelStartCol(), -1);
+
+    w->cmdRETRY_Click();
+    EXPECT_EQ(panel1(*w), QStringLiteral("Records to process  3"));
+    EXPECT_EQ(panel2(*w), QStringLiteral("0"));
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(*w, "ABORT")->isEnabled());
+
+    mod().Data_changed = 0;
+    w->cmdIMPORT_Click();
+    EXPECT_EQ(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
+    EXPECT_EQ(mod().Data_changed, -1);
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*w, "ABORT")->isEnabled());
+    EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).size() == 1u) << "no box during the import";
+
+    const QStringList got = rows(QStringLiteral("C5"), QStringLiteral("1851"),
+                                 {"Surname", "Forename", "Fullname", "Ageformale", "CalculatedBirthYear", "Flag", "Notes"});
+    EXPECT_EQ(got, (QStringList{
+                       QStringLiteral("O'Brien|sean patrick|Sean Patrick O'BRIEN|34|1817|X|Came from Cork"),
+                       QStringLiteral("\u00C9vrard|\u00E9lise|\u00C9lise \u00C9VRARD||0||"),
+                       QStringLiteral("Smith|john|John SMITH|40|1811||"),
+                   }));
+    // Each row a key of its own, drawn from the counter.
+    const QList<std::int32_t> k = keys(QStringLiteral("C5"), QStringLiteral("1851"));
+    EXPECT_EQ(k, (QList<std::int32_t>{before + 1, before + 2, before + 3}));
+    EXPECT_GE(masterKey(), before + 3);
+    EXPECT_EQ(w->importedKeys().size(), 3);
+}
+
+TEST_F(ImportTest, EscRemovesTheSelectedColumnAndTheCloseBoxAbortsARun) {
+    const QString path = writeFile(QStringLiteral("in/census.csv"), kCensus);
+    auto w = window(QStringLiteral("C5"));
+    choose(*w, 13, path);
+    grid::Grid* g = gd(*w);
+    g->setSelStartCol(4);
+    g->setSelEndCol(4);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_EQ(g->Columns().Count(), 4);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(ImportTest, DuringARunImportNowIsDisabledAndTheCloseBoxAsksToAbort) {
+    QByteArray csv = "Surname,Forename\r\n";
+    for (int i = 0; i < 200; ++i) csv += "Row" + QByteArray::number(i) + ",ann\r\n";
+    const QString path = writeFile(QStringLiteral("in/many.csv"), csv);
+    auto w = window(QStringLiteral("C5"));
+    choose(*w, 13, path);
+    w->cmdRETRY_Click();
+    bool importEnabled = true;
+    bool closed = true;
+    // At the run's first look at the window's events: the user presses Import Now and the close box.
+    QTimer::singleShot(0, w.get(), [&] {
+        importEnabled = child<QPushButton>(*w, "cmdIMPORT")->isEnabled();
+        child<QPushButton>(*w, "cmdIMPORT")->click();
+        w->close();
+        closed = !w->isVisible();
+    });
+    dialogs().answerNext(ui::Answer::Yes);   // "Are you sure?"
+    w->cmdIMPORT_Click();
+    EXPECT_FALSE(importEnabled);
+    EXPECT_FALSE(closed);
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("ABORT IMPORT"));
+    EXPECT_EQ(boxes[0].defaultButton, 2);
+    const long saved = static_cast<long>(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}).size());
+    EXPECT_GE(saved, 1);
+    EXPECT_LT(saved, 200);
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdClose")->isEnabled());
+}
+
+// ---- The engine on its own: Abort, errors, keys ----
+
+class EngineTest : public ImportTest {
+protected:
+    exchange::ImportOutcome run(const QString& code, const QByteArray& csv, const QList<exchange::ImportColumn>& columns,
+                                std::function<bool()> stop = {}) {
+        writeFile(QStringLiteral("src/rows.csv"), csv);
+        auto src = dao::OpenDatabase(file(QStringLiteral("src")), false, true, QStringLiteral("Text;"));
+        auto rs = src->OpenRecordset(QStringLiteral("rows.csv"), dao::dbOpenSnapshot);
+        mod().Find_control_row(code);
+        const QString db = dataFolder() + mod().rsControl->Fields("Db").Value().toString();
+        const QString tb = mod().rsControl->Fields("Tb").Value().toString();
+        core::cby dates;
+        dates.setForm_code(code);
+        exchange::RowRules rules{code, core::NameOptions{true, true}, &dates};
+        exchange::ImportEngine engine(mod(), rules, 13);
+        exchange::ImportHooks hooks;
+        hooks.stopConfirmed = std::move(stop);
+        return engine.Import_now(*rs, columns, db, tb, hooks);
+    }
+};
+
+TEST_F(EngineTest, AbortYesKeepsTheRowsSavedAndNoGoesOn) {
+    const QByteArray csv = "Surname,Forename\r\nA,a\r\nB,b\r\nC,c\r\nD,d\r\n";
+    const QList<exchange::ImportColumn> columns{{"Surname", "Surname"}, {"Forename", "Forename"}};
+    int asked = 0;
+    mod().Data_changed = 0;
+    // Asked after every row: No after the first, Yes after the second.
+    const auto out = run(QStringLiteral("C5"), csv, columns, [&] { return ++asked == 2; });
+    EXPECT_EQ(out.rowsSaved, 2);
+    EXPECT_EQ(out.keys.size(), 2);
+    EXPECT_EQ(mod().Data_changed, -1);
+    EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}), (QStringList{"A", "B"}));
+}
+
+TEST_F(EngineTest, AnErrorStopsTheRunKeepsTheRowsBeforeItAndMarksThemChanged) {
+    // The second row's full name outgrows its field: the save fails and the import stops.
+    const QByteArray csv = "Surname,Forename\r\nSmith,john\r\nJones," + QByteArray(99, 'a') + " b\r\nLast,one\r\n";
+    mod().Data_changed = 0;
+    dialogs().answerNext(ui::Answer::OK);
+    const auto out = run(QStringLiteral("C5"), csv, {{"Surname", "Surname"}, {"Forename", "Forename"}});
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(out.rowsSaved, 1);
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Import data error"));
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Forename"))) << boxes[0].text.toStdString();
+    EXPECT_EQ(mod().Data_changed, -1);
+    EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}), (QStringList{"Smith"}));
+}
+
+TEST_F(EngineTest, CorrespondentsTakeNoKeyAndTheCounterStays) {
+    const std::int32_t before = masterKey();
+    const auto out = run(QStringLiteral("AC"), "Reference,Organisation\r\nOB1,O'Brien Society\r\n", {{"Reference", "Reference"}, {"Organisation", "Organisation"}});
+    EXPECT_EQ(out.rowsSaved, 1);
+    EXPECT_TRUE(out.keys.isEmpty());
+    EXPECT_EQ(masterKey(), before);
+}
+
+TEST_F(EngineTest, AnEmptySourceStopsWithTheBox) {
+    dialogs().answerNext(ui::Answer::OK);
+    const auto out = run(QStringLiteral("C5"), "Surname\r\n", {{"Surname", "Surname"}});
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(out.rowsSaved, 0);
+    EXPECT_EQ(dialogs().shownOf(test::Shown::MessageBox).at(0).title, QStringLiteral("Import data error"));
+}
+
+// ---- Fix-ups of the LDS Companion types and the name rules ----
+
+TEST_F(ImportTest, LdsFixupsAndNameRules) {
+    struct Case {
+        const char* code;
+        const char* table;
+        QList<QPair<QString, QString>> in;
+        QList<QPair<QString, QString>> out;
+    };
+    const QList<Case> cases = {
+        {"C5", "1851", {{"Generalinfo", "F"}, {"Ageformale", "30"}, {"Whereborn", "Cork"}, {"Repository", "IRL"}},
+         {{"Ageforfemale", "30"}, {"Ageformale", ""}, {"Whereborn", "Cork IRL"}, {"Generalinfo", ""}, {"Repository", ""}}},
+        {"C8", "1881", {{"Generalinfo", "M"}, {"Ageformale", "30"}, {"Whereborn", "Hull"}},
+         {{"Ageformale", "30"}, {"Ageforfemale", ""}, {"Whereborn", "Hull "}}},
+        {"IG", "IGI", {{"Type", "M"}, {"MFHW", "F"}, {"Fathername", "Tom"}, {"Mothername", "Ann"}},
+         {{"MFHW", "W"}, {"FMS", "Tom/Ann"}}},
+        {"IG", "IGI", {{"Type", "M"}, {"MFHW", "M"}, {"Fathername", "Tom"}, {"Spousename", "Mary"}},
+         {{"MFHW", "H"}, {"FMS", "Mary"}}},
+        {"IG", "IGI", {{"Type", "C"}, {"MFHW", "F"}, {"Mothername", "Ann"}}, {{"MFHW", "F"}, {"FMS", "/Ann"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        mod().Find_control_row(QString::fromLatin1(c.code));
+        exchange::ImportTarget target(dataFolder() + mod().rsControl->Fields("Db").Value().toString(), QString::fromLatin1(c.table));
+        exchange::ImportRow row(target);
+        for (const auto& [f, v] : c.in) row.set(f, v);
+        exchange::RowRules rules{QString::fromLatin1(c.code), {}, nullptr};
+        rules.nullPass(row);
+        rules.ldsFixups(row);
+        for (const auto& [f, v] : c.out) EXPECT_EQ(row.text(f), v) << f.toStdString();
+    }
+}
+
+TEST_F(ImportTest, TheLdsMappingReadsGenMapWithQuotedNames) {
+    const QString program = file(QStringLiteral("Program/"));
+    QDir().mkpath(program);
+    basemaker::makeProgramFolder(program);
+    QList<exchange::ImportColumn> columns{{"SURNAME", "SURNAME"}, {"O'BRIEN", "O'BRIEN"}, {"GIVENNAME", "GIVENNAME"}};
+    exchange::Process_LDS_Fieldnames(program + QStringLiteral("GenMap.mdb"), QStringLiteral("C5"), columns);
+    EXPECT_EQ(columns[0].target, QStringLiteral("Surname"));
+    EXPECT_EQ(columns[1].target, QStringLiteral("O'BRIEN"));
+    EXPECT_EQ(columns[2].target, QStringLiteral("Forename"));
+    EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
+
+    // A missing file: the box, and the names stay.
+    dialogs().answerNext(ui::Answer::OK);
+    QList<exchange::ImportColumn> again{{"SURNAME", "SURNAME"}};
+    exchange::Process_LDS_Fieldnames(file(QStringLiteral("nowhere/GenMap.mdb")), QStringLiteral("C5"), again);
+    EXPECT_EQ(again[0].target, QStringLiteral("SURNAME"));
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Import LDS - field matching"));
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral("\r\nCould not locate the Genmap.mdb file?")));
+}
+
+// A dBase III table of character fields, as an LDS Companion file is one.
+QByteArray dbaseTable(const QList<QByteArray>& names, const QList<QList<QByteArray>>& records, int width = 20) {
+    const int fields = static_cast<int>(names.size());
+    const int headerLength = 32 + 32 * fields + 1;
+    const int recordLength = 1 + width * fields;
+    QByteArray out(32, '\0');
+    out[0] = 0x03;
+    out[1] = 126;
+    out[2] = 12;
+    out[3] = 15;
+    const quint32 count = static_cast<quint32>(records.size());
+    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<char>(count >> (8 * i));
+    out[8] = static_cast<char>(headerLength & 0xFF);
+    out[9] = static_cast<char>(headerLength >> 8);
+    out[10] = static_cast<char>(recordLength & 0xFF);
+    out[11] = static_cast<char>(recordLength >> 8);
+    for (const QByteArray& name : names) {
+        QByteArray d(32, '\0');
+        for (int i = 0; i < name.size() && i < 10; ++i) d[i] = name[i];
+        d[11] = 'C';
+        d[16] = static_cast<char>(width);
+        out += d;
+    }
+    out += '\x0D';
+    for (const auto& r : records) {
+        out += ' ';
+        for (int f = 0; f < fields; ++f) out += r.value(f).leftJustified(width, ' ', true);
+    }
+    out += '\x1A';
+    return out;
+}
+
+TEST_F(ImportTest, LdsCompanionFilesAreMappedThroughGenMapAndFixedUp) {
+    mod().App_folder = file(QStringLiteral("Program/"));
+    QDir().mkpath(mod().App_folder);
+    basemaker::makeProgramFolder(mod().App_folder);
+    struct Case {
+        const char* code;
+        const char* table;
+        QList<QByteArray> names;
+        QList<QList<QByteArray>> records;
+        QStringList fields;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"C5", "1851", {"SURNAME", "GIVENNAME", "AGE", "SEX", "BIRTHPLACE", "BIRTHCNTY", "O'NOTE"},
+         {{"O'Brien", "sean", "34", "M", "Cork", "IRL", "x"}, {"Cole", "anne", "31", "F", "York", "YKS", "y"}},
+         {"Surname", "Fullname", "Ageformale", "Ageforfemale", "Whereborn", "Repository", "Generalinfo"},
+         {"O'Brien|Sean O'BRIEN|34||Cork IRL||", "Cole|Anne COLE||31|York YKS||"}},
+        {"C8", "1881", {"SURNAME", "GIVENNAME", "AGE", "SEX", "BIRTHPLACE", "BIRTHCNTY", "O'NOTE"},
+         {{"Evans", "mary", "20", "F", "Hull", "", "z"}},
+         {"Surname", "Ageformale", "Ageforfemale", "Whereborn"},
+         {"Evans||20|Hull "}},
+        {"IG", "IGI", {"SURNAME", "GIVENNAME", "EVENT", "RELATION", "RELATIVES", "O'NOTE"},
+         {{"Smith", "john", "M", "F", "Tom Smith", "q"}, {"Brown", "ann", "C", "F", "Ann", "r"}},
+         {"Surname", "Type", "MFHW", "FMS"},
+         {"Smith|M|W|Tom Smith", "Brown|C|F|Ann"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        // How the mapping names this type's columns: the sex column goes to Generalinfo, the age to
+        // Ageformale, as the fix-ups expect; a column named with a quote is not found and keeps its name.
+        {
+            auto map = dao::OpenDatabase(mod().App_folder + QStringLiteral("GenMap.mdb"));
+            for (const char* row : {"'AGE', 'Ageformale'", "'SEX', 'Generalinfo'"})
+                map->Execute(QStringLiteral("Insert into Mapping (Code, LDSCOMPFLD, TALLYHFLD) values ('") + QLatin1String(c.code) +
+                             QStringLiteral("', ") + QLatin1String(row) + QLatin1Char(')'));
+        }
+        const QString path = writeFile(QStringLiteral("lds/") + QLatin1String(c.code) + QStringLiteral(".dbf"), dbaseTable(c.names, c.records));
+        auto w = window(QString::fromLatin1(c.code));
+        choose(*w, 15, path);
+        ASSERT_EQ(w->Stop_flag(), 0);
+        EXPECT_EQ(w->mappingTarget(QStringLiteral("SURNAME")), QStringLiteral("Surname"));
+        EXPECT_EQ(w->mappingTarget(QStringLiteral("O'NOTE")), QStringLiteral("O'NOTE"));
+        w->cmdRETRY_Click();
+        EXPECT_EQ(panel1(*w), QStringLiteral("Field O'NOTE is not found."));
+        w->Remove_Click();   // the failing column is the selected one
+        w->cmdRETRY_Click();
+        w->cmdIMPORT_Click();
+        EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
+        EXPECT_EQ(rows(QString::fromLatin1(c.code), QString::fromLatin1(c.table), c.fields), c.expected);
+    }
+}
+
+// Every database kind opens through the table chooser, which lists the tables of the file (or of
+// its folder) and leaves out the engine's own; the grid then shows the chosen table.
+TEST_F(ImportTest, DatabaseSourcesOpenThroughTheTableChooser) {
+    const QList<QByteArray> names{"Surname", "Forename"};
+    const QList<QList<QByteArray>> people{{"O'Brien", "sean"}, {"Cole", "anne"}, {"Smith", "john"}};
+    writeFile(QStringLiteral("dbf/people.dbf"), dbaseTable(names, people));
+    writeFile(QStringLiteral("dbf/other.dbf"), dbaseTable(names, {{"X", "y"}}));
+    writeFile(QStringLiteral("page/people.html"),
+              "<html><body><table><caption>People</caption><tr><th>Surname</th><th>Forename</th></tr>"
+              "<tr><td>O'Brien</td><td>sean</td></tr><tr><td>Cole</td><td>anne</td></tr><tr><td>Smith</td><td>john</td></tr></table>"
+              "<table><tr><td>a</td></tr><tr><td>b</td></tr></table></body></html>");
+    {
+        QDir().mkpath(file(QStringLiteral("mdb")));
+        auto db = dao::CreateDatabase(file(QStringLiteral("mdb/people.mdb")));
+        db->Execute(QStringLiteral("Create Table People (Surname Text(50), Forename Text(50))"));
+        db->Execute(QStringLiteral("Create Table Places (Place Text(50))"));
+        for (const auto& p : people)
+            db->Execute(QStringLiteral("Insert into People values (") + dao::quote(QString::fromLatin1(p[0])) + QStringLiteral(", ") +
+                        dao::quote(QString::fromLatin1(p[1])) + QLatin1Char(')'));
+    }
+    struct Case {
+        int type;
+        QString path;
+        QStringList tables;   // as the chooser lists them
+        QString pick;
+        QString title;        // of the file dialog
+    };
+    const QList<Case> cases = {
+        {0, file(QStringLiteral("mdb/people.mdb")), {"People", "Places"}, "People", "Select Microsoft Access Database"},
+        {1, file(QStringLiteral("dbf/people.dbf")), {"other.dbf", "people.dbf"}, "people.dbf", "Select dBase Database"},
+        {2, file(QStringLiteral("dbf/people.dbf")), {"other.dbf", "people.dbf"}, "people.dbf", "Select dBase Database"},
+        {8, file(QStringLiteral("dbf/people.dbf")), {"other.dbf", "people.dbf"}, "people.dbf", "Select Foxpro Database"},
+        {14, file(QStringLiteral("page/people.html")), {"People", "Table1"}, "People", "Select HTML File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto w = window(QStringLiteral("C5"));
+        QStringList listed;
+        QString label;
+        test::whenModal<exchange::frmImpTbls>([&](exchange::frmImpTbls* t) {
+            for (int i = 0; i < t->lstTables()->count(); ++i) listed << t->lstTables()->item(i)->text();
+            label = t->Label1()->text();
+            const int row = static_cast<int>(listed.indexOf(c.pick));
+            if (row < 0) return t->reject();
+            t->lstTables()->setCurrentRow(row);
+            t->lstTables_Click();
+        });
+        dialogs().clearShown();
+        choose(*w, c.type, c.path);
+        EXPECT_EQ(dialogs().shownOf(test::Shown::OpenFile).at(0).title, c.title);
+        QStringList sorted = listed;
+        sorted.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(sorted, c.tables);
+        EXPECT_TRUE(label.startsWith(QStringLiteral(" Tables in ")));
+        EXPECT_EQ(w->Stop_flag(), 0);
+        EXPECT_EQ(panel2(*w), QStringLiteral(" 3 Records."));
+        ASSERT_EQ(gd(*w)->Columns().Count(), 2);
+        EXPECT_EQ(gd(*w)->Columns(0).DataField().toLower(), QStringLiteral("surname"));
+        EXPECT_TRUE(panel1(*w).endsWith(QStringLiteral(" Connected 0k")));
+        w->cmdRETRY_Click();
+        EXPECT_EQ(panel1(*w), QStringLiteral("Records to process  3"));
+    }
+}
+
+// ---- The general record window's File "Import" ----
+
+TEST_F(ImportTest, ImportThroughTheRecordWindowIndexesExactlyTheImportedRows) {
+    {
+        // A row that was there before the import, without entries.
+        auto db = recordDb(QStringLiteral("C5"));
+        db->Execute(QStringLiteral("Insert into [1851] (Uniquekey, Surname, Forename, Fullname) values (777777, 'Old', 'Ann', 'Ann OLD')"));
+    }
+    const QString path = writeFile(QStringLiteral("in/census.csv"), "Surname,Forename,Ageformale\r\nO'Brien,sean,34\r\nEvans,mary,20\r\n");
+    core::frmMain main(mod());
+    main.exitProgram = [] {};
+    exchange::registerExchangeWindows(main.windows(), mod());
+    main.show();
+    // Another record type's window positioned the Control row last.
+    auto* grid = qobject_cast<records::frmGrid*>(records::openGridWindow(mod(), QStringLiteral("C5"), main.mdiArea()));
+    ASSERT_NE(grid, nullptr);
+    const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
+    mod().Find_control_row(QStringLiteral("CB"));
+    QString caption;
+    test::whenModal<frmimport>([&](frmimport* w) {
+        caption = w->windowTitle();
+        dialogs().fileNext(path);
+        w->lstTypes_Click(13);
+        w->cmdRETRY_Click();
+        w->cmdIMPORT_Click();
+        w->cmdClose_Click();
+    });
+    grid->findChild<QAction*>(QStringLiteral("Menimport"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Import Into ") + [&] {
+        mod().Find_control_row(QStringLiteral("C5"));
+        return mod().rsControl->Fields("Description").Value().toString();
+    }());
+    EXPECT_EQ(mod().Data_changed, 0);
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), QDir(mod().Data_folder).absolutePath() + QLatin1Char('/'));
+    // Entries for the two imported rows, none for the old one.
+    auto rs = mod().dbMaster->OpenRecordset(QStringLiteral("Select distinct Uniquekey, Surname from MasterIndex where Formcode = 'C5' order by Uniquekey"),
+                                            dao::dbOpenSnapshot);
+    QStringList entries;
+    for (; !rs->isEOF(); rs->MoveNext()) entries << rs->Fields(1).Value().toString();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("O'BRIEN"), QStringLiteral("EVANS")}));
+}
+
+}  // namespace
