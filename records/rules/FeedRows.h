@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <map>
 #include <vector>
 
 namespace records::rules::feed {
@@ -109,6 +110,20 @@ inline Person Deceased(Person p, const char* flagCell) {
 inline Person RelativeFrom(Person p, const char* cell) {
     p.relative = cell;
     return p;
+}
+
+// The writer of a form code in the table the function gives, compared exactly, or nullptr. Each
+// table is indexed by code once, at its first look-up.
+template <const std::vector<Writer>& (*Table)()>
+const Writer* writerFor(const QString& code) {
+    static const std::map<QString, const Writer*> byCode = [] {
+        std::map<QString, const Writer*> map;
+        for (const Writer& w : Table())
+            for (const char* c : w.codes) map.emplace(QString::fromLatin1(c), &w);
+        return map;
+    }();
+    const auto it = byCode.find(code);
+    return it == byCode.end() ? nullptr : it->second;
 }
 
 // The entries of a record by the writer's rows, person by person, under the form code given. A

@@ -155,14 +155,7 @@ const std::vector<Writer>& writers() {
 
 // The writer of each form code, compared exactly.
 const Writer* writerOf(const QString& code) {
-    static const std::map<QString, const Writer*> byCode = [] {
-        std::map<QString, const Writer*> map;
-        for (const Writer& w : writers())
-            for (const char* c : w.codes) map.emplace(QString::fromLatin1(c), &w);
-        return map;
-    }();
-    const auto it = byCode.find(code);
-    return it == byCode.end() ? nullptr : it->second;
+    return writerFor<writers>(code);
 }
 
 // The role and event of an IGI record's Type letter.

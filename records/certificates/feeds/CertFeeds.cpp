@@ -7,7 +7,6 @@
 #include "records/rules/FeedRows.h"
 #include "records/rules/RecordsetFields.h"
 
-#include <map>
 
 namespace certs {
 
@@ -69,14 +68,7 @@ const std::vector<Writer>& writers() {
 }
 
 const Writer* writerOf(const QString& code) {
-    static const std::map<QString, const Writer*> byCode = [] {
-        std::map<QString, const Writer*> map;
-        for (const Writer& w : writers())
-            for (const char* c : w.codes) map.emplace(QString::fromLatin1(c), &w);
-        return map;
-    }();
-    const auto it = byCode.find(code);
-    return it == byCode.end() ? nullptr : it->second;
+    return writerFor<writers>(code);
 }
 
 }  // namespace
