@@ -8,6 +8,7 @@
 #include "grid/Column.h"
 #include "grid/Grid.h"
 #include "dao/Field.h"
+#include "records/certificates/CertSaveRules.h"
 #include "records/certificates/CertTable.h"
 #include "records/certificates/CertWindow.h"
 #include "records/certificates/CertWindows.h"
@@ -598,6 +599,12 @@ TEST_F(CertWindowTest, TimeBoxTakesNoMoreThanItsFieldAndStaysOutOfTheEditState) 
         db->Execute(QStringLiteral("DELETE FROM %1").arg(tb));
         db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey) VALUES (1)").arg(tb));
         db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey) VALUES (2)").arg(tb));
+        // The boxes Save Changes requires are filled, so that Yes writes the record.
+        const certs::CertTable& def = *certs::tableForCode(QString::fromLatin1(code));
+        for (const certs::RequiredBox& required : certs::saveRulesFor(QString::fromLatin1(def.window)).required)
+            for (const certs::Box& b : def.boxes)
+                if (QLatin1String(b.objectName) == QLatin1String(required.box) && b.field)
+                    db->Execute(QStringLiteral("UPDATE %1 SET [%2] = '1890'").arg(tb, QString::fromLatin1(b.field)));
         CertWindow& w = open(code);
         QWidget* time = w.box(box);
         ASSERT_NE(time, nullptr);
