@@ -46,6 +46,7 @@ void CertWindow::buildPrintMenu(QMenu* print) {
         m_printItems.append(a);
         if (qstrcmp(item.item, "Menprtcert") == 0) m_Menprtcert = a;
     }
+    addMenuItem(print, "Report Designer", "Mendesign", [this] { Mendesign_Click(); });
     addMenuItem(print, "Print Form", "Menprintform", [this] { Menprintform_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_W));
 }
 

@@ -52,6 +52,7 @@ struct SaveRules {
     bool deleteStartsNew = true;             // an emptied table starts a new record (not MCertSCO)
     bool ownAbort = false;                   // MCertUK, frmparmar: the check shows cmdAbort, no progress window
     bool reapplyCellRules = false;           // MCertUK: a record given a key by the check has its cells formatted again
+    bool importErrorBox = false;             // an error of Import's steps is shown, titled "Import error"
 };
 
 // The rules of the window named ("BCertUK"); a window without an entry gets the defaults.

@@ -397,6 +397,7 @@ void CertWindow::buildMenus() {
     addMenuItem(file, "Save Layout", "Menlaysave", [this] { saveLayout(); });
     addMenuItem(file, "Load Layout", "Menlayload", [this] { Menlayload_Click(); });
     file->addSeparator();
+    buildExchangeItems(file);
     addMenuItem(file, "Close", "Menclose", [this] { close(); });
     QMenu* edit = m_menuBar->addMenu(QLatin1String(caption("Menedit", "&Edit")));
     edit->setObjectName(QStringLiteral("Menedit"));

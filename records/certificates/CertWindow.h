@@ -126,6 +126,9 @@ public:
     void Check_index();
     void MenShow_Click();
     void Menmultiple_Click();
+    void Menimport_Click();
+    void Menexport_Click();
+    void Mendesign_Click();
     void CMDabort_Click();
     bool checkRunning() const { return m_checkRunning != 0; }
 
@@ -166,6 +169,7 @@ protected:
     // The Edit menu's Add New Column and Delete Column, before Edit Column Titles (CertLayout.cpp).
     void buildColumnItems(QMenu* edit, const std::function<const char*(const char*, const char*)>& caption);
     void buildPrintMenu(QMenu* print);          // the print items and Print Form (CertPrint.cpp)
+    void buildExchangeItems(QMenu* file);       // Import and Export (CertExchange.cpp)
     void printItem_Click(QAction* item);
     QString sortField() const;                  // the data field of the box with the focus, or ""
     bool menuShortcut(const QKeyEvent* key) const;   // the key is the shortcut of one of the window's items

@@ -7,6 +7,11 @@
 #include "core/frmMain.h"
 #include "dao/foreign/SelectInto.h"
 #include "exchange/Windows.h"
+#include "exchange/import/frmimport.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "records/certificates/CertTable.h"
+#include "records/certificates/CertWindow.h"
 #include "records/Windows.h"
 #include "records/frmGrid.h"
 #include "dao/foreign/XlsxWriter.h"
@@ -14,6 +19,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMdiArea>
 #include <QScopeGuard>
 #include <set>
@@ -354,6 +360,50 @@ TEST_F(ExportWindowTest, TheFileItemOpensItOnTheRecordWindowsSelection) {
     EXPECT_EQ(source, QStringLiteral("Select  Year,Surname from BirthIndex Where Surname = 'O''Brien'"));
     EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), dataFolder());
     EXPECT_EQ(mod().Data_changed, 0);
+}
+
+// A certificate window's File menu holds Import and Export ahead of Index Check. Each opens its
+// window on the certificate's own record type (and Export on its selection), wherever another
+// window left the shared Control row.
+TEST_F(ExportWindowTest, CertificateWindowsOpenTheExchangeWindowsOnTheirOwnType) {
+    core::frmMain main(mod());
+    main.exitProgram = [] {};
+    exchange::registerExchangeWindows(main.windows(), mod());
+    main.show();
+    mod().Find_control_row(QStringLiteral("CB"));
+    certs::CertWindow* w = certs::CertWindow::open(mod(), certs::BCertUKTable(), QStringLiteral("CB"), main.mdiArea());
+    ASSERT_NE(w, nullptr);
+    const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
+    QStringList items;
+    for (QAction* a : w->findChild<QMenu*>(QStringLiteral("MenFile"))->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(items, (QStringList{"Menlaysave", "Menlayload", "-", "Menimport", "Menexport", "-", "Menindex", "-",
+                                  "Menclose"}));
+
+    w->Selectrange = QStringLiteral("Where Surname = 'O''Brien'");
+    mod().Find_control_row(QStringLiteral("AB"));
+    mod().Set_data_changed();
+    QString source;
+    test::whenModal<frmexport>([&](frmexport* d) {
+        pick(*d, QStringLiteral("Surname"));
+        source = d->recordSource();
+        d->cmdClose_Click();
+    });
+    w->findChild<QAction*>(QStringLiteral("Menexport"))->trigger();
+    EXPECT_TRUE(source.endsWith(QStringLiteral(" from BirthCertificate Where Surname = 'O''Brien'"))) << source.toStdString();
+    EXPECT_EQ(mod().Data_changed, 0);
+
+    mod().Find_control_row(QStringLiteral("AB"));
+    QString code;
+    test::whenModal<exchange::frmimport>([&](exchange::frmimport* d) {
+        code = mod().rsControl->Fields(QStringLiteral("Code")).Value().toString();
+        d->cmdClose_Click();
+    });
+    w->findChild<QAction*>(QStringLiteral("Menimport"))->trigger();
+    EXPECT_EQ(code, QStringLiteral("CB"));
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), dataFolder());
+    EXPECT_EQ(mod().Data_changed, 0);
+    ASSERT_NE(w->findChild<QAction*>(QStringLiteral("Mendesign")), nullptr);
 }
 
 TEST(ExportTargets, EachTypeWritesWhereItsTableSays) {

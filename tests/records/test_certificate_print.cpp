@@ -228,13 +228,13 @@ TEST_F(CertPrintTest, PrintMenusAndTheirStartingMarks) {
         const char* checked;   // the item checked on opening, if any
     };
     const Case cases[] = {
-        {"CB", {"Menprtindex", "Menprtcert", "Menprtdetail", "Menprintform"}, nullptr},
-        {"IB", {"Menprtindex", "Menprtcert", "Menprtdetail", "Menprintform"}, nullptr},
-        {"BC", {"Menprtindex", "Menprtdetail", "Menprintform"}, nullptr},
-        {"SB", {"Menprtindex", "Menprtdetail", "Menprtcert", "Menprintform"}, "Menprtindex"},
-        {"SM", {"Menprtindex", "Menprtcert", "Menprtdetail", "Menprintform"}, "Menprtindex"},
-        {"CD", {"Menprtindex", "Menprtdetail", "Menprtcert", "Menprtspecial", "Menprtspecial1", "Menprintform"}, nullptr},
-        {"BB", {"Menprtindex", "Menprtdetail", "Menprintform"}, nullptr},
+        {"CB", {"Menprtindex", "Menprtcert", "Menprtdetail", "Mendesign", "Menprintform"}, nullptr},
+        {"IB", {"Menprtindex", "Menprtcert", "Menprtdetail", "Mendesign", "Menprintform"}, nullptr},
+        {"BC", {"Menprtindex", "Menprtdetail", "Mendesign", "Menprintform"}, nullptr},
+        {"SB", {"Menprtindex", "Menprtdetail", "Menprtcert", "Mendesign", "Menprintform"}, "Menprtindex"},
+        {"SM", {"Menprtindex", "Menprtcert", "Menprtdetail", "Mendesign", "Menprintform"}, "Menprtindex"},
+        {"CD", {"Menprtindex", "Menprtdetail", "Menprtcert", "Menprtspecial", "Menprtspecial1", "Mendesign", "Menprintform"}, nullptr},
+        {"BB", {"Menprtindex", "Menprtdetail", "Mendesign", "Menprintform"}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -248,8 +248,6 @@ TEST_F(CertPrintTest, PrintMenusAndTheirStartingMarks) {
         }
         EXPECT_EQ(items, c.items);
         EXPECT_EQ(checked, c.checked ? QString(c.checked) : QString());
-        // The report designer, export and import have no items yet.
-        for (const char* absent : {"Mendesign", "Menexport", "Menimport"}) EXPECT_EQ(window().findChild<QAction*>(absent), nullptr);
         closeWindow();
     }
 }
