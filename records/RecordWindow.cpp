@@ -14,6 +14,7 @@
 #include "core/Messages.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
+#include "core/WindowFactory.h"
 #include "core/WindowHelpers.h"
 #include "core/frmMain.h"
 #include "core/frmStyles.h"
@@ -379,6 +380,11 @@ void RecordWindow::multipleUpdate(const std::function<void()>& check) {
         check();
     }
     m_mod.Data_changed = 0;
+}
+
+void RecordWindow::openOnOwnType(const QString& window) {
+    if (!m_mod.Find_control_row(m_type.Code)) return;
+    if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(window, this);
 }
 
 void RecordWindow::deleteIndexEntries() {

@@ -151,6 +151,10 @@ protected:
     // Multiple Update: the bulk-update dialog on the window's table; when it changed records,
     // Data1 is refreshed and the window's check runs without asking. Data_changed ends 0.
     void multipleUpdate(const std::function<void()>& check);
+    // Opens the exchange window named (frmimport, frmexport) modally on this window. Those windows
+    // read their record type from the shared Control row, which another window may have moved, so
+    // it is put on this window's own code first. A failure is thrown to the caller.
+    void openOnOwnType(const QString& window);
     // A menu item named name with its handler; a shortcut works anywhere in the window.
     QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, std::function<void()> handler,
                          const QKeySequence& key = {});

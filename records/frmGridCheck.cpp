@@ -11,8 +11,6 @@
 #include "core/cby.h"
 #include "core/TallosMod.h"
 #include "core/WindowHelpers.h"
-#include "core/WindowFactory.h"
-#include "core/frmMain.h"
 #include "dao/Field.h"
 #include "dao/Constants.h"
 #include "dao/Recordset.h"
@@ -274,12 +272,7 @@ void frmGrid::Recalculate_fields() {
 void frmGrid::Menimport_Click() {
     if (m_checkRunning) return;
     m_importedKeys.clear();
-    core::step([&] {
-        // The import reads the record type from the Control row: this window's, whatever other
-        // window positioned it last.
-        if (!m_mod.Find_control_row(m_type.Code)) return;
-        if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(QStringLiteral("frmimport"), this);
-    });
+    core::step([&] { openOnOwnType(QStringLiteral("frmimport")); });
     QDir::setCurrent(m_mod.Data_folder);
     core::step([&] { m_Data1->Refresh(); });
     if (m_mod.Data_changed != 0) Check_imported();

@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,9 +203,19 @@ void Address::buildBoxes(QWidget* page) {
     m_SSTab1->installEventFilter(this);
 }
 
+// The import window adds entries to this window's own table; the list and boxes are read again.
+void Address::Menimport_Click() {
+    core::step([&] { openOnOwnType(QStringLiteral("frmimport")); });
+    QDir::setCurrent(m_mod.Data_folder);
+    core::step([&] { m_Data1->Refresh(); });
+    m_mod.Clear_data_changed();
+}
+
 void Address::buildMenus() {
     QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("MenFile"));
+    addMenuItem(file, "Import", "Menimport", [this] { Menimport_Click(); });
+    addMenuItem(file, "Export", "Menexport", [this] { core::step([&] { openOnOwnType(QStringLiteral("frmexport")); }); });
     addMenuItem(file, "Close", "Menclose", [this] { close(); });
     QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Menedit"));

@@ -57,6 +57,7 @@ public:
     void Fetch_Activities();                  // Data2's source for the current entry, not reloaded
     void Gridlist_Click();
     void Mennew_Click();
+    void Menimport_Click();
     void Mensave_Click();
     void Menundo_Click();
     void Mendelete_Click();

@@ -1,7 +1,5 @@
 // The certificate windows' exchange commands: Import and Export on the File menu and the report
-// designer on the Print menu. Each of the windows they open reads its record type from the shared
-// Control row, so it is first put on this window's own code: another record window, or the master
-// index window, may have moved it since this one opened.
+// designer on the Print menu, each opened on the window's own record type.
 #include "records/certificates/CertSaveRules.h"
 #include "records/certificates/CertWindow.h"
 #include "records/ReportDesigner.h"
@@ -9,8 +7,6 @@
 #include "core/ErrorText.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
-#include "core/WindowFactory.h"
-#include "core/frmMain.h"
 #include "dao/DaoError.h"
 #include "datactl/DataControl.h"
 #include "ui/Dialogs.h"
@@ -40,10 +36,7 @@ void CertWindow::Menimport_Click() {
                        QStringLiteral("Import error"));
         }
     };
-    run([&] {
-        if (!m_mod.Find_control_row(m_type.Code)) return;
-        if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(QStringLiteral("frmimport"), this);
-    });
+    run([&] { openOnOwnType(QStringLiteral("frmimport")); });
     QDir::setCurrent(m_mod.Data_folder);
     const bool added = m_mod.Data_changed != 0;
     run([&] { m_Data1->Refresh(); });
@@ -54,9 +47,7 @@ void CertWindow::Menimport_Click() {
 void CertWindow::Menexport_Click() {
     // The export window takes this window's type and selection, and afterwards leaves the data
     // folder current and the data-changed flag cleared.
-    core::step([&] {
-        if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(QStringLiteral("frmexport"), this);
-    });
+    core::step([&] { openOnOwnType(QStringLiteral("frmexport")); });
 }
 
 void CertWindow::Mendesign_Click() { records::Open_report_designer(*this, m_type.Code); }

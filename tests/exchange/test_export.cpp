@@ -10,6 +10,7 @@
 #include "exchange/import/frmimport.h"
 #include "dao/Field.h"
 #include "dao/Recordset.h"
+#include "records/certificates/Address.h"
 #include "records/certificates/CertTable.h"
 #include "records/certificates/CertWindow.h"
 #include "records/Windows.h"
@@ -404,6 +405,44 @@ TEST_F(ExportWindowTest, CertificateWindowsOpenTheExchangeWindowsOnTheirOwnType)
     EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), dataFolder());
     EXPECT_EQ(mod().Data_changed, 0);
     ASSERT_NE(w->findChild<QAction*>(QStringLiteral("Mendesign")), nullptr);
+}
+
+// The address book's Import and Export open on its own table (AC: Correspondents), wherever the
+// shared Control row stands.
+TEST_F(ExportWindowTest, TheAddressBookOpensTheExchangeWindowsOnItsOwnTable) {
+    core::frmMain main(mod());
+    main.exitProgram = [] {};
+    exchange::registerExchangeWindows(main.windows(), mod());
+    main.show();
+    mod().Find_control_row(QStringLiteral("AC"));
+    certs::Address* w = certs::Address::open(mod(), QStringLiteral("AC"), main.mdiArea());
+    ASSERT_NE(w, nullptr);
+    const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
+    QStringList items;
+    for (QAction* a : w->findChild<QMenu*>(QStringLiteral("MenFile"))->actions()) items << a->objectName();
+    EXPECT_EQ(items, (QStringList{"Menimport", "Menexport", "Menclose"}));
+
+    mod().Find_control_row(QStringLiteral("CB"));
+    QString source;
+    test::whenModal<frmexport>([&](frmexport* d) {
+        pick(*d, QStringLiteral("Reference"));
+        source = d->recordSource();
+        d->cmdClose_Click();
+    });
+    w->findChild<QAction*>(QStringLiteral("Menexport"))->trigger();
+    EXPECT_TRUE(source.contains(QStringLiteral(" from Correspondents"))) << source.toStdString();
+
+    mod().Find_control_row(QStringLiteral("CB"));
+    mod().Set_data_changed();
+    QString code;
+    test::whenModal<exchange::frmimport>([&](exchange::frmimport* d) {
+        code = mod().rsControl->Fields(QStringLiteral("Code")).Value().toString();
+        d->cmdClose_Click();
+    });
+    w->findChild<QAction*>(QStringLiteral("Menimport"))->trigger();
+    EXPECT_EQ(code, QStringLiteral("AC"));
+    EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), dataFolder());
+    EXPECT_EQ(mod().Data_changed, 0);
 }
 
 TEST(ExportTargets, EachTypeWritesWhereItsTableSays) {
