@@ -43,10 +43,10 @@ QString selectionOf(QWidget* caller) {
     return window ? window->Selectrange : QString();
 }
 
-// The export window, modal on its caller's selection; afterwards the data folder is the current
-// directory again and the data-changed flag is cleared.
+// The export window, modal on its caller's selection (the caller has put the Control row on its own
+// type); afterwards the data folder is the current directory again and the data-changed flag is
+// cleared.
 void showExport(core::TallosMod& mod, QWidget* caller) {
-    positionControlRow(mod, caller, QString());
     {
         frmexport window(mod, caller);
         window.Selectrange = selectionOf(caller);

@@ -5,8 +5,6 @@
 
 #include "core/Updateit.h"
 
-#include "core/Updateit.h"
-
 #include "core/ErrorInfo.h"
 #include "core/ErrorText.h"
 #include "core/GridWindow.h"

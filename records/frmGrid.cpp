@@ -62,11 +62,7 @@ void frmGrid::buildControls() {
     // The export window lives with the other exchange windows and opens by name on this window.
     QAction* menexport = file->addAction(QStringLiteral("Export"));
     menexport->setObjectName(QStringLiteral("Menexport"));
-    connect(menexport, &QAction::triggered, this, [this] {
-        core::step([&] {
-            if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(QStringLiteral("frmexport"), this);
-        });
-    });
+    connect(menexport, &QAction::triggered, this, [this] { core::step([&] { openOnOwnType(QStringLiteral("frmexport")); }); });
     m_Menaddon = file->addAction(QStringLiteral("Addon"));
     m_Menaddon->setObjectName(QStringLiteral("Menaddon"));
     QMenu* print = m_menuBar->addMenu(QStringLiteral("&Print"));
