@@ -5,6 +5,7 @@
 
 #include "BenchSupport.h"
 #include "QuietDialogs.h"
+#include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/TallosMod.h"
 
@@ -30,6 +31,21 @@ inline std::unique_ptr<core::TallosMod> openModule(const QString& folder) {
     if (!mod->Open_master()) qFatal("the master database did not open");
     mod->Open_settings();
     return mod;
+}
+
+// Fills the master index with count entries of another record type, keyed from firstKey + 1, and
+// moves the key counter past them, so that a check writes into an index that is already large.
+inline void seedOtherEntries(const QString& folder, int count, int firstKey) {
+    RawDatabase master(folder + QStringLiteral("Ruravar.mdb"));
+    master.exec(QStringLiteral(
+                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                    "INSERT INTO MasterIndex (Familyref, Personalref, Surname, Forename, Maidenname, Age, Participant, "
+                    "Year, CalculatedBirthYear, Place, County, Relative, Uniquekey, Tag, Sourcetype, Formcode) "
+                    "SELECT '', '', 'OTHER' || (x % 9973), 'Name' || (x % 97), ' ', ' ', 'Birth', '1860', 0, "
+                    "'Place', 'KEN', '', %2 + x, 'Forename', 'Births', 'CX' FROM n")
+                    .arg(count)
+                    .arg(firstKey));
+    master.exec(QStringLiteral("UPDATE MasterKeys SET Uniquekey = %1").arg(firstKey + count));
 }
 
 // Every box answered Yes or OK, and every file dialog with the path set.

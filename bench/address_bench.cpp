@@ -9,6 +9,7 @@
 // The data folder is generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "ModuleBench.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/TallosMod.h"
@@ -56,13 +57,7 @@ const QString& dataFolder() {
     return folder;
 }
 
-std::unique_ptr<core::TallosMod> openModule() {
-    auto mod = std::make_unique<core::TallosMod>();
-    mod->Data_folder = dataFolder();
-    if (!mod->Open_master()) qFatal("the master database did not open");
-    mod->Open_settings();
-    return mod;
-}
+std::unique_ptr<core::TallosMod> openModule() { return bench::openModule(dataFolder()); }
 
 std::unique_ptr<certs::Address> openWindow(core::TallosMod& mod) {
     mod.Find_control_row(QStringLiteral("AC"));

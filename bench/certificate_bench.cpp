@@ -14,6 +14,7 @@
 // The data folder is generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "ModuleBench.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/Selectit.h"
@@ -68,13 +69,7 @@ const QString& dataFolder() {
     return folder;
 }
 
-std::unique_ptr<core::TallosMod> openModule() {
-    auto mod = std::make_unique<core::TallosMod>();
-    mod->Data_folder = dataFolder();
-    if (!mod->Open_master()) qFatal("the master database did not open");
-    mod->Open_settings();
-    return mod;
-}
+std::unique_ptr<core::TallosMod> openModule() { return bench::openModule(dataFolder()); }
 
 // The window on the birth certificates, shown and activated as the toolbar opens it.
 std::unique_ptr<certs::CertWindow> openWindow(core::TallosMod& mod) {

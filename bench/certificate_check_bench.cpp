@@ -6,6 +6,7 @@
 // Each benchmark runs once on a data folder of its own, generated before the clock starts.
 
 #include "BenchSupport.h"
+#include "ModuleBench.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/TallosMod.h"
@@ -48,16 +49,7 @@ QString makeFolder(const QString& name, int rows) {
                     "'Mother' || (x % 31) || ' SURNAME' || (x * 7919 % 9973), 'MAIDEN' || (x % 613), "
                     "'Father' || (x % 41), 'District' || (x % 50), 'KEN', '' FROM n")
                     .arg(rows));
-    bench::RawDatabase master(folder + QStringLiteral("Ruravar.mdb"));
-    master.exec(QStringLiteral(
-                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                    "INSERT INTO MasterIndex (Familyref, Personalref, Surname, Forename, Maidenname, Age, Participant, "
-                    "Year, CalculatedBirthYear, Place, County, Relative, Uniquekey, Tag, Sourcetype, Formcode) "
-                    "SELECT '', '', 'OTHER' || (x % 9973), 'Name' || (x % 97), ' ', ' ', 'Birth', '1860', 0, "
-                    "'Place', 'KEN', '', %2 + x, 'Forename', 'Births', 'CX' FROM n")
-                    .arg(kOtherEntries)
-                    .arg(rows + 1000));
-    master.exec(QStringLiteral("UPDATE MasterKeys SET Uniquekey = %1").arg(rows + 1000 + kOtherEntries));
+    bench::seedOtherEntries(folder, kOtherEntries, rows + 1000);
     return folder;
 }
 
@@ -71,10 +63,7 @@ void BM_CertificateIndexCheck(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const QString folder = makeFolder(QStringLiteral("Cert"), rows);
     for (auto _ : state) {
-        auto mod = std::make_unique<core::TallosMod>();
-        mod->Data_folder = folder;
-        if (!mod->Open_master()) qFatal("the master database did not open");
-        mod->Open_settings();
+        auto mod = bench::openModule(folder);
         mod->Find_control_row(QStringLiteral("CB"));
         std::unique_ptr<certs::CertWindow> window(certs::createWindow(*mod, certs::BCertUKTable()));
         window->setAttribute(Qt::WA_DeleteOnClose, false);

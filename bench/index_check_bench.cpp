@@ -8,6 +8,7 @@
 // removed afterwards. A census record names one person, so each record gives one entry.
 
 #include "BenchSupport.h"
+#include "ModuleBench.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/TallosMod.h"
@@ -56,16 +57,7 @@ QString makeFolder(const QString& name, int rows) {
                     "CASE WHEN x % 5 = 1 THEN '' ELSE x % 90 END, CASE WHEN x % 5 = 1 THEN x % 90 ELSE '' END, "
                     "1851 - x % 90, 'Town' || (x % 50), 'Labourer' FROM n")
                     .arg(rows));
-    bench::RawDatabase master(folder + QStringLiteral("Ruravar.mdb"));
-    master.exec(QStringLiteral(
-                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                    "INSERT INTO MasterIndex (Familyref, Personalref, Surname, Forename, Maidenname, Age, Participant, "
-                    "Year, CalculatedBirthYear, Place, County, Relative, Uniquekey, Tag, Sourcetype, Formcode) "
-                    "SELECT '', '', 'OTHER' || (x % 9973), 'Name' || (x % 97), ' ', ' ', 'Birth', '1860', 0, "
-                    "'Place', 'KEN', '', %2 + x, 'Forename', 'Births', 'CX' FROM n")
-                    .arg(kOtherEntries)
-                    .arg(rows + 1000));
-    master.exec(QStringLiteral("UPDATE MasterKeys SET Uniquekey = %1").arg(rows + 1000 + kOtherEntries));
+    bench::seedOtherEntries(folder, kOtherEntries, rows + 1000);
     return folder;
 }
 
@@ -79,10 +71,7 @@ void runCheck(benchmark::State& state, bool validation) {
     const int rows = static_cast<int>(state.range(0));
     const QString folder = makeFolder(validation ? QStringLiteral("With") : QStringLiteral("Without"), rows);
     for (auto _ : state) {
-        auto mod = std::make_unique<core::TallosMod>();
-        mod->Data_folder = folder;
-        if (!mod->Open_master()) qFatal("the master database did not open");
-        mod->Open_settings();
+        auto mod = bench::openModule(folder);
         mod->Find_control_row(QStringLiteral("C5"));
         auto window = std::make_unique<records::frmGrid>(*mod);
         window->setAttribute(Qt::WA_DeleteOnClose, false);

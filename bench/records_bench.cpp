@@ -15,6 +15,7 @@
 // The data folders are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "ModuleBench.h"
 #include "QuietDialogs.h"
 #include "basemaker/Fixture.h"
 #include "core/Selectit.h"
@@ -77,14 +78,6 @@ const QString& dataFolder(int rows) {
 }
 
 // The shared module opened on a data folder, as after start-up.
-std::unique_ptr<core::TallosMod> openModule(const QString& folder) {
-    auto mod = std::make_unique<core::TallosMod>();
-    mod->Data_folder = folder;
-    if (!mod->Open_master()) qFatal("the master database did not open");
-    mod->Open_settings();
-    return mod;
-}
-
 void paint(QWidget* grid) {
     QImage canvas(grid->size(), QImage::Format_ARGB32_Premultiplied);
     grid->render(&canvas);
@@ -161,7 +154,7 @@ void openShowLast(benchmark::State& state, Open open) {
     bench::application();
     bench::AnswerDialogs answers;
     const QString& folder = dataFolder(static_cast<int>(state.range(0)));
-    auto mod = openModule(folder);
+    auto mod = bench::openModule(folder);
     for (auto _ : state) {
         auto target = open(*mod);
         grid::Grid* g = target->grid();
@@ -181,7 +174,7 @@ void saveTypedRows(benchmark::State& state, Open open) {
     bench::AnswerDialogs answers;
     const QString& folder = dataFolder(static_cast<int>(state.range(0)));
     const int typed = static_cast<int>(state.range(1));
-    auto mod = openModule(folder);
+    auto mod = bench::openModule(folder);
     std::vector<double> seconds;
     for (auto _ : state) {
         auto target = open(*mod);
@@ -252,7 +245,7 @@ const QString kGotoCriteria = QStringLiteral("Fullname = 'Given24 EVANS5128' And
 // the window then shows its record count.
 void BM_WindowSelectCount(benchmark::State& state) {
     bench::application();
-    auto mod = openModule(dataFolder(kSelectRows));
+    auto mod = bench::openModule(dataFolder(kSelectRows));
     auto window = openWindow(*mod);
     records::frmGrid& w = *window;
     for (auto _ : state) {
@@ -286,7 +279,7 @@ void BM_Raw_SelectCount(benchmark::State& state) {
 // Sort ascending by the Surname column, clicked first, as the Sort menu does it.
 void BM_WindowSortColumn(benchmark::State& state) {
     bench::application();
-    auto mod = openModule(dataFolder(kSelectRows));
+    auto mod = bench::openModule(dataFolder(kSelectRows));
     auto window = openWindow(*mod);
     records::frmGrid& w = *window;
     const int col = w.Grid()->Columns().indexOf(QStringLiteral("Surname"));
@@ -311,7 +304,7 @@ void BM_Raw_SortColumn(benchmark::State& state) {
 void BM_WindowGotoNearEnd(benchmark::State& state) {
     bench::application();
     answering().input = kGotoCriteria;
-    auto mod = openModule(dataFolder(kSelectRows));
+    auto mod = bench::openModule(dataFolder(kSelectRows));
     std::unique_ptr<records::frmGrid> window;
     for (auto _ : state) {
         // A fresh window each time, so that no earlier search is remembered.
