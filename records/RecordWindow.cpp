@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -314,6 +315,11 @@ void RecordWindow::Menstyle_Click() {
         styles->show();
     }
     Layout_changed = -1;
+}
+
+void RecordWindow::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
 }
 
 report::Report& RecordWindow::Report() {

@@ -86,6 +86,9 @@ public:
     virtual void Quicksort(const QString& direction);   // "ASC" or "DESC", on the column clicked last
     virtual void Goto();
     void Menstyle_Click();               // the grid styles window on this grid, modeless
+    // File Close: inside the main window's area the sub-window that frames this window is closed
+    // (it asks this window first), so no empty frame is left behind; a window of its own closes.
+    void closeWindow();
 
     // The report component the window prints through: the main window's, or the window's own
     // when it stands outside a main window.

@@ -139,6 +139,6 @@ void frmGrid::Replicate() {
     });
 }
 
-void frmGrid::Menclose_Click() { close(); }
+void frmGrid::Menclose_Click() { closeWindow(); }
 
 }  // namespace records

@@ -216,7 +216,7 @@ void Address::buildMenus() {
     file->setObjectName(QStringLiteral("MenFile"));
     addMenuItem(file, "Import", "Menimport", [this] { Menimport_Click(); });
     addMenuItem(file, "Export", "Menexport", [this] { core::step([&] { openOnOwnType(QStringLiteral("frmexport")); }); });
-    addMenuItem(file, "Close", "Menclose", [this] { close(); });
+    addMenuItem(file, "Close", "Menclose", [this] { closeWindow(); });
     QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Menedit"));
     addMenuItem(edit, "&New", "Mennew", [this] { Mennew_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -398,7 +398,7 @@ void CertWindow::buildMenus() {
     addMenuItem(file, "Load Layout", "Menlayload", [this] { Menlayload_Click(); });
     file->addSeparator();
     buildExchangeItems(file);
-    addMenuItem(file, "Close", "Menclose", [this] { close(); });
+    addMenuItem(file, "Close", "Menclose", [this] { closeWindow(); });
     QMenu* edit = m_menuBar->addMenu(QLatin1String(caption("Menedit", "&Edit")));
     edit->setObjectName(QStringLiteral("Menedit"));
     addMenuItem(edit, caption("Mencoledit", "&Edit Column Titles"), "Mencoledit", [this] { Mencoledit_Click(); });

@@ -7,7 +7,10 @@
 #include "records/SourceTypeInfo.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <stdexcept>
 
@@ -142,6 +145,36 @@ TEST_F(RecordWindowBaseTest, ClosingAsksWhatChangedAndMayStayOpen) {
             w->Layout_changed = 0;
             if (c.change == Change::UnwritableRow) dialogs().answerNext(ui::Answer::Yes);
             EXPECT_TRUE(w->close());
+        }
+    }
+}
+
+// File Close inside the main window's area takes the frame with the window: the sub-window goes
+// too, and the window is still asked first (one it holds open keeps its frame).
+TEST_F(RecordWindowBaseTest, CloseInTheAreaLeavesNoEmptyFrame) {
+    for (const bool closable : {true, false}) {
+        SCOPED_TRACE(closable);
+        QMdiArea area;
+        area.resize(1000, 700);
+        area.show();
+        auto w = open();
+        w->closable = closable;
+        BareWindow* window = w.release();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = area.addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+        QPointer<QMdiSubWindow> frame(sub);
+        window->closeWindow();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frame.isNull(), closable);
+        EXPECT_EQ(area.subWindowList().size(), closable ? 0 : 1);
+        if (!closable) {
+            window->closable = true;
+            window->closeWindow();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(frame.isNull());
         }
     }
 }
