@@ -1,0 +1,83 @@
+// The import window over the general record window of the 1881 census, with an LDS Companion file
+// chosen: its columns matched through the program folder's GenMap.mdb, and Retry stopping at the
+// age column, which the mapping leaves to the user.
+
+#include "../RecordScenes.h"
+
+#include "basemaker/Basemaker.h"
+#include "core/TallosMod.h"
+#include "exchange/import/frmimport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+
+namespace {
+
+// An LDS Companion file is a dBase III table of character fields.
+QByteArray dbaseFile(const QList<QByteArray>& names, const QList<QList<QByteArray>>& records) {
+    constexpr int width = 20;
+    const int headerLength = 32 + 32 * static_cast<int>(names.size()) + 1;
+    const int recordLength = 1 + width * static_cast<int>(names.size());
+    QByteArray out(32, '\0');
+    out[0] = 0x03;   // dBase III without memo fields
+    out[1] = 126;    // last changed 2026-12-15
+    out[2] = 12;
+    out[3] = 15;
+    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<char>(records.size() >> (8 * i));
+    out[8] = static_cast<char>(headerLength & 0xFF);
+    out[9] = static_cast<char>(headerLength >> 8);
+    out[10] = static_cast<char>(recordLength & 0xFF);
+    out[11] = static_cast<char>(recordLength >> 8);
+    for (const QByteArray& name : names) {
+        QByteArray field(32, '\0');
+        field.replace(0, name.size(), name);
+        field[11] = 'C';
+        field[16] = static_cast<char>(width);
+        out += field;
+    }
+    out += '\x0D';
+    for (const auto& record : records) {
+        out += ' ';
+        for (const QByteArray& value : record) out += value.leftJustified(width, ' ', true);
+    }
+    out += '\x1A';
+    return out;
+}
+
+QWidget* ldsImport(screenshots::Stage& stage) {
+    const screenshots::RecordScene scene = screenshots::openRecordScene(stage, QStringLiteral("C8"));
+    if (!scene.records) return scene.main;
+    // The column mapping comes from the program folder; the stage makes one of its own.
+    const QString program = stage.workFolder() + QStringLiteral("Program/");
+    QDir().mkpath(program);
+    basemaker::makeProgramFolder(program);
+    scene.mod->App_folder = program;
+
+    const QString path = stage.workFolder() + QStringLiteral("KENT1881.DBF");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return scene.main;
+    file.write(dbaseFile({"SURNAME", "GIVENNAME", "RELATION", "MARITAL", "AGE", "OCCUPATION", "BIRTHPLACE", "BIRTHCNTY"},
+                         {{"BAKER", "William", "Head", "M", "72", "Wheelwright", "Tenterden", "KEN"},
+                          {"BAKER", "Sarah", "Wife", "M", "69", "", "Rolvenden", "KEN"},
+                          {"O'BRIEN", "James", "Lodger", "U", "53", "Ag Lab", "Cork", "IRL"},
+                          {"WEBB", "Henry", "Head", "M", "40", "Carpenter", "Rye", "SSX"},
+                          {"WEBB", "Jane", "Wife", "M", "38", "", "Hastings", "SSX"}}));
+    file.close();
+
+    scene.mod->Find_control_row(QStringLiteral("C8"));
+    auto& window = stage.keep(std::make_unique<exchange::frmimport>(*scene.mod, scene.records));
+    window.show();
+    stage.answerFileDialog(path);
+    auto* types = window.findChild<QListWidget*>(QStringLiteral("lstTypes"));
+    for (int i = 0; types && i < types->count(); ++i)
+        if (types->item(i)->text() == QLatin1String("LDS Companion")) window.lstTypes_Click(i);
+    window.cmdRETRY_Click();
+    return &window;
+}
+
+const bool added = screenshots::addScene(QStringLiteral("lds-import.png"),
+                                         QStringLiteral("the import window with an LDS Companion file of the 1881 census"),
+                                         ldsImport);
+
+}  // namespace
