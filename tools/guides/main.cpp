@@ -49,6 +49,10 @@ Guide readGuide(const QString& markdown) {
             continue;
         }
         body << line;
+        // A picture standing alone has its caption printed under it, in italics.
+        static const QRegularExpression alone(QStringLiteral(R"(^\s*!\[([^\]]+)\]\([^)]*\)\s*$)"));
+        if (const auto m = alone.match(line); !inFence && m.hasMatch())
+            body << QString() << QLatin1Char('*') + m.captured(1) + QLatin1Char('*');
     }
     g.body = body.join(QLatin1Char('\n'));
     static const QRegularExpression picture(QStringLiteral(R"(!\[[^\]]*\]\(([^)\s]+)(?:\s+"[^"]*")?\))"));
