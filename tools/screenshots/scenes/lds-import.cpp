@@ -6,6 +6,8 @@
 
 #include "basemaker/Basemaker.h"
 #include "core/TallosMod.h"
+#include "dao/Constants.h"
+#include "dao/foreign/DbfWriter.h"
 #include "exchange/import/frmimport.h"
 
 #include <QDir>
@@ -14,35 +16,14 @@
 
 namespace {
 
-// An LDS Companion file is a dBase III table of character fields.
-QByteArray dbaseFile(const QList<QByteArray>& names, const QList<QList<QByteArray>>& records) {
-    constexpr int width = 20;
-    const int headerLength = 32 + 32 * static_cast<int>(names.size()) + 1;
-    const int recordLength = 1 + width * static_cast<int>(names.size());
-    QByteArray out(32, '\0');
-    out[0] = 0x03;   // dBase III without memo fields
-    out[1] = 126;    // last changed 2026-12-15
-    out[2] = 12;
-    out[3] = 15;
-    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<char>(records.size() >> (8 * i));
-    out[8] = static_cast<char>(headerLength & 0xFF);
-    out[9] = static_cast<char>(headerLength >> 8);
-    out[10] = static_cast<char>(recordLength & 0xFF);
-    out[11] = static_cast<char>(recordLength >> 8);
-    for (const QByteArray& name : names) {
-        QByteArray field(32, '\0');
-        field.replace(0, name.size(), name);
-        field[11] = 'C';
-        field[16] = static_cast<char>(width);
-        out += field;
-    }
-    out += '\x0D';
-    for (const auto& record : records) {
-        out += ' ';
-        for (const QByteArray& value : record) out += value.leftJustified(width, ' ', true);
-    }
-    out += '\x1A';
-    return out;
+// An LDS Companion file is a dBase III table of character fields, as the program's own dBase
+// writer makes one.
+QByteArray dbaseFile(const QStringList& names, const QList<QStringList>& records) {
+    std::vector<dao::foreign::FieldInfo> fields;
+    for (const QString& name : names) fields.push_back({name, dao::dbText, 20});
+    std::vector<QVariantList> rows;
+    for (const QStringList& record : records) rows.emplace_back(record.begin(), record.end());
+    return dao::foreign::dbfFiles(fields, rows).table;
 }
 
 QWidget* ldsImport(screenshots::Stage& stage) {
