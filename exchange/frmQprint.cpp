@@ -558,14 +558,14 @@ void frmQprint::Gd_MouseUp(Qt::MouseButton button, int x, int y) {
         setStatus(1, QStringLiteral("Selected Title"));
     } else if (y < dataTop) {
         Menu_target = 2;
-        Selected_column = m_Gd->ColContaining(x);
+        Selected_column = m_Gd->ColContaining(x, y);
         if (Selected_column < 0) return;
         show("Menheadlines", true);
         show("Menwrap", false);
         setStatus(1, QStringLiteral("Selected Caption ") + caption(Selected_column));
     } else {
         Menu_target = 3;
-        Selected_column = m_Gd->ColContaining(x);
+        Selected_column = m_Gd->ColContaining(x, y);
         if (Selected_column < 0) Selected_column = 0;
         show("Mencaption", false);
         show("Menformatdate", true);
