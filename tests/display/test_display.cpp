@@ -692,26 +692,23 @@ TEST_F(RealDisplay, TheReportDesignerFromTheMasterIndexTakesMouseAndKeysAndClose
     EXPECT_TRUE(text.contains(QStringLiteral("column caption=\"Family name\" dataField=\"Surname\" width=3270 ")))
         << text.toStdString();
 
-    // Closed by its close box (the window manager's Alt+F4): the keyboard is back in the master
-    // index's grid, whose Down key moves the current row.
-    desktop().activate(*designer);
-    desktop().key(QStringLiteral("alt+F4"));
-    ASSERT_TRUE(desktop().waitUntilGone(designerTitle));
-    ASSERT_TRUE(main.running()) << "TallosII ended";
-    QTest::qWait(300);
-    desktop().key(QStringLiteral("Down"));
-    EXPECT_TRUE(waitUntil([&] { return markedRow() == 1; }, 5000)) << "the keyboard did not come back to the master index";
-
-    // Opened again and closed by Esc.
+    // Closed by a key: the program runs on and the keyboard is back in the master index's grid,
+    // whose Down key moves the current row on to the row given.
+    const auto closeBackToGrid = [&](const QString& key, int rowAfterDown) {
+        desktop().activate(*designer);
+        desktop().key(key);
+        ASSERT_TRUE(desktop().waitUntilGone(designerTitle)) << key.toStdString();
+        ASSERT_TRUE(main.running()) << "TallosII ended";
+        QTest::qWait(300);
+        desktop().key(QStringLiteral("Down"));
+        EXPECT_TRUE(waitUntil([&] { return markedRow() == rowAfterDown; }, 5000))
+            << "the keyboard did not come back to the master index after " << key.toStdString();
+    };
+    // By its close box (the window manager's Alt+F4), then, opened again, by Esc.
+    ASSERT_NO_FATAL_FAILURE(closeBackToGrid(QStringLiteral("alt+F4"), 1));
     designer = openDesigner();
     ASSERT_TRUE(designer) << "the designer did not open again";
-    desktop().activate(*designer);
-    desktop().key(QStringLiteral("Escape"));
-    ASSERT_TRUE(desktop().waitUntilGone(designerTitle));
-    ASSERT_TRUE(main.running()) << "TallosII ended";
-    QTest::qWait(300);
-    desktop().key(QStringLiteral("Down"));
-    EXPECT_TRUE(waitUntil([&] { return markedRow() == 2; }, 5000)) << "the keyboard did not come back to the master index";
+    ASSERT_NO_FATAL_FAILURE(closeBackToGrid(QStringLiteral("Escape"), 2));
     closeMain(main);
     EXPECT_FALSE(main.crashed());
 }
