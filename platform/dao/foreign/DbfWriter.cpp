@@ -278,7 +278,7 @@ long selectIntoDbf(Database& database, const QString& select, const ExportTarget
     // measured by a first walk of the rows; a text found too long for its character field makes
     // that field a memo and the writing starts again.
     SelectStream rows(database, select, parameters);
-    const std::vector<FieldInfo>& fields = rows.fields();
+    const std::vector<FieldInfo> fields = rows.fields();   // as the first row shows them; a walk learns more
     const size_t n = fields.size();
     if (n == 0) throw makeError(errInvalidName, kSource, {QString()});
     std::vector<qsizetype> longest(n, 0);
