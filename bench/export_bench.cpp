@@ -30,6 +30,8 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <random>
 
 namespace {
@@ -43,6 +45,18 @@ const QString kSelect = QStringLiteral("Select  Year,Surname,Forename,Registrati
 const QString kRawSelect = QStringLiteral("SELECT Year, Surname, Forename, RegistrationDistrict, Volume, Page FROM BirthIndex");
 const QStringList kNames = {"Year", "Surname", "Forename", "RegistrationDistrict", "Volume", "Page"};
 const QList<int> kWidths = {10, 50, 100, 100, 10, 10};
+
+// The twins make their files as durable as ours: ours sync the new file, rename it over the old
+// one and sync the folder.
+void syncToDisk(const QString& path) {
+    for (const QString& p : {path, QFileInfo(path).absolutePath()}) {
+        const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+}
 
 QString databasePath() { return bench::scratchFolder() + QStringLiteral("export/Gencivil.mdb"); }
 
@@ -104,6 +118,7 @@ void BM_ExportDbfTwin(benchmark::State& state) {
     bench::RawDatabase raw(databasePath());
     for (auto _ : state) {
         const int rows = bench::writeTextDbfWithShapelib(raw, kRawSelect, kNames, kWidths, outputFolder() + QStringLiteral("twin.dbf"));
+        syncToDisk(outputFolder() + QStringLiteral("twin.dbf"));
         if (rows != kRows) state.SkipWithError("wrong count");
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
@@ -114,18 +129,29 @@ void BM_ExportCsvTwin(benchmark::State& state) {
     bench::RawDatabase raw(databasePath());
     const QString out = outputFolder() + QStringLiteral("twin.csv");
     for (auto _ : state) {
-        QString text = QLatin1Char('"') + kNames.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n");
-        const long rows = raw.eachRow(kRawSelect, nullptr, [&](const QVariantList& row) {
-            for (qsizetype i = 0; i < row.size(); ++i) {
-                if (i) text += QLatin1Char(',');
-                if (!row[i].isNull()) text += QLatin1Char('"') + row[i].toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-            }
-            text += QStringLiteral("\r\n");
-        });
+        // Written as the rows come, in blocks, as ours is.
         QFile f(out + QStringLiteral(".tmp"));
-        if (!f.open(QIODevice::WriteOnly) || f.write(TextDecoder::encode(text, TextDecoder::Encoding::Cp1252)) < 0) state.SkipWithError("cannot write");
+        if (!f.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write");
+        QByteArray pending = TextDecoder::encode(QLatin1Char('"') + kNames.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"),
+                                                 TextDecoder::Encoding::Cp1252);
+        QString line;
+        const long rows = raw.eachRow(kRawSelect, nullptr, [&](const QVariantList& row) {
+            line.clear();
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                if (i) line += QLatin1Char(',');
+                if (!row[i].isNull()) line += QLatin1Char('"') + row[i].toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            }
+            line += QStringLiteral("\r\n");
+            pending += TextDecoder::encode(line, TextDecoder::Encoding::Cp1252);
+            if (pending.size() >= 64 * 1024) {
+                f.write(pending);
+                pending.clear();
+            }
+        });
+        f.write(pending);
         f.close();
         std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(out).constData());
+        syncToDisk(out);
         if (rows != kRows) state.SkipWithError("wrong count");
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
@@ -150,6 +176,7 @@ void BM_ExportXlsxTwin(benchmark::State& state) {
         });
         workbook_close(book);
         std::rename(temp.constData(), QFile::encodeName(out).constData());
+        syncToDisk(out);
         if (r != kRows) state.SkipWithError("wrong count");
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
@@ -205,9 +232,9 @@ void BM_ExportFreeBmdTwin(benchmark::State& state) {
                         ++rows;
                     });
         f.write(buffer);
-        f.flush();
         f.close();
         std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(out).constData());
+        syncToDisk(out);
         if (rows != kRows) state.SkipWithError("wrong count");
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
