@@ -5,7 +5,7 @@
 //   the engine's SELECT ... INTO with the window's select list of six text columns. Twins: shapelib's
 //   DBFWrite*, a plain CSV writer in Windows-1252, libxlsxwriter in constant-memory mode; each into a
 //   temporary file renamed into place.
-// - FreeBMD (births): the window's record source and writeFreeBmd walking a snapshot. Twin: the same
+// - FreeBMD (births): the window's record source and writeFreeBmd stepping its select. Twin: the same
 //   select with the mother's names joined in SQLite, the lines made and encoded by hand and written
 //   in large blocks to a temporary file renamed into place.
 
@@ -17,6 +17,7 @@
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "dao/foreign/SelectInto.h"
+#include "dao/foreign/SelectedRows.h"
 #include "dao/foreign/TextDecoder.h"
 #include "exchange/FreeBmd.h"
 #include "exchange/frmexport.h"
@@ -186,9 +187,9 @@ void BM_ExportFreeBmd(benchmark::State& state) {
     dao::Database& db = birthsDb();
     const QStringList lineFields = {"Surname", "Forename", "Mother", "RegistrationDistrict", "Volume", "Page"};
     for (auto _ : state) {
-        auto rs = db.OpenRecordset(exchange::freeBmdRecordSource(QStringLiteral("CX")) + QStringLiteral("BirthIndex "), dao::dbOpenSnapshot);
+        dao::foreign::SelectStream rows(db, exchange::freeBmdRecordSource(QStringLiteral("CX")) + QStringLiteral("BirthIndex "), {});
         const exchange::FreeBmdRun run =
-            exchange::writeFreeBmd(*rs, QStringLiteral("CX"), lineFields, {QStringLiteral("me@example.org"), QStringLiteral("pw"), QStringLiteral("SEQUENCED")},
+            exchange::writeFreeBmd(rows, QStringLiteral("CX"), lineFields, {QStringLiteral("me@example.org"), QStringLiteral("pw"), QStringLiteral("SEQUENCED")},
                                    outputFolder() + QStringLiteral("ours.txt"));
         if (run.written != kRows) state.SkipWithError("wrong count");
     }

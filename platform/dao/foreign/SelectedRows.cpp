@@ -116,6 +116,14 @@ bool SelectStream::next(QVariantList& row) {
     return true;
 }
 
+bool SelectStream::atEnd() {
+    if (!d->peeked && !d->done) {
+        d->peeked = d->stmt->step();
+        d->done = !d->peeked;
+    }
+    return d->done;
+}
+
 void SelectStream::rewind() {
     detail::Stmt& s = *d->stmt;
     s.reset();

@@ -25,6 +25,8 @@ public:
     const std::vector<FieldInfo>& fields() const;
     // The next row's values, one per field; false after the last row.
     bool next(QVariantList& row);
+    // True when next() has no row left to give.
+    bool atEnd();
     // Back to before the first row, for a writer that must read the rows twice.
     void rewind();
 
