@@ -299,6 +299,16 @@ DaoError tooFewParameters(Connection& connection, const Statement& statement, co
 
 // Executes an action statement; returns the number of rows changed.
 long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options);
+// The fields of a select's result as a snapshot names them, from its prepared statement: a
+// column of a table keeps its table's type and size; two columns of one name from two tables are
+// told apart by their tables; an unnamed expression is Expr1000, Expr1001, ... of type 0.
+struct ResultField {
+    QString name;
+    int type = 0;
+    long size = 0;
+};
+std::vector<ResultField> snapshotFields(Connection& connection, Stmt& statement);
+
 // The text an action runs: jetSql itself, or the saved query's text when jetSql is its name.
 QString actionText(Connection& connection, const QString& jetSql);
 // Refuses (with the engine's error) a statement text that cannot be stored or run, SELECT ... INTO

@@ -4,8 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <QHash>
-
 #include <optional>
 
 namespace dao::foreign {
@@ -52,32 +50,9 @@ struct SelectStream::Impl {
         }
     }
 
-    // Names as a snapshot names them: two columns of one name from two tables are told apart by
-    // their tables, an unnamed expression is Expr1000, Expr1001, ...
     void readFields() {
         detail::Stmt& s = *stmt;
-        QHash<QString, int> seen;
-        for (int i = 0; i < s.columnCount(); ++i) seen[s.columnName(i).toLower()]++;
-        int expressions = 0;
-        for (int i = 0; i < s.columnCount(); ++i) {
-            FieldInfo f;
-            QString name = s.columnName(i);
-            const QString table = s.tableName(i);
-            const char* schema = sqlite3_column_database_name(s.handle(), i);
-            const detail::TableInfo* info = table.isEmpty() ? nullptr : c.table(table, QString::fromUtf8(schema ? schema : "main"));
-            const int at = info ? info->column(s.originName(i)) : -1;
-            if (at >= 0) {
-                f.type = info->columns[static_cast<size_t>(at)].type;
-                f.size = info->columns[static_cast<size_t>(at)].size;
-            } else if (!s.declaredType(i).isEmpty()) {
-                detail::typeFromDeclared(s.declaredType(i), &f.type, &f.size);
-            } else if (name.contains(QLatin1Char('(')) || name.contains(QLatin1Char(' '))) {
-                name = QStringLiteral("Expr%1").arg(1000 + expressions++);
-            }
-            if (seen.value(name.toLower()) > 1 && !table.isEmpty()) name = table + QLatin1Char('.') + name;
-            f.name = name;
-            fields.push_back(f);
-        }
+        for (const detail::ResultField& f : detail::snapshotFields(c, s)) fields.push_back({f.name, f.type, f.size});
         // A calculated field's type is that of its first value, read here so that the writer knows
         // every type before its first row.
         peeked = s.step();
