@@ -137,12 +137,7 @@ void BM_ExportCsvTwin(benchmark::State& state) {
                                                  TextDecoder::Encoding::Cp1252);
         QString line;
         const long rows = raw.eachRow(kRawSelect, nullptr, [&](const QVariantList& row) {
-            line.clear();
-            for (qsizetype i = 0; i < row.size(); ++i) {
-                if (i) line += QLatin1Char(',');
-                if (!row[i].isNull()) line += QLatin1Char('"') + row[i].toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-            }
-            line += QStringLiteral("\r\n");
+            bench::csvLine(row, line);
             pending += TextDecoder::encode(line, TextDecoder::Encoding::Cp1252);
             if (pending.size() >= 64 * 1024) {
                 f.write(pending);

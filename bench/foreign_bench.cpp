@@ -221,15 +221,7 @@ void BM_CsvWrite_SqlitePlainWriter(benchmark::State& state) {
         const long rows = db.eachRow(QStringLiteral("SELECT * FROM People"), &names, [&](const QVariantList& row) {
             if (pending.isEmpty() && f.pos() == 0)
                 pending = TextDecoder::encode(QLatin1Char('"') + names.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"), TextDecoder::Encoding::Cp1252);
-            line.clear();
-            for (qsizetype i = 0; i < row.size(); ++i) {
-                if (i) line += QLatin1Char(',');
-                const QVariant& v = row[i];
-                if (v.isNull()) continue;
-                if (v.typeId() == QMetaType::QString) line += QLatin1Char('"') + v.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-                else line += v.toString();
-            }
-            line += QStringLiteral("\r\n");
+            bench::csvLine(row, line);
             pending += TextDecoder::encode(line, TextDecoder::Encoding::Cp1252);
             if (pending.size() >= 64 * 1024) {
                 f.write(pending);
