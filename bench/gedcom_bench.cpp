@@ -7,6 +7,9 @@
 //   - export: the imported records written by the export window. Twin: `gramps -O <tree> -e <file>`
 //     on the tree the twin imported.
 // The peer's start-up is part of its figure, as it is of a user's.
+//
+// Peak resident memory: ours is the process's high-water mark, set back before each benchmark so
+// that the export's figure is its own; the peer's is its process's, as GNU time reports it.
 
 #include "BenchSupport.h"
 #include "ModuleBench.h"
@@ -29,6 +32,23 @@
 #include <memory>
 
 namespace {
+
+// The high-water mark of resident memory starts again from what is resident now.
+void resetPeakRss() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The process's peak resident memory since the last reset, in MB.
+double peakRssSinceReset() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return bench::peakRssMegabytes();
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return bench::peakRssMegabytes();
+}
+
+double peerPeakMB = 0;   // the last peer run's peak resident memory
 
 int people() {
     const int n = qEnvironmentVariableIntValue("TALLYHOLD_GEDCOM_PEOPLE");
@@ -94,6 +114,7 @@ QString imported;   // the data folder the import benchmark filled, for the expo
 void BM_GedcomImportWindow(benchmark::State& state) {
     bench::application();
     const QString file = gedcomFile();
+    resetPeakRss();
     for (auto _ : state) {
         state.PauseTiming();
         imported = freshDataFolder(QStringLiteral("Import"));
@@ -111,7 +132,7 @@ void BM_GedcomImportWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["people"] = people();
-    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+    state.counters["peak_rss_MB"] = peakRssSinceReset();
 }
 BENCHMARK(BM_GedcomImportWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -129,11 +150,18 @@ QProcessEnvironment peerEnvironment() {
 bool runPeer(const QStringList& arguments) {
     const QString gramps = QStandardPaths::findExecutable(QStringLiteral("gramps"));
     if (gramps.isEmpty()) return false;
+    // GNU time, where there is one, gives the peer's peak resident memory.
+    const QString time = QStandardPaths::findExecutable(QStringLiteral("time"), {QStringLiteral("/usr/bin")});
+    const QString report = bench::scratchFolder() + QStringLiteral("peer-time.txt");
     QProcess p;
     p.setProcessEnvironment(peerEnvironment());
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(gramps, arguments);
-    return p.waitForFinished(-1) && p.exitCode() == 0;
+    if (time.isEmpty()) p.start(gramps, arguments);
+    else p.start(time, QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report, gramps} + arguments);
+    const bool ok = p.waitForFinished(-1) && p.exitCode() == 0;
+    QFile r(report);
+    peerPeakMB = r.open(QIODevice::ReadOnly) ? r.readAll().trimmed().split('\n').last().toDouble() / 1024.0 : 0;
+    return ok;
 }
 
 void BM_GedcomImportPeer(benchmark::State& state) {
@@ -143,6 +171,7 @@ void BM_GedcomImportPeer(benchmark::State& state) {
         if (!runPeer({QStringLiteral("-C"), QStringLiteral("bench%1").arg(++tree), QStringLiteral("-i"), file}))
             state.SkipWithError("gramps is missing or failed");
     state.counters["people"] = people();
+    state.counters["peak_rss_MB"] = peerPeakMB;
 }
 BENCHMARK(BM_GedcomImportPeer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -152,6 +181,7 @@ void BM_GedcomExportWindow(benchmark::State& state) {
         state.SkipWithError("run with the import benchmark first");
         return;
     }
+    resetPeakRss();
     for (auto _ : state) {
         state.PauseTiming();
         auto mod = openModule(imported);
@@ -164,7 +194,7 @@ void BM_GedcomExportWindow(benchmark::State& state) {
         state.ResumeTiming();
         window.cmdExport_Click();
     }
-    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+    state.counters["peak_rss_MB"] = peakRssSinceReset();
 }
 BENCHMARK(BM_GedcomExportWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -172,6 +202,7 @@ void BM_GedcomExportPeer(benchmark::State& state) {
     for (auto _ : state)
         if (!runPeer({QStringLiteral("-O"), QStringLiteral("bench1"), QStringLiteral("-e"), bench::scratchFolder() + QStringLiteral("peer.ged")}))
             state.SkipWithError("gramps is missing or failed");
+    state.counters["peak_rss_MB"] = peerPeakMB;
 }
 BENCHMARK(BM_GedcomExportPeer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

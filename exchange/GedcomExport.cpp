@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kLine = 200;    // the longest piece of a text on one line
 constexpr int kShort = 30;    // the pieces of addresses and repository texts
+constexpr qsizetype kBuffer = 64 * 1024;   // bytes gathered before they go to the device
 
 bool blankAt(const QString& text, qsizetype i) { return text[i].isSpace(); }
 
@@ -29,6 +30,8 @@ const QString kFormText = QStringLiteral("Tallyhold GEDCOM Data Entry Form");
 const QString GedcomExport::kFormSource = QStringLiteral("@S1@");
 
 GedcomExport::GedcomExport() = default;
+
+GedcomExport::GedcomExport(QIODevice* device) : m_device(device) { m_out.reserve(kBuffer + 1024); }
 
 void GedcomExport::beginRecords() { newEntry(m_sources, m_counts.SOUR, kFormText); }
 
@@ -69,6 +72,13 @@ QStringList GedcomExport::pieces(const QString& text, int size) {
 void GedcomExport::line(const QString& text) {
     m_out += text.toUtf8();
     m_out += "\r\n";
+    if (m_device && m_out.size() >= kBuffer) flush();
+}
+
+void GedcomExport::flush() {
+    if (!m_device) return;
+    if (!m_writeFailed && m_device->write(m_out) != m_out.size()) m_writeFailed = true;
+    m_out.resize(0);   // the buffer keeps its room
 }
 
 void GedcomExport::text(int level, const QString& head, const QString& value, int size) {
@@ -204,6 +214,7 @@ void GedcomExport::finish() {
     for (int i = 0; i < m_notes.texts.size(); ++i)
         text(0, QStringLiteral("0 ") + identifier(m_notes, i) + QStringLiteral(" NOTE"), m_notes.texts[i], kLine);
     line(QStringLiteral("0 TRLR"));
+    flush();
 }
 
 }  // namespace exchange

@@ -3,7 +3,9 @@
 //
 // The header, then one individual per record (a record with marriage details also gets a family
 // of its own, written straight after it), then every stored source, repository and note, and the
-// trailer. The file is UTF-8 under "1 CHAR UTF-8", every line ended by CR LF.
+// trailer. The file is UTF-8 under "1 CHAR UTF-8", every line ended by CR LF. The lines go into
+// memory, or through a buffer of a few kilobytes straight to a device as they are made; only the
+// distinct source, repository and note texts wait for the end.
 //
 // Every text is written so that a reader gets it back as it was: a line break in it becomes a CONT
 // line, and a long text is cut into pieces continued by CONC lines, each cut made where neither
@@ -12,6 +14,7 @@
 #include "exchange/GedcomImport.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -39,7 +42,10 @@ struct GedcomHeader {
 
 class GedcomExport {
 public:
+    // Into memory (bytes()).
     GedcomExport();
+    // To a device open for writing; a buffer's worth of lines at a time.
+    explicit GedcomExport(QIODevice* device);
 
     // Writes the header (and the submitter record) and returns the header lines that the results
     // box echoes: without the SUBM pointer and the submitter record.
@@ -48,10 +54,13 @@ public:
     void beginRecords();
     // One individual at its position in the records (0 for the first).
     void record(long position, const GedcomFieldReader& field);
-    // The stored sources, repositories and notes, then the trailer.
+    // The stored sources, repositories and notes, then the trailer; the last lines reach the device.
     void finish();
 
+    // What was written, when it goes into memory.
     const QByteArray& bytes() const { return m_out; }
+    // True once a write to the device failed; the lines after it are dropped.
+    bool writeFailed() const { return m_writeFailed; }
     const GedcomCounts& counts() const { return m_counts; }
 
     // The text cut into pieces of at most size characters, each cut made between two characters
@@ -72,6 +81,7 @@ private:
     QString newEntry(Store& store, std::int32_t& count, const QString& text);
 
     void line(const QString& text);
+    void flush();
     // A line "<head> <text>" with the text's line breaks as CONT and its long pieces as CONC lines
     // one level down.
     void text(int level, const QString& head, const QString& value, int size);
@@ -81,6 +91,8 @@ private:
     Store m_notes{QLatin1Char('N'), {}, {}};
     GedcomCounts m_counts;
     QByteArray m_out;
+    QIODevice* m_device = nullptr;
+    bool m_writeFailed = false;
 };
 
 }  // namespace exchange

@@ -45,6 +45,9 @@ struct GedcomImport::Pass {
 
 GedcomImport::GedcomImport(QByteArray bytes, QString path) : m_lexer(std::move(bytes)), m_path(std::move(path)) {}
 
+GedcomImport::GedcomImport(std::unique_ptr<QIODevice> device, QString path)
+    : m_lexer(std::move(device)), m_path(std::move(path)) {}
+
 QString GedcomImport::words(const QString& value) {
     QString out;
     for (const QString& w : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) out += w + QLatin1Char(' ');
@@ -131,6 +134,8 @@ void GedcomImport::run(Pass& pass, GedcomProgress& progress) {
         case None: break;
         }
     }
+    // A file that could not be read to its end ends the pass like a bad line.
+    if (m_lexer.readFailed()) throw errorOf(57, QStringLiteral("Read_File"), m_path);
     // The last record ends with the file, whether or not a trailer closed it.
     if (pass.open != None) close(pass);
 }

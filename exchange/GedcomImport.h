@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 namespace exchange {
 
@@ -75,7 +76,11 @@ public:
 
 class GedcomImport {
 public:
+    // A file held in memory.
     explicit GedcomImport(QByteArray bytes, QString path = {});
+    // The file read as a stream from a device open for reading (a QFile), which every pass reads
+    // again from its start; the import owns it. Between passes only the stores are kept.
+    GedcomImport(std::unique_ptr<QIODevice> device, QString path);
 
     const GedcomLexer& lexer() const { return m_lexer; }
     qint64 size() const { return m_lexer.size(); }

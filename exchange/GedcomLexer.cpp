@@ -1,5 +1,8 @@
 #include "exchange/GedcomLexer.h"
 
+#include <QBuffer>
+#include <QIODevice>
+
 #include <algorithm>
 
 namespace exchange {
@@ -49,46 +52,114 @@ Encoding GedcomLexer::detect(const QByteArray& bytes, QString* declared) {
     return Encoding::Cp1252;   // ASCII is its first half; ANSI and anything else are read as Windows-1252
 }
 
-GedcomLexer::GedcomLexer(QByteArray bytes) : m_bytes(std::move(bytes)) {
-    m_encoding = detect(m_bytes, &m_declared);
-    splitLines();
+GedcomLexer::GedcomLexer(QByteArray bytes) {
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(std::move(bytes));
+    buffer->open(QIODevice::ReadOnly);
+    m_device = std::move(buffer);
+    start();
 }
 
-void GedcomLexer::splitLines() {
-    const int mark = TextDecoder::byteOrderMark(m_bytes, nullptr);
-    if (m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE) {
-        // Two bytes to a code unit, so the byte count follows from the position in the text.
-        m_text = TextDecoder::decode(m_bytes.mid(mark), m_encoding);
-        qsizetype pos = 0;
-        while (pos < m_text.size()) {
-            qsizetype end = pos;
-            while (end < m_text.size() && m_text[end] != QLatin1Char('\r') && m_text[end] != QLatin1Char('\n')) ++end;
-            qsizetype next = end;
-            if (next < m_text.size() && m_text[next] == QLatin1Char('\r')) ++next;
-            if (next < m_text.size() && m_text[next] == QLatin1Char('\n') && (next == end || m_text[end] == QLatin1Char('\r'))) ++next;
-            // An odd last byte decodes to one more code unit than the file has whole pairs for.
-            m_lines.push_back({pos, end - pos, std::min<qint64>(m_bytes.size(), mark + 2 * static_cast<qint64>(next))});
-            pos = next;
-        }
+GedcomLexer::GedcomLexer(std::unique_ptr<QIODevice> device) : m_device(std::move(device)) { start(); }
+
+GedcomLexer::~GedcomLexer() = default;
+
+void GedcomLexer::start() {
+    m_size = m_device->size();
+    rewind();
+    // The character set from the first bytes; they stay in the buffer for the first pass.
+    constexpr qsizetype kHead = 64 * 1024;
+    fill(kHead);
+    m_encoding = detect(m_buffer.left(kHead), &m_declared);
+    m_mark = TextDecoder::byteOrderMark(m_buffer, nullptr);
+    m_unit = m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE ? 2 : 1;
+    m_pos = std::min<qsizetype>(m_mark, m_buffer.size());
+}
+
+void GedcomLexer::rewind() {
+    m_readFailed = false;
+    m_buffer.clear();
+    m_bufferStart = 0;
+    m_pos = 0;
+    m_atEnd = false;
+    m_number = 0;
+    m_pending = false;
+    if (!m_device->seek(0)) {
+        m_readFailed = m_atEnd = true;
         return;
     }
-    // A CR or LF byte is a line end in every one-byte set and in UTF-8, so the lines are cut in
-    // bytes and decoded one by one.
-    const char* data = m_bytes.constData();
-    const qsizetype size = m_bytes.size();
-    qsizetype pos = mark;
-    m_text.reserve(size);
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
-        qsizetype next = end;
-        if (next < size && data[next] == '\r') ++next;
-        if (next < size && data[next] == '\n' && (next == end || data[end] == '\r')) ++next;
-        const QString text = TextDecoder::decode(QByteArray::fromRawData(data + pos, end - pos), m_encoding);
-        m_lines.push_back({m_text.size(), text.size(), next});
-        m_text += text;
-        pos = next;
+    fill(m_mark);
+    m_pos = std::min<qsizetype>(m_mark, m_buffer.size());
+}
+
+bool GedcomLexer::fill(qsizetype need) {
+    constexpr qsizetype kChunk = 256 * 1024;
+    while (m_buffer.size() - m_pos < need) {
+        if (m_atEnd) return false;
+        if (m_pos > 0) {   // the bytes already read make room
+            m_buffer.remove(0, m_pos);
+            m_bufferStart += m_pos;
+            m_pos = 0;
+        }
+        const qsizetype have = m_buffer.size();
+        const qsizetype chunk = std::max(kChunk, need - have);
+        m_buffer.resize(have + chunk);
+        const qint64 n = m_device->read(m_buffer.data() + have, chunk);
+        m_buffer.resize(have + std::max<qint64>(n, 0));
+        if (n < 0) m_readFailed = true;
+        if (n <= 0) m_atEnd = true;
     }
+    return true;
+}
+
+char16_t GedcomLexer::unitAt(qsizetype i) const {
+    if (m_unit == 1) return static_cast<uchar>(m_buffer[i]);
+    const auto a = static_cast<uchar>(m_buffer[i]), b = static_cast<uchar>(m_buffer[i + 1]);
+    return m_encoding == Encoding::Utf16BE ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+}
+
+bool GedcomLexer::rawLine(QString& text, qint64& endByte) {
+    if (!fill(1)) return false;
+    // Offsets from m_pos, which a refill of the buffer moves.
+    qsizetype end = 0;
+    bool broken = false;   // a CR or LF was found at end
+    for (;;) {
+        const qsizetype avail = m_buffer.size() - m_pos;
+        if (avail - end < m_unit) {
+            if (fill(end + m_unit)) continue;
+            end = m_buffer.size() - m_pos;   // the file ends inside this line (an odd last byte too)
+            break;
+        }
+        if (m_unit == 1) {
+            const char* from = m_buffer.constData() + m_pos + end;
+            const char* to = m_buffer.constData() + m_buffer.size();
+            const char* hit = std::find_if(from, to, [](char c) { return c == '\r' || c == '\n'; });
+            end += hit - from;
+            if (hit != to) {
+                broken = true;
+                break;
+            }
+            continue;
+        }
+        const char16_t c = unitAt(m_pos + end);
+        if (c == u'\r' || c == u'\n') {
+            broken = true;
+            break;
+        }
+        end += m_unit;
+    }
+    // A line that a failed read cut short is not handed out as if it were whole.
+    if (!broken && m_readFailed) return false;
+    qsizetype next = end;
+    if (broken) {
+        const bool cr = unitAt(m_pos + end) == u'\r';
+        next += m_unit;
+        if (cr && fill(next + m_unit) && unitAt(m_pos + next) == u'\n') next += m_unit;
+    }
+    text = TextDecoder::decode(QByteArray::fromRawData(m_buffer.constData() + m_pos, end), m_encoding);
+    endByte = m_bufferStart + m_pos + next;
+    m_pos += next;
+    return true;
 }
 
 GedcomLine GedcomLexer::split(const QString& text) {
@@ -122,21 +193,33 @@ GedcomLine GedcomLexer::split(const QString& text) {
 }
 
 bool GedcomLexer::next(GedcomLine& line) {
-    if (m_next >= m_lines.size()) return false;
-    const RawLine& raw = m_lines[m_next];
-    line = split(m_text.mid(raw.begin, raw.length));
-    line.number = static_cast<int>(++m_next);
-    line.bytesRead = raw.endByte;
+    if (m_pending) {
+        line = std::move(m_next);
+        m_pending = false;
+    } else {
+        QString text;
+        qint64 end = 0;
+        if (!rawLine(text, end)) return false;
+        line = split(text);
+        line.number = ++m_number;
+        line.bytesRead = end;
+    }
     if (line.bad) return true;
-    while (m_next < m_lines.size()) {
-        const RawLine& more = m_lines[m_next];
-        const GedcomLine part = split(m_text.mid(more.begin, more.length));
-        if (part.bad || part.level != line.level + 1 || !part.xref.isEmpty()) break;
-        if (part.tag == QLatin1String("CONC")) line.value += part.value;
-        else if (part.tag == QLatin1String("CONT")) line.value += QLatin1String("\r\n") + part.value;
-        else break;
-        line.bytesRead = more.endByte;
-        ++m_next;
+    QString text;
+    qint64 end = 0;
+    while (rawLine(text, end)) {
+        GedcomLine part = split(text);
+        part.number = ++m_number;
+        part.bytesRead = end;
+        const bool conc = part.tag == QLatin1String("CONC"), cont = part.tag == QLatin1String("CONT");
+        if (part.bad || part.level != line.level + 1 || !part.xref.isEmpty() || !(conc || cont)) {
+            m_next = std::move(part);   // the next line, handed out by the next call
+            m_pending = true;
+            break;
+        }
+        if (conc) line.value += part.value;
+        else line.value += QLatin1String("\r\n") + part.value;
+        line.bytesRead = end;
     }
     return true;
 }

@@ -11,14 +11,19 @@
 // (joined after CR LF), in file order, so a reader never sees them. A line whose first word is not a
 // number is handed out as a bad line, and the lines that follow are read as usual.
 //
+// The file is read as a stream through a buffer of its own: only the line being read and the one
+// after it are held, so a file of any size takes the same memory. rewind() seeks back to the start.
+//
 // The lexer knows no widgets; it reports how many bytes of the file lie behind the current line,
 // so that a window can show progress in bytes.
 
 #include "dao/foreign/TextDecoder.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
-#include <QVector>
+
+#include <memory>
 
 namespace exchange {
 
@@ -36,38 +41,56 @@ class GedcomLexer {
 public:
     using Encoding = dao::foreign::TextDecoder::Encoding;
 
+    // A file held in memory.
     explicit GedcomLexer(QByteArray bytes);
+    // A file read from a device that is open for reading and can seek (a QFile); the lexer owns it.
+    explicit GedcomLexer(std::unique_ptr<QIODevice> device);
+    ~GedcomLexer();
+    GedcomLexer(const GedcomLexer&) = delete;
+    GedcomLexer& operator=(const GedcomLexer&) = delete;
 
     // The character set the file is read in, and the header's "1 CHAR" value as written (empty
     // when the header names none).
     Encoding encoding() const { return m_encoding; }
     QString declaredCharset() const { return m_declared; }
-    qint64 size() const { return m_bytes.size(); }
+    qint64 size() const { return m_size; }
+    // True once a read of the device failed; the lines end there.
+    bool readFailed() const { return m_readFailed; }
 
     // Back to the first line; every pass reads the file from its start.
-    void rewind() { m_next = 0; }
+    void rewind();
     // The next logical line; false at the end of the file.
     bool next(GedcomLine& line);
 
     // Splits one line of text (already decoded, without its line end).
     static GedcomLine split(const QString& text);
-    // The character set of a file's bytes and the header's declared name.
+    // The character set of a file's bytes (its first 64 KB are enough) and the header's declared
+    // name.
     static Encoding detect(const QByteArray& bytes, QString* declared = nullptr);
 
 private:
-    struct RawLine {
-        qsizetype begin = 0;   // into m_text
-        qsizetype length = 0;
-        qint64 endByte = 0;
-    };
-    void splitLines();
+    void start();
+    // The next physical line, decoded, and the file's offset after its line end; false at the end.
+    bool rawLine(QString& text, qint64& endByte);
+    // Makes sure at least need bytes lie in the buffer after m_pos, short of the end of the file;
+    // false when fewer remain.
+    bool fill(qsizetype need);
+    char16_t unitAt(qsizetype i) const;
 
-    QByteArray m_bytes;
+    std::unique_ptr<QIODevice> m_device;
     Encoding m_encoding = Encoding::Cp1252;
     QString m_declared;
-    QString m_text;           // the whole file decoded, without its byte-order mark
-    QVector<RawLine> m_lines;
-    qsizetype m_next = 0;
+    qint64 m_size = 0;
+    int m_mark = 0;            // bytes of the byte-order mark
+    int m_unit = 1;            // bytes to a code unit: 2 for UTF-16
+    QByteArray m_buffer;       // bytes of the file from m_bufferStart
+    qint64 m_bufferStart = 0;
+    qsizetype m_pos = 0;       // the next unread byte in m_buffer
+    bool m_atEnd = false;      // the device has no more bytes
+    bool m_readFailed = false;
+    int m_number = 0;          // physical lines handed out so far
+    bool m_pending = false;    // the line after the current one, already read
+    GedcomLine m_next;
 };
 
 }  // namespace exchange

@@ -95,8 +95,9 @@ void GedcomWindow::showEvent(QShowEvent* event) {
 }
 
 void GedcomWindow::closeEvent(QCloseEvent* event) {
-    // A pass that runs is stopped first; the window closes once it has ended.
+    // A pass that runs is stopped first; the window closes once its command has ended.
     if (m_running) {
+        m_closeAsked = true;
         CMDabort_Click();
         event->ignore();
         return;
@@ -110,6 +111,13 @@ void GedcomWindow::reject() {
         return;
     }
     QDialog::reject();
+}
+
+void GedcomWindow::commandEnded() {
+    if (!m_closeAsked) return;
+    m_closeAsked = false;
+    // Once the command has returned to the window's own event loop.
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void GedcomWindow::CMDabort_Click() {

@@ -37,6 +37,8 @@ protected:
     void setStatus(const QString& text);
     void addResults(const QString& text);     // CR LF shown as a line break; the caret goes to the end
     void setProgress(int percent);
+    // At the end of every command: a close asked for while it ran closes the window now.
+    void commandEnded();
     // The common dialog until a file name comes back; empty when cancelled. The program folder is
     // the current directory afterwards either way.
     QString chooseFile(bool save, const QString& title);
@@ -49,6 +51,7 @@ protected:
     datactl::DataControl& m_source;
     bool m_abort = false;
     bool m_running = false;
+    bool m_closeAsked = false;     // the close box was used while a pass ran
 
     QPlainTextEdit* m_txtResults = nullptr;
     QPushButton* m_cmdSelect = nullptr;

@@ -100,7 +100,18 @@ void Gedexp::cmdExport_Click() {
     m_cmdSelect->setEnabled(false);
     m_command->setEnabled(false);
     bool failed = false;
-    GedcomExport writer;
+    // The lines go to a temporary file as they are made, which replaces the chosen file only once
+    // the whole of it was written: a failed export leaves the old file as it was.
+    files::ReplaceFile file(m_path);
+    if (!file.open()) {
+        core::Report_error({75, file.failureText(), QStringLiteral("TallosII")}, QStringLiteral("SetExportFile"), m_path);
+        m_running = false;
+        m_cmdSelect->setEnabled(true);
+        m_CMDabort->setEnabled(false);
+        setStatus(QStringLiteral("ERROR ...."));
+        return;
+    }
+    GedcomExport writer(&file);
     {
         ui::Hourglass busy;
         setStatus(QStringLiteral("Exporting ...."));
@@ -130,7 +141,8 @@ void Gedexp::cmdExport_Click() {
             };
             const long count = rs->RecordCount();
             m_pump.invalidate();
-            while (!rs->isEOF() && !m_abort) {
+            // A write that failed (a full disk) ends the records; the file is not committed.
+            while (!rs->isEOF() && !m_abort && !writer.writeFailed()) {
                 const long position = rs->AbsolutePosition();
                 if (!m_pump.isValid() || m_pump.elapsed() >= 15) {
                     // The bar and the event pump every few milliseconds, so that Abort is heard.
@@ -156,9 +168,9 @@ void Gedexp::cmdExport_Click() {
         }
         // The stores and the trailer follow whatever ended the records.
         writer.finish();
-        files::ReplaceFile file(m_path);
-        if (!file.open() || file.write(writer.bytes()) != writer.bytes().size() || !file.commit()) {
+        if (writer.writeFailed() || !file.commit()) {
             failed = true;
+            setStatus(QStringLiteral("ERROR ...."));
             core::Report_error({75, file.failureText(), QStringLiteral("TallosII")}, QStringLiteral("SetExportFile"), m_path);
         }
         setProgress(100);
@@ -171,6 +183,7 @@ void Gedexp::cmdExport_Click() {
     m_cmdSelect->setEnabled(true);
     m_CMDabort->setEnabled(false);
     if (!failed) setStatus(QStringLiteral("Complete."));
+    commandEnded();
 }
 
 

@@ -199,22 +199,18 @@ void Gedimp::cmdSelect_Click() {
         reject();
         return;
     }
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The file stays open while the window has it and is read afresh by every pass; only the
+    // stores of sources and families are kept between passes.
+    auto file = std::make_unique<QFile>(m_path);
+    if (!file->open(QIODevice::ReadOnly)) {
         core::Report_error({76, core::standardErrorText(76), QStringLiteral("TallosII")}, QStringLiteral("SetImportFile"), m_path);
         return;
     }
-    if (file.size() == 0) {
+    if (file->size() == 0) {
         ui::MsgBox(QStringLiteral("No records in import file"), ui::vbCritical | ui::vbOKOnly, QStringLiteral("Import file suspect"));
         return;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        core::Report_error({57, core::standardErrorText(57), QStringLiteral("TallosII")}, QStringLiteral("SetImportFile"), m_path);
-        return;
-    }
-    file.close();
-    m_gedcom = std::make_unique<GedcomImport>(std::move(bytes), m_path);
+    m_gedcom = std::make_unique<GedcomImport>(std::move(file), m_path);
     m_CMDabort->setEnabled(true);
     m_txtResults->clear();
     setStatus(QStringLiteral("Analyzing for record type counts ...."));
@@ -222,6 +218,7 @@ void Gedimp::cmdSelect_Click() {
     Load_sources_and_families();
     if (!m_abort) m_command->setEnabled(true);
     if (!m_failed) setStatus(QStringLiteral("Click Import button to begin."));
+    commandEnded();
 }
 
 void Gedimp::Load_sources_and_families() {
@@ -278,6 +275,7 @@ void Gedimp::cmdIMPORT_Click() {
     core::step([&] { m_Data1->setCaption(QString::number(rs->RecordCount())); });
     update();
     raise();
+    commandEnded();
 }
 
 

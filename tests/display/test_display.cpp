@@ -712,3 +712,117 @@ TEST_F(RealDisplay, TheReportDesignerFromTheMasterIndexTakesMouseAndKeysAndClose
     closeMain(main);
     EXPECT_FALSE(main.crashed());
 }
+
+namespace {
+
+// The GEDCOM import window on a file large enough that its import runs for a while: the window's
+// Select, Import and Abort buttons (placed in twips), the file written into the home folder, and the
+// rows of the GEDCOM table once the program has ended.
+class GedcomImportDisplay : public RealDisplay {
+protected:
+    static constexpr int kPeople = 80000;
+    const QString kImportTitle = QStringLiteral("^Import GEDCOM $");
+    const QPoint kSelect{middle(120, 1500), middle(3720, 420)};
+    const QPoint kImport{middle(1740, 1500), middle(3720, 420)};
+    const QPoint kAbort{middle(3360, 1500), middle(3720, 420)};
+
+    QString writeFile() {
+        const QString path = home() + QStringLiteral("/people.ged");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray out = "0 HEAD\r\n1 GEDC\r\n2 VERS 5.5\r\n1 CHAR UTF-8\r\n";
+        for (int i = 1; i <= kPeople; ++i) {
+            out += QStringLiteral("0 @I%1@ INDI\r\n1 NAME Seán /O'Brien/\r\n1 SEX M\r\n1 BIRT\r\n2 DATE 3 MAR 1850\r\n"
+                                  "2 PLAC Liège\r\n1 DEAT\r\n2 DATE 1 JAN 1910\r\n2 PLAC Cork\r\n")
+                       .arg(i)
+                       .toUtf8();
+            if (out.size() > (1 << 20)) f.write(out), out.clear();
+        }
+        out += "0 TRLR\r\n";
+        f.write(out);
+        return path;
+    }
+
+    // The GEDCOM record window, its File menu's "Import from GEDCOM", and the file chosen by Select;
+    // then Import is pressed until the import's transaction has begun (its journal is on disk).
+    std::optional<QString> startImport() {
+        const QString path = writeFile();
+        clickFirstButton();   // the GEDCOM record window opens at once
+        if (!desktop().waitForWindow(QStringLiteral("GEDCOM Data"))) return std::nullopt;
+        desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);
+        desktop().keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});   // Import from GEDCOM
+        const auto window = desktop().waitForWindow(kImportTitle);
+        if (!window) return std::nullopt;
+        desktop().activate(*window);
+        desktop().click(*window, kSelect.x(), kSelect.y());
+        const auto open = desktop().waitForWindow(QStringLiteral("^Open GEDCOM file$"));
+        if (!open) return std::nullopt;
+        desktop().activate(*open);
+        desktop().type(path);
+        desktop().key(QStringLiteral("Return"));
+        if (!desktop().waitUntilGone(QStringLiteral("^Open GEDCOM file$"))) return std::nullopt;
+        const QString journal = dataFolder() + QStringLiteral("GenGedcom.mdb-journal");
+        const bool begun = waitUntil(
+            [&] {
+                if (QFile::exists(journal)) return true;
+                desktop().click(*window, kImport.x(), kImport.y());   // disabled until Select has read the file
+                return QFile::exists(journal);
+            },
+            60000);
+        if (!begun) return std::nullopt;
+        return window;
+    }
+
+    // The records the import kept, read once the program has ended and so committed what it wrote.
+    QList<Row> imported() {
+        return readRows(dataFolder() + QStringLiteral("GenGedcom.mdb"),
+                        QStringLiteral("Select Forename, Surname, BIRTplace, GedcomIDref from Gedcom order by Uniquekey"));
+    }
+
+    void expectKeptRows() {
+        const QList<Row> rows = imported();
+        ASSERT_FALSE(rows.isEmpty()) << "the rows read before the stop were not kept";
+        EXPECT_LT(rows.size(), kPeople) << "the import was not stopped";
+        EXPECT_EQ(rows.front().at("Surname"), QStringLiteral("O'Brien"));
+        EXPECT_EQ(rows.back().at("BIRTplace"), QStringLiteral("Liège"));
+        EXPECT_EQ(rows.back().at("GedcomIDref"), QStringLiteral("@I%1@").arg(rows.size()));
+    }
+};
+
+}  // namespace
+
+TEST_F(GedcomImportDisplay, AbortStopsTheImportKeepsItsRowsAndLeavesTheWindowUsable) {
+    Program& main = startMain(QStringLiteral("Gedcom"));
+    const auto window = startImport();
+    ASSERT_TRUE(window) << "the import did not start";
+    desktop().click(*window, kAbort.x(), kAbort.y());
+    // The pass stops and commits: the journal goes, and the window is still there to be used.
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(dataFolder() + QStringLiteral("GenGedcom.mdb-journal")); }, 60000));
+    EXPECT_TRUE(desktop().waitForWindow(kImportTitle, 2000)) << "the window went with the Abort";
+    // Select answers again: its file dialog opens and is cancelled, which closes the window.
+    desktop().activate(*window);
+    desktop().click(*window, kSelect.x(), kSelect.y());
+    const auto open = desktop().waitForWindow(QStringLiteral("^Open GEDCOM file$"));
+    ASSERT_TRUE(open) << "Select does not answer after the Abort";
+    desktop().activate(*open);
+    desktop().key(QStringLiteral("Escape"));
+    EXPECT_TRUE(desktop().waitUntilGone(kImportTitle));
+    closeMain(main);
+    EXPECT_FALSE(main.crashed());
+    EXPECT_EQ(main.exitCode(), 0);
+    expectKeptRows();
+}
+
+TEST_F(GedcomImportDisplay, TheCloseBoxDuringAnImportStopsItKeepsItsRowsAndCloses) {
+    Program& main = startMain(QStringLiteral("Gedcom"));
+    const auto window = startImport();
+    ASSERT_TRUE(window) << "the import did not start";
+    desktop().activate(*window);
+    desktop().key(QStringLiteral("alt+F4"));   // the window manager's close box
+    EXPECT_TRUE(desktop().waitUntilGone(kImportTitle, 60000)) << "the window stayed after its close box";
+    EXPECT_FALSE(QFile::exists(dataFolder() + QStringLiteral("GenGedcom.mdb-journal")));
+    closeMain(main);
+    EXPECT_FALSE(main.crashed());
+    EXPECT_EQ(main.exitCode(), 0);
+    expectKeptRows();
+}

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <memory>
+
 namespace {
 
 using Record = QHash<QString, QString>;
@@ -112,7 +114,11 @@ TEST_F(GedcomPeerTest, ThePeerReadsOurExportAndWeReadItsOwn) {
     const QString gramps = QStandardPaths::findExecutable(QStringLiteral("gramps"));
     if (gramps.isEmpty()) GTEST_SKIP() << "gramps is not installed";
 
-    exchange::GedcomExport writer;
+    // Our export written as the window writes it: straight to the file, a buffer at a time.
+    const QString ours = file(QStringLiteral("ours.ged"));
+    QFile out(ours);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    exchange::GedcomExport writer(&out);
     exchange::GedcomHeader header;
     header.fileName = QStringLiteral("ours.ged");
     header.date = QDate(2026, 12, 14);
@@ -125,12 +131,8 @@ TEST_F(GedcomPeerTest, ThePeerReadsOurExportAndWeReadItsOwn) {
         writer.record(i, [r](const QString& f) -> std::optional<QString> { return r.value(f); });
     }
     writer.finish();
-    const QString ours = file(QStringLiteral("ours.ged"));
-    {
-        QFile out(ours);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(writer.bytes());
-    }
+    ASSERT_FALSE(writer.writeFailed());
+    out.close();
 
     // The peer in a home of its own, so that it never touches a real user's trees.
     const QString home = file(QStringLiteral("home"));
@@ -200,9 +202,10 @@ TEST_F(GedcomPeerTest, ThePeerReadsOurExportAndWeReadItsOwn) {
     EXPECT_EQ(peer.families.size(), families);
 
     // The peer's GEDCOM of the same people, through our import.
-    QFile peerFile(peerGed);
-    ASSERT_TRUE(peerFile.open(QIODevice::ReadOnly));
-    exchange::GedcomImport gedcom(peerFile.readAll(), peerGed);
+    // The peer's GEDCOM read as the window reads it: streamed from the file, once per pass.
+    auto peerFile = std::make_unique<QFile>(peerGed);
+    ASSERT_TRUE(peerFile->open(QIODevice::ReadOnly));
+    exchange::GedcomImport gedcom(std::move(peerFile), peerGed);
     test::RecordingProgress progress;
     gedcom.readHeader(progress);
     EXPECT_EQ(gedcom.counts().INDI, kPeople.size());

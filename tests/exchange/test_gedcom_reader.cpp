@@ -7,7 +7,12 @@
 #include "exchange/GedcomImport.h"
 #include "exchange/GedcomLexer.h"
 
+#include <QIODevice>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -112,6 +117,122 @@ TEST(GedcomLexer, ContinuationsFoldIntoTheLineTheyContinue) {
     EXPECT_EQ(lines[6].value, QStringLiteral(" 1 JAN 1900"));
     EXPECT_EQ(lines[7].tag, QStringLiteral("TRLR"));
     EXPECT_EQ(lines[7].bytesRead, bytes.size());
+}
+
+// The file is read through a buffer that is refilled every 256 KB: a line end, a character or a
+// CONC line that straddles a refill reads as it would in one piece, in every character set, and a
+// rewind reads the same lines again.
+TEST(GedcomLexer, LinesAcrossTheReadBufferReadAsInOnePiece) {
+    constexpr qsizetype kChunk = 256 * 1024;
+    struct StreamCase {
+        const char* what;
+        Enc encoding;
+        const char* end;
+    };
+    const StreamCase cases[] = {
+        {"UTF-8, CR LF", Enc::Utf8, "\r\n"},
+        {"UTF-8, CR", Enc::Utf8, "\r"},
+        {"UTF-8, LF", Enc::Utf8, "\n"},
+        {"UTF-16LE, CR LF", Enc::Utf16LE, "\r\n"},
+        {"UTF-16BE, CR", Enc::Utf16BE, "\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool wide = c.encoding != Enc::Utf8;
+        const QString end = QString::fromLatin1(c.end);
+        QString text = QStringLiteral("0 HEAD") + end + QStringLiteral("1 CHAR ") + (wide ? QStringLiteral("UNICODE") : QStringLiteral("UTF-8")) + end;
+        auto bytesOf = [&](const QString& t) {
+            return wide ? QByteArray(c.encoding == Enc::Utf16LE ? "\xFF\xFE" : "\xFE\xFF") + utf16(t, c.encoding == Enc::Utf16BE)
+                        : t.toUtf8();
+        };
+        // Notes whose lengths step by one, so that every kind of cut meets a refill somewhere.
+        QStringList expected;
+        for (int i = 0; text.size() * (wide ? 2 : 1) < 3 * kChunk; ++i) {
+            const QString value = QStringLiteral("Liège ") + QString(i % 97, QLatin1Char('x')) + QString::number(i);
+            text += QStringLiteral("0 @N%1@ NOTE ").arg(i) + value.left(5) + end + QStringLiteral("1 CONC ") + value.mid(5) + end;
+            expected << value;
+        }
+        text += QStringLiteral("0 TRLR") + end;
+        const QByteArray bytes = bytesOf(text);
+        GedcomLexer lexer(bytes);
+        ASSERT_EQ(lexer.encoding(), c.encoding);
+        for (int round = 0; round < 2; ++round) {
+            GedcomLine line;
+            ASSERT_TRUE(lexer.next(line));
+            ASSERT_TRUE(lexer.next(line));
+            qint64 read = line.bytesRead;
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                ASSERT_TRUE(lexer.next(line)) << i;
+                ASSERT_FALSE(line.bad) << i;
+                ASSERT_EQ(line.tag, QStringLiteral("NOTE")) << i;
+                ASSERT_EQ(line.value, expected[i]) << i;
+                ASSERT_EQ(line.number, 3 + 2 * i) << i;
+                ASSERT_GT(line.bytesRead, read);
+                read = line.bytesRead;
+            }
+            ASSERT_TRUE(lexer.next(line));
+            EXPECT_EQ(line.tag, QStringLiteral("TRLR"));
+            EXPECT_EQ(line.bytesRead, bytes.size());
+            EXPECT_FALSE(lexer.next(line));
+            lexer.rewind();
+        }
+    }
+}
+
+// A CR as the last byte of one read and its LF as the first of the next are one line end.
+TEST(GedcomLexer, ACrLfSplitByARefillIsOneLineEnd) {
+    constexpr qsizetype kChunk = 256 * 1024;
+    QByteArray bytes = "0 HEAD\r\n1 CHAR UTF-8\r\n0 @N1@ NOTE ";
+    const qsizetype before = bytes.size();
+    bytes += QByteArray(kChunk - 1 - before, 'a');
+    bytes += "\r\n0 TRLR\r\n";
+    ASSERT_EQ(bytes[kChunk - 1], '\r');
+    const auto lines = linesOf(bytes);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2].value.size(), kChunk - 1 - before);
+    EXPECT_EQ(lines[2].bytesRead, kChunk + 1);
+    EXPECT_EQ(lines[3].tag, QStringLiteral("TRLR"));
+}
+
+// A device that fails once some bytes have been read: the pass ends with the "Read_File" report
+// rather than taking the lines so far for the whole file.
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice(QByteArray bytes, qint64 failAt) : m_bytes(std::move(bytes)), m_failAt(failAt) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        if (pos() >= m_failAt) return -1;
+        const qint64 n = std::min(max, std::min<qint64>(m_failAt, m_bytes.size()) - pos());
+        memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAt;
+};
+
+TEST(GedcomImport, AFileThatCannotBeReadToItsEndEndsThePass) {
+    QByteArray bytes = "0 HEAD\n1 GEDC\n2 VERS 5.5\n";
+    for (int i = 1; i <= 40000; ++i) bytes += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Ann /Cole/\n";
+    bytes += "0 TRLR\n";
+    GedcomImport gedcom(std::make_unique<FailingDevice>(bytes, 300 * 1024), QStringLiteral("/tmp/x.ged"));
+    test::RecordingProgress progress;
+    test::MemorySink sink;
+    try {
+        gedcom.readIndividuals(sink, QString(), progress);
+        ADD_FAILURE() << "no error";
+    } catch (const GedcomError& e) {
+        EXPECT_EQ(e.error.number, 57);
+        EXPECT_EQ(e.title, QStringLiteral("Read_File"));
+        EXPECT_EQ(e.further, QStringLiteral("/tmp/x.ged"));
+    }
+    EXPECT_GT(sink.people.size(), 0);
+    EXPECT_LT(sink.people.size(), 40000);
 }
 
 // ---------------------------------------------------------------------------------------------

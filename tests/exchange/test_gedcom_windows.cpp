@@ -11,11 +11,14 @@
 #include "exchange/Gedexp.h"
 #include "exchange/Gedimp.h"
 #include "exchange/Windows.h"
+#include "files/ReplaceFile.h"
 #include "records/Windows.h"
 
 #include <QMdiArea>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <cerrno>
 
 #include <QAction>
 #include <QCheckBox>
@@ -249,6 +252,50 @@ TEST_F(GedcomWindowTest, AbortStopsTheExportAtTheNextRecordAndStillEndsTheFile) 
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_LT(text.count(QStringLiteral(" INDI\r\n")), 50);
     EXPECT_TRUE(text.contains(QStringLiteral("0 @S1@ SOUR\r\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("0 TRLR\r\n")));
+}
+
+// The export goes to a temporary file as it is written: a write that fails (a full disk) leaves the
+// file that was there before, says so, and keeps "ERROR ...." as the status; the close box used
+// while an export runs stops it at the next record and closes the window once the file is ended.
+TEST_F(GedcomWindowTest, AFailedExportLeavesTheOldFileAndTheCloseBoxStopsARunningOne) {
+    {
+        QList<QHash<QString, QString>> many;
+        for (int i = 0; i < 50; ++i) many.append({{"Surname", QStringLiteral("O'Brien%1").arg(i)}, {"BIRTplace", "Cork"}});
+        auto db = recordDb(QStringLiteral("GD"));
+        seed(*db, many);
+    }
+    records::frmGrid& grid = open(QStringLiteral("GD"));
+    grid.Data1()->Refresh();
+    const QString chosen = writeFile(QStringLiteral("old.ged"), "0 HEAD\r\n0 TRLR\r\n");
+    {
+        Gedexp w(mod(), *grid.Data1(), &grid);
+        w.show();
+        dialogs().fileNext(chosen);
+        click(w, "cmdSelect");
+        files::FaultScope full([](const QString&, files::Step step) { return step == files::Step::Write ? ENOSPC : 0; });
+        dialogs().answerNext(ui::Answer::OK);
+        click(w, "cmdExport");
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        EXPECT_EQ(dialogs().shown()[1].title, QStringLiteral("SetExportFile"));
+        EXPECT_EQ(status(w), QStringLiteral("ERROR ...."));
+        QFile f(chosen);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("0 HEAD\r\n0 TRLR\r\n"));
+    }
+    Gedexp w(mod(), *grid.Data1(), &grid);
+    w.show();
+    dialogs().fileNext(chosen);
+    click(w, "cmdSelect");
+    QTimer::singleShot(0, &w, [&] { w.close(); });
+    click(w, "cmdExport");
+    EXPECT_TRUE(results(w).contains(QStringLiteral("ABORTED ")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible()) << "the window stayed after its close box";
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_LT(text.count(QStringLiteral(" INDI\r\n")), 50);
     EXPECT_TRUE(text.endsWith(QStringLiteral("0 TRLR\r\n")));
 }
 

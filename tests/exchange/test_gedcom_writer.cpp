@@ -6,6 +6,8 @@
 #include "exchange/GedcomExport.h"
 #include "exchange/GedcomImport.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -180,6 +182,36 @@ TEST(GedcomExport, OurOwnImportReadsEveryExportedFieldBack) {
     EXPECT_EQ(sink.people[0].get(QStringLiteral("DEATsource")), QStringLiteral("GRO\r\ncertificate"));
     EXPECT_EQ(sink.people[0].get(QStringLiteral("Notes")), QStringLiteral("Line one\r\nLine two\r\nGeneral") + form);
     EXPECT_EQ(sink.people[1].get(QStringLiteral("Notes")), QString(450, QLatin1Char('n')) + form);
+}
+
+// Written to a device, the file goes out a buffer at a time and is the same file, byte for byte, as
+// the one made in memory; a device that refuses a write is told apart.
+TEST(GedcomExport, ADeviceGetsTheSameFileAndAFailedWriteIsSeen) {
+    QList<Record> records;
+    for (int i = 0; i < 3000; ++i)
+        records.append({{"Forename", "Seán"}, {"Surname", QStringLiteral("O'Brien%1").arg(i)}, {"BIRTplace", "Liège"},
+                         {"BIRTsource", QStringLiteral("register %1").arg(i % 50)}, {"Notes", QStringLiteral("note %1\r\nmore").arg(i % 70)}});
+    auto write = [&](GedcomExport& w) {
+        exchange::GedcomHeader h;
+        h.fileName = QStringLiteral("x.ged");
+        h.date = QDate(2026, 1, 1);
+        w.header(h);
+        linesOf(records, &w);
+    };
+    GedcomExport memory;
+    write(memory);
+    ASSERT_GT(memory.bytes().size(), 4 * 64 * 1024);
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    GedcomExport streamed(&device);
+    write(streamed);
+    EXPECT_FALSE(streamed.writeFailed());
+    EXPECT_EQ(device.data(), memory.bytes());
+
+    QBuffer closed;   // never opened: every write fails
+    GedcomExport refused(&closed);
+    write(refused);
+    EXPECT_TRUE(refused.writeFailed());
 }
 
 }  // namespace
