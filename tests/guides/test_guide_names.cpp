@@ -4,6 +4,7 @@
 
 #include "GuideFiles.h"
 #include "WindowNames.h"
+#include "core/About.h"
 #include "core/Autoback.h"
 #include "core/Autorestore.h"
 #include "core/Family.h"
@@ -128,6 +129,7 @@ protected:
             {"address book", [](GuideNamesTest& t) { return t.record("Address", "AC"); }},
             {"source navigator", [](GuideNamesTest& t) { return t.fromButton<core::frmNav>("Census", "frmNav"); }},
             {"master index", [](GuideNamesTest& t) { return t.fromButton<records::frmMast>("Index", "frmMast"); }},
+            {"about", [](GuideNamesTest& t) { return t.own<core::About>(t.mod()); }},
             {"settings", [](GuideNamesTest& t) { return t.fromButton<core::Options>("Option", "Options"); }},
             {"backup", [](GuideNamesTest& t) { return t.own<core::Autoback>(t.mod()); }},
             {"restore", [](GuideNamesTest& t) { return t.own<core::Autorestore>(t.mod()); }},

@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
                                ? QStringLiteral("DejaVu Sans")
                                : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QFont font(family, kBodyPointSize);
+    // No ligatures: text copied or searched in the PDF reads "field", not its ligature.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     doc.setDefaultFont(font);
     doc.setDocumentMargin(0);
     doc.setDefaultStyleSheet(QString());
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
                 format.setFontFixedPitch(false);
                 format.setFontFamilies({family});
                 format.setFontWeight(QFont::Bold);
+                format.setFontStyleStrategy(QFont::PreferNoShaping);
                 changes << Change{where.from, where.to, format};
             }
         }
@@ -189,7 +192,9 @@ int main(int argc, char** argv) {
 
     // The title page.
     QFont titleFont(family, 28, QFont::Bold);
+    titleFont.setStyleStrategy(QFont::PreferNoShaping);
     QFont subtitleFont(family, 14);
+    subtitleFont.setStyleStrategy(QFont::PreferNoShaping);
     p.setFont(titleFont);
     const QRectF titleBox(margin, page.height() * 0.3, page.width() - 2 * margin, page.height() * 0.2);
     p.drawText(titleBox, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, guide.title);
@@ -200,6 +205,7 @@ int main(int argc, char** argv) {
 
     // The body, page by page, under the running head and over the page number.
     QFont smallFont(family, 9);
+    smallFont.setStyleStrategy(QFont::PreferNoShaping);
     for (int i = 0; i < pages; ++i) {
         writer.newPage();
         p.setFont(smallFont);
