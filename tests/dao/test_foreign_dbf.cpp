@@ -234,6 +234,12 @@ TEST_F(DbfFolderTest, TheEncodingIsTheCpgFileElseTheLanguageByteElseWindows1252)
         {"no declaration", 0x00, nullptr, "\xC9vrard"},
         {"a .cpg file of UTF-8 over the language byte", 0x57, "UTF-8", "\xC3\x89vrard"},
         {"a .cpg file of ANSI 1252", 0x00, "ANSI 1252", "\xC9vrard"},
+        {"language byte of DOS 437", 0x01, nullptr, "\x90vrard"},
+        {"language byte of DOS 850", 0x02, nullptr, "\x90vrard"},
+        {"language byte of DOS 852", 0x64, nullptr, "\x90vrard"},
+        {"language byte of Windows 1250", 0xC8, nullptr, "\xC9vrard"},
+        {"a .cpg file of DOS 850", 0x00, "850", "\x90vrard"},
+        {"a language byte nobody knows", 0x7E, nullptr, "\xC9vrard"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

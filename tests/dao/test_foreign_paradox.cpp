@@ -154,7 +154,10 @@ TEST_F(ParadoxTest, TheCodePageDecidesTheEncoding) {
     const Case cases[] = {
         {"Windows-1252", 1252, "\xC9vrard", QStringLiteral("Évrard")},
         {"UTF-8", 65001, "\xC3\x89vrard", QStringLiteral("Évrard")},
-        {"a DOS code page read as Windows-1252", 437, "O'Brien \x80", QStringLiteral("O'Brien €")},
+        {"DOS 437", 437, "O'Brien \x80", QStringLiteral("O'Brien Ç")},
+        {"DOS 852", 852, "\x9Dukasz", QStringLiteral("Łukasz")},
+        {"Windows 1251", 1251, "\xCF\xE5\xF2\xF0", QStringLiteral("Петр")},
+        {"a code page we have no table for read as Windows-1252", 932, "O'Brien \x80", QStringLiteral("O'Brien €")},
     };
     int n = 0;
     for (const auto& c : cases) {

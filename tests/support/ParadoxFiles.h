@@ -48,7 +48,9 @@ inline void makeTable(const QString& path, const std::vector<PxField>& fields, c
     ASSERT_EQ(PX_create_file(px, f, static_cast<int>(fields.size()), QFile::encodeName(path).constData(), pxfFileTypNonIndexDB), 0);
     h.opened = true;
     PX_set_value(px, "codepage", static_cast<float>(codePage));
-    if (!blobPath.isEmpty()) ASSERT_EQ(PX_set_blob_file(px, QFile::encodeName(blobPath).constData()), 0);
+    if (!blobPath.isEmpty()) {
+        ASSERT_EQ(PX_set_blob_file(px, QFile::encodeName(blobPath).constData()), 0);
+    }
     for (auto row : rows) {
         std::vector<pxval_t> vals(fields.size());
         std::vector<pxval_t*> ptrs(fields.size());
