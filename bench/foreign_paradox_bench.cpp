@@ -9,6 +9,7 @@
 //   time, whole numbers and doubles) and read as text the same way.
 
 #include "BenchSupport.h"
+#include "ForeignReadBench.h"
 #include "dao/Constants.h"
 #include "dao/Database.h"
 #include "dao/Field.h"
@@ -34,13 +35,6 @@ using dao::foreign::TextDecoder;
 
 constexpr int kRows = 100000;
 constexpr long kJulianDayBeforeYear1 = 1721425;
-
-double residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
-}
 
 QString tableFolder() { return bench::scratchFolder() + QStringLiteral("paradox"); }
 QString tableFile() { return tableFolder() + QStringLiteral("/People.DB"); }
@@ -98,21 +92,7 @@ void makeData() {
 
 void BM_EngineReadParadox(benchmark::State& state) {
     makeData();
-    qint64 chars = 0;
-    double grown = 0;
-    for (auto _ : state) {
-        const double before = residentMegabytes();
-        auto db = dao::OpenDatabase(tableFolder(), false, true, QStringLiteral("Paradox 4.X;"));
-        auto rs = db->OpenRecordset(QStringLiteral("People"), dao::dbOpenTable);
-        rs->MoveLast();
-        if (rs->RecordCount() != kRows) state.SkipWithError("wrong count");
-        const int fields = rs->Fields().Count();
-        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
-            for (int f = 0; f < fields; ++f) chars += rs->Fields(f).Value().toString().size();
-        grown = std::max(grown, residentMegabytes() - before);
-    }
-    benchmark::DoNotOptimize(chars);
-    state.counters["rss_growth_MB"] = grown;
+    bench::readTableThroughEngine(state, tableFolder(), QStringLiteral("Paradox 4.X;"), QStringLiteral("People"), kRows);
 }
 
 void BM_BackEndReadParadox(benchmark::State& state) {
@@ -132,7 +112,7 @@ void BM_PxlibReadParadox(benchmark::State& state) {
     qint64 chars = 0;
     double grown = 0;
     for (auto _ : state) {
-        const double before = residentMegabytes();
+        const double before = bench::residentMegabytes();
         pxdoc_t* px = PX_new();
         if (!px || PX_open_file(px, QFile::encodeName(tableFile()).constData()) < 0) {
             state.SkipWithError("cannot open");
@@ -166,7 +146,7 @@ void BM_PxlibReadParadox(benchmark::State& state) {
         }
         PX_close(px);
         PX_delete(px);
-        grown = std::max(grown, residentMegabytes() - before);
+        grown = std::max(grown, bench::residentMegabytes() - before);
     }
     benchmark::DoNotOptimize(chars);
     state.counters["rss_growth_MB"] = grown;
