@@ -3,8 +3,12 @@
 
 #include "RawSqliteTwin.h"
 
+#include "dao/foreign/TextDecoder.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
+#include <QVariant>
 
 #include <cstdio>
 
@@ -29,6 +33,7 @@ QByteArray readMemo(QFile& dbt, int block) {
 }  // namespace
 
 RawDbfRead readDbfWithShapelib(const QString& dbfPath, const QString& dbtPath) {
+    using dao::foreign::TextDecoder;
     RawDbfRead read;
     DBFHandle dbf = DBFOpen(QFile::encodeName(dbfPath).constData(), "rb");
     if (!dbf) return read;
@@ -36,16 +41,31 @@ RawDbfRead readDbfWithShapelib(const QString& dbfPath, const QString& dbtPath) {
     dbt.open(QIODevice::ReadOnly);
     const int records = DBFGetRecordCount(dbf);
     const int fields = DBFGetFieldCount(dbf);
+    // Each value decoded as the engine hands it out (text from Windows-1252, which the table
+    // declares; numbers; days as a date and time; Yes/No as -1 or 0), then read as text.
     for (int r = 0; r < records; ++r) {
         if (DBFIsRecordDeleted(dbf, r)) continue;
         ++read.rows;
         for (int f = 0; f < fields; ++f) {
             if (DBFIsAttributeNULL(dbf, r, f)) continue;
+            QVariant value;
             switch (DBFGetNativeFieldType(dbf, f)) {
-            case 'N': read.characters += QString::number(DBFReadDoubleAttribute(dbf, r, f)).size(); break;
-            case 'M': read.characters += QString::fromLatin1(readMemo(dbt, DBFReadIntegerAttribute(dbf, r, f))).size(); break;
-            default: read.characters += QString::fromLatin1(DBFReadStringAttribute(dbf, r, f)).size(); break;
+            case 'N': value = DBFReadDoubleAttribute(dbf, r, f); break;
+            case 'D': {
+                const char* t = DBFReadStringAttribute(dbf, r, f);
+                auto number = [t](int from, int length) {
+                    int n = 0;
+                    for (int i = from; i < from + length; ++i) n = n * 10 + (t[i] - '0');
+                    return n;
+                };
+                value = QDateTime(QDate(number(0, 4), number(4, 2), number(6, 2)), QTime(0, 0), Qt::UTC);
+                break;
             }
+            case 'L': value = *DBFReadLogicalAttribute(dbf, r, f) == 'T' ? -1 : 0; break;
+            case 'M': value = TextDecoder::decode(readMemo(dbt, DBFReadIntegerAttribute(dbf, r, f)), TextDecoder::Encoding::Cp1252); break;
+            default: value = TextDecoder::decode(QByteArray(DBFReadStringAttribute(dbf, r, f)), TextDecoder::Encoding::Cp1252); break;
+            }
+            read.characters += value.toString().size();
         }
     }
     DBFClose(dbf);

@@ -11,6 +11,7 @@
 // The files are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "ForeignReadBench.h"
 #include "RawSqliteTwin.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
@@ -35,14 +36,6 @@ using dao::foreign::TextDecoder;
 
 constexpr int kRows = 100'000;
 constexpr int kFields = 8;
-
-// The resident memory of the process now, in megabytes.
-double residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
 
 QString folder() {
     static const QString f = [] {
@@ -109,7 +102,7 @@ void walkEngine(benchmark::State& state, int type) {
     double before = 0;
     double most = 0;
     for (auto _ : state) {
-        before = residentMegabytes();
+        before = bench::residentMegabytes();
         most = before;
         auto db = dao::OpenDatabase(folder(), false, true, QStringLiteral("Text;"));
         auto rs = db->OpenRecordset(QStringLiteral("people.csv"), type);
@@ -119,9 +112,9 @@ void walkEngine(benchmark::State& state, int type) {
         qint64 chars = 0;
         for (long n = 0; !rs->isEOF(); rs->MoveNext(), ++n) {
             for (int i = 0; i < kFields; ++i) chars += rs->Fields(i).Value().toString().size();
-            if (n % 10'000 == 0) most = std::max(most, residentMegabytes());
+            if (n % 10'000 == 0) most = std::max(most, bench::residentMegabytes());
         }
-        most = std::max(most, residentMegabytes());
+        most = std::max(most, bench::residentMegabytes());
         benchmark::DoNotOptimize(chars);
     }
     state.counters["walk_growth_MB"] = most - before;
@@ -151,7 +144,7 @@ void BM_CsvRead_PlainSplit(benchmark::State& state) {
     double before = 0;
     double most = 0;
     for (auto _ : state) {
-        before = residentMegabytes();
+        before = bench::residentMegabytes();
         QFile f(csvFile());
         if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("cannot open");
         const QByteArray bytes = f.readAll();
@@ -182,7 +175,7 @@ void BM_CsvRead_PlainSplit(benchmark::State& state) {
             }
         }
         if (rows.size() != static_cast<size_t>(kRows)) state.SkipWithError("wrong count");
-        most = residentMegabytes();
+        most = bench::residentMegabytes();
         qint64 chars = 0;
         for (const auto& row : rows)
             for (const QString& v : row) chars += v.size();

@@ -8,6 +8,7 @@
 //   statement and written by DBFCreateEx / DBFWrite*, the memos appended to a .dbt by hand.
 
 #include "BenchSupport.h"
+#include "ForeignReadBench.h"
 #include "RawShapelibTwin.h"
 #include "RawSqliteTwin.h"
 #include "dao/Constants.h"
@@ -30,14 +31,6 @@ namespace {
 
 constexpr int kRows = 100000;
 const char* const kSelect = "Select Surname, Forename, Born, Age, Weight, Alive, Place, Notes From People";
-
-// Resident memory of this process now, in megabytes (/proc/self/statm), to show what a read adds.
-double residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * 4096 / (1024.0 * 1024.0) : 0;
-}
 
 QString engineFile() { return bench::scratchFolder() + QStringLiteral("people.mdb"); }
 QString tableFolder() { return bench::scratchFolder() + QStringLiteral("dbf"); }
@@ -73,21 +66,7 @@ void makeData() {
 
 void BM_EngineReadDbf(benchmark::State& state) {
     makeData();
-    qint64 chars = 0;
-    double grown = 0;
-    for (auto _ : state) {
-        const double before = residentMegabytes();
-        auto db = dao::OpenDatabase(tableFolder(), false, true, QStringLiteral("dBASE IV;"));
-        auto rs = db->OpenRecordset(QStringLiteral("people.dbf"), dao::dbOpenTable);
-        rs->MoveLast();
-        if (rs->RecordCount() != kRows) state.SkipWithError("wrong count");
-        const int fields = rs->Fields().Count();
-        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
-            for (int f = 0; f < fields; ++f) chars += rs->Fields(f).Value().toString().size();
-        grown = std::max(grown, residentMegabytes() - before);
-    }
-    benchmark::DoNotOptimize(chars);
-    state.counters["rss_growth_MB"] = grown;
+    bench::readTableThroughEngine(state, tableFolder(), QStringLiteral("dBASE IV;"), QStringLiteral("people.dbf"), kRows);
 }
 
 // The back end alone, without the engine above it: every row of the table as values.
@@ -108,12 +87,12 @@ void BM_ShapelibReadDbf(benchmark::State& state) {
     qint64 chars = 0;
     double grown = 0;
     for (auto _ : state) {
-        const double before = residentMegabytes();
+        const double before = bench::residentMegabytes();
         const bench::RawDbfRead read = bench::readDbfWithShapelib(tableFolder() + QStringLiteral("/people.dbf"),
                                                                  tableFolder() + QStringLiteral("/people.dbt"));
         if (read.rows != kRows) state.SkipWithError("wrong count");
         chars += read.characters;
-        grown = std::max(grown, residentMegabytes() - before);
+        grown = std::max(grown, bench::residentMegabytes() - before);
     }
     benchmark::DoNotOptimize(chars);
     state.counters["rss_growth_MB"] = grown;

@@ -403,6 +403,23 @@ struct RecordsetData {
         }
     }
 
+    // A table of another program's files whose every field shows one of its columns: the rows are
+    // read by id straight from the back end, the same values as through SQLite without its work.
+    void readForeignRows() {
+        const foreign::ForeignTable* table = sql.materialized || sql.baseTable.isEmpty() ? nullptr : conn().foreignTable(sql.baseTable);
+        const TableInfo* info = table ? conn().table(sql.baseTable) : nullptr;
+        std::vector<std::pair<int, int>> fields;
+        for (size_t i = 0; info && i < meta.size(); ++i) {
+            const int at = meta[i].baseColumn.isEmpty() || meta[i].type == 0 ? -1 : info->column(meta[i].baseColumn);
+            if (at < 0) info = nullptr;
+            else fields.emplace_back(at, meta[i].type);
+        }
+        if (!info) return rows.readRowsBy({});
+        rows.readRowsBy([this, table, fields = std::move(fields)](qint64 key, std::vector<QVariant>& values) {
+            return foreignRow(conn(), *table, key, fields, values);
+        });
+    }
+
     // Starts the keyset afresh without reading it: the first record is made current when something
     // needs it. The query is compiled here, so that an error in it is raised by the open or Requery.
     void buildKeyset() {
@@ -785,6 +802,7 @@ void Recordset::open(std::shared_ptr<detail::DatabaseState> db, const detail::Re
     auto addFieldsAndKeyset = [&](QHash<QString, int> byName) {
         if (byName.isEmpty()) byName = detail::fieldsByName(d->meta);
         d->fields.makeWhenAsked(static_cast<int>(d->meta.size()), [this](int i) { return d->makeField(*this, i); }, std::move(byName));
+        d->readForeignRows();
         d->buildKeyset();
     };
     // An open over a table's rows is worked out once per source while the schema stays.

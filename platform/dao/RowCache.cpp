@@ -68,7 +68,13 @@ void RowCache::fetchBlock(long first, long count) {
     Connection& c = m_connection();
     const KeyVector& keys = m_keyset.keys;
     Block& block = takeBlock(count);
-    if (m_sql.materialized) {
+    if (m_byId && !m_sql.materialized) {
+        for (long i = 0; i < count; ++i) {
+            CachedRow& r = block.rows[static_cast<size_t>(i)];
+            r.failed.clear();
+            r.missing = !m_byId(keys[static_cast<size_t>(first + i)], r.values);
+        }
+    } else if (m_sql.materialized) {
         Stmt s(c, m_sql.fetchSql(count), true, ErrorContext::Query, m_source);
         s.bindInt64(1, keys[static_cast<size_t>(first)]);
         s.bindInt64(2, keys[static_cast<size_t>(first + count - 1)]);
@@ -115,6 +121,10 @@ void RowCache::readOne(qint64 key, CachedRow& r) {
     r.missing = true;
     r.values.clear();
     r.failed.clear();
+    if (m_byId && !m_sql.materialized) {
+        r.missing = !m_byId(key, r.values);
+        return;
+    }
     try {
         Stmt s(m_connection(), m_sql.oneRowSql(), true, ErrorContext::Query, m_source);
         s.bindInt64(1, key);

@@ -22,6 +22,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <cstring>
+
 namespace {
 
 using dao::foreign::DbfMemo;
@@ -232,6 +234,12 @@ TEST_F(DbfFolderTest, TheEncodingIsTheCpgFileElseTheLanguageByteElseWindows1252)
         {"no declaration", 0x00, nullptr, "\xC9vrard"},
         {"a .cpg file of UTF-8 over the language byte", 0x57, "UTF-8", "\xC3\x89vrard"},
         {"a .cpg file of ANSI 1252", 0x00, "ANSI 1252", "\xC9vrard"},
+        {"language byte of DOS 437", 0x01, nullptr, "\x90vrard"},
+        {"language byte of DOS 850", 0x02, nullptr, "\x90vrard"},
+        {"language byte of DOS 852", 0x64, nullptr, "\x90vrard"},
+        {"language byte of Windows 1250", 0xC8, nullptr, "\xC9vrard"},
+        {"a .cpg file of DOS 850", 0x00, "850", "\x90vrard"},
+        {"a language byte nobody knows", 0x7E, nullptr, "\xC9vrard"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,6 +354,68 @@ TEST_F(DbfFolderTest, RowIdBoundsGiveTheRowsBetweenThem) {
         for (; !rs->isEOF(); rs->MoveNext()) got << rs->Fields(0).Value().toString();
         EXPECT_EQ(got, c.surnames);
     }
+}
+
+// A recordset on a table reads its rows by id straight from the back end; every kind of value must
+// come out as reading the same rows through SQL gives it (a union of the table makes the rows pass
+// through SQLite into a snapshot of its own): text, an empty memo, numbers, days, Yes/No, FoxPro's
+// whole numbers, currency, days with a time and binary numbers, a picture, and a row of Nulls.
+TEST_F(DbfFolderTest, RowsReadFromTheBackEndAreWhatSqlReads) {
+    auto le64 = [](qint64 v) { return le32(static_cast<quint32>(v)) + le32(static_cast<quint32>(v >> 32)); };
+    auto bits = [&](double d) {
+        qint64 v;
+        std::memcpy(&v, &d, sizeof v);
+        return le64(v);
+    };
+    const std::vector<Field> fields = {{"NAME", 'C', 10, 0}, {"AGE", 'N', 5, 0}, {"BORN", 'D', 8, 0},  {"ALIVE", 'L', 1, 0},
+                                       {"NOTES", 'M', 4, 0}, {"COUNT", 'I', 4, 0}, {"PRICE", 'Y', 8, 0}, {"SEEN", 'T', 8, 0},
+                                       {"SCORE", 'B', 8, 0}, {"PIC", 'G', 4, 0}};
+    const qint64 day = QDate(1881, 4, 3).toJulianDay();
+    const std::vector<QByteArray> records = {
+        " " + left("\xC9vrard", 10) + right("42", 5) + "18810403" + "T" + le32(1) + le32(7) + le64(123400) + le32(static_cast<quint32>(day)) +
+            le32(13 * 3600000 + 5 * 60000) + bits(2.5) + le32(2),
+        " " + left("O'Brien", 10) + right("-3", 5) + "19991231" + "n" + le32(3) + le32(static_cast<quint32>(-5)) + le64(-1) + le32(0) +
+            le32(0) + bits(-0.125) + le32(0),
+        " " + left("", 10) + right("", 5) + left("", 8) + "?" + le32(0) + le32(0) + le64(0) + le32(0) + le32(0) + bits(0) + le32(0),
+    };
+    writeBytes(QStringLiteral("t.dbf"), dbf(0x30, 0x03, fields, records));
+    const QByteArray fpt = QByteArray(6, '\0') + QByteArray("\x00\x40", 2);
+    writeBytes(QStringLiteral("t.fpt"), memoFile(64, fpt, {{1, be32(1) + be32(15) + "Li\xE8ge\r\nand Cork"}, {2, be32(0) + be32(3) + "\x01\x02\x03"},
+                                                           {3, be32(1) + be32(0)}}));
+    auto db = dao::OpenDatabase(path(), false, true, QStringLiteral("FoxPro 3.0;"));
+    const struct {
+        const char* what;
+        QString source;
+        int type;
+    } cases[] = {
+        {"the table", QStringLiteral("t.dbf"), dao::dbOpenTable},
+        {"a dynaset of every field", QStringLiteral("SELECT * FROM [t.dbf]"), dao::dbOpenDynaset},
+        {"a snapshot of every field", QStringLiteral("SELECT * FROM [t.dbf]"), dao::dbOpenSnapshot},
+    };
+    const QString throughSql = QStringLiteral("SELECT * FROM [t.dbf] UNION ALL SELECT * FROM [t.dbf] WHERE 1 = 0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rs = db->OpenRecordset(c.source, c.type);
+        auto sql = db->OpenRecordset(throughSql, dao::dbOpenSnapshot);
+        ASSERT_EQ(rs->Fields().Count(), sql->Fields().Count());
+        int rows = 0;
+        for (; !rs->isEOF() && !sql->isEOF(); rs->MoveNext(), sql->MoveNext(), ++rows) {
+            for (int f = 0; f < rs->Fields().Count(); ++f) {
+                const QVariant a = rs->Fields(f).Value();
+                const QVariant b = sql->Fields(f).Value();
+                EXPECT_EQ(a.typeId(), b.typeId()) << rows << " " << rs->Fields(f).Name().toStdString();
+                EXPECT_EQ(a, b) << rows << " " << rs->Fields(f).Name().toStdString() << ": " << a.toString().toStdString() << " / "
+                                << b.toString().toStdString();
+            }
+        }
+        EXPECT_EQ(rows, 3);
+        EXPECT_TRUE(rs->isEOF() && sql->isEOF());
+    }
+    // Fields named again, picked and in another order read the columns they name.
+    auto some = db->OpenRecordset(QStringLiteral("SELECT Notes AS Said, Name, Age FROM [t.dbf]"), dao::dbOpenDynaset);
+    EXPECT_EQ(some->Fields(QStringLiteral("Said")).Value(), QVariant(QStringLiteral("Liège\r\nand Cork")));
+    EXPECT_EQ(some->Fields(QStringLiteral("Name")).Value(), QVariant(QStringLiteral("Évrard")));
+    EXPECT_EQ(some->Fields(QStringLiteral("Age")).Value(), QVariant(42.0));
 }
 
 // ---------------------------------------------------------------------------------------------

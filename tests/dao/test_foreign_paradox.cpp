@@ -1,6 +1,7 @@
 // Paradox tables: read from files that pxlib makes here, written by SELECT ... INTO and read back.
 
 #include "DaoErrors.h"
+#include "ParadoxFiles.h"
 #include "TestFolders.h"
 
 #include "dao/Constants.h"
@@ -28,62 +29,9 @@ namespace {
 using dao::foreign::FieldInfo;
 using dao::foreign::ParadoxTable;
 using test::errorOf;
-
-// A value for pxlib: Null, a whole number, a number, or bytes.
-struct Px {
-    enum Kind { Null, Long, Double, Bytes } kind = Null;
-    long l = 0;
-    double d = 0;
-    QByteArray s;
-    static Px null() { return {}; }
-    static Px whole(long v) { return {Long, v, 0, {}}; }
-    static Px number(double v) { return {Double, 0, v, {}}; }
-    static Px bytes(const QByteArray& v) { return {Bytes, 0, 0, v}; }
-};
-
-struct PxField {
-    const char* name;
-    int type;
-    int length;
-};
-
-// A Paradox table made by pxlib itself, with a .mb file when blobs is true.
-void makeTable(const QString& path, const std::vector<PxField>& fields, const std::vector<std::vector<Px>>& rows, int codePage,
-               const QString& blobPath = {}) {
-    dao::foreign::detail::ParadoxHandle h;
-    pxdoc_t* px = h.doc;
-    auto* f = static_cast<pxfield_t*>(px->malloc(px, sizeof(pxfield_t) * fields.size(), "fields"));
-    for (size_t i = 0; i < fields.size(); ++i) {
-        f[i].px_fname = PX_strdup(px, fields[i].name);
-        f[i].px_ftype = static_cast<char>(fields[i].type);
-        f[i].px_flen = fields[i].length;
-        f[i].px_fdc = 0;
-    }
-    ASSERT_EQ(PX_create_file(px, f, static_cast<int>(fields.size()), QFile::encodeName(path).constData(), pxfFileTypNonIndexDB), 0);
-    h.opened = true;
-    PX_set_value(px, "codepage", static_cast<float>(codePage));
-    if (!blobPath.isEmpty()) ASSERT_EQ(PX_set_blob_file(px, QFile::encodeName(blobPath).constData()), 0);
-    for (auto row : rows) {
-        std::vector<pxval_t> vals(fields.size());
-        std::vector<pxval_t*> ptrs(fields.size());
-        for (size_t i = 0; i < fields.size(); ++i) {
-            std::memset(&vals[i], 0, sizeof(pxval_t));
-            ptrs[i] = &vals[i];
-            vals[i].type = fields[i].type;
-            Px& v = row[i];
-            switch (v.kind) {
-            case Px::Null: vals[i].isnull = 1; break;
-            case Px::Long: vals[i].value.lval = v.l; break;
-            case Px::Double: vals[i].value.dval = v.d; break;
-            case Px::Bytes:
-                vals[i].value.str.val = v.s.data();
-                vals[i].value.str.len = static_cast<int>(v.s.size());
-                break;
-            }
-        }
-        ASSERT_GE(PX_insert_record(px, ptrs.data()), 0);
-    }
-}
+using test::makeTable;
+using test::Px;
+using test::PxField;
 
 // Each value of a row, told apart by its place when one differs.
 void expectRow(const QVariantList& actual, const QVariantList& expected) {
@@ -206,7 +154,10 @@ TEST_F(ParadoxTest, TheCodePageDecidesTheEncoding) {
     const Case cases[] = {
         {"Windows-1252", 1252, "\xC9vrard", QStringLiteral("Évrard")},
         {"UTF-8", 65001, "\xC3\x89vrard", QStringLiteral("Évrard")},
-        {"a DOS code page read as Windows-1252", 437, "O'Brien \x80", QStringLiteral("O'Brien €")},
+        {"DOS 437", 437, "O'Brien \x80", QStringLiteral("O'Brien Ç")},
+        {"DOS 852", 852, "\x9Dukasz", QStringLiteral("Łukasz")},
+        {"Windows 1251", 1251, "\xCF\xE5\xF2\xF0", QStringLiteral("Петр")},
+        {"a code page we have no table for read as Windows-1252", 932, "O'Brien \x80", QStringLiteral("O'Brien €")},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -71,6 +71,42 @@ TEST(TextDecoder, Windows1252GoesBothWaysForEveryByte) {
     EXPECT_EQ(TextDecoder::encode(text, Enc::Cp1252), all);
 }
 
+// The code pages a dBase language byte, a .cpg file or a Paradox header may declare, each by the
+// names they are declared with; the same words in each, and a name nobody knows reads as 1252.
+TEST(TextDecoder, DeclaredCodePagesReadTheirOwnCharacters) {
+    const DecodeCase cases[] = {
+        {"DOS 437", QByteArray("\x90vrard M\x81ller \x9C"), "cp437", Enc::Cp437, QStringLiteral("Évrard Müller £")},
+        {"DOS 437 by its IBM name", QByteArray("\x82"), "IBM437", Enc::Cp437, QStringLiteral("é")},
+        {"DOS 850", QByteArray("\x90vrard \xB7lvaro \xD4"), "cp850", Enc::Cp850, QStringLiteral("Évrard Àlvaro È")},
+        {"DOS 852", QByteArray("\x9Dukasz \xAC"), "cp852", Enc::Cp852, QStringLiteral("Łukasz Č")},
+        {"DOS 866", QByteArray("\x8F\xA5\xE2\xE0"), "cp866", Enc::Cp866, QStringLiteral("Петр")},
+        {"Windows 1250", QByteArray("\xA3ukasz \x8Al\xB9zak \xE8"), "windows-1250", Enc::Cp1250, QStringLiteral("Łukasz Šlązak č")},
+        {"Windows 1251", QByteArray("\xCF\xE5\xF2\xF0 \xA8"), "windows-1251", Enc::Cp1251, QStringLiteral("Петр Ё")},
+        {"Windows 1251 by its number", QByteArray("\xCF"), "1251", Enc::Cp1251, QStringLiteral("П")},
+        {"Windows 1253", QByteArray("\xC3\xE9\xDC\xED\xED\xE7\xF2"), "windows-1253", Enc::Cp1253, QStringLiteral("Γιάννης")},
+        {"Windows 1254", QByteArray("\xDE\xFEk\xFC \xD0"), "windows-1254", Enc::Cp1254, QStringLiteral("Şşkü Ğ")},
+        {"a byte 1253 leaves unassigned", QByteArray("\xAA\x81"), "cp1253", Enc::Cp1253, QString(QChar(0xFFFD)) + QChar(0x81)},
+        {"an unknown code page reads as 1252", QByteArray("\xC9vrard"), "cp999", Enc::Cp1252, QStringLiteral("Évrard")},
+        {"a mark still wins over a code page", QByteArray("\xEF\xBB\xBF\xC3\x89"), "cp866", Enc::Utf8, QStringLiteral("É")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextDecoder::detect(c.bytes, QString::fromLatin1(c.declared)), c.encoding);
+        EXPECT_EQ(TextDecoder::decode(c.bytes, QString::fromLatin1(c.declared)), c.text);
+    }
+    // Each code page writes back the bytes it read; a character it lacks becomes '?'.
+    for (const Enc e : {Enc::Cp437, Enc::Cp850, Enc::Cp852, Enc::Cp866, Enc::Cp1250, Enc::Cp1251, Enc::Cp1253, Enc::Cp1254}) {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+        const QString text = TextDecoder::decode(all, e);
+        QByteArray back = TextDecoder::encode(text, e);
+        for (int b = 0; b < 256; ++b)
+            if (text[b] == QChar(0xFFFD)) back[b] = static_cast<char>(b);   // unassigned: nothing to write back
+        EXPECT_EQ(back, all) << static_cast<int>(e);
+        EXPECT_EQ(TextDecoder::encode(QStringLiteral("\u4E00"), e), QByteArray("?"));
+    }
+}
+
 // ANSEL puts a combining mark before its letter; the text comes out composed, the mark after.
 TEST(TextDecoder, AnselMarksComeBeforeTheirLetter) {
     struct Case {

@@ -3,6 +3,7 @@
 // general record window's File "Import" giving master-index entries to the imported rows.
 
 #include "ImportSupport.h"
+#include "ParadoxFiles.h"
 #include "WhenModal.h"
 
 #include "core/frmMain.h"
@@ -538,6 +539,49 @@ TEST_F(ImportTest, DatabaseSourcesOpenThroughTheTableChooser) {
         EXPECT_TRUE(panel1(*w).endsWith(QStringLiteral(" Connected 0k")));
         w->cmdRETRY_Click();
         EXPECT_EQ(panel1(*w), QStringLiteral("Records to process  3"));
+    }
+}
+
+// A Paradox table that pxlib made, of each Paradox kind, chosen through the table chooser and
+// imported into the census: text in Windows-1252 (an accented name, a quote), a number of years,
+// and a Null.
+TEST_F(ImportTest, AParadoxTableIsImportedThroughTheWindow) {
+    const QString folder = file(QStringLiteral("px"));
+    QDir().mkpath(folder);
+    test::makeTable(folder + QStringLiteral("/Census.DB"), {{"Surname", pxfAlpha, 30}, {"Forename", pxfAlpha, 30}, {"Ageformale", pxfShort, 2},
+                                                            {"Notes", pxfAlpha, 40}},
+                    {{test::Px::bytes("O'Brien"), test::Px::bytes("sean patrick"), test::Px::whole(34), test::Px::bytes("Came from Cork")},
+                     {test::Px::bytes("\xC9vrard"), test::Px::bytes("\xE9lise"), test::Px::null(), test::Px::null()},
+                     {test::Px::bytes("Smith"), test::Px::bytes("john"), test::Px::whole(40), test::Px::bytes("M\xFCller's lodger")}},
+                    1252);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const int type : {4, 5, 6}) {
+        SCOPED_TRACE(frmimport::conversionTypes().at(type).toStdString());
+        recordDb(QStringLiteral("C5"))->Execute(QStringLiteral("Delete * From [1851]"));
+        auto w = window(QStringLiteral("C5"));
+        QStringList listed;
+        test::whenModal<exchange::frmImpTbls>([&](exchange::frmImpTbls* t) {
+            for (int i = 0; i < t->lstTables()->count(); ++i) listed << t->lstTables()->item(i)->text();
+            t->lstTables()->setCurrentRow(0);
+            t->lstTables_Click();
+        });
+        dialogs().clearShown();
+        choose(*w, type, folder + QStringLiteral("/Census.DB"));
+        EXPECT_EQ(dialogs().shownOf(test::Shown::OpenFile).at(0).title, QStringLiteral("Select Paradox Database"));
+        EXPECT_EQ(listed, QStringList{QStringLiteral("Census")});
+        ASSERT_EQ(w->Stop_flag(), 0);
+        EXPECT_EQ(panel2(*w), QStringLiteral(" 3 Records."));
+        ASSERT_EQ(gd(*w)->Columns().Count(), 4);
+        w->cmdRETRY_Click();
+        EXPECT_EQ(panel1(*w), QStringLiteral("Records to process  3"));
+        w->cmdIMPORT_Click();
+        EXPECT_EQ(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
+        EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname", "Forename", "Fullname", "Ageformale", "CalculatedBirthYear", "Notes"}),
+                  (QStringList{
+                      QStringLiteral("O'Brien|sean patrick|Sean Patrick O'BRIEN|34|1817|Came from Cork"),
+                      QStringLiteral("\u00C9vrard|\u00E9lise|\u00C9lise \u00C9VRARD||0|"),
+                      QStringLiteral("Smith|john|John SMITH|40|1811|M\u00FCller's lodger"),
+                  }));
     }
 }
 

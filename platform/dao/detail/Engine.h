@@ -32,6 +32,7 @@ class Recordset;
 class QueryDef;
 namespace foreign {
 class ForeignDatabase;
+class ForeignTable;
 }
 }
 
@@ -128,6 +129,9 @@ public:
     static std::shared_ptr<Connection> acquire(const QString& path, const OpenRequest& request);
     // A read-only in-memory database over another program's files (foreign/ForeignConnection.cpp).
     static std::shared_ptr<Connection> openForeign(std::unique_ptr<foreign::ForeignDatabase> database);
+    // The back end's table behind a table of such a database (null for any other table or
+    // database), so that its rows can be read without going through SQLite (foreignRow).
+    const foreign::ForeignTable* foreignTable(const QString& name) const;
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -247,7 +251,16 @@ private:
     QHash<QString, std::shared_ptr<const RecordsetPlan>> m_plans;
     void checkSchema();
     QString m_written;   // the running statement as written, see Quoting
+    // The tables of a database made by openForeign, by the name SQLite knows them by; they live as
+    // long as the SQLite connection that owns them.
+    std::vector<std::pair<QString, const foreign::ForeignTable*>> m_foreignTables;
 };
+
+// The values of a row of a back end's table (row id key, as its virtual table numbers the rows),
+// one per field: the column of the table each field shows and the field's type; exactly what
+// reading them through the virtual table gives. False when no row has that id.
+bool foreignRow(Connection& c, const foreign::ForeignTable& table, qint64 key, const std::vector<std::pair<int, int>>& fields,
+                std::vector<QVariant>& values);
 
 // The external databases of one statement, attached while it runs.
 class Attachments {

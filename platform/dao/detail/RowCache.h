@@ -68,6 +68,10 @@ public:
     }
     // Only that row is read again; the rows around it stay cached.
     void forget(long p);
+    // Rows read by their ids without a statement (a table of another program's files, read from
+    // its back end): the values of the row with an id, false when there is none. Null: statements.
+    using RowById = std::function<bool(qint64 key, std::vector<QVariant>& values)>;
+    void readRowsBy(RowById byId) { m_byId = std::move(byId); }
     void clear() { m_blocks.clear(); }
     // The position last read, which tells reading in sequence from a jump.
     void setLastRead(long p) { m_lastRead = p; }
@@ -93,6 +97,7 @@ private:
     const RecordsetSql& m_sql;
     std::function<Connection&()> m_connection;
     FieldReader m_fields;
+    RowById m_byId;
     QString m_source;
     std::vector<Block> m_blocks;
     quint64 m_stampCounter = 0;

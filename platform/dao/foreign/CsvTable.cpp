@@ -134,14 +134,15 @@ long CsvTable::rowCount() const {
 QVariantList CsvTable::row(long index) const {
     if (index < 0 || index >= rowCount()) throw makeError(errNoCurrentRecord, kSource);
     const qint64 begin = m_rows[static_cast<size_t>(index)];
-    QVariantList values = splitRow(m_data + begin, m_data + lineEnd(m_data, m_size, begin), m_encoding);
+    QVariantList values = splitRow(m_data + begin, m_data + lineEnd(m_data, m_size, begin), m_encoding, static_cast<qsizetype>(m_fields.size()));
     while (values.size() < static_cast<qsizetype>(m_fields.size())) values.append(QVariant());
     values.resize(static_cast<qsizetype>(m_fields.size()));
     return values;
 }
 
-QVariantList CsvTable::splitRow(const char* begin, const char* end, TextDecoder::Encoding encoding) {
+QVariantList CsvTable::splitRow(const char* begin, const char* end, TextDecoder::Encoding encoding, qsizetype expected) {
     QVariantList values;
+    values.reserve(expected);
     const char* p = begin;
     QByteArray field;
     for (;;) {
@@ -163,9 +164,10 @@ QVariantList CsvTable::splitRow(const char* begin, const char* end, TextDecoder:
             // Anything between the closing quote and the comma belongs to the field as written.
             while (p < end && *p != ',') field.append(*p++);
         } else {
+            // The bytes as they stand in the file, decoded without a copy of their own.
             const char* start = p;
             while (p < end && *p != ',') ++p;
-            field = QByteArray(start, static_cast<qsizetype>(p - start));
+            field = QByteArray::fromRawData(start, static_cast<qsizetype>(p - start));
         }
         values.append(field.isEmpty() ? QVariant() : QVariant(TextDecoder::decode(field, encoding)));
         if (p >= end) break;

@@ -35,8 +35,8 @@ public:
     TextDecoder::Encoding encoding() const { return m_encoding; }
 
     // The fields of one line of text (a row's bytes without its line break), in that encoding;
-    // an empty field is Null.
-    static QVariantList splitRow(const char* begin, const char* end, TextDecoder::Encoding encoding);
+    // an empty field is Null. expected: the number of fields the caller expects, room made for them.
+    static QVariantList splitRow(const char* begin, const char* end, TextDecoder::Encoding encoding, qsizetype expected = 0);
 
 private:
     CsvTable() = default;

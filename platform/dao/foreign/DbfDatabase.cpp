@@ -156,6 +156,10 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
     const qint64 fit = (fileSize - dbf->nHeaderLength) / recordLength;
     t->m_records = static_cast<long>(std::min<qint64>(std::max(dbf->nRecords, 0), fit));
     t->m_encoding = encodingOf(dbf);
+    t->m_headerLength = dbf->nHeaderLength;
+    t->m_recordLength = recordLength;
+    t->m_file.setFileName(path);
+    if (!t->m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw makeError(errObjectNotFound, kSource, {name});
 
     bool hasMemo = false;
     for (int i = 0; i < dbf->nFields; ++i) {
@@ -231,13 +235,26 @@ void DbfTable::openMemo(const QString& path) {
     m_memo = std::make_unique<DbfMemo>(kind, &m_memoFile);
 }
 
+const char* DbfTable::record(long r) const {
+    const long perWindow = std::max<long>(1, static_cast<long>(64 * 1024 / m_recordLength));
+    if (m_windowFirst < 0 || r < m_windowFirst || (r - m_windowFirst + 1) * m_recordLength > m_window.size()) {
+        m_windowFirst = -1;
+        const long count = std::min<long>(perWindow, m_records - r);
+        if (count < 1 || !m_file.seek(m_headerLength + r * m_recordLength)) return nullptr;
+        m_window = m_file.read(count * m_recordLength);
+        if (m_window.size() < m_recordLength) return nullptr;
+        m_windowFirst = r;
+    }
+    return m_window.constData() + (r - m_windowFirst) * m_recordLength;
+}
+
 void DbfTable::indexRows() const {
     if (m_indexed) return;
     m_live.reserve(static_cast<size_t>(m_records));
     for (int r = 0; r < m_records; ++r) {
-        const char* record = DBFReadTuple(m_handle->dbf, r);
-        if (!record) throw makeError(errObjectNotFound, kSource, {m_name});
-        if (record[0] != '*') m_live.push_back(r);
+        const char* bytes = record(r);
+        if (!bytes) throw makeError(errObjectNotFound, kSource, {m_name});
+        if (bytes[0] != '*') m_live.push_back(r);
     }
     m_indexed = true;
 }
@@ -249,7 +266,7 @@ long DbfTable::rowCount() const {
 
 QVariantList DbfTable::row(long index) const {
     if (index < 0 || index >= rowCount()) throw makeError(errNoCurrentRecord, kSource);
-    const char* record = DBFReadTuple(m_handle->dbf, m_live[static_cast<size_t>(index)]);
+    const char* record = this->record(m_live[static_cast<size_t>(index)]);
     if (!record) throw makeError(errObjectNotFound, kSource, {m_name});
     QVariantList values;
     values.reserve(static_cast<qsizetype>(m_columns.size()));
@@ -271,7 +288,20 @@ QVariant DbfTable::value(const char* record, size_t field) const {
     case 'D': {
         const QByteArray text = trimmed(p, c.width);
         if (text.size() != 8) return {};
-        const QDate d(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+        int parts[3] = {};
+        const int widths[3] = {4, 2, 2};
+        const char* digit = text.constData();
+        for (int k = 0; k < 3; ++k) {
+            // As toInt reads each part: digits only (a part with anything else reads as 0).
+            bool digits = true;
+            for (int i = 0; i < widths[k]; ++i) {
+                digits = digits && digit[i] >= '0' && digit[i] <= '9';
+                parts[k] = parts[k] * 10 + (digit[i] - '0');
+            }
+            if (!digits) parts[k] = QByteArray(digit, widths[k]).toInt();
+            digit += widths[k];
+        }
+        const QDate d(parts[0], parts[1], parts[2]);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case 'L':
@@ -308,7 +338,7 @@ QVariant DbfTable::value(const char* record, size_t field) const {
         int end = c.width;
         while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == '\0')) --end;
         if (end == 0) return {};
-        return TextDecoder::decode(QByteArray(p, end), m_encoding);
+        return TextDecoder::decode(QByteArray::fromRawData(p, end), m_encoding);
     }
     }
 }

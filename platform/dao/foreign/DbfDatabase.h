@@ -64,6 +64,9 @@ private:
     DbfTable() = default;
     QVariant value(const char* record, size_t field) const;
     void indexRows() const;
+    // The bytes of record r (of those that fit in the file), read through a window of the file so
+    // that records read in sequence take one read of the file for many; null when unreadable.
+    const char* record(long r) const;
     void openMemo(const QString& path);
 
     struct Column {
@@ -80,6 +83,11 @@ private:
     TextDecoder::Encoding m_encoding = TextDecoder::Encoding::Cp1252;
     std::vector<FieldInfo> m_fields;
     std::vector<Column> m_columns;
+    mutable QFile m_file;               // the table again, for its records
+    qint64 m_headerLength = 0;
+    qint64 m_recordLength = 0;
+    mutable QByteArray m_window;        // whole records from record m_windowFirst on
+    mutable long m_windowFirst = -1;
     QFile m_memoFile;
     std::unique_ptr<DbfMemo> m_memo;
     mutable bool m_indexed = false;

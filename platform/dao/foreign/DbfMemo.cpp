@@ -37,6 +37,15 @@ QByteArray DbfMemo::bytesAt(qint64 offset, qint64 length) const {
     if (offset < 0 || offset >= m_size || length <= 0) return QByteArray("");
     length = std::min(length, m_size - offset);
     if (m_data) return QByteArray(m_data + offset, static_cast<qsizetype>(length));
+    const bool inWindow = m_windowStart >= 0 && offset >= m_windowStart && offset + length <= m_windowStart + m_window.size();
+    if (!inWindow && length <= kWindow) {
+        m_windowStart = -1;
+        if (!m_file->seek(offset)) return QByteArray("");
+        m_window = m_file->read(std::min(kWindow, m_size - offset));
+        m_windowStart = offset;
+    }
+    if (m_windowStart >= 0 && offset >= m_windowStart && offset + length <= m_windowStart + m_window.size())
+        return m_window.mid(offset - m_windowStart, length);
     if (!m_file->seek(offset)) return QByteArray("");
     return m_file->read(length);
 }

@@ -14,7 +14,9 @@
 // more. The bytes are returned as they are; the table decodes them in its own encoding.
 //
 // The memo reads either bytes in memory or a file, where it reads only the bytes of the memo asked
-// for, so that reading every memo of a large file holds no more than one memo at a time.
+// for, so that reading every memo of a large file holds no more than one memo at a time. The file is
+// read through a window of kWindow bytes, so that the memos of rows read in sequence, which lie
+// one after another in the file, take one read of the file between them.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -43,9 +45,13 @@ private:
     // Up to length bytes from offset (fewer at the end).
     QByteArray bytesAt(qint64 offset, qint64 length) const;
 
+    static constexpr qint64 kWindow = 64 * 1024;
+
     Kind m_kind;
     const char* m_data = nullptr;
     QIODevice* m_file = nullptr;
+    mutable QByteArray m_window;         // the bytes of the file from m_windowStart
+    mutable qint64 m_windowStart = -1;
     qint64 m_size = 0;
     qint64 m_blockSize = 512;
 };

@@ -202,6 +202,7 @@ int column(sqlite3_vtab_cursor* cursor, sqlite3_context* context, int n) {
     }
     static const QVariant kNull;
     const QVariant& v = n >= 0 && n < c->values.size() ? c->values[n] : kNull;
+    // The values go in as a bound parameter goes in (Stmt::bind), which foreignRow relies on.
     if (v.isNull()) {
         sqlite3_result_null(context);
         return SQLITE_OK;
@@ -267,7 +268,68 @@ sqlite3_module makeModule() {
 
 const sqlite3_module kForeignModule = makeModule();
 
+// What a field of a type reads for a back end's value: the value as the virtual table hands it to
+// SQLite, then as Stmt::value reads it for the field. The usual pairs (text in a text field, a
+// number in a number field, a day in a date field) are made here directly; any other pair goes
+// through SQLite itself as a bound parameter, which SQLite stores as the virtual table does.
+QVariant fieldValue(Connection& c, const QVariant& v, int fieldType) {
+    if (v.isNull()) return {};
+    const int type = v.typeId();
+    switch (fieldType) {
+    case dbText:
+    case dbMemo:
+        if (type == QMetaType::QString && !v.toString().isEmpty()) return v;
+        break;
+    case dbDouble:
+    case dbCurrency:
+        if (type == QMetaType::Double) return v;
+        if (type == QMetaType::Int) return static_cast<double>(v.toInt());
+        break;
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        if (type == QMetaType::Int) return v;
+        break;
+    case dbBoolean:
+        if (type == QMetaType::Int) return v.toInt() != 0 ? -1 : 0;
+        if (type == QMetaType::Bool) return v.toBool() ? -1 : 0;
+        break;
+    case dbDate:
+        if (type == QMetaType::QDate) {
+            const QDate d = v.toDate();
+            if (d.year() >= 1 && d.year() <= 9999) return QDateTime(d, QTime(0, 0), Qt::UTC);
+        }
+        break;
+    case dbBinary:
+    case dbLongBinary:
+        if (type == QMetaType::QByteArray && !v.toByteArray().isEmpty()) return v;
+        break;
+    default: break;
+    }
+    Stmt s(c, QStringLiteral("SELECT ?1"), true, ErrorContext::Query, QStringLiteral("DAO.Recordset"));
+    s.bind(1, v);
+    s.step();
+    return s.value(0, fieldType);
+}
+
 }  // namespace
+
+bool foreignRow(Connection& c, const foreign::ForeignTable& table, qint64 key, const std::vector<std::pair<int, int>>& fields,
+                std::vector<QVariant>& values) {
+    if (key < 1 || key > table.rowCount()) return false;
+    const QVariantList row = table.row(static_cast<long>(key - 1));
+    static const QVariant kNull;
+    values.clear();
+    values.reserve(fields.size());
+    for (const auto& [column, type] : fields) values.push_back(fieldValue(c, column < row.size() ? row[column] : kNull, type));
+    return true;
+}
+
+const foreign::ForeignTable* Connection::foreignTable(const QString& name) const {
+    for (const auto& [known, table] : m_foreignTables)
+        if (known.compare(name, Qt::CaseInsensitive) == 0) return table;
+    return nullptr;
+}
 
 std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::ForeignDatabase> database) {
     const QString source = QStringLiteral("DAO.Workspace");
@@ -297,6 +359,7 @@ std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::For
             c->exec(QStringLiteral("CREATE VIRTUAL TABLE main.") + quoteIdentifier(name) + QStringLiteral(" USING ") +
                         QLatin1String(kModule) + QLatin1Char('(') + number + QLatin1Char(')'),
                     ErrorContext::Open, source);
+            c->m_foreignTables.emplace_back(name, owned->tables.back().get());
         } catch (const DaoError&) {
             // A name SQLite keeps for itself, or one that two files share in another case: the
             // first file of the name is the table.

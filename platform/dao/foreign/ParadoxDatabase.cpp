@@ -161,7 +161,7 @@ QString paradoxFileProblem(const QByteArray& bytes) {
 TextDecoder::Encoding paradoxEncoding(int codePage) {
     TextDecoder::Encoding encoding = TextDecoder::Encoding::Cp1252;
     if (codePage == 65001) TextDecoder::encodingForName(QStringLiteral("UTF-8"), &encoding);
-    else if (codePage > 0) TextDecoder::encodingForName(QStringLiteral("windows-") + QString::number(codePage), &encoding);
+    else if (codePage > 0) TextDecoder::encodingForName(QString::number(codePage), &encoding);
     return encoding;
 }
 
