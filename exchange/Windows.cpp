@@ -20,13 +20,17 @@ namespace exchange {
 
 namespace {
 
-// Shows a GEDCOM window modally on the record window's own recordset.
+// Shows a GEDCOM window modally on the record window's own recordset. The window leaves the program
+// folder current after its file dialog; the data folder is made current again once it has closed.
 template <typename Window>
 void showOn(core::TallosMod& mod, QWidget* caller) {
     auto* grid = qobject_cast<records::frmGrid*>(caller);
     if (!grid || !grid->Data1()) return;
-    Window window(mod, *grid->Data1(), grid);
-    window.exec();
+    {
+        Window window(mod, *grid->Data1(), grid);
+        window.exec();
+    }
+    QDir::setCurrent(mod.Data_folder);
 }
 
 // Positions the shared Control row on the calling record window's type, as the windows made from it

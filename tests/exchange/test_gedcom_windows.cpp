@@ -5,6 +5,7 @@
 #include "RecordsFixture.h"
 #include "WhenModal.h"
 
+#include "core/Files.h"
 #include "core/frmMain.h"
 #include "dao/Sql.h"
 #include "exchange/Gedexp.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -282,7 +284,9 @@ TEST_F(GedcomWindowTest, CancellingTheFileDialogClosesTheWindow) {
     }
 }
 
-// The record window's File items open the windows by name, modally, on its own recordset.
+// The record window's File items open the windows by name, modally, on its own recordset. The windows
+// leave the program folder current after their file dialogs; once closed, the data folder is current
+// again, so Default Databases and the Tools programs still find the user's files.
 TEST_F(GedcomWindowTest, TheFileItemsOpenTheWindowsOnTheRecordWindow) {
     core::frmMain main(mod());
     main.exitProgram = [] {};
@@ -296,9 +300,11 @@ TEST_F(GedcomWindowTest, TheFileItemsOpenTheWindowsOnTheRecordWindow) {
         QString opened;
         test::whenModal<QDialog>([&](QDialog* d) {
             opened = d->objectName();
+            QDir::setCurrent(QDir::tempPath());
             d->reject();
         });
         grid->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+        EXPECT_EQ(core::withSlash(QDir::currentPath()), mod().Data_folder);
         EXPECT_EQ(opened, QString::fromLatin1(item) == QLatin1String("menGEDCOMimport") ? QStringLiteral("Gedimp") : QStringLiteral("Gedexp"));
     }
 }
