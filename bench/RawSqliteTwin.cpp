@@ -246,4 +246,16 @@ QString RawDatabase::compileError(const QString& sql) {
     return {};
 }
 
+void csvLine(const QVariantList& row, QString& line) {
+    line.clear();
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        if (i) line += QLatin1Char(',');
+        const QVariant& v = row[i];
+        if (v.isNull()) continue;
+        if (v.typeId() == QMetaType::QString) line += QLatin1Char('"') + v.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        else line += v.toString();
+    }
+    line += QStringLiteral("\r\n");
+}
+
 }  // namespace bench

@@ -76,4 +76,8 @@ private:
     std::map<QString, sqlite3_stmt*> m_kept;    // of run()
 };
 
+// One row as the delimited-text twins write it, replacing line: text in double quotes with its quotes
+// doubled, other values as QVariant writes them, Null as nothing, CR LF at the end.
+void csvLine(const QVariantList& row, QString& line);
+
 }  // namespace bench

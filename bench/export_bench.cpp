@@ -5,7 +5,7 @@
 //   the engine's SELECT ... INTO with the window's select list of six text columns. Twins: shapelib's
 //   DBFWrite*, a plain CSV writer in Windows-1252, libxlsxwriter in constant-memory mode; each into a
 //   temporary file renamed into place.
-// - FreeBMD (births): the window's record source and writeFreeBmd walking a snapshot. Twin: the same
+// - FreeBMD (births): the window's record source and writeFreeBmd stepping its select. Twin: the same
 //   select with the mother's names joined in SQLite, the lines made and encoded by hand and written
 //   in large blocks to a temporary file renamed into place.
 
@@ -17,6 +17,7 @@
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "dao/foreign/SelectInto.h"
+#include "dao/foreign/SelectedRows.h"
 #include "dao/foreign/TextDecoder.h"
 #include "exchange/FreeBmd.h"
 #include "exchange/frmexport.h"
@@ -30,6 +31,8 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <random>
 
 namespace {
@@ -43,6 +46,18 @@ const QString kSelect = QStringLiteral("Select  Year,Surname,Forename,Registrati
 const QString kRawSelect = QStringLiteral("SELECT Year, Surname, Forename, RegistrationDistrict, Volume, Page FROM BirthIndex");
 const QStringList kNames = {"Year", "Surname", "Forename", "RegistrationDistrict", "Volume", "Page"};
 const QList<int> kWidths = {10, 50, 100, 100, 10, 10};
+
+// The twins make their files as durable as ours: ours sync the new file, rename it over the old
+// one and sync the folder.
+void syncToDisk(const QString& path) {
+    for (const QString& p : {path, QFileInfo(path).absolutePath()}) {
+        const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+}
 
 QString databasePath() { return bench::scratchFolder() + QStringLiteral("export/Gencivil.mdb"); }
 
@@ -104,6 +119,7 @@ void BM_ExportDbfTwin(benchmark::State& state) {
     bench::RawDatabase raw(databasePath());
     for (auto _ : state) {
         const int rows = bench::writeTextDbfWithShapelib(raw, kRawSelect, kNames, kWidths, outputFolder() + QStringLiteral("twin.dbf"));
+        syncToDisk(outputFolder() + QStringLiteral("twin.dbf"));
         if (rows != kRows) state.SkipWithError("wrong count");
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
@@ -114,18 +130,24 @@ void BM_ExportCsvTwin(benchmark::State& state) {
     bench::RawDatabase raw(databasePath());
     const QString out = outputFolder() + QStringLiteral("twin.csv");
     for (auto _ : state) {
-        QString text = QLatin1Char('"') + kNames.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n");
-        const long rows = raw.eachRow(kRawSelect, nullptr, [&](const QVariantList& row) {
-            for (qsizetype i = 0; i < row.size(); ++i) {
-                if (i) text += QLatin1Char(',');
-                if (!row[i].isNull()) text += QLatin1Char('"') + row[i].toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-            }
-            text += QStringLiteral("\r\n");
-        });
+        // Written as the rows come, in blocks, as ours is.
         QFile f(out + QStringLiteral(".tmp"));
-        if (!f.open(QIODevice::WriteOnly) || f.write(TextDecoder::encode(text, TextDecoder::Encoding::Cp1252)) < 0) state.SkipWithError("cannot write");
+        if (!f.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write");
+        QByteArray pending = TextDecoder::encode(QLatin1Char('"') + kNames.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"),
+                                                 TextDecoder::Encoding::Cp1252);
+        QString line;
+        const long rows = raw.eachRow(kRawSelect, nullptr, [&](const QVariantList& row) {
+            bench::csvLine(row, line);
+            pending += TextDecoder::encode(line, TextDecoder::Encoding::Cp1252);
+            if (pending.size() >= 64 * 1024) {
+                f.write(pending);
+                pending.clear();
+            }
+        });
+        f.write(pending);
         f.close();
         std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(out).constData());
+        syncToDisk(out);
         if (rows != kRows) state.SkipWithError("wrong count");
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
@@ -150,6 +172,7 @@ void BM_ExportXlsxTwin(benchmark::State& state) {
         });
         workbook_close(book);
         std::rename(temp.constData(), QFile::encodeName(out).constData());
+        syncToDisk(out);
         if (r != kRows) state.SkipWithError("wrong count");
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
@@ -159,9 +182,9 @@ void BM_ExportFreeBmd(benchmark::State& state) {
     dao::Database& db = birthsDb();
     const QStringList lineFields = {"Surname", "Forename", "Mother", "RegistrationDistrict", "Volume", "Page"};
     for (auto _ : state) {
-        auto rs = db.OpenRecordset(exchange::freeBmdRecordSource(QStringLiteral("CX")) + QStringLiteral("BirthIndex "), dao::dbOpenSnapshot);
+        dao::foreign::SelectStream rows(db, exchange::freeBmdRecordSource(QStringLiteral("CX")) + QStringLiteral("BirthIndex "), {});
         const exchange::FreeBmdRun run =
-            exchange::writeFreeBmd(*rs, QStringLiteral("CX"), lineFields, {QStringLiteral("me@example.org"), QStringLiteral("pw"), QStringLiteral("SEQUENCED")},
+            exchange::writeFreeBmd(rows, QStringLiteral("CX"), lineFields, {QStringLiteral("me@example.org"), QStringLiteral("pw"), QStringLiteral("SEQUENCED")},
                                    outputFolder() + QStringLiteral("ours.txt"));
         if (run.written != kRows) state.SkipWithError("wrong count");
     }
@@ -205,9 +228,9 @@ void BM_ExportFreeBmdTwin(benchmark::State& state) {
                         ++rows;
                     });
         f.write(buffer);
-        f.flush();
         f.close();
         std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(out).constData());
+        syncToDisk(out);
         if (rows != kRows) state.SkipWithError("wrong count");
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();

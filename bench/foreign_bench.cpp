@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdio>
 #include <random>
 #include <unistd.h>
 
@@ -205,27 +206,33 @@ void BM_CsvWrite_SelectInto(benchmark::State& state) {
     state.counters["peak_MB"] = bench::peakRssMegabytes();
 }
 
-// The twin: SQLite reads the table, a plain writer quotes text and writes Windows-1252.
+// The twin: SQLite reads the table, a plain writer quotes text and writes Windows-1252 in blocks as
+// the rows come, to a temporary file synced and renamed into place as ours is.
 void BM_CsvWrite_SqlitePlainWriter(benchmark::State& state) {
     databaseFile();
     const QString out = folder() + QStringLiteral("twin.csv");
     for (auto _ : state) {
         bench::RawDatabase db(databaseFile());
         QStringList names;
-        QString text;
+        QFile f(out + QStringLiteral(".tmp"));
+        if (!f.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write");
+        QByteArray pending;
+        QString line;
         const long rows = db.eachRow(QStringLiteral("SELECT * FROM People"), &names, [&](const QVariantList& row) {
-            for (qsizetype i = 0; i < row.size(); ++i) {
-                if (i) text += QLatin1Char(',');
-                const QVariant& v = row[i];
-                if (v.isNull()) continue;
-                if (v.typeId() == QMetaType::QString) text += QLatin1Char('"') + v.toString().replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-                else text += v.toString();
+            if (pending.isEmpty() && f.pos() == 0)
+                pending = TextDecoder::encode(QLatin1Char('"') + names.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"), TextDecoder::Encoding::Cp1252);
+            bench::csvLine(row, line);
+            pending += TextDecoder::encode(line, TextDecoder::Encoding::Cp1252);
+            if (pending.size() >= 64 * 1024) {
+                f.write(pending);
+                pending.clear();
             }
-            text += QStringLiteral("\r\n");
         });
-        text.prepend(QLatin1Char('"') + names.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"));
-        QFile f(out);
-        if (!f.open(QIODevice::WriteOnly) || f.write(TextDecoder::encode(text, TextDecoder::Encoding::Cp1252)) < 0) state.SkipWithError("cannot write");
+        f.write(pending);
+        f.flush();
+        ::fsync(f.handle());
+        f.close();
+        std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(out).constData());
         if (rows != kRows) state.SkipWithError("wrong count");
     }
     state.counters["peak_MB"] = bench::peakRssMegabytes();

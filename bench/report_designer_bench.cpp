@@ -6,7 +6,8 @@
 //   - open: the designer opened and activated on the master index (the data source moved last to
 //     complete its count, the fields listed, the default design built). Against it: the bare data
 //     control opened on the same table and moved last (/0), and also opened on the default
-//     design's source afterwards, as the designer's Build does (/1).
+//     design's source afterwards and moved last, as the designer's Build does and its grid counts
+//     (/1).
 // Memory: peak_rss_MB after each; pages are spooled to disk, so printing stays flat in pages.
 
 #include "BenchSupport.h"
@@ -165,15 +166,18 @@ void BM_DataControlOpen1M_Twin(benchmark::State& state) {
         data.Recordset()->MoveFirst();
         benchmark::DoNotOptimize(data.Recordset()->RecordCount());
         if (state.range(0) == 1) {
-            // The designer's own second source: the default design's fields.
+            // The designer's own second source: the default design's fields, every row of which the
+            // design grid counts to show them.
             data.setRecordSource(QStringLiteral("Select Surname, Forename from MasterIndex "));
             data.Refresh();
+            data.Recordset()->MoveLast();
+            data.Recordset()->MoveFirst();
             benchmark::DoNotOptimize(data.Recordset()->RecordCount());
         }
     }
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
-// 0: the whole table opened and counted; 1: then the default design's source opened as well.
+// 0: the whole table opened and counted; 1: then the default design's source opened and counted as well.
 BENCHMARK(BM_DataControlOpen1M_Twin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -3,8 +3,7 @@
 #include "core/ErrorText.h"
 #include "dao/DaoError.h"
 #include "dao/ErrorNumbers.h"
-#include "dao/Field.h"
-#include "dao/Recordset.h"
+#include "dao/foreign/SelectedRows.h"
 #include "dao/foreign/SelectInto.h"
 #include "dao/foreign/TextDecoder.h"
 #include "files/ReplaceFile.h"
@@ -21,12 +20,13 @@ const QString kSource = QStringLiteral("TallosII");
 constexpr qsizetype kFlushAt = 64 * 1024;
 
 // Blanks at either end go; other white space stays, as the line's own trim has it.
-QString trimBlanks(const QString& text) {
+void trimBlanks(QString& text) {
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && text[first] == QLatin1Char(' ')) ++first;
     while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
-    return text.mid(first, last - first);
+    text.truncate(last);
+    if (first > 0) text.remove(0, first);
 }
 
 QString kindOf(const QString& code) {
@@ -116,21 +116,26 @@ QString freeBmdMonth(int quarter) {
     return quarter >= 1 && quarter <= 4 ? QString::fromLatin1(kMonths[quarter - 1]) : QString();
 }
 
-FreeBmdRun writeFreeBmd(dao::Recordset& rs, const QString& code, const QStringList& lineFields, const FreeBmdAnswers& answers,
+FreeBmdRun writeFreeBmd(dao::foreign::SelectStream& rows, const QString& code, const QStringList& lineFields, const FreeBmdAnswers& answers,
                         const QString& path, const std::function<void(long)>& progress) {
-    rs.MoveFirst();
-    if (rs.isEOF()) throw dao::DaoError(dao::errNoCurrentRecord, core::standardErrorText(dao::errNoCurrentRecord), QStringLiteral("DAO.Recordset"));
+    if (rows.atEnd()) throw dao::DaoError(dao::errNoCurrentRecord, core::standardErrorText(dao::errNoCurrentRecord), QStringLiteral("DAO.Recordset"));
 
     // The fields are found once; a field the records lack fails here, before the file is begun.
-    std::vector<dao::Field*> fields;
-    std::vector<bool> isMother;
+    const std::vector<dao::foreign::FieldInfo>& fields = rows.fields();
+    auto fieldAt = [&](const QString& name) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<qsizetype>(i);
+        throw dao::DaoError(dao::errItemNotFound, core::standardErrorText(dao::errItemNotFound), QStringLiteral("DAO.Fields"));
+    };
+    struct LineField {
+        qsizetype at;
+        bool mother;
+    };
+    std::vector<LineField> line;
     const bool births = code == QLatin1String("CX");
-    for (const QString& name : lineFields) {
-        fields.push_back(&rs.Fields(name));
-        isMother.push_back(births && name.compare(QLatin1String("Mother"), Qt::CaseInsensitive) == 0);
-    }
-    dao::Field& yearField = rs.Fields(QStringLiteral("Year"));
-    dao::Field& quarterField = rs.Fields(QStringLiteral("Quarter"));
+    for (const QString& name : lineFields) line.push_back({fieldAt(name), births && name.compare(QLatin1String("Mother"), Qt::CaseInsensitive) == 0});
+    const qsizetype yearAt = fieldAt(QStringLiteral("Year"));
+    const qsizetype quarterAt = fieldAt(QStringLiteral("Quarter"));
 
     UploadFile file(path);
     file.line(freeBmdInfoLine(answers, code));
@@ -138,11 +143,14 @@ FreeBmdRun writeFreeBmd(dao::Recordset& rs, const QString& code, const QStringLi
     FreeBmdRun run;
     QString lastYear;
     int lastQuarter = 0;
-    long counter = 1;
-    for (; !rs.isEOF(); rs.MoveNext(), ++counter) {
-        const QVariant yearValue = yearField.Value();
+    long counter = 0;
+    QVariantList values;
+    QString text;
+    while (rows.next(values)) {
+        ++counter;
+        const QVariant& yearValue = values[yearAt];
         const QString year = yearValue.isNull() ? QString() : yearValue.toString();
-        const int quarter = quarterOf(quarterField.Value());
+        const int quarter = quarterOf(values[quarterAt]);
         if (quarter == 0) {
             ++run.leftOut;
             continue;
@@ -155,15 +163,15 @@ FreeBmdRun writeFreeBmd(dao::Recordset& rs, const QString& code, const QStringLi
         if (progress) progress(counter);
         // Mothers' names are indexed from 1911 on; each record is judged by its own year.
         const bool withMother = year >= QLatin1String("1911");
-        QString line;
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (isMother[i] && !withMother) continue;
-            line += dao::foreign::exportText(fields[i]->Value(), fields[i]->Type());
-            line += QLatin1Char(',');
+        text.resize(0);
+        for (const LineField& f : line) {
+            if (f.mother && !withMother) continue;
+            text += dao::foreign::exportText(values[f.at], fields[static_cast<size_t>(f.at)].type);
+            text += QLatin1Char(',');
         }
-        line = trimBlanks(line);
-        if (line.endsWith(QLatin1Char(','))) line.chop(1);
-        file.line(line);
+        trimBlanks(text);
+        if (text.endsWith(QLatin1Char(','))) text.chop(1);
+        file.line(text);
         ++run.written;
     }
     file.commit();

@@ -16,8 +16,8 @@
 
 #include <functional>
 
-namespace dao {
-class Recordset;
+namespace dao::foreign {
+class SelectStream;
 }
 
 namespace exchange {
@@ -45,13 +45,14 @@ QString freeBmdInfoLine(const FreeBmdAnswers& answers, const QString& code);
 // "Mar", "Jun", "Sep" or "Dec" for quarters 1 to 4; empty for any other.
 QString freeBmdMonth(int quarter);
 
-// Writes the upload file at path from the records of rs, first to last. lineFields are the fields
+// Writes the upload file at path from the records of rows, first to last, each written as it is read.
+// lineFields are the fields
 // whose values make a record's line, in order. A birth's Mother is written only for a record whose
 // Year, as text, is "1911" or later. A record whose Quarter is not 1 to 4 is left out and counted.
 // progress is called with the record counter before each record is written. Throws dao::DaoError:
-// 3021 for no records, the engine's errors reading them, 75 when the file cannot be written; the
-// file at path is then as it was.
-FreeBmdRun writeFreeBmd(dao::Recordset& rs, const QString& code, const QStringList& lineFields, const FreeBmdAnswers& answers,
+// 3021 for no records, 3265 for a field the records lack, the engine's errors reading them, 75 when
+// the file cannot be written; the file at path is then as it was.
+FreeBmdRun writeFreeBmd(dao::foreign::SelectStream& rows, const QString& code, const QStringList& lineFields, const FreeBmdAnswers& answers,
                         const QString& path, const std::function<void(long)>& progress = {});
 
 }  // namespace exchange

@@ -194,7 +194,8 @@ void frmQprint::buildControls() {
     m_Gd->setAllowAddNew(false);
     m_Gd->setAllowUpdate(false);
     m_Gd->setAllowDelete(false);
-    m_Gd->setDataSource(m_Data1);
+    // The grid is bound to Data1 by Build_report_sql, when the design's source is in place: bound
+    // to the whole table at loading it would lay every row out only for the first design to drop it.
 
     m_Toolbar1 = ui::make<QToolBar>(this, QStringLiteral("Toolbar1"), {0, 6330, 11385, 420});
     m_Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -473,17 +474,23 @@ void frmQprint::Build_report_sql(int keep) {
             return;
         }
         Field_list = fields.join(QStringLiteral(", "));
-        m_Data1->setRecordSource(QStringLiteral("Select ") + Field_list + QStringLiteral(" from ") + m_type.Tb +
-                                 QStringLiteral(" ") + Selectrange);
-        m_Data1->Refresh();
-        if (m_Gd->Columns().Count() == 0) {
-            for (const QString& f : fields) {
-                grid::Column& c = m_Gd->Columns().Add(m_Gd->Columns().Count());
-                c.setCaption(f);
-                c.setDataField(f);
+        {
+            // The grid lets go of the old rows while the source changes and its columns are made,
+            // and is bound once to the new rows, at the end of this block however it ends: each
+            // change made on a bound grid lays all its rows out again.
+            m_Gd->setDataSource(nullptr);
+            const auto bound = qScopeGuard([this] { m_Gd->setDataSource(m_Data1); });
+            m_Data1->setRecordSource(QStringLiteral("Select ") + Field_list + QStringLiteral(" from ") + m_type.Tb +
+                                     QStringLiteral(" ") + Selectrange);
+            m_Data1->Refresh();
+            if (m_Gd->Columns().Count() == 0) {
+                for (const QString& f : fields) {
+                    grid::Column& c = m_Gd->Columns().Add(m_Gd->Columns().Count());
+                    c.setCaption(f);
+                    c.setDataField(f);
+                }
             }
         }
-        m_Gd->ReBind();
         ui::DoEvents();
         if (keep == 0) Add_margins();
         Highlight_divider();
@@ -558,14 +565,14 @@ void frmQprint::Gd_MouseUp(Qt::MouseButton button, int x, int y) {
         setStatus(1, QStringLiteral("Selected Title"));
     } else if (y < dataTop) {
         Menu_target = 2;
-        Selected_column = m_Gd->ColContaining(x);
+        Selected_column = m_Gd->ColContaining(x, y);
         if (Selected_column < 0) return;
         show("Menheadlines", true);
         show("Menwrap", false);
         setStatus(1, QStringLiteral("Selected Caption ") + caption(Selected_column));
     } else {
         Menu_target = 3;
-        Selected_column = m_Gd->ColContaining(x);
+        Selected_column = m_Gd->ColContaining(x, y);
         if (Selected_column < 0) Selected_column = 0;
         show("Mencaption", false);
         show("Menformatdate", true);

@@ -12,6 +12,7 @@
 #include "dao/TableDef.h"
 #include "dao/Workspace.h"
 #include "dao/foreign/SelectInto.h"
+#include "dao/foreign/SelectedRows.h"
 #include "dao/foreign/XlsxWriter.h"
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
@@ -448,15 +449,15 @@ bool frmexport::Write_FreeBMD() {
             if (m_Gd->Columns(i).Visible()) lineFields << m_Gd->Columns(i).DataField();
         // The records are read apart from the grid, so that nothing the pumped events do moves them.
         auto db = dao::OpenDatabase(m_info.Database, false, true);
-        auto rs = db->OpenRecordset(m_Data1->RecordSource(), dao::dbOpenSnapshot);
-        rs->MoveFirst();
-        if (rs->isEOF()) throw dao::makeError(dao::errNoCurrentRecord, QStringLiteral("DAO.Recordset"));
+        dao::foreign::SelectStream rows(*db, m_Data1->RecordSource(), {});
+        if (rows.atEnd()) throw dao::makeError(dao::errNoCurrentRecord, QStringLiteral("DAO.Recordset"));
+        rows.rewind();   // the file is not held while the questions wait for their answers
         QCoreApplication::processEvents();
         FreeBmdAnswers answers;
         answers.email = ui::InputBox(QStringLiteral("Enter your email address"), QStringLiteral("Email Address"));
         answers.password = ui::PasswordBox(QStringLiteral("Enter a password"), QStringLiteral("Password"));
         answers.sequence = ui::InputBox(QStringLiteral("Enter either SEQUENCED, RANDOM or ONENAME"), QStringLiteral("Sequence"));
-        run = writeFreeBmd(*rs, m_info.Code, lineFields, answers, m_fileName, [this](long counter) {
+        run = writeFreeBmd(rows, m_info.Code, lineFields, answers, m_fileName, [this](long counter) {
             setStatus(QStringLiteral("Exporting record ") + core::Str(counter));
             QCoreApplication::processEvents();
         });

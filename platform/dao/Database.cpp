@@ -23,11 +23,13 @@ bool isSqlText(const QString& source) {
 }  // namespace
 
 Database::Database(std::shared_ptr<detail::DatabaseState> state) : m_state(std::move(state)) {
+    m_state->owner = this;
     m_tableDefs.m_db = m_state.get();
     m_queryDefs.m_db = m_state.get();
 }
 
 Database::~Database() {
+    m_state->owner = nullptr;
     try {
         Close();
     } catch (...) {
@@ -49,8 +51,9 @@ void Database::Execute(const QString& sql, ExecuteOptions options) { Execute(sql
 void Database::Execute(const QString& sql, const QVariantList& parameters, int options) {
     // SELECT ... INTO another program's file, its target written in the statement, goes to that
     // kind's writer with the target as values; the select itself runs as any other.
-    state();
-    if (foreign::executeForeignInto(*this, sql, parameters, &m_state->recordsAffected)) return;
+    // A saved query named alone runs its text, which may be such a statement too.
+    detail::DatabaseState& db = state();
+    if (foreign::executeForeignInto(*this, detail::actionText(db.conn(), sql), parameters, &m_state->recordsAffected)) return;
     detail::executeAction(state(), sql, parameters, options);
 }
 
@@ -114,7 +117,7 @@ std::unique_ptr<TableDef> Database::CreateTableDef(const QString& name) {
 QueryDef& Database::CreateQueryDef(const QString& name, const QString& sql) {
     detail::DatabaseState& db = state();
     if (name.isEmpty()) {
-        if (!sql.trimmed().isEmpty()) detail::parseStatement(sql, db.conn().path());
+        if (!sql.trimmed().isEmpty()) detail::checkStatement(sql, db.conn().path());
         db.temporaryQueries.push_back(std::unique_ptr<QueryDef>(new QueryDef(&db, QString(), sql, false)));
         return *db.temporaryQueries.back();
     }

@@ -26,6 +26,9 @@
 namespace dao {
 
 class Workspace;
+namespace foreign {
+class SelectStream;
+}
 namespace detail {
 struct DatabaseState;
 }
@@ -88,6 +91,7 @@ private:
     friend class Workspace;
     friend class WriteLock;
     friend class Lookup;
+    friend class foreign::SelectStream;
     explicit Database(std::shared_ptr<detail::DatabaseState> state);
     detail::DatabaseState& state() const;
 

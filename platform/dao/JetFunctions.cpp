@@ -157,7 +157,20 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int a = sqlite3_value_type(argv[0]);
     const int b = sqlite3_value_type(argv[1]);
     if (a == SQLITE_TEXT && b == SQLITE_TEXT) {
-        if (textsFit(ctx, 2, argv)) resultText(ctx, argText(argv[0]) + argText(argv[1]));
+        if (!textsFit(ctx, 2, argv)) return;
+        // Two texts are joined as SQLite holds them, with no trip through UTF-16 and back.
+        const auto* x = sqlite3_value_text(argv[0]);
+        const sqlite3_uint64 nx = static_cast<sqlite3_uint64>(sqlite3_value_bytes(argv[0]));
+        const auto* y = sqlite3_value_text(argv[1]);
+        const sqlite3_uint64 ny = static_cast<sqlite3_uint64>(sqlite3_value_bytes(argv[1]));
+        char* joined = static_cast<char*>(sqlite3_malloc64(nx + ny + 1));
+        if (!joined) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        std::memcpy(joined, x, nx);
+        std::memcpy(joined + nx, y, ny);
+        sqlite3_result_text64(ctx, joined, nx + ny, sqlite3_free, SQLITE_UTF8);
         return;
     }
     if (a == SQLITE_INTEGER && b == SQLITE_INTEGER) {

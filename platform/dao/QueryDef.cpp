@@ -2,6 +2,7 @@
 
 #include "DaoError.h"
 #include "detail/Engine.h"
+#include "foreign/ForeignInto.h"
 #include "Recordset.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ QueryDef::~QueryDef() = default;
 void QueryDef::setSQL(const QString& sql) {
     detail::Connection& c = m_db->conn(kSource);
     if (m_stored) detail::storeQuery(*m_db, m_name, sql, true);
-    else if (!sql.trimmed().isEmpty()) detail::parseStatement(sql, c.path());
+    else if (!sql.trimmed().isEmpty()) detail::checkStatement(sql, c.path());
     m_sql = sql;
 }
 
@@ -36,6 +37,8 @@ std::unique_ptr<Recordset> QueryDef::OpenRecordset(int type, int options) {
 }
 
 void QueryDef::Execute(int options) {
+    // SELECT ... INTO another program's file goes to that kind's writer, as Database::Execute sends it.
+    if (m_db->owner && foreign::executeForeignInto(*m_db->owner, m_sql, {}, &m_recordsAffected)) return;
     m_recordsAffected = detail::executeAction(*m_db, m_sql, {}, options);
 }
 

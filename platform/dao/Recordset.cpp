@@ -682,6 +682,34 @@ void openDynaset(RecordsetData& d, Connection& c, SelectQuery& q, const TableInf
     d.sql.fetchItems = list;
 }
 
+std::vector<ResultField> snapshotFields(Connection& c, Stmt& probe) {
+    std::vector<ResultField> fields;
+    QHash<QString, int> seen;
+    for (int i = 0; i < probe.columnCount(); ++i) seen[probe.columnName(i).toLower()]++;
+    int expressions = 0;
+    for (int i = 0; i < probe.columnCount(); ++i) {
+        ResultField f;
+        QString name = probe.columnName(i);
+        const QString table = probe.tableName(i);
+        const QString origin = probe.originName(i);
+        const char* schema = sqlite3_column_database_name(probe.handle(), i);
+        const TableInfo* info = table.isEmpty() ? nullptr : c.table(table, QString::fromUtf8(schema ? schema : "main"));
+        const int at = info ? info->column(origin) : -1;
+        if (at >= 0) {
+            f.type = info->columns[static_cast<size_t>(at)].type;
+            f.size = info->columns[static_cast<size_t>(at)].size;
+        } else if (!probe.declaredType(i).isEmpty()) {
+            typeFromDeclared(probe.declaredType(i), &f.type, &f.size);
+        } else if (name.contains(QLatin1Char('(')) || name.contains(QLatin1Char(' '))) {
+            name = QStringLiteral("Expr%1").arg(1000 + expressions++);
+        }
+        if (seen.value(name.toLower()) > 1 && !table.isEmpty()) name = table + QLatin1Char('.') + name;
+        f.name = name;
+        fields.push_back(f);
+    }
+    return fields;
+}
+
 // A snapshot of anything else (several tables, a grouping, a union, another database): the rows
 // read once into a temporary table, read-only.
 void openSnapshot(RecordsetData& d, Connection& c, SelectQuery& q, Statement& st) {
@@ -691,28 +719,11 @@ void openSnapshot(RecordsetData& d, Connection& c, SelectQuery& q, Statement& st
     std::vector<FieldMeta> metas;
     {
         Stmt probe(c, q.sql(), false, ErrorContext::Query, kSource);
-        QHash<QString, int> seen;
-        for (int i = 0; i < probe.columnCount(); ++i) seen[probe.columnName(i).toLower()]++;
-        int expressions = 0;
-        for (int i = 0; i < probe.columnCount(); ++i) {
+        for (const ResultField& f : snapshotFields(c, probe)) {
             FieldMeta m;
-            QString name = probe.columnName(i);
-            const QString table = probe.tableName(i);
-            const QString origin = probe.originName(i);
-            const char* schema = sqlite3_column_database_name(probe.handle(), i);
-            const TableInfo* info = table.isEmpty() ? nullptr : c.table(table, QString::fromUtf8(schema ? schema : "main"));
-            const int at = info ? info->column(origin) : -1;
-            if (at >= 0) {
-                m.type = info->columns[static_cast<size_t>(at)].type;
-                m.size = info->columns[static_cast<size_t>(at)].size;
-                m.baseColumn = QString();
-            } else if (!probe.declaredType(i).isEmpty()) {
-                typeFromDeclared(probe.declaredType(i), &m.type, &m.size);
-            } else if (name.contains(QLatin1Char('(')) || name.contains(QLatin1Char(' '))) {
-                name = QStringLiteral("Expr%1").arg(1000 + expressions++);
-            }
-            if (seen.value(name.toLower()) > 1 && !table.isEmpty()) name = table + QLatin1Char('.') + name;
-            m.name = name;
+            m.name = f.name;
+            m.type = f.type;
+            m.size = f.size;
             metas.push_back(m);
         }
     }

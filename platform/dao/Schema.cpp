@@ -2,6 +2,7 @@
 // plus a view; and the running of action statements.
 
 #include "detail/Engine.h"
+#include "foreign/ForeignInto.h"
 
 #include "DaoError.h"
 #include "Sql.h"
@@ -428,7 +429,7 @@ void storeQuery(DatabaseState& db, const QString& name, const QString& jetSql, b
     Connection& c = db.conn(QStringLiteral("DAO.QueryDef"));
     db.requireWritable(QStringLiteral("DAO.QueryDef"));
     if (!validName(name)) throw makeError(errInvalidName, QStringLiteral("DAO.QueryDef"), {name});
-    if (!jetSql.trimmed().isEmpty()) parseStatement(jetSql, c.path());   // a text the engine refuses is not stored
+    if (!jetSql.trimmed().isEmpty()) checkStatement(jetSql, c.path());   // a text the engine refuses is not stored
     QString stored;
     const bool exists = !savedQueryText(c, name, &stored).isEmpty();
     if (exists && !replace) throw makeError(errObjectExists, QStringLiteral("DAO.QueryDefs"), {name});
@@ -534,8 +535,7 @@ DaoError tooFewParameters(Connection& c, const Statement& st, const QString& sou
     return makeError(errTooFewParameters, source, {QString::number(std::max<qsizetype>(1, unknown.size()))});
 }
 
-long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options) {
-    Connection& c = db.conn();
+QString actionText(Connection& c, const QString& jetSql) {
     QString text = jetSql.trimmed();
     // A saved action query may be run by its name.
     if (!text.isEmpty() && !text.contains(QLatin1Char(' ')) && !text.contains(QLatin1Char('\n'))) {
@@ -544,6 +544,20 @@ long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList&
         const QString saved = savedQueryText(c, name);
         if (!saved.isEmpty()) text = saved;
     }
+    return text;
+}
+
+void checkStatement(const QString& jetSql, const QString& mainPath) {
+    // SELECT ... INTO another program's file: its target is read here, and the select that is left
+    // must be one the engine runs.
+    foreign::ForeignInto into;
+    if (foreign::parseForeignInto(jetSql, &into)) parseStatement(into.select, mainPath);
+    else parseStatement(jetSql, mainPath);
+}
+
+long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options) {
+    Connection& c = db.conn();
+    const QString text = actionText(c, jetSql);
     Statement st = parseStatement(text, c.path(), c.tableColumns());
     const Connection::Quoting quoting(c, text);
     try {

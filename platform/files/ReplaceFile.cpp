@@ -92,6 +92,21 @@ qint64 ReplaceFile::writeData(const char* data, qint64 length) {
     return done;
 }
 
+bool ReplaceFile::writeAt(qint64 offset, const QByteArray& bytes) {
+    if (m_failed || m_fd < 0) return false;
+    if (const int e = fault(m_target, Step::Write)) return fail(e);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(m_fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(errno);
+        }
+        done += n;
+    }
+    return true;
+}
+
 bool ReplaceFile::commit() {
     if (!isOpen() && !m_failed) open();
     if (m_failed || m_fd < 0) {

@@ -45,6 +45,9 @@ public:
 
     // Written front to back: a writer may ask where it is but not move.
     bool seek(qint64 pos) override { return pos == QIODevice::pos(); }
+    // Writes bytes over what was written at offset, the file's end staying where it was: a count
+    // in a header known only once the rest is written. A failure is remembered as a write's is.
+    bool writeAt(qint64 offset, const QByteArray& bytes);
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }

@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
@@ -116,12 +118,14 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
 
     connect(m_hHeader, &QHeaderView::sectionResized, this, [this](int section, int oldSize, int) {
         if (!m_applyingGeometry) m_hHeader->noteResize(section, oldSize);
+        if (m_props.multipleLines) applyRecordLines();
     });
     connect(m_vHeader, &QHeaderView::sectionResized, this, [this](int section, int oldSize, int) {
         if (!m_applyingGeometry) m_vHeader->noteResize(section, oldSize);
     });
     connect(m_hHeader, &QHeaderView::sectionMoved, this, [this](int logical, int oldVisual, int newVisual) {
         if (!m_applyingGeometry) userMovedColumn(logical, oldVisual, newVisual);
+        if (m_props.multipleLines) applyRecordLines();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         bool within = false;
@@ -592,6 +596,7 @@ void Grid::applyColumnGeometry() {
         if (from >= 0 && from != to) m_hHeader->moveSection(from, to);
     }
     noteColumnOrders();
+    if (m_props.multipleLines || m_recordLines > 1) applyRecordLines();
 }
 
 void Grid::noteColumnOrders() {
@@ -625,8 +630,8 @@ void Grid::userResizedRow(int row, int oldSize) {
         m_vHeader->resizeSection(row, oldSize);
         return;
     }
-    // Every row takes the new height.
-    m_props.rowHeight = size * 15;
+    // Every row takes the new height; a record over several lines shares it among its lines.
+    m_props.rowHeight = size * 15 / qMax(1, m_recordLines);
     m_rowPx = -1;
     applyRowHeight();
 }
@@ -647,19 +652,111 @@ int Grid::headerHeight() const { return m_hHeader->isVisible() ? m_hHeader->size
 void Grid::applyRowHeight() {
     const int px = m_props.rowHeight > 0 ? qMax(1, twipsToPixels(m_props.rowHeight))
                                          : QFontMetrics(m_styles->Item(QStringLiteral("Normal")).Font()).height() + 4;
-    if (px == m_rowPx) return;
+    const int lines = RecordLines();
+    if (px == m_rowPx && lines == m_recordLines) return;
     m_rowPx = px;
+    m_recordLines = lines;
     {
         m_applyingGeometry = true;
         const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
         // Each row of the header would report its resize; nobody needs that for rows of one height.
         const bool blocked = m_vHeader->blockSignals(true);
         const auto unblocked = qScopeGuard([&] { m_vHeader->blockSignals(blocked); });
-        m_vHeader->setDefaultSectionSize(px);
+        m_vHeader->setDefaultSectionSize(px * lines);
     }
     updateGeometries();
     viewport()->update();
     m_vHeader->viewport()->update();
+}
+
+// ---- A record over several lines -------------------------------------------------------------
+
+QList<Grid::LinePlace> Grid::linePlaces(int* lines) const {
+    const int n = m_columns->Count();
+    QList<LinePlace> places(n);
+    const int room = viewport()->width();
+    int line = 0;
+    int x = 0;
+    for (int visual = 0; visual < n; ++visual) {
+        const int logical = m_hHeader->logicalIndex(visual);
+        if (logical < 0 || logical >= n || m_hHeader->isSectionHidden(logical)) continue;
+        const int w = m_hHeader->sectionSize(logical);
+        // A column that does not fit goes on at the left of the next line; a line holds at least one.
+        if (m_props.multipleLines && x > 0 && x + w > room) {
+            ++line;
+            x = 0;
+        }
+        places[logical] = LinePlace{line, x};
+        x += w;
+    }
+    if (lines) *lines = line + 1;
+    return places;
+}
+
+int Grid::RecordLines() const {
+    if (!m_props.multipleLines) return 1;
+    int lines = 1;
+    linePlaces(&lines);
+    return lines;
+}
+
+int Grid::columnOnLine(int line, int x) const {
+    const QList<LinePlace> places = linePlaces();
+    const int px = x + horizontalOffset();
+    for (int i = 0; i < places.size(); ++i) {
+        const LinePlace& p = places[i];
+        if (p.line == line && px >= p.x && px < p.x + m_hHeader->sectionSize(i)) return i;
+    }
+    return -1;
+}
+
+void Grid::applyRecordLines() {
+    if (m_applyingLines || RecordLines() == m_recordLines) return;
+    m_applyingLines = true;
+    const auto applied = qScopeGuard([this] { m_applyingLines = false; });
+    m_rowPx = -1;   // applied afresh with the new number of lines
+    applyRowHeight();
+    m_hHeader->updateGeometry();
+    updateGeometries();
+    m_hHeader->viewport()->update();
+}
+
+QRect Grid::visualRect(const QModelIndex& index) const {
+    if (m_recordLines <= 1 || !index.isValid()) return QTableView::visualRect(index);
+    const QList<LinePlace> places = linePlaces();
+    const int col = index.column();
+    if (col < 0 || col >= places.size() || places[col].line < 0) return {};
+    const LinePlace& p = places[col];
+    return QRect(p.x - horizontalOffset(), rowViewportPosition(index.row()) + p.line * m_rowPx, m_hHeader->sectionSize(col), m_rowPx);
+}
+
+QModelIndex Grid::indexAt(const QPoint& point) const {
+    if (m_recordLines <= 1) return QTableView::indexAt(point);
+    const int row = rowAt(point.y());
+    if (row < 0) return {};
+    const int line = (point.y() - rowViewportPosition(row)) / qMax(1, m_rowPx);
+    const int col = columnOnLine(line, point.x());
+    return col < 0 ? QModelIndex() : m_model->index(row, col);
+}
+
+void Grid::paintRecordLines(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), viewport()->palette().color(QPalette::Base));
+    const int rows = m_model->rowCount();
+    const int height = viewport()->height();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = qMax(0, rowAt(0)); row < rows && rowViewportPosition(row) < height; ++row) {
+        for (int col = 0; col < m_columns->Count(); ++col) {
+            const QModelIndex index = m_model->index(row, col);
+            const QRect rect = visualRect(index);
+            if (!rect.isValid() || !rect.intersects(event->rect())) continue;
+            QStyleOptionViewItem cell = option;
+            cell.rect = rect;
+            if (index == currentIndex()) cell.state |= QStyle::State_HasFocus;
+            itemDelegate()->paint(&painter, cell, index);
+        }
+    }
 }
 
 void Grid::applySelectorsAndHeaders() {
@@ -684,6 +781,19 @@ void Grid::applySelectorsAndHeaders() {
 
 void Grid::updateGeometries() {
     QTableView::updateGeometries();
+    // A change of the room or the columns may wrap a record over more or fewer lines.
+    if (m_props.multipleLines || m_recordLines > 1) {
+        applyRecordLines();
+        if (m_recordLines > 1) {
+            // Every line starts at the left: the view scrolls sideways only for a column wider
+            // than the grid.
+            int widest = 0;
+            const QList<LinePlace> places = linePlaces();
+            for (int i = 0; i < places.size(); ++i)
+                if (places[i].line >= 0) widest = qMax(widest, places[i].x + m_hHeader->sectionSize(i));
+            horizontalScrollBar()->setRange(0, qMax(0, widest - viewport()->width()));
+        }
+    }
     if (!m_captionBar || m_captionBar->isHidden()) return;
     // Room for the caption bar above the headings.
     const int capH = QFontMetrics(m_styles->Item(QStringLiteral("Caption")).Font()).height() + 6;
@@ -847,6 +957,7 @@ void Grid::setBackColor(const QColor& colour) {
 }
 void Grid::setMultipleLines(bool on) {
     m_props.multipleLines = on;
+    applyRecordLines();
     viewport()->update();
 }
 QColor Grid::RowDividerColor() const { return m_props.rowDividerColor.value_or(QColor(192, 192, 192)); }
@@ -916,7 +1027,7 @@ void Grid::setLeftCol(int col) {
     horizontalScrollBar()->setValue(m_hHeader->sectionPosition(col));
 }
 
-int Grid::VisibleRows() const { return m_rowPx > 0 ? viewport()->height() / m_rowPx : 0; }
+int Grid::VisibleRows() const { return m_rowPx > 0 ? viewport()->height() / (m_rowPx * m_recordLines) : 0; }
 
 void Grid::MoveFirst() { moveTo(0, -1, Origin::Code); }
 void Grid::MoveLast() {
@@ -1689,7 +1800,8 @@ void Grid::paintEvent(QPaintEvent* event) {
             }
         }
     }
-    QTableView::paintEvent(event);
+    if (m_recordLines > 1) paintRecordLines(event);
+    else QTableView::paintEvent(event);
 }
 
 // ---- Selection -------------------------------------------------------------------------------
@@ -1825,11 +1937,28 @@ int Grid::HeadingTop() const {
 int Grid::ColContaining(int x) const {
     const int px = x / 15 - viewport()->geometry().left();
     if (px < 0) return -1;
+    if (m_recordLines > 1) return columnOnLine(0, px);
     return m_hHeader->logicalIndexAt(px);
 }
 
+int Grid::ColContaining(int x, int y) const {
+    if (m_recordLines <= 1) return ColContaining(x);
+    const int px = x / 15 - viewport()->geometry().left();
+    if (px < 0) return -1;
+    const int py = y / 15;
+    const QRect heads = m_hHeader->isVisible() ? m_hHeader->geometry() : QRect();
+    const QRect rows = viewport()->geometry();
+    int line = 0;
+    if (heads.isValid() && py >= heads.top() && py < heads.bottom() + 1) {
+        line = (py - heads.top()) / qMax(1, heads.height() / m_recordLines);
+    } else if (py >= rows.top()) {
+        line = ((py - rows.top()) % (qMax(1, m_rowPx) * m_recordLines)) / qMax(1, m_rowPx);
+    }
+    return columnOnLine(qMin(line, m_recordLines - 1), px);
+}
+
 int Grid::RowTop(int displayRow) const {
-    const int top = viewport()->geometry().top() + displayRow * qMax(1, m_rowPx);
+    const int top = viewport()->geometry().top() + displayRow * qMax(1, m_rowPx) * m_recordLines;
     return top * 15;
 }
 

@@ -155,7 +155,10 @@ public:
     void setRecordSelectors(bool show);
     bool ColumnHeaders() const { return m_props.columnHeaders; }
     void setColumnHeaders(bool show);
-    // A record shown over as many lines as its columns need; kept and saved with the layout.
+    // A record shown over as many lines as its columns need: with it on, the columns in display
+    // order fill a line as wide as the grid shows and go on at the left of the next line, the
+    // headings likewise, and each row is as high as its lines. RowHeight stays one line's height.
+    // Kept and saved with the layout.
     bool MultipleLines() const { return m_props.multipleLines; }
     void setMultipleLines(bool on);
     QString Caption() const { return m_props.caption; }
@@ -243,7 +246,13 @@ public:
     // Twips from the top of the grid to the top of the column headings (below the caption bar).
     int HeadingTop() const;
     // The column whose heading spans x (twips from the grid's left edge), or -1 when none does.
+    // With a record shown over several lines, the column on the first line.
     int ColContaining(int x) const;
+    // The same on the line under y (twips from the grid's top): in the headings, a heading's line;
+    // in the rows, the line of the record under y. Above the headings, the first line.
+    int ColContaining(int x, int y) const;
+    // The lines each record is shown over: 1 unless MultipleLines wraps the columns.
+    int RecordLines() const;
     grid::PrintInfo& PrintInfo();
 
     // Events.
@@ -281,6 +290,9 @@ public:
     // the scroll waits for showCurrentRow, which a caller that turns painting back on calls.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void showCurrentRow();
+    // With a record over several lines the cells stand where their lines put them.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
 
     // datactl::BoundView
     bool hasPendingChanges() const override;
@@ -385,6 +397,18 @@ private:
     int twipsToPixels(int twips) const;
     int headerHeight() const;
     void applyRowHeight();
+    // Where a column stands while a record is shown over several lines: its line, and pixels from
+    // the record's left edge. Hidden columns get line -1.
+    struct LinePlace {
+        int line = -1;
+        int x = 0;
+    };
+    QList<LinePlace> linePlaces(int* lines = nullptr) const;
+    // The logical column on a line of the wrapped layout that spans x (viewport pixels), or -1.
+    int columnOnLine(int line, int x) const;
+    // Row heights and the headings' depth follow the number of lines a record takes.
+    void applyRecordLines();
+    void paintRecordLines(QPaintEvent* event);
     void applySelectorsAndHeaders();
 
     // The looks that cells are painted in, resolved from the styles once for each change of them.
@@ -452,7 +476,9 @@ private:
     QList<QPointer<DropDown>> m_dropDowns;
     QFont m_baseFont;
     QColor m_defaultBase;
-    int m_rowPx = -1;
+    int m_rowPx = -1;                    // one line of a row
+    int m_recordLines = 1;               // lines of a record as last applied
+    bool m_applyingLines = false;
     int m_rowResizeMode = -1;   // the record selectors' QHeaderView::ResizeMode as last set
 
     RowBuffer m_buffer;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
@@ -370,7 +371,7 @@ QSize GridHeader::sizeHint() const {
     // view asks at every change of the rows.
     if (orientation() == Qt::Horizontal) {
         const QFontMetrics fm(m_grid->m_styles->Item(QStringLiteral("Heading")).Font());
-        return QSize(defaultSectionSize(), qMax(1, m_grid->m_props.headLines) * fm.lineSpacing() + 6);
+        return QSize(defaultSectionSize(), (qMax(1, m_grid->m_props.headLines) * fm.lineSpacing() + 6) * wrappedLines());
     }
     return QSize(16, defaultSectionSize());
 }
@@ -422,7 +423,75 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->restore();
 }
 
+int GridHeader::wrappedLines() const { return orientation() == Qt::Horizontal ? qMax(1, m_grid->m_recordLines) : 1; }
+
+void GridHeader::paintEvent(QPaintEvent* event) {
+    const int lines = wrappedLines();
+    if (lines <= 1) {
+        QHeaderView::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), m_grid->BackColor());
+    const int lineHeight = viewport()->height() / lines;
+    const QList<Grid::LinePlace> places = m_grid->linePlaces();
+    for (int i = 0; i < places.size(); ++i) {
+        if (places[i].line < 0) continue;
+        const QRect rect(places[i].x - offset(), places[i].line * lineHeight, sectionSize(i), lineHeight);
+        if (rect.intersects(event->rect())) paintSection(&painter, rect, i);
+    }
+}
+
+QPoint GridHeader::toOneLine(const QPoint& point, bool pressing) {
+    if (m_shiftHeld) return point + QPoint(m_shiftX, m_shiftY);
+    const int lines = wrappedLines();
+    const int lineHeight = qMax(1, viewport()->height() / lines);
+    const int line = qBound(0, point.y() / lineHeight, lines - 1);
+    const QList<Grid::LinePlace> places = m_grid->linePlaces();
+    // The heading under the point, or the one whose right edge it is just past (its divider).
+    const int handle = 4;
+    int found = -1;
+    int edge = -1;
+    for (int i = 0; i < places.size(); ++i) {
+        if (places[i].line != line) continue;
+        const int start = places[i].x - offset();
+        const int end = start + sectionSize(i);
+        if (point.x() >= start && point.x() < end) found = i;
+        else if (point.x() >= end && point.x() < end + handle) edge = i;
+    }
+    if (found < 0) found = edge;
+    int shiftX = 0;
+    if (found >= 0) shiftX = sectionViewportPosition(found) - (places[found].x - offset());
+    else shiftX = length() + 10 * handle - point.x();   // beyond every heading: nothing is hit
+    const int shiftY = -line * lineHeight;
+    if (pressing) {
+        m_shiftX = shiftX;
+        m_shiftY = shiftY;
+        m_shiftHeld = true;
+    }
+    return point + QPoint(shiftX, shiftY);
+}
+
+bool GridHeader::dispatchOneLine(QMouseEvent* event, bool pressing, const std::function<void(QMouseEvent*)>& handle) {
+    static bool dispatching = false;
+    if (dispatching || (wrappedLines() <= 1 && !m_shiftHeld)) return false;
+    dispatching = true;
+    const auto done = qScopeGuard([] { dispatching = false; });
+    const QPoint local = toOneLine(event->position().toPoint(), pressing);
+    QMouseEvent moved(event->type(), QPointF(local), event->scenePosition(), event->globalPosition(), event->button(),
+                      event->buttons(), event->modifiers(), event->pointingDevice());
+    handle(&moved);
+    event->setAccepted(moved.isAccepted());
+    return true;
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent* event) {
+    if (dispatchOneLine(event, false, [this](QMouseEvent* e) { QHeaderView::mouseMoveEvent(e); })) return;
+    QHeaderView::mouseMoveEvent(event);
+}
+
 void GridHeader::mousePressEvent(QMouseEvent* event) {
+    if (dispatchOneLine(event, true, [this](QMouseEvent* e) { mousePressEvent(e); })) return;
     const int pos = orientation() == Qt::Horizontal ? event->position().toPoint().x() : event->position().toPoint().y();
     const int section = logicalIndexAt(pos);
     // A press on a section's edge resizes it; anywhere else it picks the column or the row.
@@ -440,6 +509,10 @@ void GridHeader::mousePressEvent(QMouseEvent* event) {
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* event) {
+    if (dispatchOneLine(event, false, [this](QMouseEvent* e) { mouseReleaseEvent(e); })) {
+        m_shiftHeld = false;
+        return;
+    }
     QHeaderView::mouseReleaseEvent(event);
     m_pressed = false;
     if (m_resizeSection >= 0) {
@@ -451,6 +524,7 @@ void GridHeader::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void GridHeader::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (dispatchOneLine(event, true, [this](QMouseEvent* e) { mouseDoubleClickEvent(e); })) return;
     QHeaderView::mouseDoubleClickEvent(event);
     if (m_grid->DblClick) m_grid->DblClick();
 }

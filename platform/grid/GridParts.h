@@ -7,6 +7,8 @@
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace grid {
@@ -93,12 +95,23 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // With a record over several lines the headings wrap as the cells do: a point on the wrapped
+    // headings is handed to the base class where that heading stands in one line. While a button
+    // is held the shift of the press is kept, so a drag resizes the heading it started on.
+    int wrappedLines() const;
+    QPoint toOneLine(const QPoint& point, bool pressing);
+    bool dispatchOneLine(QMouseEvent* event, bool pressing, const std::function<void(QMouseEvent*)>& handle);
     Grid* m_grid;
+    int m_shiftX = 0;
+    int m_shiftY = 0;
+    bool m_shiftHeld = false;
     bool m_pressed = false;
     int m_resizeSection = -1;
     int m_resizeOldSize = 0;

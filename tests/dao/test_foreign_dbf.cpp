@@ -393,6 +393,24 @@ TEST_F(DbfExportTest, RowsRoundTripThroughTheReaderWhateverTheTableIsCalled) {
     }
 }
 
+TEST_F(DbfExportTest, FieldsTheFirstRowsCannotSizeAreSizedByTheWholeSelection) {
+    // The rows are written as the select steps. Calc is Null in the first row, so its width is the
+    // longest value of a first walk; Surname's later values (the notes) are too long for its 50
+    // characters, which the write finds on its way and starts again with Surname a memo.
+    const QString select = QStringLiteral(
+        "Select Surname, Null As Calc From People Where Surname = 'Évrard' "
+        "Union All Select Notes, Surname & '!' From People Order By 2");
+    ASSERT_EQ(exportTo(QStringLiteral("mixed"), select), 3);
+    auto t = DbfTable::open(file("out/mixed.dbf"), QStringLiteral("mixed"));
+    expectFields(*t, {{"Surname", dao::dbMemo, 0}, {"Calc", dao::dbText, 8}});
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("Évrard"), QVariant()}));
+    EXPECT_EQ(t->row(1), (QVariantList{QVariant(), QStringLiteral("Évrard!")}));
+    EXPECT_EQ(t->row(2), (QVariantList{QStringLiteral("said \"hi\", then\r\nleft ") + QString(600, QLatin1Char('x')), QStringLiteral("O'Brien!")}));
+    // Nothing of the first attempt is left beside the table.
+    EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), (QStringList{QStringLiteral("mixed.dbf"), QStringLiteral("mixed.dbt")}));
+}
+
 TEST(DbfWriter, NamesAreCutToTenCharactersAndClashesNumbered) {
     const struct {
         QStringList in;

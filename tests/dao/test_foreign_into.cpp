@@ -5,6 +5,7 @@
 #include "TestFolders.h"
 
 #include "dao/Database.h"
+#include "dao/QueryDef.h"
 #include "dao/Workspace.h"
 #include "dao/foreign/CsvTable.h"
 #include "dao/foreign/ForeignInto.h"
@@ -47,6 +48,12 @@ TEST(ForeignInto, ReadsTheTargetOutOfTheStatement) {
          "Select (Select Max(A) From U) As M, #1/2/1900# As D   from T"},
         {"Select 1 As One into [Text;database=/d/].one.csv;", "Text", "/d/", "one.csv", "Select 1 As One  "},
         {"Select a into [Text;database=/d/].x.csv\nfrom T where a = ?", "Text", "/d/", "x.csv", "Select a  \nfrom T where a = ?"},
+        // The IN form: the place is a string, so ']', ';' and quotes are only characters of it.
+        {"Select a into x.csv IN '/d/' [Text;] from T", "Text", "/d/", "x.csv", "Select a   from T"},
+        {"Select a into Tallosii IN '/d/O''Brien;x]/' 'dBase IV;' from T", "dBase IV", "/d/O'Brien;x]/", "Tallosii", "Select a   from T"},
+        {"Select a into [My table] in '' [dBase IV; Database=/d/] from T", "dBase IV", "/d/", "My table", "Select a   from T"},
+        {"Select a into out#csv IN \"/d/a\"\"b/\" [TEXT;] from T", "TEXT", "/d/a\"b/", "out.csv", "Select a   from T"},
+        {"Select a INTO [O'Brien;x] IN '/d/b.xlsx' [Excel 8.0;]", "Excel 8.0", "/d/b.xlsx", "O'Brien;x", "Select a  "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -66,7 +73,9 @@ TEST(ForeignInto, ReadsTheTargetOutOfTheStatement) {
 
 TEST(ForeignInto, OtherStatementsAreLeftToTheEngine) {
     for (const char* sql : {"Select a into People from T", "Select a into [;database=/d/x.mdb].People from T",
-                            "Select a into [MS Access;database=/d/x.mdb].People from T", "Select a into x.csv IN '/d/' [Text;] from T",
+                            "Select a into [MS Access;database=/d/x.mdb].People from T", "Select a into People IN '/d/x.mdb' from T",
+                            "Select a into People IN '/d/x.mdb' [;pwd=x] from T", "Select a into [My Table] from T",
+                            "Select a into People IN '/d/x.mdb' [MS Access;] from T", "Select a into x.csv IN /d/ [Text;] from T",
                             "Select a from T where b = 'into [Text;database=/d/].x.csv'", "Select a from T into [Text;database=/d/].x",
                             "Insert into [Text;database=/d/].x.csv Select a from T", "Select a, (Select b into [Text;database=/d/].x.csv from U) from T",
                             "Select [a into [Text;database=/d/].x.csv from T", "Select 'a into [Text;database=/d/].x.csv from T",
@@ -98,6 +107,12 @@ TEST(ForeignInto, ATargetThatCannotBeReadSafelyIsRefused) {
         {"Select a into [Text;database=/d/].[x.csv", 3141},
         {"Select a into [Text;database=/d/].[a]]b.csv] from T", 3141},
         {"Select a into [Text;database=/d/].[x]y from T", 3141},
+        // The IN form's connect part holds the kind and at most database=, and names one place.
+        {"Select a into x.csv IN '/d/' [Text;HDR=Yes] from T", 3044},
+        {"Select a into x.csv IN '/d/' [Text;database=/e/] from T", 3044},
+        {"Select a into x.csv IN '' [Text;] from T", 3044},
+        {"Select a into x.csv IN '/d/' [Text;pwd=secret] from T", 3044},
+        {"Select a into [] IN '/d/' [Text;] from T", 3141},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -195,6 +210,96 @@ TEST_F(ForeignIntoTest, HostileNamesNeverChangeWhatRunsOrWhereItWrites) {
     EXPECT_FALSE(QFile::exists(file("escape.csv")));
     auto rs = db->OpenRecordset(QStringLiteral("Select Count(*) As N From People"));
     EXPECT_EQ(rs->Fields(0).Value().toInt(), 3);
+}
+
+// Every kind through every form of the statement and every way of running it: a statement, a saved
+// query run by itself or by its name, a temporary query. The same statement again finds its target
+// (3010) and leaves it byte for byte; a kind the engine has no writer for raises 3170.
+TEST_F(ForeignIntoTest, EveryFormOfTheTargetRunsThroughEveryRoute) {
+    // A folder whose name would end a bracket or split a connect part: only the IN form's string
+    // can name it.
+    const QString odd = file("out/a]b;c'd/");
+    QDir().mkpath(odd);
+    const QString plain = file("out/");
+    auto quotedPlace = [](QString place) { return QLatin1Char('\'') + place.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    struct Kind {
+        const char* kind;
+        const char* name;       // the table as the statement names it
+        const char* file;       // the file it makes, beside the name's folder
+        bool workbook;          // the place is the workbook, the name its sheet
+    };
+    const Kind kinds[] = {
+        {"Text", "[O'Brien; x.csv]", "O'Brien; x.csv", false}, {"HTML Export", "people.htm", "people.htm", false},
+        {"dBase IV", "[O'Brien;x]", "O'Brien;x.dbf", false},  {"FoxPro 2.6", "people", "people.dbf", false},
+        {"Paradox 4.X", "people", "people.db", false},         {"Excel 8.0", "[O'Brien;x]", "book.xlsx", true},
+    };
+    enum Form { Bracket, InFolder, InDatabase, InQuoted };
+    int route = 0;
+    int saved = 0;
+    for (const Kind& k : kinds) {
+        for (Form form : {Bracket, InFolder, InDatabase, InQuoted}) {
+            const QString kind = QString::fromUtf8(k.kind);
+            const QString folder = (form == InFolder || form == InQuoted ? odd : plain) + kind + QString::number(form) + QLatin1Char('/');
+            QDir().mkpath(folder);
+            const QString place = k.workbook ? folder + QStringLiteral("book.xlsx") : folder;
+            const QString name = QString::fromUtf8(k.name);
+            QString into;
+            switch (form) {
+            case Bracket: into = QStringLiteral("[%1;database=%2].%3").arg(kind, place, name); break;
+            case InFolder: into = QStringLiteral("%1 IN %2 [%3;]").arg(name, quotedPlace(place), kind); break;
+            case InDatabase: into = QStringLiteral("%1 IN '' [%2;database=%3]").arg(name, kind, place); break;
+            case InQuoted: into = QStringLiteral("%1 IN %2 '%3;'").arg(name, quotedPlace(place), kind); break;
+            }
+            const QString sql = QStringLiteral("Select Surname, Place, Year into ") + into + QStringLiteral(" from People Where Year > ?");
+            SCOPED_TRACE(sql.toStdString());
+            // A saved query holds no values for ?: the saved routes select every row.
+            const QString every = QString(sql).replace(QStringLiteral("Where Year > ?"), QStringLiteral("Where Year > 0"));
+            const QString queryName = QStringLiteral("Export%1").arg(++saved);
+            auto run = [&](int way) -> long {
+                switch (way % 4) {
+                case 0: db->Execute(sql, QVariantList{0}); return db->RecordsAffected();
+                case 1: { dao::QueryDef& q = db->CreateQueryDef(queryName, every); q.Execute(); return q.RecordsAffected(); }
+                case 2: db->Execute(queryName); return db->RecordsAffected();
+                default: { dao::QueryDef& q = db->CreateQueryDef(QString(), every); q.Execute(); return q.RecordsAffected(); }
+                }
+            };
+            const int way = route++;
+            if (way % 4 == 2) db->CreateQueryDef(queryName, every);
+            EXPECT_EQ(run(way), 3);
+            const QString made = folder + QString::fromUtf8(k.file);
+            ASSERT_TRUE(QFile::exists(made));
+            QFile f(made);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray before = f.readAll();
+            f.close();
+            if (way % 4 == 1) {
+                // The saved query is kept with its text and runs again from there.
+                EXPECT_EQ(db->QueryDefs(queryName).SQL(), every);
+                EXPECT_EQ(errorOf([&] { db->QueryDefs(queryName).Execute(); }), 3010);
+            } else {
+                EXPECT_EQ(errorOf([&] { db->Execute(sql, QVariantList{0}); }), 3010);
+            }
+            QFile again(made);
+            ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+            EXPECT_EQ(again.readAll(), before);
+        }
+    }
+    // A kind the engine has no writer for, in each form and by each route, writes nothing.
+    const QString lotus[] = {
+        QStringLiteral("Select Surname into [Lotus;database=%1].x from People").arg(plain),
+        QStringLiteral("Select Surname into x IN %1 [Lotus;] from People").arg(quotedPlace(odd)),
+        QStringLiteral("Select Surname into x IN '' [Lotus;database=%1] from People").arg(plain),
+        QStringLiteral("Select Surname into x IN %1 'Lotus;' from People").arg(quotedPlace(odd)),
+    };
+    for (const QString& sql : lotus) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_EQ(errorOf([&] { db->Execute(sql); }), 3170);
+        dao::QueryDef& q = db->CreateQueryDef(QStringLiteral("Lotus"), sql);
+        EXPECT_EQ(errorOf([&] { q.Execute(); }), 3170);
+        db->QueryDefs().Delete(QStringLiteral("Lotus"));
+    }
+    EXPECT_FALSE(QFile::exists(plain + QStringLiteral("x")));
+    EXPECT_FALSE(QFile::exists(odd + QStringLiteral("x")));
 }
 
 }  // namespace

@@ -369,6 +369,16 @@ TEST(CsvText, ALoneNullStaysARow) {
     EXPECT_EQ(t->row(1), QVariantList{QStringLiteral("x")});
 }
 
+TEST_F(TextExportTest, ACharacterBeyondWindows1252InTheLastRowMakesTheWholeFileUtf8) {
+    // The rows before it were already on their way in Windows-1252; the file starts again.
+    db->Execute(QStringLiteral("Update People Set Notes = ? Where Surname = 'O''Brien'"), {QStringLiteral("Ω")});
+    dao::foreign::selectInto(*db, QStringLiteral("Select Surname, Notes From People Order By Surname"),
+                             {QStringLiteral("Text"), file("out"), QStringLiteral("late.csv")});
+    EXPECT_EQ(fileBytes(QStringLiteral("out/late.csv")),
+              QByteArray("\xEF\xBB\xBF\"Surname\",\"Notes\"\r\n\"\xC3\x89vrard\",\r\n\"O'Brien\",\"\xCE\xA9\"\r\n"));
+    EXPECT_EQ(QDir(file("out")).entryList(QDir::Files), QStringList{QStringLiteral("late.csv")});
+}
+
 TEST_F(TextExportTest, TextBeyondWindows1252IsWrittenInUtf8WithAMark) {
     db->Execute(QStringLiteral("Update People Set Surname = ? Where Surname = 'O''Brien'"), {QStringLiteral("Łódź")});
     dao::foreign::selectInto(*db, QStringLiteral("Select Surname From People"), {QStringLiteral("Text"), file("out"), QStringLiteral("u.csv")});

@@ -20,6 +20,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -596,4 +597,118 @@ TEST_F(RealDisplay, APictureAttachedOnTheNewRowStaysWithItsRecord) {
     const QList<Row> stored = readRows(pictures, QStringLiteral("Select Uniquekey, Imageflag from Pictures where Image Is Not Null"));
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].at("Uniquekey"), records[0].at("Uniquekey")) << "the picture is kept under a key its record never got";
+}
+
+// The report designer as a user meets it from the master index: opened from the window's Print
+// menu, a column widened by dragging its divider, a heading renamed through the right-click menu,
+// the design saved, then closed by its close box and, opened again, by Esc. Each time the program
+// keeps running and the keyboard goes back to the master index's grid.
+TEST_F(RealDisplay, TheReportDesignerFromTheMasterIndexTakesMouseAndKeysAndClosesBackToIt) {
+    {
+        auto master = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
+        const char* const people[][3] = {{"BAKER", "William Thomas", "1"}, {"O'BRIEN", "James", "2"}, {"SMITH", "Ann", "3"}};
+        for (const auto& p : people)
+            master->Execute(QStringLiteral("Insert Into MasterIndex (Surname, Forename, Year, Uniquekey, Tag, Sourcetype, Formcode) "
+                                           "Values (?, ?, '1851', ?, 'Forename', 'Census', 'C5')"),
+                            {QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromLatin1(p[2]).toInt()});
+    }
+    Program& main = startMain(QStringLiteral("Index"));
+    clickFirstButton();
+    ASSERT_TRUE(desktop().waitForWindow(QStringLiteral("Master Index")));
+    // The master index's grid, filling the main window: its first row's Forename cell, and the
+    // record selectors' arrow that marks the current row, one row every 18 pixels.
+    constexpr int kForenameX = 450;
+    constexpr int kSelectorX = 16;
+    constexpr int kRowPitch = 18;
+    desktop().click(m_main, kForenameX, kFirstRowY);
+    // Where the current row's arrow is, read from a picture of the screen: the row whose selector
+    // holds dark pixels, or -1.
+    const auto markedRow = [&]() {
+        desktop().xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_main, QStringLiteral("0"), QStringLiteral("0")});
+        const QString where = desktop().xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).value_or(QString());
+        static const QRegularExpression xy(QStringLiteral("X=(\\d+)\\s+Y=(\\d+)"));
+        const auto m = xy.match(where);
+        const QString shot = home() + QStringLiteral("/screen.png");
+        if (!m.hasMatch() || !desktop().screenshot(shot)) return -2;
+        const QImage screen(shot);
+        const int left = m.captured(1).toInt() + kSelectorX, top = m.captured(2).toInt() + kFirstRowY;
+        for (int row = 0; row < 3; ++row)
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (qGray(screen.pixel(left + dx, top + row * kRowPitch + dy)) < 80) return row;
+        return -1;
+    };
+    ASSERT_EQ(markedRow(), 0);
+
+    // Print > Report Designer in the master index's own menu bar.
+    constexpr int kChildPrintMenuX = 109;
+    const QString designerTitle = QStringLiteral("^Tallyhold Report Designer\\. ");
+    const auto openDesigner = [&]() -> std::optional<QString> {
+        desktop().activate(m_main);
+        desktop().click(m_main, kChildPrintMenuX, kChildFileMenuY);
+        desktop().keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+        return desktop().waitForWindow(designerTitle);
+    };
+    // The design grid's places in the designer (pixels from its inside's top left): the headings'
+    // line under the title bar, the Surname heading after the left margin column, its right divider,
+    // and the toolbar's Save button.
+    constexpr int kHeadingY = 232;
+    constexpr int kSurnameX = 149;
+    constexpr int kSurnameDividerX = 242;
+    constexpr int kSaveX = 120;
+    constexpr int kToolbarY = 436;
+    const auto answerInputBox = [&](const QString& title, const QString& text) {
+        const auto box = desktop().waitForWindow(title);
+        ASSERT_TRUE(box) << title.toStdString();
+        desktop().activate(*box);
+        desktop().key(QStringLiteral("ctrl+a"));
+        desktop().type(text);
+        desktop().key(QStringLiteral("Return"));
+        ASSERT_TRUE(desktop().waitUntilGone(title));
+    };
+
+    auto designer = openDesigner();
+    ASSERT_TRUE(designer) << "the designer did not open";
+    desktop().activate(*designer);
+    // Surname's divider dragged 30 pixels to the right, in steps as a hand moves.
+    const QString y = QString::number(kHeadingY);
+    desktop().xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), *designer, QString::number(kSurnameDividerX), y,
+                       QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("--window"),
+                       *designer, QString::number(kSurnameDividerX + 15), y, QStringLiteral("mousemove"), QStringLiteral("--window"),
+                       *designer, QString::number(kSurnameDividerX + 30), y, QStringLiteral("mouseup"), QStringLiteral("1")});
+    // A right click on its heading: the heading's menu, whose second item is "Caption".
+    desktop().click(*designer, kSurnameX, kHeadingY, 3);
+    QTest::qWait(300);
+    desktop().keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_NO_FATAL_FAILURE(answerInputBox(QStringLiteral("^Column Heading$"), QStringLiteral("Family name")));
+    desktop().click(*designer, kSaveX, kToolbarY);
+    ASSERT_NO_FATAL_FAILURE(answerInputBox(QStringLiteral("^Save Report$"), QStringLiteral("Fathers")));
+    // The saved design: the heading renamed and the column 30 pixels (450 twips) wider than the
+    // 2,820 twips it was built with.
+    QFile saved(dataFolder() + QStringLiteral("Layreports.grx"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("layout \"MSFathers\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("column caption=\"Family name\" dataField=\"Surname\" width=3270 ")))
+        << text.toStdString();
+
+    // Closed by a key: the program runs on and the keyboard is back in the master index's grid,
+    // whose Down key moves the current row on to the row given.
+    const auto closeBackToGrid = [&](const QString& key, int rowAfterDown) {
+        desktop().activate(*designer);
+        desktop().key(key);
+        ASSERT_TRUE(desktop().waitUntilGone(designerTitle)) << key.toStdString();
+        ASSERT_TRUE(main.running()) << "TallosII ended";
+        QTest::qWait(300);
+        desktop().key(QStringLiteral("Down"));
+        EXPECT_TRUE(waitUntil([&] { return markedRow() == rowAfterDown; }, 5000))
+            << "the keyboard did not come back to the master index after " << key.toStdString();
+    };
+    // By its close box (the window manager's Alt+F4), then, opened again, by Esc.
+    ASSERT_NO_FATAL_FAILURE(closeBackToGrid(QStringLiteral("alt+F4"), 1));
+    designer = openDesigner();
+    ASSERT_TRUE(designer) << "the designer did not open again";
+    ASSERT_NO_FATAL_FAILURE(closeBackToGrid(QStringLiteral("Escape"), 2));
+    closeMain(main);
+    EXPECT_FALSE(main.crashed());
 }

@@ -27,6 +27,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace dao {
+class Database;
 class Recordset;
 class QueryDef;
 namespace foreign {
@@ -271,6 +272,7 @@ struct DatabaseState : std::enable_shared_from_this<DatabaseState> {
     long recordsAffected = 0;
     std::vector<Recordset*> recordsets;                  // open recordsets, closed with the database
     std::vector<std::unique_ptr<QueryDef>> temporaryQueries;
+    Database* owner = nullptr;                           // the one Database object standing on this state, while it lives
 
     Connection& conn(const QString& source = QStringLiteral("DAO.Database")) const;   // 3420 once closed
     void requireWritable(const QString& source = QStringLiteral("DAO.Database")) const;   // 3027 when read-only
@@ -297,6 +299,21 @@ DaoError tooFewParameters(Connection& connection, const Statement& statement, co
 
 // Executes an action statement; returns the number of rows changed.
 long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options);
+// The fields of a select's result as a snapshot names them, from its prepared statement: a
+// column of a table keeps its table's type and size; two columns of one name from two tables are
+// told apart by their tables; an unnamed expression is Expr1000, Expr1001, ... of type 0.
+struct ResultField {
+    QString name;
+    int type = 0;
+    long size = 0;
+};
+std::vector<ResultField> snapshotFields(Connection& connection, Stmt& statement);
+
+// The text an action runs: jetSql itself, or the saved query's text when jetSql is its name.
+QString actionText(Connection& connection, const QString& jetSql);
+// Refuses (with the engine's error) a statement text that cannot be stored or run, SELECT ... INTO
+// another program's file included.
+void checkStatement(const QString& jetSql, const QString& mainPath);
 
 // Saved query texts.
 QString savedQueryText(Connection& connection, const QString& name, QString* storedName = nullptr);

@@ -1,6 +1,7 @@
 #include "DbfWriter.h"
 
 #include "../Constants.h"
+#include "SelectedRows.h"
 #include "TextDecoder.h"
 #include "files/ReplaceFile.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstring>
 
 namespace dao::foreign {
@@ -74,72 +76,67 @@ QStringList dbfFieldNames(const QStringList& names) {
     return out;
 }
 
-DbfFiles dbfFiles(const std::vector<FieldInfo>& fields, const std::vector<QVariantList>& rows, const QDate& written) {
-    const size_t n = fields.size();
-    if (n == 0) throw makeError(errInvalidName, kSource, {QString()});
+namespace {
 
-    // Text becomes Windows-1252 once; its longest value decides whether it fits its field.
-    std::vector<std::vector<QByteArray>> text(n);
-    std::vector<Layout> layout(n);
-    QStringList names;
-    for (size_t f = 0; f < n; ++f) {
-        names << fields[f].name;
+bool isMemoType(int type) { return type == dbMemo || type == dbLongBinary || type == dbBinary; }
+bool isTextLayout(int type) {
+    return type != dbBoolean && type != dbDate && type != dbByte && type != dbInteger && type != dbLong && type != dbCurrency &&
+           type != dbSingle && type != dbDouble;
+}
+// A text field of a size the table keeps: its character field is that wide.
+bool knownWidth(const FieldInfo& f) { return f.type == dbText && f.size >= 1 && f.size <= 255; }
+// A text field whose width is its longest value, which must be measured before the first row.
+bool measured(const FieldInfo& f) { return isTextLayout(f.type) && !isMemoType(f.type) && !knownWidth(f); }
+
+QByteArray textBytes(const QVariant& v) {
+    if (v.isNull()) return {};
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : TextDecoder::encode(v.toString(), TextDecoder::Encoding::Cp1252);
+}
+
+// How each field is written. longest: the longest value of each measured field (in bytes);
+// memo: the fields already found too long for their character fields.
+std::vector<Layout> layoutsOf(const std::vector<FieldInfo>& fields, const std::vector<qsizetype>& longest, const std::vector<bool>& memo) {
+    std::vector<Layout> layout(fields.size());
+    for (size_t f = 0; f < fields.size(); ++f) {
         const int type = fields[f].type;
         Layout& l = layout[f];
-        if (type == dbBoolean) {
-            l = {'L', 1, 0};
-        } else if (type == dbDate) {
-            l = {'D', 8, 0};
-        } else if (type == dbByte) {
-            l = {'N', 3, 0};
-        } else if (type == dbInteger) {
-            l = {'N', 6, 0};
-        } else if (type == dbLong) {
-            l = {'N', 11, 0};
-        } else if (type == dbCurrency) {
-            l = {'N', 20, 4};
-        } else if (type == dbSingle || type == dbDouble) {
-            l = {'N', 20, 5};
-        } else {
-            auto& values = text[f];
-            values.reserve(rows.size());
-            qsizetype longest = 0;
-            for (const QVariantList& row : rows) {
-                const QVariant& v = row[static_cast<qsizetype>(f)];
-                QByteArray bytes;
-                if (!v.isNull()) bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : TextDecoder::encode(v.toString(), TextDecoder::Encoding::Cp1252);
-                longest = std::max(longest, bytes.size());
-                values.push_back(std::move(bytes));
-            }
+        if (type == dbBoolean) l = {'L', 1, 0};
+        else if (type == dbDate) l = {'D', 8, 0};
+        else if (type == dbByte) l = {'N', 3, 0};
+        else if (type == dbInteger) l = {'N', 6, 0};
+        else if (type == dbLong) l = {'N', 11, 0};
+        else if (type == dbCurrency) l = {'N', 20, 4};
+        else if (type == dbSingle || type == dbDouble) l = {'N', 20, 5};
+        else {
             // Text keeps its size; text of no known size (a calculated column) takes the longest.
-            const long size = fields[f].size;
-            const bool known = type == dbText && size >= 1 && size <= 255;
-            const qsizetype width = known ? size : std::max<qsizetype>(longest, 1);
-            const bool memo = type == dbMemo || type == dbLongBinary || type == dbBinary || longest > width || (!known && width > 254);
-            l = memo ? Layout{'M', 10, 0} : Layout{'C', static_cast<int>(width), 0};
+            const bool known = knownWidth(fields[f]);
+            const qsizetype width = known ? fields[f].size : std::max<qsizetype>(longest[f], 1);
+            const bool toMemo = isMemoType(type) || memo[f] || (!known && width > 254);
+            l = toMemo ? Layout{'M', 10, 0} : Layout{'C', static_cast<int>(width), 0};
         }
     }
+    return layout;
+}
 
+QByteArray headerOf(const std::vector<FieldInfo>& fields, const std::vector<Layout>& layout, quint32 rows, const QDate& written) {
+    const size_t n = fields.size();
     int recordLength = 1;
     for (const Layout& l : layout) recordLength += l.width;
     const int headerLength = 32 + 32 * static_cast<int>(n) + 1;
     if (recordLength > 65535 || headerLength > 65535) throw makeError(errResourcesExceeded, kSource);
     bool hasMemo = false;
     for (const Layout& l : layout) hasMemo = hasMemo || l.type == 'M';
-
-    DbfFiles out;
-    QByteArray& dbf = out.table;
-    dbf.reserve(headerLength + static_cast<qsizetype>(recordLength) * static_cast<qsizetype>(rows.size()) + 1);
     QByteArray header(32, '\0');
     header[0] = static_cast<char>(hasMemo ? 0x83 : 0x03);
     header[1] = static_cast<char>(std::clamp(written.year() - 1900, 0, 255));
     header[2] = static_cast<char>(written.month());
     header[3] = static_cast<char>(written.day());
-    putLittleEndian(header.data() + 4, static_cast<quint32>(rows.size()), 4);
+    putLittleEndian(header.data() + 4, rows, 4);
     putLittleEndian(header.data() + 8, static_cast<quint32>(headerLength), 2);
     putLittleEndian(header.data() + 10, static_cast<quint32>(recordLength), 2);
     header[29] = kLanguageCp1252;
-    dbf += header;
+    QStringList names;
+    for (const FieldInfo& f : fields) names << f.name;
     const QStringList cut = dbfFieldNames(names);
     for (size_t f = 0; f < n; ++f) {
         QByteArray d(32, '\0');
@@ -148,58 +145,117 @@ DbfFiles dbfFiles(const std::vector<FieldInfo>& fields, const std::vector<QVaria
         d[11] = layout[f].type;
         d[16] = static_cast<char>(layout[f].width);
         d[17] = static_cast<char>(layout[f].decimals);
-        dbf += d;
+        header += d;
     }
-    dbf += '\x0D';
+    header += '\x0D';
+    return header;
+}
 
-    QByteArray& dbt = out.memo;
-    if (hasMemo) dbt = QByteArray(kBlock, '\0');
-    QByteArray record(recordLength, ' ');
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const QVariantList& row = rows[r];
-        record.fill(' ');
-        char* p = record.data() + 1;
-        for (size_t f = 0; f < n; ++f) {
-            const Layout& l = layout[f];
-            const QVariant& v = row[static_cast<qsizetype>(f)];
-            switch (l.type) {
-            case 'L':
-                *p = v.isNull() ? '?' : v.toLongLong() != 0 ? 'T' : 'F';
-                break;
-            case 'D':
-                if (!v.isNull()) {
-                    const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
-                    if (d.isValid() && d.year() >= 1 && d.year() <= 9999) {
-                        const QByteArray ymd = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-                        std::memcpy(p, ymd.constData(), 8);
-                    }
-                }
-                break;
-            case 'N':
-                if (!v.isNull()) putNumber(p, l, v);
-                break;
-            case 'M': {
-                const QByteArray& bytes = text[f][r];
-                if (bytes.isEmpty()) break;
-                const QByteArray number = QByteArray::number(dbt.size() / kBlock);
-                std::memcpy(p + l.width - number.size(), number.constData(), static_cast<size_t>(number.size()));
-                dbt += bytes;
-                dbt += "\x1A\x1A";
-                dbt += QByteArray((kBlock - dbt.size() % kBlock) % kBlock, '\0');
-                break;
-            }
-            default: {
-                const QByteArray& bytes = text[f][r];
-                std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));
-                break;
-            }
-            }
-            p += l.width;
-        }
-        dbf += record;
+// The memo file as it grows: its first block holds the number of the next free block, known at
+// the end; each memo starts on a block of its own and ends in two end-of-text bytes.
+struct MemoBlocks {
+    QByteArray pending = QByteArray(kBlock, '\0');
+    quint32 blocks = 1;
+    quint32 add(const QByteArray& bytes) {
+        const quint32 at = blocks;
+        const qsizetype length = bytes.size() + 2;
+        const qsizetype padded = (length + kBlock - 1) / kBlock * kBlock;
+        pending += bytes;
+        pending += "\x1A\x1A";
+        pending += QByteArray(padded - length, '\0');
+        blocks += static_cast<quint32>(padded / kBlock);
+        return at;
     }
-    dbf += '\x1A';
-    if (hasMemo) putLittleEndian(dbt.data(), static_cast<quint32>(dbt.size() / kBlock), 4);
+    QByteArray first() const {
+        QByteArray b(4, '\0');
+        putLittleEndian(b.data(), blocks, 4);
+        return b;
+    }
+};
+
+// Writes one row as a record into record (already as wide as a record), its memos into memo.
+// False, with *overflow the field, when a text does not fit its character field.
+bool putRecord(QByteArray& record, const std::vector<Layout>& layout, const QVariantList& row, MemoBlocks& memo, size_t* overflow) {
+    record.fill(' ');
+    char* p = record.data() + 1;
+    for (size_t f = 0; f < layout.size(); ++f) {
+        const Layout& l = layout[f];
+        const QVariant& v = row[static_cast<qsizetype>(f)];
+        switch (l.type) {
+        case 'L':
+            *p = v.isNull() ? '?' : v.toLongLong() != 0 ? 'T' : 'F';
+            break;
+        case 'D':
+            if (!v.isNull()) {
+                const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+                if (d.isValid() && d.year() >= 1 && d.year() <= 9999) {
+                    const QByteArray ymd = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                    std::memcpy(p, ymd.constData(), 8);
+                }
+            }
+            break;
+        case 'N':
+            if (!v.isNull()) putNumber(p, l, v);
+            break;
+        case 'M': {
+            const QByteArray bytes = textBytes(v);
+            if (bytes.isEmpty()) break;
+            const QByteArray number = QByteArray::number(memo.add(bytes));
+            std::memcpy(p + l.width - number.size(), number.constData(), static_cast<size_t>(number.size()));
+            break;
+        }
+        default: {
+            const QByteArray bytes = textBytes(v);
+            if (bytes.size() > l.width) {
+                *overflow = f;
+                return false;
+            }
+            std::memcpy(p, bytes.constData(), static_cast<size_t>(bytes.size()));
+            break;
+        }
+        }
+        p += l.width;
+    }
+    return true;
+}
+
+int recordLengthOf(const std::vector<Layout>& layout) {
+    int length = 1;
+    for (const Layout& l : layout) length += l.width;
+    return length;
+}
+
+bool hasMemoField(const std::vector<Layout>& layout) {
+    return std::any_of(layout.begin(), layout.end(), [](const Layout& l) { return l.type == 'M'; });
+}
+
+}  // namespace
+
+DbfFiles dbfFiles(const std::vector<FieldInfo>& fields, const std::vector<QVariantList>& rows, const QDate& written) {
+    const size_t n = fields.size();
+    if (n == 0) throw makeError(errInvalidName, kSource, {QString()});
+    std::vector<qsizetype> longest(n, 0);
+    std::vector<bool> memo(n, false);
+    for (size_t f = 0; f < n; ++f) {
+        if (!isTextLayout(fields[f].type) || isMemoType(fields[f].type)) continue;
+        for (const QVariantList& row : rows) longest[f] = std::max(longest[f], textBytes(row[static_cast<qsizetype>(f)]).size());
+        memo[f] = knownWidth(fields[f]) && longest[f] > fields[f].size;
+    }
+    const std::vector<Layout> layout = layoutsOf(fields, longest, memo);
+    DbfFiles out;
+    out.table = headerOf(fields, layout, static_cast<quint32>(rows.size()), written);
+    MemoBlocks memos;
+    QByteArray record(recordLengthOf(layout), ' ');
+    size_t overflow = 0;
+    for (const QVariantList& row : rows) {
+        putRecord(record, layout, row, memos, &overflow);   // every text fits: its width was measured
+        out.table += record;
+    }
+    out.table += '\x1A';
+    if (hasMemoField(layout)) {
+        out.memo = memos.pending;
+        out.memo.replace(0, 4, memos.first());
+    }
     return out;
 }
 
@@ -218,30 +274,69 @@ long selectIntoDbf(Database& database, const QString& select, const ExportTarget
     const QString oldDbt = existingFile(target.location, table + QStringLiteral(".dbt"));
     const QString dbtPath = QDir(target.location).filePath(oldDbt.isEmpty() ? table + QStringLiteral(".dbt") : oldDbt);
 
-    auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
-    std::vector<FieldInfo> fields;
-    const int count = rs->Fields().Count();
-    for (int i = 0; i < count; ++i) fields.push_back({rs->Fields(i).Name(), rs->Fields(i).Type(), rs->Fields(i).Size()});
-    std::vector<QVariantList> rows;
-    for (; !rs->isEOF(); rs->MoveNext()) {
-        QVariantList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i) row << rs->Fields(i).Value();
-        rows.push_back(std::move(row));
+    // The rows are written as the select steps, and only one is held. A field of no known width is
+    // measured by a first walk of the rows; a text found too long for its character field makes
+    // that field a memo and the writing starts again.
+    SelectStream rows(database, select, parameters);
+    const std::vector<FieldInfo> fields = rows.fields();   // as the first row shows them; a walk learns more
+    const size_t n = fields.size();
+    if (n == 0) throw makeError(errInvalidName, kSource, {QString()});
+    std::vector<qsizetype> longest(n, 0);
+    std::vector<bool> memo(n, false);
+    QVariantList row;
+    if (std::any_of(fields.begin(), fields.end(), measured)) {
+        while (rows.next(row))
+            for (size_t f = 0; f < n; ++f)
+                if (measured(fields[f])) longest[f] = std::max(longest[f], textBytes(row[static_cast<qsizetype>(f)]).size());
+        rows.rewind();
     }
-    rs->Close();
-    const DbfFiles files = dbfFiles(fields, rows);
-
-    // The memo file goes first and is taken away again when the table cannot follow it.
-    files::ReplaceFile dbt(dbtPath);
-    if (!files.memo.isEmpty() && (!dbt.open() || dbt.write(files.memo) < 0 || !dbt.commit()))
-        throw DaoError(errDiskOrNetwork, dbt.failureText(), kSource);
-    files::ReplaceFile dbf(dbfPath);
-    if (!dbf.open() || dbf.write(files.table) < 0 || !dbf.commit()) {
-        if (!files.memo.isEmpty()) QFile::remove(dbtPath);
-        throw DaoError(errDiskOrNetwork, dbf.failureText(), kSource);
+    constexpr qsizetype kFlushAt = 1 << 16;
+    for (;;) {
+        const std::vector<Layout> layout = layoutsOf(fields, longest, memo);
+        const bool hasMemo = hasMemoField(layout);
+        files::ReplaceFile dbf(dbfPath);
+        files::ReplaceFile dbt(dbtPath);
+        if (!dbf.open()) throw DaoError(errDiskOrNetwork, dbf.failureText(), kSource);
+        if (hasMemo && !dbt.open()) throw DaoError(errDiskOrNetwork, dbt.failureText(), kSource);
+        auto flush = [&](files::ReplaceFile& file, QByteArray& bytes) {
+            if (file.write(bytes) < 0) throw DaoError(errDiskOrNetwork, file.failureText(), kSource);
+            bytes.clear();
+        };
+        QByteArray pending = headerOf(fields, layout, 0, QDate::currentDate());
+        MemoBlocks memos;
+        QByteArray record(recordLengthOf(layout), ' ');
+        quint32 count = 0;
+        size_t overflow = 0;
+        bool fits = true;
+        while (fits && rows.next(row)) {
+            fits = putRecord(record, layout, row, memos, &overflow);
+            pending += record;
+            ++count;
+            if (pending.size() >= kFlushAt) flush(dbf, pending);
+            if (hasMemo && memos.pending.size() >= kFlushAt) flush(dbt, memos.pending);
+        }
+        if (!fits) {
+            memo[overflow] = true;
+            rows.rewind();
+            continue;   // the temporary files go with dbf and dbt; the targets were never touched
+        }
+        pending += '\x1A';
+        flush(dbf, pending);
+        QByteArray counted(4, '\0');
+        putLittleEndian(counted.data(), count, 4);
+        if (!dbf.writeAt(4, counted)) throw DaoError(errDiskOrNetwork, dbf.failureText(), kSource);
+        if (hasMemo) {
+            flush(dbt, memos.pending);
+            if (!dbt.writeAt(0, memos.first())) throw DaoError(errDiskOrNetwork, dbt.failureText(), kSource);
+        }
+        // The memo file goes first and is taken away again when the table cannot follow it.
+        if (hasMemo && !dbt.commit()) throw DaoError(errDiskOrNetwork, dbt.failureText(), kSource);
+        if (!dbf.commit()) {
+            if (hasMemo) QFile::remove(dbtPath);
+            throw DaoError(errDiskOrNetwork, dbf.failureText(), kSource);
+        }
+        return static_cast<long>(count);
     }
-    return static_cast<long>(rows.size());
 }
 
 }  // namespace dao::foreign

@@ -3,6 +3,8 @@
 #include "../Database.h"
 #include "ForeignDatabase.h"
 
+#include <cstring>
+
 namespace dao::foreign {
 
 namespace {
@@ -97,16 +99,130 @@ ExportTarget targetOf(const QString& connect) {
 
 }  // namespace
 
+namespace {
+
+bool isFileNamed(const QString& kind) {
+    return kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0 || kind.compare(QLatin1String("HTML Export"), Qt::CaseInsensitive) == 0;
+}
+
+// A text or page named without a '.' takes its last '#' as the dot ("People#csv").
+QString tableName(const ExportTarget& target, QString name) {
+    if (isFileNamed(target.kind) && !name.contains(QLatin1Char('.')) && name.contains(QLatin1Char('#')))
+        name[name.lastIndexOf(QLatin1Char('#'))] = QLatin1Char('.');
+    return name;
+}
+
+// The word at i when it is word (in any case) and stands alone.
+bool wordAt(const QString& s, qsizetype i, const char* word) {
+    const qsizetype n = static_cast<qsizetype>(std::strlen(word));
+    if (s.size() < i + n || QStringView(s).mid(i, n).compare(QLatin1String(word), Qt::CaseInsensitive) != 0) return false;
+    return i + n == s.size() || !isWordChar(s[i + n]);
+}
+
+// The text of a string written in ' or " with its quote doubled inside.
+QString unquoted(const QString& s, qsizetype from, qsizetype past) {
+    const QChar quote = s[from];
+    QString text = s.mid(from + 1, past - from - 2);
+    text.replace(QString(2, quote), QString(quote));
+    return text;
+}
+
+// The kind of an IN clause's connect part and the folder (or workbook): the one named by the
+// clause's string, or else by database=. The part holds the kind and at most database=, and not both
+// places; anything else is refused, naming what was given without a password.
+ExportTarget targetOfIn(const QString& connect, const QString& place) {
+    ExportTarget target;
+    const QStringList parts = connect.split(QLatin1Char(';'));
+    target.kind = parts.first().trimmed();
+    bool refused = false;
+    QString database;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString part = parts[i].trimmed();
+        if (part.isEmpty()) continue;
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0 && database.isNull() && part.left(eq).trimmed().compare(QLatin1String("database"), Qt::CaseInsensitive) == 0)
+            database = part.mid(eq + 1).trimmed();
+        else
+            refused = true;
+    }
+    target.location = place.trimmed().isEmpty() ? database : place;
+    if (refused || (!database.isNull() && !place.trimmed().isEmpty()) || target.location.trimmed().isEmpty()) {
+        QStringList shown;
+        if (!place.isEmpty()) shown << place;
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            if (!parts[i].trimmed().isEmpty() && !parts[i].trimmed().startsWith(QLatin1String("pwd"), Qt::CaseInsensitive)) shown << parts[i];
+        throw makeError(errInvalidPath, kSource, {shown.join(QLatin1Char(';'))});
+    }
+    return target;
+}
+
+// INTO name IN 'folder' [kind;] (or 'kind;', or IN '' [kind;database=folder]), the name starting
+// at k: a name in brackets or every character up to the next blank. False when the clause is no
+// such form, or its connect part names no other program's kind: the engine runs it.
+bool parseIntoIn(const QString& sql, qsizetype intoAt, qsizetype k, ForeignInto* into) {
+    QString name;
+    qsizetype i = k;
+    if (sql[k] == QLatin1Char('[')) {
+        i = pastClosed(sql, k, QLatin1Char('['));
+        if (i < 0) return false;
+        name = sql.mid(k + 1, i - k - 2);
+    } else {
+        while (i < sql.size() && !sql[i].isSpace()) ++i;
+        name = sql.mid(k, i - k);
+    }
+    if (i >= sql.size() || !sql[i].isSpace()) return false;
+    i = skipBlanks(sql, i);
+    if (!wordAt(sql, i, "IN")) return false;
+    i = skipBlanks(sql, i + 2);
+    if (i >= sql.size() || (sql[i] != QLatin1Char('\'') && sql[i] != QLatin1Char('"'))) return false;
+    const qsizetype placeEnd = pastClosed(sql, i, sql[i]);
+    if (placeEnd < 0) return false;
+    const QString place = unquoted(sql, i, placeEnd);
+    i = skipBlanks(sql, placeEnd);
+    if (i >= sql.size()) return false;
+    QString connect;
+    qsizetype end = -1;
+    if (sql[i] == QLatin1Char('[')) {
+        end = pastClosed(sql, i, QLatin1Char('['));
+        if (end < 0) return false;
+        connect = sql.mid(i + 1, end - i - 2);
+    } else if (sql[i] == QLatin1Char('\'') || sql[i] == QLatin1Char('"')) {
+        end = pastClosed(sql, i, sql[i]);
+        if (end < 0) return false;
+        connect = unquoted(sql, i, end);
+    } else {
+        return false;
+    }
+    if (!connect.contains(QLatin1Char(';')) || !ForeignDatabase::isForeignConnect(connect)) return false;
+    if (name.trimmed().isEmpty()) throw makeError(errSyntaxInSelect, kSource);
+    ForeignInto result;
+    result.target = targetOfIn(connect, place);
+    result.target.table = tableName(result.target, name);
+    result.select = sql.left(intoAt) + QLatin1Char(' ') + sql.mid(end);
+    *into = std::move(result);
+    return true;
+}
+
+}  // namespace
+
 bool parseForeignInto(const QString& sql, ForeignInto* into) {
     qsizetype intoAt = 0;
     qsizetype k = 0;
     if (!findInto(sql, &intoAt, &k)) return false;
     k = skipBlanks(sql, k);
-    if (k >= sql.size() || sql[k] != QLatin1Char('[')) return false;
-    const qsizetype close = pastClosed(sql, k, QLatin1Char('['));
-    if (close < 0) return false;
-    const QString connect = sql.mid(k + 1, close - k - 2);
-    if (!ForeignDatabase::isForeignConnect(connect)) return false;
+    if (k >= sql.size()) return false;
+    // A bracket right after INTO is the connect part when it names another program's kind with a
+    // ';' and no IN follows it; otherwise it is the table's name.
+    QString connect;
+    qsizetype close = -1;
+    if (sql[k] == QLatin1Char('[')) {
+        close = pastClosed(sql, k, QLatin1Char('['));
+        if (close < 0) return false;
+        connect = sql.mid(k + 1, close - k - 2);
+    }
+    const bool connectPart = close >= 0 && connect.contains(QLatin1Char(';')) && ForeignDatabase::isForeignConnect(connect) &&
+                             !wordAt(sql, skipBlanks(sql, close), "IN");
+    if (!connectPart) return parseIntoIn(sql, intoAt, k, into);
 
     ForeignInto result;
     result.target = targetOf(connect);
@@ -129,11 +245,7 @@ bool parseForeignInto(const QString& sql, ForeignInto* into) {
             if (name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) throw makeError(errSyntaxInSelect, kSource);
     }
     if (name.trimmed().isEmpty() || (end < sql.size() && !sql[end].isSpace())) throw makeError(errSyntaxInSelect, kSource);
-    const bool fileNamed = result.target.kind.compare(QLatin1String("Text"), Qt::CaseInsensitive) == 0 ||
-                           result.target.kind.compare(QLatin1String("HTML Export"), Qt::CaseInsensitive) == 0;
-    if (fileNamed && !name.contains(QLatin1Char('.')) && name.contains(QLatin1Char('#')))
-        name[name.lastIndexOf(QLatin1Char('#'))] = QLatin1Char('.');
-    result.target.table = name;
+    result.target.table = tableName(result.target, name);
     result.select = sql.left(intoAt) + QLatin1Char(' ') + sql.mid(end);
     *into = std::move(result);
     return true;

@@ -14,6 +14,11 @@
 //   "O'Brien;x.csv" is one name; a ';' that ends the statement is not part of it); anything else
 //   right after it, no name at all, or a bare FROM, WHERE, ... where the name should be raises 3141;
 // - for Text and HTML Export, a name without a '.' takes its last '#' as the dot ("People#csv").
+// The IN form names the table first and the place after it: "INTO People.csv IN '/data/out/' [Text;]",
+// "INTO Tallosii IN '/data/' 'dBase IV;'", "INTO Tallosii IN '' [dBase IV;database=/data/]". The
+// place is a string (its quote doubled inside), so it may hold ']', ';' and quotes; the connect
+// part holds the kind and at most database=, which a place given in the string excludes (3044).
+// A bracket right after INTO is a table's name, not a connect part, when IN follows it.
 // A statement whose INTO names no other program's file is not this form and is left to the engine.
 
 #include "SelectInto.h"

@@ -50,23 +50,33 @@ QString escaped(const QString& text) {
 
 }  // namespace
 
-QByteArray htmlText(const QString& caption, const QStringList& names, const std::vector<int>& types,
-                    const std::vector<QVariantList>& rows) {
+QString htmlHead(const QString& caption, const QStringList& names) {
     QString page;
     page += QLatin1String("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"UTF-8\">\r\n<title>") + escaped(caption) +
             QLatin1String("</title>\r\n</head>\r\n<body>\r\n<table border=\"1\">\r\n<caption>") + escaped(caption) +
             QLatin1String("</caption>\r\n<thead>\r\n<tr>");
     for (const QString& n : names) page += QLatin1String("<th>") + escaped(n) + QLatin1String("</th>");
     page += QLatin1String("</tr>\r\n</thead>\r\n<tbody>\r\n");
-    for (const QVariantList& row : rows) {
-        page += QLatin1String("<tr>");
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            const int type = i < static_cast<qsizetype>(types.size()) ? types[static_cast<size_t>(i)] : dbText;
-            page += QLatin1String("<td>") + escaped(exportText(row[i], type)) + QLatin1String("</td>");
-        }
-        page += QLatin1String("</tr>\r\n");
+    return page;
+}
+
+QString htmlRow(const QVariantList& row, const std::vector<int>& types) {
+    QString line = QStringLiteral("<tr>");
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const int type = i < static_cast<qsizetype>(types.size()) ? types[static_cast<size_t>(i)] : dbText;
+        line += QLatin1String("<td>") + escaped(exportText(row[i], type)) + QLatin1String("</td>");
     }
-    page += QLatin1String("</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n");
+    line += QLatin1String("</tr>\r\n");
+    return line;
+}
+
+QString htmlTail() { return QStringLiteral("</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n"); }
+
+QByteArray htmlText(const QString& caption, const QStringList& names, const std::vector<int>& types,
+                    const std::vector<QVariantList>& rows) {
+    QString page = htmlHead(caption, names);
+    for (const QVariantList& row : rows) page += htmlRow(row, types);
+    page += htmlTail();
     return TextDecoder::encode(page, TextDecoder::Encoding::Utf8);
 }
 

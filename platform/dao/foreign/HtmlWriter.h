@@ -19,4 +19,10 @@ namespace dao::foreign {
 QByteArray htmlText(const QString& caption, const QStringList& names, const std::vector<int>& types,
                     const std::vector<QVariantList>& rows);
 
+// The page in its three parts, for a writer that writes each row as it comes: everything up to the
+// first record, one record's row, and the end.
+QString htmlHead(const QString& caption, const QStringList& names);
+QString htmlRow(const QVariantList& row, const std::vector<int>& types);
+QString htmlTail();
+
 }  // namespace dao::foreign

@@ -5,6 +5,7 @@
 #include "AccessTarget.h"
 #include "ParadoxDatabase.h"
 #include "ParadoxWriter.h"
+#include "SelectedRows.h"
 #include "DbfDatabase.h"
 #include "DbfWriter.h"
 #include "TextDecoder.h"
@@ -49,24 +50,32 @@ QString exportText(const QVariant& value, int type) {
     return CStr(value);
 }
 
-QByteArray csvText(const QStringList& names, const std::vector<int>& types, const std::vector<QVariantList>& rows) {
-    QString text;
+namespace {
+QString csvHeader(const QStringList& names) {
     QStringList line;
     for (const QString& n : names) line << quoted(n);
-    text += line.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    for (const QVariantList& row : rows) {
-        line.clear();
-        for (int i = 0; i < row.size(); ++i) {
-            const QVariant& v = row[i];
-            const int type = i < static_cast<int>(types.size()) ? types[static_cast<size_t>(i)] : dbText;
-            if (v.isNull()) line << QString();
-            else if (type == dbText || type == dbMemo) line << quoted(v.toString());
-            else line << exportText(v, type);
-        }
-        // A lone Null is written as an empty quoted field, since a blank line is no row.
-        const QString joined = line.join(QLatin1Char(','));
-        text += (joined.isEmpty() ? QStringLiteral("\"\"") : joined) + QStringLiteral("\r\n");
+    return line.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+QString csvLine(const QVariantList& row, const std::vector<int>& types) {
+    QString line;
+    for (int i = 0; i < row.size(); ++i) {
+        if (i) line += QLatin1Char(',');
+        const QVariant& v = row[i];
+        const int type = i < static_cast<int>(types.size()) ? types[static_cast<size_t>(i)] : dbText;
+        if (v.isNull()) continue;
+        if (type == dbText || type == dbMemo) line += quoted(v.toString());
+        else line += exportText(v, type);
     }
+    // A lone Null is written as an empty quoted field, since a blank line is no row.
+    if (line.isEmpty()) line = QStringLiteral("\"\"");
+    return line + QStringLiteral("\r\n");
+}
+}  // namespace
+
+QByteArray csvText(const QStringList& names, const std::vector<int>& types, const std::vector<QVariantList>& rows) {
+    QString text = csvHeader(names);
+    for (const QVariantList& row : rows) text += csvLine(row, types);
     if (TextDecoder::fitsCp1252(text)) return TextDecoder::encode(text, TextDecoder::Encoding::Cp1252);
     return TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) + TextDecoder::encode(text, TextDecoder::Encoding::Utf8);
 }
@@ -80,27 +89,48 @@ long selectInto(Database& database, const QString& select, const ExportTarget& t
     if (!isTextKind(target.kind) && !html) throw makeError(errInstallableIsamNotFound, kSource);
     const QString path = newFile(target.location, target.table);
 
-    auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
+    // Each row is written as the select steps. Delimited text is Windows-1252 while every character
+    // has a byte there; the first that has none starts the file again in UTF-8.
+    SelectStream rows(database, select, parameters);
     QStringList names;
     std::vector<int> types;
-    for (int i = 0; i < rs->Fields().Count(); ++i) {
-        names << rs->Fields(i).Name();
-        types.push_back(rs->Fields(i).Type());
+    for (const FieldInfo& f : rows.fields()) {
+        names << f.name;
+        types.push_back(f.type);
     }
-    std::vector<QVariantList> rows;
-    for (; !rs->isEOF(); rs->MoveNext()) {
+    constexpr qsizetype kFlushAt = 1 << 16;
+    bool utf8 = html;
+    for (;;) {
+        files::ReplaceFile out(path);
+        if (!out.open()) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
+        const TextDecoder::Encoding encoding = utf8 ? TextDecoder::Encoding::Utf8 : TextDecoder::Encoding::Cp1252;
+        QByteArray pending = utf8 && !html ? TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) : QByteArray();
+        auto add = [&](const QString& text) {
+            if (!utf8 && !TextDecoder::fitsCp1252(text)) return false;
+            pending += TextDecoder::encode(text, encoding);
+            if (pending.size() >= kFlushAt) {
+                if (out.write(pending) < 0) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
+                pending.clear();
+            }
+            return true;
+        };
+        // A page is captioned with its file's name without the extension.
+        bool fits = add(html ? htmlHead(QFileInfo(target.table).completeBaseName(), names) : csvHeader(names));
+        long count = 0;
         QVariantList row;
-        for (int i = 0; i < names.size(); ++i) row << rs->Fields(i).Value();
-        rows.push_back(std::move(row));
+        while (fits && rows.next(row)) {
+            fits = add(html ? htmlRow(row, types) : csvLine(row, types));
+            ++count;
+        }
+        if (!fits) {
+            utf8 = true;
+            rows.rewind();
+            continue;   // the temporary file goes with out; the target was never touched
+        }
+        if (html) add(htmlTail());
+        if (out.write(pending) < 0 || !out.commit()) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
+        return count;
     }
-    rs->Close();
-
-    files::ReplaceFile out(path);
-    // A page is captioned with its file's name without the extension.
-    const QByteArray bytes = html ? htmlText(QFileInfo(target.table).completeBaseName(), names, types, rows) : csvText(names, types, rows);
-    if (!out.open() || out.write(bytes) < 0 || !out.commit())
-        throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
-    return static_cast<long>(rows.size());
 }
 
 }  // namespace dao::foreign

@@ -1,7 +1,7 @@
 #include "XlsxWriter.h"
 
 #include "../Format.h"
-#include "../Recordset.h"
+#include "SelectedRows.h"
 #include "files/ReplaceFile.h"
 
 #include <QDir>
@@ -111,10 +111,13 @@ long selectIntoWorkbook(Database& database, const QString& select, const ExportT
     const QString fileName = QFileInfo(file).fileName();
     if (!existingInFolder(folder, fileName).isEmpty()) throw makeError(errTableExists, kSource, {target.table});
 
-    auto rs = database.OpenRecordset(select, parameters, dbOpenSnapshot);
-    const int count = rs->Fields().Count();
+    // Each row goes to the sheet as the select steps; libxlsxwriter's constant-memory mode writes it
+    // out at once, so nothing grows with the selection.
+    SelectStream rs(database, select, parameters);
+    const std::vector<FieldInfo>& fields = rs.fields();
+    const int count = static_cast<int>(fields.size());
     std::vector<int> types;
-    for (int i = 0; i < count; ++i) types.push_back(rs->Fields(i).Type());
+    for (const FieldInfo& f : fields) types.push_back(f.type);
 
     // The workbook is made beside its file under a name that a later writer finds and clears away
     // should this one be killed.
@@ -134,13 +137,14 @@ long selectIntoWorkbook(Database& database, const QString& select, const ExportT
         format_set_num_format(dateTimeFormat, "dd/mm/yyyy hh:mm:ss");
 
         for (int i = 0; i < count; ++i)
-            check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(i), rs->Fields(i).Name().toUtf8().constData(), nullptr), file);
-        for (; !rs->isEOF(); rs->MoveNext()) {
+            check(worksheet_write_string(ws, 0, static_cast<lxw_col_t>(i), fields[static_cast<size_t>(i)].name.toUtf8().constData(), nullptr), file);
+        QVariantList values;
+        while (rs.next(values)) {
             ++rows;
             if (rows >= LXW_ROW_MAX) writeFailed(file, QStringLiteral("more rows than a sheet holds"));
             const auto row = static_cast<lxw_row_t>(rows);
             for (int i = 0; i < count; ++i) {
-                const QVariant v = rs->Fields(i).Value();
+                const QVariant& v = values[i];
                 if (v.isNull()) continue;
                 const auto col = static_cast<lxw_col_t>(i);
                 lxw_error e = LXW_NO_ERROR;
@@ -174,7 +178,6 @@ long selectIntoWorkbook(Database& database, const QString& select, const ExportT
                 check(e, file);
             }
         }
-        rs->Close();
         check(book.finish(), file);
     }
 
