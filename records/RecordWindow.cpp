@@ -375,11 +375,13 @@ void RecordWindow::Menundo_Click() {
 void RecordWindow::multipleUpdate(const std::function<void()>& check) {
     m_mod.Query_database = m_Data1->DatabaseName();
     m_mod.Query_table = m_type.Tb;
+    bool changed = false;
     core::step([&] {
         core::Updateit dialog(m_mod, this);
         dialog.exec();
+        changed = dialog.changedRecords() != 0;
     });
-    if (m_mod.Data_changed != 0) {
+    if (changed || m_mod.Data_changed != 0) {
         core::step([&] { m_Data1->Refresh(); });
         check();
     }

@@ -237,11 +237,16 @@ TEST_F(CertCheckTest, MultipleUpdate) {
     dialogs().answerNext(ui::Answer::Yes);
     m_window->Menundo_Click();
 
+    // A run that changes records, then the window behind repainting while the dialog is still open
+    // (as when the "Finished" box closes over it): its repaint clears the shared changed flag, and
+    // the window must still refresh and check.
     whenShown<core::Updateit>([&](core::Updateit& d) {
         opened = true;
-        // As a run of the dialog that changed records leaves it.
-        exec(QStringLiteral("CB"), QStringLiteral("UPDATE %1 SET Surname = 'Dale'"));
-        QObject::connect(&d, &QDialog::finished, [this] { mod().Data_changed = -1; });
+        d.Text1()->setPlainText(QStringLiteral("UPDATE %1 SET Surname = 'Dale'").arg(table(QStringLiteral("CB"))));
+        dialogs().answerNext(ui::Answer::Yes);
+        dialogs().answerNext(ui::Answer::OK);
+        d.cmdOK_Click();
+        m_window->Form_Paint();
     });
     const int start = counter();
     m_window->Menmultiple_Click();
