@@ -390,6 +390,8 @@ void RecordWindow::multipleUpdate(const std::function<void()>& check) {
 
 void RecordWindow::openOnOwnType(const QString& window) {
     if (!m_mod.Find_control_row(m_type.Code)) return;
+    ++m_exchangeOpen;
+    const auto closed = qScopeGuard([this] { --m_exchangeOpen; });
     if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(window, this);
 }
 

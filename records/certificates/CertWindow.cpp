@@ -613,13 +613,17 @@ void CertWindow::Form_Paint() {
     Form_loading = 0;
     const int mode = m_Data1->EditMode();
     if (m_Lpen) {
-        if (mode == dao::dbEditNone) m_mod.Clear_data_changed();
+        // While an import or export is up, the flag is its run's.
+        const bool ownsFlag = !exchangeWindowOpen();
+        if (mode == dao::dbEditNone && ownsFlag) m_mod.Clear_data_changed();
         bool red = false;
         for (const Box& b : m_table.boxes)
             if (b.pen && changed(m_boxes.value(QLatin1String(b.objectName)))) red = true;
         m_Lpen->showEditState(mode, red);
-        if (red) m_mod.Set_data_changed();
-        else m_mod.Clear_data_changed();
+        if (ownsFlag) {
+            if (red) m_mod.Set_data_changed();
+            else m_mod.Clear_data_changed();
+        }
     }
     core::Reset_pointer();
 }

@@ -407,6 +407,38 @@ TEST_F(ExportWindowTest, CertificateWindowsOpenTheExchangeWindowsOnTheirOwnType)
     ASSERT_NE(w->findChild<QAction*>(QStringLiteral("Mendesign")), nullptr);
 }
 
+// Records an import adds get their master-index entries by the certificate window's check, even
+// when the pen repaints while the import window is still up (the focus coming back to a box as it
+// closes): the pen leaves the flag the import's run set.
+TEST_F(ExportWindowTest, ACertificateWindowChecksWhatAnImportAddedThoughItsPenRepainted) {
+    core::frmMain main(mod());
+    main.exitProgram = [] {};
+    exchange::registerExchangeWindows(main.windows(), mod());
+    main.show();
+    mod().Find_control_row(QStringLiteral("CB"));
+    const QString db = mod().rsControl->Fields(QStringLiteral("Db")).Value().toString();
+    certs::CertWindow* w = certs::CertWindow::open(mod(), certs::BCertUKTable(), QStringLiteral("CB"), main.mdiArea());
+    ASSERT_NE(w, nullptr);
+    const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
+    auto entries = [&] {
+        auto rs = mod().dbMaster->OpenRecordset(
+            QStringLiteral("Select Count(*) As N from MasterIndex where Formcode = 'CB' and Surname = 'O''Brien'"), dao::dbOpenSnapshot);
+        return rs->Fields(QStringLiteral("N")).Value().toInt();
+    };
+    ASSERT_EQ(entries(), 0);
+    test::whenModal<exchange::frmimport>([&](exchange::frmimport* d) {
+        // As an import run leaves things: a new record in the table and the flag set.
+        auto records = dao::OpenDatabase(dataFolder() + db);
+        records->Execute(QStringLiteral("INSERT INTO BirthCertificate (Forename, Surname, [Year]) VALUES ('Kid', 'O''Brien', '1880')"));
+        mod().Data_changed = -1;
+        w->Form_Paint();
+        d->cmdClose_Click();
+    });
+    w->findChild<QAction*>(QStringLiteral("Menimport"))->trigger();
+    EXPECT_GE(entries(), 1) << "the imported record was not checked";
+    EXPECT_EQ(mod().Data_changed, 0);
+}
+
 // The address book's Import and Export open on its own table (AC: Correspondents), wherever the
 // shared Control row stands.
 TEST_F(ExportWindowTest, TheAddressBookOpensTheExchangeWindowsOnItsOwnTable) {
