@@ -239,6 +239,12 @@ TEST_F(GuideNamesTest, TheCheckTellsTheProgramsNamesFromOthers) {
         {"Choose `User Manual`.", true},
         {"Press `cmdBackup`.", true},                         // an object name
         {"Press `Make Coffee`.", false},
+        // Windows of the companion programs and of the exchange windows.
+        {"Press `Abort Run`.", true},                         // the migration aid
+        {"Choose `About \u25B8 The Author`.", true},          // the published index viewer's menu
+        {"Tick `Write Submitter Details`.", true},             // the GEDCOM export
+        {"Press `Run Genmap`.", true},                         // the mapping export
+        {"Press `Run Genmaps`.", false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.markdown);
