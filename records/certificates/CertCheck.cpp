@@ -34,6 +34,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace certs {
 
@@ -44,6 +45,30 @@ namespace {
 constexpr int kPumpMilliseconds = 15;
 
 bool noKey(const QVariant& key) { return key.isNull() || key.toString().trimmed().isEmpty(); }
+
+// The walk's display: the data control is held while records are written, so its boxes, grid,
+// record counter and tips are not refreshed at every move; show() lets what was held out at once,
+// bringing them to the record in hand, and the walk holds again after it.
+class WalkDisplay {
+public:
+    explicit WalkDisplay(datactl::DataControl* control) : m_control(control) { hold(); }
+    ~WalkDisplay() { show(); }
+    WalkDisplay(const WalkDisplay&) = delete;
+    WalkDisplay& operator=(const WalkDisplay&) = delete;
+
+    void hold() {
+        if (!m_hold) m_hold = new datactl::DataControl::Hold(m_control);
+    }
+    void show() {
+        datactl::DataControl::Hold* held = std::exchange(m_hold, nullptr);
+        // A refresh that fails leaves the display where it was; the walk goes on.
+        core::step([&] { delete held; });
+    }
+
+private:
+    datactl::DataControl* m_control;
+    datactl::DataControl::Hold* m_hold = nullptr;
+};
 
 }  // namespace
 
@@ -120,22 +145,36 @@ void CertWindow::Check_index() {
     }
 
     dao::Recordset* rs = m_Data1->currentRecordset();
+    const bool reappliesCellRules = saveRulesFor(QLatin1String(m_table.window)).reapplyCellRules;
     QElapsedTimer sincePump;
     if (rs) {
+        // The boxes, grid, counter and tips follow the walk when events run, not at every record;
+        // the window shows the first record again when the walk is over.
+        WalkDisplay display(m_Data1);
         core::step([&] { rs->MoveFirst(); });
         bool atEnd = true;
         core::step([&] { atEnd = rs->isEOF(); });
         while (!atEnd) {
             bool keyless = false;
             core::step([&] { keyless = noKey(rs->Fields(QStringLiteral("Uniquekey")).Value()); });
-            if (keyless) Recalculate_fields();
+            if (keyless) {
+                // The grid's cell rules read the grid's row, which must show this record first.
+                if (reappliesCellRules) display.show();
+                Recalculate_fields();
+                display.hold();
+            }
             Master_index_feed();
             if (!sincePump.isValid() || sincePump.elapsed() >= kPumpMilliseconds) {
+                display.show();
+                if (progress) progress->bringToFront();
                 QApplication::processEvents();
+                display.hold();
                 sincePump.start();
             }
             if (flag == -1) {
+                display.show();
                 if (core::Ask_sure() == ui::Answer::Yes) break;
+                display.hold();
                 flag = 0;
             }
             // A move that fails ends the walk rather than feeding the same record for ever.
@@ -149,7 +188,7 @@ void CertWindow::Check_index() {
                     const long count = rs->rowCount();
                     if (count > 0) progress->setProgress(static_cast<int>(double(rs->AbsolutePosition()) / count * 100));
                 });
-                progress->bringToFront();
+                // Raised when events run (above): between two ticks nothing could cover it.
             }
         }
         core::step([&] { rs->MoveFirst(); });

@@ -477,13 +477,25 @@ void CertWindow::activated() {
     for (QLabel* l : std::as_const(m_labels))
         if (!l->property("designPoints").isNull()) fitText(l);
     bool empty = false;
+    const int repositions = m_repositions;
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
         if (!rs) return;
+        // The boxes, grid, counter and tips show the record these moves end on, once, rather than
+        // the last record and the first in passing.
+        const datactl::DataControl::Hold hold(m_Data1);
         empty = Visit_last_first(*rs);
         if (empty) return;
         if (m_mod.Find_on_open) Auto_Search();
     });
+    // Back on the record it started on, the control reports nothing; the visit to the last record
+    // and back, had it been shown, would have ended in a Reposition on the first (the counter then
+    // knows how many records there are), so it runs here, once, where the visit moved at all.
+    long records = 0;
+    core::step([&] {
+        if (dao::Recordset* rs = m_Data1->currentRecordset()) records = rs->RecordCount();
+    });
+    if (!empty && records > 1 && m_repositions == repositions) Data1_Reposition();
     if (!empty) return;
     // An empty table: a new record is started at once.
     core::step([&] { m_Grid->setCol(m_Grid->LeftCol()); });
@@ -697,6 +709,7 @@ void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox
 }
 
 void CertWindow::Data1_Reposition() {
+    ++m_repositions;
     bool failed = false;
     auto keepBookmark = [&] {
         core::step([&] {

@@ -197,6 +197,7 @@ private:
     int m_mirroring = 0;
     std::unique_ptr<BoxFields> m_fields;
     int m_checkRunning = 0;
+    int m_repositions = 0;                     // Data1_Reposition runs so far
     CertTyping* m_typing = nullptr;            // a child of the window
 };
 

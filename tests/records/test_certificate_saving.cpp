@@ -303,5 +303,48 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
     }
 }
 
+// A write the database refuses (a value longer than its field) ends Save Changes with the error's
+// text, the critical icon and the window's own title; the record stays in edit with what was typed.
+TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
+    struct Case {
+        const char* code;
+        Typed boxes;            // the required boxes, filled
+        const char* tooLong;    // a box given more than its field holds
+        const char* title;
+    };
+    const std::vector<Case> cases = {
+        {"CB", {{"Text1(2)", "1881"}, {"Text2(2)", "Tom"}, {"Text2(5)", "O'Brien"}}, "Text1(1)", "An error has occurred."},
+        {"CD", {}, "Text1(2)", "An error has occurred."},
+        {"SB", {{"Text1(11)", "Bell"}, {"Text1(1)", "Ada"}}, "Text1(11)", "An update error has occurred."},
+        {"SM", {{"Text1(1)", "2 June 1860"}, {"Text1(3)", "Abel Cole"}, {"Text1(12)", "Rose Bell"}}, "Text1(1)",
+         "An update error has occurred."},
+        {"ID", {{"Text1(2)", "1890"}, {"Text1(8)", "Eli"}}, "Text1(8)", "An error has occurred."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        open(QLatin1String(c.code));
+        m_window->MenNew_Click();
+        ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
+        for (const auto& [box, text] : c.boxes) type(box, text);
+        QWidget* w = m_window->box(QLatin1String(c.tooLong));
+        ASSERT_NE(w, nullptr);
+        if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(32767);
+        else w->setProperty("maxLength", 0);
+        const QString overlong = QStringLiteral("X").repeated(400);
+        type(c.tooLong, overlong);
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        EXPECT_FALSE(m_window->Menupdate_Click());
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].title, QLatin1String(c.title));
+        EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
+        EXPECT_FALSE(dialogs().shown()[0].text.isEmpty());
+        EXPECT_NE(rs().EditMode(), dao::dbEditNone) << "the record stays in edit";
+        EXPECT_EQ(m_window->text(QLatin1String(c.tooLong)), overlong);
+        dialogs().answerNext(ui::Answer::Yes);
+        m_window->Menundo_Click();
+    }
+}
+
 }  // namespace
 }  // namespace certsavetest
