@@ -20,6 +20,18 @@
 #include "records/Column.h"
 #include "core/frmMain.h"
 #include "core/frmNav.h"
+#include "exchange/Gedexp.h"
+#include "exchange/Gedimp.h"
+#include "exchange/frmGenmap.h"
+#include "exchange/frmexport.h"
+#include "exchange/import/frmImpTbls.h"
+#include "exchange/import/frmimport.h"
+#include "Migrate/frmMigrate.h"
+#include "Publish/dlgSort.h"
+#include "Publish/frmAbout.h"
+#include "Publish/frmPublish.h"
+#include "Publish/frmSelect.h"
+#include "squeezer/frmSqueezer.h"
 #include "records/RecordsFixture.h"
 #include "records/Windows.h"
 #include "records/frmGrid.h"
@@ -83,6 +95,31 @@ protected:
     QWidget* record(const char* window, const char* code) {
         return main().windows().open(QLatin1String(window), QLatin1String(code));
     }
+    // A window a record window opens on its own record type: the Control row stands on that type.
+    template <typename W>
+    QWidget* onType(const char* code) {
+        if (!mod().Find_control_row(QLatin1String(code))) return nullptr;
+        return own<W>(mod());
+    }
+    // A GEDCOM window, on the GEDCOM record window's records.
+    template <typename W>
+    QWidget* onGedcom() {
+        auto* gedcom = qobject_cast<records::frmGrid*>(record("frmGrid", "GD"));
+        if (!gedcom || !gedcom->Data1()) return nullptr;
+        return own<W>(mod(), *gedcom->Data1(), gedcom);
+    }
+    // The viewer of a published index with the boxes it opens, all built but not shown: shown, it
+    // would look for a published index.
+    QWidget* viewer() {
+        auto* w = new publish::frmPublish;
+        m_own.push_back(w);
+        w->End_program = [] {};
+        new publish::frmSelect(*w);
+        new publish::dlgSort(*w);
+        new publish::frmAuthor(*w);
+        new publish::frmTallyhold(w);
+        return w;
+    }
     template <typename W>
     QWidget* fromButton(const char* key, const char* objectName) {
         click(QLatin1String(key));
@@ -133,6 +170,17 @@ protected:
             {"settings", [](GuideNamesTest& t) { return t.fromButton<core::Options>("Option", "Options"); }},
             {"backup", [](GuideNamesTest& t) { return t.own<core::Autoback>(t.mod()); }},
             {"restore", [](GuideNamesTest& t) { return t.own<core::Autorestore>(t.mod()); }},
+            // The import window on a type that offers every kind of file, the LDS Companion's too.
+            {"import", [](GuideNamesTest& t) { return t.onType<exchange::frmimport>("C8"); }},
+            {"import tables", [](GuideNamesTest& t) { return t.own<exchange::frmImpTbls>(); }},
+            // The export window on a civil-registration index, which offers the FreeBMD upload file.
+            {"export", [](GuideNamesTest& t) { return t.onType<exchange::frmexport>("CX"); }},
+            {"mapping export", [](GuideNamesTest& t) { return t.onType<exchange::frmGenmap>("MS"); }},
+            {"GEDCOM import", [](GuideNamesTest& t) { return t.onGedcom<exchange::Gedimp>(); }},
+            {"GEDCOM export", [](GuideNamesTest& t) { return t.onGedcom<exchange::Gedexp>(); }},
+            {"migration aid", [](GuideNamesTest& t) { return t.own<migrate::frmMigrate>(); }},
+            {"compacter", [](GuideNamesTest& t) { return t.own<squeezer::frmSqueezer>(t.dataFolder()); }},
+            {"published index viewer", [](GuideNamesTest& t) { return t.viewer(); }},
         };
         return kWindows;
     }
@@ -191,6 +239,12 @@ TEST_F(GuideNamesTest, TheCheckTellsTheProgramsNamesFromOthers) {
         {"Choose `User Manual`.", true},
         {"Press `cmdBackup`.", true},                         // an object name
         {"Press `Make Coffee`.", false},
+        // Windows of the companion programs and of the exchange windows.
+        {"Press `Abort Run`.", true},                         // the migration aid
+        {"Choose `About \u25B8 The Author`.", true},          // the published index viewer's menu
+        {"Tick `Write Submitter Details`.", true},             // the GEDCOM export
+        {"Press `Run Genmap`.", true},                         // the mapping export
+        {"Press `Run Genmaps`.", false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.markdown);
