@@ -8,6 +8,7 @@
 
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -74,6 +75,18 @@ TEST_F(GuidesMenuTest, EachEntryOpensItsPrintedGuideWhichHasPagesTextAndPictures
         const QString printed = test::pdfText(pdf).simplified();
         EXPECT_TRUE(printed.contains(text.title)) << "the title is not printed";
         EXPECT_TRUE(printed.contains(QStringLiteral("Page %1 of %1").arg(pages - 1))) << "no page number on the last page";
+        // A picture or its caption inside a step must not start the numbering again: the last step
+        // number written in the guide is printed as written.
+        int lastStep = 0;
+        static const QRegularExpression step(QStringLiteral(R"(^(\d+)\. )"), QRegularExpression::MultilineOption);
+        source.seek(0);
+        for (auto it = step.globalMatch(QString::fromUtf8(source.readAll())); it.hasNext();)
+            lastStep = std::max(lastStep, it.next().captured(1).toInt());
+        if (lastStep > 1) {
+            const QString laidOut = test::pdfText(pdf);
+            EXPECT_TRUE(QRegularExpression(QStringLiteral(R"((^|\n)\s*%1\. )").arg(lastStep)).match(laidOut).hasMatch())
+                << "step " << lastStep << " is not printed with its number";
+        }
         QStringList pictures = text.pictures;
         pictures.removeDuplicates();
         if (!pictures.isEmpty()) {

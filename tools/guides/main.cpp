@@ -49,10 +49,11 @@ Guide readGuide(const QString& markdown) {
             continue;
         }
         body << line;
-        // A picture standing alone has its caption printed under it, in italics.
-        static const QRegularExpression alone(QStringLiteral(R"(^\s*!\[([^\]]+)\]\([^)]*\)\s*$)"));
+        // A picture standing alone has its caption printed under it, in italics, indented as the
+        // picture is: inside a numbered step, the caption stays in that step and the numbering goes on.
+        static const QRegularExpression alone(QStringLiteral(R"(^(\s*)!\[([^\]]+)\]\([^)]*\)\s*$)"));
         if (const auto m = alone.match(line); !inFence && m.hasMatch())
-            body << QString() << QLatin1Char('*') + m.captured(1) + QLatin1Char('*');
+            body << QString() << m.captured(1) + QLatin1Char('*') + m.captured(2) + QLatin1Char('*');
     }
     g.body = body.join(QLatin1Char('\n'));
     static const QRegularExpression picture(QStringLiteral(R"(!\[[^\]]*\]\(([^)\s]+)(?:\s+"[^"]*")?\))"));
