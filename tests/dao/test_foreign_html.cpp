@@ -249,6 +249,11 @@ TEST(HtmlText, NamesAreEscapedAndAnEmptyOneReadsBackAsItsColumn) {
     const QByteArray oddBytes = dao::foreign::htmlText(QStringLiteral("t"), {QStringLiteral("v")}, {dao::dbMemo}, {{odd}});
     EXPECT_TRUE(oddBytes.contains("a&#x3;&#x7f;&#x81;&#xfffe;b&#x10ffff;\xF0\x9F\x98\x80")) << oddBytes.toStdString();
     expectTables(*HtmlDatabase::fromBytes(oddBytes), {{"t", {"v"}, {{text(odd)}}}});
+
+    // A name or value that starts with U+FEFF keeps it: only the page's own mark is taken off.
+    const QString marked = QChar(0xFEFF) + QStringLiteral("O'Brien");
+    const QByteArray markedBytes = dao::foreign::htmlText(QStringLiteral("t"), {marked}, {dao::dbText}, {{marked}});
+    expectTables(*HtmlDatabase::fromBytes(markedBytes), {{"t", {marked}, {{text(marked)}}}});
 }
 
 TEST_F(HtmlExportTest, AnExistingPageRaises3010AndStaysAsItWas) {

@@ -112,9 +112,10 @@ QString shownText(const GumboNode* node, bool breaks) {
         const GumboNode* n = stack.back();
         stack.pop_back();
         switch (n->type) {
+        // A mark at the start of a text is a character of the page here: fromUtf8 would drop it.
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
-        case GUMBO_NODE_CDATA: lines.last() += QString::fromUtf8(n->v.text.text); break;
+        case GUMBO_NODE_CDATA: lines.last() += TextDecoder::decode(QByteArray(n->v.text.text), TextDecoder::Encoding::Utf8); break;
         case GUMBO_NODE_ELEMENT: {
             const GumboTag tag = n->v.element.tag;
             if (tag == GUMBO_TAG_BR) {
