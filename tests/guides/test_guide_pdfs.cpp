@@ -2,6 +2,7 @@
 // a title page and numbered pages of text, with the pictures their Markdown shows.
 
 #include "GuideFiles.h"
+#include "GuidesMenuEntries.h"
 #include "PdfText.h"
 #include "ScriptedDialogs.h"
 #include "records/MainWindowFixture.h"
@@ -13,19 +14,7 @@
 
 namespace {
 
-// The Guides menu's entries in order and the file each opens.
-const struct { const char* caption; const char* file; } kGuides[] = {
-    {"&User Manual", "User Manual.pdf"},
-    {"&Import Export Step By Step", "Import-Export Step By Step.pdf"},
-    {"&Frequently Asked Questions (FAQ)", "FAQ.pdf"},
-    {"&Migration Step By Step", "Migrate Step By Step.pdf"},
-    {"&New Databases Step By Step", "New Databases Step By Step.pdf"},
-    {"&GEDCOM Step By Step", "GEDCOM Step By Step.pdf"},
-    {"&Applying Updates", "Installing a new version Step By Step.pdf"},
-    {"&LDS Companion Step By Step", "LDS to Tallyhold Step By Step.pdf"},
-    {"&Compact Step By Step", "Compact Step By Step.pdf"},
-    {"Pu&blishing your index", "Publish Your Index.pdf"},
-};
+const auto& kGuides = test::kGuideFiles;
 
 QString sourceOf(const char* pdf) {
     QString name = QString::fromLatin1(pdf);

@@ -1,6 +1,7 @@
 // The main window's settings window, About box, Tools and Guides menus, driven as a user would, and
 // each setting followed to where it takes effect.
 
+#include "GuidesMenuEntries.h"
 #include "ScriptedDialogs.h"
 #include "core/About.h"
 #include "core/Messages.h"
@@ -488,18 +489,7 @@ TEST_F(ToolsTest, WebPagesSayTheInternetIsNeededThenOpenTheirAddress) {
 // ---- Guides ----
 
 TEST_F(ToolsTest, EachGuideOpensItsFileAndAMissingOneIsNamed) {
-    const struct { const char* caption; const char* file; } kGuides[] = {
-        {"&User Manual", "User Manual.pdf"},
-        {"&Import Export Step By Step", "Import-Export Step By Step.pdf"},
-        {"&Frequently Asked Questions (FAQ)", "FAQ.pdf"},
-        {"&Migration Step By Step", "Migrate Step By Step.pdf"},
-        {"&New Databases Step By Step", "New Databases Step By Step.pdf"},
-        {"&GEDCOM Step By Step", "GEDCOM Step By Step.pdf"},
-        {"&Applying Updates", "Installing a new version Step By Step.pdf"},
-        {"&LDS Companion Step By Step", "LDS to Tallyhold Step By Step.pdf"},
-        {"&Compact Step By Step", "Compact Step By Step.pdf"},
-        {"Pu&blishing your index", "Publish Your Index.pdf"},
-    };
+    const auto& kGuides = test::kGuideFiles;
     auto* menu = main().findChild<QMenu*>(QStringLiteral("mnuGuides"));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 10);
