@@ -25,21 +25,8 @@ namespace {
 
 constexpr int kOtherEntries = 1'000'000;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "certificate_check_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* application = new QApplication(argc, argv);   // never destroyed, as in grid_bench
-    return *application;
-}
-
 QString makeFolder(const QString& name, int rows) {
-    const QString folder = bench::scratchFolder() + name + QString::number(rows) + QLatin1Char('/');
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QString error;
-    if (!basemaker::makeFixtureDataFolder(folder, &error)) qFatal("%s", qPrintable(error));
+    const QString folder = bench::freshDataFolder(name + QString::number(rows));   // a repetition starts afresh
     bench::RawDatabase births(folder + QStringLiteral("Gencivil.mdb"));
     births.exec(QStringLiteral(
                     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
@@ -59,7 +46,7 @@ int birthEntries(const QString& folder) {
 }
 
 void BM_CertificateIndexCheck(benchmark::State& state) {
-    app();
+    bench::application();
     const int rows = static_cast<int>(state.range(0));
     const QString folder = makeFolder(QStringLiteral("Cert"), rows);
     for (auto _ : state) {
@@ -81,7 +68,7 @@ void BM_CertificateIndexCheck(benchmark::State& state) {
 }
 
 void BM_RawSqliteTwin(benchmark::State& state) {
-    app();
+    bench::application();
     const int rows = static_cast<int>(state.range(0));
     const QString folder = makeFolder(QStringLiteral("CertTwin"), rows);
     for (auto _ : state) {

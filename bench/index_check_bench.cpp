@@ -29,23 +29,10 @@ namespace {
 
 constexpr int kOtherEntries = 1'000'000;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "index_check_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* application = new QApplication(argc, argv);   // never destroyed, as in grid_bench
-    return *application;
-}
-
 // A fresh data folder: `rows` census records (keys 1..rows) with no entries of their own, and the
 // master index holding kOtherEntries entries of other records.
 QString makeFolder(const QString& name, int rows) {
-    const QString folder = bench::scratchFolder() + name + QString::number(rows) + QLatin1Char('/');
-    QDir(folder).removeRecursively();   // a repetition starts afresh
-    QDir().mkpath(folder);
-    QString error;
-    if (!basemaker::makeFixtureDataFolder(folder, &error)) qFatal("%s", qPrintable(error));
+    const QString folder = bench::freshDataFolder(name + QString::number(rows));   // a repetition starts afresh
     bench::RawDatabase census(folder + QStringLiteral("Gencensus.mdb"));
     census.exec(QStringLiteral(
                     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
@@ -67,7 +54,7 @@ int censusEntries(const QString& folder) {
 }
 
 void runCheck(benchmark::State& state, bool validation) {
-    app();
+    bench::application();
     const int rows = static_cast<int>(state.range(0));
     const QString folder = makeFolder(validation ? QStringLiteral("With") : QStringLiteral("Without"), rows);
     for (auto _ : state) {
@@ -93,7 +80,7 @@ void BM_IndexCheckNoValidation(benchmark::State& state) { runCheck(state, false)
 void BM_IndexCheckWithValidation(benchmark::State& state) { runCheck(state, true); }
 
 void BM_RawSqliteTwin(benchmark::State& state) {
-    app();
+    bench::application();
     const int rows = static_cast<int>(state.range(0));
     const QString folder = makeFolder(QStringLiteral("Twin"), rows);
     for (auto _ : state) {
