@@ -5,6 +5,10 @@
 #include "ScriptedDialogs.h"
 #include "core/MasterIndex.h"
 #include "core/TallosMod.h"
+#include "dao/Database.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
 
 #include <memory>
 
@@ -35,6 +39,16 @@ protected:
         mod().Data_folder = dataFolder();
         ASSERT_TRUE(mod().Open_master());
         mod().Open_settings();
+    }
+
+    // The record database and table of a form code, opened apart from any window.
+    std::unique_ptr<dao::Database> recordDb(const QString& code) {
+        EXPECT_TRUE(mod().Find_control_row(code)) << code.toStdString();
+        return dao::OpenDatabase(dataFolder() + mod().rsControl->Fields("Db").Value().toString());
+    }
+    QString recordTable(const QString& code) {
+        EXPECT_TRUE(mod().Find_control_row(code)) << code.toStdString();
+        return mod().rsControl->Fields("Tb").Value().toString();
     }
 };
 

@@ -27,14 +27,8 @@ protected:
         m_window.reset();
         test::OpenModuleFixture::TearDown();
     }
-    std::unique_ptr<dao::Database> database(const QString& code) {
-        EXPECT_TRUE(mod().Find_control_row(code));
-        return dao::OpenDatabase(dataFolder() + mod().rsControl->Fields("Db").Value().toString());
-    }
-    QString table(const QString& code) {
-        EXPECT_TRUE(mod().Find_control_row(code));
-        return mod().rsControl->Fields("Tb").Value().toString();
-    }
+    std::unique_ptr<dao::Database> database(const QString& code) { return recordDb(code); }
+    QString table(const QString& code) { return recordTable(code); }
     void exec(const QString& code, const QString& sql) { database(code)->Execute(sql.arg(table(code))); }
     CertWindow& open(const QString& code) {
         m_window.reset();

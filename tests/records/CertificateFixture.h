@@ -45,14 +45,8 @@ protected:
         closeWindow();
         test::OpenModuleFixture::TearDown();
     }
-    std::unique_ptr<dao::Database> database(const QString& code) {
-        EXPECT_TRUE(mod().Find_control_row(code));
-        return dao::OpenDatabase(dataFolder() + mod().rsControl->Fields("Db").Value().toString());
-    }
-    QString table(const QString& code) {
-        EXPECT_TRUE(mod().Find_control_row(code));
-        return mod().rsControl->Fields("Tb").Value().toString();
-    }
+    std::unique_ptr<dao::Database> database(const QString& code) { return recordDb(code); }
+    QString table(const QString& code) { return recordTable(code); }
     // Writes records of that code, one per surname, keyed from 1 in the order given.
     void seed(const QString& code, const QString& surnameField, const QStringList& surnames) {
         auto db = database(code);

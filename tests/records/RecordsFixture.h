@@ -50,11 +50,6 @@ protected:
     records::frmGrid& window() { return *m_window; }
     grid::Grid* grid() { return m_window->Grid(); }
 
-    // The record database of a form code, opened apart from the window.
-    std::unique_ptr<dao::Database> recordDb(const QString& code) {
-        mod().Find_control_row(code);
-        return dao::OpenDatabase(dataFolder() + mod().rsControl->Fields("Db").Value().toString());
-    }
     void setSetting(const QString& field, const QVariant& value) {
         mod().rsMasterKeys->Edit();
         mod().rsMasterKeys->Fields(field) = value;
