@@ -30,10 +30,6 @@ public:
     ~Updateit() override;
 
     QPlainTextEdit* Text1() const { return m_Text1; }
-    // -1 when a statement of this showing changed records. The shared changed flag is not enough for
-    // the caller: the record window behind repaints while the dialog is open, and its repaint clears
-    // the flag when it has no edit of its own.
-    int changedRecords() const { return m_changedOnce; }
 
     void Form_Activate();
     void Database_setup();

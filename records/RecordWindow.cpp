@@ -375,13 +375,15 @@ void RecordWindow::Menundo_Click() {
 void RecordWindow::multipleUpdate(const std::function<void()>& check) {
     m_mod.Query_database = m_Data1->DatabaseName();
     m_mod.Query_table = m_type.Tb;
-    bool changed = false;
-    core::step([&] {
-        core::Updateit dialog(m_mod, this);
-        dialog.exec();
-        changed = dialog.changedRecords() != 0;
-    });
-    if (changed || m_mod.Data_changed != 0) {
+    {
+        ++m_ownDialogOpen;
+        const auto closed = qScopeGuard([this] { --m_ownDialogOpen; });
+        core::step([&] {
+            core::Updateit dialog(m_mod, this);
+            dialog.exec();
+        });
+    }
+    if (m_mod.Data_changed != 0) {
         core::step([&] { m_Data1->Refresh(); });
         check();
     }
@@ -390,8 +392,8 @@ void RecordWindow::multipleUpdate(const std::function<void()>& check) {
 
 void RecordWindow::openOnOwnType(const QString& window) {
     if (!m_mod.Find_control_row(m_type.Code)) return;
-    ++m_exchangeOpen;
-    const auto closed = qScopeGuard([this] { --m_exchangeOpen; });
+    ++m_ownDialogOpen;
+    const auto closed = qScopeGuard([this] { --m_ownDialogOpen; });
     if (core::frmMain* main = core::mainWindowOf(this)) main->windows().openFor(window, this);
 }
 

@@ -158,10 +158,10 @@ protected:
     // read their record type from the shared Control row, which another window may have moved, so
     // it is put on this window's own code first. A failure is thrown to the caller.
     void openOnOwnType(const QString& window);
-    // True while a window opened by openOnOwnType is up. That window's run owns the shared
-    // Data_changed flag until it returns: the focus coming back to a box as it closes repaints the
-    // pen, which must not clear what the run set.
-    bool exchangeWindowOpen() const { return m_exchangeOpen > 0; }
+    // True while Multiple Update's dialog or a window opened by openOnOwnType is up. Its run owns the
+    // shared Data_changed flag until it returns: the focus coming back to a box as it closes repaints
+    // the pen, which must not clear what the run set.
+    bool ownDialogOpen() const { return m_ownDialogOpen > 0; }
     // A menu item named name with its handler; a shortcut works anywhere in the window.
     QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, std::function<void()> handler,
                          const QKeySequence& key = {});
@@ -191,7 +191,7 @@ private:
 
     bool m_loaded = false;
     int m_activating = 0;                // Form_Activate is running
-    int m_exchangeOpen = 0;              // openOnOwnType's window is up
+    int m_ownDialogOpen = 0;             // Multiple Update's dialog or openOnOwnType's window is up
     std::unique_ptr<report::Report> m_ownReport;
 };
 

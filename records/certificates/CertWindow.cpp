@@ -613,8 +613,8 @@ void CertWindow::Form_Paint() {
     Form_loading = 0;
     const int mode = m_Data1->EditMode();
     if (m_Lpen) {
-        // While an import or export is up, the flag is its run's.
-        const bool ownsFlag = !exchangeWindowOpen();
+        // While Multiple Update, an import or an export is up, the flag is its run's.
+        const bool ownsFlag = !ownDialogOpen();
         if (mode == dao::dbEditNone && ownsFlag) m_mod.Clear_data_changed();
         bool red = false;
         for (const Box& b : m_table.boxes)
