@@ -659,10 +659,7 @@ void Grid::applyRowHeight() {
     {
         m_applyingGeometry = true;
         const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
-        // Each row of the header would report its resize; nobody needs that for rows of one height.
-        const bool blocked = m_vHeader->blockSignals(true);
-        const auto unblocked = qScopeGuard([&] { m_vHeader->blockSignals(blocked); });
-        m_vHeader->setDefaultSectionSize(px * lines);
+        m_vHeader->setUniformSectionSize(px * lines, *m_model);
     }
     updateGeometries();
     viewport()->update();

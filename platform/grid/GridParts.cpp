@@ -37,7 +37,7 @@ int cellCharacterLimit(const Column& column) {
 GridModel::GridModel(Grid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid()) return 0;
+    if (parent.isValid() || m_rowsWithheld) return 0;
     return static_cast<int>(m_records) + (m_addNew ? 1 : 0);
 }
 
@@ -363,6 +363,18 @@ GridHeader::GridHeader(Qt::Orientation orientation, Grid* grid) : QHeaderView(or
     } else {
         setMinimumSectionSize(2);
     }
+}
+
+void GridHeader::setUniformSectionSize(int size, GridModel& model) {
+    const bool blocked = blockSignals(true);
+    const auto unblocked = qScopeGuard([&] { blockSignals(blocked); });
+    {
+        model.setRowsWithheld(true);
+        const auto restored = qScopeGuard([&] { model.setRowsWithheld(false); });
+        initializeSections();
+        setDefaultSectionSize(size);
+    }
+    initializeSections();
 }
 
 QSize GridHeader::sizeHint() const {

@@ -51,11 +51,14 @@ public:
     void endRemoveColumn();
     void rowChanged(long row);
     void allChanged();
+    // While set, the model has no rows for anyone who asks (see GridHeader::setUniformSectionSize).
+    void setRowsWithheld(bool withheld) { m_rowsWithheld = withheld; }
 
 private:
     Grid* m_grid;
     long m_records = 0;
     bool m_addNew = false;
+    bool m_rowsWithheld = false;
 };
 
 class CellDelegate : public QStyledItemDelegate {
@@ -92,6 +95,11 @@ public:
     // A section changed size; while the user drags it, the first old size is kept until release.
     void noteResize(int section, int oldSize);
     bool userIsPressing() const { return m_pressed; }
+    // Every section takes one size, without a signal. The base class's setDefaultSectionSize signals
+    // each section's resize in turn, which at a million rows is most of a window's opening: here the
+    // sections are dropped while the model withholds its rows, and made again at the new size in one
+    // pass. A section's own size or hiding does not survive it; the grid's rows are all of one height.
+    void setUniformSectionSize(int size, GridModel& model);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

@@ -512,6 +512,34 @@ TEST_F(GridTest, ResizingAColumnOrARowWithTheMouseRaisesItsEvent) {
     EXPECT_EQ(grid->RowHeight(), grid->rowHeight(0) * 15);
 }
 
+// A new row height is taken by every row at once, wherever the grid stands; the rows, the top row
+// on the screen and the current cell stay as they were, and no row reports a resize of its own.
+TEST_F(GridTest, ANewRowHeightReachesEveryRowAndLeavesThePlaceAlone) {
+    for (int key = 4; key <= 400; ++key) addPerson(key, "Dyer", "Dan", key % 90, "YKS");
+    openGrid();
+    int rowResizes = 0;
+    grid->RowResize = [&](bool&) { ++rowResizes; };
+    grid->setRow(250);
+    grid->setFirstRow(240);
+    QApplication::processEvents();
+    const int before = grid->rowHeight(0);
+    const int rows = grid->model()->rowCount();   // the records and the new-record row
+    ASSERT_EQ(rows, 401);
+    for (const int twips : {before * 15 * 2, 150, before * 15}) {
+        grid->setRowHeight(twips);
+        QApplication::processEvents();
+        const int px = twips / 15;
+        for (const int row : {0, 239, 240, 250, 400}) EXPECT_EQ(grid->rowHeight(row), px) << twips << " row " << row;
+        EXPECT_EQ(grid->model()->rowCount(), rows);
+        EXPECT_EQ(grid->verticalHeader()->count(), rows);
+        EXPECT_EQ(grid->Row(), 250);
+        EXPECT_EQ(grid->FirstRow(), 240);
+        EXPECT_EQ(grid->rowAt(grid->rowViewportPosition(250) + px / 2), 250) << "row 250 is drawn where the header has it";
+        EXPECT_EQ(data->Recordset()->AbsolutePosition(), 250);
+    }
+    EXPECT_EQ(rowResizes, 0);
+}
+
 TEST_F(GridTest, TypedTextIsStoredAsTheFieldsTypeAndShownInTheColumnsFormat) {
     openGrid();
     grid->Columns(QStringLiteral("Born")).setNumberFormat(QStringLiteral("dd mmm yyyy"));
