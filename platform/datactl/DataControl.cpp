@@ -403,7 +403,15 @@ void DataControl::loadBoxes(bool keepChanged) {
             line->setText(text);
             line->setCursorPosition(0);
         } else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) {
-            plain->setPlainText(text);
+            if (plain->toPlainText() != text) {
+                plain->setPlainText(text);
+            } else {
+                // Laying the same text out again costs a page of work per box; what a load does
+                // besides (the cursor at the start, no undo, unmodified) is done here alone.
+                plain->moveCursor(QTextCursor::Start);
+                plain->document()->clearUndoRedoStacks();
+                plain->document()->setModified(false);
+            }
         } else if (auto* rich = qobject_cast<QTextEdit*>(b.widget)) {
             rich->setPlainText(text);
         } else if (auto* check = qobject_cast<QCheckBox*>(b.widget)) {
