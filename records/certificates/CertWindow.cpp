@@ -854,6 +854,10 @@ void CertWindow::Form_Resize() {
     const int pageHeight = page->height() > 0 ? page->height() : m_SSTab1->height();
     m_Data1->move(m_Data1->x(), std::max(0, pageHeight - m_Data1->height() - ui::twipsToPixels(100)));
     m_Grid->resize(m_Grid->width(), std::max(0, m_Data1->y() - m_Grid->y() - ui::twipsToPixels(50)));
+    // A page not laid out yet (as while the window is first shown) is sent its own resize when it
+    // shows, which runs these rules again on its real height: the record row is sized then, once,
+    // rather than for each passing height, each of which lays out every row of the grid again.
+    if (page->testAttribute(Qt::WA_PendingResizeEvent) && !page->isVisible()) return;
     core::step([&] {
         // RowTop is in twips already.
         const int rowTwips = ui::pixelsToTwips(m_Grid->height()) - m_Grid->RowTop(0) -
