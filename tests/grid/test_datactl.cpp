@@ -285,3 +285,23 @@ TEST_F(GridTest, AMultiLineBoxLoadedWithTheTextItShowsEndsAsAnyLoadLeavesIt) {
         EXPECT_FALSE(data->DataChanged(box));
     }
 }
+
+// Binding a box shows the record in that box alone: a box bound before keeps what was typed in it
+// and its mark, and both go to the record at the next move.
+TEST_F(GridTest, BindingABoxLeavesTheTypingInBoxesBoundBefore) {
+    openGrid();
+    auto* surname = new QLineEdit(window.get());
+    data->bindControl(surname, QStringLiteral("Surname"));
+    surname->selectAll();
+    QTest::keyClicks(surname, "Xavier");
+    auto* forename = new QLineEdit(window.get());
+    data->bindControl(forename, QStringLiteral("Forename"));
+    EXPECT_EQ(forename->text(), QStringLiteral("Anne"));
+    EXPECT_FALSE(data->DataChanged(forename));
+    EXPECT_EQ(surname->text(), QStringLiteral("Xavier"));
+    EXPECT_TRUE(data->DataChanged(surname));
+    press(data, "Next");
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Xavier"));
+    EXPECT_EQ(surname->text(), QStringLiteral("Baker"));
+    EXPECT_EQ(forename->text(), QStringLiteral("Bill"));
+}
