@@ -388,9 +388,8 @@ void frmQprint::Form_Activate() {
         for (int i : {2, 3})
             if (QListWidgetItem* it = m_List1->item(i)) it->setCheckState(Qt::Checked);
     });
-    activationStep([&] { Build_report_sql(0); });
-    activationStep([&] { m_Gd->setCol(0); });
-    activationStep([&] { selectDefaults(); });
+    // The design's fonts are set before Build binds the grid to the rows: a new cell font changes
+    // the row height, and on a bound grid that lays every row out again.
     activationStep([&] {
         grid::Style& caption = m_Gd->Styles(QStringLiteral("Caption"));
         caption.setFont(screenFont(12));
@@ -406,6 +405,9 @@ void frmQprint::Form_Activate() {
         normal.setFont(screenFont(8));
         normal.setForeColor(Qt::black);
     });
+    activationStep([&] { Build_report_sql(0); });
+    activationStep([&] { m_Gd->setCol(0); });
+    activationStep([&] { selectDefaults(); });
 }
 
 void frmQprint::Form_Paint() {
