@@ -234,16 +234,14 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter);
         }
     }
-    // Cell dividers in the grid's row-divider colour, and the current cell's frame.
-    painter->setPen(m_grid->RowDividerColor());
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    if (c.DividerStyle() == dividerSolid) {
-        QPen solid(Qt::black);
-        solid.setWidth(2);
-        painter->setPen(solid);
-    }
-    if (c.DividerStyle() != dividerNone) painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->setPen(m_grid->RowDividerColor());
+    // Cell dividers in the grid's row-divider colour (a solid one black and two pixels wide), and
+    // the current cell's frame. The dividers are filled as rectangles: drawn as lines they cost as
+    // much as the cell's text.
+    const QRect& r = option.rect;
+    const QColor divider = m_grid->RowDividerColor();
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), divider);
+    if (c.DividerStyle() == dividerSolid) painter->fillRect(QRect(r.right() - 1, r.top(), 2, r.height()), Qt::black);
+    else if (c.DividerStyle() != dividerNone) painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), divider);
     if (current) {
         QPen frame(look->fore);
         frame.setStyle(m_grid->hasFocus() ? Qt::SolidLine : Qt::DotLine);
