@@ -330,6 +330,9 @@ void frmQprint::Form_Load() {
             selectPosition(m_Orientation, 0);
         }
         selectDefaults();
+        // The grid takes the page's width before the window is first painted, so that the paint
+        // after activation does not lay the grid out and draw it again at the new width.
+        fitGridToPage();
     } catch (const std::exception& e) {
         core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Loading designer"));
         m_loadFailed = true;
@@ -410,19 +413,7 @@ void frmQprint::Form_Activate() {
     activationStep([&] { selectDefaults(); });
 }
 
-void frmQprint::Form_Paint() {
-    core::step([&] { setWindowTitle(kCaption + Report_name); });
-    core::step([&] {
-        setStatus(2, m_printer.Orientation() == ui::PagePrinter::landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
-    });
-    core::step([&] { setStatus(3, Lines_per_page() + QStringLiteral(" Lines per page")); });
-    core::step([&] {
-        const long count = m_Data1->Recordset() ? m_Data1->Recordset()->RecordCount() : 0;
-        const long lines = Lines_per_page().trimmed().toLong();
-        if (lines == 0) throw dao::DaoError(11, core::standardErrorText(11), QStringLiteral("TallosII"));
-        const long pages = static_cast<long>(std::floor(double(count) / lines + 1));
-        setStatus(4, core::Str(pages) + QStringLiteral(" Page(s)"));
-    });
+void frmQprint::fitGridToPage() {
     core::step([&] {
         QRect g = m_Gd->geometry();
         g.setWidth(ui::twipsToPixels(m_printer.ScaleWidth() + 100));
@@ -440,6 +431,22 @@ void frmQprint::Form_Paint() {
         s.moveLeft(m_Toolbar1->width() - s.width());
         m_HScroll->setGeometry(s);
     });
+}
+
+void frmQprint::Form_Paint() {
+    core::step([&] { setWindowTitle(kCaption + Report_name); });
+    core::step([&] {
+        setStatus(2, m_printer.Orientation() == ui::PagePrinter::landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    });
+    core::step([&] { setStatus(3, Lines_per_page() + QStringLiteral(" Lines per page")); });
+    core::step([&] {
+        const long count = m_Data1->Recordset() ? m_Data1->Recordset()->RecordCount() : 0;
+        const long lines = Lines_per_page().trimmed().toLong();
+        if (lines == 0) throw dao::DaoError(11, core::standardErrorText(11), QStringLiteral("TallosII"));
+        const long pages = static_cast<long>(std::floor(double(count) / lines + 1));
+        setStatus(4, core::Str(pages) + QStringLiteral(" Page(s)"));
+    });
+    fitGridToPage();
     ui::DoEvents();
     core::step([&] { Highlight_divider(); });
 }
