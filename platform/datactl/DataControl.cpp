@@ -358,7 +358,10 @@ void DataControl::bindControl(QWidget* box, const QString& dataField) {
                 if (m_boxes[i].widget.isNull() || m_boxes[i].widget == box) m_boxes.removeAt(i--);
         });
     }
-    loadBoxes();
+    // The box just bound shows the record; the others show it already, and keep what was typed.
+    m_loadingBoxes = true;
+    const auto loaded = qScopeGuard([this] { m_loadingBoxes = false; });
+    loadBox(*boxOf(box));
 }
 
 void DataControl::unbindControl(QWidget* box) {
@@ -384,35 +387,47 @@ void DataControl::loadBoxes(bool keepChanged) {
     const auto loaded = qScopeGuard([this] { m_loadingBoxes = false; });
     for (BoundBox& b : m_boxes) {
         if (!b.widget || (keepChanged && b.changed)) continue;
-        QVariant value;
-        int type = 0;
-        if (m_recordset) {
-            try {
-                dao::Recordset& rs = *m_recordset;
-                const int index = rs.Fields().indexOf(b.dataField);
-                if (index >= 0 && (rs.EditMode() != dao::dbEditNone || rs.AbsolutePosition() >= 0)) {
-                    value = rs.Fields(index).Value();
-                    type = rs.Fields(index).Type();
-                }
-            } catch (const dao::DaoError&) {
-                value = QVariant();
-            }
-        }
-        const QString text = valueText(value, type);
-        if (auto* line = qobject_cast<QLineEdit*>(b.widget)) {
-            line->setText(text);
-            line->setCursorPosition(0);
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) {
-            plain->setPlainText(text);
-        } else if (auto* rich = qobject_cast<QTextEdit*>(b.widget)) {
-            rich->setPlainText(text);
-        } else if (auto* check = qobject_cast<QCheckBox*>(b.widget)) {
-            check->setChecked(value.isValid() && value.toDouble() != 0);
-        } else if (auto* label = qobject_cast<QLabel*>(b.widget)) {
-            label->setText(text);
-        }
-        b.changed = false;
+        loadBox(b);
     }
+}
+
+void DataControl::loadBox(BoundBox& b) {
+    QVariant value;
+    int type = 0;
+    if (m_recordset) {
+        try {
+            dao::Recordset& rs = *m_recordset;
+            const int index = rs.Fields().indexOf(b.dataField);
+            if (index >= 0 && (rs.EditMode() != dao::dbEditNone || rs.AbsolutePosition() >= 0)) {
+                value = rs.Fields(index).Value();
+                type = rs.Fields(index).Type();
+            }
+        } catch (const dao::DaoError&) {
+            value = QVariant();
+        }
+    }
+    const QString text = valueText(value, type);
+    if (auto* line = qobject_cast<QLineEdit*>(b.widget)) {
+        line->setText(text);
+        line->setCursorPosition(0);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) {
+        if (plain->toPlainText() != text) {
+            plain->setPlainText(text);
+        } else {
+            // Laying the same text out again costs a page of work per box; what a load does
+            // besides (the cursor at the start, no undo, unmodified) is done here alone.
+            plain->moveCursor(QTextCursor::Start);
+            plain->document()->clearUndoRedoStacks();
+            plain->document()->setModified(false);
+        }
+    } else if (auto* rich = qobject_cast<QTextEdit*>(b.widget)) {
+        rich->setPlainText(text);
+    } else if (auto* check = qobject_cast<QCheckBox*>(b.widget)) {
+        check->setChecked(value.isValid() && value.toDouble() != 0);
+    } else if (auto* label = qobject_cast<QLabel*>(b.widget)) {
+        label->setText(text);
+    }
+    b.changed = false;
 }
 
 }  // namespace datactl

@@ -180,6 +180,8 @@ private:
 
     Snapshot takeSnapshot() const;
     void loadBoxes(bool keepChanged = false);
+    // One box shows the current record's value of its field, and is unchanged.
+    void loadBox(BoundBox& box);
     bool writeBoxes();
     bool anyBoxChanged() const;
     bool viewsPending(BoundView* except) const;

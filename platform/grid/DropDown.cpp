@@ -20,7 +20,13 @@ DropDown::DropDown(QWidget* parent) : QFrame(parent, Qt::Popup) {
     setFrameShape(QFrame::Box);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
-    m_list = new Grid(this);
+    hide();
+}
+
+Grid* DropDown::list() const {
+    if (m_list) return m_list;
+    auto* self = const_cast<DropDown*>(this);
+    m_list = new Grid(self);
     m_list->setObjectName(QStringLiteral("List"));
     m_list->setAllowAddNew(false);
     m_list->setAllowUpdate(false);
@@ -30,35 +36,40 @@ DropDown::DropDown(QWidget* parent) : QFrame(parent, Qt::Popup) {
     m_list->setMultiSelect(multiSelectNone);
     m_list->setRecordSelectors(false);
     m_list->setCellTips(false);
-    layout->addWidget(m_list);
-    m_list->KeyDown = [this](int& keyCode, int) {
+    layout()->addWidget(m_list);
+    m_list->KeyDown = [self](int& keyCode, int) {
         if (keyCode == 13) {
             keyCode = 0;
-            choose(m_list->Row());
+            self->choose(self->m_list->Row());
         } else if (keyCode == 27) {
             keyCode = 0;
-            hide();
+            self->hide();
         }
     };
-    m_list->Click = [this] {
-        if (isVisible()) choose(m_list->Row());
+    m_list->Click = [self] {
+        if (self->isVisible()) self->choose(self->m_list->Row());
     };
-    m_list->DblClick = [this] {
-        if (isVisible()) choose(m_list->Row());
+    m_list->DblClick = [self] {
+        if (self->isVisible()) self->choose(self->m_list->Row());
     };
-    hide();
+    m_list->setDataSource(m_data);
+    return m_list;
 }
 
 DropDown::~DropDown() = default;
 
-void DropDown::setDataSource(datactl::DataControl* data) { m_list->setDataSource(data); }
+void DropDown::setDataSource(datactl::DataControl* data) {
+    m_data = data;
+    if (m_list) m_list->setDataSource(data);
+}
 
-datactl::DataControl* DropDown::DataSource() const { return m_list->DataSource(); }
+datactl::DataControl* DropDown::DataSource() const { return m_data; }
 
-grid::Columns& DropDown::Columns() { return m_list->Columns(); }
+grid::Columns& DropDown::Columns() { return list()->Columns(); }
 
 void DropDown::popup(Grid* owner, const QRect& cellBelow, const QString& cellText) {
     m_owner = owner;
+    list();
     // Start on the row that matches the cell.
     dao::Recordset* rs = m_list->recordset();
     const QString field = m_listField.isEmpty() ? m_dataField : m_listField;
@@ -96,7 +107,7 @@ void DropDown::choose(long row) {
     m_choosing = true;
     const auto chosen = qScopeGuard([this] { m_choosing = false; });
     QVariant value;
-    dao::Recordset* rs = m_list->recordset();
+    dao::Recordset* rs = list()->recordset();
     if (rs && row >= 0 && row < m_list->rowCountOfRecords()) {
         try {
             const int index = rs->Fields().indexOf(m_dataField);

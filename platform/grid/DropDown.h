@@ -7,6 +7,8 @@
 // Alt+Down or a click on the cell's arrow opens the list on the row whose ListField matches the
 // cell; Return, a click or a double click on a row puts that row's DataField value into the cell,
 // as if typed, and Esc closes the list without a choice. The cell is then committed as usual.
+// The list's grid is made when it is first needed (dropped down, or its grid or columns asked
+// for), bound then to the data control given; a window that is never dropped down pays for none.
 
 #include <QFrame>
 #include <QPointer>
@@ -40,7 +42,7 @@ public:
     // The list's columns; one per field until the window adds its own.
     grid::Columns& Columns();
     // The list itself, a read-only grid.
-    Grid* list() const { return m_list; }
+    Grid* list() const;
 
     // Opens the list for a cell of a grid, below the cell (global coordinates).
     void popup(Grid* owner, const QRect& cellBelow, const QString& cellText);
@@ -52,7 +54,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    Grid* m_list = nullptr;
+    mutable Grid* m_list = nullptr;   // made by list()
+    QPointer<datactl::DataControl> m_data;
     QPointer<Grid> m_owner;
     QString m_dataField;
     QString m_listField;

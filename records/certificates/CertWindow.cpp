@@ -477,6 +477,7 @@ void CertWindow::activated() {
     for (QLabel* l : std::as_const(m_labels))
         if (!l->property("designPoints").isNull()) fitText(l);
     bool empty = false;
+    bool searched = false;
     const int repositions = m_repositions;
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
@@ -486,7 +487,10 @@ void CertWindow::activated() {
         const datactl::DataControl::Hold hold(m_Data1);
         empty = Visit_last_first(*rs);
         if (empty) return;
-        if (m_mod.Find_on_open) Auto_Search();
+        if (m_mod.Find_on_open) {
+            Auto_Search();
+            searched = true;
+        }
     });
     // Back on the record it started on, the control reports nothing; the visit to the last record
     // and back, had it been shown, would have ended in a Reposition on the first (the counter then
@@ -496,6 +500,9 @@ void CertWindow::activated() {
         if (dao::Recordset* rs = m_Data1->currentRecordset()) records = rs->RecordCount();
     });
     if (!empty && records > 1 && m_repositions == repositions) Data1_Reposition();
+    // The search ends by giving the pointer back, which lets the window paint: once the record
+    // found is shown, so that the first paint is of it and not of the first record.
+    if (searched) core::Reset_pointer();
     if (!empty) return;
     // An empty table: a new record is started at once.
     core::step([&] { m_Grid->setCol(m_Grid->LeftCol()); });
@@ -587,10 +594,8 @@ void CertWindow::Setup_fields() {
     }
 }
 
-void CertWindow::Auto_Search() {
-    findSelectedKey();
-    core::Reset_pointer();
-}
+// The pointer is given back by activated(), once the record found is shown.
+void CertWindow::Auto_Search() { findSelectedKey(); }
 
 // ---- Edit state ----
 
@@ -854,6 +859,10 @@ void CertWindow::Form_Resize() {
     const int pageHeight = page->height() > 0 ? page->height() : m_SSTab1->height();
     m_Data1->move(m_Data1->x(), std::max(0, pageHeight - m_Data1->height() - ui::twipsToPixels(100)));
     m_Grid->resize(m_Grid->width(), std::max(0, m_Data1->y() - m_Grid->y() - ui::twipsToPixels(50)));
+    // A page not laid out yet (as while the window is first shown) is sent its own resize when it
+    // shows, which runs these rules again on its real height: the record row is sized then, once,
+    // rather than for each passing height, each of which lays out every row of the grid again.
+    if (page->testAttribute(Qt::WA_PendingResizeEvent) && !page->isVisible()) return;
     core::step([&] {
         // RowTop is in twips already.
         const int rowTwips = ui::pixelsToTwips(m_Grid->height()) - m_Grid->RowTop(0) -

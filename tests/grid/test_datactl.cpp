@@ -3,6 +3,7 @@
 #include "datactl/Constants.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 using namespace gridtest;
@@ -250,4 +251,57 @@ TEST_F(GridTest, TheGridsOwnWritesRaiseRepositionAfterItsEvents) {
     grid->Delete();
     EXPECT_EQ(log, QStringList({"BeforeDelete", "AfterDelete", "Reposition"}));
     EXPECT_EQ(grid->rowCountOfRecords(), 3);
+}
+
+// A multi-line box loaded with the text it already shows (the next record's notes are the same)
+// ends as a load leaves it: the cursor at the start with nothing selected, nothing to undo, unmarked.
+TEST_F(GridTest, AMultiLineBoxLoadedWithTheTextItShowsEndsAsAnyLoadLeavesIt) {
+    const QString notes = QStringLiteral("Born at sea\nbaptised at Hull");
+    db->Execute("UPDATE People SET Notes = ? WHERE Uniquekey < 3", {notes});
+    db->Execute("UPDATE People SET Notes = 'Lived at Ely' WHERE Uniquekey = 3");
+    openGrid();
+    auto* box = new QPlainTextEdit(window.get());
+    data->bindControl(box, QStringLiteral("Notes"));
+    EXPECT_EQ(box->toPlainText(), notes);
+    struct Step {
+        const char* button;
+        const char* shown;
+    };
+    for (const Step& s : {Step{"Next", "Born at sea\nbaptised at Hull"}, Step{"Next", "Lived at Ely"}}) {
+        SCOPED_TRACE(s.button);
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        box->moveCursor(QTextCursor::StartOfLine, QTextCursor::KeepAnchor);
+        QTest::keyClicks(box, "x");
+        QTest::keyClick(box, Qt::Key_Backspace);
+        box->moveCursor(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+        ASSERT_TRUE(box->document()->isUndoAvailable());
+        press(data, s.button);
+        EXPECT_EQ(box->toPlainText(), QString::fromLatin1(s.shown));
+        EXPECT_EQ(box->textCursor().position(), 0);
+        EXPECT_FALSE(box->textCursor().hasSelection());
+        EXPECT_FALSE(box->document()->isUndoAvailable());
+        EXPECT_FALSE(box->document()->isModified());
+        EXPECT_FALSE(data->DataChanged(box));
+    }
+}
+
+// Binding a box shows the record in that box alone: a box bound before keeps what was typed in it
+// and its mark, and both go to the record at the next move.
+TEST_F(GridTest, BindingABoxLeavesTheTypingInBoxesBoundBefore) {
+    openGrid();
+    auto* surname = new QLineEdit(window.get());
+    data->bindControl(surname, QStringLiteral("Surname"));
+    surname->selectAll();
+    QTest::keyClicks(surname, "Xavier");
+    auto* forename = new QLineEdit(window.get());
+    data->bindControl(forename, QStringLiteral("Forename"));
+    EXPECT_EQ(forename->text(), QStringLiteral("Anne"));
+    EXPECT_FALSE(data->DataChanged(forename));
+    EXPECT_EQ(surname->text(), QStringLiteral("Xavier"));
+    EXPECT_TRUE(data->DataChanged(surname));
+    press(data, "Next");
+    EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), QStringLiteral("Xavier"));
+    EXPECT_EQ(surname->text(), QStringLiteral("Baker"));
+    EXPECT_EQ(forename->text(), QStringLiteral("Bill"));
 }
