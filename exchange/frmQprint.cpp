@@ -330,6 +330,9 @@ void frmQprint::Form_Load() {
             selectPosition(m_Orientation, 0);
         }
         selectDefaults();
+        // The grid takes the page's width before the window is first painted, so that the paint
+        // after activation does not lay the grid out and draw it again at the new width.
+        fitGridToPage();
     } catch (const std::exception& e) {
         core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Loading designer"));
         m_loadFailed = true;
@@ -388,9 +391,8 @@ void frmQprint::Form_Activate() {
         for (int i : {2, 3})
             if (QListWidgetItem* it = m_List1->item(i)) it->setCheckState(Qt::Checked);
     });
-    activationStep([&] { Build_report_sql(0); });
-    activationStep([&] { m_Gd->setCol(0); });
-    activationStep([&] { selectDefaults(); });
+    // The design's fonts are set before Build binds the grid to the rows: a new cell font changes
+    // the row height, and on a bound grid that lays every row out again.
     activationStep([&] {
         grid::Style& caption = m_Gd->Styles(QStringLiteral("Caption"));
         caption.setFont(screenFont(12));
@@ -406,21 +408,12 @@ void frmQprint::Form_Activate() {
         normal.setFont(screenFont(8));
         normal.setForeColor(Qt::black);
     });
+    activationStep([&] { Build_report_sql(0); });
+    activationStep([&] { m_Gd->setCol(0); });
+    activationStep([&] { selectDefaults(); });
 }
 
-void frmQprint::Form_Paint() {
-    core::step([&] { setWindowTitle(kCaption + Report_name); });
-    core::step([&] {
-        setStatus(2, m_printer.Orientation() == ui::PagePrinter::landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
-    });
-    core::step([&] { setStatus(3, Lines_per_page() + QStringLiteral(" Lines per page")); });
-    core::step([&] {
-        const long count = m_Data1->Recordset() ? m_Data1->Recordset()->RecordCount() : 0;
-        const long lines = Lines_per_page().trimmed().toLong();
-        if (lines == 0) throw dao::DaoError(11, core::standardErrorText(11), QStringLiteral("TallosII"));
-        const long pages = static_cast<long>(std::floor(double(count) / lines + 1));
-        setStatus(4, core::Str(pages) + QStringLiteral(" Page(s)"));
-    });
+void frmQprint::fitGridToPage() {
     core::step([&] {
         QRect g = m_Gd->geometry();
         g.setWidth(ui::twipsToPixels(m_printer.ScaleWidth() + 100));
@@ -438,6 +431,22 @@ void frmQprint::Form_Paint() {
         s.moveLeft(m_Toolbar1->width() - s.width());
         m_HScroll->setGeometry(s);
     });
+}
+
+void frmQprint::Form_Paint() {
+    core::step([&] { setWindowTitle(kCaption + Report_name); });
+    core::step([&] {
+        setStatus(2, m_printer.Orientation() == ui::PagePrinter::landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    });
+    core::step([&] { setStatus(3, Lines_per_page() + QStringLiteral(" Lines per page")); });
+    core::step([&] {
+        const long count = m_Data1->Recordset() ? m_Data1->Recordset()->RecordCount() : 0;
+        const long lines = Lines_per_page().trimmed().toLong();
+        if (lines == 0) throw dao::DaoError(11, core::standardErrorText(11), QStringLiteral("TallosII"));
+        const long pages = static_cast<long>(std::floor(double(count) / lines + 1));
+        setStatus(4, core::Str(pages) + QStringLiteral(" Page(s)"));
+    });
+    fitGridToPage();
     ui::DoEvents();
     core::step([&] { Highlight_divider(); });
 }

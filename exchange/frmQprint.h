@@ -122,6 +122,8 @@ private:
     void applyList(QListWidget* list);
     void selectPosition(QListWidget* list, int position);
     void selectDefaults();
+    // The grid as wide as the printed page, with the scroll bar shown when it is wider than the window.
+    void fitGridToPage();
     void fontCommand();
     void setFontTarget(int target, const QFont& font, const QColor& colour);
     QFont targetFont(int target, QColor& colour) const;
