@@ -241,9 +241,12 @@ void RecordWindow::Form_QueryUnload() {
 bool RecordWindow::unloadData1() {
     // A changed row is written as the window goes. One that cannot be written (the grid has said
     // why) is not dropped in silence: the user chooses between losing it and staying to mend it.
+    // Typing in the boxes that was to be kept but could not be saved (a required box empty, a
+    // refused write, both said already) keeps the window open; No at the save prompt lets it go.
     bool written = false;
     core::step([&] { written = m_Data1->Unload(); });
-    if (written || !m_Grid->hasPendingChanges()) return true;
+    if (written) return true;
+    if (!m_Grid->hasPendingChanges()) return false;
     if (ui::MsgBox(kUnsavedQuestion, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, m_type.Mainsource) !=
         ui::Answer::Yes)
         return false;

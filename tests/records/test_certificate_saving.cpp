@@ -6,7 +6,9 @@
 
 #include "core/Family.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -213,6 +215,31 @@ TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
     m_window->Data1()->navigate(datactl::vbDataActionMoveNext);
     EXPECT_EQ(field("Forename").toString(), QStringLiteral("Bob"));
     EXPECT_EQ(masterEntries(mod(), start + 1).at(QStringLiteral("Forename")), QStringLiteral("Birth|O'Brien|Ann| | |1880||CB"));
+}
+
+// Closing with changes answered Yes saves them as Save Changes does; when that stops (a required box
+// empty), the window stays open with the typing kept. No then closes it without saving.
+TEST_F(CertSavingTest, YesOnClosingKeepsTheWindowWhenTheSaveStops) {
+    open(QStringLiteral("CB"));
+    m_window->MenNew_Click();
+    type("Text2(2)", QStringLiteral("Tom"));
+    dialogs().clearShown();
+    dialogs().answerNext(ui::Answer::Yes);
+    dialogs().answerNext(ui::Answer::OK);
+    EXPECT_FALSE(m_window->close());
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Record has changed!"));
+    EXPECT_EQ(dialogs().shown()[1].text, QStringLiteral("A birth year is required."));
+    EXPECT_TRUE(m_window->isVisible());
+    QWidget* name = m_window->box(QStringLiteral("Text2(2)"));
+    auto* line = qobject_cast<QLineEdit*>(name);
+    auto* plain = qobject_cast<QPlainTextEdit*>(name);
+    EXPECT_EQ(line ? line->text() : plain ? plain->toPlainText() : QString(), QStringLiteral("Tom"));
+    EXPECT_EQ(rs().EditMode(), dao::dbEditAdd);
+
+    dialogs().answerNext(ui::Answer::No);
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(rs().RecordCount(), 0);
 }
 
 // Delete removes the record's entries; the only record gone, a new one is being added (not in
