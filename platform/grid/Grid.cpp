@@ -31,6 +31,29 @@ namespace grid {
 
 namespace {
 
+// The square where the headings meet the record selectors: an empty, idle header.
+class CornerSquare : public QWidget {
+public:
+    explicit CornerSquare(QWidget* parent) : QWidget(parent) {
+        setFocusPolicy(Qt::NoFocus);
+        setEnabled(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionHeader opt;
+        opt.initFrom(this);
+        QStyle::State state = QStyle::State_None;
+        if (isEnabled()) state |= QStyle::State_Enabled;
+        if (isActiveWindow()) state |= QStyle::State_Active;
+        opt.state = state;
+        opt.rect = rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        QPainter painter(this);
+        style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
+    }
+};
+
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
 // A typed value that the column's field cannot hold: the error names the field and the value.
@@ -73,32 +96,31 @@ void SelBookmarks::Clear() {
     m_items.clear();
     m_grid->m_highlightRows.clear();
     m_grid->viewport()->update();
-    m_grid->verticalHeader()->viewport()->update();
+    m_grid->m_selectors->update();
 }
 
 // ---- Construction ----------------------------------------------------------------------------
 
-Grid::Grid(QWidget* parent) : QTableView(parent) {
+Grid::Grid(QWidget* parent) : QAbstractItemView(parent) {
     m_baseFont = QWidget::font();
     m_defaultBase = palette().color(QPalette::Base);
     m_columns.reset(new grid::Columns(this));
     m_styles.reset(new grid::Styles(this));
     m_selBookmarks.reset(new grid::SelBookmarks(this));
 
-    m_hHeader = new GridHeader(Qt::Horizontal, this);
-    m_vHeader = new GridHeader(Qt::Vertical, this);
-    setHorizontalHeader(m_hHeader);
-    setVerticalHeader(m_vHeader);
-    // The grid picks rows and columns itself; the view's own selecting would move the current cell.
-    for (QHeaderView* h : {static_cast<QHeaderView*>(m_hHeader), static_cast<QHeaderView*>(m_vHeader)}) {
-        disconnect(h, &QHeaderView::sectionPressed, this, nullptr);
-        disconnect(h, &QHeaderView::sectionEntered, this, nullptr);
-        disconnect(h, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
-    }
+    // The columns are the sections of the heading row; the rows have no sections: the grid places
+    // them itself (rowAt, rowViewportPosition) and the record selectors paint from that.
+    m_hHeader = new GridHeader(this);
+    m_hHeader->setFirstSectionMovable(true);
+    m_selectors = new RecordSelectorBar(this);
+    m_corner = new CornerSquare(this);
     m_model = new GridModel(this);
-    QTableView::setModel(m_model);
+    m_hHeader->setModel(m_model);
+    QAbstractItemView::setModel(m_model);
     QItemSelectionModel* old = selectionModel();
-    setSelectionModel(new GridSelectionModel(m_model, this));
+    auto* selection = new GridSelectionModel(m_model, this);
+    m_hHeader->setSelectionModel(selection);
+    setSelectionModel(selection);
     delete old;
     m_delegate = new CellDelegate(this);
     setItemDelegate(m_delegate);
@@ -108,24 +130,29 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
     setTabKeyNavigation(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setWordWrap(true);
-    setShowGrid(false);
-    setCornerButtonEnabled(false);
     m_hHeader->setSectionsMovable(true);
     m_hHeader->setStretchLastSection(false);
-    m_vHeader->setSectionResizeMode(QHeaderView::Interactive);
     viewport()->setMouseTracking(true);
 
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { rowCountChanged(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { rowCountChanged(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { rowCountChanged(); });
+    connect(m_hHeader, &QHeaderView::sectionCountChanged, this, [this] {
+        updateGeometries();
+        viewport()->update();
+    });
+    connect(m_hHeader, &QHeaderView::geometriesChanged, this, [this] { updateGeometries(); });
     connect(m_hHeader, &QHeaderView::sectionResized, this, [this](int section, int oldSize, int) {
         if (!m_applyingGeometry) m_hHeader->noteResize(section, oldSize);
         if (m_props.multipleLines) applyRecordLines();
-    });
-    connect(m_vHeader, &QHeaderView::sectionResized, this, [this](int section, int oldSize, int) {
-        if (!m_applyingGeometry) m_vHeader->noteResize(section, oldSize);
+        scheduleGeometries();
+        viewport()->update();
     });
     connect(m_hHeader, &QHeaderView::sectionMoved, this, [this](int logical, int oldVisual, int newVisual) {
         if (!m_applyingGeometry) userMovedColumn(logical, oldVisual, newVisual);
         if (m_props.multipleLines) applyRecordLines();
+        updateGeometries();
+        viewport()->update();
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         bool within = false;
@@ -281,7 +308,7 @@ void Grid::ReBind() {
 void Grid::Refresh() {
     m_model->allChanged();
     viewport()->update();
-    m_vHeader->viewport()->update();
+    m_selectors->update();
 }
 
 // ---- Following the recordset -----------------------------------------------------------------
@@ -330,7 +357,7 @@ void Grid::followRecordsetOnce() {
     if (recount || reread) m_model->setRows(records, addNew);
     if (recount && !reread && !m_selBookmarks->m_items.isEmpty()) resolveHighlights();
     viewport()->update();
-    m_vHeader->viewport()->update();
+    m_selectors->update();
 
     long target = -1;
     if (mode == dao::dbEditAdd && addNew) target = records;
@@ -355,7 +382,39 @@ void Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
         return;
     }
     m_scrollWaiting = false;
-    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || index.model() != m_model || isColumnHidden(index.column())) return;
+
+    // Across, pixel by pixel.
+    const int viewportWidth = viewport()->width();
+    const int horizontalPosition = m_hHeader->sectionPosition(index.column());
+    const int cellWidth = m_hHeader->sectionSize(index.column());
+    if (hint == PositionAtCenter) {
+        horizontalScrollBar()->setValue(horizontalPosition - ((viewportWidth - cellWidth) / 2));
+    } else {
+        if (horizontalPosition - horizontalOffset() < 0 || cellWidth > viewportWidth)
+            horizontalScrollBar()->setValue(horizontalPosition);
+        else if (horizontalPosition - horizontalOffset() + cellWidth > viewportWidth)
+            horizontalScrollBar()->setValue(horizontalPosition - viewportWidth + cellWidth);
+    }
+
+    // Down, row by row: the scroll bar's value is the top row.
+    const int viewportHeight = viewport()->height();
+    const int stride = rowStride();
+    const int row = index.row();
+    const long long top = static_cast<long long>(row) * stride - verticalOffset();
+    if (top < 0 || stride > viewportHeight) {
+        if (hint == EnsureVisible) hint = PositionAtTop;
+    } else if (top + stride > viewportHeight) {
+        if (hint == EnsureVisible) hint = PositionAtBottom;
+    }
+    int first = row;
+    if (hint == PositionAtBottom || hint == PositionAtCenter) {
+        const int room = hint == PositionAtCenter ? viewportHeight / 2 : viewportHeight;
+        // The rows above that fit with this one below them.
+        first = row - qMin(row, qMax(0, (room - stride) / stride));
+    }
+    if (hint == PositionAtBottom || hint == PositionAtCenter || hint == PositionAtTop) verticalScrollBar()->setValue(first);
+    update(index);
 }
 
 void Grid::showCurrentRow() {
@@ -375,7 +434,7 @@ void Grid::resetRows() {
     }
     m_model->setRows(records, rs && m_props.allowAddNew && updatableSource());
     viewport()->update();
-    m_vHeader->viewport()->update();
+    m_selectors->update();
 }
 
 // ---- Values ----------------------------------------------------------------------------------
@@ -474,7 +533,7 @@ bool Grid::startAddingIfNeeded() {
     m_buffer = RowBuffer{};
     m_buffer.adding = true;
     m_buffer.row = row;
-    m_vHeader->viewport()->update();
+    m_selectors->update();
     if (OnAddNew) OnAddNew();
     return true;
 }
@@ -516,7 +575,7 @@ void Grid::setCurrentValue(Column& column, const QVariant& value, bool typed) {
     }
     m_buffer.values[col] = v;
     m_model->rowChanged(row);
-    m_vHeader->viewport()->update();
+    m_selectors->update();
 }
 
 // ---- Columns, styles and geometry ------------------------------------------------------------
@@ -620,14 +679,11 @@ void Grid::userResizedColumn(int col, int oldSize) {
     }
 }
 
-void Grid::userResizedRow(int row, int oldSize) {
-    const int size = m_vHeader->sectionSize(row);
+void Grid::userResizedRow(int size, int oldSize) {
     bool cancel = false;
     if (RowResize) RowResize(cancel);
-    if (cancel) {
-        m_applyingGeometry = true;
-        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
-        m_vHeader->resizeSection(row, oldSize);
+    if (cancel || size == oldSize) {
+        m_selectors->update();
         return;
     }
     // Every row takes the new height; a record over several lines shares it among its lines.
@@ -656,14 +712,12 @@ void Grid::applyRowHeight() {
     if (px == m_rowPx && lines == m_recordLines) return;
     m_rowPx = px;
     m_recordLines = lines;
-    {
-        m_applyingGeometry = true;
-        const auto applied = qScopeGuard([this] { m_applyingGeometry = false; });
-        m_vHeader->setUniformSectionSize(px * lines, *m_model);
-    }
     updateGeometries();
+    // The viewport shows the same top row at the new height: what was on it is painted afresh.
+    m_vOffset = verticalOffset();
+    updateEditorGeometries();
     viewport()->update();
-    m_vHeader->viewport()->update();
+    m_selectors->update();
 }
 
 // ---- A record over several lines -------------------------------------------------------------
@@ -718,8 +772,45 @@ void Grid::applyRecordLines() {
     m_hHeader->viewport()->update();
 }
 
+// ---- Row and column geometry ------------------------------------------------------------------
+
+int Grid::rowAt(int y) const {
+    const long long at = static_cast<long long>(y) + verticalOffset();
+    if (at < 0) return -1;
+    const long long row = at / rowStride();
+    return row < m_model->rowCount() ? static_cast<int>(row) : -1;
+}
+
+int Grid::rowViewportPosition(int row) const {
+    if (row < 0 || row >= m_model->rowCount()) return -1;
+    return static_cast<int>(static_cast<long long>(row) * rowStride() - verticalOffset());
+}
+
+int Grid::rowHeight(int row) const { return row < 0 || row >= m_model->rowCount() ? 0 : rowStride(); }
+
+int Grid::columnAt(int x) const { return m_hHeader->logicalIndexAt(x); }
+int Grid::columnViewportPosition(int column) const { return m_hHeader->sectionViewportPosition(column); }
+int Grid::columnWidth(int column) const { return m_hHeader->sectionSize(column); }
+void Grid::setColumnWidth(int column, int width) { m_hHeader->resizeSection(column, width); }
+bool Grid::isColumnHidden(int column) const { return m_hHeader->isSectionHidden(column); }
+void Grid::setColumnHidden(int column, bool hide) { m_hHeader->setSectionHidden(column, hide); }
+QHeaderView* Grid::horizontalHeader() const { return m_hHeader; }
+
+int Grid::horizontalOffset() const { return m_hHeader->offset(); }
+
+int Grid::verticalOffset() const {
+    return static_cast<int>(qMin<long long>(static_cast<long long>(verticalScrollBar()->value()) * rowStride(), INT_MAX));
+}
+
+bool Grid::isIndexHidden(const QModelIndex& index) const { return isColumnHidden(index.column()); }
+
 QRect Grid::visualRect(const QModelIndex& index) const {
-    if (m_recordLines <= 1 || !index.isValid()) return QTableView::visualRect(index);
+    if (!index.isValid() || index.model() != m_model) return {};
+    if (m_recordLines <= 1) {
+        const int col = index.column();
+        if (isColumnHidden(col)) return {};
+        return QRect(columnViewportPosition(col), rowViewportPosition(index.row()), columnWidth(col), rowHeight(index.row()));
+    }
     const QList<LinePlace> places = linePlaces();
     const int col = index.column();
     if (col < 0 || col >= places.size() || places[col].line < 0) return {};
@@ -728,44 +819,88 @@ QRect Grid::visualRect(const QModelIndex& index) const {
 }
 
 QModelIndex Grid::indexAt(const QPoint& point) const {
-    if (m_recordLines <= 1) return QTableView::indexAt(point);
     const int row = rowAt(point.y());
     if (row < 0) return {};
+    if (m_recordLines <= 1) {
+        const int col = columnAt(point.x());
+        return col < 0 ? QModelIndex() : m_model->index(row, col);
+    }
     const int line = (point.y() - rowViewportPosition(row)) / qMax(1, m_rowPx);
     const int col = columnOnLine(line, point.x());
     return col < 0 ? QModelIndex() : m_model->index(row, col);
 }
 
-void Grid::paintRecordLines(QPaintEvent* event) {
+void Grid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    const QModelIndex from = indexAt(rect.topLeft());
+    const QModelIndex to = indexAt(rect.bottomRight());
+    if (!from.isValid() || !to.isValid()) return;
+    const int top = qMin(from.row(), to.row());
+    const int bottom = qMax(from.row(), to.row());
+    const int left = qMin(m_hHeader->visualIndex(from.column()), m_hHeader->visualIndex(to.column()));
+    const int right = qMax(m_hHeader->visualIndex(from.column()), m_hHeader->visualIndex(to.column()));
+    QItemSelection selection;
+    for (int visual = left; visual <= right; ++visual) {
+        const int col = m_hHeader->logicalIndex(visual);
+        if (col >= 0 && !isColumnHidden(col)) selection.select(m_model->index(top, col), m_model->index(bottom, col));
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion Grid::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const QRect room = viewport()->rect();
+    for (const QItemSelectionRange& range : selection) {
+        const int top = qMax(range.top(), qMax(0, rowAt(0)));
+        const int bottom = qMin(range.bottom(), top + room.height() / rowStride() + 1);
+        for (int col = range.left(); col <= range.right(); ++col) {
+            const QRect first = visualRect(m_model->index(top, col));
+            const QRect last = visualRect(m_model->index(qMax(top, bottom), col));
+            region += (first | last) & room;
+        }
+    }
+    return region;
+}
+
+void Grid::initViewItemOption(QStyleOptionViewItem* option) const {
+    QAbstractItemView::initViewItemOption(option);
+    option->showDecorationSelected = true;
+}
+
+void Grid::paintCells(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), viewport()->palette().color(QPalette::Base));
+    if (m_recordLines > 1) painter.fillRect(event->rect(), viewport()->palette().color(QPalette::Base));
     const int rows = m_model->rowCount();
+    const int cols = m_hHeader->count();
+    if (rows == 0 || cols == 0) return;
     const int height = viewport()->height();
+    const QRect area = event->rect();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    for (int row = qMax(0, rowAt(0)); row < rows && rowViewportPosition(row) < height; ++row) {
-        for (int col = 0; col < m_columns->Count(); ++col) {
+    if (option.state & QStyle::State_Enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    for (int row = qMax(0, rowAt(0)); row < rows; ++row) {
+        const int top = rowViewportPosition(row);
+        if (top >= height || top > area.bottom()) break;
+        if (top + rowStride() <= area.top()) continue;
+        for (int visual = 0; visual < cols; ++visual) {
+            const int col = m_hHeader->logicalIndex(visual);
+            if (col < 0 || isColumnHidden(col)) continue;
             const QModelIndex index = m_model->index(row, col);
             const QRect rect = visualRect(index);
-            if (!rect.isValid() || !rect.intersects(event->rect())) continue;
+            if (!rect.isValid() || !rect.intersects(area)) continue;
             QStyleOptionViewItem cell = option;
             cell.rect = rect;
-            if (index == currentIndex()) cell.state |= QStyle::State_HasFocus;
-            itemDelegate()->paint(&painter, cell, index);
+            if (index == current && focus) cell.state |= QStyle::State_HasFocus;
+            m_delegate->paint(&painter, cell, index);
         }
     }
 }
 
 void Grid::applySelectorsAndHeaders() {
-    m_vHeader->setVisible(m_props.recordSelectors);
+    m_selectors->setVisible(m_props.recordSelectors);
     m_hHeader->setVisible(m_props.columnHeaders);
     m_hHeader->setSectionsMovable(m_props.allowColMove);
-    // Setting the mode visits every row's section, so it is set only when it changes.
-    const QHeaderView::ResizeMode rowMode = m_props.allowRowSizing ? QHeaderView::Interactive : QHeaderView::Fixed;
-    if (rowMode != m_rowResizeMode) {
-        m_vHeader->setSectionResizeMode(rowMode);
-        m_rowResizeMode = rowMode;
-    }
     m_captionBar->setText(m_props.caption);
     m_captionBar->setVisible(!m_props.caption.isEmpty());
     QPalette p = viewport()->palette();
@@ -776,8 +911,93 @@ void Grid::applySelectorsAndHeaders() {
     viewport()->update();
 }
 
+void Grid::scheduleGeometries() {
+    if (m_geometriesPending) return;
+    m_geometriesPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_geometriesPending) return;
+        m_geometriesPending = false;
+        updateGeometries();
+        viewport()->update();
+    });
+}
+
+void Grid::rowCountChanged() {
+    updateGeometries();
+    m_vOffset = verticalOffset();
+    viewport()->update();
+    m_selectors->update();
+}
+
+void Grid::layoutTable() {
+    if (m_layingOut) return;
+    m_layingOut = true;
+    const auto done = qScopeGuard([this] { m_layingOut = false; });
+    m_geometriesPending = false;
+
+    const int left = m_selectors->isHidden() ? 0 : m_selectors->sizeHint().width();
+    int top = 0;
+    if (!m_hHeader->isHidden())
+        top = qMin(qMax(m_hHeader->minimumHeight(), m_hHeader->sizeHint().height()), m_hHeader->maximumHeight());
+    // Room for the caption bar above the headings.
+    const int caption = m_captionBar && !m_captionBar->isHidden()
+                            ? QFontMetrics(m_styles->Item(QStringLiteral("Caption")).Font()).height() + 6
+                            : 0;
+    setViewportMargins(left, top + caption, 0, 0);
+    const QRect vg = viewport()->geometry();
+    m_selectors->setGeometry(vg.left() - left, vg.top(), left, vg.height());
+    m_hHeader->setGeometry(vg.left(), vg.top() - top, vg.width(), top);
+    if (m_hHeader->isHidden()) QMetaObject::invokeMethod(m_hHeader, "updateGeometries");
+    if (m_hHeader->isHidden() || m_selectors->isHidden()) {
+        m_corner->setHidden(true);
+    } else {
+        m_corner->setHidden(false);
+        m_corner->setGeometry(vg.left() - left, vg.top() - top, left, top);
+    }
+
+    // The scroll bars: across by pixels, down by rows.
+    QSize room = viewport()->size();
+    const QSize most = maximumViewportSize();
+    const int across = m_hHeader->length();
+    const int rows = m_model->rowCount();
+    const int stride = rowStride();
+    if (most.width() >= across && static_cast<long long>(most.height()) >= static_cast<long long>(rows) * stride) room = most;
+    int columnsInView = 0;
+    for (int width = 0, visual = m_hHeader->count() - 1; visual >= 0; --visual) {
+        const int logical = m_hHeader->logicalIndex(visual);
+        if (m_hHeader->isSectionHidden(logical)) continue;
+        width += m_hHeader->sectionSize(logical);
+        if (width > room.width()) break;
+        ++columnsInView;
+    }
+    columnsInView = qMax(columnsInView, 1);
+    horizontalScrollBar()->setPageStep(room.width());
+    horizontalScrollBar()->setRange(0, across - room.width());
+    horizontalScrollBar()->setSingleStep(qMax(room.width() / (columnsInView + 1), 2));
+
+    const int rowsInView = qMax(1, qMin(rows, room.height() / stride));
+    verticalScrollBar()->setRange(0, rows - rowsInView);
+    verticalScrollBar()->setPageStep(rowsInView);
+    if (rowsInView > rows) verticalScrollBar()->setValue(0);
+    verticalScrollBar()->setSingleStep(1);
+    m_hHeader->setOffset(horizontalScrollBar()->value());
+    m_selectors->update();
+}
+
+void Grid::scrollContentsBy(int dx, int dy) {
+    if (dx) m_hHeader->setOffset(horizontalScrollBar()->value());
+    if (dy) {
+        const int now = verticalOffset();
+        dy = m_vOffset - now;
+        m_vOffset = now;
+        m_selectors->update();
+    }
+    QAbstractItemView::scrollContentsBy(dx, dy);
+}
+
 void Grid::updateGeometries() {
-    QTableView::updateGeometries();
+    layoutTable();
+    QAbstractItemView::updateGeometries();
     // A change of the room or the columns may wrap a record over more or fewer lines.
     if (m_props.multipleLines || m_recordLines > 1) {
         applyRecordLines();
@@ -792,14 +1012,8 @@ void Grid::updateGeometries() {
         }
     }
     if (!m_captionBar || m_captionBar->isHidden()) return;
-    // Room for the caption bar above the headings.
+    // The caption bar above the headings (layoutTable left room for it).
     const int capH = QFontMetrics(m_styles->Item(QStringLiteral("Caption")).Font()).height() + 6;
-    const int left = m_vHeader->isVisible() ? m_vHeader->width() : 0;
-    const int top = m_hHeader->isVisible() ? m_hHeader->height() : 0;
-    setViewportMargins(left, top + capH, 0, 0);
-    const QRect vg = viewport()->geometry();
-    if (m_hHeader->isVisible()) m_hHeader->setGeometry(vg.left(), vg.top() - top, vg.width(), top);
-    if (m_vHeader->isVisible()) m_vHeader->setGeometry(vg.left() - left, vg.top(), left, vg.height());
     m_captionBar->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), capH);
     const Style& caption = m_styles->Item(QStringLiteral("Caption"));
     QPalette p = m_captionBar->palette();
@@ -837,11 +1051,11 @@ void Grid::styleChanged() {
     updateGeometries();
     viewport()->update();
     m_hHeader->viewport()->update();
-    m_vHeader->viewport()->update();
+    m_selectors->update();
 }
 
 void Grid::changeEvent(QEvent* event) {
-    QTableView::changeEvent(event);
+    QAbstractItemView::changeEvent(event);
     if (event->type() == QEvent::FontChange && !m_applyingFont) {
         // Someone set the widget's font: it is the grid's font.
         m_styles->Item(QStringLiteral("Normal")).m_spec.font = QWidget::font();
@@ -1089,8 +1303,8 @@ QModelIndex Grid::approveCurrentChange(const QModelIndex& target) {
 }
 
 void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    m_vHeader->viewport()->update();
+    QAbstractItemView::currentChanged(current, previous);
+    m_selectors->update();
     viewport()->update();
     if (!current.isValid()) return;
     if (!m_following && current.row() != previous.row()) positionRecordset(current.row());
@@ -1149,6 +1363,53 @@ QModelIndex Grid::nextCell(const QModelIndex& from, bool forward, bool wrapRows)
     return {};
 }
 
+QModelIndex Grid::moveInTable(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) const {
+    // Up and down by rows, by a page of the view, to the first or last shown column (with Ctrl the
+    // first or last row too), as a table view moves.
+    const int bottom = m_model->rowCount() - 1;
+    int right = m_hHeader->count() - 1;
+    while (right >= 0 && isColumnHidden(m_hHeader->logicalIndex(right))) --right;
+    if (bottom < 0 || right < 0) return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        int visual = 0;
+        while (visual < right && isColumnHidden(m_hHeader->logicalIndex(visual))) ++visual;
+        return m_model->index(0, m_hHeader->logicalIndex(visual));
+    }
+    int row = qMin(current.row(), bottom);
+    int visual = qMin(m_hHeader->visualIndex(current.column()), right);
+    switch (cursorAction) {
+    case MoveUp:
+        if (row > 0) --row;
+        break;
+    case MoveDown:
+        if (row < bottom) ++row;
+        break;
+    case MoveHome:
+        visual = 0;
+        while (visual < right && isColumnHidden(m_hHeader->logicalIndex(visual))) ++visual;
+        if (modifiers & Qt::ControlModifier) row = 0;
+        break;
+    case MoveEnd:
+        visual = right;
+        if (modifiers & Qt::ControlModifier) row = bottom;
+        break;
+    case MovePageUp: {
+        const int to = rowAt(visualRect(current).bottom() - viewport()->height());
+        return m_model->index(to < 0 ? 0 : to, current.column());
+    }
+    case MovePageDown: {
+        const int to = rowAt(visualRect(current).top() + viewport()->height());
+        return m_model->index(to < 0 ? bottom : to, current.column());
+    }
+    default:
+        break;
+    }
+    const int col = m_hHeader->logicalIndex(visual);
+    if (col < 0 || isColumnHidden(col)) return {};
+    return m_model->index(row, col);
+}
+
 QModelIndex Grid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     const QModelIndex cur = currentIndex();
     switch (cursorAction) {
@@ -1163,7 +1424,7 @@ QModelIndex Grid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers mo
         return next.isValid() ? next : cur;
     }
     default: {
-        QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+        QModelIndex next = moveInTable(cursorAction, modifiers);
         if (next.isValid() && !isFocusable(next.column())) {
             const int col = isFocusable(cur.column()) ? cur.column() : firstFocusableColumn();
             if (col >= 0) next = m_model->index(next.row(), col);
@@ -1196,13 +1457,13 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     m_editOldValue = cellValue(row, col);
     m_editForced = false;
     m_delegate->selectAllOnOpen = trigger == AnyKeyPressed;
-    const bool opened = QTableView::edit(index, trigger, event);
+    const bool opened = QAbstractItemView::edit(index, trigger, event);
     if (!opened) {
         m_editor = nullptr;
         m_editCol = -1;
         m_editRow = -1;
     }
-    m_vHeader->viewport()->update();
+    m_selectors->update();
     return opened;
 }
 
@@ -1235,7 +1496,7 @@ void Grid::setDataChanged(bool changed) {
         m_buffer.row = row;
     }
     m_buffer.marked = true;
-    m_vHeader->viewport()->update();
+    m_selectors->update();
 }
 
 int Grid::AddNewMode() const {
@@ -1262,8 +1523,8 @@ void Grid::closeCellEditor() {
     m_editCol = -1;
     m_editRow = -1;
     m_editForced = false;
-    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    m_vHeader->viewport()->update();
+    QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_selectors->update();
 }
 
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -1272,7 +1533,7 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
         commitCell(Origin::User);
         return;
     }
-    QTableView::closeEditor(editor, hint);
+    QAbstractItemView::closeEditor(editor, hint);
 }
 
 void Grid::commitData(QWidget*) {
@@ -1360,7 +1621,7 @@ void Grid::discardRow() {
     const long row = m_buffer.row;
     m_buffer = RowBuffer{};
     if (row >= 0) m_model->rowChanged(row);
-    m_vHeader->viewport()->update();
+    m_selectors->update();
 }
 
 bool Grid::commitRow(Origin origin) {
@@ -1437,7 +1698,7 @@ bool Grid::commitRow(Origin origin) {
             m_model->setRows(records, m_props.allowAddNew && updatableSource());
         }
         m_model->rowChanged(written);
-        m_vHeader->viewport()->update();
+        m_selectors->update();
         if (AfterUpdate) AfterUpdate();
         if (adding && AfterInsert) AfterInsert();
     }
@@ -1701,7 +1962,7 @@ void Grid::keyPressEvent(QKeyEvent* event) {
     }
     if (fireKeyPress(event, this)) return;
     HandlingKey pressed(m_pressedKeyEvent, event);
-    QTableView::keyPressEvent(event);
+    QAbstractItemView::keyPressEvent(event);
 }
 
 void Grid::keyReleaseEvent(QKeyEvent* event) {
@@ -1712,7 +1973,7 @@ void Grid::keyReleaseEvent(QKeyEvent* event) {
     m_fromEditor = EditorKey{};   // a key pressed in the editor and taken by it is over
     if (forwardToEditor(event)) return;
     if (fireKey(event, false)) return;
-    QTableView::keyReleaseEvent(event);
+    QAbstractItemView::keyReleaseEvent(event);
 }
 
 bool Grid::focusNextPrevChild(bool next) {
@@ -1746,25 +2007,25 @@ void Grid::mousePressEvent(QMouseEvent* event) {
             m_highlightRows.clear();
             m_selStartCol = m_selEndCol = -1;
             m_hHeader->viewport()->update();
-            m_vHeader->viewport()->update();
+            m_selectors->update();
             viewport()->update();
         }
     }
-    QTableView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
 }
 
 void Grid::mouseReleaseEvent(QMouseEvent* event) {
-    QTableView::mouseReleaseEvent(event);
+    QAbstractItemView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && Click) Click();
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* event) {
     if (DblClick) DblClick();
-    QTableView::mouseDoubleClickEvent(event);
+    QAbstractItemView::mouseDoubleClickEvent(event);
 }
 
 void Grid::mouseMoveEvent(QMouseEvent* event) {
-    QTableView::mouseMoveEvent(event);
+    QAbstractItemView::mouseMoveEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index != m_tipIndex) {
         QToolTip::hideText();
@@ -1781,7 +2042,7 @@ bool Grid::viewportEvent(QEvent* event) {
         m_tipTimer->stop();
         m_tipIndex = QModelIndex();
     }
-    return QTableView::viewportEvent(event);
+    return QAbstractItemView::viewportEvent(event);
 }
 
 void Grid::paintEvent(QPaintEvent* event) {
@@ -1797,8 +2058,7 @@ void Grid::paintEvent(QPaintEvent* event) {
             }
         }
     }
-    if (m_recordLines > 1) paintRecordLines(event);
-    else QTableView::paintEvent(event);
+    paintCells(event);
 }
 
 // ---- Selection -------------------------------------------------------------------------------
@@ -1846,7 +2106,7 @@ void Grid::headerClicked(int logical, Qt::KeyboardModifiers modifiers) {
         m_selBookmarks->m_items.clear();
         m_highlightRows.clear();
         m_hHeader->viewport()->update();
-        m_vHeader->viewport()->update();
+        m_selectors->update();
         viewport()->update();
     }
     if (HeadClick) HeadClick(logical);
@@ -1886,7 +2146,7 @@ void Grid::toggleRowHighlight(long row, Qt::KeyboardModifiers modifiers) {
     }
     m_selStartCol = m_selEndCol = -1;
     m_hHeader->viewport()->update();
-    m_vHeader->viewport()->update();
+    m_selectors->update();
     viewport()->update();
 }
 
@@ -1897,7 +2157,7 @@ void Grid::resolveHighlights() {
         if (row >= 0) m_highlightRows.insert(row, bm);
     }
     viewport()->update();
-    m_vHeader->viewport()->update();
+    m_selectors->update();
 }
 
 // ---- Tips, buttons, drop-downs ---------------------------------------------------------------

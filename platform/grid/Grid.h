@@ -1,5 +1,5 @@
 #pragma once
-// Grid: the bound grid of the record windows, a QTableView over the recordset of a data control.
+// Grid: the bound grid of the record windows, an item view over the recordset of a data control.
 //
 // Rows are the recordset's rows in its order, read through the recordset's cache for the rows on
 // the screen only; below them, when new records are allowed, stands the new-record row. Columns
@@ -54,7 +54,8 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QTableView>
+#include <QAbstractItemView>
+#include <QHeaderView>
 
 #include <functional>
 #include <map>
@@ -75,6 +76,7 @@ class PrintInfo;
 class GridModel;
 class CellDelegate;
 class GridHeader;
+class RecordSelectorBar;
 
 // AddNewMode: where the grid stands with the new-record row.
 enum AddNewModeValue : int {
@@ -101,7 +103,7 @@ private:
     QList<QByteArray> m_items;
 };
 
-class Grid : public QTableView, public datactl::BoundView {
+class Grid : public QAbstractItemView, public datactl::BoundView {
     Q_OBJECT
 public:
     explicit Grid(QWidget* parent = nullptr);
@@ -294,6 +296,22 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
 
+    // Row and column geometry, in viewport pixels, named as the table views name it. A row out of
+    // range is at -1 and 0 high; rowAt and columnAt give -1 where no row or column is.
+    int rowAt(int y) const;
+    int rowViewportPosition(int row) const;
+    int rowHeight(int row) const;
+    int columnAt(int x) const;
+    int columnViewportPosition(int column) const;
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+    bool isColumnHidden(int column) const;
+    void setColumnHidden(int column, bool hide);
+    bool isRowHidden(int) const { return false; }
+    QHeaderView* horizontalHeader() const;
+    // The record selectors at the left of the rows.
+    RecordSelectorBar* selectorBar() const { return m_selectors; }
+
     // datactl::BoundView
     bool hasPendingChanges() const override;
     bool writePendingChanges() override;
@@ -302,7 +320,7 @@ public:
     void recordsetChanged() override;
 
 protected:
-    using QTableView::edit;
+    using QAbstractItemView::edit;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -313,6 +331,13 @@ protected:
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void updateGeometries() override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void scrollContentsBy(int dx, int dy) override;
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -330,6 +355,7 @@ private:
     friend class GridModel;
     friend class CellDelegate;
     friend class GridHeader;
+    friend class RecordSelectorBar;
     friend class GridSelectionModel;
     friend class DropDown;
     friend class PrintInfo;
@@ -386,7 +412,7 @@ private:
     void applyColumnGeometry();
     void noteColumnOrders();
     void userResizedColumn(int col, int oldSize);
-    void userResizedRow(int row, int oldSize);
+    void userResizedRow(int size, int oldSize);
     void userMovedColumn(int logical, int oldVisual, int newVisual);
     void styleChanged();
     QFont resolvedFont(const Style& style) const;
@@ -408,7 +434,13 @@ private:
     int columnOnLine(int line, int x) const;
     // Row heights and the headings' depth follow the number of lines a record takes.
     void applyRecordLines();
-    void paintRecordLines(QPaintEvent* event);
+    void paintCells(QPaintEvent* event);
+    // The pixels from one row's top to the next: a line's height times the lines of a record.
+    int rowStride() const { return qMax(1, m_rowPx) * qMax(1, m_recordLines); }
+    // The header, the record selectors and the scroll bars placed for the room and the rows.
+    void layoutTable();
+    void rowCountChanged();
+    void scheduleGeometries();
     void applySelectorsAndHeaders();
 
     // The looks that cells are painted in, resolved from the styles once for each change of them.
@@ -433,6 +465,7 @@ private:
     void navigateFromCell(Move move, bool byTab);
     void writeNewRecordAndStartAnother();
     QModelIndex nextCell(const QModelIndex& from, bool forward, bool wrapRows) const;
+    QModelIndex moveInTable(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) const;
     bool prepareMove(Origin origin);
     bool moveTo(long row, int col, Origin origin);
     QModelIndex approveCurrentChange(const QModelIndex& target);
@@ -467,7 +500,11 @@ private:
     GridModel* m_model = nullptr;
     CellDelegate* m_delegate = nullptr;
     GridHeader* m_hHeader = nullptr;
-    GridHeader* m_vHeader = nullptr;
+    RecordSelectorBar* m_selectors = nullptr;
+    QWidget* m_corner = nullptr;
+    int m_vOffset = 0;                   // the rows' offset the viewport was last scrolled to
+    bool m_layingOut = false;
+    bool m_geometriesPending = false;
     QLabel* m_captionBar = nullptr;
     GridLayout m_props;                  // the grid's switches (its styles and columns live apart)
     bool m_autoColumns = true;           // the columns were made from the fields, not a layout or code
@@ -479,7 +516,6 @@ private:
     int m_rowPx = -1;                    // one line of a row
     int m_recordLines = 1;               // lines of a record as last applied
     bool m_applyingLines = false;
-    int m_rowResizeMode = -1;   // the record selectors' QHeaderView::ResizeMode as last set
 
     RowBuffer m_buffer;
     QPointer<QWidget> m_editor;

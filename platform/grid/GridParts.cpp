@@ -37,7 +37,7 @@ int cellCharacterLimit(const Column& column) {
 GridModel::GridModel(Grid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
 int GridModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || m_rowsWithheld) return 0;
+    if (parent.isValid()) return 0;
     return static_cast<int>(m_records) + (m_addNew ? 1 : 0);
 }
 
@@ -352,88 +352,48 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
 
 // ---- GridHeader ------------------------------------------------------------------------------
 
-GridHeader::GridHeader(Qt::Orientation orientation, Grid* grid) : QHeaderView(orientation, grid), m_grid(grid) {
+GridHeader::GridHeader(Grid* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) {
     setSectionsClickable(true);
     setHighlightSections(false);
-    if (orientation == Qt::Vertical) {
-        setMinimumSectionSize(1);
-        setDefaultAlignment(Qt::AlignCenter);
-    } else {
-        setMinimumSectionSize(2);
-    }
-}
-
-void GridHeader::setUniformSectionSize(int size, GridModel& model) {
-    const bool blocked = blockSignals(true);
-    const auto unblocked = qScopeGuard([&] { blockSignals(blocked); });
-    {
-        model.setRowsWithheld(true);
-        const auto restored = qScopeGuard([&] { model.setRowsWithheld(false); });
-        initializeSections();
-        setDefaultSectionSize(size);
-    }
-    initializeSections();
+    setMinimumSectionSize(2);
 }
 
 QSize GridHeader::sizeHint() const {
     // The header's depth is the grid's own (heading lines, record selectors); the base class would
     // measure the contents of up to two hundred sections for it each time it is asked, and the
     // view asks at every change of the rows.
-    if (orientation() == Qt::Horizontal) {
-        const QFontMetrics fm(m_grid->m_styles->Item(QStringLiteral("Heading")).Font());
-        return QSize(defaultSectionSize(), (qMax(1, m_grid->m_props.headLines) * fm.lineSpacing() + 6) * wrappedLines());
-    }
-    return QSize(16, defaultSectionSize());
+    const QFontMetrics fm(m_grid->m_styles->Item(QStringLiteral("Heading")).Font());
+    return QSize(defaultSectionSize(), (qMax(1, m_grid->m_props.headLines) * fm.lineSpacing() + 6) * wrappedLines());
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     if (!rect.isValid()) return;
     const Style& heading = m_grid->m_styles->Item(QStringLiteral("Heading"));
     painter->save();
-    if (orientation() == Qt::Horizontal) {
-        const bool selected = m_grid->isColumnSelected(logicalIndex);
-        const Style& look = selected ? m_grid->m_styles->Item(QStringLiteral("Selected")) : heading;
-        painter->fillRect(rect, look.BackColor());
-        painter->setPen(m_grid->RowDividerColor().darker(130));
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-        if (logicalIndex >= 0 && logicalIndex < m_grid->m_columns->Count()) {
-            const Column& c = m_grid->m_columns->Item(logicalIndex);
-            int flags = Qt::AlignVCenter;
-            switch (c.HeadAlignment()) {
-            case alignRight: flags |= Qt::AlignRight; break;
-            case alignCenter: flags |= Qt::AlignHCenter; break;
-            default: flags |= Qt::AlignLeft; break;
-            }
-            // Headings wrap onto as many lines as the grid gives them.
-            if (m_grid->m_props.headLines > 1 || heading.WrapText()) flags |= Qt::TextWordWrap;
-            painter->setFont(heading.Font());
-            painter->setPen(look.ForeColor());
-            painter->drawText(rect.adjusted(3, 1, -3, -1), flags, c.Caption());
+    const bool selected = m_grid->isColumnSelected(logicalIndex);
+    const Style& look = selected ? m_grid->m_styles->Item(QStringLiteral("Selected")) : heading;
+    painter->fillRect(rect, look.BackColor());
+    painter->setPen(m_grid->RowDividerColor().darker(130));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (logicalIndex >= 0 && logicalIndex < m_grid->m_columns->Count()) {
+        const Column& c = m_grid->m_columns->Item(logicalIndex);
+        int flags = Qt::AlignVCenter;
+        switch (c.HeadAlignment()) {
+        case alignRight: flags |= Qt::AlignRight; break;
+        case alignCenter: flags |= Qt::AlignHCenter; break;
+        default: flags |= Qt::AlignLeft; break;
         }
-    } else {
-        painter->fillRect(rect, heading.BackColor());
-        painter->setPen(m_grid->RowDividerColor().darker(130));
-        painter->drawLine(rect.topRight(), rect.bottomRight());
-        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-        if (m_grid->isRowHighlighted(logicalIndex))
-            painter->fillRect(rect.adjusted(0, 0, -1, -1), m_grid->m_styles->Item(QStringLiteral("Selected")).BackColor());
-        // The current row's marker: an arrow, a pencil mark while it has unsaved changes; a star on
-        // the new-record row.
-        QString mark;
-        const bool isCurrent = m_grid->currentIndex().isValid() && m_grid->currentIndex().row() == logicalIndex;
-        if (isCurrent) mark = m_grid->hasPendingChanges() ? QStringLiteral("\u270E") : QStringLiteral("\u25B6");
-        else if (m_grid->showsAddNewRow() && logicalIndex == m_grid->rowCountOfRecords()) mark = QStringLiteral("*");
-        if (!mark.isEmpty()) {
-            painter->setPen(heading.ForeColor());
-            painter->setFont(heading.Font());
-            painter->drawText(rect, Qt::AlignCenter, mark);
-        }
+        // Headings wrap onto as many lines as the grid gives them.
+        if (m_grid->m_props.headLines > 1 || heading.WrapText()) flags |= Qt::TextWordWrap;
+        painter->setFont(heading.Font());
+        painter->setPen(look.ForeColor());
+        painter->drawText(rect.adjusted(3, 1, -3, -1), flags, c.Caption());
     }
     painter->restore();
 }
 
-int GridHeader::wrappedLines() const { return orientation() == Qt::Horizontal ? qMax(1, m_grid->m_recordLines) : 1; }
+int GridHeader::wrappedLines() const { return qMax(1, m_grid->m_recordLines); }
 
 void GridHeader::paintEvent(QPaintEvent* event) {
     const int lines = wrappedLines();
@@ -502,7 +462,7 @@ void GridHeader::mouseMoveEvent(QMouseEvent* event) {
 
 void GridHeader::mousePressEvent(QMouseEvent* event) {
     if (dispatchOneLine(event, true, [this](QMouseEvent* e) { mousePressEvent(e); })) return;
-    const int pos = orientation() == Qt::Horizontal ? event->position().toPoint().x() : event->position().toPoint().y();
+    const int pos = event->position().toPoint().x();
     const int section = logicalIndexAt(pos);
     // A press on a section's edge resizes it; anywhere else it picks the column or the row.
     const int handle = 4;
@@ -511,10 +471,7 @@ void GridHeader::mousePressEvent(QMouseEvent* event) {
     const bool onEdge = section >= 0 && (pos - start < handle || end - pos < handle);
     m_pressed = true;
     m_resizeSection = -1;
-    if (section >= 0 && !onEdge && event->button() == Qt::LeftButton) {
-        if (orientation() == Qt::Horizontal) m_grid->headerClicked(section, event->modifiers());
-        else m_grid->toggleRowHighlight(section, event->modifiers());
-    }
+    if (section >= 0 && !onEdge && event->button() == Qt::LeftButton) m_grid->headerClicked(section, event->modifiers());
     QHeaderView::mousePressEvent(event);
 }
 
@@ -528,8 +485,7 @@ void GridHeader::mouseReleaseEvent(QMouseEvent* event) {
     if (m_resizeSection >= 0) {
         const int section = m_resizeSection;
         m_resizeSection = -1;
-        if (orientation() == Qt::Horizontal) m_grid->userResizedColumn(section, m_resizeOldSize);
-        else m_grid->userResizedRow(section, m_resizeOldSize);
+        m_grid->userResizedColumn(section, m_resizeOldSize);
     }
 }
 
@@ -545,6 +501,126 @@ void GridHeader::noteResize(int section, int oldSize) {
         m_resizeSection = section;
         m_resizeOldSize = oldSize;
     }
+}
+
+// ---- RecordSelectorBar -----------------------------------------------------------------------
+
+RecordSelectorBar::RecordSelectorBar(Grid* grid) : QWidget(grid), m_grid(grid) {
+    setObjectName(QStringLiteral("RecordSelectors"));
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+}
+
+QSize RecordSelectorBar::sizeHint() const { return QSize(16, m_grid->rowStride()); }
+
+int RecordSelectorBar::rowPosition(int row) const { return m_grid->rowViewportPosition(row); }
+
+int RecordSelectorBar::rowSize(int row) const {
+    if (m_resizeRow >= 0 && row == m_resizeRow) return m_dragSize;
+    return m_grid->rowHeight(row);
+}
+
+void RecordSelectorBar::paintSelector(QPainter* painter, const QRect& rect, int row) const {
+    const Style& heading = m_grid->m_styles->Item(QStringLiteral("Heading"));
+    painter->save();
+    painter->fillRect(rect, heading.BackColor());
+    painter->setPen(m_grid->RowDividerColor().darker(130));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (m_grid->isRowHighlighted(row))
+        painter->fillRect(rect.adjusted(0, 0, -1, -1), m_grid->m_styles->Item(QStringLiteral("Selected")).BackColor());
+    // The current row's marker: an arrow, a pencil mark while it has unsaved changes; a star on
+    // the new-record row.
+    QString mark;
+    const bool isCurrent = m_grid->currentIndex().isValid() && m_grid->currentIndex().row() == row;
+    if (isCurrent) mark = m_grid->hasPendingChanges() ? QStringLiteral("\u270E") : QStringLiteral("\u25B6");
+    else if (m_grid->showsAddNewRow() && row == m_grid->rowCountOfRecords()) mark = QStringLiteral("*");
+    if (!mark.isEmpty()) {
+        painter->setPen(heading.ForeColor());
+        painter->setFont(heading.Font());
+        painter->drawText(rect, Qt::AlignCenter, mark);
+    }
+    painter->restore();
+}
+
+void RecordSelectorBar::paintEvent(QPaintEvent* event) {
+    const int rows = m_grid->m_model->rowCount();
+    if (rows == 0) return;
+    QPainter painter(this);
+    const QRect area = event->rect();
+    int bottom = -1;
+    for (int row = qMax(0, m_grid->rowAt(area.top())); row < rows; ++row) {
+        const int top = rowPosition(row);
+        if (top > area.bottom()) break;
+        const QRect rect(0, top, width(), rowSize(row));
+        bottom = rect.bottom();
+        if (rect.intersects(area)) paintSelector(&painter, rect, row);
+        if (m_resizeRow >= 0 && row == m_resizeRow) break;   // the rows below wait for the new height
+    }
+    // Below the last row, the empty part of a header.
+    if (bottom < area.bottom()) {
+        QStyleOption opt;
+        opt.initFrom(this);
+        opt.state &= ~QStyle::State_Horizontal;
+        opt.rect = QRect(0, bottom + 1, width(), height() - bottom - 1);
+        style()->drawControl(QStyle::CE_HeaderEmptyArea, &opt, &painter, this);
+    }
+}
+
+int RecordSelectorBar::boundaryAt(int y) const {
+    const int row = m_grid->rowAt(y);
+    if (row < 0) return -1;
+    const int top = rowPosition(row);
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    if (y < top + grip) return row - 1;
+    if (y > top + rowSize(row) - grip) return row;
+    return -1;
+}
+
+void RecordSelectorBar::mousePressEvent(QMouseEvent* event) {
+    const int y = event->position().toPoint().y();
+    const int row = m_grid->rowAt(y);
+    // A press near a row's edge resizes the rows; anywhere else it picks the row.
+    const int handle = 4;
+    const int start = rowPosition(row);
+    const int end = start + rowSize(row);
+    const bool onEdge = row >= 0 && (y - start < handle || end - y < handle);
+    if (row >= 0 && !onEdge && event->button() == Qt::LeftButton) m_grid->toggleRowHighlight(row, event->modifiers());
+    if (event->button() != Qt::LeftButton || !m_grid->m_props.allowRowSizing) return;
+    const int boundary = boundaryAt(y);
+    if (boundary < 0) return;
+    m_resizeRow = boundary;
+    m_pressY = y;
+    m_originalSize = m_grid->rowHeight(boundary);
+    m_dragSize = m_originalSize;
+}
+
+void RecordSelectorBar::mouseMoveEvent(QMouseEvent* event) {
+    const int y = event->position().toPoint().y();
+    if (m_resizeRow >= 0) {
+        const int size = qMax(1, m_originalSize + y - m_pressY);
+        if (size != m_dragSize) {
+            m_dragSize = size;
+            update();
+        }
+        return;
+    }
+    if (event->buttons() == Qt::NoButton && m_grid->m_props.allowRowSizing && boundaryAt(y) >= 0) setCursor(Qt::SplitVCursor);
+    else unsetCursor();
+}
+
+void RecordSelectorBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_resizeRow < 0 || event->button() != Qt::LeftButton) return;
+    const int size = m_dragSize;
+    m_resizeRow = -1;
+    update();
+    if (size != m_originalSize) m_grid->userResizedRow(size, m_originalSize);
+}
+
+void RecordSelectorBar::mouseDoubleClickEvent(QMouseEvent*) {
+    if (m_grid->DblClick) m_grid->DblClick();
 }
 
 // ---- GridSelectionModel ----------------------------------------------------------------------

@@ -51,14 +51,11 @@ public:
     void endRemoveColumn();
     void rowChanged(long row);
     void allChanged();
-    // While set, the model has no rows for anyone who asks (see GridHeader::setUniformSectionSize).
-    void setRowsWithheld(bool withheld) { m_rowsWithheld = withheld; }
 
 private:
     Grid* m_grid;
     long m_records = 0;
     bool m_addNew = false;
-    bool m_rowsWithheld = false;
 };
 
 class CellDelegate : public QStyledItemDelegate {
@@ -87,19 +84,14 @@ private:
     bool m_refusing = false;   // the refusal's box is up: the cell keeps its editor meanwhile
 };
 
-// Column headings (Heading style, several lines, wrapped) and record selectors.
+// Column headings (Heading style, several lines, wrapped).
 class GridHeader : public QHeaderView {
 public:
-    GridHeader(Qt::Orientation orientation, Grid* grid);
+    explicit GridHeader(Grid* grid);
     QSize sizeHint() const override;
     // A section changed size; while the user drags it, the first old size is kept until release.
     void noteResize(int section, int oldSize);
     bool userIsPressing() const { return m_pressed; }
-    // Every section takes one size, without a signal. The base class's setDefaultSectionSize signals
-    // each section's resize in turn, which at a million rows is most of a window's opening: here the
-    // sections are dropped while the model withholds its rows, and made again at the new size in one
-    // pass. A section's own size or hiding does not survive it; the grid's rows are all of one height.
-    void setUniformSectionSize(int size, GridModel& model);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -123,6 +115,38 @@ private:
     bool m_pressed = false;
     int m_resizeSection = -1;
     int m_resizeOldSize = 0;
+};
+
+// The record selectors: a narrow bar at the left of the rows, painted for the rows on the screen from
+// the grid's row geometry. It marks the current row (an arrow, a pencil while the row has unsaved
+// changes) and the new-record row (a star); a click highlights the row, a drag on the boundary
+// between two rows sets the height of every row (RowResize).
+class RecordSelectorBar : public QWidget {
+public:
+    explicit RecordSelectorBar(Grid* grid);
+    QSize sizeHint() const override;
+    // Itself: the bar paints on its own surface (code that repaints the selectors calls viewport()).
+    QWidget* viewport() { return this; }
+    // Where a row's selector stands, in the bar's pixels, and how high it is (-1 and 0 off the rows).
+    int rowPosition(int row) const;
+    int rowSize(int row) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void paintSelector(QPainter* painter, const QRect& rect, int row) const;
+    // The row whose lower boundary y is on (near a row's top, the row above), or -1.
+    int boundaryAt(int y) const;
+    Grid* m_grid;
+    int m_resizeRow = -1;        // the row whose boundary is being dragged
+    int m_pressY = 0;
+    int m_originalSize = 0;
+    int m_dragSize = 0;
 };
 
 // Lets the grid refuse or redirect a change of the current cell (an unsaved row it cannot write).

@@ -3,6 +3,7 @@
 #include "PersonFixture.h"
 #include "core/Indexnames.h"
 #include "grid/Grid.h"
+#include "grid/GridParts.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -31,9 +32,9 @@ protected:
     void deleteRow(core::Indexnames& w, int row) {
         grid::Grid* g = w.Grid1();
         g->SelBookmarks().Clear();
-        const QHeaderView* selectors = g->verticalHeader();
-        const QPoint at(selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
-        QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, at);
+        grid::RecordSelectorBar* selectors = g->selectorBar();
+        const QPoint at(selectors->width() / 2, selectors->rowPosition(row) + selectors->rowSize(row) / 2);
+        QTest::mouseClick(selectors, Qt::LeftButton, {}, at);
         ASSERT_TRUE(g->isRowHighlighted(row));
         QTest::keyClick(g, Qt::Key_Delete);
     }

@@ -11,6 +11,7 @@
 #include "core/TallosMod.h"
 #include "core/frmStyles.h"
 #include "grid/Column.h"
+#include "grid/GridParts.h"
 #include "ui/Printing.h"
 
 #include <QAction>
@@ -41,11 +42,10 @@ protected:
         trigger("mnuSELECT");
     }
     QPoint selectorOf(int row) {
-        return QPoint(grid()->verticalHeader()->width() / 2,
-                      grid()->verticalHeader()->sectionViewportPosition(row) + grid()->rowHeight(row) / 2);
+        return QPoint(grid()->selectorBar()->width() / 2, grid()->selectorBar()->rowPosition(row) + grid()->rowHeight(row) / 2);
     }
     void clickSelector(int row) {
-        QTest::mouseClick(grid()->verticalHeader()->viewport(), Qt::LeftButton, {}, selectorOf(row));
+        QTest::mouseClick(grid()->selectorBar(), Qt::LeftButton, {}, selectorOf(row));
     }
 };
 

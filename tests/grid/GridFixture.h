@@ -11,6 +11,7 @@
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
+#include "grid/GridParts.h"
 
 #include <QApplication>
 #include <QStringList>

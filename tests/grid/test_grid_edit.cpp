@@ -15,7 +15,7 @@ namespace {
 constexpr int kKey = 0, kSurname = 1, kForename = 2, kAge = 3, kCounty = 4;
 
 QPoint selectorOf(grid::Grid* g, int row) {
-    return QPoint(g->verticalHeader()->width() / 2, g->verticalHeader()->sectionViewportPosition(row) + g->rowHeight(row) / 2);
+    return QPoint(g->selectorBar()->width() / 2, g->selectorBar()->rowPosition(row) + g->rowHeight(row) / 2);
 }
 
 }  // namespace
@@ -273,7 +273,7 @@ TEST_F(GridTest, DelOnAHighlightedRowAsksBeforeDelete) {
         // Del without a highlighted row does nothing.
         QTest::keyClick(grid, Qt::Key_Delete);
         EXPECT_TRUE(log.isEmpty());
-        QTest::mouseClick(grid->verticalHeader()->viewport(), Qt::LeftButton, {}, selectorOf(grid, 1));
+        QTest::mouseClick(grid->selectorBar(), Qt::LeftButton, {}, selectorOf(grid, 1));
         ASSERT_EQ(grid->Row(), 1);
         ASSERT_TRUE(grid->isRowHighlighted(1));
         ASSERT_EQ(grid->SelBookmarks().Count(), 1);
@@ -459,7 +459,7 @@ TEST_F(GridTest, ACellButtonRaisesButtonClickAndTipsComeFromFetchCellTips) {
 
 TEST_F(GridTest, HighlightedRowsStayBookmarksWhileTheirRecordsAreDeleted) {
     openGrid();
-    auto* selectors = grid->verticalHeader()->viewport();
+    auto* selectors = grid->selectorBar();
     QTest::mouseClick(selectors, Qt::LeftButton, {}, selectorOf(grid, 0));
     QTest::mouseClick(selectors, Qt::LeftButton, {}, selectorOf(grid, 2));
     QTest::mouseClick(selectors, Qt::LeftButton, {}, selectorOf(grid, 1));
@@ -502,11 +502,11 @@ TEST_F(GridTest, ResizingAColumnOrARowWithTheMouseRaisesItsEvent) {
     EXPECT_EQ(resizedCol, kSurname);
     EXPECT_EQ(grid->Columns(kSurname).Width(), before + 30 * 15);
 
-    QHeaderView* selectors = grid->verticalHeader();
-    const int bottom = selectors->sectionViewportPosition(0) + selectors->sectionSize(0) - 1;
-    QTest::mousePress(selectors->viewport(), Qt::LeftButton, {}, QPoint(5, bottom));
-    QTest::mouseMove(selectors->viewport(), QPoint(5, bottom + 10));
-    QTest::mouseRelease(selectors->viewport(), Qt::LeftButton, {}, QPoint(5, bottom + 10));
+    grid::RecordSelectorBar* selectors = grid->selectorBar();
+    const int bottom = selectors->rowPosition(0) + selectors->rowSize(0) - 1;
+    QTest::mousePress(selectors, Qt::LeftButton, {}, QPoint(5, bottom));
+    QTest::mouseMove(selectors, QPoint(5, bottom + 10));
+    QTest::mouseRelease(selectors, Qt::LeftButton, {}, QPoint(5, bottom + 10));
     EXPECT_EQ(rowResizes, 1);
     EXPECT_EQ(grid->rowHeight(2), grid->rowHeight(0));   // every row takes the new height
     EXPECT_EQ(grid->RowHeight(), grid->rowHeight(0) * 15);
@@ -531,7 +531,7 @@ TEST_F(GridTest, ANewRowHeightReachesEveryRowAndLeavesThePlaceAlone) {
         const int px = twips / 15;
         for (const int row : {0, 239, 240, 250, 400}) EXPECT_EQ(grid->rowHeight(row), px) << twips << " row " << row;
         EXPECT_EQ(grid->model()->rowCount(), rows);
-        EXPECT_EQ(grid->verticalHeader()->count(), rows);
+        EXPECT_EQ(grid->rowHeight(rows), 0) << "no row past the records and the new-record row";
         EXPECT_EQ(grid->Row(), 250);
         EXPECT_EQ(grid->FirstRow(), 240);
         EXPECT_EQ(grid->rowAt(grid->rowViewportPosition(250) + px / 2), 250) << "row 250 is drawn where the header has it";

@@ -20,7 +20,7 @@ constexpr int kSurname = 1, kForename = 2, kNotes = 6;
 QPoint cellCentre(grid::Grid* g, int row, int col) { return g->visualRect(g->model()->index(row, col)).center(); }
 
 QPoint selectorOf(grid::Grid* g, int row) {
-    return QPoint(g->verticalHeader()->width() / 2, g->verticalHeader()->sectionViewportPosition(row) + g->rowHeight(row) / 2);
+    return QPoint(g->selectorBar()->width() / 2, g->selectorBar()->rowPosition(row) + g->rowHeight(row) / 2);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ TEST_F(WindowUseTest, ALockedIndexGridReadsTheHiddenKeyOnRowChangeAndHearsDouble
         if (cancelFlag) response = datactl::vbDataErrContinue;
         cancelFlag = false;
     };
-    QTest::mouseClick(grid->verticalHeader()->viewport(), Qt::LeftButton, {}, selectorOf(grid, 1));
+    QTest::mouseClick(grid->selectorBar(), Qt::LeftButton, {}, selectorOf(grid, 1));
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(heard, QStringList({"BeforeDelete", "Error(6159)"}));
     EXPECT_EQ(stored("SELECT Count(*) FROM People").toInt(), 3);
@@ -392,7 +392,7 @@ TEST_F(WindowUseTest, TheHeadersTakeTheirDepthFromHeadLinesAndTheSelectorsStayNa
         SCOPED_TRACE(lines);
         grid->setHeadLines(lines);
         EXPECT_EQ(grid->horizontalHeader()->height(), lines * lineSpacing + 6);
-        EXPECT_EQ(grid->verticalHeader()->width(), 16);
+        EXPECT_EQ(grid->selectorBar()->width(), 16);
     }
 }
 
