@@ -775,18 +775,36 @@ void Grid::applyRecordLines() {
 // ---- Row and column geometry ------------------------------------------------------------------
 
 int Grid::rowAt(int y) const {
-    const long long at = static_cast<long long>(y) + verticalOffset();
+    long long at = static_cast<long long>(y) + verticalOffset();
     if (at < 0) return -1;
-    const long long row = at / rowStride();
+    const int stride = rowStride();
+    long long row = at / stride;
+    if (m_previewRow >= 0 && row >= m_previewRow) {
+        at -= static_cast<long long>(m_previewRow) * stride;
+        row = at < m_previewSize ? m_previewRow : m_previewRow + 1 + (at - m_previewSize) / stride;
+    }
     return row < m_model->rowCount() ? static_cast<int>(row) : -1;
 }
 
 int Grid::rowViewportPosition(int row) const {
     if (row < 0 || row >= m_model->rowCount()) return -1;
-    return static_cast<int>(static_cast<long long>(row) * rowStride() - verticalOffset());
+    long long top = static_cast<long long>(row) * rowStride() - verticalOffset();
+    if (m_previewRow >= 0 && row > m_previewRow) top += m_previewSize - rowStride();
+    return static_cast<int>(top);
 }
 
-int Grid::rowHeight(int row) const { return row < 0 || row >= m_model->rowCount() ? 0 : rowStride(); }
+int Grid::rowHeight(int row) const {
+    if (row < 0 || row >= m_model->rowCount()) return 0;
+    return row == m_previewRow ? m_previewSize : rowStride();
+}
+
+void Grid::previewRowSize(int row, int size) {
+    m_previewRow = row;
+    m_previewSize = qMax(1, size);
+    updateEditorGeometries();
+    viewport()->update();
+    m_selectors->update();
+}
 
 int Grid::columnAt(int x) const { return m_hHeader->logicalIndexAt(x); }
 int Grid::columnViewportPosition(int column) const { return m_hHeader->sectionViewportPosition(column); }
@@ -882,7 +900,7 @@ void Grid::paintCells(QPaintEvent* event) {
     for (int row = qMax(0, rowAt(0)); row < rows; ++row) {
         const int top = rowViewportPosition(row);
         if (top >= height || top > area.bottom()) break;
-        if (top + rowStride() <= area.top()) continue;
+        if (top + rowHeight(row) <= area.top()) continue;
         for (int visual = 0; visual < cols; ++visual) {
             const int col = m_hHeader->logicalIndex(visual);
             if (col < 0 || isColumnHidden(col)) continue;

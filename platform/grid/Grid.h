@@ -440,6 +440,9 @@ private:
     // The header, the record selectors and the scroll bars placed for the room and the rows.
     void layoutTable();
     void rowCountChanged();
+    // While the user drags a row's lower boundary, that row alone is shown at the size dragged to
+    // (-1: no row); letting go gives every row the new height.
+    void previewRowSize(int row, int size);
     void scheduleGeometries();
     void applySelectorsAndHeaders();
 
@@ -502,7 +505,9 @@ private:
     GridHeader* m_hHeader = nullptr;
     RecordSelectorBar* m_selectors = nullptr;
     QWidget* m_corner = nullptr;
-    int m_vOffset = 0;                   // the rows' offset the viewport was last scrolled to
+    int m_vOffset = 0;
+    int m_previewRow = -1;
+    int m_previewSize = 0;                   // the rows' offset the viewport was last scrolled to
     bool m_layingOut = false;
     bool m_geometriesPending = false;
     QLabel* m_captionBar = nullptr;

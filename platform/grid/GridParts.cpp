@@ -517,10 +517,7 @@ QSize RecordSelectorBar::sizeHint() const { return QSize(16, m_grid->rowStride()
 
 int RecordSelectorBar::rowPosition(int row) const { return m_grid->rowViewportPosition(row); }
 
-int RecordSelectorBar::rowSize(int row) const {
-    if (m_resizeRow >= 0 && row == m_resizeRow) return m_dragSize;
-    return m_grid->rowHeight(row);
-}
+int RecordSelectorBar::rowSize(int row) const { return m_grid->rowHeight(row); }
 
 void RecordSelectorBar::paintSelector(QPainter* painter, const QRect& rect, int row) const {
     const Style& heading = m_grid->m_styles->Item(QStringLiteral("Heading"));
@@ -557,7 +554,6 @@ void RecordSelectorBar::paintEvent(QPaintEvent* event) {
         const QRect rect(0, top, width(), rowSize(row));
         bottom = rect.bottom();
         if (rect.intersects(area)) paintSelector(&painter, rect, row);
-        if (m_resizeRow >= 0 && row == m_resizeRow) break;   // the rows below wait for the new height
     }
     // Below the last row, the empty part of a header.
     if (bottom < area.bottom()) {
@@ -603,7 +599,7 @@ void RecordSelectorBar::mouseMoveEvent(QMouseEvent* event) {
         const int size = qMax(1, m_originalSize + y - m_pressY);
         if (size != m_dragSize) {
             m_dragSize = size;
-            update();
+            m_grid->previewRowSize(m_resizeRow, size);
         }
         return;
     }
@@ -615,7 +611,7 @@ void RecordSelectorBar::mouseReleaseEvent(QMouseEvent* event) {
     if (m_resizeRow < 0 || event->button() != Qt::LeftButton) return;
     const int size = m_dragSize;
     m_resizeRow = -1;
-    update();
+    m_grid->previewRowSize(-1, 0);
     if (size != m_originalSize) m_grid->userResizedRow(size, m_originalSize);
 }
 
