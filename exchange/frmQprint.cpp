@@ -365,7 +365,11 @@ void frmQprint::showEvent(QShowEvent* event) {
 
 void frmQprint::Form_Activate() {
     ++m_holdPaint;
-    const auto held = qScopeGuard([this] { --m_holdPaint; });
+    const auto held = qScopeGuard([this] {
+        --m_holdPaint;
+        // The grid Build made is painted once, finished, with its current cell.
+        releaseGridPaint();
+    });
     bool close = false;
     auto activationStep = [&](auto&& f) {
         try {
@@ -420,13 +424,16 @@ void frmQprint::fitGridToPage() {
         m_Gd->setGeometry(g);
     });
     core::step([&] {
-        m_HScroll->setVisible(false);
+        // Hidden, then shown again when the grid is wider than the window: set once to what it
+        // ends as, so that a scroll bar shown before and after is not hidden and drawn again.
+        bool shown = false;
         const int gridWidth = ui::pixelsToTwips(m_Gd->width());
         const int windowWidth = ui::pixelsToTwips(width());
         if (gridWidth > windowWidth) {
             m_HScroll->setMaximum(gridWidth - windowWidth + 100);
-            m_HScroll->setVisible(true);
+            shown = true;
         }
+        m_HScroll->setVisible(shown);
         QRect s = m_HScroll->geometry();
         s.moveLeft(m_Toolbar1->width() - s.width());
         m_HScroll->setGeometry(s);
@@ -469,8 +476,29 @@ void frmQprint::Build_fieldlist() {
     db->Close();
 }
 
+void frmQprint::holdGridPaint() {
+    if (m_gridHeld) return;
+    m_gridHeld = true;
+    m_Gd->setUpdatesEnabled(false);
+}
+
+void frmQprint::releaseGridPaint() {
+    if (!m_gridHeld) return;
+    m_gridHeld = false;
+    m_Gd->setUpdatesEnabled(true);
+    m_Gd->showCurrentRow();
+}
+
 void frmQprint::Build_report_sql(int keep) {
     core::Set_hourglass();
+    // The window's pending paints ran under the hourglass. From here the grid changes step by step
+    // (its columns cleared, bound to the new rows, its margins and page-end marker added, and in
+    // activation its current cell): it is painted when it stands finished, at the pointer's reset
+    // or, in activation, at the window's paint, instead of at every pump on the way.
+    holdGridPaint();
+    const auto painted = qScopeGuard([this] {
+        if (m_holdPaint == 0) releaseGridPaint();
+    });
     try {
         if (keep == 0)
             while (m_Gd->Columns().Count() > 0) m_Gd->Columns().Remove(0);
@@ -478,6 +506,7 @@ void frmQprint::Build_report_sql(int keep) {
         for (int i = 0; i < m_List1->count(); ++i)
             if (m_List1->item(i)->checkState() == Qt::Checked) fields << m_List1->item(i)->text();
         if (fields.isEmpty()) {
+            releaseGridPaint();
             ui::MsgBox(QStringLiteral("No fields selected"), ui::vbOKOnly);
             core::Reset_pointer();
             return;
@@ -503,8 +532,10 @@ void frmQprint::Build_report_sql(int keep) {
         ui::DoEvents();
         if (keep == 0) Add_margins();
         Highlight_divider();
+        if (m_holdPaint == 0) releaseGridPaint();
         core::Reset_pointer();
     } catch (const std::exception& e) {
+        releaseGridPaint();
         core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Building SQL"));
         core::Reset_pointer();
     }

@@ -129,6 +129,9 @@ private:
     QFont targetFont(int target, QColor& colour) const;
     void alignCommand(int alignment);
     void stopPrintingThenClose();
+    // The design grid is painted once it stands finished, not at each pump on the way.
+    void holdGridPaint();
+    void releaseGridPaint();
     void setStatus(int panel, const QString& text);
     int margin(QListWidget* list) const;
     int rowHeight() const;
@@ -145,6 +148,7 @@ private:
     bool m_closeAfterPrinting = false;
     bool m_inPrintLoop = false;
     int m_holdPaint = 0;                 // while activation selects its defaults: one paint at its end
+    bool m_gridHeld = false;             // the design grid not painted while Build makes it
     long m_printRow = 0;
 
     QLabel* m_Label1 = nullptr;
