@@ -152,6 +152,7 @@ void frmQprint::buildControls() {
     m_List1->setFlow(QListView::TopToBottom);
     m_List1->setWrapping(true);
     m_List1->setGridSize(QSize(ui::twipsToPixels(6375) / 3 - 4, 18));
+    m_List1->setUniformItemSizes(true);
 
     m_Frame1 = ui::make<QGroupBox>(this, QStringLiteral("Frame1"), {6600, 0, 4665, 2880}, QStringLiteral("Printer Setup"));
     m_Frame1->setFont(bold12);
@@ -180,6 +181,7 @@ void frmQprint::buildControls() {
     auto* bottomLabel = ui::make<QLabel>(m_Frame1, QStringLiteral("Label3"), {2400, 1950, 1200, 285}, QStringLiteral("Bottom Margin"));
     plainText(topLabel);
     plainText(bottomLabel);
+    for (QListWidget* l : {m_Orientation, m_Papersize, m_Colour, m_Printquality, m_Pagenumber}) l->setUniformItemSizes(true);
     m_Topmargin = list("Topmargin", {1200, 1950, 1080, 480}, cms);
     m_Bottommargin = list("Bottommargin", {3600, 1950, 960, 480}, cms);
     m_chkNOCRLF = ui::make<QCheckBox>(m_Frame1, QStringLiteral("chkNOCRLF"), {120, 2490, 4440, 300},
