@@ -559,7 +559,8 @@ void frmQprint::Add_margins() {
 }
 
 void frmQprint::Clear_dividers() {
-    for (grid::Column& c : m_Gd->Columns()) c.setDividerStyle(grid::dividerNone);
+    for (grid::Column& c : m_Gd->Columns())
+        if (c.DividerStyle() != grid::dividerNone) c.setDividerStyle(grid::dividerNone);
 }
 
 int frmQprint::columnAtPosition(int position) const {
@@ -569,17 +570,24 @@ int frmQprint::columnAtPosition(int position) const {
 }
 
 void frmQprint::Highlight_divider() {
-    Clear_dividers();
+    // The column where the page ends, by display position: none while the widths fit the page.
     const int limit = Print_limit();
+    int marked = -1;
     long sum = 0;
     for (int position = 0; position < m_Gd->Columns().Count(); ++position) {
         const int col = columnAtPosition(position);
         if (col < 0) break;
         sum += m_Gd->Columns(col).Width();
         if (sum > limit) {
-            m_Gd->Columns(col).setDividerStyle(grid::dividerSolid);
-            return;
+            marked = col;
+            break;
         }
+    }
+    // Every other divider cleared and that one marked. A divider that stays as it was is not set
+    // again: each setting redraws the grid, and the window's paint runs this after its pump.
+    for (grid::Column& c : m_Gd->Columns()) {
+        const int style = c.ColIndex() == marked ? grid::dividerSolid : grid::dividerNone;
+        if (c.DividerStyle() != style) c.setDividerStyle(style);
     }
 }
 

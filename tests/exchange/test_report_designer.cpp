@@ -434,6 +434,27 @@ TEST_F(DesignerTest, TheDesignGridIsPaintedFinishedHoweverBuildEnds) {
     }
 }
 
+// The window's paint with nothing changed leaves nothing of the grid to draw again: the page-end
+// marker it sets last is set only where it moves.
+TEST_F(DesignerTest, APaintWithNothingChangedDrawsTheGridNoMore) {
+    seed({{QStringLiteral("Smith"), QStringLiteral("John")}});
+    auto& w = open();
+    build({QStringLiteral("Surname"), QStringLiteral("Place")});
+    gd().Columns(2).setWidth(12000);
+    w.Form_Paint();
+    QApplication::processEvents();
+    ASSERT_EQ(gd().Columns(2).DividerStyle(), grid::dividerSolid);
+    GridPaints paints(gd());
+    w.Form_Paint();
+    QApplication::processEvents();
+    EXPECT_TRUE(paints.columns.isEmpty());
+    EXPECT_EQ(gd().Columns(2).DividerStyle(), grid::dividerSolid);
+    // Columns brought back within the page lose the marker.
+    gd().Columns(2).setWidth(600);
+    w.Form_Paint();
+    for (grid::Column& c : gd().Columns()) EXPECT_EQ(c.DividerStyle(), grid::dividerNone);
+}
+
 TEST_F(DesignerTest, TheScrollBarPansAGridWiderThanTheWindow) {
     seed({{QStringLiteral("Smith"), QStringLiteral("John")}});
     auto& w = open();
