@@ -558,9 +558,9 @@ void frmQprint::Add_margins() {
     m_Gd->Columns(m_Gd->Columns().Count() - 1).setOrder(m_Gd->Columns().Count() - 1);
 }
 
-void frmQprint::Clear_dividers() {
+void frmQprint::Clear_dividers(int except) {
     for (grid::Column& c : m_Gd->Columns())
-        if (c.DividerStyle() != grid::dividerNone) c.setDividerStyle(grid::dividerNone);
+        if (c.ColIndex() != except && c.DividerStyle() != grid::dividerNone) c.setDividerStyle(grid::dividerNone);
 }
 
 int frmQprint::columnAtPosition(int position) const {
@@ -585,10 +585,9 @@ void frmQprint::Highlight_divider() {
     }
     // Every other divider cleared and that one marked. A divider that stays as it was is not set
     // again: each setting redraws the grid, and the window's paint runs this after its pump.
-    for (grid::Column& c : m_Gd->Columns()) {
-        const int style = c.ColIndex() == marked ? grid::dividerSolid : grid::dividerNone;
-        if (c.DividerStyle() != style) c.setDividerStyle(style);
-    }
+    Clear_dividers(marked);
+    if (marked >= 0 && m_Gd->Columns(marked).DividerStyle() != grid::dividerSolid)
+        m_Gd->Columns(marked).setDividerStyle(grid::dividerSolid);
 }
 
 // ---- The grid's context menu -------------------------------------------------------------------

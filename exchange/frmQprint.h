@@ -71,7 +71,8 @@ public:
     void List_saved_reports();
     void Layout_save();
     void Add_margins();
-    void Clear_dividers();
+    // Every column's divider cleared, but for the column `except` (none when -1).
+    void Clear_dividers(int except = -1);
     void Highlight_divider();
     // The page settings read back from the left margin column's caption, which is then emptied.
     void Read_settings();
