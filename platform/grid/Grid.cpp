@@ -1010,7 +1010,8 @@ void Grid::scrollContentsBy(int dx, int dy) {
         m_vOffset = now;
         m_selectors->update();
     }
-    QAbstractItemView::scrollContentsBy(dx, dy);
+    // The viewport moves its contents and its children, an open cell editor with its cell.
+    viewport()->scroll(dx, dy);
 }
 
 void Grid::updateGeometries() {

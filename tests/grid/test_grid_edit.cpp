@@ -540,6 +540,28 @@ TEST_F(GridTest, ANewRowHeightReachesEveryRowAndLeavesThePlaceAlone) {
     EXPECT_EQ(rowResizes, 0);
 }
 
+// An open cell editor moves with its row as the grid scrolls, off the screen and back, and keeps
+// what was typed; the row under it shows its own cells.
+TEST_F(GridTest, AnOpenEditorTravelsWithItsRowWhileTheGridScrolls) {
+    for (int key = 4; key <= 100; ++key) addPerson(key, "Dyer", "Dan", key % 90, "YKS");
+    openGrid();
+    grid->setRow(2);
+    grid->setCol(kSurname);
+    QTest::keyClicks(grid, "Edited");
+    auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("CellEditor"));
+    ASSERT_TRUE(editor);
+    for (const long first : {1L, 2L, 40L, 0L}) {
+        grid->setFirstRow(first);
+        QApplication::processEvents();
+        EXPECT_EQ(editor->geometry().top(), grid->rowViewportPosition(2)) << "top row " << first;
+        EXPECT_EQ(grid->rowViewportPosition(2), static_cast<int>(2 - first) * grid->rowHeight(0)) << "top row " << first;
+    }
+    EXPECT_EQ(editor->text(), QStringLiteral("Edited"));
+    EXPECT_TRUE(grid->EditActive());
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->Columns(kSurname).CellText(2), QStringLiteral("Edited"));
+}
+
 TEST_F(GridTest, TypedTextIsStoredAsTheFieldsTypeAndShownInTheColumnsFormat) {
     openGrid();
     grid->Columns(QStringLiteral("Born")).setNumberFormat(QStringLiteral("dd mmm yyyy"));
