@@ -879,6 +879,24 @@ QRegion Grid::visualRegionForSelection(const QItemSelection& selection) const {
     return region;
 }
 
+void Grid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    // The base class measures every cell of a changed range for the area to repaint; a change of
+    // every row is narrowed to the rows on the screen (and the row of an open editor), the rest
+    // being painted afresh when they come into view.
+    if (!topLeft.isValid() || !bottomRight.isValid() || topLeft.row() == bottomRight.row()) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const int top = verticalScrollBar()->value();
+    const int first = qMax(topLeft.row(), top);
+    const int last = qMin(bottomRight.row(), top + viewport()->height() / rowStride() + 1);
+    if (first <= last)
+        QAbstractItemView::dataChanged(m_model->index(first, topLeft.column()), m_model->index(last, bottomRight.column()), roles);
+    const int edited = static_cast<int>(m_editRow);
+    if (m_editor && edited >= topLeft.row() && edited <= bottomRight.row() && (edited < first || edited > last))
+        QAbstractItemView::dataChanged(m_model->index(edited, topLeft.column()), m_model->index(edited, bottomRight.column()), roles);
+}
+
 void Grid::initViewItemOption(QStyleOptionViewItem* option) const {
     QAbstractItemView::initViewItemOption(option);
     option->showDecorationSelected = true;
@@ -897,7 +915,13 @@ void Grid::paintCells(QPaintEvent* event) {
     if (option.state & QStyle::State_Enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
     const QModelIndex current = currentIndex();
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
-    for (int row = qMax(0, rowAt(0)); row < rows; ++row) {
+    // The first row at the top of the area: worked out from the offset, never searched for.
+    int first = rowAt(area.top());
+    if (first < 0) {
+        if (static_cast<long long>(area.top()) + verticalOffset() >= 0) return;   // the rows end above the area
+        first = 0;
+    }
+    for (int row = first; row < rows; ++row) {
         const int top = rowViewportPosition(row);
         if (top >= height || top > area.bottom()) break;
         if (top + rowHeight(row) <= area.top()) continue;
