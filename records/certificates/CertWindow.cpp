@@ -288,7 +288,6 @@ void CertWindow::buildControls() {
     m_Grid->setGeometry(ui::TwipsRect{120, m_table.gridTop, 11400, kGridHeight}.toPixels());
     m_Data1->move(ui::twipsToPixels(120), ui::twipsToPixels(m_table.gridTop + kGridHeight + 50));
     for (int page = 0; page < m_SSTab1->count(); ++page) buildPage(page);
-
     makeDropDowns();
     buildMenus();
 }
@@ -430,7 +429,7 @@ void CertWindow::Form_Load() {
     reportRefused(m_refused);
     setWindowTitle(m_type.Mainsource);
     m_SSTab1->setTabText(0, m_type.Description);
-    openDropDownSources();
+    bindDropDownSources();
     openData1(m_type.Tb + QStringLiteral("Query"));
     loadGridLayout();
     for (const char* name : {"Documentheld", "Dateseen"})
