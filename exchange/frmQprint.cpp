@@ -152,6 +152,7 @@ void frmQprint::buildControls() {
     m_List1->setFlow(QListView::TopToBottom);
     m_List1->setWrapping(true);
     m_List1->setGridSize(QSize(ui::twipsToPixels(6375) / 3 - 4, 18));
+    m_List1->setUniformItemSizes(true);
 
     m_Frame1 = ui::make<QGroupBox>(this, QStringLiteral("Frame1"), {6600, 0, 4665, 2880}, QStringLiteral("Printer Setup"));
     m_Frame1->setFont(bold12);
@@ -180,6 +181,7 @@ void frmQprint::buildControls() {
     auto* bottomLabel = ui::make<QLabel>(m_Frame1, QStringLiteral("Label3"), {2400, 1950, 1200, 285}, QStringLiteral("Bottom Margin"));
     plainText(topLabel);
     plainText(bottomLabel);
+    for (QListWidget* l : {m_Orientation, m_Papersize, m_Colour, m_Printquality, m_Pagenumber}) l->setUniformItemSizes(true);
     m_Topmargin = list("Topmargin", {1200, 1950, 1080, 480}, cms);
     m_Bottommargin = list("Bottommargin", {3600, 1950, 960, 480}, cms);
     m_chkNOCRLF = ui::make<QCheckBox>(m_Frame1, QStringLiteral("chkNOCRLF"), {120, 2490, 4440, 300},
@@ -365,7 +367,11 @@ void frmQprint::showEvent(QShowEvent* event) {
 
 void frmQprint::Form_Activate() {
     ++m_holdPaint;
-    const auto held = qScopeGuard([this] { --m_holdPaint; });
+    const auto held = qScopeGuard([this] {
+        --m_holdPaint;
+        // The grid Build made is painted once, finished, with its current cell.
+        releaseGridPaint();
+    });
     bool close = false;
     auto activationStep = [&](auto&& f) {
         try {
@@ -420,13 +426,16 @@ void frmQprint::fitGridToPage() {
         m_Gd->setGeometry(g);
     });
     core::step([&] {
-        m_HScroll->setVisible(false);
+        // Hidden, then shown again when the grid is wider than the window: set once to what it
+        // ends as, so that a scroll bar shown before and after is not hidden and drawn again.
+        bool shown = false;
         const int gridWidth = ui::pixelsToTwips(m_Gd->width());
         const int windowWidth = ui::pixelsToTwips(width());
         if (gridWidth > windowWidth) {
             m_HScroll->setMaximum(gridWidth - windowWidth + 100);
-            m_HScroll->setVisible(true);
+            shown = true;
         }
+        m_HScroll->setVisible(shown);
         QRect s = m_HScroll->geometry();
         s.moveLeft(m_Toolbar1->width() - s.width());
         m_HScroll->setGeometry(s);
@@ -469,8 +478,29 @@ void frmQprint::Build_fieldlist() {
     db->Close();
 }
 
+void frmQprint::holdGridPaint() {
+    if (m_gridHeld) return;
+    m_gridHeld = true;
+    m_Gd->setUpdatesEnabled(false);
+}
+
+void frmQprint::releaseGridPaint() {
+    if (!m_gridHeld) return;
+    m_gridHeld = false;
+    m_Gd->setUpdatesEnabled(true);
+    m_Gd->showCurrentRow();
+}
+
 void frmQprint::Build_report_sql(int keep) {
     core::Set_hourglass();
+    // The window's pending paints ran under the hourglass. From here the grid changes step by step
+    // (its columns cleared, bound to the new rows, its margins and page-end marker added, and in
+    // activation its current cell): it is painted when it stands finished, at the pointer's reset
+    // or, in activation, at the window's paint, instead of at every pump on the way.
+    holdGridPaint();
+    const auto painted = qScopeGuard([this] {
+        if (m_holdPaint == 0) releaseGridPaint();
+    });
     try {
         if (keep == 0)
             while (m_Gd->Columns().Count() > 0) m_Gd->Columns().Remove(0);
@@ -478,6 +508,7 @@ void frmQprint::Build_report_sql(int keep) {
         for (int i = 0; i < m_List1->count(); ++i)
             if (m_List1->item(i)->checkState() == Qt::Checked) fields << m_List1->item(i)->text();
         if (fields.isEmpty()) {
+            releaseGridPaint();
             ui::MsgBox(QStringLiteral("No fields selected"), ui::vbOKOnly);
             core::Reset_pointer();
             return;
@@ -503,8 +534,10 @@ void frmQprint::Build_report_sql(int keep) {
         ui::DoEvents();
         if (keep == 0) Add_margins();
         Highlight_divider();
+        if (m_holdPaint == 0) releaseGridPaint();
         core::Reset_pointer();
     } catch (const std::exception& e) {
+        releaseGridPaint();
         core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Building SQL"));
         core::Reset_pointer();
     }
@@ -525,8 +558,9 @@ void frmQprint::Add_margins() {
     m_Gd->Columns(m_Gd->Columns().Count() - 1).setOrder(m_Gd->Columns().Count() - 1);
 }
 
-void frmQprint::Clear_dividers() {
-    for (grid::Column& c : m_Gd->Columns()) c.setDividerStyle(grid::dividerNone);
+void frmQprint::Clear_dividers(int except) {
+    for (grid::Column& c : m_Gd->Columns())
+        if (c.ColIndex() != except && c.DividerStyle() != grid::dividerNone) c.setDividerStyle(grid::dividerNone);
 }
 
 int frmQprint::columnAtPosition(int position) const {
@@ -536,18 +570,24 @@ int frmQprint::columnAtPosition(int position) const {
 }
 
 void frmQprint::Highlight_divider() {
-    Clear_dividers();
+    // The column where the page ends, by display position: none while the widths fit the page.
     const int limit = Print_limit();
+    int marked = -1;
     long sum = 0;
     for (int position = 0; position < m_Gd->Columns().Count(); ++position) {
         const int col = columnAtPosition(position);
         if (col < 0) break;
         sum += m_Gd->Columns(col).Width();
         if (sum > limit) {
-            m_Gd->Columns(col).setDividerStyle(grid::dividerSolid);
-            return;
+            marked = col;
+            break;
         }
     }
+    // Every other divider cleared and that one marked. A divider that stays as it was is not set
+    // again: each setting redraws the grid, and the window's paint runs this after its pump.
+    Clear_dividers(marked);
+    if (marked >= 0 && m_Gd->Columns(marked).DividerStyle() != grid::dividerSolid)
+        m_Gd->Columns(marked).setDividerStyle(grid::dividerSolid);
 }
 
 // ---- The grid's context menu -------------------------------------------------------------------

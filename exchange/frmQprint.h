@@ -71,7 +71,8 @@ public:
     void List_saved_reports();
     void Layout_save();
     void Add_margins();
-    void Clear_dividers();
+    // Every column's divider cleared, but for the column `except` (none when -1).
+    void Clear_dividers(int except = -1);
     void Highlight_divider();
     // The page settings read back from the left margin column's caption, which is then emptied.
     void Read_settings();
@@ -129,6 +130,9 @@ private:
     QFont targetFont(int target, QColor& colour) const;
     void alignCommand(int alignment);
     void stopPrintingThenClose();
+    // The design grid is painted once it stands finished, not at each pump on the way.
+    void holdGridPaint();
+    void releaseGridPaint();
     void setStatus(int panel, const QString& text);
     int margin(QListWidget* list) const;
     int rowHeight() const;
@@ -145,6 +149,7 @@ private:
     bool m_closeAfterPrinting = false;
     bool m_inPrintLoop = false;
     int m_holdPaint = 0;                 // while activation selects its defaults: one paint at its end
+    bool m_gridHeld = false;             // the design grid not painted while Build makes it
     long m_printRow = 0;
 
     QLabel* m_Label1 = nullptr;

@@ -385,6 +385,76 @@ TEST_F(DesignerTest, HeaderMultiLineAndNewKeepTheirParts) {
     EXPECT_EQ(w.Report_name, QStringLiteral("Untitled"));
 }
 
+namespace {
+// The column counts the design grid shows at each of its paints.
+class GridPaints : public QObject {
+public:
+    explicit GridPaints(grid::Grid& grid) : m_grid(grid) { grid.viewport()->installEventFilter(this); }
+    ~GridPaints() override { m_grid.viewport()->removeEventFilter(this); }
+    QList<int> columns;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) columns << m_grid.Columns().Count();
+        return false;
+    }
+
+private:
+    grid::Grid& m_grid;
+};
+}  // namespace
+
+// The grid Build makes is painted when it stands finished, with its margins, and never half
+// made; it paints again afterwards however Build ended.
+TEST_F(DesignerTest, TheDesignGridIsPaintedFinishedHoweverBuildEnds) {
+    seed({{QStringLiteral("Smith"), QStringLiteral("John")}, {QStringLiteral("Jones"), QStringLiteral("Mary")}});
+    open();
+    struct Case { const char* name; QStringList fields; bool isNew; int columns; };
+    const Case cases[] = {{"Build", {QStringLiteral("Surname"), QStringLiteral("Place")}, false, 4},
+                          {"New", {}, true, 4},
+                          {"Build of one field", {QStringLiteral("Year")}, false, 3},
+                          {"Build of none", {}, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridPaints paints(gd());
+        if (c.columns == 0) dialogs().answerNext(ui::Answer::OK);
+        if (c.isNew) press("New");
+        else build(c.fields);
+        QApplication::processEvents();
+        EXPECT_EQ(gd().Columns().Count(), c.columns);
+        EXPECT_TRUE(gd().updatesEnabled());
+        if (c.columns > 0) {
+            ASSERT_FALSE(paints.columns.isEmpty());
+            for (int shown : paints.columns) EXPECT_EQ(shown, c.columns);
+        }
+        paints.columns.clear();
+        gd().viewport()->update();
+        QApplication::processEvents();
+        EXPECT_FALSE(paints.columns.isEmpty());
+    }
+}
+
+// The window's paint with nothing changed leaves nothing of the grid to draw again: the page-end
+// marker it sets last is set only where it moves.
+TEST_F(DesignerTest, APaintWithNothingChangedDrawsTheGridNoMore) {
+    seed({{QStringLiteral("Smith"), QStringLiteral("John")}});
+    auto& w = open();
+    build({QStringLiteral("Surname"), QStringLiteral("Place")});
+    gd().Columns(2).setWidth(12000);
+    w.Form_Paint();
+    QApplication::processEvents();
+    ASSERT_EQ(gd().Columns(2).DividerStyle(), grid::dividerSolid);
+    GridPaints paints(gd());
+    w.Form_Paint();
+    QApplication::processEvents();
+    EXPECT_TRUE(paints.columns.isEmpty());
+    EXPECT_EQ(gd().Columns(2).DividerStyle(), grid::dividerSolid);
+    // Columns brought back within the page lose the marker.
+    gd().Columns(2).setWidth(600);
+    w.Form_Paint();
+    for (grid::Column& c : gd().Columns()) EXPECT_EQ(c.DividerStyle(), grid::dividerNone);
+}
+
 TEST_F(DesignerTest, TheScrollBarPansAGridWiderThanTheWindow) {
     seed({{QStringLiteral("Smith"), QStringLiteral("John")}});
     auto& w = open();
