@@ -79,14 +79,14 @@ void RecordWindow::reportRefused(const QStringList& refused) {
 }
 
 void RecordWindow::openDropDownSources() {
-    core::step([&] {
-        m_Data2->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
-        m_Data2->Refresh();
-    });
-    core::step([&] {
-        m_Data3->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
-        m_Data3->Refresh();
-    });
+    bindDropDownSources();
+    core::step([&] { m_Data2->Refresh(); });
+    core::step([&] { m_Data3->Refresh(); });
+}
+
+void RecordWindow::bindDropDownSources() {
+    m_Data2->setDatabaseName(m_mod.Data_folder + QStringLiteral("Deruzir.mdb"));
+    m_Data3->setDatabaseName(m_mod.Data_folder + m_mod.Master_db_name);
 }
 
 void RecordWindow::makeDropDowns() {
@@ -106,6 +106,14 @@ void RecordWindow::makeDropDowns() {
     counties->setDataSource(m_Data3);
     m_Grid->addDropDown(correspondents);
     m_Grid->addDropDown(counties);
+    // A source not opened with the window (bindDropDownSources) opens when its list is first needed;
+    // one that cannot be opened leaves the list empty, as at load.
+    for (grid::DropDown* list : {correspondents, counties}) {
+        list->BeforeList = [list] {
+            datactl::DataControl* data = list->DataSource();
+            if (data && !data->Recordset() && !data->DatabaseName().isEmpty()) core::step([&] { data->Refresh(); });
+        };
+    }
 }
 
 void RecordWindow::load() {

@@ -118,6 +118,9 @@ protected:
     // box; and the drop-downs' sources opened, the correspondents (Deruzir.mdb) and the master index.
     static void reportRefused(const QStringList& refused);
     void openDropDownSources();
+    // The drop-downs' sources given their databases, each opened only when its list is first needed
+    // (dropped down, or its columns asked for), so that a window opens no more databases than it shows.
+    void bindDropDownSources();
     // The two lists that layouts attach to their columns, each on a hidden data control: the
     // correspondents (Data2) and the counties (Data3), added to the grid as its drop-downs.
     void makeDropDowns();

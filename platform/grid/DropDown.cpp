@@ -26,6 +26,7 @@ DropDown::DropDown(QWidget* parent) : QFrame(parent, Qt::Popup) {
 Grid* DropDown::list() const {
     if (m_list) return m_list;
     auto* self = const_cast<DropDown*>(this);
+    if (BeforeList) BeforeList();
     m_list = new Grid(self);
     m_list->setObjectName(QStringLiteral("List"));
     m_list->setAllowAddNew(false);

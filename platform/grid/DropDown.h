@@ -9,6 +9,8 @@
 // as if typed, and Esc closes the list without a choice. The cell is then committed as usual.
 // The list's grid is made when it is first needed (dropped down, or its grid or columns asked
 // for), bound then to the data control given; a window that is never dropped down pays for none.
+// Just before that, the event BeforeList runs, so that a window may open the list's data control
+// only once the list is needed.
 
 #include <QFrame>
 #include <QPointer>
@@ -49,6 +51,9 @@ public:
     // Chooses a row: its DataField value goes into the owner's cell and the list closes.
     void choose(long row);
     bool isOpen() const { return isVisible(); }
+
+    // Runs once, before the list's grid is made and bound to the data control.
+    std::function<void()> BeforeList;
 
 protected:
     void hideEvent(QHideEvent* event) override;

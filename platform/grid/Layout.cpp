@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QStringList>
 
 #include <functional>
@@ -420,9 +421,25 @@ QList<NamedLayout> LayoutFile::read(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw gridError(kErrLayoutFileMissing, {path});
     const QByteArray bytes = file.readAll();
+    // A window reads its layout file at every opening: the layouts of the text read last are kept
+    // and given again while the file holds that same text.
+    struct Read {
+        QString path;
+        QByteArray bytes;
+        QList<NamedLayout> layouts;
+    };
+    static QMutex guard;
+    static Read last;
+    {
+        const QMutexLocker locked(&guard);
+        if (last.path == path && last.bytes == bytes) return last.layouts;
+    }
     QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes) throw gridError(kErrLayoutFileDamaged, {path, QStringLiteral("1"), QStringLiteral("the file is not UTF-8 text")});
-    return fromText(text, path);
+    QList<NamedLayout> layouts = fromText(text, path);
+    const QMutexLocker locked(&guard);
+    last = Read{path, bytes, layouts};
+    return layouts;
 }
 
 GridLayout LayoutFile::load(const QString& path, const QString& name) {

@@ -29,6 +29,7 @@
 #include "ui/Twips.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -77,11 +78,32 @@ void fitText(QLabel* label) {
     };
     double points = base.toDouble();
     f.setPointSizeF(points);
-    while (points > kSmallestPrint && !fits(f)) {
-        points = std::max(kSmallestPrint, points - 0.5);
-        f.setPointSizeF(points);
+    // Every opening of a window fits the same labels again: a size found for a text in a room and
+    // type is kept for the next one (the forms' labels are a few hundred in all).
+    static QHash<QString, double> fitted;
+    const QString key = f.key() + QLatin1Char('\n') + QString::number(room.width()) + QLatin1Char('x') +
+                        QString::number(room.height()) + QLatin1Char(label->wordWrap() ? 'w' : '-') +
+                        QString::number(int(label->alignment())) + QLatin1Char('\n') + label->text();
+    if (const auto found = fitted.constFind(key); found != fitted.cend()) {
+        points = *found;
+    } else {
+        while (points > kSmallestPrint && !fits(f)) {
+            points = std::max(kSmallestPrint, points - 0.5);
+            f.setPointSizeF(points);
+        }
+        if (fitted.size() > 4096) fitted.clear();
+        fitted.insert(key, points);
     }
+    f.setPointSizeF(points);
     label->setFont(f);
+}
+
+// A new counter text (or a box's) changes its control's size hint, and each widget up from it lays
+// itself out in turn, one pass of the event loop each, the last passes coming after the paint that
+// the pointer's reset lets run, and painting again what they touch. These passes are run here, so
+// that the window is painted once, laid out. Eight passes cover the depth of the window's widgets.
+void settleLayouts() {
+    for (int pass = 0; pass < 8; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // The ruled lines of a page, drawn under its boxes and labels.
@@ -288,7 +310,6 @@ void CertWindow::buildControls() {
     m_Grid->setGeometry(ui::TwipsRect{120, m_table.gridTop, 11400, kGridHeight}.toPixels());
     m_Data1->move(ui::twipsToPixels(120), ui::twipsToPixels(m_table.gridTop + kGridHeight + 50));
     for (int page = 0; page < m_SSTab1->count(); ++page) buildPage(page);
-
     makeDropDowns();
     buildMenus();
 }
@@ -430,7 +451,7 @@ void CertWindow::Form_Load() {
     reportRefused(m_refused);
     setWindowTitle(m_type.Mainsource);
     m_SSTab1->setTabText(0, m_type.Description);
-    openDropDownSources();
+    bindDropDownSources();
     openData1(m_type.Tb + QStringLiteral("Query"));
     loadGridLayout();
     for (const char* name : {"Documentheld", "Dateseen"})
@@ -735,6 +756,7 @@ void CertWindow::Data1_Reposition() {
     } catch (const std::exception&) {
         failed = true;
     }
+    settleLayouts();
     switch (m_table.finish) {
     case RepositionFinish::NormalPointer:
         if (!failed) core::Reset_pointer();

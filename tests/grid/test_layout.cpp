@@ -126,6 +126,26 @@ TEST_F(LayoutFileTest, SaveReplacesALayoutOfTheSameNameAndKeepsTheOthers) {
     EXPECT_EQ(layouts[1].layout, second);
 }
 
+// A file read again gives what it now holds, even when changed in place to text of the same size
+// at once after the first read (the layouts of a text read before are given again only for that text).
+TEST_F(LayoutFileTest, AFileChangedInPlaceReadsItsNewText) {
+    const QString path = file(QStringLiteral("Laytest.grx"));
+    grid::GridLayout layout;
+    layout.caption = QStringLiteral("one");
+    grid::LayoutFile::save(path, QStringLiteral("Main"), layout);
+    EXPECT_EQ(grid::LayoutFile::load(path, QStringLiteral("Main")).caption, QStringLiteral("one"));
+    QByteArray bytes = readFile(path);
+    const qsizetype at = bytes.indexOf("one");
+    ASSERT_GE(at, 0);
+    bytes.replace(at, 3, "two");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(bytes);
+    f.close();
+    EXPECT_EQ(grid::LayoutFile::load(path, QStringLiteral("Main")).caption, QStringLiteral("two"));
+    EXPECT_EQ(grid::LayoutFile::read(path), grid::LayoutFile::read(path));
+}
+
 TEST_F(LayoutFileTest, AFileThatCannotBeReadGivesItsNumberAndPlace) {
     struct Case {
         const char* name;

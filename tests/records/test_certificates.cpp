@@ -6,6 +6,7 @@
 #include "core/TallosMod.h"
 #include "core/Wintext.h"
 #include "grid/Column.h"
+#include "grid/DropDown.h"
 #include "grid/Grid.h"
 #include "dao/Field.h"
 #include "records/certificates/CertSaveRules.h"
@@ -334,6 +335,38 @@ TEST_F(CertWindowTest, CounterShowsTheFirstOfTheRecords) {
     EXPECT_EQ(text("Text2(2)"), QStringLiteral("Ann"));
     EXPECT_EQ(text("Text2(5)"), QStringLiteral("O'Brien"));
     EXPECT_EQ(w.Lpen()->caption(), QStringLiteral(" "));
+}
+
+// The drop-downs' sources are given their databases with the window and opened when their lists
+// are first needed: the counties from the master database, the correspondents from Deruzir.mdb.
+TEST_F(CertWindowTest, DropDownListsOpenTheirSourcesWhenFirstNeeded) {
+    addBirth(1, "Ann");
+    CertWindow& w = open("CB");
+    struct Case {
+        const char* list;
+        const char* data;
+        QString database;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"TDBcounty", "Data3", mod().Data_folder + mod().Master_db_name, "Counties"},
+        {"TDBcorrespondent", "Data2", mod().Data_folder + "Deruzir.mdb", "Correspondents"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto* list = w.findChild<grid::DropDown*>(QLatin1String(c.list));
+        ASSERT_NE(list, nullptr);
+        datactl::DataControl* data = list->DataSource();
+        ASSERT_EQ(data, w.findChild<datactl::DataControl*>(QLatin1String(c.data)));
+        EXPECT_EQ(data->DatabaseName(), c.database);
+        EXPECT_EQ(data->RecordSource(), QLatin1String(c.source));
+        EXPECT_EQ(data->Recordset(), nullptr) << "opened before its list was needed";
+        list->Columns();
+        ASSERT_NE(data->Recordset(), nullptr);
+        EXPECT_EQ(list->list()->DataSource(), data);
+    }
+    EXPECT_GT(w.findChild<grid::DropDown*>(QStringLiteral("TDBcounty"))->list()->rowCountOfRecords(), 50);
+    EXPECT_TRUE(dialogs().shown().empty());
 }
 
 // Every box of BCertUK with its name and field as the form gives them, and every field in the
