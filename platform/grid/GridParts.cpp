@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +31,42 @@ int cellCharacterLimit(const Column& column) {
     if (column.fieldType() == dao::dbText && column.fieldSize() > 0 && column.fieldSize() < limit)
         limit = static_cast<int>(column.fieldSize());
     return limit;
+}
+
+namespace {
+
+// Characters that lay out one to one as glyphs of the font itself: printable ASCII and Latin-1,
+// no soft hyphen. Nothing here breaks, joins, runs right to left or calls on a fallback font.
+bool plainLatin(const QString& text) {
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || (u > 0x7E && u < 0xA0) || u == 0xAD || u > 0xFF) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void drawCellLine(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text) {
+    const Qt::Alignment across = alignment & (Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute);
+    const Qt::Alignment down = alignment & Qt::AlignVertical_Mask;
+    const bool fromLeft = across == Qt::Alignment() || across == Qt::AlignLeft;
+    // Plain Latin text runs left to right, so a painter left to decide the direction by the text
+    // sets it from the left too. A line through or over the text is placed by its own rounding.
+    const QFont& font = painter.font();
+    if (!fromLeft || painter.layoutDirection() == Qt::RightToLeft || (down & Qt::AlignBaseline) || font.strikeOut() ||
+        font.overline() || !plainLatin(text)) {
+        painter.drawText(rect, int(alignment) | Qt::TextSingleLine, text);
+        return;
+    }
+    // As the paragraph lays out its one line: as high as the font's ascent and descent, placed in
+    // the rectangle by the vertical alignment, its baseline the ascent below its top.
+    const QFontMetricsF metrics(font, painter.device());
+    const qreal height = metrics.ascent() + metrics.descent();
+    qreal top = 0;
+    if (down & Qt::AlignBottom) top = rect.height() - height;
+    else if (down & Qt::AlignVCenter) top = (rect.height() - height) / 2;
+    painter.drawText(QPointF(rect.x(), rect.y() + top + metrics.ascent()), text);
 }
 
 // ---- GridModel -------------------------------------------------------------------------------
@@ -215,7 +252,8 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             painter->setFont(look->font);
             painter->setPen(look->fore);
             painter->setClipRect(textRect);
-            painter->drawText(textRect, int(alignment) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);
+            if (wrap) painter->drawText(textRect, int(alignment) | Qt::TextWordWrap, text);
+            else drawCellLine(*painter, textRect, alignment, text);
             painter->setClipping(false);
         }
     }

@@ -58,6 +58,12 @@ private:
     bool m_addNew = false;
 };
 
+// Draws one line of a cell's text exactly as QPainter::drawText(rect, alignment | Qt::TextSingleLine,
+// text) draws it. Set from the left in plain Latin characters, the text is drawn at its baseline
+// directly: drawn into a rectangle it is first laid out as a paragraph, which adds about a fifth to
+// the cost of drawing it. Any other text goes the rectangle's way.
+void drawCellLine(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text);
+
 class CellDelegate : public QStyledItemDelegate {
 public:
     explicit CellDelegate(Grid* grid);
