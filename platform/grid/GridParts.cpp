@@ -659,6 +659,11 @@ void RecordSelectorBar::mouseDoubleClickEvent(QMouseEvent*) {
     if (m_grid->DblClick) m_grid->DblClick();
 }
 
+void RecordSelectorBar::wheelEvent(QWheelEvent* event) {
+    // The wheel scrolls the rows beside the bar, as it does over the cells and the headings.
+    QCoreApplication::sendEvent(m_grid->viewport(), event);
+}
+
 // ---- GridSelectionModel ----------------------------------------------------------------------
 
 GridSelectionModel::GridSelectionModel(QAbstractItemModel* model, Grid* grid) : QItemSelectionModel(model, grid), m_grid(grid) {}

@@ -414,3 +414,31 @@ TEST_F(WindowUseTest, AGridThatIsNotPaintingScrollsToTheCurrentRecordOnlyWhenSho
     const QRect cell = grid->visualRect(grid->model()->index(150, kSurname));
     EXPECT_TRUE(grid->viewport()->rect().contains(cell.center()));
 }
+
+// A turn of the mouse wheel scrolls the rows by as much over the record selectors and over the
+// headings as over the cells.
+TEST_F(WindowUseTest, TheMouseWheelScrollsTheRowsOverTheSelectorsAsOverTheCells) {
+    for (int key = 4; key <= 100; ++key) addPerson(key, "Dunn", "Dora", 20, "KEN");
+    openGrid();
+    auto turn = [this](QWidget* over, int notches) {
+        grid->setFirstRow(40);
+        const QPoint at(over->width() / 2, over->height() / 2);
+        QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+        return grid->FirstRow();
+    };
+    const long down = turn(grid->viewport(), -1);
+    const long up = turn(grid->viewport(), 1);
+    ASSERT_GT(down, 40);
+    ASSERT_LT(up, 40);
+    const struct {
+        const char* name;
+        QWidget* over;
+    } places[] = {{"record selectors", grid->selectorBar()}, {"headings", grid->horizontalHeader()->viewport()}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        EXPECT_EQ(turn(place.over, -1), down);
+        EXPECT_EQ(turn(place.over, 1), up);
+    }
+}
