@@ -798,6 +798,17 @@ int Grid::rowHeight(int row) const {
     return row == m_previewRow ? m_previewSize : rowStride();
 }
 
+int Grid::firstRowFrom(int y) const {
+    // Worked out from the offset, never searched for.
+    const int row = rowAt(y);
+    if (row >= 0) return row;
+    return static_cast<long long>(y) + verticalOffset() < 0 ? 0 : -1;
+}
+
+int Grid::rowsOnScreen() const { return viewport()->height() / rowStride() + 1; }
+
+int Grid::captionBarHeight() const { return QFontMetrics(m_styles->Item(QStringLiteral("Caption")).Font()).height() + 6; }
+
 void Grid::previewRowSize(int row, int size) {
     m_previewRow = row;
     m_previewSize = qMax(1, size);
@@ -869,7 +880,7 @@ QRegion Grid::visualRegionForSelection(const QItemSelection& selection) const {
     const QRect room = viewport()->rect();
     for (const QItemSelectionRange& range : selection) {
         const int top = qMax(range.top(), qMax(0, rowAt(0)));
-        const int bottom = qMin(range.bottom(), top + room.height() / rowStride() + 1);
+        const int bottom = qMin(range.bottom(), top + rowsOnScreen());
         for (int col = range.left(); col <= range.right(); ++col) {
             const QRect first = visualRect(m_model->index(top, col));
             const QRect last = visualRect(m_model->index(qMax(top, bottom), col));
@@ -889,7 +900,7 @@ void Grid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRigh
     }
     const int top = verticalScrollBar()->value();
     const int first = qMax(topLeft.row(), top);
-    const int last = qMin(bottomRight.row(), top + viewport()->height() / rowStride() + 1);
+    const int last = qMin(bottomRight.row(), top + rowsOnScreen());
     if (first <= last)
         QAbstractItemView::dataChanged(m_model->index(first, topLeft.column()), m_model->index(last, bottomRight.column()), roles);
     const int edited = static_cast<int>(m_editRow);
@@ -915,12 +926,8 @@ void Grid::paintCells(QPaintEvent* event) {
     if (option.state & QStyle::State_Enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
     const QModelIndex current = currentIndex();
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
-    // The first row at the top of the area: worked out from the offset, never searched for.
-    int first = rowAt(area.top());
-    if (first < 0) {
-        if (static_cast<long long>(area.top()) + verticalOffset() >= 0) return;   // the rows end above the area
-        first = 0;
-    }
+    const int first = firstRowFrom(area.top());
+    if (first < 0) return;
     for (int row = first; row < rows; ++row) {
         const int top = rowViewportPosition(row);
         if (top >= height || top > area.bottom()) break;
@@ -982,9 +989,7 @@ void Grid::layoutTable() {
     if (!m_hHeader->isHidden())
         top = qMin(qMax(m_hHeader->minimumHeight(), m_hHeader->sizeHint().height()), m_hHeader->maximumHeight());
     // Room for the caption bar above the headings.
-    const int caption = m_captionBar && !m_captionBar->isHidden()
-                            ? QFontMetrics(m_styles->Item(QStringLiteral("Caption")).Font()).height() + 6
-                            : 0;
+    const int caption = m_captionBar && !m_captionBar->isHidden() ? captionBarHeight() : 0;
     setViewportMargins(left, top + caption, 0, 0);
     const QRect vg = viewport()->geometry();
     m_selectors->setGeometry(vg.left() - left, vg.top(), left, vg.height());
@@ -1056,8 +1061,7 @@ void Grid::updateGeometries() {
     }
     if (!m_captionBar || m_captionBar->isHidden()) return;
     // The caption bar above the headings (layoutTable left room for it).
-    const int capH = QFontMetrics(m_styles->Item(QStringLiteral("Caption")).Font()).height() + 6;
-    m_captionBar->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), capH);
+    m_captionBar->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), captionBarHeight());
     const Style& caption = m_styles->Item(QStringLiteral("Caption"));
     QPalette p = m_captionBar->palette();
     p.setColor(QPalette::Window, caption.BackColor());
@@ -1413,12 +1417,13 @@ QModelIndex Grid::moveInTable(CursorAction cursorAction, Qt::KeyboardModifiers m
     int right = m_hHeader->count() - 1;
     while (right >= 0 && isColumnHidden(m_hHeader->logicalIndex(right))) --right;
     if (bottom < 0 || right < 0) return {};
-    const QModelIndex current = currentIndex();
-    if (!current.isValid()) {
+    auto firstShown = [&] {
         int visual = 0;
         while (visual < right && isColumnHidden(m_hHeader->logicalIndex(visual))) ++visual;
-        return m_model->index(0, m_hHeader->logicalIndex(visual));
-    }
+        return visual;
+    };
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return m_model->index(0, m_hHeader->logicalIndex(firstShown()));
     int row = qMin(current.row(), bottom);
     int visual = qMin(m_hHeader->visualIndex(current.column()), right);
     switch (cursorAction) {
@@ -1429,8 +1434,7 @@ QModelIndex Grid::moveInTable(CursorAction cursorAction, Qt::KeyboardModifiers m
         if (row < bottom) ++row;
         break;
     case MoveHome:
-        visual = 0;
-        while (visual < right && isColumnHidden(m_hHeader->logicalIndex(visual))) ++visual;
+        visual = firstShown();
         if (modifiers & Qt::ControlModifier) row = 0;
         break;
     case MoveEnd:

@@ -307,7 +307,6 @@ public:
     void setColumnWidth(int column, int width);
     bool isColumnHidden(int column) const;
     void setColumnHidden(int column, bool hide);
-    bool isRowHidden(int) const { return false; }
     QHeaderView* horizontalHeader() const;
     // The record selectors at the left of the rows.
     RecordSelectorBar* selectorBar() const { return m_selectors; }
@@ -444,6 +443,11 @@ private:
     // While the user drags a row's lower boundary, that row alone is shown at the size dragged to
     // (-1: no row); letting go gives every row the new height.
     void previewRowSize(int row, int size);
+    // The row at viewport y, or below it: 0 above the rows, -1 below them.
+    int firstRowFrom(int y) const;
+    // The rows the viewport can show, the one cut off at its foot included.
+    int rowsOnScreen() const;
+    int captionBarHeight() const;
     void scheduleGeometries();
     void applySelectorsAndHeaders();
 
@@ -506,9 +510,9 @@ private:
     GridHeader* m_hHeader = nullptr;
     RecordSelectorBar* m_selectors = nullptr;
     QWidget* m_corner = nullptr;
-    int m_vOffset = 0;
+    int m_vOffset = 0;                   // the rows' offset the viewport was last scrolled to
     int m_previewRow = -1;
-    int m_previewSize = 0;                   // the rows' offset the viewport was last scrolled to
+    int m_previewSize = 0;
     bool m_layingOut = false;
     bool m_geometriesPending = false;
     QLabel* m_captionBar = nullptr;

@@ -586,9 +586,7 @@ void RecordSelectorBar::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
     int bottom = -1;
-    int first = m_grid->rowAt(area.top());
-    if (first < 0 && static_cast<long long>(area.top()) + m_grid->verticalOffset() < 0) first = 0;
-    for (int row = first; row >= 0 && row < rows; ++row) {
+    for (int row = m_grid->firstRowFrom(area.top()); row >= 0 && row < rows; ++row) {
         const int top = rowPosition(row);
         if (top > area.bottom()) break;
         const QRect rect(0, top, width(), rowSize(row));
