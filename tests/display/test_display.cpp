@@ -684,10 +684,15 @@ TEST_F(RealDisplay, TheReportDesignerFromTheMasterIndexTakesMouseAndKeysAndClose
     desktop().click(*designer, kSaveX, kToolbarY);
     ASSERT_NO_FATAL_FAILURE(answerInputBox(QStringLiteral("^Save Report$"), QStringLiteral("Fathers")));
     // The saved design: the heading renamed and the column 30 pixels (450 twips) wider than the
-    // 2,820 twips it was built with.
-    QFile saved(dataFolder() + QStringLiteral("Layreports.grx"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QString text = QString::fromUtf8(saved.readAll());
+    // 2,820 twips it was built with. The program writes the file once the name box has gone, so
+    // the file may come a moment after the box.
+    QString text;
+    const auto readSaved = [&]() {
+        QFile saved(dataFolder() + QStringLiteral("Layreports.grx"));
+        text = saved.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(saved.readAll()) : QString();
+        return text.contains(QStringLiteral("layout \"MSFathers\""));
+    };
+    waitUntil(readSaved, 10000);
     EXPECT_TRUE(text.contains(QStringLiteral("layout \"MSFathers\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("column caption=\"Family name\" dataField=\"Surname\" width=3270 ")))
         << text.toStdString();
