@@ -679,13 +679,11 @@ void Grid::userResizedColumn(int col, int oldSize) {
     }
 }
 
-void Grid::userResizedRow(int size, int oldSize) {
+void Grid::userResizedRow(int size) {
     bool cancel = false;
     if (RowResize) RowResize(cancel);
-    if (cancel || size == oldSize) {
-        m_selectors->update();
-        return;
-    }
+    // A cancelled drag leaves the rows as they were; letting go of it has painted them so already.
+    if (cancel) return;
     // Every row takes the new height; a record over several lines shares it among its lines.
     m_props.rowHeight = size * 15 / qMax(1, m_recordLines);
     m_rowPx = -1;

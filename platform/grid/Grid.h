@@ -412,7 +412,7 @@ private:
     void applyColumnGeometry();
     void noteColumnOrders();
     void userResizedColumn(int col, int oldSize);
-    void userResizedRow(int size, int oldSize);
+    void userResizedRow(int size);
     void userMovedColumn(int logical, int oldVisual, int newVisual);
     void styleChanged();
     QFont resolvedFont(const Style& style) const;

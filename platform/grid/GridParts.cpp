@@ -45,6 +45,14 @@ bool plainLatin(const QString& text) {
     return true;
 }
 
+// The ground of a heading or a record selector, with the dividers at its right and at its foot.
+void paintHeadingGround(QPainter* painter, const QRect& rect, const QColor& back, const Grid& grid) {
+    painter->fillRect(rect, back);
+    painter->setPen(grid.RowDividerColor().darker(130));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
 }  // namespace
 
 void drawCellLine(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text) {
@@ -410,10 +418,7 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->save();
     const bool selected = m_grid->isColumnSelected(logicalIndex);
     const Style& look = selected ? m_grid->m_styles->Item(QStringLiteral("Selected")) : heading;
-    painter->fillRect(rect, look.BackColor());
-    painter->setPen(m_grid->RowDividerColor().darker(130));
-    painter->drawLine(rect.topRight(), rect.bottomRight());
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    paintHeadingGround(painter, rect, look.BackColor(), *m_grid);
     if (logicalIndex >= 0 && logicalIndex < m_grid->m_columns->Count()) {
         const Column& c = m_grid->m_columns->Item(logicalIndex);
         int flags = Qt::AlignVCenter;
@@ -560,10 +565,7 @@ int RecordSelectorBar::rowSize(int row) const { return m_grid->rowHeight(row); }
 void RecordSelectorBar::paintSelector(QPainter* painter, const QRect& rect, int row) const {
     const Style& heading = m_grid->m_styles->Item(QStringLiteral("Heading"));
     painter->save();
-    painter->fillRect(rect, heading.BackColor());
-    painter->setPen(m_grid->RowDividerColor().darker(130));
-    painter->drawLine(rect.topRight(), rect.bottomRight());
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    paintHeadingGround(painter, rect, heading.BackColor(), *m_grid);
     if (m_grid->isRowHighlighted(row))
         painter->fillRect(rect.adjusted(0, 0, -1, -1), m_grid->m_styles->Item(QStringLiteral("Selected")).BackColor());
     // The current row's marker: an arrow, a pencil mark while it has unsaved changes; a star on
@@ -650,7 +652,7 @@ void RecordSelectorBar::mouseReleaseEvent(QMouseEvent* event) {
     const int size = m_dragSize;
     m_resizeRow = -1;
     m_grid->previewRowSize(-1, 0);
-    if (size != m_originalSize) m_grid->userResizedRow(size, m_originalSize);
+    if (size != m_originalSize) m_grid->userResizedRow(size);
 }
 
 void RecordSelectorBar::mouseDoubleClickEvent(QMouseEvent*) {
