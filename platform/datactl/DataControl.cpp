@@ -185,10 +185,14 @@ void DataControl::syncPosition() {
     if (now == m_seen) return;
     const bool moved = now.recordset != m_seen.recordset || now.generation != m_seen.generation || now.rows != m_seen.rows ||
                        now.position != m_seen.position || now.bof != m_seen.bof || now.eof != m_seen.eof;
+    // A record added, or an addition ended, shows another record in the boxes at the same position:
+    // the new record's empty fields, or the stored record again.
+    const bool adding = now.editMode == dao::dbEditAdd;
+    const bool addingChanged = adding != (m_seen.editMode == dao::dbEditAdd);
     m_seen = now;
     // A move made by a view or by Reposition's handler is reported when this report is over.
     Hold hold(this);
-    if (moved) loadBoxes();
+    if (moved || addingChanged) loadBoxes();
     const auto views = m_views;
     for (BoundView* v : views)
         if (m_views.contains(v)) v->recordsetChanged();

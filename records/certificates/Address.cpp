@@ -343,6 +343,8 @@ void Address::activated() {
         dao::Recordset* rs = m_Data1->Recordset();
         if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
     });
+    // Typing starts in the reference box of the new entry, as after New.
+    if (QWidget* first = txtFields(0)) first->setFocus();
     Form_Paint();
 }
 

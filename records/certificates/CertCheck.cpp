@@ -225,13 +225,13 @@ void CertWindow::MenShow_Click() {
 
 void CertWindow::Menmultiple_Click() {
     if (m_checkRunning) return;
-    // The refresh that follows would drop a box's unsaved edit without a word: refused meanwhile.
-    bool editing = false;
-    core::step([&] {
-        const dao::Recordset* rs = m_Data1->currentRecordset();
-        editing = rs && rs->EditMode() != dao::dbEditNone;
-    });
-    if (editing || Check_for_edit()) return;
+    // The refresh that follows would drop a box's unsaved change: refused meanwhile, saying why. A
+    // record merely opened for editing (a click into a box or the grid) holds nothing to lose.
+    if (Check_for_edit()) {
+        ui::MsgBox(QStringLiteral("Record being updated, please complete first"), ui::vbOKOnly + ui::vbQuestion,
+                   QStringLiteral("Record being updated"));
+        return;
+    }
     multipleUpdate([this] { Check_index(); });
 }
 

@@ -102,6 +102,8 @@ void CertWindow::MenNew_Click() {
         if (rs && rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
         if (rs) rs->AddNew();
     });
+    // The boxes that the data control does not fill show the new record too.
+    core::step([&] { repositionFill(); });
     int action = datactl::vbDataActionAddNew;
     bool save = false;
     Data1_Validate(action, save);
@@ -132,7 +134,8 @@ bool CertWindow::Menupdate_Click() {
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs || rs->EditMode() == dao::dbEditNone) return true;
     for (const RequiredBox& r : rules.required) {
-        if (text(QLatin1String(r.box)).isEmpty()) {
+        // A box of blanks holds nothing: a composed name of two empty parts is one blank.
+        if (core::isBlank(text(QLatin1String(r.box)))) {
             ui::MsgBox(QLatin1String(r.message), ui::vbOKOnly + ui::vbQuestion, QStringLiteral("Update delayed"));
             return false;
         }

@@ -70,7 +70,7 @@ QChar typedCharacter(QChar typed, const QString& text, TypeCase kind, const core
     if (capital == typed) return typed;   // no capital form: digits, punctuation, control keys
     if (kind == TypeCase::Always) return capital;
     if (kind == TypeCase::Surname && options.Optsurname) return capital;
-    if (options.Optcapital && text.isEmpty()) return capital;
+    if (options.Optcapital && core::isBlank(text)) return capital;
     if (kind == TypeCase::Forename && options.Optcapital && text.endsWith(QLatin1Char(' '))) return capital;
     return typed;
 }

@@ -48,7 +48,7 @@ grid::Column* companionColumn(grid::Grid& grid, const QString& field);
 // ---- Capitals ----
 
 enum class TypeCase {
-    Plain,      // the first letter of an empty box with Optcapital
+    Plain,      // the first letter of an empty box (or one of blanks) with Optcapital
     Surname,    // every letter with Optsurname; otherwise as Plain
     Forename,   // as Plain, and a letter after a blank ending the text with Optcapital
     Always,     // every letter, whatever the options (frmparmar's "BT or PR:" box)

@@ -532,6 +532,8 @@ void CertWindow::activated() {
         if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
     });
     core::step([&] { newRecordStarted(); });
+    // Typing starts in the first box of the new record, as after New.
+    if (QWidget* first = firstBox()) first->setFocus();
     update();
 }
 
@@ -622,6 +624,10 @@ void CertWindow::Auto_Search() { findSelectedKey(); }
 
 QString CertWindow::text(const QString& objectName) const { return boxText(box(objectName)); }
 
+QWidget* CertWindow::firstBox() const {
+    return m_boxes.value(QStringLiteral("Text1(0)"), m_boxes.value(QStringLiteral("text1(0)")));
+}
+
 bool CertWindow::changed(const QWidget* box) const {
     if (!box) return false;
     const Box* def = m_boxDefs.value(const_cast<QWidget*>(box));
@@ -691,8 +697,7 @@ bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CertWindow::Data1_Validate(int& action, bool& save) {
-    Validate_data_move(action, save, m_SSTab1,
-                       m_boxes.value(QStringLiteral("Text1(0)"), m_boxes.value(QStringLiteral("text1(0)"))), [this] {
+    Validate_data_move(action, save, m_SSTab1, firstBox(), [this] {
                            core::step([&] {
                                dao::Recordset* rs = m_Data1->currentRecordset();
                                if (rs && rs->EditMode() == dao::dbEditNone && rs->AbsolutePosition() >= 0) rs->Edit();

@@ -111,6 +111,8 @@ public:
     bool changed(const QWidget* box) const;
     // The text of the box of that objectName; empty for a window without it.
     QString text(const QString& objectName) const;
+    // Text1(0) (text1(0) in frmparmar), where typing a new record starts.
+    QWidget* firstBox() const;
 
     // ---- Record commands (CertSaving.cpp) ----
     void MenNew_Click();

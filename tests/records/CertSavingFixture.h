@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 #include "MasterIndexReader.h"
+#include "TypeKeys.h"
 #include "core/TallosMod.h"
 #include "dao/Constants.h"
 #include "dao/Field.h"
@@ -44,18 +45,19 @@ protected:
         return *m_window;
     }
     dao::Recordset& rs() { return *m_window->Data1()->currentRecordset(); }
-    // Types into a box as the user does: the box's changed mark is set.
+    // Types over what a box holds as the user does, key by key (test::typeOver): the window's
+    // capitals apply and the box's changed mark is set.
     void type(const char* box, const QString& text) {
         QWidget* w = m_window->box(QLatin1String(box));
         ASSERT_NE(w, nullptr) << box;
-        if (auto* line = qobject_cast<QLineEdit*>(w)) {
-            line->setText(text);
-            emit line->textEdited(text);
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-            plain->setPlainText(text);
-        }
+        test::typeOver(w, text);
     }
     QVariant field(const char* name) { return rs().Fields(QLatin1String(name)).Value(); }
+    // The box where typing a record starts: Text1(0), text1(0) in the 1754-1837 marriages.
+    QWidget* firstBox() {
+        QWidget* first = m_window->box(QStringLiteral("Text1(0)"));
+        return first ? first : m_window->box(QStringLiteral("text1(0)"));
+    }
     int counter() { return mod().rsMasterKeys->Fields("Uniquekey").Value().toInt(); }
     std::unique_ptr<CertWindow> m_window;
 };

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "PdfText.h"
 #include "SelectDialog.h"
+#include "TypeKeys.h"
 #include "WhenModal.h"
 #include "core/Printrec.h"
 #include "core/TallosMod.h"
@@ -13,6 +14,7 @@
 #include "dao/QueryDef.h"
 #include "grid/Column.h"
 #include "records/certificates/Address.h"
+#include "records/certificates/CertTyping.h"
 #include "records/certificates/CertWindow.h"
 #include "report/Report.h"
 
@@ -204,6 +206,43 @@ TEST_F(AddressTest, SavingACorrespondentBuildsTheOrganisationFromTheName) {
         EXPECT_EQ(stored(QStringLiteral("SELECT Organisation FROM Correspondents WHERE Reference = 'N%1'").arg(n)).toString(),
                   QLatin1String(c.organisation));
     }
+}
+
+// New shows an empty entry in both modes, with typing in the reference box: saved, the new entry
+// holds only what was typed (a correspondent's organisation is built from its empty name, a blank).
+TEST_F(AddressTest, NewShowsAnEmptyEntryHoldingOnlyWhatIsTyped) {
+    setSetting("Optcapital", 0);
+    for (const char* code : {"AB", "AC"}) {
+        SCOPED_TRACE(code);
+        addEntry(code, "R1", "Able Society");
+        open(code);
+        ASSERT_EQ(box(0)->text(), QStringLiteral("R1"));
+        trigger("Mennew");
+        ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
+        for (int i = 0; i <= 14; ++i)
+            if (QWidget* b = w().txtFields(i)) EXPECT_TRUE(certs::boxText(b).isEmpty()) << i;
+        ASSERT_EQ(w().focusWidget(), w().txtFields(0));
+        test::typeKeys(w().focusWidget(), QStringLiteral("R2"));
+        EXPECT_EQ(box(0)->text(), QStringLiteral("R2"));
+        trigger("Mensave");
+        const QString where = QStringLiteral(" FROM %1 WHERE Reference = 'R2'").arg(table(code));
+        EXPECT_EQ(stored("SELECT Contactname" + where).toString(), QString());
+        EXPECT_EQ(stored("SELECT Town" + where).toString(), QString());
+        EXPECT_EQ(stored("SELECT Organisation" + where).toString(),
+                  QLatin1String(code) == QLatin1String("AC") ? QStringLiteral(" ") : QString());
+        EXPECT_EQ(stored("SELECT Organisation FROM " + table(code) + " WHERE Reference = 'R1'").toString(),
+                  QStringLiteral("Able Society"));
+    }
+}
+
+// Opened on an empty table, the window starts a new entry and the keys typed at once go into its
+// reference box.
+TEST_F(AddressTest, AnEmptyTableStartsAnEntryWithTypingInItsReference) {
+    open("AB");
+    ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
+    ASSERT_EQ(w().focusWidget(), w().txtFields(0));
+    test::typeKeys(w().focusWidget(), QStringLiteral("R9"));
+    EXPECT_EQ(box(0)->text(), QStringLiteral("R9"));
 }
 
 TEST_F(AddressTest, SavingAnAddressBookEntryKeepsTheOrganisationAsTyped) {

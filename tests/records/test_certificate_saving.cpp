@@ -5,6 +5,9 @@
 #include "CertSavingFixture.h"
 
 #include "core/Family.h"
+#include "core/cby.h"
+#include "dao/Database.h"
+#include "dao/Recordset.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -17,8 +20,8 @@ namespace {
 
 using Typed = std::vector<std::pair<const char*, QString>>;
 
-// Every required box in order: each left empty in turn shows its own message titled "Update
-// delayed" and nothing is stored; a blank is text enough; all filled, the record is saved.
+// Every required box in order: each left empty, or holding only a blank, in turn shows its own
+// message titled "Update delayed" and nothing is stored; all filled, the record is saved.
 TEST_F(CertSavingTest, RequiredBoxesInOrder) {
     struct Case {
         const char* code;
@@ -51,7 +54,7 @@ TEST_F(CertSavingTest, RequiredBoxesInOrder) {
             m_window->MenNew_Click();
             ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
             for (size_t i = 0; i < c.boxes.size(); ++i)
-                type(c.boxes[i].first, i == missing ? QString() : (i == 0 ? QStringLiteral(" ") : c.boxes[i].second));
+                type(c.boxes[i].first, i != missing ? c.boxes[i].second : i % 2 ? QStringLiteral(" ") : QString());
             dialogs().clearShown();
             dialogs().answerNext(ui::Answer::OK);
             EXPECT_FALSE(m_window->Menupdate_Click());
@@ -73,6 +76,105 @@ TEST_F(CertSavingTest, RequiredBoxesInOrder) {
         EXPECT_FALSE(field("Uniquekey").isNull());
     }
     Q_UNUSED(both);
+}
+
+// The ten windows, by a form code of each.
+constexpr const char* kWindowCodes[] = {"CB", "CD", "CM", "SB", "SD", "SM", "IB", "ID", "PZ", "BB"};
+
+// New shows an empty record: no box keeps the text of the record shown before (a composed name of
+// two empty parts is a blank), and typing starts in the first box, which holds only what is typed.
+TEST_F(CertSavingTest, NewShowsAnEmptyRecordWithTypingInItsFirstBox) {
+    for (const char* code : kWindowCodes) {
+        SCOPED_TRACE(code);
+        const certs::CertTable& t = *certs::tableForCode(QLatin1String(code));
+        {
+            // A record with a letter in every text field a box shows.
+            auto db = database(QLatin1String(code));
+            auto r = db->OpenRecordset(table(QLatin1String(code)), dao::dbOpenDynaset);
+            r->AddNew();
+            r->Fields(QStringLiteral("Uniquekey")) = 5;
+            for (const certs::Box& b : t.boxes)
+                if (b.field && r->Fields().indexOf(QLatin1String(b.field)) >= 0 &&
+                    r->Fields(QLatin1String(b.field)).Type() == dao::dbText)
+                    r->Fields(QLatin1String(b.field)) = QStringLiteral("K");
+            r->Update();
+        }
+        open(QLatin1String(code));
+        QWidget* first = firstBox();
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(m_window->text(first->objectName()), QStringLiteral("K"));
+        m_window->MenNew_Click();
+        ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
+        EXPECT_EQ(m_window->Lpen()->caption(), QStringLiteral("! E"));
+        for (const certs::Box& b : t.boxes)
+            EXPECT_TRUE(core::isBlank(m_window->text(QLatin1String(b.objectName)))) << b.objectName;
+        ASSERT_EQ(m_window->focusWidget(), first);
+        test::typeKeys(m_window->focusWidget(), QStringLiteral("21"));
+        EXPECT_EQ(m_window->text(first->objectName()), QStringLiteral("21"));
+    }
+}
+
+// What the new record lacks is not taken from the record shown before: a birth saved, New, its
+// number typed and Save Changes asks for the year instead of storing a record without it.
+TEST_F(CertSavingTest, ANewRecordHoldsOnlyWhatIsTypedIntoIt) {
+    exec(QStringLiteral("CB"),
+         QStringLiteral("INSERT INTO %1 (Uniquekey, [Number], Forename, Surname, [Year]) VALUES (7, '214', 'Mary Ann', 'JOHN', '1881')"));
+    open(QStringLiteral("CB"));
+    m_window->MenNew_Click();
+    type("Text1(0)", QStringLiteral("215"));
+    dialogs().clearShown();
+    dialogs().answerNext(ui::Answer::OK);
+    EXPECT_FALSE(m_window->Menupdate_Click());
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("A birth year is required."));
+    type("Text1(2)", QStringLiteral("1882"));
+    type("Text2(2)", QStringLiteral("Tom"));
+    type("Text2(5)", QStringLiteral("Hale"));
+    ASSERT_TRUE(m_window->Menupdate_Click());
+    auto db = database(QStringLiteral("CB"));
+    auto stored = db->OpenRecordset(
+        QStringLiteral("Select * from %1 where [Number] = '215'").arg(table(QStringLiteral("CB"))), dao::dbOpenSnapshot);
+    ASSERT_FALSE(stored->isEOF());
+    EXPECT_EQ(stored->Fields("Forename").Value().toString(), QStringLiteral("Tom"));
+    EXPECT_TRUE(stored->Fields("MotherName").Value().toString().isEmpty());
+}
+
+// A window opened on an empty table starts a new record, and the keys typed at once go into its
+// first box.
+TEST_F(CertSavingTest, AnEmptyTableStartsANewRecordWithTypingInItsFirstBox) {
+    for (const char* code : kWindowCodes) {
+        SCOPED_TRACE(code);
+        open(QLatin1String(code));
+        ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
+        QWidget* first = firstBox();
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(m_window->focusWidget(), first);
+        test::typeKeys(m_window->focusWidget(), QStringLiteral("21"));
+        EXPECT_EQ(m_window->text(first->objectName()), QStringLiteral("21"));
+    }
+}
+
+// The Scottish marriage's name boxes, composed from two empty fields, hold one blank: that is no
+// name, so a marriage without a bride is not saved, and the first letter typed after the blank is
+// a capital.
+TEST_F(CertSavingTest, ABlankNameBoxHoldsNoName) {
+    mod().rsMasterKeys->Edit();
+    mod().rsMasterKeys->Fields("Optcapital") = -1;
+    mod().rsMasterKeys->Update();
+    open(QStringLiteral("SM"));
+    ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
+    ASSERT_EQ(m_window->text(QStringLiteral("Text1(12)")), QStringLiteral(" "));
+    type("Text1(1)", QStringLiteral("2 June 1860"));
+    QWidget* groom = m_window->box(QStringLiteral("Text1(3)"));
+    ASSERT_EQ(m_window->text(QStringLiteral("Text1(3)")), QStringLiteral(" "));
+    test::typeKeys(groom, QStringLiteral("james"));
+    EXPECT_EQ(m_window->text(QStringLiteral("Text1(3)")).trimmed(), QStringLiteral("James"));
+    dialogs().clearShown();
+    dialogs().answerNext(ui::Answer::OK);
+    EXPECT_FALSE(m_window->Menupdate_Click());
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Both Surnames and a Year are required."));
+    EXPECT_EQ(rs().RecordCount(), 0);
 }
 
 // The values Save Changes works out from the boxes.

@@ -10,6 +10,7 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace certsavetest {
@@ -222,6 +223,32 @@ TEST_F(CertCheckTest, ShowNames) {
 
 // Multiple Update: refused while a box holds an unsaved edit; when the dialog changed records the
 // window refreshes and checks without asking, and Data_changed ends 0.
+// A click into a box or into the grid starts an edit and changes nothing: Multiple Update opens its
+// dialog.
+TEST_F(CertCheckTest, MultipleUpdateRefusedOnlyOverAnUnsavedChange) {
+    births({11});
+    open(QStringLiteral("CB"));
+    const std::pair<const char*, QWidget*> clicked[] = {{"a box", m_window->box(QStringLiteral("Text2(2)"))},
+                                                        {"the grid", m_window->Grid()}};
+    for (const auto& [name, target] : clicked) {
+        SCOPED_TRACE(name);
+        if (rs().EditMode() != dao::dbEditNone) rs().CancelUpdate();
+        ASSERT_EQ(rs().EditMode(), dao::dbEditNone);
+        QApplication::setActiveWindow(m_window.get());
+        target->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(rs().EditMode(), dao::dbEditInProgress) << "the click started an edit";
+        bool opened = false;
+        whenShown<core::Updateit>([&](core::Updateit&) { opened = true; });
+        dialogs().clearShown();
+        m_window->Menmultiple_Click();
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(dialogs().shown().empty());
+        m_window->findChild<QTabWidget*>()->setFocus();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(CertCheckTest, MultipleUpdate) {
     births({11, 0});
     open(QStringLiteral("CB"));
@@ -229,10 +256,14 @@ TEST_F(CertCheckTest, MultipleUpdate) {
     type("Text2(2)", QStringLiteral("Kiddo"));
     bool opened = false;
     QTimer* watch = whenShown<core::Updateit>([&](core::Updateit&) { opened = true; });
+    dialogs().clearShown();
+    dialogs().answerNext(ui::Answer::OK);
     m_window->Menmultiple_Click();
     QApplication::processEvents();
     EXPECT_FALSE(opened);
     delete watch;
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Record being updated, please complete first"));
     EXPECT_EQ(m_window->text(QStringLiteral("Text2(2)")), QStringLiteral("Kiddo")) << "the edit is kept";
     dialogs().answerNext(ui::Answer::Yes);
     m_window->Menundo_Click();
