@@ -9,6 +9,7 @@
 #include "ui/Dialogs.h"
 
 #include <iterator>
+#include <optional>
 
 namespace core {
 
@@ -103,6 +104,20 @@ void Write_master_entry(TallosMod& mod, MasterEntry& e) {
         Store_master_entry(rs, e);
     } catch (...) {
         showError(kTitle);
+    }
+}
+
+void Write_master_entries(TallosMod& mod, std::vector<MasterEntry>& entries) {
+    if (entries.empty()) return;
+    std::optional<dao::WriteLock> together;
+    if (mod.dbMaster) together.emplace(*mod.dbMaster);
+    for (MasterEntry& entry : entries) Write_master_entry(mod, entry);
+    if (!together) return;
+    try {
+        together->commit();
+    } catch (...) {
+        showError(kTitle);
+        throw;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace dao {
 class Recordset;
@@ -19,6 +20,11 @@ class TallosMod;
 // Adds, updates or (when surname and forename are both blank) deletes the entry of (Uniquekey, Tag).
 // Year is cut to its last four characters, "?" when they are not a number, and handed back so.
 void Write_master_entry(TallosMod& mod, MasterEntry& entry);
+
+// The entries of one record written, each as Write_master_entry writes it, in one transaction of
+// the master database: a program stopped meanwhile leaves the entries as they were. An entry that
+// fails is reported and the others are written; a commit that fails is reported and thrown.
+void Write_master_entries(TallosMod& mod, std::vector<MasterEntry>& entries);
 
 // Adds or updates an entry typed by hand, found by surname, forename, key and tag. Never deletes;
 // stores Year as it is.

@@ -113,6 +113,10 @@ public:
 
     // How the program ends at once (a read-only master database). Tests replace it.
     std::function<void()> End_program;
+    // Completes a save that a stopped program left half done (core/PendingSave.h): the master-index
+    // entries of the record of that form code and key written again from the record as stored, or
+    // removed when it is not there. Set by the record windows' registration.
+    std::function<void(const QString& formcode, std::int32_t key)> Complete_save;
 
     // ---- Public variables; flags hold -1 or 0 ----
     QString Data_folder;                 // always ends in '/'

@@ -1,4 +1,5 @@
 #include "core/frmMain.h"
+#include "core/PendingSave.h"
 
 #include "core/About.h"
 #include "core/Autoback.h"
@@ -176,6 +177,8 @@ bool frmMain::Open_Databases() {
         if (place.isNull()) throw runtimeError(94);
         Place_toolbar(place.toInt());
         Update_Database_Check();
+        // A save that a stopped program left half done is completed before any window writes.
+        Complete_pending_saves(m_mod);
         Reset_pointer();
     } catch (const std::exception& e) {
         ui::MsgBox(ErrorInfo::from(e).description, ui::vbCritical, kUnableTitle);

@@ -1,12 +1,20 @@
 #include "records/MasterIndexFeed.h"
 
 #include "core/MasterIndex.h"
+#include "core/NameBoxes.h"
+#include "core/Steps.h"
+#include "core/TallosMod.h"
+#include "dao/Constants.h"
+#include "dao/Database.h"
+#include "dao/Field.h"
 #include "dao/Recordset.h"
+#include "dao/Workspace.h"
 #include "datactl/DataControl.h"
+#include "records/SourceTypeInfo.h"
+#include "records/certificates/feeds/CertFeeds.h"
+#include "records/frmGrid.h"
 #include "records/rules/FeedTable.h"
 #include "records/rules/RecordsetFields.h"
-#include "core/Steps.h"
-#include "records/frmGrid.h"
 
 namespace records {
 
@@ -17,13 +25,37 @@ MasterIndexFeed defaultMasterIndexFeed() {
         // The record just written, read by field name from the recordset, so that a column the
         // layout hides or lacks still gives the stored value.
         const rules::RecordsetFields record(*rs);
-        const auto entries =
+        auto entries =
             rules::Feed_entries(window.SourceTypeInfo().Code, window.SourceTypeInfo().Description, record, window.nameOptions());
-        for (core::MasterEntry entry : entries) {
-            // A person whose write fails does not stop the persons after it; the writer reports it.
-            core::step([&] { core::Write_master_entry(window.mod(), entry); });
-        }
+        // A person whose write fails does not stop the persons after it; the writer reports it.
+        core::Write_master_entries(window.mod(), entries);
     };
+}
+
+std::vector<core::MasterEntry> Index_entries(const QString& code, const QString& description, const rules::NamedFields& record,
+                                             const core::NameOptions& options) {
+    if (certs::Cert_writer_of(code).isEmpty()) return rules::Feed_entries(code, description, record, options);
+    const rules::FeedCell cell = [&record](const QString& field) {
+        QString text;
+        core::step([&] { text = record.text(field); });
+        return text;
+    };
+    return certs::Cert_entries(code, description, cell, options);
+}
+
+void Complete_save(core::TallosMod& mod, const QString& code, std::int32_t key) {
+    if (!mod.Find_control_row(code)) return;
+    const SourceTypeInfo type = Master_control(*mod.rsControl, mod.Data_folder);
+    auto db = dao::OpenDatabase(type.Database);
+    auto rs = db->OpenRecordset(type.Tb, dao::dbOpenDynaset);
+    rs->FindFirst(QStringLiteral("Uniquekey = ?"), {key});
+    if (rs->NoMatch()) {
+        core::Delete_master_entries(mod, key);
+        return;
+    }
+    const rules::RecordsetFields record(*rs);
+    auto entries = Index_entries(code, type.Description, record, core::Name_options(mod));
+    core::Write_master_entries(mod, entries);
 }
 
 }  // namespace records

@@ -6,15 +6,39 @@
 // The window holds the feed as a replaceable function (frmGrid::Masterindex_feed), so a test or a
 // benchmark can watch it; every window starts with defaultMasterIndexFeed().
 
+#include "core/MasterEntry.h"
+#include "core/Names.h"
+
+#include <QString>
+
+#include <cstdint>
 #include <functional>
+#include <vector>
+
+namespace core {
+class TallosMod;
+}
 
 namespace records {
 
 class frmGrid;
+namespace rules {
+class NamedFields;
+}
 
 using MasterIndexFeed = std::function<void(frmGrid& window)>;
 
 // The feed every new window gets.
 MasterIndexFeed defaultMasterIndexFeed();
+
+// The entries of a record of a form code as its window's writer makes them: a certificate window's
+// writer for the codes of the certificate windows, the general record window's for the others.
+std::vector<core::MasterEntry> Index_entries(const QString& code, const QString& description, const rules::NamedFields& record,
+                                             const core::NameOptions& options);
+
+// Completes a save that a stopped program left half done (core/PendingSave.h): the record of the
+// form code and key read from its table, and its entries written again from it in one transaction;
+// without the record, its entries are removed.
+void Complete_save(core::TallosMod& mod, const QString& code, std::int32_t key);
 
 }  // namespace records

@@ -1,6 +1,7 @@
 // frmGrid: set-up and the window events of its own.
 
 #include "records/frmGrid.h"
+#include "core/PendingSave.h"
 #include "records/ReportDesigner.h"
 #include "core/Steps.h"
 
@@ -258,6 +259,8 @@ void frmGrid::Data1_Error(int dataErr, int& /*response*/) {
 }
 
 void frmGrid::Grid_Error(int dataError, int& response) {
+    // A row that could not be written leaves nothing to complete.
+    m_pendingSave.reset();
     if (m_mod.Suppress_grid_error == -1) {
         response = datactl::vbDataErrContinue;
         m_mod.Suppress_grid_error = 0;

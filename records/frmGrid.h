@@ -36,6 +36,7 @@ class QTabWidget;
 
 namespace core {
 class Family;
+class PendingSave;
 class TallosMod;
 class cby;
 class frmStyles;
@@ -167,6 +168,8 @@ private:
 
     QStringList m_refused;               // descriptor files that were not plain file names
     std::unique_ptr<core::cby> m_Alldates;
+    // The row being written, marked from BeforeUpdate until its entries are written in AfterUpdate.
+    std::unique_ptr<core::PendingSave> m_pendingSave;
 
     QPushButton* m_cmdAbort = nullptr;
     QAction* m_menGEDCOMimport = nullptr;

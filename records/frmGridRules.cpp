@@ -8,6 +8,7 @@
 
 #include "core/Messages.h"
 #include "core/NameBoxes.h"
+#include "core/PendingSave.h"
 #include "core/Names.h"
 #include "core/TallosMod.h"
 #include "core/WindowHelpers.h"
@@ -103,6 +104,13 @@ void frmGrid::Grid_BeforeUpdate(bool&) {
     }
     GridRow row(*m_Grid);
     rules::beforeSave(row, ruleContext());
+    // The row is written next and its entries after it (AfterUpdate): a program stopped between the
+    // two has the save completed when the data folder is next opened.
+    m_pendingSave.reset();
+    core::step([&] {
+        const QVariant key = m_Grid->Columns(QStringLiteral("Uniquekey")).Value();
+        if (!key.isNull()) m_pendingSave = std::make_unique<core::PendingSave>(m_mod, m_type.Code, key.toInt());
+    });
 }
 
 void frmGrid::Get_year() {
@@ -111,11 +119,18 @@ void frmGrid::Get_year() {
 }
 
 void frmGrid::Grid_AfterUpdate() {
+    if (m_pendingSave) m_pendingSave->firstFileWritten();
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
         rs->setBookmark(rs->LastModified());
     });
-    core::step([&] { Do_masterindex(); });
+    bool fed = false;
+    core::step([&] {
+        Do_masterindex();
+        fed = true;
+    });
+    if (fed && m_pendingSave) m_pendingSave->done();
+    m_pendingSave.reset();
     m_Grid->setFocus();
 }
 

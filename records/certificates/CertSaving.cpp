@@ -11,6 +11,7 @@
 #include "core/ErrorText.h"
 #include "core/MasterIndex.h"
 #include "core/Messages.h"
+#include "core/PendingSave.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
 #include "core/WindowHelpers.h"
@@ -177,11 +178,16 @@ bool CertWindow::Menupdate_Click() {
         }
         if (!drawn && noKey(rs->Fields(QStringLiteral("Uniquekey")).Value()))
             rs->Fields(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey());
+        // The record is written, then its entries: a program stopped between the two has the save
+        // completed when the data folder is next opened.
+        core::PendingSave pending(m_mod, m_type.Code, rs->Fields(QStringLiteral("Uniquekey")).Value().toInt());
         m_Data1->UpdateRecord();
         if (rs->EditMode() != dao::dbEditNone) rs->Update();
+        pending.firstFileWritten();
         rs->setBookmark(rs->LastModified());
         m_unboundChanged.clear();
         Master_index_feed();
+        pending.done();
         m_mod.Clear_data_changed();
         saved = true;
     } catch (const std::exception& e) {

@@ -256,7 +256,18 @@ bool Program::start(const QStringList& arguments) {
     return m_process.waitForStarted(30000);
 }
 
+void Program::setEnvironment(const QString& name, const QString& value) {
+    QProcessEnvironment env = m_process.processEnvironment();
+    env.insert(name, value);
+    m_process.setProcessEnvironment(env);
+}
+
 bool Program::running() const { return m_process.state() != QProcess::NotRunning; }
+
+void Program::kill() {
+    m_process.kill();
+    m_process.waitForFinished(30000);
+}
 
 bool Program::waitForExit(int timeoutMs) {
     return waitUntil([this] { return !running(); }, timeoutMs);

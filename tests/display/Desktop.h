@@ -80,8 +80,12 @@ class Program {
 public:
     Program(const QString& path, const QString& workingFolder, const QString& home, const QString& settings);
     ~Program();   // a program still running is killed
+    // A variable of the program's environment, set before it starts.
+    void setEnvironment(const QString& name, const QString& value);
     bool start(const QStringList& arguments = {});
     bool running() const;
+    // Ends the program at once, as kill -9 does: nothing of its own clean-up runs.
+    void kill();
     // Waits for the program to end; false when it is still running after timeoutMs.
     bool waitForExit(int timeoutMs = 30000);
     bool crashed() const;     // it ended on a signal

@@ -92,8 +92,8 @@ void Write_cert_entries(core::TallosMod& mod, const QString& code, const QString
         core::step([&] { text = record.text(field); });
         return text;
     };
-    for (core::MasterEntry entry : Cert_entries(code, description, cell, core::Name_options(mod)))
-        core::step([&] { core::Write_master_entry(mod, entry); });
+    auto entries = Cert_entries(code, description, cell, core::Name_options(mod));
+    core::Write_master_entries(mod, entries);
 }
 
 }  // namespace certs
