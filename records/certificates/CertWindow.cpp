@@ -532,9 +532,9 @@ void CertWindow::activated() {
         if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
     });
     core::step([&] { newRecordStarted(); });
-    // Typing starts in the first box of the new record, as after New.
+    // Typing starts in the first box of the new record, as after New; the pen says so at once.
     if (QWidget* first = firstBox()) first->setFocus();
-    update();
+    Form_Paint();
 }
 
 bool Visit_last_first(dao::Recordset& rs) {

@@ -232,7 +232,8 @@ TEST_F(CertSavingTest, Keys) {
     ASSERT_TRUE(m_window->Menupdate_Click());
     EXPECT_EQ(field("Uniquekey").toInt(), start + 1);
     EXPECT_EQ(counter(), start + 1);
-    EXPECT_EQ(masterEntries(mod(), start + 1).at(QStringLiteral("Forename")), QStringLiteral("Birth|O'Brien|Tom| | |1881||CB"));
+    // Typed into the surname box, the surname is in capitals.
+    EXPECT_EQ(masterEntries(mod(), start + 1).at(QStringLiteral("Forename")), QStringLiteral("Birth|O'BRIEN|Tom| | |1881||CB"));
 
     rs().MoveFirst();
     ASSERT_EQ(field("Forename").toString(), QStringLiteral("Ann"));
@@ -316,7 +317,7 @@ TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
     dialogs().answerNext(ui::Answer::Yes);
     m_window->Data1()->navigate(datactl::vbDataActionMoveNext);
     EXPECT_EQ(field("Forename").toString(), QStringLiteral("Bob"));
-    EXPECT_EQ(masterEntries(mod(), start + 1).at(QStringLiteral("Forename")), QStringLiteral("Birth|O'Brien|Ann| | |1880||CB"));
+    EXPECT_EQ(masterEntries(mod(), start + 1).at(QStringLiteral("Forename")), QStringLiteral("Birth|O'BRIEN|Ann| | |1880||CB"));
 }
 
 // Closing with changes answered Yes saves them as Save Changes does; when that stops (a required box

@@ -477,9 +477,10 @@ TEST_F(CertWindowTest, MarriageWindowFollowsItsCode) {
         ASSERT_NE(cert, nullptr);
         EXPECT_EQ(cert->isVisible(), c.certificateOnly);
         EXPECT_EQ(w.Data1()->EditMode(), 2);
-        EXPECT_EQ(mod().Data_changed, -1);   // set as the new record starts, before any paint
-        w.Form_Paint();
+        // Set as the new record starts, the flag follows the pen once the new record is shown with
+        // the keyboard in its first box: nothing is typed yet.
         EXPECT_EQ(w.Lpen()->caption(), QStringLiteral("! E"));
+        EXPECT_EQ(mod().Data_changed, 0);
         EXPECT_NE(w.Data1()->Recordset()->Fields("Uniquekey").Value().toInt(), 0);
     }
     const CertWindow& im = open("IM");
@@ -632,12 +633,15 @@ TEST_F(CertWindowTest, TimeBoxTakesNoMoreThanItsFieldAndStaysOutOfTheEditState) 
         db->Execute(QStringLiteral("DELETE FROM %1").arg(tb));
         db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey) VALUES (1)").arg(tb));
         db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey) VALUES (2)").arg(tb));
-        // The boxes Save Changes requires are filled, so that Yes writes the record.
+        // The boxes Save Changes requires are filled, so that Yes writes the record; the Scottish
+        // marriage's parties' boxes show the names of their fields.
         const certs::CertTable& def = *certs::tableForCode(QString::fromLatin1(code));
         for (const certs::RequiredBox& required : certs::saveRulesFor(QString::fromLatin1(def.window)).required)
             for (const certs::Box& b : def.boxes)
                 if (QLatin1String(b.objectName) == QLatin1String(required.box) && b.field)
                     db->Execute(QStringLiteral("UPDATE %1 SET [%2] = '1890'").arg(tb, QString::fromLatin1(b.field)));
+        if (QLatin1String(code) == QLatin1String("SM"))
+            db->Execute(QStringLiteral("UPDATE %1 SET Forename = 'Abel', Surname = 'Cole', Forename1 = 'Rose', Surname1 = 'Bell'").arg(tb));
         CertWindow& w = open(code);
         QWidget* time = w.box(box);
         ASSERT_NE(time, nullptr);
