@@ -122,6 +122,26 @@ protected:
         return isNew;
     }
 
+    // The backup window's Backup into an emptied folder, with the module as it stands.
+    void backUpInto(const QString& backupFolder) {
+        QDir(backupFolder).removeRecursively();
+        QDir().mkpath(backupFolder);
+        core::Autoback w(mod());
+        w.show();
+        ASSERT_TRUE(w.setFolderPath(backupFolder));
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
+    }
+    // The archive of a backup extracted into a fresh folder, which is returned.
+    QString extractBackup(const QString& backupFolder) {
+        const QString restored = file(QStringLiteral("Restored/"));
+        QDir(restored).removeRecursively();
+        archive::ZipComponent zip;
+        zip.setZipFilename(backupFolder + core::kBackupArchiveName);
+        zip.setTargetFolder(restored);
+        EXPECT_EQ(zip.extract(), archive::Result::Success);
+        return restored;
+    }
+
     // Nothing of the swap is left: no journal, no old file aside, no staging folder.
     void expectNothingOfTheSwapLeft() {
         EXPECT_FALSE(QFileInfo::exists(path(core::kSwapJournalName)));
@@ -209,16 +229,9 @@ TEST_F(ReliabilityTest, ARestoreKilledMidSwapThenBackedUpByAProgramThatHadTheFol
 
         // The second program's Backup Databases: the master closed, the backup window, the master
         // opened again.
-        QDir(backupFolder).removeRecursively();
-        QDir().mkpath(backupFolder);
         dialogs().clearShown();
         mod().Close_master();
-        {
-            core::Autoback w(mod());
-            w.show();
-            ASSERT_TRUE(w.setFolderPath(backupFolder));
-            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
-        }
+        backUpInto(backupFolder);
         EXPECT_TRUE(dialogs().shown().empty()) << dialogs().shown()[0].text.toStdString();
         ASSERT_TRUE(mod().Open_master());
         mod().Close_master();
@@ -234,13 +247,7 @@ TEST_F(ReliabilityTest, ARestoreKilledMidSwapThenBackedUpByAProgramThatHadTheFol
         expectNothingOfTheSwapLeft();
         EXPECT_EQ(isNew, stopAfter == kSwapRenames);
         // The archive holds the same whole folder.
-        const QString restored = file(QStringLiteral("Restored/"));
-        QDir(restored).removeRecursively();
-        archive::ZipComponent zip;
-        zip.setZipFilename(backupFolder + core::kBackupArchiveName);
-        zip.setTargetFolder(restored);
-        ASSERT_EQ(zip.extract(), archive::Result::Success);
-        EXPECT_EQ(wholeSet(restored), isNew);
+        EXPECT_EQ(wholeSet(extractBackup(backupFolder)), isNew);
     }
 }
 
@@ -316,26 +323,16 @@ TEST_F(ReliabilityTest, ABackupWhileAnotherProgramWritesHoldsEveryCommittedRowOf
         qputenv("RELIABILITY_WRITE_ROWS", QByteArray::number(c.uncommitted));
         qputenv("RELIABILITY_WRITE_TABLE", table.toUtf8());
         const QString backupFolder = file(QStringLiteral("Backup/"));
-        QDir(backupFolder).removeRecursively();
-        QDir().mkpath(backupFolder);
         {
             test::FileHolder other("ReliabilityHelper.HoldWriteTransaction", "RELIABILITY_WRITE_FILE", path(QString::fromLatin1(c.file)));
             ASSERT_TRUE(other.holding());
-            core::Autoback w(mod());
-            w.show();
-            ASSERT_TRUE(w.setFolderPath(backupFolder));
-            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
+            backUpInto(backupFolder);
         }
         EXPECT_TRUE(dialogs().shown().empty()) << dialogs().shown()[0].text.toStdString();
         dialogs().clearShown();
 
         // The archive restored into a fresh folder: every file, each sound, every committed row.
-        const QString restored = file(QStringLiteral("Restored/"));
-        QDir(restored).removeRecursively();
-        archive::ZipComponent zip;
-        zip.setZipFilename(backupFolder + core::kBackupArchiveName);
-        zip.setTargetFolder(restored);
-        ASSERT_EQ(zip.extract(), archive::Result::Success);
+        const QString restored = extractBackup(backupFolder);
         QStringList names = QDir(restored).entryList(QDir::Files);
         for (const QString& p : expected) EXPECT_TRUE(names.contains(QFileInfo(p).fileName())) << p.toStdString();
         EXPECT_EQ(names.size(), expected.size());
