@@ -4,8 +4,9 @@
 // program's command line as its twin, run on the same file in the same run:
 //   - import: Select and Import through the import window into the GEDCOM table of a fresh data
 //     folder. Twin: `gramps -C <new tree> -i <file>`, its home a scratch folder.
-//   - export: the imported records written by the export window. Twin: `gramps -O <tree> -e <file>`
-//     on the tree the twin imported.
+//   - export: the imported records written by the export window, hidden and shown (the record
+//     window's grid on the screen, offscreen or not). Twin: `gramps -O <tree> -e <file>` on the
+//     tree the twin imported.
 // The peer's start-up is part of its figure, as it is of a user's.
 //
 // Peak resident memory: ours is the process's high-water mark, set back before each benchmark so
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -197,6 +199,36 @@ void BM_GedcomExportWindow(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peakRssSinceReset();
 }
 BENCHMARK(BM_GedcomExportWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The same export with the record window and the export window shown, as a user has them: the
+// grid the records are walked under must not follow each one.
+void BM_GedcomExportWindowShown(benchmark::State& state) {
+    bench::application();
+    if (imported.isEmpty()) {
+        state.SkipWithError("run with the import benchmark first");
+        return;
+    }
+    resetPeakRss();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto mod = openModule(imported);
+        mod->Find_control_row(QStringLiteral("GD"));
+        records::frmGrid grid(*mod);
+        grid.resize(1000, 700);
+        grid.show();
+        Installed handler;
+        handler.dialogs->path = bench::scratchFolder() + QStringLiteral("shown.ged");
+        exchange::Gedexp window(*mod, *grid.Data1(), &grid);
+        window.show();
+        QCoreApplication::processEvents();
+        window.cmdSelect_Click();
+        state.ResumeTiming();
+        window.cmdExport_Click();
+        QCoreApplication::processEvents();   // what the grid still has to show of the walk
+    }
+    state.counters["peak_rss_MB"] = peakRssSinceReset();
+}
+BENCHMARK(BM_GedcomExportWindowShown)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_GedcomExportPeer(benchmark::State& state) {
     for (auto _ : state)
