@@ -138,6 +138,7 @@ void frmimport::buildControls() {
 
 void frmimport::connectEvents() {
     connect(m_lstTypes, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { lstTypes_Click(m_lstTypes->row(item)); });
+    m_lstTypes->installEventFilter(this);
     connect(m_Listfields, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Listfields_Click(item->text()); });
     connect(m_lstMappedCols, &QListWidget::itemClicked, this, [this] { lstMappedCols_Click(); });
     connect(m_Remove, &QPushButton::clicked, this, [this] { Remove_Click(); });
@@ -325,6 +326,7 @@ void frmimport::Open_import_source() {
 
 void frmimport::mainImportError() {
     m_Stop_flag = -1;
+    m_Locked_tab = 4;   // no source is open: the tabs are free
     const core::ErrorInfo error = core::ErrorInfo::fromCurrent();
     if (error.number == 3021) return;
     QString text = core::Str(error.number) + QLatin1Char(' ');
@@ -386,7 +388,6 @@ void frmimport::openSource(const QString& path) {
             connect = QStringLiteral("Excel");
         } catch (...) {
             m_Excel_missing = -1;
-            m_Locked_tab = 4;
             mainImportError();
             return;
         }
@@ -811,6 +812,19 @@ void frmimport::reject() {
     }
     m_workbook->close();
     QDialog::reject();
+}
+
+bool frmimport::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on the list of conversion types chooses the current one, as a click does, so that a
+    // type can be chosen from the keyboard (typing its first letters finds it).
+    if (watched == m_lstTypes && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_lstTypes->currentRow() >= 0) {
+            lstTypes_Click(m_lstTypes->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmimport::keyPressEvent(QKeyEvent* event) {

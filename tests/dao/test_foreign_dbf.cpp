@@ -264,12 +264,13 @@ TEST_F(DbfFolderTest, AFileThatIsNoDbaseTableRaises3011) {
         QByteArray bytes;
         const char* reason;
     } cases[] = {
-        {"a text file", "Surname,Forename\r\nSmith,John\r\n", "its first byte (0x53) is that of no dBase or FoxPro table"},
+        {"a text file", "Surname,Forename\r\nSmith,John\r\n", "it is 30 bytes long, shorter than the header of a dBase table"},
+        {"a longer text file", "Surname,Forename,Age\r\nSmith,John,42\r\n", "its first byte (0x53) is that of no dBase or FoxPro table"},
         {"empty", "", "it is 0 bytes long, shorter than the header of a dBase table"},
         {"a header cut short", good.left(20), "it is 20 bytes long"},
         {"no fields", dbf(0x03, 0x57, {}, {}), "its header claims 33 bytes"},
         {"a header longer than the file", longHeader, "its header claims 32767 bytes, and the file has"},
-        {"a field wider than the record", wideField, "its field 1 does not lie inside a record"},
+        {"a field wider than the record", wideField, "its header describes no field"},
         {"dBase 7", QByteArray(1, '\x04') + good.mid(1), "its first byte (0x04)"},
         {"a date of change in month 200", month200, "the date in its header (month 200, day"},
     };

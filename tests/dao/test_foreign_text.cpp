@@ -77,9 +77,9 @@ TEST(TextDecoder, TellsValidUtf8FromAnythingElse) {
         {"the last character there is", "\xF4\x8F\xBF\xBF", true},
         {"a long run of ASCII, then a character", QByteArray(40, 'a') + "\xD0\x96" + QByteArray(9, 'b'), true},
         {"a Windows-1252 letter", "Zo\xEB", false},
-        {"a continuation byte alone", "a\x80b", false},
+        {"a continuation byte alone", "a\x80" "b", false},
         {"a sequence cut short at the end", "abc\xE2\x82", false},
-        {"a sequence cut short by ASCII", "\xE2\x82a", false},
+        {"a sequence cut short by ASCII", "\xE2\x82" "a", false},
         {"an overlong slash", "\xC0\xAF", false},
         {"an overlong three-byte form", "\xE0\x80\xAF", false},
         {"a surrogate", "\xED\xA0\x80", false},
@@ -371,7 +371,8 @@ TEST_F(TextDatabaseTest, ListsTablesWithTextFieldsAndReadsTheirRows) {
     EXPECT_FALSE(db->Updatable());   // opened read-only even when asked for exclusive read-write use
     QStringList names;
     for (int i = 0; i < db->TableDefs().Count(); ++i) names << db->TableDefs(i).Name();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("O'Brien; [x].csv"), QStringLiteral("People.csv"), QStringLiteral("utf8.txt")}));
+    // A file that is no table is listed too, so that choosing it says why it cannot be read.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("broken.csv"), QStringLiteral("O'Brien; [x].csv"), QStringLiteral("People.csv"), QStringLiteral("utf8.txt")}));
     auto& people = db->TableDefs(QStringLiteral("people.csv"));
     ASSERT_EQ(people.Fields().Count(), 3);
     for (int i = 0; i < 3; ++i) {

@@ -181,7 +181,8 @@ TEST_F(ExportWindowTest, CharactersATableCannotHoldAreNotLostWithoutAWord) {
         EXPECT_EQ(boxes[0].defaultButton, 2);
         EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral(" 3 value(s) hold characters that ") + QString::fromLatin1(c.type) + QStringLiteral(" cannot hold")))
             << boxes[0].text.toStdString();
-        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("The first is in record 2, field Surname: Тихонов"))) << boxes[0].text.toStdString();
+        // Ordered by year, after the window's own three records.
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("The first is in record 4, field Surname: Тихонов"))) << boxes[0].text.toStdString();
         if (c.answer == ui::Answer::No) {
             EXPECT_FALSE(QFileInfo::exists(path));
             EXPECT_EQ(status(*w), QStringLiteral("Ready to export  ...."));

@@ -260,7 +260,6 @@ TEST_F(SampleImportTest, AFileThatCannotBeReadIsRefusedWithItsFileAndReason) {
         }
         recordDb(QStringLiteral("C5"))->Execute(QStringLiteral("Delete * From [1851]"));
         dialogs().clearShown();
-        dialogs().answerNext(ui::Answer::OK);
         auto w = window(QStringLiteral("C5"));
         if (*c.table) {
             test::whenModal<exchange::frmImpTbls>([table = QString::fromLatin1(c.table)](exchange::frmImpTbls* t) {
@@ -271,13 +270,17 @@ TEST_F(SampleImportTest, AFileThatCannotBeReadIsRefusedWithItsFileAndReason) {
             });
         }
         dialogs().fileNext(path);
+        dialogs().answerNext(ui::Answer::OK);
         w->lstTypes_Click(c.type);
         const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
         ASSERT_EQ(boxes.size(), 1u);
         const bool sheetRead = name == QLatin1String("broken.xlsx") || name == QLatin1String("far.xlsx");
         // A sheet is read once it is chosen: its refusal is that step's own report.
         EXPECT_EQ(boxes[0].title, sheetRead ? QStringLiteral("Show_Excel_Names") : QStringLiteral("Main Import Error"));
-        if (!sheetRead) EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral(" 3011 Incorrect Import File\r\n(Not an LDS Companion File??)\r\n"))) << boxes[0].text.toStdString();
+        if (!sheetRead) {
+            EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral(" 3011 Incorrect Import File\r\n(Not an LDS Companion File?" "?)\r\n")))
+                << boxes[0].text.toStdString();
+        }
         EXPECT_TRUE(boxes[0].text.contains(QDir::toNativeSeparators(path))) << boxes[0].text.toStdString();
         EXPECT_TRUE(boxes[0].text.contains(QString::fromLatin1(c.reason))) << boxes[0].text.toStdString();
         // Nothing imported; the window is ready for another choice.

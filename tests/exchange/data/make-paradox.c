@@ -21,8 +21,8 @@ struct Row {
 };
 
 static const struct Row rows[] = {
-    {"\xd3 Briain", "zo\xeb", 34, "Cork", 1881, 4, 3},
-    {"O'Brien", "se\xe1n", 40, "Li\xe8ge", 1851, 3, 30},
+    {"\xd3 Briain", "zo\xeb", 34, "Cork", 2019, 4, 3},
+    {"O'Brien", "se\xe1n", 40, "Li\xe8ge", 2021, 3, 30},
     {"M\xfcller", "j\xfcrgen", -1, "K\xf6ln", 0, 0, 0},
 };
 
@@ -78,8 +78,8 @@ int main(void) {
     FILE* e = fopen("census.db.expected", "w");
     if (!e) return 3;
     fputs("Surname|Forename|Fullname|Ageformale|Whereborn|Dateseen\n", e);
-    fputs("\xc3\x93 Briain|zo\xc3\xab|Zo\xc3\xab \xc3\x93 BRIAIN|34|Cork|03 Apr 1881\n", e);
-    fputs("O'Brien|se\xc3\xa1n|Se\xc3\xa1n O'BRIEN|40|Li\xc3\xa8ge|30 Mar 1851\n", e);
+    fputs("\xc3\x93 Briain|zo\xc3\xab|Zo\xc3\xab \xc3\x93 BRIAIN|34|Cork|03 Apr 2019\n", e);
+    fputs("O'Brien|se\xc3\xa1n|Se\xc3\xa1n O'BRIEN|40|Li\xc3\xa8ge|30 Mar 2021\n", e);
     fputs("M\xc3\xbcller|j\xc3\xbcrgen|J\xc3\xbcrgen M\xc3\x9cLLER||K\xc3\xb6ln|\n", e);
     fclose(e);
     return 0;

@@ -29,13 +29,14 @@ def path(name):
 # The census rows (1851 census, form code C5): surname, forename, age, birthplace, date seen.
 # Every character is one Windows-1252 has, so every kind can hold them; the kinds that hold any
 # character add a Cyrillic name.
+# The date is the day the researcher saw the record (a sheet holds no date before 1900 as a date).
 ROWS = [
-    ("\u00d3 Briain", "zo\u00eb", 34, "Cork", datetime.date(1881, 4, 3)),
-    ("O'Brien", "se\u00e1n", 40, "Li\u00e8ge", datetime.date(1851, 3, 30)),
+    ("\u00d3 Briain", "zo\u00eb", 34, "Cork", datetime.date(2019, 4, 3)),
+    ("O'Brien", "se\u00e1n", 40, "Li\u00e8ge", datetime.date(2021, 3, 30)),
     ("M\u00fcller", "j\u00fcrgen", None, "K\u00f6ln", None),
 ]
 WIDE = ("\u0422\u0438\u0445\u043e\u043d\u043e\u0432", "\u0438\u0432\u0430\u043d", 51, "\u041c\u043e\u0441\u043a\u0432\u0430",
-        datetime.date(1861, 12, 1))
+        datetime.date(1999, 12, 1))
 NAMES = ["Surname", "Forename", "Ageformale", "Whereborn", "Dateseen"]
 
 # What the import makes of them: the full name built from forename and surname (forenames each
