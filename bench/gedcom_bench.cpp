@@ -177,7 +177,10 @@ void BM_GedcomImportPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_GedcomImportPeer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-void BM_GedcomExportWindow(benchmark::State& state) {
+// The export window writing the imported records; shown: the record window and the export window
+// are on the screen, as a user has them, and the grid the records are walked under must not follow
+// each one.
+void exportWindow(benchmark::State& state, bool shown) {
     bench::application();
     if (imported.isEmpty()) {
         state.SkipWithError("run with the import benchmark first");
@@ -192,42 +195,24 @@ void BM_GedcomExportWindow(benchmark::State& state) {
         Installed handler;
         handler.dialogs->path = bench::scratchFolder() + QStringLiteral("ours.ged");
         exchange::Gedexp window(*mod, *grid.Data1(), &grid);
+        if (shown) {
+            grid.resize(1000, 700);
+            grid.show();
+            window.show();
+            QCoreApplication::processEvents();
+        }
         window.cmdSelect_Click();
         state.ResumeTiming();
         window.cmdExport_Click();
+        if (shown) QCoreApplication::processEvents();   // what the grid still has to show of the walk
     }
     state.counters["peak_rss_MB"] = peakRssSinceReset();
 }
+
+void BM_GedcomExportWindow(benchmark::State& state) { exportWindow(state, false); }
 BENCHMARK(BM_GedcomExportWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// The same export with the record window and the export window shown, as a user has them: the
-// grid the records are walked under must not follow each one.
-void BM_GedcomExportWindowShown(benchmark::State& state) {
-    bench::application();
-    if (imported.isEmpty()) {
-        state.SkipWithError("run with the import benchmark first");
-        return;
-    }
-    resetPeakRss();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto mod = openModule(imported);
-        mod->Find_control_row(QStringLiteral("GD"));
-        records::frmGrid grid(*mod);
-        grid.resize(1000, 700);
-        grid.show();
-        Installed handler;
-        handler.dialogs->path = bench::scratchFolder() + QStringLiteral("shown.ged");
-        exchange::Gedexp window(*mod, *grid.Data1(), &grid);
-        window.show();
-        QCoreApplication::processEvents();
-        window.cmdSelect_Click();
-        state.ResumeTiming();
-        window.cmdExport_Click();
-        QCoreApplication::processEvents();   // what the grid still has to show of the walk
-    }
-    state.counters["peak_rss_MB"] = peakRssSinceReset();
-}
+void BM_GedcomExportWindowShown(benchmark::State& state) { exportWindow(state, true); }
 BENCHMARK(BM_GedcomExportWindowShown)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_GedcomExportPeer(benchmark::State& state) {

@@ -2,34 +2,17 @@
 // named fields and, in each row, one value per field of its field's type (or Null). pxlib reads
 // past its buffers on a damaged header, so the reader checks the file before pxlib sees it: a
 // sanitizer's report here is a fault of that check.
-#include "FuzzSupport.h"
-#include "dao/Constants.h"
+#include "ForeignTableChecks.h"
 #include "dao/DaoError.h"
 #include "dao/foreign/ParadoxDatabase.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
 
 using dao::foreign::ParadoxTable;
-
-namespace {
-
-bool hasType(const QVariant& v, int type) {
-    switch (type) {
-    case dao::dbText:
-    case dao::dbMemo: return v.typeId() == QMetaType::QString;
-    case dao::dbLongBinary:
-    case dao::dbBinary: return v.typeId() == QMetaType::QByteArray;
-    case dao::dbDate: return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QTime;
-    default: return true;   // the numbers and truth values, in whichever variant type they come
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ensureApplication();
@@ -58,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         FUZZ_CHECK(row.size() == qsizetype(table->fields().size()));
-        for (qsizetype i = 0; i < row.size(); ++i) FUZZ_CHECK(row[i].isNull() || hasType(row[i], table->fields()[size_t(i)].type));
+        for (qsizetype i = 0; i < row.size(); ++i) FUZZ_CHECK(row[i].isNull() || fuzz::valueHasType(row[i], table->fields()[size_t(i)].type));
     }
     return 0;
 }
