@@ -197,6 +197,9 @@ void frmMigrate::cmdMIGRATE_Click() {
     if (m_engine.running()) return;
     cmdMIGRATE->setEnabled(false);
     const auto enable = qScopeGuard([this] { cmdMIGRATE->setEnabled(true); });
+    // A restore may have been stopped in the middle of its swap since the set was opened: it is
+    // finished or undone, and the set opened again, before anything is written into it.
+    if (core::finishInterruptedSwap(m_engine.New_folder) != core::SwapRecovery::None) openNewSet(m_engine.New_folder);
     m_engine.Old_folder = m_oldFolder;
     m_engine.run();
     if (m_engine.exitRequested()) {

@@ -61,13 +61,14 @@ void Autoback::cmdBackup_Click() {
         Running running(*this);
         zip().setMultidiskMode(true);
         zip().setFilesToProcess(QString());
-        // Each database goes in as a copy of one moment, made beside the data folder: another
-        // program may go on writing meanwhile. A database that cannot be copied whole stops the
-        // backup before anything is written.
+        // Every file goes in as a copy made beside the data folder, each database a copy of one
+        // moment: another program may go on writing meanwhile, and no restore swaps the folder's
+        // files while they are copied. A file that cannot be copied whole stops the backup before
+        // anything is written.
         auto snapshots = makeFolderBeside(m_mod.Data_folder);
         QStringList files;
         if (!snapshots)
-            failure = ReplaceFailure{m_mod.Data_folder, QStringLiteral("no folder for the copies of its databases can be made beside it")};
+            failure = ReplaceFailure{m_mod.Data_folder, QStringLiteral("no folder for the copies of its files can be made beside it")};
         else
             failure = prepareBackup(m_mod.Data_folder, m_mod.Master_db_name, snapshots->path(), files);
         if (!failure) result = addToArchive(files);
@@ -105,24 +106,6 @@ bool showAutoback(TallosMod& mod, QWidget* parent) {
     return showWithMasterClosed(mod, window);
 }
 
-namespace {
-
-// A volume goes onto its disk whole: written beside its place, synced and renamed, so a disk never
-// holds half a volume and the volume is on the disk before the next one is asked for.
-bool copyVolume(const QString& source, const QString& target) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    files::ReplaceFile out(target);
-    if (!out.open()) return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
-    }
-    return out.commit();
-}
-
-}  // namespace
-
 int Autoback::spanDisks(qint64 firstDiskBytes) {
     const QString destination = zip().zipFilename();
     const QString folder = QFileInfo(destination).absolutePath();
@@ -150,7 +133,8 @@ int Autoback::spanDisks(qint64 firstDiskBytes) {
         setPanel(2, CalculateK(QFileInfo(source).size()));
         ui::DoEvents();
         if (zip().abort()) return archive::code(archive::Result::Aborted);
-        if (!copyVolume(source, QDir(folder).filePath(name))) return archive::code(archive::Result::WriteError);
+        // A volume goes onto its disk whole, and is on the disk before the next one is asked for.
+        if (!copyWhole(source, QDir(folder).filePath(name), true)) return archive::code(archive::Result::WriteError);
         QFile::remove(source);
     }
     return 0;

@@ -33,14 +33,21 @@ struct ReplaceFailure {
     QString reason;
 };
 
-// What a backup puts into its archive, in files: the folder's files of backupFileList, each
-// database as a copy of one moment written into staging under its own name (dao::CopyDatabase,
-// waiting up to waitMs for a program that is committing), the other files where they are. The
-// Control rows are read from the master's copy. When a database cannot be copied whole, or the
-// Control rows cannot be read, the failure names the file and the error, and nothing may be
+// What a backup puts into its archive, in files: a copy of each of the folder's files of
+// backupFileList written into staging under its own name, each database a copy of one moment
+// (dao::CopyDatabase, waiting up to waitMs for a program that is committing). The data folder is
+// held locked while the copies are made, and a restore that was stopped in the middle of its swap is
+// settled first (finishInterruptedSwap), so the copies are of one whole folder and no restore swaps
+// files meanwhile. The Control rows are read from the master's copy. When a file cannot be copied
+// whole (the disk beside the folder lacks the room above all), the Control rows cannot be read, or
+// another program keeps the folder locked, the failure names the file and why, and nothing may be
 // archived.
 std::optional<ReplaceFailure> prepareBackup(const QString& dataFolder, const QString& masterDbName, const QString& staging,
                                             QStringList& files, int waitMs = 30000);
+
+// Copies source to target whole or not at all (files::ReplaceFile), brought to the disk before it
+// takes its name when sync is set. False on failure, with the errno of the failure in *error.
+bool copyWhole(const QString& source, const QString& target, bool sync, int* error = nullptr);
 
 // A new empty folder beside a data folder, for work that must reach the data folder by renames (in
 // its parent, so on the same file system and renames into the folder are atomic): named
@@ -60,20 +67,24 @@ private:
 };
 
 // nullptr when it cannot be made. Staging folders of this data folder that no live program holds
-// (left by a program that was killed) are removed first.
+// (left by a program that was killed) are removed first, as removeLeftoverStaging does.
 std::unique_ptr<StagingFolder> makeFolderBeside(const QString& folder);
 
-// Removes the staging folders beside folder that no live program holds; never any other file.
+// Removes the staging folders beside folder that no live program holds; never any other file. A
+// swap's journal in the folder is settled first (finishInterruptedSwap), and a staging folder that
+// a journal still names (when it could not be settled) is left alone: it may hold new files that
+// are not yet in their places.
 void removeLeftoverStaging(const QString& folder);
 
 // Moves every file under source into target (the same relative path; an existing file found
 // without regard to case keeps its spelling). Each old file is first renamed aside and removed only
 // after the last new file is in place; when any step fails, the files already moved in are taken
 // out again and every old file is put back, so target ends as it was. Before the first rename a
-// journal of the moves is written into target and brought to the disk, and it is removed after
-// the last: a program stopped in between (killed, the machine stopped) leaves the journal, from
-// which finishInterruptedSwap makes the folder wholly old or wholly new. The folder is locked for
-// the swap. rename is the file system's rename (tests pass one that fails, or one that stops).
+// journal of the moves is written into target and brought to the disk, naming each new file with
+// its size and checksum, and it is removed after the last: a program stopped in between (killed,
+// the machine stopped) leaves the journal, from which finishInterruptedSwap makes the folder wholly
+// old or wholly new. The folder is locked for the swap. rename is the file system's rename (tests
+// pass one that fails, or one that stops).
 using RenameFunction = std::function<bool(const QString& from, const QString& to)>;
 std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QString& target,
                                                  const RenameFunction& rename = {});
@@ -86,9 +97,13 @@ enum class SwapRecovery {
     Busy,       // another program is swapping the folder's files right now and did not finish in time
 };
 
-// Every program that opens a data folder calls this first: a swap whose journal it finds is
-// finished (when every new file was already in place) or undone, its staging folder removed, and
-// the journal removed last. Waits a little for a swap that another program is running.
+// Every program that opens a data folder calls this first, and so does whatever removes staging
+// folders or takes a backup: a swap whose journal it finds is finished or undone, its staging folder
+// removed, and the journal removed last. A new file counts as in its place only when its place
+// holds the very file the journal staged (the same size and checksum), so a swap is finished only
+// when every file is verified; otherwise every old file is put back. A journal written before sizes
+// and checksums were recorded cannot verify any file and is always undone. Waits a little for a
+// swap that another program is running.
 SwapRecovery finishInterruptedSwap(const QString& dataFolder);
 
 // The journal's name in the data folder.

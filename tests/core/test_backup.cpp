@@ -1,5 +1,6 @@
 // The backup and restore windows on a data folder with records in every kind of database.
 
+#include "FullDisk.h"
 #include "ModuleFixture.h"
 #include "WhenModal.h"
 #include "ZipTestSupport.h"
@@ -15,11 +16,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -431,4 +437,152 @@ TEST_F(BackupTest, AVolumeThatCannotReachItsDiskIsNotLeftThereHalfWritten) {
     EXPECT_TRUE(QDir(file("Backup")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     ASSERT_FALSE(dialogs().shown().empty());
     EXPECT_EQ(dialogs().shown().back().text, "Problem writing to backup while Adding.");
+}
+
+// A swap's journal met by the next program: the swap is finished only when every new file is
+// verified in its place, and undone otherwise, whatever became of the staging folder.
+TEST_F(BackupTest, AStoppedSwapIsFinishedOnlyWhenEveryNewFileIsVerifiedInPlace) {
+    const QString staging = file(".Data-restore-abc123/");
+    const QString journal = dataFolder() + core::kSwapJournalName;
+    auto put = [&](const char* name, const char* bytes) { ziptest::writeFile(dataFolder() + name, QByteArray(bytes)); };
+    auto sha1 = [](const char* bytes) { return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()); };
+    // A journal of two replaced files, Ruravar.mdb and Gencivil.mdb, as a program writes it: with
+    // the staged files' sizes and checksums, or without them as journals were written before.
+    auto writeJournal = [&](bool checksums, bool finished) {
+        QJsonArray moves;
+        for (const char* name : {"Gencivil.mdb", "Ruravar.mdb"}) {
+            QJsonObject move{{"source", staging + name}, {"target", name}, {"aside", QString(name) + ".tyold"}};
+            const QByteArray staged = QByteArray("new ") + name;
+            if (checksums) {
+                move.insert("size", double(staged.size()));
+                move.insert("sha1", sha1(staged.constData()));
+            }
+            moves.append(move);
+        }
+        QJsonObject object{{"staging", QDir::cleanPath(staging)}, {"moves", moves}};
+        if (finished) object.insert("finished", true);
+        ziptest::writeFile(journal, QJsonDocument(object).toJson());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        core::SwapRecovery recovery;
+        const char* civil;     // what each file holds after the recovery
+        const char* master;
+    };
+    const std::vector<Case> cases = {
+        {"stopped between the two files, the staging folder then removed",
+         [&] {
+             put("Gencivil.mdb", "new Gencivil.mdb");
+             put("Gencivil.mdb.tyold", "old Gencivil.mdb");
+             put("Ruravar.mdb", "old Ruravar.mdb");
+             writeJournal(true, false);
+         },
+         core::SwapRecovery::Undone, "old Gencivil.mdb", "old Ruravar.mdb"},
+        {"every file in place, the staging folder removed",
+         [&] {
+             put("Gencivil.mdb", "new Gencivil.mdb");
+             put("Gencivil.mdb.tyold", "old Gencivil.mdb");
+             put("Ruravar.mdb", "new Ruravar.mdb");
+             put("Ruravar.mdb.tyold", "old Ruravar.mdb");
+             writeJournal(true, false);
+         },
+         core::SwapRecovery::Finished, "new Gencivil.mdb", "new Ruravar.mdb"},
+        {"a file in its place that is not the one staged",
+         [&] {
+             put("Gencivil.mdb", "new Gencivil.mdb");
+             put("Gencivil.mdb.tyold", "old Gencivil.mdb");
+             put("Ruravar.mdb", "new Ruravar.mdX");
+             put("Ruravar.mdb.tyold", "old Ruravar.mdb");
+             writeJournal(true, false);
+         },
+         core::SwapRecovery::Undone, "old Gencivil.mdb", "old Ruravar.mdb"},
+        {"marked finished, one old file already removed and a new file written since",
+         [&] {
+             put("Gencivil.mdb", "new Gencivil.mdb");
+             put("Ruravar.mdb", "new Ruravar.mdb, written to since");
+             put("Ruravar.mdb.tyold", "old Ruravar.mdb");
+             writeJournal(true, true);
+         },
+         core::SwapRecovery::Finished, "new Gencivil.mdb", "new Ruravar.mdb, written to since"},
+        {"an older journal without checksums, stopped between the files, the staging folder removed",
+         [&] {
+             put("Gencivil.mdb", "new Gencivil.mdb");
+             put("Gencivil.mdb.tyold", "old Gencivil.mdb");
+             put("Ruravar.mdb", "old Ruravar.mdb");
+             writeJournal(false, false);
+         },
+         core::SwapRecovery::Undone, "old Gencivil.mdb", "old Ruravar.mdb"},
+        {"an older journal without checksums, every file in place",
+         [&] {
+             QDir().mkpath(staging);
+             put("Gencivil.mdb", "new Gencivil.mdb");
+             put("Gencivil.mdb.tyold", "old Gencivil.mdb");
+             put("Ruravar.mdb", "new Ruravar.mdb");
+             put("Ruravar.mdb.tyold", "old Ruravar.mdb");
+             writeJournal(false, false);
+         },
+         core::SwapRecovery::Undone, "old Gencivil.mdb", "old Ruravar.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EXPECT_EQ(core::finishInterruptedSwap(dataFolder()), c.recovery);
+        EXPECT_EQ(ziptest::readFile(dataFolder() + "Gencivil.mdb"), QByteArray(c.civil));
+        EXPECT_EQ(ziptest::readFile(dataFolder() + "Ruravar.mdb"), QByteArray(c.master));
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_TRUE(QDir(dataFolder()).entryList({"*.tyold"}, QDir::Files).isEmpty());
+        EXPECT_FALSE(QFile::exists(staging));
+    }
+}
+
+// The staging folder of a stopped swap is not a leftover while its journal is unsettled: a restore
+// or backup that clears leftovers settles the journal first.
+TEST_F(BackupTest, ClearingLeftoversSettlesAStoppedSwapFirst) {
+    const Snapshot before = snapshot(dataFolder());
+    QDir().mkpath(file("New"));
+    for (const char* name : {"Book.bmp", "Gencivil.mdb", "Ruravar.mdb"}) ziptest::writeFile(file("New/") + name, QByteArray("new ") + name);
+    const QString staging = file(".Data-restore-abc123");
+    ASSERT_TRUE(QDir().rename(file("New"), staging));
+    // Stopped after the first file and a half: an exception thrown out of the rename leaves
+    // everything as a kill would.
+    struct Stopped {};
+    int renames = 0;
+    EXPECT_THROW(core::replaceFolderFiles(staging, dataFolder(),
+                                          [&](const QString& from, const QString& to) {
+                                              if (++renames == 4) throw Stopped{};
+                                              return QFile::rename(from, to);
+                                          }),
+                 Stopped);
+    ASSERT_TRUE(QFile::exists(dataFolder() + core::kSwapJournalName));
+    core::removeLeftoverStaging(dataFolder());
+    EXPECT_FALSE(QFile::exists(dataFolder() + core::kSwapJournalName));
+    EXPECT_FALSE(QFile::exists(staging));
+    EXPECT_TRUE(snapshot(dataFolder()) == before);
+}
+
+TEST_F(BackupTest, ABackupOnAFullDiskNamesTheDisk) {
+    // The data folder on a disk just big enough for it, which is then full: the copies of its files
+    // beside it find no room.
+    qint64 pages = 64 * 1024;
+    for (const QFileInfo& f : QDir(dataFolder()).entryInfoList(QDir::Files)) pages += (f.size() + 4095) / 4096 * 4096;
+    test::FullDisk disk(pages);
+    const QString data = disk.file("Data/");
+    QDir().mkpath(data);
+    for (const QString& name : QDir(dataFolder()).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(dataFolder() + name, data + name)) << name.toStdString();
+    disk.fill();
+    mod().Data_folder = data;
+    dialogs().allowUnscripted();
+    backup(file("Backup"));
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    const QString text = dialogs().shown()[0].text;
+    const QStorageInfo where(data);
+    EXPECT_TRUE(text.startsWith("The backup was stopped: " + data)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(": there is no room for its copy: the disk of the data folder is full (" + QString::fromLocal8Bit(where.device()) +
+                              ", mounted on " + where.rootPath() + "). No archive was written."))
+        << text.toStdString();
+    if (disk.mounted()) EXPECT_EQ(where.rootPath(), QDir::cleanPath(disk.path()));
+    EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
+    EXPECT_FALSE(QFile::exists(file("Backup/Tybackup.zip")));
+    EXPECT_TRUE(QDir(disk.path()).entryList({".Data-restore-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }

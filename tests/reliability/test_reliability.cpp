@@ -63,6 +63,91 @@ protected:
         auto db = dao::OpenDatabase(file);
         return db->TableDefs(0).Name();
     }
+
+    // ---- A restore's swap: the old folder and a restored set in a staging folder beside it. The
+    // restored set has the master and a record database with a row that marks them new, the
+    // picture changed, and a layout file the folder did not have: three files replaced (two
+    // renames each) and one added (one rename), seven renames in all.
+    static constexpr int kSwapRenames = 7;
+    QString swapStaging() const { return file(QStringLiteral(".Data-restore-abc123/")); }
+
+    // Puts the old folder back after a round that left it new.
+    void makeOldFolder() {
+        writeAll(path("Book.bmp"), "BM old");
+        if (!QFileInfo::exists(path("LayRestored.grx"))) return;
+        makeDataFolder(file(QStringLiteral("Fresh/")));
+        for (const char* name : {"Ruravar.mdb", "Gencivil.mdb"}) {
+            QFile::remove(path(QString::fromLatin1(name)));
+            QFile::copy(file(QStringLiteral("Fresh/")) + QLatin1String(name), path(QString::fromLatin1(name)));
+        }
+        QDir(file(QStringLiteral("Fresh/"))).removeRecursively();
+        QFile::remove(path("LayRestored.grx"));
+    }
+
+    void makeSwapStaging() {
+        const QString staging = swapStaging();
+        QDir(staging).removeRecursively();
+        QDir().mkpath(staging);
+        for (const char* name : {"Ruravar.mdb", "Gencivil.mdb"}) QFile::copy(path(QString::fromLatin1(name)), staging + QLatin1String(name));
+        auto master = dao::OpenDatabase(staging + QStringLiteral("Ruravar.mdb"));
+        master->Execute(QStringLiteral("Insert Into MasterIndex (Surname, Forename, Uniquekey) Values ('Restored', 'New', 1)"));
+        auto civil = dao::OpenDatabase(staging + QStringLiteral("Gencivil.mdb"));
+        civil->Execute(QStringLiteral("Insert Into [%1] (Uniquekey) Values (424242)").arg(firstTable(staging + QStringLiteral("Gencivil.mdb"))));
+        master.reset();
+        civil.reset();
+        writeAll(staging + QStringLiteral("Book.bmp"), "BM new");
+        writeAll(staging + QStringLiteral("LayRestored.grx"), "layout");
+    }
+
+    // Runs the swap of the staging folder into the data folder in a helper process that is killed
+    // after the given number of renames (0: before the first).
+    void swapAndKill(int stopAfter) {
+        auto helper = startHelper("ReliabilityHelper.SwapAndDie", {{QStringLiteral("SWAP_TARGET"), dataFolder()},
+                                                                    {QStringLiteral("SWAP_SOURCE"), swapStaging()},
+                                                                    {QStringLiteral("SWAP_STOP_AFTER"), QString::number(stopAfter)}});
+        ASSERT_TRUE(helper->waitForFinished(60000));
+        ASSERT_EQ(helper->exitStatus(), QProcess::CrashExit);
+        ASSERT_TRUE(QFileInfo::exists(path(core::kSwapJournalName)));
+    }
+
+    // Whether a folder holding the swap's files is the old set or the new one; a failure when it is
+    // some of each.
+    static bool wholeSet(const QString& folder) {
+        const QString master = folder + QStringLiteral("Ruravar.mdb");
+        const QString civil = folder + QStringLiteral("Gencivil.mdb");
+        const bool isNew = countOf(master, QStringLiteral("Select Count(*) From MasterIndex Where Surname = 'Restored'")) == 1;
+        EXPECT_EQ(countOf(civil, QStringLiteral("Select Count(*) From [%1] Where Uniquekey = 424242").arg(firstTable(civil))), isNew ? 1 : 0);
+        EXPECT_EQ(readAll(folder + QStringLiteral("Book.bmp")), isNew ? QByteArray("BM new") : QByteArray("BM old"));
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("LayRestored.grx")), isNew);
+        return isNew;
+    }
+
+    // The backup window's Backup into an emptied folder, with the module as it stands.
+    void backUpInto(const QString& backupFolder) {
+        QDir(backupFolder).removeRecursively();
+        QDir().mkpath(backupFolder);
+        core::Autoback w(mod());
+        w.show();
+        ASSERT_TRUE(w.setFolderPath(backupFolder));
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
+    }
+    // The archive of a backup extracted into a fresh folder, which is returned.
+    QString extractBackup(const QString& backupFolder) {
+        const QString restored = file(QStringLiteral("Restored/"));
+        QDir(restored).removeRecursively();
+        archive::ZipComponent zip;
+        zip.setZipFilename(backupFolder + core::kBackupArchiveName);
+        zip.setTargetFolder(restored);
+        EXPECT_EQ(zip.extract(), archive::Result::Success);
+        return restored;
+    }
+
+    // Nothing of the swap is left: no journal, no old file aside, no staging folder.
+    void expectNothingOfTheSwapLeft() {
+        EXPECT_FALSE(QFileInfo::exists(path(core::kSwapJournalName)));
+        EXPECT_TRUE(QDir(dataFolder()).entryList({QStringLiteral("*.tyold")}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(swapStaging()));
+    }
 };
 
 }  // namespace
@@ -86,56 +171,17 @@ TEST(ReliabilityHelper, SwapAndDie) {
 }
 
 TEST_F(ReliabilityTest, ARestoreKilledAfterAnyRenameOpensWhollyOldOrWhollyNew) {
-    // The restored set: the master and a record database with a row that marks them new, the
-    // picture changed, and a layout file the folder did not have.
-    const QString civilTable = firstTable(path("Gencivil.mdb"));
-    auto marked = [&](const QString& file) {
-        return countOf(file, QStringLiteral("Select Count(*) From MasterIndex Where Surname = 'Restored'"));
-    };
-    auto civilMarked = [&](const QString& file) {
-        return countOf(file, QStringLiteral("Select Count(*) From [%1] Where Uniquekey = 424242").arg(civilTable));
-    };
-    writeAll(path("Book.bmp"), "BM old");
-    const QString staging = file(QStringLiteral(".Data-restore-abc123/"));
-    auto makeStaging = [&] {
-        QDir(staging).removeRecursively();
-        QDir().mkpath(staging);
-        for (const char* name : {"Ruravar.mdb", "Gencivil.mdb"}) QFile::copy(path(QString::fromLatin1(name)), staging + QLatin1String(name));
-        auto master = dao::OpenDatabase(staging + QStringLiteral("Ruravar.mdb"));
-        master->Execute(QStringLiteral("Insert Into MasterIndex (Surname, Forename, Uniquekey) Values ('Restored', 'New', 1)"));
-        auto civil = dao::OpenDatabase(staging + QStringLiteral("Gencivil.mdb"));
-        civil->Execute(QStringLiteral("Insert Into [%1] (Uniquekey) Values (424242)").arg(civilTable));
-        master.reset();
-        civil.reset();
-        writeAll(staging + QStringLiteral("Book.bmp"), "BM new");
-        writeAll(staging + QStringLiteral("LayRestored.grx"), "layout");
-    };
-    // Three files replaced (two renames each) and one added (one rename): the kill falls before
-    // the first rename, after each of the seven, and never.
+    // The kill falls before the first rename, after each of the seven, and never.
     enum class Opener { Module, Tallyshift, Squeezer, Basemaker, Recovery };
     std::map<bool, int> seen;
-    for (int stopAfter = 0; stopAfter <= 7; ++stopAfter) {
+    for (int stopAfter = 0; stopAfter <= kSwapRenames; ++stopAfter) {
         for (Opener opener : {Opener::Module, Opener::Tallyshift, Opener::Squeezer, Opener::Basemaker, Opener::Recovery}) {
             SCOPED_TRACE(testing::Message() << "killed after " << stopAfter << " renames, opened by " << int(opener));
             // Every round starts from the old folder.
-            if (QFileInfo::exists(path("LayRestored.grx"))) {
-                makeDataFolder(file(QStringLiteral("Fresh/")));
-                for (const char* name : {"Ruravar.mdb", "Gencivil.mdb"}) {
-                    QFile::remove(path(QString::fromLatin1(name)));
-                    QFile::copy(file(QStringLiteral("Fresh/")) + QLatin1String(name), path(QString::fromLatin1(name)));
-                }
-                QDir(file(QStringLiteral("Fresh/"))).removeRecursively();
-                writeAll(path("Book.bmp"), "BM old");
-                QFile::remove(path("LayRestored.grx"));
-            }
-            ASSERT_EQ(marked(path("Ruravar.mdb")), 0);
-            makeStaging();
-            auto helper = startHelper("ReliabilityHelper.SwapAndDie", {{QStringLiteral("SWAP_TARGET"), dataFolder()},
-                                                                        {QStringLiteral("SWAP_SOURCE"), staging},
-                                                                        {QStringLiteral("SWAP_STOP_AFTER"), QString::number(stopAfter)}});
-            ASSERT_TRUE(helper->waitForFinished(60000));
-            ASSERT_EQ(helper->exitStatus(), QProcess::CrashExit);
-            ASSERT_TRUE(QFileInfo::exists(path(core::kSwapJournalName)));
+            makeOldFolder();
+            ASSERT_FALSE(wholeSet(dataFolder()));
+            makeSwapStaging();
+            swapAndKill(stopAfter);
 
             // The next program to open the folder finds the journal.
             switch (opener) {
@@ -155,20 +201,54 @@ TEST_F(ReliabilityTest, ARestoreKilledAfterAnyRenameOpensWhollyOldOrWhollyNew) {
             case Opener::Recovery: EXPECT_NE(core::finishInterruptedSwap(dataFolder()), core::SwapRecovery::None); break;
             }
 
-            const bool isNew = marked(path("Ruravar.mdb")) == 1;
+            const bool isNew = wholeSet(dataFolder());
             ++seen[isNew];
-            EXPECT_EQ(civilMarked(path("Gencivil.mdb")), isNew ? 1 : 0);
-            EXPECT_EQ(readAll(path("Book.bmp")), isNew ? QByteArray("BM new") : QByteArray("BM old"));
-            EXPECT_EQ(QFileInfo::exists(path("LayRestored.grx")), isNew);
-            // Nothing of the swap is left: no journal, no old file aside, no staging folder.
-            EXPECT_FALSE(QFileInfo::exists(path(core::kSwapJournalName)));
-            EXPECT_TRUE(QDir(dataFolder()).entryList({QStringLiteral("*.tyold")}, QDir::Files | QDir::Hidden).isEmpty());
-            EXPECT_FALSE(QFileInfo::exists(staging));
+            expectNothingOfTheSwapLeft();
             // The whole new set came in only once every file of it was in place.
-            EXPECT_EQ(isNew, stopAfter == 7) << "stopped after " << stopAfter;
+            EXPECT_EQ(isNew, stopAfter == kSwapRenames) << "stopped after " << stopAfter;
         }
     }
     EXPECT_GT(seen[false], 0);
+}
+
+TEST_F(ReliabilityTest, ARestoreKilledMidSwapThenBackedUpByAProgramThatHadTheFolderOpenStaysWhole) {
+    // A second main program has the folder open before the restore begins. The restore is killed
+    // between two files of its swap (or at any other rename); the second program then makes a
+    // backup, and a program opens the folder after it. The backup must not take the dead restore's
+    // staging folder, which still holds the files not yet moved in, for a leftover, nor archive the
+    // folder half swapped.
+    const QString backupFolder = file(QStringLiteral("Backup/"));
+    for (int stopAfter = 0; stopAfter <= kSwapRenames; ++stopAfter) {
+        SCOPED_TRACE(testing::Message() << "killed after " << stopAfter << " renames");
+        makeOldFolder();
+        ASSERT_FALSE(wholeSet(dataFolder()));
+        mod().Data_folder = dataFolder();
+        ASSERT_TRUE(mod().Open_master());
+        makeSwapStaging();
+        swapAndKill(stopAfter);
+
+        // The second program's Backup Databases: the master closed, the backup window, the master
+        // opened again.
+        dialogs().clearShown();
+        mod().Close_master();
+        backUpInto(backupFolder);
+        EXPECT_TRUE(dialogs().shown().empty()) << dialogs().shown()[0].text.toStdString();
+        ASSERT_TRUE(mod().Open_master());
+        mod().Close_master();
+
+        // The next program to open the folder.
+        core::TallosMod next;
+        next.End_program = [] { ADD_FAILURE() << "the program ended"; };
+        next.Data_folder = dataFolder();
+        ASSERT_TRUE(next.Open_master());
+        next.Close_master();
+
+        const bool isNew = wholeSet(dataFolder());
+        expectNothingOfTheSwapLeft();
+        EXPECT_EQ(isNew, stopAfter == kSwapRenames);
+        // The archive holds the same whole folder.
+        EXPECT_EQ(wholeSet(extractBackup(backupFolder)), isNew);
+    }
 }
 
 TEST_F(ReliabilityTest, ALiveSwapIsLeftToItsProgramAndALeftoverStagingFolderIsRemoved) {
@@ -243,26 +323,16 @@ TEST_F(ReliabilityTest, ABackupWhileAnotherProgramWritesHoldsEveryCommittedRowOf
         qputenv("RELIABILITY_WRITE_ROWS", QByteArray::number(c.uncommitted));
         qputenv("RELIABILITY_WRITE_TABLE", table.toUtf8());
         const QString backupFolder = file(QStringLiteral("Backup/"));
-        QDir(backupFolder).removeRecursively();
-        QDir().mkpath(backupFolder);
         {
             test::FileHolder other("ReliabilityHelper.HoldWriteTransaction", "RELIABILITY_WRITE_FILE", path(QString::fromLatin1(c.file)));
             ASSERT_TRUE(other.holding());
-            core::Autoback w(mod());
-            w.show();
-            ASSERT_TRUE(w.setFolderPath(backupFolder));
-            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
+            backUpInto(backupFolder);
         }
         EXPECT_TRUE(dialogs().shown().empty()) << dialogs().shown()[0].text.toStdString();
         dialogs().clearShown();
 
         // The archive restored into a fresh folder: every file, each sound, every committed row.
-        const QString restored = file(QStringLiteral("Restored/"));
-        QDir(restored).removeRecursively();
-        archive::ZipComponent zip;
-        zip.setZipFilename(backupFolder + core::kBackupArchiveName);
-        zip.setTargetFolder(restored);
-        ASSERT_EQ(zip.extract(), archive::Result::Success);
+        const QString restored = extractBackup(backupFolder);
         QStringList names = QDir(restored).entryList(QDir::Files);
         for (const QString& p : expected) EXPECT_TRUE(names.contains(QFileInfo(p).fileName())) << p.toStdString();
         EXPECT_EQ(names.size(), expected.size());

@@ -11,9 +11,10 @@
 
 namespace test {
 
-FullDisk::FullDisk() {
+FullDisk::FullDisk(qint64 bytes) {
     const QByteArray where = QFile::encodeName(m_dir.path());
-    m_mounted = ::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") == 0;
+    const QByteArray options = "size=" + QByteArray::number((bytes + 1023) / 1024) + "k,mode=0755";
+    m_mounted = ::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
 }
 
 FullDisk::~FullDisk() {

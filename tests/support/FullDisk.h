@@ -16,7 +16,8 @@ namespace test {
 
 class FullDisk {
 public:
-    FullDisk();
+    // A disk of the given size where it is mounted.
+    explicit FullDisk(qint64 bytes = 256 * 1024);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
