@@ -4,8 +4,9 @@
 // program's command line as its twin, run on the same file in the same run:
 //   - import: Select and Import through the import window into the GEDCOM table of a fresh data
 //     folder. Twin: `gramps -C <new tree> -i <file>`, its home a scratch folder.
-//   - export: the imported records written by the export window. Twin: `gramps -O <tree> -e <file>`
-//     on the tree the twin imported.
+//   - export: the imported records written by the export window, hidden and shown (the record
+//     window's grid on the screen, offscreen or not). Twin: `gramps -O <tree> -e <file>` on the
+//     tree the twin imported.
 // The peer's start-up is part of its figure, as it is of a user's.
 //
 // Peak resident memory: ours is the process's high-water mark, set back before each benchmark so
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -175,7 +177,10 @@ void BM_GedcomImportPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_GedcomImportPeer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-void BM_GedcomExportWindow(benchmark::State& state) {
+// The export window writing the imported records; shown: the record window and the export window
+// are on the screen, as a user has them, and the grid the records are walked under must not follow
+// each one.
+void exportWindow(benchmark::State& state, bool shown) {
     bench::application();
     if (imported.isEmpty()) {
         state.SkipWithError("run with the import benchmark first");
@@ -190,13 +195,25 @@ void BM_GedcomExportWindow(benchmark::State& state) {
         Installed handler;
         handler.dialogs->path = bench::scratchFolder() + QStringLiteral("ours.ged");
         exchange::Gedexp window(*mod, *grid.Data1(), &grid);
+        if (shown) {
+            grid.resize(1000, 700);
+            grid.show();
+            window.show();
+            QCoreApplication::processEvents();
+        }
         window.cmdSelect_Click();
         state.ResumeTiming();
         window.cmdExport_Click();
+        if (shown) QCoreApplication::processEvents();   // what the grid still has to show of the walk
     }
     state.counters["peak_rss_MB"] = peakRssSinceReset();
 }
+
+void BM_GedcomExportWindow(benchmark::State& state) { exportWindow(state, false); }
 BENCHMARK(BM_GedcomExportWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_GedcomExportWindowShown(benchmark::State& state) { exportWindow(state, true); }
+BENCHMARK(BM_GedcomExportWindowShown)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 void BM_GedcomExportPeer(benchmark::State& state) {
     for (auto _ : state)

@@ -23,6 +23,10 @@ GedcomError errorOf(int number, const QString& title, const QString& further, bo
     return {core::ErrorInfo::from(core::runtimeError(number)), title, further, okCancel};
 }
 
+// A value that points to a record ("@S1@"). A value that begins "@#" is no pointer but a date
+// escape naming its calendar ("@#DJULIAN@ 24 APR 1827"), and stays as written.
+bool isPointer(const QString& value) { return value.startsWith(QLatin1Char('@')) && !value.startsWith(QLatin1String("@#")); }
+
 }  // namespace
 
 void GedcomPerson::set(const QString& field, const QString& text) {
@@ -104,7 +108,8 @@ void GedcomImport::run(Pass& pass, GedcomProgress& progress) {
     while (m_lexer.next(line)) {
         progress.bytesRead(line.bytesRead, total);
         if (progress.aborted()) return;   // the record being read stays as it is
-        if (line.bad) throw errorOf(13, QStringLiteral("Read_File"), m_path);
+        // The report names the line that cannot be read, and shows it.
+        if (line.bad) throw errorOf(13, QStringLiteral("Read_File"), m_path + QStringLiteral(", line %1: ").arg(line.number) + line.value.left(80));
         // A tag of the file's own ("_UID") is read as a note.
         if (line.tag.startsWith(QLatin1Char('_'))) line.tag = QStringLiteral("NOTE");
         if (line.level == 1) pass.l1tag = line.tag == QLatin1String("BAPM") ? QStringLiteral("BAPL") : line.tag;
@@ -186,7 +191,7 @@ void GedcomImport::headerLine(Pass& pass, const GedcomLine& line) {
 void GedcomImport::sourceLine(Pass& pass, const GedcomLine& line) {
     // The text on the level-0 line of a shared note ("0 @N1@ NOTE text") is its first part.
     const QString value = line.value.trimmed();
-    if (value.isEmpty() || value.startsWith(QLatin1Char('@'))) return;   // a pointer adds nothing
+    if (value.isEmpty() || isPointer(value)) return;   // a pointer adds nothing
     // A value is dropped only when it equals a part already joined, so "Kent" stays beside
     // "Kentish Town".
     if (!pass.parts.contains(value)) pass.parts << value;
@@ -205,7 +210,7 @@ void GedcomImport::familyLine(Pass& pass, const GedcomLine& line) {
         // n SOUR @<XREF:SOUR>@ | n SOUR <source description>
         {QStringLiteral("SOUR"),
          [](GedcomImport& self, GedcomFamily& f, const QString& v) {
-             if (v.startsWith(QLatin1Char('@'))) f.source = self.source(v);
+             if (isPointer(v)) f.source = self.source(v);
              else f.source = (f.source + QLatin1Char(' ') + v).trimmed();
          }},
     };
@@ -321,7 +326,7 @@ void GedcomImport::individualData(Pass& pass, const QString& l1tag, int level, c
 
 void GedcomImport::appendData(GedcomPerson& person, const QString& field, const QString& value) {
     if (field.isEmpty() || value.isEmpty()) return;
-    const QString text = value.startsWith(QLatin1Char('@')) ? source(value.trimmed()) : value;
+    const QString text = isPointer(value) ? source(value.trimmed()) : value;
     if (text.isEmpty()) return;
     const QString present = person.get(field);
     person.set(field, present.isEmpty() ? text : present + QLatin1Char(' ') + text);

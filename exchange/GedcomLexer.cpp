@@ -34,22 +34,38 @@ QString charsetIn(const QString& head) {
 
 }  // namespace
 
-Encoding GedcomLexer::detect(const QByteArray& bytes, QString* declared) {
+namespace {
+
+// The character set that a mark, zero bytes or the header's "1 CHAR" line names; *byContent when
+// none names one (no CHAR line, or ASCII, which many writers declare over bytes beyond it), so that
+// the bytes decide.
+Encoding declaredEncoding(const QByteArray& head, QString* declared, bool* byContent) {
     Encoding e = Encoding::Cp1252;
-    bool known = TextDecoder::byteOrderMark(bytes, &e) > 0;
-    if (!known && bytes.size() >= 2) {
+    bool known = TextDecoder::byteOrderMark(head, &e) > 0;
+    if (!known && head.size() >= 2) {
         // "0 HEAD" in UTF-16 without a mark: one of the first two bytes is zero.
-        if (bytes[0] == 0 && bytes[1] != 0) e = Encoding::Utf16BE, known = true;
-        else if (bytes[0] != 0 && bytes[1] == 0) e = Encoding::Utf16LE, known = true;
+        if (head[0] == 0 && head[1] != 0) e = Encoding::Utf16BE, known = true;
+        else if (head[0] != 0 && head[1] == 0) e = Encoding::Utf16LE, known = true;
     }
-    const QByteArray head = bytes.left(64 * 1024);
     const QString name = known ? charsetIn(TextDecoder::decode(head, e)) : charsetIn(QString::fromLatin1(head));
     if (declared) *declared = name;
+    *byContent = false;
     if (known) return e;
     const QString n = name.toUpper();
     if (n == QLatin1String("UTF-8") || n == QLatin1String("UTF8") || n == QLatin1String("UNICODE")) return Encoding::Utf8;
     if (n == QLatin1String("ANSEL")) return Encoding::Ansel;
-    return Encoding::Cp1252;   // ASCII is its first half; ANSI and anything else are read as Windows-1252
+    *byContent = n.isEmpty() || n == QLatin1String("ASCII");
+    return Encoding::Cp1252;   // ANSI and anything else are read as Windows-1252
+}
+
+}  // namespace
+
+Encoding GedcomLexer::detect(const QByteArray& bytes, QString* declared) {
+    bool byContent = false;
+    const Encoding e = declaredEncoding(bytes.left(64 * 1024), declared, &byContent);
+    if (!byContent) return e;
+    // Valid UTF-8 throughout is UTF-8; any other bytes are Windows-1252.
+    return TextDecoder::isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp1252;
 }
 
 GedcomLexer::GedcomLexer(QByteArray bytes) {
@@ -70,10 +86,27 @@ void GedcomLexer::start() {
     // The character set from the first bytes; they stay in the buffer for the first pass.
     constexpr qsizetype kHead = 64 * 1024;
     fill(kHead);
-    m_encoding = detect(m_buffer.left(kHead), &m_declared);
+    bool byContent = false;
+    m_encoding = declaredEncoding(m_buffer.left(kHead), &m_declared, &byContent);
+    if (byContent) m_encoding = wholeFileIsUtf8() ? Encoding::Utf8 : Encoding::Cp1252;
     m_mark = TextDecoder::byteOrderMark(m_buffer, nullptr);
     m_unit = m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE ? 2 : 1;
     m_pos = std::min<qsizetype>(m_mark, m_buffer.size());
+}
+
+bool GedcomLexer::wholeFileIsUtf8() {
+    // One read through the file, a piece at a time; the first pass then starts again from the top.
+    TextDecoder::Utf8Check check;
+    if (!m_device->seek(0)) return false;
+    QByteArray piece(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = m_device->read(piece.data(), piece.size());
+        if (n <= 0) break;
+        check.feed(piece.constData(), static_cast<qsizetype>(n));
+        if (!check.validSoFar()) break;
+    }
+    rewind();
+    return check.valid();
 }
 
 void GedcomLexer::rewind() {

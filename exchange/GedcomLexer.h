@@ -3,8 +3,10 @@
 // CONC and CONT lines folded into the value they continue.
 //
 // The character set: a byte-order mark wins; a file in UTF-16 without one is known by its zero
-// bytes; otherwise the header's "1 CHAR" line decides: UTF-8, UNICODE (UTF-16), ASCII and ANSEL mean
-// what they say, and ANSI or anything else is read as Windows-1252. The bytes are decoded by the one
+// bytes; otherwise the header's "1 CHAR" line decides: UTF-8, UNICODE (UTF-16) and ANSEL mean what
+// they say, and ANSI or any other name is read as Windows-1252. With no CHAR line, or ASCII (which
+// many writers declare over bytes beyond it), the bytes decide: UTF-8 when the whole file is valid
+// UTF-8, else Windows-1252. The bytes are decoded by the one
 // decoding class, TextDecoder. Lines may end in CR LF, LF or CR.
 //
 // A line folds the CONC lines that follow it one level down (joined directly) and the CONT lines
@@ -64,12 +66,14 @@ public:
 
     // Splits one line of text (already decoded, without its line end).
     static GedcomLine split(const QString& text);
-    // The character set of a file's bytes (its first 64 KB are enough) and the header's declared
-    // name.
+    // The character set of a file's bytes (the whole file, which only a file that names no set
+    // needs beyond its header) and the header's declared name.
     static Encoding detect(const QByteArray& bytes, QString* declared = nullptr);
 
 private:
     void start();
+    // True when every byte of the file is valid UTF-8 (read once through; the lexer is then rewound).
+    bool wholeFileIsUtf8();
     // The next physical line, decoded, and the file's offset after its line end; false at the end.
     bool rawLine(QString& text, qint64& endByte);
     // Makes sure at least need bytes lie in the buffer after m_pos, short of the end of the file;

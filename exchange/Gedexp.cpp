@@ -141,6 +141,11 @@ void Gedexp::cmdExport_Click() {
             };
             const long count = rs->RecordCount();
             m_pump.invalidate();
+            // The record window's grid follows the recordset it shares with this window; while the
+            // records are walked both controls are held, so that the grid neither scrolls nor paints
+            // for each record, and shows where the walk ended once.
+            datactl::DataControl::Hold holdWindow(&m_source);
+            datactl::DataControl::Hold hold(m_Data1);
             // A write that failed (a full disk) ends the records; the file is not committed.
             while (!rs->isEOF() && !m_abort && !writer.writeFailed()) {
                 const long position = rs->AbsolutePosition();

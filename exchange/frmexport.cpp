@@ -417,7 +417,20 @@ void frmexport::cmdRETRY_Click() {
     else if (isParadox(m_type)) existing = target.table + QStringLiteral(".db");
     try {
         auto db = dao::OpenDatabase(m_info.Database);
-        dao::foreign::selectInto(*db, m_select + QStringLiteral(" from ") + m_info.Tb + QLatin1Char(' ') + Selectrange, target);
+        const QString select = m_select + QStringLiteral(" from ") + m_info.Tb + QLatin1Char(' ') + Selectrange;
+        // A character the target's code page lacks would reach the file as '?': nothing is lost
+        // without the user's word.
+        const dao::foreign::CharacterLoss loss =
+            dao::foreign::writesNarrowCodePage(target.kind) ? dao::foreign::charactersLost(*db, select) : dao::foreign::CharacterLoss{};
+        if (loss.values > 0) {
+            busy.reset();
+            if (!Ask_lost_characters(loss)) {
+                setStatus(kReady);
+                return;
+            }
+            busy.emplace();
+        }
+        dao::foreign::selectInto(*db, select, target);
     } catch (const std::exception&) {
         const core::ErrorInfo e = core::ErrorInfo::fromCurrent();
         busy.reset();
@@ -425,6 +438,15 @@ void frmexport::cmdRETRY_Click() {
         return;
     }
     setStatus(QStringLiteral("Export Complete  ...."));
+}
+
+bool frmexport::Ask_lost_characters(const dao::foreign::CharacterLoss& loss) {
+    const QString text = core::Str(loss.values) + QStringLiteral(" value(s) hold characters that ") + typeText(m_type) +
+                         QStringLiteral(" cannot hold (it writes Windows-1252); each such character would be written as '?'.\r\n") +
+                         QStringLiteral("The first is in record") + core::Str(loss.firstRow) + QStringLiteral(", field ") + loss.firstField +
+                         QStringLiteral(": ") + loss.firstValue.left(60) + QStringLiteral("\r\n\r\n") +
+                         QStringLiteral("Export anyway? (Text (CSV) keeps every character.)");
+    return ui::MsgBox(text, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Export process")) == ui::Answer::Yes;
 }
 
 bool frmexport::Write_FreeBMD() {
@@ -452,6 +474,12 @@ bool frmexport::Write_FreeBMD() {
         dao::foreign::SelectStream rows(*db, m_Data1->RecordSource(), {});
         if (rows.atEnd()) throw dao::makeError(dao::errNoCurrentRecord, QStringLiteral("DAO.Recordset"));
         rows.rewind();   // the file is not held while the questions wait for their answers
+        // The upload file is Windows-1252 too: a character it lacks is not lost without a word.
+        const dao::foreign::CharacterLoss loss = dao::foreign::charactersLost(*db, m_Data1->RecordSource());
+        if (loss.values > 0 && !Ask_lost_characters(loss)) {
+            setStatus(kReady);
+            return false;
+        }
         QCoreApplication::processEvents();
         FreeBmdAnswers answers;
         answers.email = ui::InputBox(QStringLiteral("Enter your email address"), QStringLiteral("Email Address"));

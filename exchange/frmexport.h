@@ -26,6 +26,7 @@ namespace datactl {
 class DataControl;
 }
 namespace dao::foreign {
+struct CharacterLoss;
 struct ExportTarget;
 }
 namespace grid {
@@ -83,6 +84,9 @@ private:
     void Build_select_fields(const QString& nf);
     bool Locate_export_file();
     void Check_for_memo_fields();
+    // Asks before an export that would lose characters the target's code page lacks; false when the
+    // user says no.
+    bool Ask_lost_characters(const dao::foreign::CharacterLoss& loss);
     bool Write_FreeBMD();
     void setRecordSource(const QString& source);
     void showColumns();

@@ -7,6 +7,7 @@
 #include "dao/Constants.h"
 #include "dao/foreign/ForeignDatabase.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QStringList>
 
@@ -19,6 +20,23 @@ struct ReadTable {
     std::vector<int> types;
     std::vector<QVariantList> rows;
 };
+
+// Whether a value read from a field is of the kind that field's engine type reads as.
+inline bool valueHasType(const QVariant& v, int type) {
+    switch (type) {
+    case dao::dbText:
+    case dao::dbMemo: return v.typeId() == QMetaType::QString;
+    case dao::dbDouble:
+    case dao::dbCurrency: return v.typeId() == QMetaType::Double;
+    case dao::dbInteger:
+    case dao::dbLong:
+    case dao::dbBoolean: return v.typeId() == QMetaType::Int;
+    case dao::dbDate: return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+    case dao::dbBinary:
+    case dao::dbLongBinary: return v.typeId() == QMetaType::QByteArray;
+    default: return false;
+    }
+}
 
 inline ReadTable readTextTable(const dao::foreign::ForeignTable& table) {
     ReadTable read;

@@ -3,7 +3,7 @@
 // the file and is Null only for the header block and blocks past the end; or a .dbf table (beside a
 // small memo file), which opens or is refused with 3011, and whose rows hold one value of its
 // field's type per field.
-#include "FuzzSupport.h"
+#include "ForeignTableChecks.h"
 #include "dao/Constants.h"
 #include "dao/DaoError.h"
 #include "dao/foreign/DbfDatabase.h"
@@ -36,20 +36,6 @@ void readMemo(DbfMemo::Kind kind, const QByteArray& bytes) {
     FUZZ_CHECK(memo.read(0xFFFFFFFFu).isNull() || memo.blockSize() * qint64(0xFFFFFFFFu) < bytes.size());
 }
 
-bool hasType(const QVariant& v, int type) {
-    switch (type) {
-    case dao::dbText:
-    case dao::dbMemo: return v.typeId() == QMetaType::QString;
-    case dao::dbDouble:
-    case dao::dbCurrency: return v.typeId() == QMetaType::Double;
-    case dao::dbLong:
-    case dao::dbBoolean: return v.typeId() == QMetaType::Int;
-    case dao::dbDate: return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
-    case dao::dbLongBinary: return v.typeId() == QMetaType::QByteArray;
-    default: return false;
-    }
-}
-
 void readTable(const QByteArray& bytes) {
     static QTemporaryDir dir;
     static const bool memoWritten = [] {
@@ -77,7 +63,7 @@ void readTable(const QByteArray& bytes) {
     for (long r = 0; r < rows; ++r) {
         const QVariantList row = table->row(r);
         FUZZ_CHECK(row.size() == qsizetype(table->fields().size()));
-        for (qsizetype i = 0; i < row.size(); ++i) FUZZ_CHECK(row[i].isNull() || hasType(row[i], table->fields()[size_t(i)].type));
+        for (qsizetype i = 0; i < row.size(); ++i) FUZZ_CHECK(row[i].isNull() || fuzz::valueHasType(row[i], table->fields()[size_t(i)].type));
     }
 }
 

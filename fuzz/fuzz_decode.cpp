@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Enc marked = Enc::Cp1252;
     const int mark = TextDecoder::byteOrderMark(bytes, &marked);
     const Enc found = TextDecoder::detect(bytes, declared);
-    FUZZ_CHECK(found == (mark ? marked : known ? named : Enc::Cp1252));
+    // Undeclared bytes are UTF-8 when they are UTF-8 throughout, else Windows-1252.
+    const Enc undeclared = TextDecoder::isValidUtf8(bytes) ? Enc::Utf8 : Enc::Cp1252;
+    FUZZ_CHECK(found == (mark ? marked : known ? named : undeclared));
     FUZZ_CHECK(mark == 0 || TextDecoder::byteOrderMark(marked) == bytes.left(mark));
 
     const QString text = TextDecoder::decode(bytes, declared);

@@ -16,14 +16,9 @@ struct Workbook::Data {
 Workbook::Workbook() : d(std::make_unique<Data>()) {}
 Workbook::~Workbook() = default;
 
-bool Workbook::open(const QString& path) {
+void Workbook::open(const QString& path) {
     close();
-    try {
-        d->book = dao::foreign::ExcelDatabase::openBook(path);
-    } catch (...) {
-        d->book.reset();
-    }
-    return isOpen();
+    d->book = dao::foreign::ExcelDatabase::openBook(path);
 }
 
 bool Workbook::isOpen() const { return d->book != nullptr; }
@@ -56,21 +51,34 @@ void Workbook::region(int sheet, int* rows, int* columns) const {
         if (row > static_cast<int>(usedRows) || column > static_cast<int>(usedColumns)) return false;
         return d->book->cell(sheet, static_cast<unsigned>(row - 1), static_cast<unsigned>(column - 1)).kind != SheetCell::Kind::Empty;
     };
+    // The region grows a row while the row below it has a value in its columns or the next, and a
+    // column while the column right of it has one in its rows or the next. Each candidate row and
+    // column remembers how far it was found empty, so that every cell is looked at about once,
+    // however large the region.
     int r = 1;
     int c = 1;
+    int rowEmptyTo = 0;   // the columns of row r + 1 found empty so far
+    int columnEmptyTo = 0;   // the rows of column c + 1 found empty so far
     for (bool grew = true; grew;) {
         grew = false;
-        for (int col = 1; col <= c + 1 && !grew; ++col)
-            if (filled(r + 1, col)) {
+        while (rowEmptyTo < c + 1) {
+            if (filled(r + 1, rowEmptyTo + 1)) {
                 ++r;
-                grew = true;
-            }
-        for (int row = 1; row <= r + 1; ++row)
-            if (filled(row, c + 1)) {
-                ++c;
+                rowEmptyTo = 0;
                 grew = true;
                 break;
             }
+            ++rowEmptyTo;
+        }
+        while (columnEmptyTo < r + 1) {
+            if (filled(columnEmptyTo + 1, c + 1)) {
+                ++c;
+                columnEmptyTo = 0;
+                grew = true;
+                break;
+            }
+            ++columnEmptyTo;
+        }
     }
     *rows = r;
     *columns = c;

@@ -20,8 +20,9 @@ public:
     Workbook();
     ~Workbook();
 
-    // Opens the file as a workbook; false when it is none (nothing is raised).
-    bool open(const QString& path);
+    // Opens the file as a workbook. A file that is none, or that cannot be read whole within the
+    // bounds a workbook is held to, raises 3011 naming the file and why; nothing stays open then.
+    void open(const QString& path);
     bool isOpen() const;
     void close();
 
@@ -29,7 +30,8 @@ public:
     QStringList sheetNames() const;
     int sheetIndex(const QString& name) const;   // -1 when the workbook has no sheet of that name
 
-    // The rows and columns of the region around A1 of a sheet (1 by 1 at least).
+    // The rows and columns of the region around A1 of a sheet (1 by 1 at least). A sheet is read
+    // the first time it is asked for, and raises as open() does when it cannot be.
     void region(int sheet, int* rows, int* columns) const;
     // The cell of a row and column counted from 1, as Cell_text gives it; fullDate gives a date
     // cell as the whole date ("dd mmm yyyy") instead of its year.

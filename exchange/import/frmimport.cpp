@@ -41,6 +41,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <utility>
 
 namespace exchange {
@@ -52,6 +53,9 @@ constexpr int kTargetRole = Qt::UserRole + 1;   // a paired item's target field
 
 // Rows whose values are awaited between two looks at the window's events.
 constexpr int kPumpMs = 15;
+
+// The refusal of a mapping with no column left, in the words the export window uses for the same.
+const QString kNoColumn = QStringLiteral("There must be at least one column.");
 
 }  // namespace
 
@@ -134,6 +138,7 @@ void frmimport::buildControls() {
 
 void frmimport::connectEvents() {
     connect(m_lstTypes, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { lstTypes_Click(m_lstTypes->row(item)); });
+    m_lstTypes->installEventFilter(this);
     connect(m_Listfields, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Listfields_Click(item->text()); });
     connect(m_lstMappedCols, &QListWidget::itemClicked, this, [this] { lstMappedCols_Click(); });
     connect(m_Remove, &QPushButton::clicked, this, [this] { Remove_Click(); });
@@ -272,7 +277,8 @@ void frmimport::Set_file_filter(QString& title, QString& filter) const {
         filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
     } else if (t >= 10 && t <= 12) {
         title = QStringLiteral("Select Microsoft Excel File");
-        filter = QStringLiteral("Excel (*.xls)|*.xls");
+        // The workbooks the export writes (.xlsx) are listed beside the older kind.
+        filter = QStringLiteral("Excel (*.xls *.xlsx)|*.xls;*.xlsx");
     } else if (t == 13) {
         title = QStringLiteral("Select Text or CSV File");
         filter = QStringLiteral("Comma Separated Values (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -320,10 +326,13 @@ void frmimport::Open_import_source() {
 
 void frmimport::mainImportError() {
     m_Stop_flag = -1;
+    m_Locked_tab = 4;   // no source is open: the tabs are free
     const core::ErrorInfo error = core::ErrorInfo::fromCurrent();
     if (error.number == 3021) return;
     QString text = core::Str(error.number) + QLatin1Char(' ');
-    if (error.number == 3011) text += QStringLiteral("Incorrect Import File\r\n(Not an LDS Companion File?" "?)");
+    // Beneath the refusal, what the engine found: the file, why it cannot be read and, for a text
+    // file, the line.
+    if (error.number == 3011) text += QStringLiteral("Incorrect Import File\r\n(Not an LDS Companion File?" "?)\r\n\r\n") + error.description;
     else text += error.description;
     ui::MsgBox(text, ui::vbCritical, QStringLiteral("Main Import Error"));
 }
@@ -372,21 +381,18 @@ void frmimport::openSource(const QString& path) {
     }
     m_Excel_missing = 0;
     if (isSpreadsheet(type)) {
-        // The workbook reader stands in for the spreadsheet program; a file it cannot open goes
-        // to the engine's spreadsheet back end, which reports why.
-        m_Excel_missing = m_workbook->open(path) ? 0 : -1;
-        if (m_Excel_missing == 0) connect = QStringLiteral("Excel");
-    }
-    panel1(QStringLiteral("Connect = ") + connect);
-    if (isSpreadsheet(type) && m_Excel_missing == -1) {
-        // A file that is no workbook is reported before the chooser would show an empty list.
+        // The workbook reader stands in for the spreadsheet program. A file it cannot read is
+        // reported, naming the file and why, before the chooser would show an empty list.
         try {
-            dao::OpenDatabase(database, false, true, connect)->Close();
+            m_workbook->open(path);
+            connect = QStringLiteral("Excel");
         } catch (...) {
+            m_Excel_missing = -1;
             mainImportError();
             return;
         }
     }
+    panel1(QStringLiteral("Connect = ") + connect);
     if (usesChooser(type)) {
         frmImpTbls chooser(this);
         chooser.Label1()->setText(chooser.Label1()->text() + database);
@@ -542,11 +548,24 @@ void frmimport::cmdRETRY_Click() {
     panel1(QStringLiteral("Checking Column names ..."));
     m_cmdIMPORT->setEnabled(false);
     m_ABORT->setEnabled(false);
+    if (m_Gd->Columns().Count() == 0) {
+        // With every column removed there is nothing to import: the rows would be empty records.
+        panel1(kNoColumn);
+        ui::MsgBox(kNoColumn, ui::vbQuestion | ui::vbOKOnly, QStringLiteral("Column Remove"));
+        return;
+    }
     QStringList names;
     for (int i = 0; i < m_Listfields->count(); ++i) names << m_Listfields->item(i)->text();
     for (int i = 0; i < m_Gd->Columns().Count(); ++i) {
         const QString field = m_Gd->Columns(i).DataField();
-        if (names.contains(mappingTarget(field))) continue;
+        // Field names are matched without regard to case, as everywhere in the engine ("SURNAME" of
+        // a dBase file is the field Surname); the target takes the field's own spelling.
+        const QString target = mappingTarget(field);
+        const auto known = std::find_if(names.cbegin(), names.cend(), [&](const QString& n) { return n.compare(target, Qt::CaseInsensitive) == 0; });
+        if (known != names.cend()) {
+            m_targets.insert(field.toLower(), *known);
+            continue;
+        }
         m_Gd->setSelStartCol(i);
         m_Gd->setSelEndCol(i);
         core::step([&] { m_Gd->setLeftCol(i); });
@@ -595,6 +614,8 @@ void frmimport::cmdIMPORT_Click() {
             Import_Excel();
         } else if (type == 17) {
             if (m_type.Code.startsWith(QLatin1Char('V'))) Import_VRI();
+        } else if (gridColumns().isEmpty()) {
+            ui::MsgBox(kNoColumn, ui::vbQuestion | ui::vbOKOnly, QStringLiteral("Column Remove"));
         } else if (dao::Recordset* rs = m_Data1->Recordset()) {
             RowRules rules{m_type.Code, core::Name_options(m_mod), m_Alldates.get()};
             ImportEngine engine(m_mod, rules, type);
@@ -678,19 +699,29 @@ void frmimport::Show_Excel_Names() {
     panel2(QStringLiteral("0"));
     m_lstExcelCols->clear();
     m_lstMappedCols->clear();
-    const int sheet = m_workbook->sheetIndex(m_workbookSheet.endsWith(QLatin1Char('$')) ? m_workbookSheet.chopped(1) : m_workbookSheet);
-    if (sheet < 0) {
-        core::Report_error(core::ErrorInfo{9, QStringLiteral("Subscript out of range"), QStringLiteral("Show_Excel_Names")}, QStringLiteral("Show_Excel_Names"), QString(), -1);
-        return;
-    }
-    int rows = 0;
-    int columns = 0;
-    m_workbook->region(sheet, &rows, &columns);
-    panel2(core::Str(rows) + QStringLiteral(" Rows."));
-    for (int c = 1; c <= columns; ++c) {
-        auto* item = new QListWidgetItem(core::Str(c) + QStringLiteral(", ") + m_workbook->cellText(sheet, 1, c));
-        item->setData(kColumnRole, c);
-        m_lstExcelCols->addItem(item);
+    try {
+        const int sheet = m_workbook->sheetIndex(m_workbookSheet.endsWith(QLatin1Char('$')) ? m_workbookSheet.chopped(1) : m_workbookSheet);
+        if (sheet < 0) throw dao::DaoError(9, QStringLiteral("Subscript out of range"), QStringLiteral("Show_Excel_Names"));
+        int rows = 0;
+        int columns = 0;
+        m_workbook->region(sheet, &rows, &columns);   // the sheet is read here, and may be refused
+        panel2(core::Str(rows) + QStringLiteral(" Rows."));
+        for (int c = 1; c <= columns; ++c) {
+            auto* item = new QListWidgetItem(core::Str(c) + QStringLiteral(", ") + m_workbook->cellText(sheet, 1, c));
+            item->setData(kColumnRole, c);
+            m_lstExcelCols->addItem(item);
+        }
+    } catch (...) {
+        core::Report_error(core::ErrorInfo::fromCurrent(), QStringLiteral("Show_Excel_Names"), QString(), -1);
+        // Nothing of the workbook stays: the window is as it was before the choice, ready for another.
+        m_workbook->close();
+        m_lstExcelCols->clear();
+        m_Stop_flag = -1;
+        m_Locked_tab = 4;
+        m_SSTab1->setCurrentIndex(0);
+        m_cmdRETRY->setEnabled(true);
+        m_Remove->setEnabled(true);
+        m_cmdIMPORT->setEnabled(false);
     }
 }
 
@@ -703,7 +734,7 @@ void frmimport::Import_Excel() {
     long row = 0;
     std::unique_ptr<ImportTarget> target;
     try {
-        if (!m_workbook->isOpen() && !m_workbook->open(m_path)) throw dao::DaoError(1004, QStringLiteral("The workbook could not be opened."), {});
+        if (!m_workbook->isOpen()) m_workbook->open(m_path);
         target = std::make_unique<ImportTarget>(m_type.Database, m_type.Tb);
         const int sheet = m_workbook->sheetIndex(sheetName);
         if (sheet < 0) throw dao::DaoError(9, QStringLiteral("Subscript out of range"), {});
@@ -781,6 +812,19 @@ void frmimport::reject() {
     }
     m_workbook->close();
     QDialog::reject();
+}
+
+bool frmimport::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on the list of conversion types chooses the current one, as a click does, so that a
+    // type can be chosen from the keyboard (typing its first letters finds it).
+    if (watched == m_lstTypes && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_lstTypes->currentRow() >= 0) {
+            lstTypes_Click(m_lstTypes->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmimport::keyPressEvent(QKeyEvent* event) {

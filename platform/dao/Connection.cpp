@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -617,7 +618,12 @@ const TableInfo* Connection::table(const QString& name, const QString& schema) {
         Stmt s(*this, QStringLiteral("SELECT name, sql, type FROM %1.sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE")
                           .arg(quoteIdentifier(schema)), main);
         s.bind(1, name);
-        if (!s.step()) return nullptr;
+        if (!s.step()) {
+            // A table of another program's files that could not be read says which file and why.
+            if (main)
+                if (const DaoError* failure = foreignFailure(name)) throw *failure;
+            return nullptr;
+        }
         info->name = s.text(0);
         info->sql = s.text(1);
         info->view = s.text(2) == QLatin1String("view");
@@ -711,6 +717,11 @@ std::vector<QString> Connection::objectNames(bool views) {
                                          "AND name <> ?1 COLLATE NOCASE ORDER BY name COLLATE NOCASE"));
     if (!views) s.bind(1, kSystemTable);
     while (s.step()) names.push_back(s.text(0));
+    if (!views && !m_foreignFailures.empty()) {
+        // The tables of another program's files that could not be read are listed among the rest.
+        for (const auto& failure : m_foreignFailures) names.push_back(failure.first);
+        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    }
     return names;
 }
 

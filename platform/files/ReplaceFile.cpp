@@ -41,6 +41,8 @@ mode_t newFileMode() {
 
 }  // namespace
 
+bool setNewFilePermissions(const QString& path) { return ::chmod(encoded(path).constData(), newFileMode()) == 0; }
+
 ReplaceFile::ReplaceFile(const QString& target) : m_target(target) {}
 
 ReplaceFile::~ReplaceFile() { discard(); }

@@ -72,6 +72,10 @@ private:
 // the form of failureText(); the old file is left as it was.
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Gives path the permissions a new file gets under the process's umask (a file made by mkstemp or
+// QTemporaryFile is its owner's alone); false when they cannot be set.
+bool setNewFilePermissions(const QString& path);
+
 // Renames from over to in one step, through the fault hook; false with errno set when it fails.
 bool renameOver(const QString& from, const QString& to);
 

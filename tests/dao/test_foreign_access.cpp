@@ -89,6 +89,23 @@ TEST_F(AccessExportTest, RowsGoIntoANewOrExistingFileWithTheirTypesWhateverTheTa
     }
 }
 
+// Empty text, which the record tables hold wherever an import found nothing, goes into the new
+// table as empty text: its text fields take it.
+TEST_F(AccessExportTest, EmptyTextGoesIntoTheNewTable) {
+    db->Execute(QStringLiteral("Insert Into People (Surname, Notes) Values (?, ?)"), {QString(""), QString("")});
+    const dao::foreign::ExportTarget target{QString(), file("empty.mdb"), QStringLiteral("People")};
+    EXPECT_EQ(dao::foreign::selectInto(*db, QStringLiteral("Select Surname, Notes From People Where Born Is Null Order By Surname"), target), 2);
+    auto out = dao::OpenDatabase(file("empty.mdb"));
+    EXPECT_TRUE(out->TableDefs(QStringLiteral("People")).Fields(QStringLiteral("Surname")).AllowZeroLength());
+    auto rs = out->OpenRecordset(QStringLiteral("Select * From People Order By Surname"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->isEOF());
+    EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QString("")));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Notes")).Value(), QVariant(QString("")));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Notes")).isNull());
+}
+
 TEST_F(AccessExportTest, TargetsThatMayNotBeWrittenAreRefusedAndStayByteIdentical) {
     {
         auto other = dao::CreateDatabase(file("other.mdb"));

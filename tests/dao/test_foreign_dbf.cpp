@@ -258,23 +258,34 @@ TEST_F(DbfFolderTest, AFileThatIsNoDbaseTableRaises3011) {
     month200[2] = '\xC8';
     QByteArray wideField = good;
     wideField[32 + 16] = 40;   // wider than the record
+    // Each says which file and why it cannot be read.
     const struct {
         const char* what;
         QByteArray bytes;
+        const char* reason;
     } cases[] = {
-        {"a text file", "Surname,Forename\r\nSmith,John\r\n"},
-        {"empty", ""},
-        {"a header cut short", good.left(20)},
-        {"no fields", dbf(0x03, 0x57, {}, {})},
-        {"a header longer than the file", longHeader},
-        {"a field wider than the record", wideField},
-        {"dBase 7", QByteArray(1, '\x04') + good.mid(1)},
-        {"a date of change in month 200", month200},
+        {"a text file", "Surname,Forename\r\nSmith,John\r\n", "it is 30 bytes long, shorter than the header of a dBase table"},
+        {"a longer text file", "Surname,Forename,Age\r\nSmith,John,42\r\n", "its first byte (0x53) is that of no dBase or FoxPro table"},
+        {"empty", "", "it is 0 bytes long, shorter than the header of a dBase table"},
+        {"a header cut short", good.left(20), "it is 20 bytes long"},
+        {"no fields", dbf(0x03, 0x57, {}, {}), "its header claims 33 bytes"},
+        {"a header longer than the file", longHeader, "its header claims 32767 bytes, and the file has"},
+        {"a field wider than the record", wideField, "its header describes no field"},
+        {"dBase 7", QByteArray(1, '\x04') + good.mid(1), "its first byte (0x04)"},
+        {"a date of change in month 200", month200, "the date in its header (month 200, day"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(QStringLiteral("bad.dbf"), c.bytes);
-        EXPECT_EQ(errorOf([&] { DbfTable::open(file("bad.dbf"), QStringLiteral("bad")); }), 3011);
+        try {
+            DbfTable::open(file("bad.dbf"), QStringLiteral("bad"));
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number, 3011);
+            EXPECT_TRUE(e.description.startsWith(QStringLiteral("The file '") + QDir::toNativeSeparators(file("bad.dbf")) + QStringLiteral("' cannot be read: ")))
+                << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains(QString::fromLatin1(c.reason))) << e.description.toStdString();
+        }
     }
     // A file cut short in its records holds the records that fit.
     writeBytes(QStringLiteral("cut.dbf"), dbf(0x03, 0x57, {{"A", 'C', 5, 0}}, {" abcde", " fghij"}).left(32 + 32 + 1 + 6 + 3));
@@ -306,8 +317,10 @@ TEST_F(DbfFolderTest, EveryDbaseAndFoxProKindReadsTheFolderThroughTheEngine) {
         // The import opens its source exclusive and read-write; it is read all the same.
         auto db = dao::OpenDatabase(file("People.dbf"), true, false, QString::fromLatin1(connect));
         EXPECT_FALSE(db->Updatable());
-        ASSERT_EQ(db->TableDefs().Count(), 1);
-        EXPECT_EQ(db->TableDefs(0).Name(), QStringLiteral("People.dbf"));
+        // A file that is no table is listed too, so that choosing it says why it cannot be read.
+        ASSERT_EQ(db->TableDefs().Count(), 2);
+        EXPECT_EQ(db->TableDefs(0).Name(), QStringLiteral("broken.dbf"));
+        EXPECT_EQ(db->TableDefs(1).Name(), QStringLiteral("People.dbf"));
         EXPECT_EQ(db->TableDefs(QStringLiteral("PEOPLE.DBF")).Fields(QStringLiteral("Surname")).Size(), 20);
         auto rs = db->OpenRecordset(QStringLiteral("People.dbf"), dao::dbOpenTable);
         rs->MoveLast();
@@ -320,7 +333,17 @@ TEST_F(DbfFolderTest, EveryDbaseAndFoxProKindReadsTheFolderThroughTheEngine) {
         auto found = db->OpenRecordset(QStringLiteral("SELECT * FROM [people.dbf] WHERE Surname Like 'O''B*'"));
         EXPECT_TRUE(found->Fields(QStringLiteral("Age")).isNull());
         EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Delete * From [People.dbf]")); }), 3027);
-        EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("broken.dbf")); }), 3011);
+        for (const char* source : {"broken.dbf", "SELECT * FROM [BROKEN.DBF]"}) {
+            try {
+                db->OpenRecordset(QString::fromLatin1(source));
+                ADD_FAILURE() << source;
+            } catch (const dao::DaoError& e) {
+                EXPECT_EQ(e.number, 3011) << source;
+                EXPECT_EQ(e.description, QStringLiteral("The file '") + QDir::toNativeSeparators(file("broken.dbf")) +
+                                             QStringLiteral("' cannot be read: it is 11 bytes long, shorter than the header of a dBase table."))
+                    << source;
+            }
+        }
     }
 }
 

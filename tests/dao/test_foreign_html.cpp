@@ -78,7 +78,7 @@ TEST(HtmlDatabase, ReadsEachTableOfThePage) {
         {"quotes and entities",
          "<table><tr><th>Name</th><th>Note</th></tr>"
          "<tr><td>O'Brien</td><td>&quot;hi&quot; &amp; &lt;bye&gt; &eacute;&#233;&#xE9; caf\xC3\xA9</td></tr></table>",
-         {{"Table1", {"Name", "Note"}, {{text("O'Brien"), text("\"hi\" & <bye> ééé cafÃ©")}}}}},
+         {{"Table1", {"Name", "Note"}, {{text("O'Brien"), text("\"hi\" & <bye> ééé café")}}}}},
         {"line breaks: a <br> is one, the page's own are blanks",
          "<table><tr><th>Note</th></tr><tr><td>\n   line 1 <br>\n line 2<br/>line  3\r\n  and\tmore </td></tr>"
          "<tr><td><b>bold</b> and <i>not</i></td></tr></table>",
@@ -135,9 +135,11 @@ TEST(HtmlDatabase, TheMarkThenThePagesCharsetThenWindows1252DecideTheText) {
         EXPECT_EQ(db->encoding(), c.encoding);
         expectTables(*db, {{"Table1", {"Surname"}, {{text("Évrard")}, {text("O'Brien “x”")}}}});
     }
-    // UTF-8 bytes on a page that declares nothing are Windows-1252, as the page says by saying nothing.
+    // A page that declares nothing is UTF-8 when its bytes are UTF-8 throughout, else Windows-1252.
     auto plain = HtmlDatabase::fromBytes(tableUtf8);
-    EXPECT_EQ(plain->openTable(QStringLiteral("Table1"))->row(0), QVariantList{text("Ã‰vrard")});
+    EXPECT_EQ(plain->openTable(QStringLiteral("Table1"))->row(0), QVariantList{text("Évrard")});
+    auto windows = HtmlDatabase::fromBytes(TextDecoder::encode(TextDecoder::decode(tableUtf8, Enc::Utf8), Enc::Cp1252));
+    EXPECT_EQ(windows->openTable(QStringLiteral("Table1"))->row(0), QVariantList{text("Évrard")});
 }
 
 TEST(HtmlDatabase, APageWithoutATableRaises3011) {

@@ -216,10 +216,18 @@ TEST_F(ParadoxTest, AFileThatIsNoParadoxTableRaises3011) {
         EXPECT_EQ(errorOf([&] { ParadoxTable::open(path, QStringLiteral("bad")); }), 3011);
     }
     EXPECT_TRUE(dao::foreign::paradoxFileProblem(good).isEmpty());
-    // Through the engine the files stay out of the list and opening one by name says so.
+    // Through the engine the files are listed all the same, and opening one says which and why.
     auto db = dao::OpenDatabase(path(), false, false, QStringLiteral("Paradox 4.X;"));
-    EXPECT_EQ(db->TableDefs().Count(), 0);
-    EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("bad1"), dao::dbOpenTable); }), 3011);
+    EXPECT_EQ(db->TableDefs().Count(), n);
+    try {
+        db->OpenRecordset(QStringLiteral("bad1"), dao::dbOpenTable);
+        ADD_FAILURE() << "no error";
+    } catch (const dao::DaoError& e) {
+        EXPECT_EQ(e.number, 3011);
+        EXPECT_TRUE(e.description.startsWith(QStringLiteral("The file '") + QDir::toNativeSeparators(file("bad1.db")) +
+                                             QStringLiteral("' cannot be read: it is no sound Paradox table (")))
+            << e.description.toStdString();
+    }
     auto px = dao::foreign::ParadoxDatabase::open(path(), QStringLiteral("Paradox 4.X;"));
     for (const char* name : {"missing", "../px/People", "px/People"}) EXPECT_EQ(errorOf([&] { px->openTable(QString::fromLatin1(name)); }), 3011) << name;
 }

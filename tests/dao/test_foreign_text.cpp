@@ -34,7 +34,7 @@ struct DecodeCase {
     QString text;
 };
 
-TEST(TextDecoder, AByteOrderMarkWinsThenTheDeclarationThenWindows1252) {
+TEST(TextDecoder, AByteOrderMarkWinsThenTheDeclarationThenUtf8ThenWindows1252) {
     const DecodeCase cases[] = {
         {"UTF-8 mark over a declaration", QByteArray("\xEF\xBB\xBF\xC3\x89vrard"), "windows-1252", Enc::Utf8, QStringLiteral("Évrard")},
         {"UTF-16LE mark", QByteArray("\xFF\xFE\xC9\x00v\x00", 6), "", Enc::Utf16LE, QStringLiteral("Év")},
@@ -44,7 +44,9 @@ TEST(TextDecoder, AByteOrderMarkWinsThenTheDeclarationThenWindows1252) {
         {"declared Latin-1 reads as 1252", QByteArray("\x80 \xC9"), "ISO-8859-1", Enc::Cp1252, QStringLiteral("€ É")},
         {"unknown declaration falls back", QByteArray("\xC9vrard"), "x-klingon", Enc::Cp1252, QStringLiteral("Évrard")},
         {"nothing declared", QByteArray("O'Brien \x93quoted\x94 \x85"), "", Enc::Cp1252, QStringLiteral("O'Brien “quoted” …")},
-        {"UTF-8 bytes without mark are 1252", QByteArray("\xC3\x89"), "", Enc::Cp1252, QStringLiteral("Ã‰")},
+        {"UTF-8 bytes without a mark are UTF-8", QByteArray("Zo\xC3\xAB \xC3\x93 Briain"), "", Enc::Utf8, QStringLiteral("Zoë Ó Briain")},
+        {"declared Windows-1252 over UTF-8 bytes stays 1252", QByteArray("\xC3\x89"), "windows-1252", Enc::Cp1252, QStringLiteral("Ã‰")},
+        {"1252 bytes that are no UTF-8", QByteArray("Zo\xEB \xD3 Briain"), "", Enc::Cp1252, QStringLiteral("Zoë Ó Briain")},
         {"unassigned 1252 bytes keep their number", QByteArray("\x81\x8D\x8F\x90\x9D"), "", Enc::Cp1252,
          QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D)},
         {"bad UTF-8 becomes the replacement character", QByteArray("\xEF\xBB\xBF" "a\xFF"), "", Enc::Utf8,
@@ -53,12 +55,45 @@ TEST(TextDecoder, AByteOrderMarkWinsThenTheDeclarationThenWindows1252) {
          QStringLiteral("a") + QChar(0xFFFD)},
         {"a sequence cut short at the end", QByteArray("\xEF\xBB\xBF" "a\xC3"), "", Enc::Utf8, QStringLiteral("a") + QChar(0xFFFD)},
         {"only the first mark is the file's", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx"), "", Enc::Utf8, QString(QChar(0xFEFF)) + QLatin1Char('x')},
-        {"empty", QByteArray(), "", Enc::Cp1252, QString()},
+        {"empty", QByteArray(), "", Enc::Utf8, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(TextDecoder::detect(c.bytes, QString::fromLatin1(c.declared)), c.encoding);
         EXPECT_EQ(TextDecoder::decode(c.bytes, QString::fromLatin1(c.declared)), c.text);
+    }
+}
+
+// What is UTF-8 and what is not: the test that decides the encoding of a file that declares none.
+TEST(TextDecoder, TellsValidUtf8FromAnythingElse) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"ASCII", "O'Brien, 1851", true},
+        {"two, three and four bytes", "\xC3\xAB \xE2\x82\xAC \xF0\x9F\x98\x80", true},
+        {"the last character there is", "\xF4\x8F\xBF\xBF", true},
+        {"a long run of ASCII, then a character", QByteArray(40, 'a') + "\xD0\x96" + QByteArray(9, 'b'), true},
+        {"a Windows-1252 letter", "Zo\xEB", false},
+        {"a continuation byte alone", "a\x80" "b", false},
+        {"a sequence cut short at the end", "abc\xE2\x82", false},
+        {"a sequence cut short by ASCII", "\xE2\x82" "a", false},
+        {"an overlong slash", "\xC0\xAF", false},
+        {"an overlong three-byte form", "\xE0\x80\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a byte no UTF-8 has", "\xFF", false},
+        {"a fault after a long run of ASCII", QByteArray(64, 'a') + "\x9C", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextDecoder::isValidUtf8(c.bytes), c.valid);
+        // Fed a byte at a time, as a file read in pieces is, the answer is the same.
+        TextDecoder::Utf8Check check;
+        for (const char b : c.bytes) check.feed(&b, 1);
+        EXPECT_EQ(check.valid(), c.valid);
     }
 }
 
@@ -190,7 +225,6 @@ TEST(CsvTable, ReadsNamesRowsQuotesAndNulls) {
         {"names only", "A,B\n", {"A", "B"}, {}},
         {"a name taken twice", "A,a,B\n1,2,3\n", {"A", "F2", "B"}, {{text("1"), text("2"), text("3")}}},
         {"a made name taken too", "F2,,F2\n1\n", {"F2", "F2_1", "F3"}, {{text("1"), null(), null()}}},
-        {"a quote left open runs to the end", "A,B\n\"open,x\ny\n", {"A", "B"}, {{text("open,x\ny\n"), null()}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,6 +248,55 @@ TEST(CsvTable, ReadsNamesRowsQuotesAndNulls) {
     }
 }
 
+// Without a mark, a file that is UTF-8 throughout is read as UTF-8, what most tools write today;
+// one byte that is no UTF-8 anywhere in it makes the whole file Windows-1252.
+TEST(CsvTable, AFileOfValidUtf8WithoutAMarkIsReadAsUtf8) {
+    auto utf8 = CsvTable::fromBytes("Surname,Forename\r\n\xC3\x93 Briain,Zo\xC3\xAB\r\n\"\xD0\xA2\xD0\xB8\xD1\x85\xD0\xBE\xD0\xBD\xD0\xBE\xD0\xB2\",\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\r\n",
+                                    QStringLiteral("t.csv"));
+    EXPECT_EQ(utf8->encoding(), Enc::Utf8);
+    EXPECT_EQ(utf8->row(0), (QVariantList{QStringLiteral("Ó Briain"), QStringLiteral("Zoë")}));
+    EXPECT_EQ(utf8->row(1), (QVariantList{QStringLiteral("Тихонов"), QStringLiteral("Иван")}));
+    // Far down the file, one Windows-1252 byte: every row is Windows-1252.
+    QByteArray mixed = "Name\r\n\xC3\x89vrard\r\n";
+    for (int i = 0; i < 5000; ++i) mixed += "Smith\r\n";
+    mixed += "M\xFCller\r\n";
+    auto cp1252 = CsvTable::fromBytes(mixed, QStringLiteral("t.csv"));
+    EXPECT_EQ(cp1252->encoding(), Enc::Cp1252);
+    EXPECT_EQ(cp1252->row(0), QVariantList{QStringLiteral("Ã‰vrard")});
+    EXPECT_EQ(cp1252->row(5001), QVariantList{QStringLiteral("Müller")});
+}
+
+// A file that cannot be read as a table says which and why, naming the line for what stands on one:
+// a quote still open at the end of the file would take every row after it into one field.
+TEST(CsvTable, AnUnreadableFileNamesItsReasonAndLine) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a quote left open in a row", "A,B\n1,2\n\"open,x\ny\nz,w\n", "the quoted field that begins on line 3 is never closed"},
+        {"a quote left open after quoted line breaks", "A,B\r\n\"a\r\nb\",c\r\nd,\"e\r\nf\r\n", "the quoted field that begins on line 4 is never closed"},
+        {"a quote left open in the names", "\"A,B\n1,2\n", "the quoted field that begins on line 1 is never closed"},
+        {"a NUL byte", QByteArray("A\nx\ny\0z\n", 9), "line 3 holds a NUL byte"},
+        {"a NUL byte far down", QByteArray("A\n") + QByteArray(70000, 'x') + QByteArray("\n\0", 2), "line 3 holds a NUL byte"},
+        {"nothing at all", "", "it is empty"},
+        {"blank lines only", "\r\n\n", "it is empty"},
+        {"a mark and nothing", "\xEF\xBB\xBF", "it is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            CsvTable::fromBytes(c.bytes, QStringLiteral("in/t.csv"));
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number, 3011);
+            EXPECT_TRUE(e.description.startsWith(QStringLiteral("The file 'in/t.csv' cannot be read: "))) << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains(QString::fromLatin1(c.reason))) << e.description.toStdString();
+        }
+    }
+}
+
 TEST(CsvTable, ReadsUtf16WithItsMark) {
     const QString content = QStringLiteral("Name\r\nÉvrard\r\n\"O'Brien\"\r\n");
     for (const Enc e : {Enc::Utf16LE, Enc::Utf16BE}) {
@@ -226,9 +309,7 @@ TEST(CsvTable, ReadsUtf16WithItsMark) {
 }
 
 TEST(CsvTable, AFileThatIsNoTextTableRaises3011) {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("\r\n\n"), QByteArray("\x00\x01\x02PK", 5), QByteArray("\xEF\xBB\xBF")}) {
-        EXPECT_EQ(errorOf([&] { CsvTable::fromBytes(bytes, QStringLiteral("t.csv")); }), 3011);
-    }
+    EXPECT_EQ(errorOf([&] { CsvTable::fromBytes(QByteArray("\x00\x01\x02PK", 5), QStringLiteral("t.csv")); }), 3011);
     auto t = CsvTable::fromBytes("A\nx\n", QStringLiteral("t.csv"));
     EXPECT_EQ(errorOf([&] { t->row(1); }), 3021);
     EXPECT_EQ(errorOf([&] { t->row(-1); }), 3021);
@@ -290,7 +371,8 @@ TEST_F(TextDatabaseTest, ListsTablesWithTextFieldsAndReadsTheirRows) {
     EXPECT_FALSE(db->Updatable());   // opened read-only even when asked for exclusive read-write use
     QStringList names;
     for (int i = 0; i < db->TableDefs().Count(); ++i) names << db->TableDefs(i).Name();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("O'Brien; [x].csv"), QStringLiteral("People.csv"), QStringLiteral("utf8.txt")}));
+    // A file that is no table is listed too, so that choosing it says why it cannot be read.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("broken.csv"), QStringLiteral("O'Brien; [x].csv"), QStringLiteral("People.csv"), QStringLiteral("utf8.txt")}));
     auto& people = db->TableDefs(QStringLiteral("people.csv"));
     ASSERT_EQ(people.Fields().Count(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -397,12 +479,39 @@ TEST_F(TextExportTest, RowsRoundTripThroughTheReaderWhateverTheTableIsCalled) {
     }
 }
 
+// Text whose Windows-1252 bytes would be taken for UTF-8 ("Ã©" is the bytes of "é") is written in
+// UTF-8 with its mark, so that it reads back as it was; other Windows-1252 text stays Windows-1252.
+TEST(CsvText, WhatWouldReadBackAsOtherTextIsWrittenInUtf8) {
+    struct Case {
+        QString value;
+        bool marked;
+    };
+    const Case cases[] = {{QStringLiteral("Ã©vrard"), true}, {QStringLiteral("Évrard"), false}, {QStringLiteral("Smith"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const QByteArray bytes = dao::foreign::csvText({QStringLiteral("Name")}, {dao::dbText}, {{c.value}});
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), c.marked);
+        EXPECT_EQ(CsvTable::fromBytes(bytes, QStringLiteral("t.csv"))->row(0), QVariantList{c.value});
+    }
+}
+
 TEST(CsvText, ALoneNullStaysARow) {
     const QByteArray bytes = dao::foreign::csvText({QStringLiteral("Only")}, {dao::dbText}, {{QVariant()}, {QStringLiteral("x")}, {QVariant()}});
     auto t = CsvTable::fromBytes(bytes, QStringLiteral("t.csv"));
     ASSERT_EQ(t->rowCount(), 3);
     EXPECT_EQ(t->row(0), QVariantList{QVariant()});
     EXPECT_EQ(t->row(1), QVariantList{QStringLiteral("x")});
+}
+
+// Rows whose Windows-1252 bytes would all read as UTF-8 are written in UTF-8, so that they read
+// back as they were.
+TEST_F(TextExportTest, TextThatWouldReadBackAsUtf8IsWrittenInUtf8) {
+    db->Execute(QStringLiteral("Delete * From People Where Surname <> 'O''Brien'"));
+    db->Execute(QStringLiteral("Update People Set Notes = ? Where Surname = 'O''Brien'"), {QStringLiteral("Ã©")});
+    dao::foreign::selectInto(*db, QStringLiteral("Select Surname, Notes From People"), {QStringLiteral("Text"), file("out"), QStringLiteral("mojibake.csv")});
+    EXPECT_TRUE(fileBytes(QStringLiteral("out/mojibake.csv")).startsWith("\xEF\xBB\xBF"));
+    auto t = CsvTable::open(file("out/mojibake.csv"), QStringLiteral("mojibake.csv"));
+    EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("O'Brien"), QStringLiteral("Ã©")}));
 }
 
 TEST_F(TextExportTest, ACharacterBeyondWindows1252InTheLastRowMakesTheWholeFileUtf8) {

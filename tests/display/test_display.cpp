@@ -337,6 +337,64 @@ TEST_F(RealDisplay, ACensusHouseholdTypedAndSavedIsInTheFilesAndTheMasterIndex) 
     EXPECT_EQ(main.exitCode(), 0);
 }
 
+// A delimited text file as most tools write it today, UTF-8 without a byte-order mark, imported into
+// the 1851 census through the import window: its kind found by its first letter and chosen with
+// Enter, the file typed into the file dialog, Retry and Import Now pressed with the mouse, the window
+// left by Exit. The stored names are the file's, and so are the master index's.
+TEST_F(RealDisplay, AUtf8TextFileImportedThroughTheWindowKeepsItsNames) {
+    const QString path = home() + QStringLiteral("/census.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Surname,Forename,Ageformale\r\nÓ Briain,zoë,34\r\nТихонов,иван,51\r\n").toUtf8());
+    }
+    const QString importTitle = QStringLiteral("^Import Into ");
+    const QPoint retry(middle(6900, 1700), middle(750, 360));
+    const QPoint importNow(middle(6900, 1700), middle(1170, 360));
+    const QPoint exitButton(middle(6900, 1700), middle(2010, 360));
+
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    desktop().activate(m_main);
+    desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);
+    desktop().keys({QStringLiteral("Down"), QStringLiteral("Return")});   // Import
+    const auto window = desktop().waitForWindow(importTitle);
+    ASSERT_TRUE(window) << "the import window did not open";
+    desktop().activate(*window);
+    desktop().type(QStringLiteral("t"));   // the list of kinds has the keyboard: "Text (CSV)"
+    desktop().key(QStringLiteral("Return"));
+    const auto open = desktop().waitForWindow(QStringLiteral("^Select Text or CSV File$"));
+    ASSERT_TRUE(open) << "Text (CSV) was not chosen";
+    desktop().activate(*open);
+    desktop().type(path);
+    desktop().key(QStringLiteral("Return"));
+    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Select Text or CSV File$")));
+    desktop().activate(*window);
+    desktop().click(*window, retry.x(), retry.y());
+    desktop().click(*window, importNow.x(), importNow.y());
+    ASSERT_TRUE(censusRowCount(2)) << "the rows were not imported";
+    desktop().click(*window, exitButton.x(), exitButton.y());
+    ASSERT_TRUE(desktop().waitUntilGone(importTitle)) << "Exit did not close the window";
+
+    // The record window's index check, after the window closed, put them into the master index;
+    // it also split each full name into its parts again, as the census's name rules say.
+    ASSERT_TRUE(waitUntil([&] { return masterRows().size() == 2; })) << "the imported rows were not indexed";
+    const QList<Row> rows = censusRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].at("Fullname"), QStringLiteral("Zoë Ó BRIAIN"));
+    EXPECT_EQ(rows[0].at("Forename"), QStringLiteral("Zoë Ó"));
+    EXPECT_EQ(rows[0].at("Surname"), QStringLiteral("BRIAIN"));
+    EXPECT_EQ(rows[1].at("Fullname"), QStringLiteral("Иван ТИХОНОВ"));
+    EXPECT_EQ(rows[1].at("Forename"), QStringLiteral("Иван"));
+    EXPECT_EQ(rows[1].at("Surname"), QStringLiteral("ТИХОНОВ"));
+    const QList<Row> index = masterRows();
+    EXPECT_EQ(index[0].at("Surname"), QStringLiteral("BRIAIN"));
+    EXPECT_EQ(index[1].at("Surname"), QStringLiteral("ТИХОНОВ"));
+    closeMain(main);
+    EXPECT_FALSE(main.crashed());
+    EXPECT_EQ(main.exitCode(), 0);
+}
+
 TEST_F(RealDisplay, DefaultValuesModeKeepsTheNamesOfTheRowSaved) {
     Program& main = startMain(QStringLiteral("Census"));
     ASSERT_NO_FATAL_FAILURE(openCensus1851());

@@ -24,6 +24,9 @@
 #include <QMdiArea>
 #include <QScopeGuard>
 #include <set>
+#include <tuple>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -129,6 +132,84 @@ TEST_F(ExportWindowTest, EveryTypeWritesTheSelectionThatItsReaderReadsBack) {
             rows.insert(rs->Fields(QStringLiteral("Year")).Value().toString() + QLatin1Char('|') + rs->Fields(QStringLiteral("Surname")).Value().toString() +
                         QLatin1Char('|') + rs->Fields(QStringLiteral("Forename")).Value().toString());
         EXPECT_EQ(rows, (std::set<QString>{QStringLiteral("1890|O'Brien|Seán"), QStringLiteral("1895|Évrard|Élise")}));
+    }
+}
+
+// dBase, FoxPro and Paradox tables (and the FreeBMD upload file) hold only Windows-1252: before a
+// value would lose a character, the export says how many would and which is the first, and writes
+// nothing unless the user agrees. Text keeps every character and does not ask.
+TEST_F(ExportWindowTest, CharactersATableCannotHoldAreNotLostWithoutAWord) {
+    seed(QStringLiteral("BirthIndex"), {{"1890", 1, "O'Brien", "Seán", "", "", "Cork", "11a", "7"},
+                                        {"1891", 1, "Тихонов", "Иван", "", "", "Leeds", "9b", "2"},
+                                        {"1892", 1, "Kowalski", "Łukasz", "", "", "York", "9d", "1"}});
+    struct Case {
+        const char* type;
+        const char* fileName;
+        const char* asked;   // the table name typed, when one is asked
+        bool asks;           // whether the export asks before it writes
+        ui::Answer answer;
+    };
+    const Case cases[] = {
+        {"dBase IV", "births.dbf", nullptr, true, ui::Answer::No},
+        {"dBase IV", "births.dbf", nullptr, true, ui::Answer::Yes},
+        {"FoxPro 2.6", "births.dbf", "unused", true, ui::Answer::No},
+        {"Paradox 4.x", "births.db", nullptr, true, ui::Answer::No},
+        {"Paradox 4.x", "births.db", nullptr, true, ui::Answer::Yes},
+        {"Text (CSV)", "births.csv", nullptr, false, ui::Answer::OK},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.answer == ui::Answer::Yes ? " yes" : " no"));
+        dialogs().clearShown();
+        const QString path = folder(QStringLiteral("lost%1").arg(n++)) + QString::fromLatin1(c.fileName);
+        auto w = open(QStringLiteral("CX"), QStringLiteral("Order by Year"));
+        pick(*w, QStringLiteral("Surname"));
+        pick(*w, QStringLiteral("Forename"));
+        choose(*w, QString::fromLatin1(c.type), path);
+        if (c.asked) dialogs().inputNext(QString::fromLatin1(c.asked));
+        if (c.asks) dialogs().answerNext(c.answer);
+        w->cmdRETRY_Click();
+        const auto boxes = dialogs().shownOf(Shown::MessageBox);
+        if (!c.asks) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(QString::fromUtf8(bytesOf(path)).contains(QStringLiteral("Тихонов")));
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Export process"));
+        EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(boxes[0].defaultButton, 2);
+        EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral(" 3 value(s) hold characters that ") + QString::fromLatin1(c.type) + QStringLiteral(" cannot hold")))
+            << boxes[0].text.toStdString();
+        // Ordered by year, after the window's own three records.
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("The first is in record 4, field Surname: Тихонов"))) << boxes[0].text.toStdString();
+        if (c.answer == ui::Answer::No) {
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_EQ(status(*w), QStringLiteral("Ready to export  ...."));
+            EXPECT_TRUE(exportEnabled(*w));
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(path));
+            EXPECT_EQ(status(*w), QStringLiteral("Export Complete  ...."));
+        }
+    }
+}
+
+// Every export file, the workbook among them, takes the permissions the user's umask gives.
+TEST_F(ExportWindowTest, TheWorkbookFollowsTheUmaskLikeTheOtherExports) {
+    const mode_t old = ::umask(022);
+    const auto restore = qScopeGuard([old] { ::umask(old); });
+    const QString dir = folder(QStringLiteral("umask"));
+    for (const auto& [type, name, asked] : {std::tuple{"Excel 97", "births.xlsx", "Births"}, std::tuple{"Text (CSV)", "births.csv", ""},
+                                            std::tuple{"dBase IV", "births.dbf", ""}}) {
+        SCOPED_TRACE(type);
+        auto w = open(QStringLiteral("CX"));
+        choose(*w, QString::fromLatin1(type), dir + QString::fromLatin1(name));
+        if (*asked) dialogs().inputNext(QString::fromLatin1(asked));
+        w->cmdRETRY_Click();
+        EXPECT_EQ(status(*w), QStringLiteral("Export Complete  ...."));
+        EXPECT_EQ(QFileInfo(dir + QString::fromLatin1(name)).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                      QFileDevice::ReadOther);
     }
 }
 

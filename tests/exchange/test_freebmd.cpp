@@ -101,9 +101,11 @@ const std::vector<RunCase>& runs() {
 
 class FreeBmdTest : public ExportTest {
 protected:
-    // Chooses FreeBMD for the file and presses Export with the three answers.
-    void run(frmexport& w, const QString& path, const char* const answers[3], bool leftOutBox = false) {
+    // Chooses FreeBMD for the file and presses Export with the three answers; lostBox: the records
+    // hold a character the file cannot, and the question about it is answered Yes.
+    void run(frmexport& w, const QString& path, const char* const answers[3], bool leftOutBox = false, bool lostBox = false) {
         choose(w, QStringLiteral("FreeBMD"), path);
+        if (lostBox) dialogs().answerNext(ui::Answer::Yes);
         dialogs().inputNext(QString::fromUtf8(answers[0]));
         dialogs().inputNext(QString::fromUtf8(answers[1]));
         dialogs().inputNext(QString::fromUtf8(answers[2]));
@@ -124,7 +126,9 @@ TEST_F(FreeBmdTest, UploadFilesAreWrittenByteForByte) {
         const QString path = file(QStringLiteral("upload.txt"));
         QFile::remove(path);
         auto w = open(QString::fromLatin1(c.code), QString::fromLatin1(c.selection));
-        run(*w, path, c.answers, c.leftOut > 0);
+        // A character Windows-1252 lacks is written as '?' only once the user agreed.
+        const bool lost = c.expected.contains('?');
+        run(*w, path, c.answers, c.leftOut > 0, lost);
         EXPECT_EQ(status(*w), QStringLiteral("Export Complete  ...."));
         EXPECT_EQ(bytesOf(path), c.expected);
 
@@ -139,12 +143,12 @@ TEST_F(FreeBmdTest, UploadFilesAreWrittenByteForByte) {
         for (const auto& box : inputs) EXPECT_TRUE(box.defaultText.isEmpty());
 
         const auto boxes = dialogs().shownOf(Shown::MessageBox);
-        if (c.leftOut) {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral(" %1 ").arg(c.leftOut))) << boxes[0].text.toStdString();
-        } else {
-            EXPECT_TRUE(boxes.empty());
+        ASSERT_EQ(boxes.size(), (lost ? 1u : 0u) + (c.leftOut ? 1u : 0u));
+        if (lost) {
+            EXPECT_EQ(boxes[0].title, QStringLiteral("Export process"));
+            EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("field Forename: Łukasz"))) << boxes[0].text.toStdString();
         }
+        if (c.leftOut) EXPECT_TRUE(boxes.back().text.startsWith(QStringLiteral(" %1 ").arg(c.leftOut))) << boxes.back().text.toStdString();
         // The password stands in the file: only its owner may read it.
         EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
                   QFileDevice::Permissions());

@@ -7,6 +7,7 @@
 #include "exchange/GedcomImport.h"
 #include "exchange/GedcomLexer.h"
 
+#include <QFile>
 #include <QIODevice>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,11 @@ TEST(GedcomLexer, AMarkWinsThenTheCharLineDecides) {
         {"ANSI is Windows-1252", file8("ANSI", "\xC9lise /O'Brien/"), Enc::Cp1252},
         {"an unknown set is Windows-1252", file8("IBMPC", "\xC9lise /O'Brien/"), Enc::Cp1252},
         {"no CHAR line is Windows-1252", QByteArray("0 HEAD\n1 SOUR X\n0 @I1@ INDI\n1 NAME \xC9lise /O'Brien/\n0 TRLR\n"), Enc::Cp1252},
+        // With no set named, bytes that are UTF-8 throughout are UTF-8; ASCII names no set beyond
+        // its own half, so the bytes decide there too.
+        {"no CHAR line, UTF-8 bytes", QByteArray("0 HEAD\n1 SOUR X\n0 @I1@ INDI\n1 NAME \xC3\x89lise /O'Brien/\n0 TRLR\n"), Enc::Utf8},
+        {"ASCII over UTF-8 bytes", file8("ASCII", "\xC3\x89lise /O'Brien/"), Enc::Utf8},
+        {"ASCII over Windows-1252 bytes", file8("ASCII", "\xC9lise /O'Brien/"), Enc::Cp1252},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,6 +413,47 @@ TEST(GedcomImport, IndividualsTakeTheFieldsTheTagTableNames) {
     EXPECT_EQ(ann.get(QStringLiteral("Notes")), QStringLiteral("injected\r\ntext"));
 }
 
+// A date value that begins "@#" names its calendar and is no pointer: the date stays as written,
+// in an event, a family's marriage and a source's text alike.
+TEST(GedcomImport, ADateWithACalendarEscapeIsKeptAsWritten) {
+    GedcomImport gedcom(QByteArray("0 HEAD\n1 CHAR UTF-8\n"
+                                   "0 @S1@ SOUR\n1 TITL Register\n1 DATA\n2 DATE @#DJULIAN@ 1 JAN 1700\n"
+                                   "0 @F1@ FAM\n1 MARR\n2 DATE @#DJULIAN@ 4 JUN 1672\n"
+                                   "0 @I1@ INDI\n1 NAME Ann /Cole/\n1 BIRT\n2 DATE @#DJULIAN@ 24 APR 1827\n1 DEAT\n2 DATE @#DGREGORIAN@ 1890\n"
+                                   "1 FAMS @F1@\n0 TRLR\n"));
+    const test::MemorySink sink = test::importAll(gedcom);
+    ASSERT_EQ(sink.people.size(), 1);
+    const auto ann = sink.people[0];
+    EXPECT_EQ(ann.get(QStringLiteral("BIRTdate")), QStringLiteral("@#DJULIAN@ 24 APR 1827"));
+    EXPECT_EQ(ann.get(QStringLiteral("DEATdate")), QStringLiteral("@#DGREGORIAN@ 1890"));
+    EXPECT_EQ(ann.get(QStringLiteral("MARRdate")), QStringLiteral("@#DJULIAN@ 4 JUN 1672"));
+    EXPECT_EQ(gedcom.source(QStringLiteral("@S1@")), QStringLiteral("Register/ @#DJULIAN@ 1 JAN 1700"));
+}
+
+// Sample files another tool wrote (tests/exchange/data, with the script that made them), one in each
+// character set a header may name, give the rows of their .expected file.
+TEST(GedcomImport, SamplesInEveryCharacterSetGiveTheirExpectedRows) {
+    const QString folder = QStringLiteral(TALLYHOLD_EXCHANGE_SAMPLES);
+    for (const char* sample : {"people-utf8.ged", "people-cp1252.ged", "people-utf16.ged", "people-ansel.ged"}) {
+        SCOPED_TRACE(sample);
+        QFile in(folder + QLatin1String(sample));
+        QFile expected(folder + QLatin1String(sample) + QStringLiteral(".expected"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList fields = lines.takeFirst().split(QLatin1Char('|'));
+        GedcomImport gedcom(in.readAll());
+        const test::MemorySink sink = test::importAll(gedcom);
+        QStringList got;
+        for (const auto& person : sink.people) {
+            QStringList values;
+            for (const QString& f : fields) values << person.get(f);
+            got << values.join(QLatin1Char('|'));
+        }
+        EXPECT_EQ(got, lines);
+    }
+}
+
 // The same people from every shape a file comes in: character sets, marks and line ends.
 TEST(GedcomImport, EveryShapeOfAFileGivesTheSamePeople) {
     const QString text = QStringLiteral(
@@ -467,16 +514,20 @@ struct PassErrorCase {
     int number;
     const char* title;
     int peopleSaved;
+    const char* further;   // the report's further information: the file and, for a bad line, the line
 };
 
 TEST(GedcomImport, ErrorsEndThePassWithTheirReport) {
     const PassErrorCase cases[] = {
-        {"a line without a level", "0 HEAD\nnot a line\n0 TRLR\n", 1, 13, "Read_File", 0},
-        {"a blank line", "0 HEAD\n\n0 TRLR\n", 1, 13, "Read_File", 0},
-        {"a repeated source", "0 @S1@ SOUR\n1 TITL a\n0 @S1@ NOTE b\n0 TRLR\n", 2, 457, "Read_File", 0},
-        {"a repeated family", "0 @F1@ FAM\n0 @F1@ FAM\n0 TRLR\n", 3, 457, "Read_File", 0},
-        {"a name with one slash", "0 @I1@ INDI\n1 NAME Ann /Cole\n0 @I2@ INDI\n0 TRLR\n", 4, 5, "Process_Indi", 0},
-        {"a bad line after a person", "0 @I1@ INDI\n1 NAME Ann /Cole/\n0 @I2@ INDI\nxx\n0 TRLR\n", 4, 13, "Read_File", 1},
+        {"a line without a level", "0 HEAD\nnot a line\n0 TRLR\n", 1, 13, "Read_File", 0, "/tmp/x.ged, line 2: not a line"},
+        {"a blank line", "0 HEAD\n\n0 TRLR\n", 1, 13, "Read_File", 0, "/tmp/x.ged, line 2: "},
+        {"a repeated source", "0 @S1@ SOUR\n1 TITL a\n0 @S1@ NOTE b\n0 TRLR\n", 2, 457, "Read_File", 0, "/tmp/x.ged"},
+        {"a repeated family", "0 @F1@ FAM\n0 @F1@ FAM\n0 TRLR\n", 3, 457, "Read_File", 0, "/tmp/x.ged"},
+        {"a name with one slash", "0 @I1@ INDI\n1 NAME Ann /Cole\n0 @I2@ INDI\n0 TRLR\n", 4, 5, "Process_Indi", 0, "Ann /Cole"},
+        {"a bad line after a person", "0 @I1@ INDI\n1 NAME Ann /Cole/\n0 @I2@ INDI\nxx\n0 TRLR\n", 4, 13, "Read_File", 1,
+         "/tmp/x.ged, line 4: xx"},
+        {"a bad line after folded lines", "0 HEAD\n1 NOTE a\n2 CONC b\n2 CONT c\nnonsense here\n0 TRLR\n", 1, 13, "Read_File", 0,
+         "/tmp/x.ged, line 5: nonsense here"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -494,7 +545,7 @@ TEST(GedcomImport, ErrorsEndThePassWithTheirReport) {
         } catch (const GedcomError& e) {
             EXPECT_EQ(e.error.number, c.number);
             EXPECT_EQ(e.title, QLatin1String(c.title));
-            EXPECT_EQ(e.further, c.number == 5 ? QStringLiteral("Ann /Cole") : QStringLiteral("/tmp/x.ged"));
+            EXPECT_EQ(e.further, QString::fromLatin1(c.further));
         }
         EXPECT_EQ(sink.people.size(), c.peopleSaved);
     }

@@ -149,7 +149,7 @@ TEST(GedcomExport, OurOwnImportReadsEveryExportedFieldBack) {
     const QString longAddress = QStringLiteral("Flat 3, The Old Rectory\r\nChurch Lane, Little Snoring, near Fakenham, Norfolk NR21 0AA");
     QList<Record> records = {
         {{"Forename", "Seán"}, {"Surname", "O'Brien"}, {"SEX", "M"}, {"TITL", "Dr"}, {"PHON", "01234 567"}, {"ADDR", longAddress},
-         {"OCCU", "Farmer"}, {"Personalref", "P1"}, {"DIV", "N"}, {"BIRTdate", "1 JAN 1850"}, {"BIRTplace", "Cork"},
+         {"OCCU", "Farmer"}, {"Personalref", "P1"}, {"DIV", "N"}, {"BIRTdate", "@#DJULIAN@ 24 APR 1827"}, {"BIRTplace", "Cork"},
          {"BIRTsource", "Cork register"}, {"BAPLdate", "3 MAR 1850"}, {"CHRplace", "St Finbarr's"}, {"DEATdate", "1900"},
          {"DEATsource", "GRO\ncertificate"}, {"BURIplace", "Évrard's Field"}, {"Notes", "Line one\r\nLine two"}, {"Generalinfo", "General"},
          {"Repository", "National Archives of a very long name indeed, Kew"}, {"MARRdate", "4 JUN 1872"}, {"MARRplace", "Saint-Étienne"},
@@ -162,6 +162,8 @@ TEST(GedcomExport, OurOwnImportReadsEveryExportedFieldBack) {
     h.date = QDate(2026, 1, 1);
     w.header(h);
     linesOf(records, &w);
+    // A date with its calendar escape goes out as it was stored.
+    EXPECT_TRUE(QString::fromUtf8(w.bytes()).contains(QStringLiteral("\r\n1 BIRT\r\n2 DATE @#DJULIAN@ 24 APR 1827\r\n")));
     GedcomImport gedcom(w.bytes());
     const auto sink = test::importAll(gedcom);
     ASSERT_EQ(sink.people.size(), records.size());

@@ -132,6 +132,10 @@ public:
     // The back end's table behind a table of such a database (null for any other table or
     // database), so that its rows can be read without going through SQLite (foreignRow).
     const foreign::ForeignTable* foreignTable(const QString& name) const;
+    // Why a table that such a database lists (a file of its folder, a sheet of its workbook) could
+    // not be read; null when it was, or when there is no such table. Such a table is listed among
+    // the tables, and naming it raises this error, which says which file and why.
+    const DaoError* foreignFailure(const QString& name) const;
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -254,6 +258,7 @@ private:
     // The tables of a database made by openForeign, by the name SQLite knows them by; they live as
     // long as the SQLite connection that owns them.
     std::vector<std::pair<QString, const foreign::ForeignTable*>> m_foreignTables;
+    std::vector<std::pair<QString, DaoError>> m_foreignFailures;
 };
 
 // The values of a row of a back end's table (row id key, as its virtual table numbers the rows),

@@ -59,7 +59,11 @@ long selectIntoAccess(Database& database, const QString& select, const ExportTar
         auto def = out->CreateTableDef(table);
         for (const FieldInfo& c : columns) {
             const long size = c.type == dbText ? (c.size > 0 && c.size <= 255 ? c.size : 255) : c.size;
-            def->Fields().Append(def->CreateField(c.name, c.type, size));
+            auto field = def->CreateField(c.name, c.type, size);
+            // The rows carry empty texts where the record table holds them (an import writes empty
+            // text into every empty field), so the new table's text fields take them too.
+            if (c.type == dbText || c.type == dbMemo) field->setAllowZeroLength(true);
+            def->Fields().Append(std::move(field));
         }
         out->TableDefs().Append(std::move(def));
         auto written = out->TableDefs(table).OpenRecordset(dbOpenTable);

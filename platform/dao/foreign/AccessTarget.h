@@ -6,8 +6,8 @@
 // the general locale, as CreateDatabase makes one. A genuine Jet file (a version-1 installation's)
 // is only ever read, through the migration back end: writing into it raises the read-only error
 // (3027) and leaves it as it was. A table of the same name, in any case, raises 3010. The new table
-// takes the select's fields with their types and sizes, and it is made and filled in one
-// transaction, so that a failure leaves the file as it was (and removes a file made for it).
+// takes the select's fields with their types and sizes (its text fields take empty text, which the
+// record tables hold), and it is made and filled in one transaction, so that a failure leaves the file as it was (and removes a file made for it).
 
 #include "SelectInto.h"
 

@@ -1,5 +1,7 @@
 #include "Biff4Sheet.h"
 
+#include "ForeignDatabase.h"
+
 #include "TextDecoder.h"
 
 #include <QtEndian>
@@ -136,7 +138,7 @@ void Biff4Sheet::read(const QByteArray& bytes, const QString& name) {
         const quint16 type = u16(data + pos);
         const quint16 length = u16(data + pos + 2);
         const char* body = data + pos + 4;
-        if (pos + 4 + length > size) throw makeError(errObjectNotFound, kSource, {name});
+        if (pos + 4 + length > size) throw unreadableFile(name, QStringLiteral("it ends inside a record: the worksheet is cut short"));
         pos += 4 + length;
         const bool cellRecord = length >= 6;
         const quint16 row = cellRecord ? u16(body) : 0;
@@ -202,7 +204,7 @@ void Biff4Sheet::read(const QByteArray& bytes, const QString& name) {
         }
         if (ended) break;
     }
-    if (!ended && pos != size) throw makeError(errObjectNotFound, kSource, {name});
+    if (!ended && pos != size) throw unreadableFile(name, QStringLiteral("it ends inside a record: the worksheet is cut short"));
 }
 
 SheetCell::Kind Biff4Sheet::kindOfXf(quint16 xf) const {

@@ -2,24 +2,29 @@
 
 #include "../Constants.h"
 
+#include <cstring>
+
 namespace dao::foreign {
 
 namespace {
 const QString kSource = QStringLiteral("DAO.Database");
 
 // Where the line starting at pos ends (its line break, or the end), with quoted line breaks inside it.
-// A quote opens a quoted part only at the start of a field, as splitRow reads it.
-qint64 lineEnd(const char* data, qint64 size, qint64 pos) {
+// A quote opens a quoted part only at the start of a field, as splitRow reads it. A quoted part that
+// the file ends inside sets *open to where its quote stands.
+qint64 lineEnd(const char* data, qint64 size, qint64 pos, qint64* open = nullptr) {
     bool fieldStart = true;
     while (pos < size) {
         const char c = data[pos];
         if (fieldStart && c == '"') {
+            const qint64 quote = pos;
             for (++pos; pos < size; ++pos) {
                 if (data[pos] != '"') continue;
                 if (pos + 1 < size && data[pos + 1] == '"') ++pos;
                 else break;
             }
             if (pos < size) ++pos;   // past the closing quote
+            else if (open) *open = quote;
             fieldStart = false;
             continue;
         }
@@ -41,7 +46,7 @@ qint64 pastBreak(const char* data, qint64 size, qint64 pos) {
 std::unique_ptr<CsvTable> CsvTable::open(const QString& path, const QString& name) {
     std::unique_ptr<CsvTable> t(new CsvTable);
     t->m_file.setFileName(path);
-    if (!t->m_file.open(QIODevice::ReadOnly)) throw makeError(errObjectNotFound, kSource, {name});
+    if (!t->m_file.open(QIODevice::ReadOnly)) throw unreadableFile(path, t->m_file.errorString());
     t->m_size = t->m_file.size();
     if (t->m_size > 0) {
         const uchar* mapped = t->m_file.map(0, t->m_size);
@@ -53,7 +58,7 @@ std::unique_ptr<CsvTable> CsvTable::open(const QString& path, const QString& nam
             t->m_size = t->m_owned.size();
         }
     }
-    t->readNames(name);
+    t->readNames(name, path);
     return t;
 }
 
@@ -62,12 +67,13 @@ std::unique_ptr<CsvTable> CsvTable::fromBytes(const QByteArray& bytes, const QSt
     t->m_owned = bytes;
     t->m_data = t->m_owned.constData();
     t->m_size = t->m_owned.size();
-    t->readNames(name);
+    t->readNames(name, name);
     return t;
 }
 
-void CsvTable::readNames(const QString& name) {
+void CsvTable::readNames(const QString& name, const QString& path) {
     m_name = name;
+    m_path = path;
     const QByteArray head = QByteArray::fromRawData(m_data ? m_data : "", static_cast<qsizetype>(std::min<qint64>(m_size, 4)));
     const int mark = TextDecoder::byteOrderMark(head, &m_encoding);
     if (m_encoding == TextDecoder::Encoding::Utf16LE || m_encoding == TextDecoder::Encoding::Utf16BE) {
@@ -81,17 +87,20 @@ void CsvTable::readNames(const QString& name) {
     } else {
         m_data += mark;
         m_size -= mark;
+        // Without a mark, a file whose every byte is valid UTF-8 is UTF-8; any other is Windows-1252.
+        if (!mark) m_encoding = TextDecoder::isValidUtf8(m_data, static_cast<qsizetype>(m_size)) ? TextDecoder::Encoding::Utf8 : TextDecoder::Encoding::Cp1252;
     }
-    const qint64 probe = std::min<qint64>(m_size, 65536);
-    for (qint64 i = 0; i < probe; ++i)
-        if (m_data[i] == '\0') throw makeError(errObjectNotFound, kSource, {name});
+    if (const void* nul = m_size > 0 ? std::memchr(m_data, '\0', static_cast<size_t>(m_size)) : nullptr)
+        throw unreadableFile(m_path, QStringLiteral("line %1 holds a NUL byte, which no text file holds").arg(lineAt(static_cast<const char*>(nul) - m_data)));
 
     // The first line that holds something holds the names; blank lines are passed over.
     qint64 pos = 0;
     qint64 end = 0;
+    qint64 open = -1;
     for (;;) {
-        if (pos >= m_size) throw makeError(errObjectNotFound, kSource, {name});
-        end = lineEnd(m_data, m_size, pos);
+        if (pos >= m_size) throw unreadableFile(m_path, QStringLiteral("it is empty: it holds no line of field names"));
+        end = lineEnd(m_data, m_size, pos, &open);
+        if (open >= 0) throw unreadableFile(m_path, QStringLiteral("the quoted field that begins on line %1 is never closed").arg(lineAt(open)));
         if (end > pos) break;
         pos = pastBreak(m_data, m_size, end);
     }
@@ -110,24 +119,36 @@ void CsvTable::readNames(const QString& name) {
         f.size = 255;
         m_fields.push_back(f);
     }
+    indexRows();
 }
 
-void CsvTable::indexRows() const {
-    if (m_indexed) return;
-    // Every line that holds something is a row; blank lines are passed over.
+qint64 CsvTable::lineAt(qint64 offset) const {
+    qint64 line = 1;
+    for (qint64 i = 0; i < offset && i < m_size; ++i) {
+        if (m_data[i] == '\n') ++line;
+        else if (m_data[i] == '\r' && (i + 1 >= m_size || m_data[i + 1] != '\n')) ++line;
+    }
+    return line;
+}
+
+void CsvTable::indexRows() {
+    // Every line that holds something is a row; blank lines are passed over. A quoted field that is
+    // still open at the end of the file would take every row after its quote into itself: the file
+    // is refused, naming the line where the quote stands.
+    qint64 open = -1;
     qint64 pos = m_firstRow;
-    while (pos < m_size) {
-        const qint64 end = lineEnd(m_data, m_size, pos);
+    while (open < 0 && pos < m_size) {
+        const qint64 end = lineEnd(m_data, m_size, pos, &open);
         if (end > pos) m_rows.push_back(pos);
         pos = pastBreak(m_data, m_size, end);
-        if (end == pos) break;   // a quote left open runs to the end of the file
+        if (end == pos) break;
     }
+    if (open >= 0)
+        throw unreadableFile(m_path, QStringLiteral("the quoted field that begins on line %1 is never closed").arg(lineAt(open)));
     m_rows.push_back(m_size);
-    m_indexed = true;
 }
 
 long CsvTable::rowCount() const {
-    indexRows();
     return static_cast<long>(m_rows.size()) - 1;
 }
 

@@ -5,13 +5,15 @@
 // commas; a field in double quotes may hold commas and line breaks, and a quote inside it is doubled.
 // An empty field is Null, and a row shorter than the names leaves its last fields Null. Every field is
 // Text (255), so leading zeros and day-first dates arrive as written. The encoding is the file's
-// byte-order mark, else Windows-1252 (TextDecoder).
+// byte-order mark, else UTF-8 when the whole file is valid UTF-8, else Windows-1252 (TextDecoder).
 //
-// Opening reads only the names. The first call that needs the rows reads the file once to index where
-// each row starts; a row is read and decoded only when asked for, from the file mapped into memory,
-// so a large file costs a few bytes a row. A file that holds NUL bytes (no text) or not even a row of
-// names raises 3011. A name that an earlier column already has becomes F and its column (with _1,
-// _2, ... while that too is taken), so that every field can be told apart.
+// Opening reads the file once: it settles the encoding, indexes where each row starts and checks
+// that the file is text that can be read whole. A row is read and decoded only when asked for, from
+// the file mapped into memory, so a large file costs a few bytes a row. These raise 3011, naming the
+// file, the reason and the line: a NUL byte (no text), no row of names, and a quoted field still
+// open at the end of the file, which would otherwise swallow every row after it. A name that an
+// earlier column already has becomes F and its column (with _1, _2, ... while that too is taken), so
+// that every field can be told apart.
 
 #include "ForeignDatabase.h"
 #include "TextDecoder.h"
@@ -40,10 +42,13 @@ public:
 
 private:
     CsvTable() = default;
-    void readNames(const QString& name);
-    void indexRows() const;
+    void readNames(const QString& name, const QString& path);
+    void indexRows();
+    // The line of the file (from 1) on which the byte at offset stands.
+    qint64 lineAt(qint64 offset) const;
 
     QString m_name;
+    QString m_path;                 // the file as errors name it
     QFile m_file;
     QByteArray m_owned;             // the bytes when not mapped (UTF-16 turned into UTF-8, tests)
     const char* m_data = nullptr;
@@ -51,8 +56,7 @@ private:
     TextDecoder::Encoding m_encoding = TextDecoder::Encoding::Cp1252;
     std::vector<FieldInfo> m_fields;
     qint64 m_firstRow = 0;          // where the row after the names starts
-    mutable bool m_indexed = false;
-    mutable std::vector<qint64> m_rows;   // start of each data row, then the end
+    std::vector<qint64> m_rows;     // start of each data row, then the end
 };
 
 }  // namespace dao::foreign

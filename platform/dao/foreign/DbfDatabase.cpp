@@ -131,17 +131,21 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
     // shapelib takes nearly any header on trust, so the header is looked at first: a known version,
     // room for at least one field, a record length, and the file long enough for the header.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw makeError(errObjectNotFound, kSource, {name});
+    if (!file.open(QIODevice::ReadOnly)) throw unreadableFile(path, file.errorString());
     const qint64 fileSize = file.size();
     const QByteArray head = file.read(32);
     file.close();
-    if (head.size() < 32 || !knownVersion(static_cast<unsigned char>(head[0]))) throw makeError(errObjectNotFound, kSource, {name});
+    if (head.size() < 32) throw unreadableFile(path, QStringLiteral("it is %1 bytes long, shorter than the header of a dBase table").arg(head.size()));
+    if (!knownVersion(static_cast<unsigned char>(head[0])))
+        throw unreadableFile(path, QStringLiteral("its first byte (0x%1) is that of no dBase or FoxPro table").arg(static_cast<unsigned char>(head[0]), 2, 16, QLatin1Char('0')));
     const int headerLength = static_cast<unsigned char>(head[8]) | static_cast<unsigned char>(head[9]) << 8;
     const int recordLength = static_cast<unsigned char>(head[10]) | static_cast<unsigned char>(head[11]) << 8;
     const int month = static_cast<unsigned char>(head[2]);
     const int day = static_cast<unsigned char>(head[3]);
-    if (headerLength < 65 || headerLength > fileSize || recordLength < 2 || month > 12 || day > 31)
-        throw makeError(errObjectNotFound, kSource, {name});
+    if (headerLength < 65 || headerLength > fileSize)
+        throw unreadableFile(path, QStringLiteral("its header claims %1 bytes, and the file has %2").arg(headerLength).arg(fileSize));
+    if (recordLength < 2) throw unreadableFile(path, QStringLiteral("its header claims records of %1 bytes").arg(recordLength));
+    if (month > 12 || day > 31) throw unreadableFile(path, QStringLiteral("the date in its header (month %1, day %2) is no date").arg(month).arg(day));
 
     std::unique_ptr<DbfTable> t(new DbfTable);
     t->m_name = name;
@@ -151,7 +155,8 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
     hooks.Error = quiet;
     t->m_handle = std::make_unique<Handle>();
     DBFHandle dbf = t->m_handle->dbf = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
-    if (!dbf || dbf->nFields < 1 || dbf->nRecordLength != recordLength) throw makeError(errObjectNotFound, kSource, {name});
+    if (!dbf || dbf->nFields < 1) throw unreadableFile(path, QStringLiteral("its header describes no field"));
+    if (dbf->nRecordLength != recordLength) throw unreadableFile(path, QStringLiteral("its header describes records of another length than the one it claims"));
     // A file cut short holds the records that fit.
     const qint64 fit = (fileSize - dbf->nHeaderLength) / recordLength;
     t->m_records = static_cast<long>(std::min<qint64>(std::max(dbf->nRecords, 0), fit));
@@ -159,7 +164,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
     t->m_headerLength = dbf->nHeaderLength;
     t->m_recordLength = recordLength;
     t->m_file.setFileName(path);
-    if (!t->m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw makeError(errObjectNotFound, kSource, {name});
+    if (!t->m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw unreadableFile(path, t->m_file.errorString());
 
     bool hasMemo = false;
     for (int i = 0; i < dbf->nFields; ++i) {
@@ -167,7 +172,8 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
         c.offset = dbf->panFieldOffset[i];
         c.width = dbf->panFieldSize[i];
         c.type = static_cast<char>(DBFGetNativeFieldType(dbf, i));
-        if (c.width < 1 || c.offset < 1 || c.offset + c.width > recordLength) throw makeError(errObjectNotFound, kSource, {name});
+        if (c.width < 1 || c.offset < 1 || c.offset + c.width > recordLength)
+            throw unreadableFile(path, QStringLiteral("its field %1 does not lie inside a record").arg(i + 1));
         if (c.type == '0') continue;   // Visual FoxPro's hidden flags of Null fields
 
         char fieldName[XBASE_FLDNAME_LEN_READ + 1] = {};
@@ -206,7 +212,7 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
         t->m_fields.push_back(f);
         t->m_columns.push_back(c);
     }
-    if (t->m_fields.empty()) throw makeError(errObjectNotFound, kSource, {name});
+    if (t->m_fields.empty()) throw unreadableFile(path, QStringLiteral("its header describes no field"));
     if (hasMemo) t->openMemo(path);
     return t;
 }

@@ -23,15 +23,18 @@ class FreeXlBook : public ExcelDatabase::Book {
 public:
     static std::shared_ptr<FreeXlBook> open(const QString& path) {
         std::shared_ptr<FreeXlBook> book(new FreeXlBook);
-        if (freexl_open(QFile::encodeName(path).constData(), &book->m_handle) != FREEXL_OK) throw makeError(errObjectNotFound, kSource, {path});
+        const int opened = freexl_open(QFile::encodeName(path).constData(), &book->m_handle);
+        if (opened != FREEXL_OK)
+            throw unreadableFile(path, QStringLiteral("it is no workbook: neither an .xlsx archive nor an .xls file that can be read (FreeXL error %1)").arg(opened));
         unsigned value = 0;
         if (freexl_get_info(book->m_handle, FREEXL_BIFF_PASSWORD, &value) != FREEXL_OK || value == FREEXL_BIFF_OBFUSCATED)
-            throw makeError(errObjectNotFound, kSource, {path});
-        if (freexl_get_info(book->m_handle, FREEXL_BIFF_SHEET_COUNT, &value) != FREEXL_OK) throw makeError(errObjectNotFound, kSource, {path});
+            throw unreadableFile(path, QStringLiteral("its content is protected by a password"));
+        if (freexl_get_info(book->m_handle, FREEXL_BIFF_SHEET_COUNT, &value) != FREEXL_OK)
+            throw unreadableFile(path, QStringLiteral("its list of sheets cannot be read"));
         for (unsigned i = 0; i < value; ++i) {
             const char* name = nullptr;
             if (freexl_get_worksheet_name(book->m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK)
-                throw makeError(errObjectNotFound, kSource, {path});
+                throw unreadableFile(path, QStringLiteral("the name of its sheet %1 cannot be read").arg(i + 1));
             book->m_names << QString::fromUtf8(name ? name : "");
         }
         return book;
@@ -266,7 +269,8 @@ std::shared_ptr<ExcelDatabase::Book> ExcelDatabase::openBook(const QString& name
     const QFileInfo info(name);
     if (name.trimmed().isEmpty() || !info.exists()) throw makeError(errFileNotFound, kSource, {name});
     QFile file(name);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) throw makeError(errObjectNotFound, kSource, {name});
+    if (info.isDir()) throw unreadableFile(name, QStringLiteral("it is a folder"));
+    if (!file.open(QIODevice::ReadOnly)) throw unreadableFile(name, file.errorString());
     std::shared_ptr<Book> book;
     const QByteArray head = file.peek(8);
     if (Biff4Sheet::isBiff4(head)) {

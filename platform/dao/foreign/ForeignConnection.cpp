@@ -12,6 +12,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <limits>
@@ -325,6 +327,12 @@ bool foreignRow(Connection& c, const foreign::ForeignTable& table, qint64 key, c
     return true;
 }
 
+const DaoError* Connection::foreignFailure(const QString& name) const {
+    for (const auto& [known, error] : m_foreignFailures)
+        if (known.compare(name, Qt::CaseInsensitive) == 0) return &error;
+    return nullptr;
+}
+
 const foreign::ForeignTable* Connection::foreignTable(const QString& name) const {
     for (const auto& [known, table] : m_foreignTables)
         if (known.compare(name, Qt::CaseInsensitive) == 0) return table;
@@ -347,11 +355,28 @@ std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::For
                                  [](void* p) { delete static_cast<ForeignSource*>(p); }) != SQLITE_OK)
         c->raise(sqlite3_errcode(c->m_db), ErrorContext::Open, source);
 
-    // A file that is not a table of its kind stays out of the list; opening it by name says so (3011).
+    // A file that is not a table that can be read is listed all the same, so that choosing it says
+    // which file it is and why (3011), instead of its being left out without a word.
+    const int maxColumns = sqlite3_limit(c->m_db, SQLITE_LIMIT_COLUMN, -1);
+    const QFileInfo place(owned->database->name());
     for (const QString& name : owned->database->tableNames()) {
+        // The file a message names: the table's own file in a folder of tables (a file of the folder
+        // may stand for it), else the one file that holds the tables.
+        const QString beside = QDir(place.isDir() ? place.absoluteFilePath() : place.absolutePath()).filePath(name);
+        const bool ownFile = place.isDir() || QFileInfo::exists(beside);
+        const QString file = ownFile ? beside : place.absoluteFilePath();
         try {
             owned->tables.push_back(owned->database->openTable(name));
-        } catch (const DaoError&) {
+        } catch (const DaoError& e) {
+            c->m_foreignFailures.emplace_back(name, e);
+            continue;
+        }
+        const qsizetype columns = static_cast<qsizetype>(owned->tables.back()->fields().size());
+        if (columns > maxColumns) {
+            const QString reason = ownFile ? QStringLiteral("it has %1 columns, and at most %2 can be read").arg(columns).arg(maxColumns)
+                                                 : QStringLiteral("its table '%1' has %2 columns, and at most %3 can be read").arg(name).arg(columns).arg(maxColumns);
+            c->m_foreignFailures.emplace_back(name, foreign::unreadableFile(file, reason));
+            owned->tables.pop_back();
             continue;
         }
         const QString number = QString::number(owned->tables.size() - 1);

@@ -72,6 +72,10 @@ QString tableFile(const QString& folder, const QString& suffix, const QString& t
     return {};
 }
 
+DaoError unreadableFile(const QString& path, const QString& reason) {
+    return DaoError(errObjectNotFound, QStringLiteral("The file '%1' cannot be read: %2.").arg(QDir::toNativeSeparators(path), reason), kSource);
+}
+
 void ForeignDatabase::Execute(const QString&) { throw makeError(errReadOnly, kSource); }
 
 }  // namespace dao::foreign

@@ -10,7 +10,8 @@
 // Table names are looked up among the folder's files (or the file's own tables) and never become a
 // path of their own making or SQL text. Nothing is ever written: Execute raises 3027. A kind with no
 // back end raises 3170; a folder that is not there 3044; a table that is not there, or a file that is
-// not a table of its kind, 3011. One thread, like the rest of the engine.
+// not a table of its kind, 3011. A file that is there but cannot be read says which file and why
+// (unreadableFile), and for a text file on which line. One thread, like the rest of the engine.
 
 #include "../DaoError.h"
 
@@ -68,6 +69,11 @@ private:
     QString m_name;
     QString m_connect;
 };
+
+// Error 3011 for a file that is there but is no table of its kind that can be read: its text names
+// the file and the reason ("The file '/in/people.csv' cannot be read: a quoted field that begins on
+// line 3 is never closed."), so that whoever shows it can say more than that nothing was found.
+DaoError unreadableFile(const QString& path, const QString& reason);
 
 // For the kinds whose folder is the database and each file a table (dBase, Paradox):
 // The folder a database name stands for (a file stands for its own folder); 3044 when there is none.

@@ -214,7 +214,8 @@ void HtmlDatabase::read(const QByteArray& bytes) {
     m_encoding = encoding;
     const int mark = TextDecoder::byteOrderMark(bytes, nullptr);
     const QString text = TextDecoder::decode(mark ? bytes.mid(mark) : bytes, encoding);
-    if (text.left(65536).contains(QChar(0))) throw makeError(errObjectNotFound, kSource, {name()});
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        throw unreadableFile(name(), QStringLiteral("line %1 holds a NUL byte, which no web page holds").arg(QStringView(text).left(nul).count(QLatin1Char('\n')) + 1));
 
     const Parsed page(TextDecoder::encode(text, TextDecoder::Encoding::Utf8));
     int uncaptioned = 0;
@@ -255,7 +256,7 @@ void HtmlDatabase::read(const QByteArray& bytes) {
         }
         m_tables.emplace_back(tableName, std::move(fields), std::move(values));
     });
-    if (m_tables.empty()) throw makeError(errObjectNotFound, kSource, {name()});
+    if (m_tables.empty()) throw unreadableFile(name(), QStringLiteral("it holds no table with a row of cells"));
 }
 
 QStringList HtmlDatabase::tableNames() const {

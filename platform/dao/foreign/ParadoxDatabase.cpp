@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <cerrno>
 #include <cstring>
 
 namespace dao::foreign {
@@ -203,8 +204,12 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const QString& path, const QStr
     // caller out of a file it may only read. pxlib reads past its buffers on a damaged header, so
     // the file is checked before pxlib sees it.
     t->m_px->file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!px || !t->m_px->file || !fileProblem(t->m_px->file).isEmpty() || PX_open_fp(px, t->m_px->file) < 0)
-        throw makeError(errObjectNotFound, kSource, {name});
+    if (!px) throw makeError(errResourcesExceeded, kSource);
+    if (!t->m_px->file) throw unreadableFile(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (const QString problem = fileProblem(t->m_px->file); !problem.isEmpty())
+        throw unreadableFile(path, QStringLiteral("it is no sound Paradox table (%1)").arg(problem));
+    if (PX_open_fp(px, t->m_px->file) < 0)
+        throw unreadableFile(path, t->m_px->lastError.isEmpty() ? QStringLiteral("the Paradox library refused it") : t->m_px->lastError);
     t->m_px->opened = true;
 
     // The memo file beside the table, found in any case; without it memos read as Null. It is read

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace dao::foreign {
 
 namespace {
@@ -51,6 +53,12 @@ QString exportText(const QVariant& value, int type) {
 }
 
 namespace {
+// True when bytes beyond ASCII are valid UTF-8 throughout: a file without a mark would be read as UTF-8.
+bool readsAsUtf8(const QByteArray& bytes) {
+    return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+           TextDecoder::isValidUtf8(bytes);
+}
+
 QString csvHeader(const QStringList& names) {
     QStringList line;
     for (const QString& n : names) line << quoted(n);
@@ -76,8 +84,35 @@ QString csvLine(const QVariantList& row, const std::vector<int>& types) {
 QByteArray csvText(const QStringList& names, const std::vector<int>& types, const std::vector<QVariantList>& rows) {
     QString text = csvHeader(names);
     for (const QVariantList& row : rows) text += csvLine(row, types);
-    if (TextDecoder::fitsCp1252(text)) return TextDecoder::encode(text, TextDecoder::Encoding::Cp1252);
+    if (TextDecoder::fitsCp1252(text)) {
+        // Windows-1252 that a reader would take for UTF-8 ("Ã©" is the bytes of "é") goes in UTF-8 with
+        // its mark, so that it reads back as written.
+        const QByteArray cp1252 = TextDecoder::encode(text, TextDecoder::Encoding::Cp1252);
+        if (!readsAsUtf8(cp1252)) return cp1252;
+    }
     return TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) + TextDecoder::encode(text, TextDecoder::Encoding::Utf8);
+}
+
+bool writesNarrowCodePage(const QString& kind) { return DbfDatabase::isDbfKind(kind) || isParadoxKind(kind); }
+
+CharacterLoss charactersLost(Database& database, const QString& select, const QVariantList& parameters) {
+    CharacterLoss loss;
+    SelectStream rows(database, select, parameters);
+    QVariantList row;
+    long number = 0;
+    while (rows.next(row)) {
+        ++number;
+        for (int i = 0; i < row.size(); ++i) {
+            const QVariant& v = row[i];
+            if (v.typeId() != QMetaType::QString || TextDecoder::fitsCp1252(v.toString())) continue;
+            if (loss.values++ == 0) {
+                loss.firstRow = number;
+                loss.firstField = rows.fields()[static_cast<size_t>(i)].name;
+                loss.firstValue = v.toString();
+            }
+        }
+    }
+    return loss;
 }
 
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters) {
@@ -105,9 +140,17 @@ long selectInto(Database& database, const QString& select, const ExportTarget& t
         if (!out.open()) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
         const TextDecoder::Encoding encoding = utf8 ? TextDecoder::Encoding::Utf8 : TextDecoder::Encoding::Cp1252;
         QByteArray pending = utf8 && !html ? TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) : QByteArray();
+        // Windows-1252 bytes that are UTF-8 throughout would be read back as UTF-8: watched as they go.
+        TextDecoder::Utf8Check asUtf8;
+        bool beyondAscii = false;
         auto add = [&](const QString& text) {
             if (!utf8 && !TextDecoder::fitsCp1252(text)) return false;
+            const qsizetype from = pending.size();
             pending += TextDecoder::encode(text, encoding);
+            if (!utf8) {
+                asUtf8.feed(pending.constData() + from, pending.size() - from);
+                beyondAscii = beyondAscii || std::any_of(pending.cbegin() + from, pending.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            }
             if (pending.size() >= kFlushAt) {
                 if (out.write(pending) < 0) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
                 pending.clear();
@@ -122,7 +165,7 @@ long selectInto(Database& database, const QString& select, const ExportTarget& t
             fits = add(html ? htmlRow(row, types) : csvLine(row, types));
             ++count;
         }
-        if (!fits) {
+        if (!fits || (!utf8 && beyondAscii && asUtf8.valid())) {
             utf8 = true;
             rows.rewind();
             continue;   // the temporary file goes with out; the target was never touched

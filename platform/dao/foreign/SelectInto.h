@@ -21,6 +21,21 @@ struct ExportTarget {
     QString table;      // the table: for text and a page, the file name with its extension
 };
 
+// Values that a kind's file cannot hold whole. dBase, FoxPro and Paradox tables are written in
+// Windows-1252, so a text with a character beyond it would reach the file with '?' in its place; the
+// other kinds write every character (delimited text and pages switch to UTF-8, workbooks and our own
+// databases hold Unicode).
+struct CharacterLoss {
+    long values = 0;       // how many values would lose a character
+    long firstRow = 0;     // where the first of them is: its row (from 1), field and value
+    QString firstField;
+    QString firstValue;
+};
+// True for the kinds whose files hold only the characters of Windows-1252.
+bool writesNarrowCodePage(const QString& kind);
+// Steps select once and counts its text values with a character that Windows-1252 lacks.
+CharacterLoss charactersLost(Database& database, const QString& select, const QVariantList& parameters = {});
+
 // Runs select (with its ? values) on database and writes its rows to target; returns how many.
 long selectInto(Database& database, const QString& select, const ExportTarget& target, const QVariantList& parameters = {});
 
@@ -31,7 +46,8 @@ QString exportText(const QVariant& value, int type);
 // Delimited text as the text reader reads it: a row of names, then one line per row, fields
 // separated by commas, Text and Memo values in double quotes with their quotes doubled, Yes/No as
 // True or False, other values as CStr writes them, Null as nothing; lines end in CR LF. Windows-1252 when every character has a
-// byte there, else UTF-8 with a byte-order mark.
+// byte there and those bytes could not be taken for UTF-8 (which the reader would read them as),
+// else UTF-8 with a byte-order mark. A text file that selectInto writes follows the same rule.
 QByteArray csvText(const QStringList& names, const std::vector<int>& types, const std::vector<QVariantList>& rows);
 
 }  // namespace dao::foreign

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <cstring>
 
 namespace dao::foreign {
 
@@ -299,11 +300,59 @@ int TextDecoder::byteOrderMark(const QByteArray& bytes, Encoding* encoding) {
     return length;
 }
 
+void TextDecoder::Utf8Check::feed(const char* data, qsizetype size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const auto* end = p + size;
+    while (m_valid && p < end) {
+        if (m_need == 0) {
+            // Runs of ASCII, the bulk of most files, eight bytes at a time.
+            while (end - p >= 8) {
+                quint64 word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ULL) break;
+                p += 8;
+            }
+            if (p == end) break;
+            const unsigned char b = *p++;
+            if (b < 0x80) continue;
+            m_low = 0x80;
+            m_high = 0xBF;
+            if (b >= 0xC2 && b <= 0xDF) m_need = 1;
+            else if (b >= 0xE0 && b <= 0xEF) {
+                m_need = 2;
+                if (b == 0xE0) m_low = 0xA0;          // no overlong form
+                else if (b == 0xED) m_high = 0x9F;    // no surrogate
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                m_need = 3;
+                if (b == 0xF0) m_low = 0x90;          // no overlong form
+                else if (b == 0xF4) m_high = 0x8F;    // nothing beyond U+10FFFF
+            } else {
+                m_valid = false;                      // a continuation byte alone, C0, C1 or F5 and above
+            }
+            continue;
+        }
+        const unsigned char b = *p++;
+        if (b < m_low || b > m_high) {
+            m_valid = false;
+            break;
+        }
+        m_low = 0x80;
+        m_high = 0xBF;
+        --m_need;
+    }
+}
+
+bool TextDecoder::isValidUtf8(const char* data, qsizetype size) {
+    Utf8Check check;
+    check.feed(data, size);
+    return check.valid();
+}
+
 TextDecoder::Encoding TextDecoder::detect(const QByteArray& bytes, const QString& declared) {
     Encoding e = Encoding::Cp1252;
     if (byteOrderMark(bytes, &e)) return e;
     if (encodingForName(declared, &e)) return e;
-    return Encoding::Cp1252;
+    return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp1252;
 }
 
 QString TextDecoder::decode(const QByteArray& bytes, Encoding encoding) {

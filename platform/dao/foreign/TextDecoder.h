@@ -3,8 +3,10 @@
 //
 // The encoding of a file is found in this order: a byte-order mark wins; failing that, what the file
 // declares of itself (an HTML charset, a dBase language byte or .cpg file, a Paradox code page, read
-// by the back end and handed in here as a name); failing that, Windows-1252, which the files of the
-// programs we exchange with were written in. Qt 6 has no Windows-1252 codec, so the table for it is
+// by the back end and handed in here as a name); failing that, UTF-8 when every byte of the file is
+// valid UTF-8 (what most programs write today, without a mark), else Windows-1252, which the files
+// of Windows programs were written in. A Windows-1252 text with any character beyond ASCII is almost
+// never valid UTF-8, so the test tells the two apart. Qt 6 has no Windows-1252 codec, so the table for it is
 // our own and converts both ways; so are the tables of the other code pages a dBase or Paradox file
 // may declare (DOS 437, 850, 852 and 866; Windows 1250, 1251, 1253 and 1254). A declaration of any
 // other code page reads as Windows-1252. ANSEL, the character set of older GEDCOM files, has a table of our
@@ -27,8 +29,30 @@ public:
     // The length of the byte-order mark at the start of bytes (0 for none) and its encoding.
     static int byteOrderMark(const QByteArray& bytes, Encoding* encoding);
 
-    // Byte-order mark, else the declared name, else Windows-1252.
+    // Byte-order mark, else the declared name, else UTF-8 when the bytes are valid UTF-8, else
+    // Windows-1252.
     static Encoding detect(const QByteArray& bytes, const QString& declared = {});
+
+    // True when bytes are UTF-8 throughout: no stray or missing continuation byte, no overlong
+    // form, no surrogate, nothing beyond U+10FFFF, no sequence cut short at the end.
+    static bool isValidUtf8(const char* data, qsizetype size);
+    static bool isValidUtf8(const QByteArray& bytes) { return isValidUtf8(bytes.constData(), bytes.size()); }
+
+    // The same test on a file read in pieces: feed() each piece in order, then valid().
+    class Utf8Check {
+    public:
+        void feed(const char* data, qsizetype size);
+        // False once a byte broke the rules, or when the last sequence is not complete.
+        bool valid() const { return m_valid && m_need == 0; }
+        // False once a byte broke the rules; a sequence still waiting for its bytes is no fault yet.
+        bool validSoFar() const { return m_valid; }
+
+    private:
+        bool m_valid = true;
+        int m_need = 0;               // continuation bytes still to come
+        unsigned char m_low = 0x80;   // the range the next continuation byte must fall in
+        unsigned char m_high = 0xBF;
+    };
 
     // Bytes without their byte-order mark, in a known encoding. Bytes that are no valid UTF-8 or
     // UTF-16 become U+FFFD; every byte has a Windows-1252 character (the five it leaves unassigned

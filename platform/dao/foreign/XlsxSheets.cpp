@@ -1,5 +1,7 @@
 #include "XlsxSheets.h"
 
+#include "ForeignDatabase.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -11,7 +13,6 @@
 namespace dao::foreign {
 
 namespace {
-const QString kSource = QStringLiteral("DAO.Database");
 
 struct ArchiveCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -24,25 +25,14 @@ struct EntryCloser {
 Archive openArchive(const QString& path) {
     int error = 0;
     Archive z(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
-    if (!z) throw makeError(errObjectNotFound, kSource, {path});
-    return z;
-}
-
-// An entry's bytes; a null array when the archive has no such entry.
-QByteArray readEntry(zip_t* z, const QString& name, const QString& path) {
-    const zip_int64_t index = zip_name_locate(z, name.toUtf8().constData(), 0);
-    if (index < 0) return {};
-    std::unique_ptr<zip_file_t, EntryCloser> f(zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0));
-    if (!f) throw makeError(errObjectNotFound, kSource, {path});
-    QByteArray bytes("");
-    char buffer[65536];
-    for (;;) {
-        const zip_int64_t n = zip_fread(f.get(), buffer, sizeof buffer);
-        if (n < 0) throw makeError(errObjectNotFound, kSource, {path});
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<qsizetype>(n));
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, error);
+        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        throw unreadableFile(path, QStringLiteral("it is no whole zip archive, as a workbook (.xlsx) is (%1)").arg(reason));
     }
-    return bytes;
+    return z;
 }
 
 // The relations of a part: id to target, and type to target, with targets made full part names.
@@ -121,8 +111,13 @@ SheetCell::Kind builtInKind(int id) {
     return SheetCell::Kind::Number;
 }
 
-void failOn(const QXmlStreamReader& x, const QString& path) {
-    if (x.hasError()) throw makeError(errObjectNotFound, kSource, {path});
+void failOn(const QXmlStreamReader& x, const QString& path, const QString& part) {
+    if (x.hasError())
+        throw unreadableFile(path, QStringLiteral("its part %1 is no sound XML (line %2, column %3: %4)")
+                                       .arg(part)
+                                       .arg(x.lineNumber())
+                                       .arg(x.columnNumber())
+                                       .arg(x.errorString()));
 }
 }  // namespace
 
@@ -147,13 +142,13 @@ std::unique_ptr<XlsxSheets> XlsxSheets::open(const QString& path) {
     book->m_path = path;
     Archive z = openArchive(path);
 
-    const Relations root = readRelations(readEntry(z.get(), QStringLiteral("_rels/.rels"), path), QString());
+    const Relations root = readRelations(book->readPart(z.get(), QStringLiteral("_rels/.rels")), QString());
     const QString workbookPart = root.byType.value(QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml"));
     const QString folder = workbookPart.left(workbookPart.lastIndexOf(QLatin1Char('/')) + 1);
-    const QByteArray workbook = readEntry(z.get(), workbookPart, path);
-    if (workbook.isNull()) throw makeError(errObjectNotFound, kSource, {path});
+    const QByteArray workbook = book->readPart(z.get(), workbookPart);
+    if (workbook.isNull()) throw unreadableFile(path, QStringLiteral("it holds no workbook part (%1)").arg(workbookPart));
     const Relations rels = readRelations(
-        readEntry(z.get(), folder + QStringLiteral("_rels/") + workbookPart.mid(folder.size()) + QStringLiteral(".rels"), path), folder);
+        book->readPart(z.get(), folder + QStringLiteral("_rels/") + workbookPart.mid(folder.size()) + QStringLiteral(".rels")), folder);
 
     QXmlStreamReader x(workbook);
     while (!x.atEnd()) {
@@ -173,19 +168,21 @@ std::unique_ptr<XlsxSheets> XlsxSheets::open(const QString& path) {
             book->m_parts << part;
         }
     }
-    failOn(x, path);
+    failOn(x, path, workbookPart);
 
-    const QByteArray strings = readEntry(z.get(), rels.byType.value(QStringLiteral("sharedStrings"), folder + QStringLiteral("sharedStrings.xml")), path);
+    const QString stringsPart = rels.byType.value(QStringLiteral("sharedStrings"), folder + QStringLiteral("sharedStrings.xml"));
+    const QByteArray strings = book->readPart(z.get(), stringsPart);
     if (!strings.isNull()) {
         QXmlStreamReader s(strings);
         while (!s.atEnd()) {
             s.readNext();
             if (s.isStartElement() && s.name() == QLatin1String("si")) book->m_strings.push_back(readText(s));
         }
-        failOn(s, path);
+        failOn(s, path, stringsPart);
     }
 
-    const QByteArray styles = readEntry(z.get(), rels.byType.value(QStringLiteral("styles"), folder + QStringLiteral("styles.xml")), path);
+    const QString stylesPart = rels.byType.value(QStringLiteral("styles"), folder + QStringLiteral("styles.xml"));
+    const QByteArray styles = book->readPart(z.get(), stylesPart);
     if (!styles.isNull()) {
         QHash<int, QString> formats;
         QXmlStreamReader s(styles);
@@ -203,7 +200,7 @@ std::unique_ptr<XlsxSheets> XlsxSheets::open(const QString& path) {
                 book->m_styles.push_back(formats.contains(id) ? kindOfNumberFormat(formats.value(id)) : builtInKind(id));
             }
         }
-        failOn(s, path);
+        failOn(s, path, stylesPart);
     }
     book->m_sheets.resize(static_cast<size_t>(book->m_names.size()));
     return book;
@@ -213,8 +210,8 @@ const XlsxSheets::Sheet& XlsxSheets::loaded(int index) const {
     auto& slot = m_sheets[static_cast<size_t>(index)];
     if (slot) return *slot;
     Archive z = openArchive(m_path);
-    const QByteArray xml = readEntry(z.get(), m_parts[index], m_path);
-    if (xml.isNull()) throw makeError(errObjectNotFound, kSource, {m_path});
+    const QByteArray xml = readPart(z.get(), m_parts[index]);
+    if (xml.isNull()) throw unreadableFile(m_path, QStringLiteral("it lacks the part %1 of its sheet '%2'").arg(m_parts[index], m_names[index]));
     auto sheet = std::make_unique<Sheet>();
     QXmlStreamReader x(xml);
     unsigned row = 0;
@@ -225,8 +222,12 @@ const XlsxSheets::Sheet& XlsxSheets::loaded(int index) const {
         if (!x.isStartElement()) continue;
         if (x.name() == QLatin1String("row")) {
             bool ok = false;
-            const unsigned r = x.attributes().value(QLatin1String("r")).toUInt(&ok);
-            row = ok && r > 0 ? r - 1 : nextRow;
+            const qulonglong r = x.attributes().value(QLatin1String("r")).toULongLong(&ok);
+            if (ok && r > kMaxRows)
+                refuse(QStringLiteral("its sheet '%1' has a row %2, beyond the last row a sheet has (%3)").arg(m_names[index]).arg(r).arg(kMaxRows));
+            row = ok && r > 0 ? static_cast<unsigned>(r - 1) : nextRow;
+            if (row >= kMaxRows)
+                refuse(QStringLiteral("its sheet '%1' has more rows than a sheet has (%2)").arg(m_names[index]).arg(kMaxRows));
             nextRow = row + 1;
             nextColumn = 0;
             continue;
@@ -235,7 +236,13 @@ const XlsxSheets::Sheet& XlsxSheets::loaded(int index) const {
         const auto a = x.attributes();
         unsigned r = row;
         unsigned c = nextColumn;
-        if (a.hasAttribute(QLatin1String("r")) && !cellReference(a.value(QLatin1String("r")), &r, &c)) throw makeError(errObjectNotFound, kSource, {m_path});
+        if (a.hasAttribute(QLatin1String("r")) && !cellReference(a.value(QLatin1String("r")), &r, &c))
+            refuse(QStringLiteral("its sheet '%1' has a cell '%2', which is no cell of a sheet (at most %3 rows and %4 columns)")
+                       .arg(m_names[index], a.value(QLatin1String("r")).toString().left(40))
+                       .arg(kMaxRows)
+                       .arg(kMaxColumns));
+        if (c >= kMaxColumns)
+            refuse(QStringLiteral("its sheet '%1' has more columns than a sheet has (%2)").arg(m_names[index]).arg(kMaxColumns));
         nextColumn = c + 1;
         const QString type = a.value(QLatin1String("t")).toString();
         const int style = a.value(QLatin1String("s")).toInt();
@@ -299,9 +306,40 @@ const XlsxSheets::Sheet& XlsxSheets::loaded(int index) const {
         }
         sheet->columns = std::max(sheet->columns, c + 1);
     }
-    failOn(x, m_path);
+    failOn(x, m_path, m_parts[index]);
     slot = std::move(sheet);
     return *slot;
+}
+
+void XlsxSheets::refuse(const QString& reason) const { throw unreadableFile(m_path, reason); }
+
+QByteArray XlsxSheets::readPart(void* archive, const QString& part) const {
+    auto* z = static_cast<zip_t*>(archive);
+    const zip_int64_t index = zip_name_locate(z, part.toUtf8().constData(), 0);
+    if (index < 0) return {};
+    auto tooLarge = [&] {
+        refuse(QStringLiteral("its parts inflate to more than the %1 MB a workbook may take (at %2)").arg(kMaxInflated / (1024 * 1024)).arg(part));
+    };
+    // The size the archive states is checked first, so that a stated bomb costs nothing; the bytes
+    // are counted as they come, since a damaged archive may state less than it holds.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, static_cast<zip_uint64_t>(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+        st.size > static_cast<zip_uint64_t>(kMaxInflated - m_inflated))
+        tooLarge();
+    std::unique_ptr<zip_file_t, EntryCloser> f(zip_fopen_index(z, static_cast<zip_uint64_t>(index), 0));
+    if (!f) refuse(QStringLiteral("its part %1 cannot be opened (%2)").arg(part, QString::fromLocal8Bit(zip_strerror(z))));
+    QByteArray bytes("");
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(f.get(), buffer, sizeof buffer);
+        if (n < 0) refuse(QStringLiteral("its part %1 cannot be inflated (%2)").arg(part, QString::fromLocal8Bit(zip_file_strerror(f.get()))));
+        if (n == 0) break;
+        m_inflated += n;
+        if (m_inflated > kMaxInflated) tooLarge();
+        bytes.append(buffer, static_cast<qsizetype>(n));
+    }
+    return bytes;
 }
 
 void XlsxSheets::dimensions(int sheet, unsigned* rows, unsigned* columns) const {

@@ -181,7 +181,9 @@ long selectIntoWorkbook(Database& database, const QString& select, const ExportT
         check(book.finish(), file);
     }
 
-    // Whole or not at all: the finished workbook reaches the disk, then takes its name.
+    // Whole or not at all: the finished workbook reaches the disk, then takes its name, with the
+    // permissions every other export gets under the user's umask (the temporary file is the owner's alone).
+    if (!files::setNewFilePermissions(temp.fileName())) writeFailed(file, QString::fromLocal8Bit(std::strerror(errno)));
     if (!syncPath(temp.fileName(), O_RDONLY)) writeFailed(file, QString::fromLocal8Bit(std::strerror(errno)));
     if (!existingInFolder(folder, fileName).isEmpty()) throw makeError(errTableExists, kSource, {target.table});
     if (!files::renameOver(temp.fileName(), file)) writeFailed(file, QString::fromLocal8Bit(std::strerror(errno)));
