@@ -272,8 +272,16 @@ QVariant Stmt::value(int column, int fieldType) const {
     case dbByte:
     case dbInteger:
     case dbLong:
-        if (storage == SQLITE_INTEGER) return static_cast<int>(sqlite3_column_int64(m_stmt, column));
-        if (storage == SQLITE_FLOAT) return static_cast<int>(std::nearbyint(sqlite3_column_double(m_stmt, column)));
+        if (storage == SQLITE_INTEGER) {
+            const qint64 n = sqlite3_column_int64(m_stmt, column);
+            if (fitsLong(n)) return static_cast<int>(n);
+            return static_cast<double>(n);   // a number no Long holds (written by another tool) keeps its value
+        }
+        if (storage == SQLITE_FLOAT) {
+            const double d = std::nearbyint(sqlite3_column_double(m_stmt, column));
+            if (d >= -2147483648.0 && d <= 2147483647.0) return static_cast<int>(d);
+            return d;
+        }
         return text(column);
     case dbSingle:
         if (storage == SQLITE_TEXT) return text(column);

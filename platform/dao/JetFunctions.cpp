@@ -579,6 +579,8 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     else if (i == QLatin1String("n")) r = a.secsTo(b) / 60;
     else if (i == QLatin1String("s")) r = a.secsTo(b);
     else { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
+    // The count is a Long: seconds across a century and more are beyond it.
+    if (!fitsLong(r)) { sqlite3_result_error(ctx, "overflow", -1); return; }
     sqlite3_result_int64(ctx, r);
 }
 void fnDatePartOf(sqlite3_context* ctx, int, sqlite3_value** argv) {

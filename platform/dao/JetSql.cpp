@@ -524,6 +524,7 @@ void Parser::selectItems(SelectQuery& q) {
             const Expr e = expression();
             item.sql = e.sql;
             if (e.kind == Expr::Column) item.column = e.value;
+            else if (e.fieldType == dbCurrency) item.fieldType = dbCurrency;
             // A computed text compares and sorts as text does, also where an outer query or ORDER BY names it.
             else if (e.kind != Expr::Number) item.sql += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
             if (acceptWord("AS")) {
@@ -1435,6 +1436,7 @@ Expr Parser::functionCall(const QString& written) {
     if (name.endsWith(QLatin1Char('$'))) name.chop(1);
     next();   // (
     QStringList args;
+    int firstType = 0;   // the field type of the first argument, where it is known
     if (name == QLatin1String("count") && atSymbol("*")) {
         next();
         args << QStringLiteral("*");
@@ -1442,6 +1444,7 @@ Expr Parser::functionCall(const QString& written) {
         for (;;) {
             if (atEnd()) failExpression(m_expressionStart);
             const Expr arg = expression();
+            if (args.isEmpty()) firstType = arg.fieldType;
             args << (args.isEmpty() && name == QLatin1String("cstr") ? dateAsText(arg).sql : arg.sql);
             if (!acceptSymbol(",")) break;
         }
@@ -1465,6 +1468,8 @@ Expr Parser::functionCall(const QString& written) {
     if (name == QLatin1String("isnull"))
         return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" IS NULL THEN -1 ELSE 0 END)"));
     const QString call = QLatin1String(f.sqlite) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+    // A sum of money is money, whatever the sum of whole amounts looks like to SQLite.
+    if (name == QLatin1String("sum") && firstType == dbCurrency) return Expr{call, Expr::Other, {}, dbCurrency};
     const bool givesDate = f.sqlite == std::string_view("jet_cdate") || f.sqlite == std::string_view("jet_dateserial") ||
                            f.sqlite == std::string_view("jet_dateadd");
     return givesDate ? dateValued(call) : other(call);

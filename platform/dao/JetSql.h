@@ -43,6 +43,7 @@ struct SelectItem {
     bool star = false;
     QString starQualifier;
     QString column;        // the column's name when the item is a plain column reference
+    int fieldType = 0;     // a computed item's field type where the engine fixes it (a Sum of Currency), else 0
 };
 
 struct SelectQuery {

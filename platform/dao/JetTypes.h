@@ -31,6 +31,8 @@ void typeFromDeclared(const QString& declared, int* type, long* size);
 bool typeFromJetName(const QString& name, int* type, long* defaultSize, bool* autoIncrement);
 long fixedSize(int type);
 bool isTextType(int type);
+// Whether a whole number fits a Long; one that does not is a Double, never cut to 32 bits.
+constexpr bool fitsLong(qint64 n) { return n >= -2147483648LL && n <= 2147483647LL; }
 
 // The full SQLite column definition, with the checks that hold the size, the zero-length rule and
 // the integer ranges in the file itself. Each check is named "<field>:size", "<field>:zls" or

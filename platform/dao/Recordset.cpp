@@ -25,6 +25,7 @@ struct FieldMeta {
     QString name;
     QString baseColumn;     // the column of the base table it writes to; empty when computed
     int type = 0;           // 0 while unknown (a computed column before its first value)
+    bool learned = false;   // the type was learned from a value, and a later value may widen it
     long size = 0;
     bool required = false;
     bool allowZeroLength = true;
@@ -160,7 +161,8 @@ struct RecordsetData {
     QString unchangedSql;
 
     // Reads the fields of a row from a statement's columns from `first`, learning the type of a
-    // computed field from its first value.
+    // computed field from its first value; a whole number beyond a Long's range, first or later,
+    // makes it a Double.
     void readValues(Stmt& s, int first, std::vector<QVariant>& values) {
         const int columns = static_cast<int>(meta.size());
         values.clear();
@@ -169,7 +171,9 @@ struct RecordsetData {
     }
     QVariant readValue(Stmt& s, int column, int field) {
         FieldMeta& m = meta[static_cast<size_t>(field)];
-        if (m.type == 0 && !s.isNull(column)) learnType(m, s.storageClass(column), field);
+        if (!s.isNull(column) && (m.type == 0 || (m.learned && m.type == dbLong && s.storageClass(column) == SQLITE_INTEGER &&
+                                                   !fitsLong(s.int64(column)))))
+            learnType(m, s, column, field);
         return s.value(column, m.type);
     }
 
@@ -283,13 +287,22 @@ struct RecordsetData {
         if (p < keyset.initialSize) highWater = std::max(highWater, p);
     }
 
-    void learnType(FieldMeta& m, int storage, int column) {
-        switch (storage) {
-        case SQLITE_INTEGER: m.type = dbLong; m.size = 4; break;
+    void learnType(FieldMeta& m, const Stmt& s, int statementColumn, int column) {
+        switch (s.storageClass(statementColumn)) {
+        case SQLITE_INTEGER:
+            if (fitsLong(s.int64(statementColumn))) {
+                m.type = dbLong;
+                m.size = 4;
+            } else {
+                m.type = dbDouble;
+                m.size = 8;
+            }
+            break;
         case SQLITE_FLOAT: m.type = dbDouble; m.size = 8; break;
         case SQLITE_BLOB: m.type = dbLongBinary; m.size = 0; break;
         default: m.type = dbText; m.size = 255; break;
         }
+        m.learned = true;
         if (Field* f = fields.made(column)) {
             f->m_type = m.type;
             f->m_size = m.size;
@@ -743,6 +756,14 @@ void openSnapshot(RecordsetData& d, Connection& c, SelectQuery& q, Statement& st
             m.size = f.size;
             metas.push_back(m);
         }
+    }
+    // An item whose type the engine fixes though SQLite knows none (a Sum of Currency) has it.
+    const bool itemsAreColumns = std::none_of(q.items.begin(), q.items.end(), [](const SelectItem& i) { return i.star; }) &&
+                                 q.items.size() == metas.size();
+    for (size_t i = 0; itemsAreColumns && i < metas.size(); ++i) {
+        if (metas[i].type != 0 || q.items[i].fieldType == 0) continue;
+        metas[i].type = q.items[i].fieldType;
+        metas[i].size = fixedSize(metas[i].type);
     }
     d.meta = metas;
     addFilter(q, d);

@@ -198,6 +198,53 @@ TEST_F(TypesTest, ValuesThatDoNotFitAreRefused) {
     EXPECT_EQ(rs->Fields("Born").Value().toDateTime().date(), QDate(1851, 3, 30));
 }
 
+// A computed whole number that a Long cannot hold is a Double (a sum of Currency stays Currency),
+// or the overflow of the function that gives it; it is never cut to 32 bits.
+TEST_F(DaoTest, ComputedWholeNumbersNeverWrap) {
+    db->Execute(QStringLiteral("Create Table Amounts (Key Long, Price Currency)"));
+    db->Execute(QStringLiteral("Insert Into Amounts Values (2000000000, 1)"));
+    db->Execute(QStringLiteral("Insert Into Amounts Values (2000000000, 2)"));
+    db->Execute(QStringLiteral("Insert Into Amounts Values (1, 3)"));
+    struct Case {
+        const char* sql;
+        int type;        // 0: the overflow is raised
+        double value;
+    };
+    const Case cases[] = {
+        {"Select 3000000000 As V", dao::dbDouble, 3000000000.0},
+        {"Select 2147483647 + 1 As V", dao::dbDouble, 2147483648.0},
+        {"Select -2147483648 - 1 As V", dao::dbDouble, -2147483649.0},
+        {"Select 2147483647 As V", dao::dbLong, 2147483647.0},
+        {"Select Sum(Key) As V From Amounts Where Key > 1", dao::dbDouble, 4000000000.0},
+        {"Select Sum(Key) As V From Amounts Where Key = 1", dao::dbLong, 1.0},
+        {"Select Sum(Price) As V From Amounts", dao::dbCurrency, 6.0},
+        {"Select DateDiff('d', #1/1/1900#, #1/1/2000#) As V", dao::dbLong, 36524.0},
+        {"Select DateDiff('s', #1/1/1900#, #1/1/2000#) As V", 0, 0},
+        {"Select DateDiff('n', #1/1/1900#, #1/1/2000#) As V", dao::dbLong, 52594560.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            auto rs = db->OpenRecordset(QString::fromLatin1(c.sql), dao::dbOpenSnapshot);
+            ASSERT_NE(c.type, 0) << "gave " << rs->Fields(0).Value().toString().toStdString();
+            EXPECT_EQ(rs->Fields(0).Type(), c.type);
+            EXPECT_EQ(rs->Fields(0).Value().toDouble(), c.value);
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(c.type, 0) << e.number << " " << e.description.toStdString();
+            EXPECT_TRUE(e.number == dao::errOverflow || e.description.contains(QLatin1String("overflow"), Qt::CaseInsensitive))
+                << e.number << " " << e.description.toStdString();
+        }
+    }
+    // A later row beyond a Long, after rows that fit, keeps its value too.
+    for (auto type : {dao::dbOpenSnapshot, dao::dbOpenDynaset}) {
+        auto rs = db->OpenRecordset(QStringLiteral("Select Key * 2 As V From Amounts Order By Key"), type);
+        EXPECT_EQ(rs->Fields(0).Value().toDouble(), 2.0);
+        rs->MoveNext();
+        EXPECT_EQ(rs->Fields(0).Value().toDouble(), 4000000000.0);
+        EXPECT_EQ(rs->Fields(0).Type(), dao::dbDouble);
+    }
+}
+
 TEST_F(TypesTest, FieldNamesAreFoundWithoutRegardToCase) {
     rs->AddNew();
     rs->Fields("surNAME") = QStringLiteral("Smith");
