@@ -294,7 +294,12 @@ QVariant cby::FormatDate(QVariant& Indate) {
         m_memo.valid = false;
         const int errorsBefore = m_errorsRaised;
         const QString typed = trimBlanks(raw);
-        Indate = Translate(Indate, QStringLiteral("/-."), QStringLiteral("   "));
+        // Every character that parts the words of a date where the engine reads one (a tab, a no-break
+        // space, a line break as well as / - .) parts them here, so no word runs into the next.
+        QString spaced = variantText(Indate);
+        for (QChar& ch : spaced)
+            if (dao::isDateSeparator(ch)) ch = QLatin1Char(' ');
+        Indate = spaced;
         const int words = Words(Indate);
         const QString text = Indate.toString();
         QString result;

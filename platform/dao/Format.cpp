@@ -848,7 +848,7 @@ bool isDayName(QStringView word) {
     return false;
 }
 
-bool isBlankAt(QStringView s, qsizetype i) { return i < s.size() && s[i].isSpace(); }
+bool isBlankAt(QStringView s, qsizetype i) { return i < s.size() && isDateBlank(s[i]); }
 bool isLetterAt(QStringView s, qsizetype i) {
     return i < s.size() && ((s[i] >= QLatin1Char('a') && s[i] <= QLatin1Char('z')) || (s[i] >= QLatin1Char('A') && s[i] <= QLatin1Char('Z')));
 }
@@ -887,6 +887,11 @@ int hourOfHalf(int hour, int half) {
 
 }  // namespace
 
+bool isDateBlank(QChar c) { return c.isSpace(); }
+bool isDateSeparator(QChar c) {
+    return isDateBlank(c) || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.');
+}
+
 int fullYear(int shortYear) { return shortYear < 30 ? 2000 + shortYear : 1900 + shortYear; }
 
 QDateTime readDate(const QString& text, DateOrder order, DateParts* parts) {
@@ -920,7 +925,7 @@ bool readDate(const QString& input, DateOrder order, QDate* dateOut, QTime* time
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = text[i];
-        if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+        if (isDateSeparator(c)) {
             ++i;
         } else if (c == QLatin1Char(',')) {
             // A comma as written after a word ("3 April, 1850"), never between two characters.

@@ -101,6 +101,10 @@ int CLng(const QVariant& value);
 //     time alone falls on 30 December 1899.
 // An invalid date when the text is no date. parts, when given, says what the text named.
 enum class DateOrder { DayFirst, MonthFirst };
+// The characters that part the words of a date, the same for every reader and writer of dates: a
+// blank of any kind (space, tab, no-break space, a line break) and "/", "-" and ".".
+bool isDateBlank(QChar c);
+bool isDateSeparator(QChar c);
 struct DateParts {
     bool day = false;
     bool month = false;

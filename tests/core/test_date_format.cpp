@@ -30,6 +30,12 @@ TEST(DateClassFormat, WritesTypedDatesInTheDisplayOptionsAsTheEngineFormatsThem)
         {"d", "mmm", " ", "12.3.1851", "12 Mar 1851"},
         {"dd", "mmmm", " ", "12 march 1851", "12 March 1851"},
         {"dd", "mm", " ", "Mar 1851", "03 1851"},
+        // Words apart by other blanks, as a date pasted from a web page or a table has them.
+        {"dd", "mmm", " ", "1\u00a0Jan\u00a01850", "01 Jan 1850"},
+        {"dd", "mmm", " ", "12\tMar\t1851", "12 Mar 1851"},
+        {"d", "mmmm", " ", "12\r\nMarch\n1851", "12 March 1851"},
+        {"dd", "mm", "/", " 3\u00a0-\tApr 1851\u00a0", "03/04/1851"},
+        {"dd", "mmm", " ", "Jan\u00a01850", "Jan 1850"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -38,7 +44,7 @@ TEST(DateClassFormat, WritesTypedDatesInTheDisplayOptionsAsTheEngineFormatsThem)
         dates.setOptdayformat(QString::fromLatin1(c.day));
         dates.setOptmonthformat(QString::fromLatin1(c.month));
         dates.setOptdatedelim(QString::fromLatin1(c.delimiter));
-        QString typed = QString::fromLatin1(c.typed);
+        QString typed = QString::fromUtf8(c.typed);
         EXPECT_EQ(dates.FormatDate(typed), QString::fromLatin1(c.shown));
     }
 }
