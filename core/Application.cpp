@@ -1,6 +1,7 @@
 #include "core/Application.h"
 
 #include "core/Messages.h"
+#include "jet/JetDatabase.h"
 
 #include <QTimer>
 
@@ -10,6 +11,7 @@ Q_LOGGING_CATEGORY(lcProgram, "tallyhold.program", QtWarningMsg)
 
 Application::Application(int& argc, char** argv, const QString& name) : QApplication(argc, argv) {
     setApplicationName(name);
+    jet::registerJetFiles();   // a genuine Jet file opens read-only wherever a program opens a database
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -3,7 +3,6 @@
 #include "detail/Engine.h"
 #include "foreign/AccessTarget.h"
 #include "foreign/ForeignDatabase.h"
-#include "jet/JetDatabase.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,7 +65,7 @@ std::unique_ptr<Database> Workspace::OpenDatabase(const QString& name, bool excl
     const QFileInfo info(name);
     if (!name.trimmed().isEmpty() && info.suffix().isEmpty() && !info.exists()) file += QStringLiteral(".mdb");
     // A genuine Jet file (a version-1 installation's) is read through the Jet back end, read-only.
-    if (foreign::isGenuineJetFile(file)) return adopt(detail::Connection::openForeign(jet::openAsForeign(file)), file, true, connect);
+    if (foreign::isGenuineJetFile(file)) return adopt(detail::Connection::openForeign(foreign::openJetFile(file)), file, true, connect);
     detail::Connection::OpenRequest request;
     request.readOnly = readOnly;
     request.exclusive = exclusive;

@@ -57,4 +57,6 @@ private:
 
 std::unique_ptr<dao::foreign::ForeignDatabase> openAsForeign(const QString& path) { return std::make_unique<JetForeignDatabase>(path); }
 
+void registerJetFiles() { dao::foreign::registerJetFileReader(&openAsForeign); }
+
 }  // namespace jet

@@ -11,4 +11,7 @@ namespace jet {
 // path: the Jet file. A file that is not one raises 3343.
 std::unique_ptr<dao::foreign::ForeignDatabase> openAsForeign(const QString& path);
 
+// Makes openAsForeign the engine's reader of genuine Jet files; every program calls it at start-up.
+void registerJetFiles();
+
 }  // namespace jet

@@ -78,4 +78,15 @@ DaoError unreadableFile(const QString& path, const QString& reason) {
 
 void ForeignDatabase::Execute(const QString&) { throw makeError(errReadOnly, kSource); }
 
+namespace {
+JetFileReader jetFileReader = nullptr;   // set once at start-up, read on the one thread
+}  // namespace
+
+void registerJetFileReader(JetFileReader reader) { jetFileReader = reader; }
+
+std::unique_ptr<ForeignDatabase> openJetFile(const QString& path) {
+    if (!jetFileReader) throw makeError(errUnrecognizedFormat, QStringLiteral("DAO.Workspace"), {path});
+    return jetFileReader(path);
+}
+
 }  // namespace dao::foreign

@@ -75,6 +75,13 @@ private:
 // line 3 is never closed."), so that whoever shows it can say more than that nothing was found.
 DaoError unreadableFile(const QString& path, const QString& reason);
 
+// The reader of genuine Jet files (a version-1 installation's .mdb) is a back end above this layer
+// (platform/jet): a program registers it at start-up, and OpenDatabase reaches it through
+// openJetFile. Without one registered, such a file is no database the engine can open (3343).
+using JetFileReader = std::unique_ptr<ForeignDatabase> (*)(const QString& path);
+void registerJetFileReader(JetFileReader reader);
+std::unique_ptr<ForeignDatabase> openJetFile(const QString& path);
+
 // For the kinds whose folder is the database and each file a table (dBase, Paradox):
 // The folder a database name stands for (a file stands for its own folder); 3044 when there is none.
 QString databaseFolder(const QString& name);
