@@ -645,6 +645,11 @@ const TableInfo* Connection::table(const QString& name, const QString& schema) {
         while (s.step()) {
             ColumnInfo c;
             c.name = s.text(0);
+            // The hidden id is no field (in a view over a * of the table, neither).
+            if (c.name.compare(kHiddenIdColumn, Qt::CaseInsensitive) == 0 && (info->view || s.int64(4) > 0)) {
+                info->hiddenId = !info->view;
+                continue;
+            }
             c.declared = s.text(1);
             typeFromDeclared(c.declared, &c.type, &c.size);
             c.required = s.int64(2) != 0;

@@ -259,6 +259,7 @@ private:
         Parser& m_parser;
     };
     const std::vector<std::pair<QString, int>>& tableColumns(const TableRef& t);
+    void spellOutStars(SelectQuery& q);
     int columnType(const TableRef& t, const QString& column);
     int referenceType(const QStringList& parts);
     int fieldType(const QStringList& parts) const;
@@ -473,7 +474,10 @@ SelectQuery Parser::selectQuery(bool allowInto) {
         q.hasInto = true;
         q.into = targetTable(errSyntaxInSelect);
     }
-    if (acceptWord("FROM")) q.from = fromClause(q);
+    if (acceptWord("FROM")) {
+        q.from = fromClause(q);
+        spellOutStars(q);
+    }
     if (acceptWord("WHERE")) q.where = clauseExpression(m_expressionError);
     if (atWord("GROUP")) {
         next();
@@ -1373,6 +1377,29 @@ const std::vector<std::pair<QString, int>>& Parser::tableColumns(const TableRef&
     auto it = m_columnCache.find(key);
     if (it == m_columnCache.end()) it = m_columnCache.insert(key, m_columns(t.name));
     return *it;
+}
+
+// A * stands for the fields of the tables it covers, named one by one, so that a column the layer
+// keeps to itself (a table's hidden id) never comes with it. Where a table's fields are not known
+// here (a table of another file, a subquery) the * stays, and the rows read drop that column.
+void Parser::spellOutStars(SelectQuery& q) {
+    if (q.fromSubquery) return;
+    for (SelectItem& item : q.items) {
+        if (!item.star) continue;
+        QStringList list;
+        bool known = true;
+        for (const TableRef& t : q.tables) {
+            const QString name = t.alias.isEmpty() ? t.name : t.alias;
+            if (!item.starQualifier.isEmpty() && item.starQualifier.compare(name, Qt::CaseInsensitive) != 0) continue;
+            const auto& columns = tableColumns(t);
+            if (columns.empty()) {
+                known = false;
+                break;
+            }
+            for (const auto& column : columns) list << quoteIdentifier(name) + QLatin1Char('.') + quoteIdentifier(column.first);
+        }
+        if (known && !list.isEmpty()) item.sql = list.join(QStringLiteral(", "));
+    }
 }
 
 int Parser::columnType(const TableRef& t, const QString& column) {

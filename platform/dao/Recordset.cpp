@@ -747,6 +747,7 @@ void openSnapshot(RecordsetData& d, Connection& c, SelectQuery& q, Statement& st
     d.updatable = false;
     Attachments attached(c, st.externals);
     std::vector<FieldMeta> metas;
+    std::vector<int> visible;   // the columns that are fields: all but the hidden ids of tables of other files
     {
         Stmt probe(c, q.sql(), false, ErrorContext::Query, kSource);
         for (const ResultField& f : snapshotFields(c, probe)) {
@@ -756,6 +757,7 @@ void openSnapshot(RecordsetData& d, Connection& c, SelectQuery& q, Statement& st
             m.size = f.size;
             metas.push_back(m);
         }
+        withoutHiddenIds(c, probe, q.sql(), &visible);
     }
     // An item whose type the engine fixes though SQLite knows none (a Sum of Currency) has it.
     const bool itemsAreColumns = std::none_of(q.items.begin(), q.items.end(), [](const SelectItem& i) { return i.star; }) &&
@@ -765,9 +767,13 @@ void openSnapshot(RecordsetData& d, Connection& c, SelectQuery& q, Statement& st
         metas[i].type = q.items[i].fieldType;
         metas[i].size = fixedSize(metas[i].type);
     }
-    d.meta = metas;
+    for (int i : visible) d.meta.push_back(metas[static_cast<size_t>(i)]);
     addFilter(q, d);
-    const QString sql = q.sql();
+    QString sql = q.sql();
+    if (visible.size() != metas.size()) {
+        Stmt hidden(c, sql, false, ErrorContext::Query, kSource);
+        sql = withoutHiddenIds(c, hidden, sql);
+    }
     d.temporaryTable = QStringLiteral("dao_rs%1").arg(c.nextTemporaryId());
     d.sql.fromSql = QStringLiteral("temp.") + quoteIdentifier(d.temporaryTable);
     d.sql.rowidSql = QStringLiteral("rowid");

@@ -49,6 +49,26 @@ bool validName(const QString& name) {
     return true;
 }
 
+// Puts another CREATE TABLE text in place of a table's own, for a change that leaves every stored
+// row as it is (a column's checks, a column added at the end that SQLite reads from the row id).
+void replaceTableSql(Connection& c, const QString& tableName, const QString& sql) {
+    const long long version = c.schemaVersion();
+    Savepoint sp(c);
+    c.exec(QStringLiteral("PRAGMA writable_schema=ON"));
+    try {
+        Stmt update(c, QStringLiteral("UPDATE sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2"), false);
+        update.bind(1, sql);
+        update.bind(2, tableName);
+        update.run();
+        c.exec(QStringLiteral("PRAGMA schema_version=%1").arg(version + 1));
+    } catch (...) {
+        c.exec(QStringLiteral("PRAGMA writable_schema=OFF"));
+        throw;
+    }
+    c.exec(QStringLiteral("PRAGMA writable_schema=OFF"));
+    sp.release();
+}
+
 const IndexInfo* findIndex(const TableInfo& info, const QString& name) {
     for (const auto& index : info.indexes)
         if (index.name.compare(name, Qt::CaseInsensitive) == 0) return &index;
@@ -58,7 +78,12 @@ const IndexInfo* findIndex(const TableInfo& info, const QString& name) {
 QString createTableSql(const QString& name, const std::vector<ColumnDef>& columns, const QString& schema,
                        const QStringList& foreignKeys = {}) {
     QStringList defs;
-    for (const auto& c : columns) defs << columnDefinition(c);
+    bool counter = false;
+    for (const auto& c : columns) {
+        defs << columnDefinition(c);
+        counter = counter || c.autoIncrement;
+    }
+    if (!counter) defs << kHiddenIdDefinition;   // ids that never come back, as the AutoNumber's
     defs << foreignKeys;
     return QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(quoteIdentifier(schema), quoteIdentifier(name), defs.join(QStringLiteral(", ")));
 }
@@ -274,21 +299,7 @@ void alterColumn(DatabaseState& db, const QString& table, const ColumnDef& colum
         }
     }
     if (!replaced) throw makeError(errInvalidOperation, kSource);
-    const long long version = c.schemaVersion();
-    Savepoint sp(c);
-    c.exec(QStringLiteral("PRAGMA writable_schema=ON"));
-    try {
-        Stmt update(c, QStringLiteral("UPDATE sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2"), false);
-        update.bind(1, sql);
-        update.bind(2, tableName);
-        update.run();
-        c.exec(QStringLiteral("PRAGMA schema_version=%1").arg(version + 1));
-    } catch (...) {
-        c.exec(QStringLiteral("PRAGMA writable_schema=OFF"));
-        throw;
-    }
-    c.exec(QStringLiteral("PRAGMA writable_schema=OFF"));
-    sp.release();
+    replaceTableSql(c, tableName, sql);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,7 +317,7 @@ QString storedLargestIdSql(const QString& table) {
 }
 
 bool needsRowIdRule(const TableInfo& info) {
-    if (info.view || info.growingIds || info.name.compare(kSystemTable, Qt::CaseInsensitive) == 0 ||
+    if (info.view || info.hiddenId || info.name.compare(kSystemTable, Qt::CaseInsensitive) == 0 ||
         info.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
         return false;
     for (const auto& column : info.columns)
@@ -314,7 +325,94 @@ bool needsRowIdRule(const TableInfo& info) {
     return true;
 }
 
+// Whether the hidden id column can be added: the table has no key of its own and no column of its
+// name, and is an ordinary table with row ids.
+bool mayTakeHiddenId(Connection& c, const TableInfo& info) {
+    const QString sql = info.sql.simplified();
+    if (sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive) || sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+        return false;
+    Stmt s(c, QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?1) WHERE pk > 0 OR name = ?2 COLLATE NOCASE"), false);
+    s.bind(1, info.name);
+    s.bind(2, kHiddenIdColumn);
+    return s.step() && s.int64(0) == 0;
+}
+
+// SQLite's table of AUTOINCREMENT counters, made as SQLite makes it: with the first such table.
+void makeCounterTable(Connection& c) {
+    Stmt s(c, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_sequence'"), false);
+    if (s.step()) return;
+    const QString maker = quoteIdentifier(QStringLiteral("dao:counters"));
+    c.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY AUTOINCREMENT)").arg(maker));
+    c.exec(QStringLiteral("DROP TABLE %1").arg(maker));
+}
+
+// Brings a table over to the hidden id: the column added at the end (SQLite reads it from each
+// row's id, so no row is rewritten), its counter past every id the table gave, the triggers gone.
+void addHiddenId(Connection& c, const QString& name) {
+    const QString t = quoteIdentifier(name);
+    const bool kept = c.table(kSystemTable) != nullptr;
+    qint64 largest = 0;
+    {
+        Stmt s(c, QStringLiteral("SELECT max(ifnull((SELECT max(rowid) FROM %1), 0), ifnull(%2, 0))")
+                      .arg(t, kept ? storedLargestIdSql(name) : QStringLiteral("NULL")), false);
+        if (s.step()) largest = s.int64(0);
+    }
+    makeCounterTable(c);
+    c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdentifier(idsAddedTrigger(name)));
+    c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + quoteIdentifier(idsDeletedTrigger(name)));
+    // SQLite places an added column after the last one, before the table's constraints; the text
+    // it wrote is then given the key.
+    const QString added = quoteIdentifier(kHiddenIdColumn) + QStringLiteral(" INTEGER");
+    c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t, added));
+    QString sql;
+    {
+        Stmt s(c, QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1"), false);
+        s.bind(1, name);
+        if (s.step()) sql = s.text(0);
+    }
+    const qsizetype at = sql.lastIndexOf(added);
+    if (at < 0) throw makeError(errInvalidOperation, kSource);
+    replaceTableSql(c, name, sql.replace(at, added.size(), kHiddenIdDefinition));
+    Stmt forget(c, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?1"), false);
+    forget.bind(1, name);
+    forget.run();
+    Stmt counter(c, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)"), false);
+    counter.bind(1, name);
+    counter.bindInt64(2, largest);
+    counter.run();
+    if (kept) {
+        Stmt stored(c, QStringLiteral("DELETE FROM %1 WHERE Kind = 'rowid' AND Name = ?1").arg(quoteIdentifier(kSystemTable)), false);
+        stored.bind(1, name);
+        stored.run();
+    }
+}
+
 }  // namespace
+
+bool isHiddenIdColumn(Connection& c, Stmt& statement, int column) {
+    if (statement.originName(column).compare(kHiddenIdColumn, Qt::CaseInsensitive) != 0) return false;
+    const QString table = statement.tableName(column);
+    if (table.isEmpty()) return false;
+    const char* schema = sqlite3_column_database_name(statement.handle(), column);
+    const TableInfo* info = c.table(table, QString::fromUtf8(schema ? schema : "main"));
+    return info && info->hiddenId;
+}
+
+QString withoutHiddenIds(Connection& c, Stmt& probe, const QString& select, std::vector<int>* kept) {
+    std::vector<int> keep;
+    QStringList names, items;
+    for (int i = 0; i < probe.columnCount(); ++i) {
+        names << QStringLiteral("c%1").arg(i);
+        if (isHiddenIdColumn(c, probe, i)) continue;
+        keep.push_back(i);
+        items << names.back() + QStringLiteral(" AS ") + quoteIdentifier(probe.columnName(i));
+    }
+    const bool all = static_cast<int>(keep.size()) == probe.columnCount();
+    if (kept) *kept = std::move(keep);
+    if (all) return select;
+    return QStringLiteral("WITH dao_visible(%1) AS (%2) SELECT %3 FROM dao_visible")
+        .arg(names.join(QStringLiteral(", ")), select, items.join(QStringLiteral(", ")));
+}
 
 QString nextGrowingIdSql(const QString& table) {
     return QStringLiteral("(SELECT 1 + max(ifnull((SELECT max(rowid) FROM %1), 0), ifnull(%2, 0)))")
@@ -324,6 +422,21 @@ QString nextGrowingIdSql(const QString& table) {
 void keepRowIdsGrowing(Connection& c, const QString& table, const QString& schema) {
     const TableInfo* info = c.table(table, schema);
     if (!info || !needsRowIdRule(*info)) return;
+    if (schema == QLatin1String("main") && mayTakeHiddenId(c, *info)) {
+        const QString name = info->name;
+        try {
+            Savepoint sp(c);
+            addHiddenId(c, name);
+            sp.release();
+            return;
+        } catch (const DaoError&) {
+            // SQLite would not add the column (a view or trigger of the table it cannot read): the
+            // triggers keep the ids growing instead.
+        }
+        info = c.table(name, schema);
+        if (!info) return;
+    }
+    if (info->growingIds) return;
     const QString name = info->name;
     const QString q = quoteIdentifier(schema) + QLatin1Char('.');
     const QString t = quoteIdentifier(name);
@@ -343,16 +456,17 @@ void keepRowIdsGrowing(Connection& c, const QString& table, const QString& schem
 void keepRowIdsGrowingEverywhere(Connection& c) {
     std::vector<QString> lacking;
     {
+        // Tables with the triggers of before are brought over too, where they can take the hidden id.
         Stmt s(c, QStringLiteral("SELECT t.name FROM sqlite_schema t WHERE t.type = 'table' AND t.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                                 "AND t.name <> ?1 COLLATE NOCASE AND t.sql NOT LIKE '%AUTOINCREMENT%' AND NOT EXISTS "
-                                 "(SELECT 1 FROM sqlite_schema g WHERE g.type = 'trigger' AND g.tbl_name = t.name AND g.name = t.name || ':ids added')"),
+                                 "AND t.name <> ?1 COLLATE NOCASE AND t.sql NOT LIKE '%AUTOINCREMENT%'"),
                false, ErrorContext::Open);
         s.bind(1, kSystemTable);
         while (s.step()) lacking.push_back(s.text(0));
     }
     std::vector<QString> tables;
     for (const QString& name : lacking)
-        if (const TableInfo* info = c.table(name); info && needsRowIdRule(*info)) tables.push_back(name);
+        if (const TableInfo* info = c.table(name); info && needsRowIdRule(*info) && (!info->growingIds || mayTakeHiddenId(c, *info)))
+            tables.push_back(name);
     if (tables.empty()) return;
     try {
         Savepoint sp(c);
@@ -496,7 +610,10 @@ std::vector<ColumnDef> resultColumns(Connection& c, Stmt& probe) {
             typeFromDeclared(probe.declaredType(i), &cd.type, &cd.size);
         } else if (hasRow) {
             switch (probe.storageClass(i)) {
-            case SQLITE_INTEGER: cd.type = dbLong; cd.size = 4; break;
+            case SQLITE_INTEGER:
+                cd.type = fitsLong(probe.int64(i)) ? dbLong : dbDouble;
+                cd.size = cd.type == dbLong ? 4 : 8;
+                break;
             case SQLITE_FLOAT: cd.type = dbDouble; cd.size = 8; break;
             case SQLITE_BLOB: cd.type = dbLongBinary; break;
             default: cd.type = dbMemo; break;
@@ -582,12 +699,15 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
         Attachments attached(c, st.externals);
         const QString schema = schemaOf(st, st.select.into);
         if (c.table(st.select.into.name, schema)) throw makeError(errTableExists, kSource, {st.select.into.name});
-        const QString select = st.select.sql();
+        QString select = st.select.sql();
         std::vector<ColumnDef> columns;
         {
             Stmt probe(c, select, false, ErrorContext::Query);
             probe.bindAll(parameters);
-            columns = resultColumns(c, probe);
+            std::vector<int> kept;
+            select = withoutHiddenIds(c, probe, select, &kept);
+            const std::vector<ColumnDef> all = resultColumns(c, probe);
+            for (int i : kept) columns.push_back(all[static_cast<size_t>(i)]);
         }
         QStringList names;
         for (const auto& col : columns) names << quoteIdentifier(col.name);
@@ -620,8 +740,15 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
         QString with;
         if (!st.valuesSql.isEmpty()) {
             source = QStringLiteral("VALUES ") + st.valuesSql;
+            // Values without names are the table's fields in order, never its hidden id.
+            if (columns.isEmpty() && target->hiddenId)
+                for (const ColumnInfo& ci : target->columns) columns << quoteIdentifier(ci.name);
         } else {
             source = st.select.sql();
+            {
+                Stmt hidden(c, source, false, ErrorContext::Query);
+                source = withoutHiddenIds(c, hidden, source);
+            }
             Stmt probe(c, source, false, ErrorContext::Query);
             // The engine appends by field name, not by position.
             if (columns.isEmpty())

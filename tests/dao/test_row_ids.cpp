@@ -144,3 +144,96 @@ TEST_F(RowIdTest, IdsOnlyGrowOnEveryTable) {
     db = dao::OpenDatabase(file("Ruravar.mdb"));
     addAndDeleteLast(QStringLiteral("Older"));
 }
+
+// Another tool (the sqlite3 shell, Python) is told the id of the row it added, so that it can find
+// the row again by that id; on a table the engine made and on one brought over from a file of
+// before, where triggers kept the ids growing, and a deleted top id does not come back.
+TEST_F(RowIdTest, AnotherToolIsToldTheRowsOwnId) {
+    db->Execute(QStringLiteral("Create Table Fresh (Surname Text(50))"));
+    db.reset();
+    {
+        // A table as files of before had it: two triggers and the largest id kept in DaoSystem.
+        bench::RawDatabase raw(file("Ruravar.mdb"));
+        raw.exec(QStringLiteral("CREATE TABLE Older (Surname TEXT, Born INTEGER, CONSTRAINT \"Born:range\" CHECK (Born < 3000))"));
+        const QString kept = QStringLiteral("(SELECT CAST(Value AS INTEGER) FROM \"DaoSystem\" WHERE Kind = 'rowid' AND Name = 'Older')");
+        raw.exec(QStringLiteral("CREATE TRIGGER \"Older:ids deleted\" AFTER DELETE ON \"Older\" WHEN NOT EXISTS (SELECT 1 FROM \"Older\" "
+                                "WHERE rowid > OLD.rowid) BEGIN INSERT OR REPLACE INTO \"DaoSystem\" (Kind, Name, Value) VALUES "
+                                "('rowid', 'Older', max(OLD.rowid, ifnull(%1, 0))); END").arg(kept));
+        raw.exec(QStringLiteral("CREATE TRIGGER \"Older:ids added\" AFTER INSERT ON \"Older\" WHEN NEW.rowid <= %1 BEGIN UPDATE \"Older\" "
+                                "SET rowid = (SELECT 1 + max(ifnull((SELECT max(rowid) FROM \"Older\"), 0), ifnull(%1, 0))) "
+                                "WHERE rowid = NEW.rowid; END").arg(kept));
+        raw.exec(QStringLiteral("INSERT INTO Older (Surname, Born) VALUES ('A', 1851), ('B', 1861), ('C', 1871), ('D', 1881), ('E', 1891)"));
+        raw.exec(QStringLiteral("DELETE FROM Older WHERE Surname IN ('D', 'E')"));
+    }
+    db = dao::OpenDatabase(file("Ruravar.mdb"));   // brings the table over
+    EXPECT_EQ(db->TableDefs(QStringLiteral("Older")).Fields().Count(), 2);
+    db.reset();
+    bench::RawDatabase raw(file("Ruravar.mdb"));
+    EXPECT_EQ(raw.firstKey(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'Older'")), 0);
+    for (const char* table : {"Fresh", "Older"}) {
+        SCOPED_TRACE(table);
+        const QString t = QString::fromLatin1(table);
+        raw.exec(QStringLiteral("INSERT INTO %1 (Surname) VALUES ('X')").arg(t));
+        raw.exec(QStringLiteral("INSERT INTO %1 (Surname) VALUES ('Y')").arg(t));
+        const qint64 top = raw.firstKey(QStringLiteral("SELECT last_insert_rowid()"));
+        EXPECT_EQ(raw.firstKey(QStringLiteral("SELECT rowid FROM %1 WHERE Surname = 'Y'").arg(t)), top);
+        raw.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = %2").arg(t).arg(top));
+        raw.exec(QStringLiteral("INSERT INTO %1 (Surname) VALUES ('Z')").arg(t));
+        const qint64 told = raw.firstKey(QStringLiteral("SELECT last_insert_rowid()"));
+        EXPECT_GT(told, top);
+        raw.exec(QStringLiteral("UPDATE %1 SET Surname = 'Found' WHERE rowid = %2").arg(t).arg(told));
+        EXPECT_EQ(raw.firstKey(QStringLiteral("SELECT changes()")), 1);
+        EXPECT_EQ(raw.firstKey(QStringLiteral("SELECT count(*) FROM %1 WHERE Surname = 'Found'").arg(t)), 1);
+    }
+    // The ids of the file of before go on from the largest it ever gave (5), not from its last row.
+    EXPECT_EQ(raw.firstKey(QStringLiteral("SELECT rowid FROM Older WHERE Surname = 'X'")), 6);
+    EXPECT_EQ(raw.run(QStringLiteral("PRAGMA integrity_check"), {}).value(0).toString(), QStringLiteral("ok"));
+}
+
+// The id column that keeps ids from coming back is no field on any route: a table's fields, a
+// table or dynaset or snapshot recordset, a *, a join, a copy, values written without names, and
+// a table of another file.
+TEST_F(RowIdTest, TheHiddenIdIsNoField) {
+    {
+        auto other = dao::CreateDatabase(file("Other.mdb"));
+        other->Execute(QStringLiteral("Create Table Far (Surname Text(50))"));
+        other->Execute(QStringLiteral("Insert Into Far Values ('O''Brien')"));
+    }
+    db->Execute(QStringLiteral("Create Table Plain (Surname Text(50), Forename Text(50))"));
+    db->Execute(QStringLiteral("Insert Into Plain Values ('O''Brien', 'Ann')"));
+    db->Execute(QStringLiteral("Select * Into Copied From Plain"));
+    db->Execute(QStringLiteral("Insert Into Copied Select * From Plain"));
+    db->Execute(QStringLiteral("Select * Into FarCopy From Far In '%1'").arg(file("Other.mdb")));
+    db->Execute(QStringLiteral("Insert Into FarCopy Select * From Far In '%1'").arg(file("Other.mdb")));
+    auto names = [](dao::Fields& fields) {
+        QStringList list;
+        for (int i = 0; i < fields.Count(); ++i) list << fields.Item(i).Name();
+        return list.join(QLatin1Char(','));
+    };
+    struct Case {
+        const char* source;
+        dao::RecordsetType type;
+        const char* fields;
+    };
+    const Case cases[] = {
+        {"Plain", dao::dbOpenTable, "Surname,Forename"},
+        {"Select * From Plain", dao::dbOpenDynaset, "Surname,Forename"},
+        {"Select * From Plain", dao::dbOpenSnapshot, "Surname,Forename"},
+        {"Select P.* From Plain As P Where Forename = 'Ann'", dao::dbOpenDynaset, "Surname,Forename"},
+        {"Select * From Plain, Copied Where Plain.Surname = Copied.Surname", dao::dbOpenSnapshot,
+         "Plain.Surname,Plain.Forename,Copied.Surname,Copied.Forename"},
+        {"Copied", dao::dbOpenDynaset, "Surname,Forename"},
+        {"FarCopy", dao::dbOpenDynaset, "Surname"},
+        {"Select * From Far In 'OTHER'", dao::dbOpenSnapshot, "Surname"},
+    };
+    for (const Case& c : cases) {
+        const QString source = QString::fromLatin1(c.source).replace(QLatin1String("OTHER"), file("Other.mdb"));
+        SCOPED_TRACE(c.source);
+        auto rs = db->OpenRecordset(source, c.type);
+        EXPECT_EQ(names(rs->Fields()), QString::fromLatin1(c.fields));
+        EXPECT_FALSE(rs->isEOF());
+    }
+    EXPECT_EQ(names(db->TableDefs(QStringLiteral("Plain")).Fields()), QStringLiteral("Surname,Forename"));
+    auto copied = db->OpenRecordset(QStringLiteral("Select count(*) From FarCopy Where Surname = 'O''Brien'"));
+    EXPECT_EQ(copied->Fields(0).Value().toInt(), 2);
+}

@@ -110,11 +110,18 @@ struct TableInfo {
     QString name;           // as stored
     QString sql;
     bool view = false;
-    bool growingIds = false;   // its row ids only grow (see keepRowIdsGrowing)
+    bool growingIds = false;   // its row ids are kept growing by triggers (see keepRowIdsGrowing)
+    bool hiddenId = false;     // it has the hidden id column (kHiddenIdColumn), left out of columns
     std::vector<ColumnInfo> columns;
     std::vector<IndexInfo> indexes;
     int column(const QString& name) const;   // -1 when absent
 };
+
+// The id column of a table without an AutoNumber field: SQLite's AUTOINCREMENT row id under the name
+// SQLite gives the row id, so that `rowid` means it in every statement. The layer never shows it: it
+// is no field of the table's, of a recordset or of a copy, and `*` does not take it in.
+inline const QString kHiddenIdColumn = QStringLiteral("rowid");
+inline const QString kHiddenIdDefinition = QStringLiteral("\"rowid\" INTEGER PRIMARY KEY AUTOINCREMENT");
 
 // The table of the layer's own records in each file: saved query texts, the password, primary keys.
 inline const QString kSystemTable = QStringLiteral("DaoSystem");
@@ -361,15 +368,25 @@ ColumnDef columnDefOf(const ColumnInfo& column);
 
 // Row ids that only grow. SQLite gives a new row the largest id plus one, so the id of a deleted
 // last row would come back on the next new row, and whoever still held the old id (an open
-// recordset, another program) would take the new row for the old. A table with an AutoNumber field
-// has SQLite's AUTOINCREMENT; every other table gets two triggers that keep the largest id it ever
-// had in the layer's own table and move a new row that would take an id given before past it.
-// Inside the caller's savepoint; a view, a table with its own integer key and the layer's own table
-// are left as they are.
+// recordset, another program) would take the new row for the old. Every table has SQLite's
+// AUTOINCREMENT: on its AutoNumber field, or else on the hidden id column, so that the id SQLite
+// reports for an insert (last_insert_rowid(), in any tool) is the row's own. A table made without
+// it (by another tool, or before the rule) is brought over: the hidden id column is added, its
+// counter starts past every id the table ever gave, and the triggers that kept ids growing before
+// go. A table that cannot take the column (one with a key of its own, or a column of that name)
+// keeps two triggers that hold the largest id it had in the layer's own table and move a new row
+// that would take an id given before past it. Inside the caller's savepoint; a view, a table with
+// its own integer key and the layer's own table are left as they are.
 void keepRowIdsGrowing(Connection& connection, const QString& table, const QString& schema = QStringLiteral("main"));
 // The same for every table of the main database that lacks it (files made before the rule), in one
 // transaction; a file that is locked just now or cannot be written is left for another time.
 void keepRowIdsGrowingEverywhere(Connection& connection);
+// Whether column i of a statement is the hidden id column of the table it reads (a * over a table
+// of another file, which the translation cannot spell out).
+bool isHiddenIdColumn(Connection& connection, Stmt& statement, int column);
+// The select without such columns: SQL giving its other columns in order, and in kept their places;
+// the select itself when it has none.
+QString withoutHiddenIds(Connection& connection, Stmt& probe, const QString& select, std::vector<int>* kept = nullptr);
 // The first free id of such a table, as an SQL expression, for an insert that names its id.
 QString nextGrowingIdSql(const QString& table);
 // Before a table is renamed: its triggers and stored id go, to be made again under the new name.
