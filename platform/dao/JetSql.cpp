@@ -145,6 +145,7 @@ struct Expr {
     Kind kind = Other;
     QString value;   // the text of a string literal, or the name of a column
     int fieldType = 0;   // a column's field type when the tables of the statement tell it, else 0
+    QString summed;      // for a Sum of a plain column, the column's name
 };
 
 class Parser {
@@ -260,6 +261,7 @@ private:
     };
     const std::vector<std::pair<QString, int>>& tableColumns(const TableRef& t);
     void spellOutStars(SelectQuery& q);
+    void typeSums(SelectQuery& q);
     int columnType(const TableRef& t, const QString& column);
     int referenceType(const QStringList& parts);
     int fieldType(const QStringList& parts) const;
@@ -477,6 +479,7 @@ SelectQuery Parser::selectQuery(bool allowInto) {
     if (acceptWord("FROM")) {
         q.from = fromClause(q);
         spellOutStars(q);
+        typeSums(q);
     }
     if (acceptWord("WHERE")) q.where = clauseExpression(m_expressionError);
     if (atWord("GROUP")) {
@@ -528,7 +531,7 @@ void Parser::selectItems(SelectQuery& q) {
             const Expr e = expression();
             item.sql = e.sql;
             if (e.kind == Expr::Column) item.column = e.value;
-            else if (e.fieldType == dbCurrency) item.fieldType = dbCurrency;
+            else item.summed = e.summed;
             // A computed text compares and sorts as text does, also where an outer query or ORDER BY names it.
             else if (e.kind != Expr::Number) item.sql += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
             if (acceptWord("AS")) {
@@ -1402,6 +1405,20 @@ void Parser::spellOutStars(SelectQuery& q) {
     }
 }
 
+// A sum of money is money, whatever the sum of whole amounts looks like to SQLite: a Sum of a
+// Currency field is Currency.
+void Parser::typeSums(SelectQuery& q) {
+    for (SelectItem& item : q.items) {
+        if (item.summed.isEmpty()) continue;
+        for (const TableRef& t : q.tables) {
+            const int type = columnType(t, item.summed);
+            if (type == 0) continue;
+            if (type == dbCurrency) item.fieldType = dbCurrency;
+            break;
+        }
+    }
+}
+
 int Parser::columnType(const TableRef& t, const QString& column) {
     for (const auto& [name, type] : tableColumns(t))
         if (name.compare(column, Qt::CaseInsensitive) == 0) return type;
@@ -1463,7 +1480,7 @@ Expr Parser::functionCall(const QString& written) {
     if (name.endsWith(QLatin1Char('$'))) name.chop(1);
     next();   // (
     QStringList args;
-    int firstType = 0;   // the field type of the first argument, where it is known
+    QString firstColumn;   // the first argument's name when it is a plain column
     if (name == QLatin1String("count") && atSymbol("*")) {
         next();
         args << QStringLiteral("*");
@@ -1471,7 +1488,7 @@ Expr Parser::functionCall(const QString& written) {
         for (;;) {
             if (atEnd()) failExpression(m_expressionStart);
             const Expr arg = expression();
-            if (args.isEmpty()) firstType = arg.fieldType;
+            if (args.isEmpty() && arg.kind == Expr::Column) firstColumn = arg.value;
             args << (args.isEmpty() && name == QLatin1String("cstr") ? dateAsText(arg).sql : arg.sql);
             if (!acceptSymbol(",")) break;
         }
@@ -1495,8 +1512,7 @@ Expr Parser::functionCall(const QString& written) {
     if (name == QLatin1String("isnull"))
         return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" IS NULL THEN -1 ELSE 0 END)"));
     const QString call = QLatin1String(f.sqlite) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
-    // A sum of money is money, whatever the sum of whole amounts looks like to SQLite.
-    if (name == QLatin1String("sum") && firstType == dbCurrency) return Expr{call, Expr::Other, {}, dbCurrency};
+    if (name == QLatin1String("sum")) return Expr{call, Expr::Other, {}, 0, firstColumn};
     const bool givesDate = f.sqlite == std::string_view("jet_cdate") || f.sqlite == std::string_view("jet_dateserial") ||
                            f.sqlite == std::string_view("jet_dateadd");
     return givesDate ? dateValued(call) : other(call);

@@ -44,6 +44,7 @@ struct SelectItem {
     QString starQualifier;
     QString column;        // the column's name when the item is a plain column reference
     int fieldType = 0;     // a computed item's field type where the engine fixes it (a Sum of Currency), else 0
+    QString summed;        // for a Sum of a plain column, the column's name
 };
 
 struct SelectQuery {

@@ -227,8 +227,8 @@ TEST_F(DaoTest, ComputedWholeNumbersNeverWrap) {
         try {
             auto rs = db->OpenRecordset(QString::fromLatin1(c.sql), dao::dbOpenSnapshot);
             ASSERT_NE(c.type, 0) << "gave " << rs->Fields(0).Value().toString().toStdString();
-            EXPECT_EQ(rs->Fields(0).Type(), c.type);
             EXPECT_EQ(rs->Fields(0).Value().toDouble(), c.value);
+            EXPECT_EQ(rs->Fields(0).Type(), c.type);   // a computed field's type is known from its first value
         } catch (const dao::DaoError& e) {
             EXPECT_EQ(c.type, 0) << e.number << " " << e.description.toStdString();
             EXPECT_TRUE(e.number == dao::errOverflow || e.description.contains(QLatin1String("overflow"), Qt::CaseInsensitive))
