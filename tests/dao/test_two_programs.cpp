@@ -209,10 +209,11 @@ TEST_F(TwoProgramsTest, AnEditNeverOverwritesWhatAnotherProgramChangedMeanwhile)
         {"changed", "Mine", "UPDATE MasterIndex SET Forename = 'Other' WHERE Uniquekey = 10", 3197, "Other"},
         {"changed in capitals only", "Mine", "UPDATE MasterIndex SET Surname = 'SMITH' WHERE Uniquekey = 10", 3197, "John"},
         {"deleted", "Mine", "DELETE FROM MasterIndex WHERE Uniquekey = 10", 3167, "(none)"},
-        // A new row that asks for the deleted row's id is given a new one: the update finds its row gone.
+        // A new row written under the deleted row's id (which other tools are asked not to do) is taken
+        // for the row changed: the update is refused all the same.
         {"deleted and another added", "Mine", "DELETE FROM MasterIndex WHERE Uniquekey = 10; "
                                       "INSERT INTO MasterIndex (rowid, Surname, Forename, Uniquekey) VALUES (1, 'Jones', 'New', 10)",
-         3167, "New"},
+         3197, "New"},
     };
     for (const auto& [source, type] : {std::pair{"Select * from MasterIndex order by Surname", dao::dbOpenDynaset},
                                        std::pair{"MasterIndex", dao::dbOpenTable}})
