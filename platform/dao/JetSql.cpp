@@ -530,8 +530,8 @@ void Parser::selectItems(SelectQuery& q) {
             if (atEnd() || atWord("FROM")) fail(errSyntaxInSelect);
             const Expr e = expression();
             item.sql = e.sql;
+            item.summed = e.summed;
             if (e.kind == Expr::Column) item.column = e.value;
-            else item.summed = e.summed;
             // A computed text compares and sorts as text does, also where an outer query or ORDER BY names it.
             else if (e.kind != Expr::Number) item.sql += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
             if (acceptWord("AS")) {
