@@ -1399,7 +1399,9 @@ void Parser::spellOutStars(SelectQuery& q) {
                 known = false;
                 break;
             }
-            for (const auto& column : columns) list << quoteIdentifier(name) + QLatin1Char('.') + quoteIdentifier(column.first);
+            // Each under its own name, as * names it, so that ORDER BY a name takes the first such column.
+            for (const auto& column : columns)
+                list << quoteIdentifier(name) + QLatin1Char('.') + quoteIdentifier(column.first) + QStringLiteral(" AS ") + quoteIdentifier(column.first);
         }
         if (known && !list.isEmpty()) item.sql = list.join(QStringLiteral(", "));
     }
