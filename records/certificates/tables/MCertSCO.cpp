@@ -1,6 +1,7 @@
 // The Scottish marriage extract: eight columns of the register, the groom on the upper row and the
 // bride on the lower, then the extract lines.
 #include "records/certificates/CertTable.h"
+#include "records/certificates/CertWindows.h"
 
 namespace certs {
 
@@ -142,6 +143,44 @@ const CertTable& MCertSCOTable() {
         .layoutSave = LayoutSave::Fixed,
         .layoutName = "MarriageCert",
         .gridTop = 4860,
+        .save = {.required = {{"Text1(1)", "Both Surnames and a Year are required."},
+                              {"Text1(3)", "Both Surnames and a Year are required."},
+                              {"Text1(12)", "Both Surnames and a Year are required."}},
+                 .year = YearRule::LastWord,
+                 .yearBox = "Text1(1)",
+                 .eventBox = "Text1(1)",
+                 .ages = {{"Text1(5)", "CalculatedBirthYear"}, {"Text1(14)", "CalculatedBirthYear1"}},
+                 .emptied = {"Relative", "Parish", "Subdistrict"},
+                 .key = KeyRule::MissingOnly,
+                 .errorTitle = "An update error has occurred.",
+                 .leaveFirst = {"Text1(3)", "Text1(12)"},
+                 .keyAtNew = true,
+                 .undoCancels = true,
+                 .deleteStartsNew = false},
+        .commands = {.askSaveAfterDeleteColumn = true,
+                 .reports = {{"Menprtindex", ReportField::Indexreport}, {"Menprtcert", ReportField::Specialreport}, {"Menprtdetail", ReportField::Detailreport}}},
+        .typing = {.keyArrays = {{"Text1"}},
+                   .leaveArrays = {{"Text1", true}},
+                   .dateBoxes = {{"Text1(1)"}},
+                   .personBoxes = {{"Text1(3)", NamesFrom::Split, nullptr, nullptr, "Familyref", "Personalref", nullptr, nullptr, WriteBack::Joined, "Forename", "Surname", nullptr, NotEditing::GoesOn},
+                              {"Text1(12)", NamesFrom::Split, nullptr, nullptr, "Surname1Familyref", "Surname1Personalref", nullptr, nullptr, WriteBack::Joined, "Forename1", "Surname1", nullptr, NotEditing::GoesOn}},
+                   .buttons = {{0, "Text1(7)", NameTaken::Whole, ButtonDoes::Picker, nullptr, "Father1Familyref", "Father1Personalref", "Father1deceased", nullptr, nullptr, nullptr, false},
+                              {1, "Text1(19)", NameTaken::Whole, ButtonDoes::HandOver, "Registrar", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+                              {2, "Text1(9)", NameTaken::Selection, ButtonDoes::Picker, nullptr, "Mother1Familyref", "Mother1Personalref", "Mother1deceased", "Mother1maidenname", "Grooms Mother", "Mothername1", false},
+                              {3, "Text1(16)", NameTaken::Whole, ButtonDoes::Picker, nullptr, "Father2Familyref", "Father2Personalref", "Father2deceased", nullptr, nullptr, nullptr, false},
+                              {4, "Text1(18)", NameTaken::Selection, ButtonDoes::Picker, nullptr, "Mother2Familyref", "Mother2Personalref", "Mother2deceased", "Mother2maidenname", "Brides Mother", "Mothername2", false},
+                              {5, "Text1(28)", NameTaken::Selection, ButtonDoes::Picker, nullptr, "Witness1Familyref", "Witness1Personalref", nullptr, nullptr, "Marriage Witness", "Witness1", false},
+                              {6, "Text1(30)", NameTaken::Selection, ButtonDoes::Picker, nullptr, "Witness2Familyref", "Witness2Personalref", nullptr, nullptr, "Marriage Witness", "Witness2", false}},
+                   .buttonWindow = {true, false, "Parish"},
+                   .tipArrays = {{"Text1"}},
+                   .tipSkips = {{"Text1(32)"}},
+                   .tipPersons = {{"Text1(3)", "Forename", "Surname", "Familyref", "Personalref", nullptr},
+                              {"Text1(12)", "Forename1", "Surname1", "Surname1Familyref", "Surname1Personalref", nullptr},
+                              {"Text1(7)", nullptr, "Fathersname1", "Father1Familyref", "Father1Personalref", "Father1deceased"},
+                              {"Text1(16)", nullptr, "Fathersname2", "Father2Familyref", "Father2Personalref", "Father2deceased"},
+                              {"Text1(9)", nullptr, "Mother1name", "Mother1Familyref", "Mother1Personalref", "Mother1deceased"},
+                              {"Text1(18)", nullptr, "Mother2name", "Mother2Familyref", "Mother2Personalref", "Mother2deceased"}}},
+        .create = [](core::TallosMod& mod) -> CertWindow* { return new MCertSCO(mod); },
     };
     return table;
 }

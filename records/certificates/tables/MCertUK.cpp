@@ -2,6 +2,7 @@
 // and Church of Ireland (IN) marriages and the parish marriages from 1837 (BC): the groom's and the
 // bride's rows under eight columns, the place of worship, the officiating minister and witnesses.
 #include "records/certificates/CertTable.h"
+#include "records/certificates/CertWindows.h"
 
 namespace certs {
 
@@ -130,6 +131,49 @@ const CertTable& MCertUKTable() {
         .formLoadingOnActivate = true,
         .layoutSave = LayoutSave::LayoutName,
         .gridTop = 5280,
+        .save = {.required = {{"Text1(2)", "Both Surnames and a Year are required."},
+                              {"Text1(10)", "Both Surnames and a Year are required."},
+                              {"Text1(18)", "Both Surnames and a Year are required."}},
+                 .eventBox = "Text1(2)",
+                 .ages = {{"Text1(11)", "CalculatedBirthYear"}, {"Text1(19)", "CalculatedBirthYear1"}},
+                 .emptied = {"Relative"},
+                 .key = KeyRule::MissingOnly,
+                 .keyAtNew = true,
+                 .undoCancels = true,
+                 .ownAbort = true,
+                 .reapplyCellRules = true},
+        .commands = {.askSaveAfterDeleteColumn = true,
+                 .reports = {{"Menprtindex", ReportField::Indexreport}, {"Menprtcert", ReportField::Specialreport}, {"Menprtdetail", ReportField::Detailreport}}},
+        .typing = {.keyArrays = {{"Text1"}},
+                   .casedBoxes = {{"Text1(10)", TypeCase::Surname},
+                              {"Text1(18)", TypeCase::Surname},
+                              {"Text1(9)", TypeCase::Forename},
+                              {"Text1(17)", TypeCase::Forename}},
+                   .leaveArrays = {{"Text1", true}},
+                   .dateBoxes = {{"Text1(8)"},
+                              {"Text1(31)"}},
+                   .personBoxes = {{"Text1(10)", NamesFrom::Pair, "Text1(9)", "Text1(10)", "Familyref", "Personalref", nullptr, nullptr, WriteBack::Pair, nullptr, nullptr, nullptr, NotEditing::GoesOn},
+                              {"Text1(15)", NamesFrom::Split, nullptr, nullptr, "Father1Familyref", "Father1Personalref", "Father1deceased", nullptr, WriteBack::Joined, nullptr, nullptr, nullptr, NotEditing::GoesOn},
+                              {"Text1(18)", NamesFrom::Pair, "Text1(17)", "Text1(18)", "Surname1Familyref", "Surname1Personalref", nullptr, nullptr, WriteBack::Pair, nullptr, nullptr, nullptr, NotEditing::GoesOn},
+                              {"Text1(23)", NamesFrom::Split, nullptr, nullptr, "Father2Familyref", "Father2Personalref", "Father2deceased", nullptr, WriteBack::Joined, nullptr, nullptr, nullptr, NotEditing::GoesOn}},
+                   .signatureBoxes = {{"Text1(29)"},
+                              {"Text1(30)"}},
+                   .buttons = {{0, "Text1(28)", NameTaken::Selection, ButtonDoes::HandOver, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+                              {1, "Witness1", NameTaken::Selection, ButtonDoes::Picker, nullptr, "Witness1Familyref", "Witness1Personalref", nullptr, nullptr, "Marriage Witness", "Witness1", true},
+                              {2, "Witness3", NameTaken::Selection, ButtonDoes::Picker, nullptr, "Witness3Familyref", "Witness3Personalref", nullptr, nullptr, "Marriage Witness", "Witness3", true},
+                              {3, "Witness2", NameTaken::Selection, ButtonDoes::Picker, nullptr, "Witness2Familyref", "Witness2Personalref", nullptr, nullptr, "Marriage Witness", "Witness2", true},
+                              {4, "Witness4", NameTaken::Selection, ButtonDoes::Picker, nullptr, "Witness4Familyref", "Witness4Personalref", nullptr, nullptr, "Marriage Witness", "Witness4", true}},
+                   .buttonWindow = {false, false, "Subdistrict"},
+                   .tipArrays = {{"Text1"}},
+                   .tipPersons = {{"Text1(10)", "Forename", "Surname", "Familyref", "Personalref", nullptr},
+                              {"Text1(18)", "Forename1", "Surname1", "Surname1Familyref", "Surname1Personalref", nullptr},
+                              {"Text1(15)", nullptr, "Fathersname1", "Father1Familyref", "Father1Personalref", "Father1deceased"},
+                              {"Text1(23)", nullptr, "Fathersname2", "Father2Familyref", "Father2Personalref", "Father2deceased"},
+                              {"Witness1", nullptr, "Witness1", "Witness1Familyref", "Witness1Personalref", nullptr},
+                              {"Witness2", nullptr, "Witness2", "Witness2Familyref", "Witness2Personalref", nullptr},
+                              {"Witness3", nullptr, "Witness3", "Witness3Familyref", "Witness3Personalref", nullptr},
+                              {"Witness4", nullptr, "Witness4", "Witness4Familyref", "Witness4Personalref", nullptr}}},
+        .create = [](core::TallosMod& mod) -> CertWindow* { return new MCertUK(mod); },
     };
     return table;
 }

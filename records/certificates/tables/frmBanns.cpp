@@ -91,6 +91,22 @@ const CertTable& frmBannsTable() {
         .sizeW0 = 12120,
         .layoutSave = LayoutSave::Table,
         .gridTop = 4620,
+        .save = {.required = {{"Text1(2)", "A year is required."}}},
+        .commands = {.reports = {{"Menprtindex", ReportField::Indexreport}, {"Menprtdetail", ReportField::Detailreport}}},
+        .typing = {.keyArrays = {{"Text1"}},
+                   .casedBoxes = {{"Text1(3)", TypeCase::Surname},
+                              {"Text1(7)", TypeCase::Surname},
+                              {"Text1(4)", TypeCase::Forename},
+                              {"Text1(8)", TypeCase::Forename}},
+                   .leaveArrays = {{"Text1", true}},
+                   .dateBoxes = {{"Text1(11)"},
+                              {"Text1(13)"},
+                              {"Text1(15)"}},
+                   .personBoxes = {{"Text1(4)", NamesFrom::Pair, "Text1(4)", "Text1(3)", "Familyref", "Personalref", nullptr, nullptr, WriteBack::Pair, nullptr, nullptr, "Text1(5)", NotEditing::Ends},
+                              {"Text1(8)", NamesFrom::Pair, "Text1(8)", "Text1(7)", "Forename1Familyref", "Forename1Personalref", nullptr, nullptr, WriteBack::Pair, nullptr, nullptr, "Text1(9)", NotEditing::Ends}},
+                   .tipArrays = {{"Text1"}},
+                   .tipPersons = {{"Text1(4)", "Forename", "Surname", "Familyref", "Personalref", nullptr},
+                              {"Text1(8)", "Forename1", "Surname1", "Forename1Familyref", "Forename1Personalref", nullptr}}},
     };
     return table;
 }
