@@ -6,7 +6,9 @@
 #include "grid/GridParts.h"
 
 #include <QHeaderView>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 using test::PersonDialogsTest;
 
@@ -110,4 +112,22 @@ TEST_F(IndexnamesTest, AMissingMasterDatabaseShowsTheShownamesBox) {
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].title, "Shownames");
     EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
+}
+
+// Escape closes the list wherever the keyboard is in it, as it closes every other dialog.
+TEST_F(IndexnamesTest, EscapeClosesTheList) {
+    mod().Selected_formcode = "CB";
+    mod().Selected_key = 1001;
+    core::Indexnames w(mod());
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(&w);
+        w.Grid1()->setFocus();
+        focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : w.Grid1(), Qt::Key_Escape);
+    });
+    QTimer::singleShot(3000, &w, [&] { w.done(99); });   // the key did nothing
+    EXPECT_EQ(w.exec(), int(QDialog::Rejected));
+    EXPECT_NE(focused, nullptr);
+    EXPECT_FALSE(w.isVisible());
 }
