@@ -352,8 +352,12 @@ void frmPublish::Print_Settings() {
     info.setMarginRight(1200);
     info.setMarginTop(1200);
     info.setMarginBottom(1200);
-    QString header = grid::formatValue(QDate::currentDate(), QStringLiteral("dd mmm yyyy")) + QStringLiteral(" \\tIndex supplied by ");
-    passOver([&] { header += m_data2->Recordset()->Fields(QStringLiteral("Reguser")).Value().toString(); });
+    QString header = grid::formatValue(QDate::currentDate(), QStringLiteral("dd mmm yyyy")) + QStringLiteral(" \\t");
+    // With no author registered the header leaves out the words that would name one, as the caption does.
+    passOver([&] {
+        const QString user = m_data2->Recordset()->Fields(QStringLiteral("Reguser")).Value().toString();
+        if (!user.trimmed().isEmpty()) header += QStringLiteral("Index supplied by ") + user;
+    });
     info.setPageHeader(header);
     QFont headerFont = info.PageHeaderFont();
     headerFont.setPointSize(14);

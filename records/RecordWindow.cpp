@@ -282,6 +282,13 @@ QAction* RecordWindow::addMenuItem(QMenu* menu, const char* caption, const char*
     return a;
 }
 
+void RecordWindow::markChosen(const QList<QAction*>& items, QAction* chosen) {
+    for (QAction* a : items) {
+        a->setCheckable(a == chosen);
+        a->setChecked(a == chosen);
+    }
+}
+
 void RecordWindow::addSelectItem(const char* name) {
     QAction* select = m_menuBar->addAction(QStringLiteral("&Select"));
     select->setObjectName(QString::fromLatin1(name));

@@ -169,6 +169,9 @@ protected:
     QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, std::function<void()> handler,
                          const QKeySequence& key = {});
     void addSelectItem(const char* name);
+    // Marks the chosen report of a Print menu with a check mark and clears the others' marks. Only a
+    // marked item is checkable, so the others show no empty box beside them.
+    static void markChosen(const QList<QAction*>& items, QAction* chosen);
     void addSortMenu(const char* name, const char* ascending, const char* descending, bool onlyWithRecords);
     void addGotoItem(const char* name);
 

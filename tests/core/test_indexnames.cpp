@@ -131,3 +131,21 @@ TEST_F(IndexnamesTest, EscapeClosesTheList) {
     EXPECT_NE(focused, nullptr);
     EXPECT_FALSE(w.isVisible());
 }
+
+// Every heading reads whole above its column, and the columns fit the list without scrolling.
+TEST_F(IndexnamesTest, EveryHeadingReadsWhole) {
+    mod().Selected_formcode = "CB";
+    mod().Selected_key = 1001;
+    core::Indexnames w(mod());
+    w.show();
+    grid::Grid* g = w.Grid1();
+    const QFontMetrics metrics(g->horizontalHeader()->font());
+    int total = 0;
+    for (int i = 0; i < g->Columns().Count(); ++i) {
+        SCOPED_TRACE(g->Columns(i).Caption().toStdString());
+        const int width = g->horizontalHeader()->sectionSize(i);
+        EXPECT_GE(width, metrics.horizontalAdvance(g->Columns(i).Caption()) + 6);
+        total += width;
+    }
+    EXPECT_LE(total, g->viewport()->width());
+}
