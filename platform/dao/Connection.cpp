@@ -1,6 +1,7 @@
 #include "detail/Engine.h"
 
 #include "DaoError.h"
+#include "DateValue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -212,7 +213,7 @@ void Stmt::bind(int index, const QVariant& v) {
             break;
         }
         case QMetaType::QDate: {
-            const QByteArray t = isoDateTime(QDateTime(v.toDate(), QTime(0, 0), Qt::UTC)).toUtf8();
+            const QByteArray t = isoDateTime(dao::dateValue(v.toDate())).toUtf8();
             rc = sqlite3_bind_text(m_stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
             break;
         }
