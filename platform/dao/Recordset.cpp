@@ -170,8 +170,13 @@ struct RecordsetData {
     QVariant readValue(Stmt& s, int column, int field) {
         FieldMeta& m = meta[static_cast<size_t>(field)];
         if (m.type == 0 && !s.isNull(column)) learnType(m, s.storageClass(column), field);
+        if ((m.type == dbText || m.type == dbMemo) && s.storageClass(column) == SQLITE_TEXT) {
+            if (recentTexts.size() < meta.size()) recentTexts.resize(meta.size());
+            return s.text(column, recentTexts[static_cast<size_t>(field)]);
+        }
         return s.value(column, m.type);
     }
+    std::vector<RecentTexts> recentTexts;   // per field, while rows are read
 
     // Reads the record to edit, its fields (into `values`) and its stored columns in one statement.
     bool readForEdit(qint64 key, std::vector<QVariant>& values) {
