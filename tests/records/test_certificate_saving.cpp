@@ -20,16 +20,15 @@ namespace {
 
 using Typed = std::vector<std::pair<const char*, QString>>;
 
-// Every required box in order: each left empty, or holding only a blank, in turn shows its own
-// message titled "Update delayed" and nothing is stored; all filled, the record is saved.
-TEST_F(CertSavingTest, RequiredBoxesInOrder) {
-    struct Case {
-        const char* code;
-        Typed boxes;                          // every required box, in the order tested
-        std::vector<const char*> messages;    // the message of each
-    };
-    const QString both = QStringLiteral("Both Surnames and a Year are required.");
-    const std::vector<Case> cases = {
+// The required boxes of each window in the order Save Changes tests them, a value typed into each,
+// and each box's message.
+struct Required {
+    const char* code;
+    Typed boxes;
+    std::vector<const char*> messages;
+};
+const std::vector<Required>& requiredBoxes() {
+    static const std::vector<Required> cases = {
         {"CB", {{"Text1(2)", "1881"}, {"Text2(2)", "Tom"}, {"Text2(5)", "O'Brien"}},
          {"A birth year is required.", "A birth name is required.", "A surname is required."}},
         {"IB", {{"Text1(2)", "1881"}, {"Text2(2)", "Tom"}, {"Text2(13)", "Kelly"}},
@@ -47,7 +46,13 @@ TEST_F(CertSavingTest, RequiredBoxesInOrder) {
         {"PZ", {{"Text1(2)", "1790"}}, {"A year is required."}},
         {"BB", {{"text1(3)", "1801"}}, {"A marriage year is required."}},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+// Every required box in order: each left empty, or holding only a blank, in turn shows its own
+// message titled "Update delayed" and nothing is stored; all filled, the record is saved.
+TEST_F(CertSavingTest, RequiredBoxesInOrder) {
+    for (const Required& c : requiredBoxes()) {
         SCOPED_TRACE(c.code);
         open(QLatin1String(c.code));
         for (size_t missing = 0; missing < c.boxes.size(); ++missing) {
@@ -75,7 +80,6 @@ TEST_F(CertSavingTest, RequiredBoxesInOrder) {
         EXPECT_EQ(rs().RecordCount() > 0, true);
         EXPECT_FALSE(field("Uniquekey").isNull());
     }
-    Q_UNUSED(both);
 }
 
 // The ten windows, by a form code of each.
@@ -87,18 +91,7 @@ TEST_F(CertSavingTest, NewShowsAnEmptyRecordWithTypingInItsFirstBox) {
     for (const char* code : kWindowCodes) {
         SCOPED_TRACE(code);
         const certs::CertTable& t = *certs::tableForCode(QLatin1String(code));
-        {
-            // A record with a letter in every text field a box shows.
-            auto db = database(QLatin1String(code));
-            auto r = db->OpenRecordset(table(QLatin1String(code)), dao::dbOpenDynaset);
-            r->AddNew();
-            r->Fields(QStringLiteral("Uniquekey")) = 5;
-            for (const certs::Box& b : t.boxes)
-                if (b.field && r->Fields().indexOf(QLatin1String(b.field)) >= 0 &&
-                    r->Fields(QLatin1String(b.field)).Type() == dao::dbText)
-                    r->Fields(QLatin1String(b.field)) = QStringLiteral("K");
-            r->Update();
-        }
+        seedMarked(QLatin1String(code), QStringLiteral("K"));
         open(QLatin1String(code));
         QWidget* first = firstBox();
         ASSERT_NE(first, nullptr);
@@ -111,6 +104,41 @@ TEST_F(CertSavingTest, NewShowsAnEmptyRecordWithTypingInItsFirstBox) {
         ASSERT_EQ(m_window->focusWidget(), first);
         test::typeKeys(m_window->focusWidget(), QStringLiteral("21"));
         EXPECT_EQ(m_window->text(first->objectName()), QStringLiteral("21"));
+    }
+}
+
+// Save Changes after New, in every window, stores only what was typed into the new record: the
+// record shown before held a mark in every text field its boxes show, and no field of the new
+// record holds it; each field typed into holds what was typed.
+TEST_F(CertSavingTest, SaveChangesAfterNewStoresOnlyWhatWasTyped) {
+    for (const Required& c : requiredBoxes()) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        const int shown = seedMarked(code, QStringLiteral("Z"));
+        open(code);
+        ASSERT_EQ(m_window->text(firstBox()->objectName()), QStringLiteral("Z"));
+        m_window->MenNew_Click();
+        for (const auto& [box, text] : c.boxes) type(box, text);
+        ASSERT_TRUE(m_window->Menupdate_Click());
+        ASSERT_EQ(rs().EditMode(), dao::dbEditNone);
+        const QVariant key = field("Uniquekey");
+        ASSERT_FALSE(key.isNull());
+        ASSERT_NE(key.toInt(), shown) << "the record saved is the new one";
+        auto db = database(code);
+        auto saved = db->OpenRecordset(QStringLiteral("Select * from [%1] where Uniquekey = %2").arg(table(code)).arg(key.toInt()),
+                                       dao::dbOpenSnapshot);
+        ASSERT_FALSE(saved->isEOF());
+        for (int i = 0; i < saved->Fields().Count(); ++i)
+            EXPECT_FALSE(saved->Fields(i).Value().toString().contains(QLatin1Char('Z'), Qt::CaseInsensitive))
+                << saved->Fields(i).Name().toStdString() << " = " << saved->Fields(i).Value().toString().toStdString();
+        // A bound box shows the stored field. (The Scottish marriage's name boxes are unbound: their
+        // names reach the record as the box is left, which these keys, typed without moving the
+        // focus, never do.)
+        for (const certs::Box& b : certs::tableForCode(code)->boxes)
+            for (const auto& [box, text] : c.boxes)
+                if (b.field && QLatin1String(b.objectName) == QLatin1String(box))
+                    EXPECT_EQ(saved->Fields(QLatin1String(b.field)).Value().toString().trimmed().toLower(), text.toLower()) << box;
+        EXPECT_EQ(rs().RecordCount(), 2);
     }
 }
 
@@ -238,7 +266,7 @@ TEST_F(CertSavingTest, Keys) {
     rs().MoveFirst();
     ASSERT_EQ(field("Forename").toString(), QStringLiteral("Ann"));
     rs().Edit();
-    type("Text2(2)", QStringLiteral("Anne"));
+    retype("Text2(2)", QStringLiteral("Anne"));
     ASSERT_TRUE(m_window->Menupdate_Click());
     EXPECT_EQ(field("Uniquekey").toInt(), 7);
     EXPECT_EQ(counter(), start + 1);
@@ -247,7 +275,7 @@ TEST_F(CertSavingTest, Keys) {
     rs().MoveNext();
     ASSERT_EQ(field("Forename").toString(), QStringLiteral("Bob"));
     rs().Edit();
-    type("Text2(2)", QStringLiteral("Bobby"));
+    retype("Text2(2)", QStringLiteral("Bobby"));
     ASSERT_TRUE(m_window->Menupdate_Click());
     EXPECT_EQ(field("Uniquekey").toInt(), start + 2);
 
@@ -289,7 +317,7 @@ TEST_F(CertSavingTest, NothingToSaveAndNewRefused) {
     EXPECT_TRUE(dialogs().shown().empty());
     EXPECT_TRUE(masterEntries(mod(), 7).empty());
     rs().Edit();
-    type("Text2(2)", QStringLiteral("Anne"));
+    retype("Text2(2)", QStringLiteral("Anne"));
     m_window->MenNew_Click();
     EXPECT_EQ(rs().EditMode(), dao::dbEditInProgress);
     EXPECT_EQ(m_window->text(QStringLiteral("Text2(2)")), QStringLiteral("Anne"));
@@ -302,7 +330,7 @@ TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
     exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (9, 'Bob', 'Hill', '1882')"));
     open(QStringLiteral("CB"));
     rs().Edit();
-    type("Text2(5)", QString());
+    retype("Text2(5)", QString());
     dialogs().answerNext(ui::Answer::Yes);
     dialogs().answerNext(ui::Answer::OK);
     dialogs().clearShown();
@@ -312,7 +340,7 @@ TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
     EXPECT_EQ(field("Forename").toString(), QStringLiteral("Ann")) << "the move was cancelled";
     EXPECT_NE(rs().EditMode(), dao::dbEditNone);
 
-    type("Text2(5)", QStringLiteral("O'Brien"));
+    retype("Text2(5)", QStringLiteral("O'Brien"));
     const int start = counter();
     dialogs().answerNext(ui::Answer::Yes);
     m_window->Data1()->navigate(datactl::vbDataActionMoveNext);
@@ -461,7 +489,7 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
         if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(32767);
         else w->setProperty("maxLength", 0);
         const QString overlong = QStringLiteral("X").repeated(400);
-        type(c.tooLong, overlong);
+        retype(c.tooLong, overlong);
         dialogs().clearShown();
         dialogs().answerNext(ui::Answer::OK);
         EXPECT_FALSE(m_window->Menupdate_Click());

@@ -253,7 +253,7 @@ TEST_F(CertCheckTest, MultipleUpdate) {
     births({11, 0});
     open(QStringLiteral("CB"));
     rs().Edit();
-    type("Text2(2)", QStringLiteral("Kiddo"));
+    retype("Text2(2)", QStringLiteral("Kiddo"));
     bool opened = false;
     QTimer* watch = whenShown<core::Updateit>([&](core::Updateit&) { opened = true; });
     dialogs().clearShown();

@@ -82,7 +82,7 @@ TEST_F(SaveHelper, TypeAndSave) {
         const std::pair<const char*, const char*> boxes[] = {{"Text1(2)", "1881"},      {"Text2(2)", "Mary Ann"},
                                                              {"Text2(5)", "O'Brien"},   {"Text2(4)", "John"},
                                                              {"Text2(6)", "Ann Hale"}};
-        for (const auto& [box, text] : boxes) test::typeOver(w->box(QLatin1String(box)), QLatin1String(text));
+        for (const auto& [box, text] : boxes) test::typeKeys(w->box(QLatin1String(box)), QLatin1String(text));
         countFromHere();
         ASSERT_TRUE(w->Menupdate_Click());
     } else {
