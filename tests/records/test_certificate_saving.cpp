@@ -56,25 +56,25 @@ TEST_F(CertSavingTest, RequiredBoxesInOrder) {
         SCOPED_TRACE(c.code);
         open(QLatin1String(c.code));
         for (size_t missing = 0; missing < c.boxes.size(); ++missing) {
-            m_window->MenNew_Click();
+            m_window->newRecord();
             ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
             for (size_t i = 0; i < c.boxes.size(); ++i)
                 type(c.boxes[i].first, i != missing ? c.boxes[i].second : i % 2 ? QStringLiteral(" ") : QString());
             dialogs().clearShown();
             dialogs().answerNext(ui::Answer::OK);
-            EXPECT_FALSE(m_window->Menupdate_Click());
+            EXPECT_FALSE(m_window->saveChanges());
             ASSERT_EQ(dialogs().shown().size(), 1u) << missing;
             EXPECT_EQ(dialogs().shown()[0].text, QLatin1String(c.messages[missing]));
             EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Update delayed"));
             EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Question);
             EXPECT_EQ(rs().EditMode(), dao::dbEditAdd) << "the record stays being added";
             dialogs().answerNext(ui::Answer::Yes);
-            m_window->Menundo_Click();
+            m_window->undoChanges();
         }
-        m_window->MenNew_Click();
+        m_window->newRecord();
         for (const auto& [box, text] : c.boxes) type(box, text);
         dialogs().clearShown();
-        EXPECT_TRUE(m_window->Menupdate_Click());
+        EXPECT_TRUE(m_window->saveChanges());
         EXPECT_TRUE(dialogs().shown().empty());
         EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
         EXPECT_EQ(rs().RecordCount() > 0, true);
@@ -96,7 +96,7 @@ TEST_F(CertSavingTest, NewShowsAnEmptyRecordWithTypingInItsFirstBox) {
         QWidget* first = firstBox();
         ASSERT_NE(first, nullptr);
         ASSERT_EQ(m_window->text(first->objectName()), QStringLiteral("K"));
-        m_window->MenNew_Click();
+        m_window->newRecord();
         ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
         EXPECT_EQ(m_window->Lpen()->caption(), QStringLiteral("! E"));
         for (const certs::Box& b : t.boxes)
@@ -117,9 +117,9 @@ TEST_F(CertSavingTest, SaveChangesAfterNewStoresOnlyWhatWasTyped) {
         const int shown = seedMarked(code, QStringLiteral("Z"));
         open(code);
         ASSERT_EQ(m_window->text(firstBox()->objectName()), QStringLiteral("Z"));
-        m_window->MenNew_Click();
+        m_window->newRecord();
         for (const auto& [box, text] : c.boxes) type(box, text);
-        ASSERT_TRUE(m_window->Menupdate_Click());
+        ASSERT_TRUE(m_window->saveChanges());
         ASSERT_EQ(rs().EditMode(), dao::dbEditNone);
         const QVariant key = field("Uniquekey");
         ASSERT_FALSE(key.isNull());
@@ -148,17 +148,17 @@ TEST_F(CertSavingTest, ANewRecordHoldsOnlyWhatIsTypedIntoIt) {
     exec(QStringLiteral("CB"),
          QStringLiteral("INSERT INTO %1 (Uniquekey, [Number], Forename, Surname, [Year]) VALUES (7, '214', 'Mary Ann', 'JOHN', '1881')"));
     open(QStringLiteral("CB"));
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text1(0)", QStringLiteral("215"));
     dialogs().clearShown();
     dialogs().answerNext(ui::Answer::OK);
-    EXPECT_FALSE(m_window->Menupdate_Click());
+    EXPECT_FALSE(m_window->saveChanges());
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("A birth year is required."));
     type("Text1(2)", QStringLiteral("1882"));
     type("Text2(2)", QStringLiteral("Tom"));
     type("Text2(5)", QStringLiteral("Hale"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     auto db = database(QStringLiteral("CB"));
     auto stored = db->OpenRecordset(
         QStringLiteral("Select * from %1 where [Number] = '215'").arg(table(QStringLiteral("CB"))), dao::dbOpenSnapshot);
@@ -199,7 +199,7 @@ TEST_F(CertSavingTest, ABlankNameBoxHoldsNoName) {
     EXPECT_EQ(m_window->text(QStringLiteral("Text1(3)")).trimmed(), QStringLiteral("James"));
     dialogs().clearShown();
     dialogs().answerNext(ui::Answer::OK);
-    EXPECT_FALSE(m_window->Menupdate_Click());
+    EXPECT_FALSE(m_window->saveChanges());
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Both Surnames and a Year are required."));
     EXPECT_EQ(rs().RecordCount(), 0);
@@ -235,9 +235,9 @@ TEST_F(CertSavingTest, DerivedValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(QLatin1String(c.code));
-        m_window->MenNew_Click();
+        m_window->newRecord();
         for (const auto& [box, text] : c.boxes) type(box, text);
-        ASSERT_TRUE(m_window->Menupdate_Click());
+        ASSERT_TRUE(m_window->saveChanges());
         for (const auto& [name, value] : c.fields) {
             const QVariant stored = field(name);
             EXPECT_FALSE(stored.isNull()) << name;
@@ -253,11 +253,11 @@ TEST_F(CertSavingTest, Keys) {
     exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (NULL, 'Bob', 'Hill', '1882')"));
     open(QStringLiteral("CB"));
     const int start = counter();
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text1(2)", QStringLiteral("1881"));
     type("Text2(2)", QStringLiteral("Tom"));
     type("Text2(5)", QStringLiteral("O'Brien"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(field("Uniquekey").toInt(), start + 1);
     EXPECT_EQ(counter(), start + 1);
     // Typed into the surname box, the surname is in capitals.
@@ -267,7 +267,7 @@ TEST_F(CertSavingTest, Keys) {
     ASSERT_EQ(field("Forename").toString(), QStringLiteral("Ann"));
     rs().Edit();
     retype("Text2(2)", QStringLiteral("Anne"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(field("Uniquekey").toInt(), 7);
     EXPECT_EQ(counter(), start + 1);
     EXPECT_EQ(masterEntries(mod(), 7).at(QStringLiteral("Forename")), QStringLiteral("Birth|Hill|Anne| | |1880||CB"));
@@ -276,33 +276,33 @@ TEST_F(CertSavingTest, Keys) {
     ASSERT_EQ(field("Forename").toString(), QStringLiteral("Bob"));
     rs().Edit();
     retype("Text2(2)", QStringLiteral("Bobby"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(field("Uniquekey").toInt(), start + 2);
 
     // DCertSCO: a new record draws exactly one key.
     open(QStringLiteral("SD"));
     const int before = counter();
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text1(4)", QStringLiteral("Eli Hart"));
     type("Text1(6)", QStringLiteral("1890"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(counter(), before + 1);
     EXPECT_EQ(field("Uniquekey").toInt(), before + 1);
 
     // MCertUK: the key is drawn at New; undone, it stays used.
     open(QStringLiteral("CM"));
     const int atNew = counter();
-    m_window->MenNew_Click();
+    m_window->newRecord();
     EXPECT_EQ(counter(), atNew + 1);
     EXPECT_EQ(field("Uniquekey").toInt(), atNew + 1);
     dialogs().answerNext(ui::Answer::Yes);
-    m_window->Menundo_Click();
+    m_window->undoChanges();
     EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text1(2)", QStringLiteral("1860"));
     type("Text1(10)", QStringLiteral("Cole"));
     type("Text1(18)", QStringLiteral("Bell"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(field("Uniquekey").toInt(), atNew + 2);
     EXPECT_EQ(counter(), atNew + 2) << "the save drew no second key";
 }
@@ -313,12 +313,12 @@ TEST_F(CertSavingTest, NothingToSaveAndNewRefused) {
     exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (7, 'Ann', 'Hill', '1880')"));
     open(QStringLiteral("CB"));
     dialogs().clearShown();
-    EXPECT_TRUE(m_window->Menupdate_Click());
+    EXPECT_TRUE(m_window->saveChanges());
     EXPECT_TRUE(dialogs().shown().empty());
     EXPECT_TRUE(masterEntries(mod(), 7).empty());
     rs().Edit();
     retype("Text2(2)", QStringLiteral("Anne"));
-    m_window->MenNew_Click();
+    m_window->newRecord();
     EXPECT_EQ(rs().EditMode(), dao::dbEditInProgress);
     EXPECT_EQ(m_window->text(QStringLiteral("Text2(2)")), QStringLiteral("Anne"));
 }
@@ -352,7 +352,7 @@ TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
 // empty), the window stays open with the typing kept. No then closes it without saving.
 TEST_F(CertSavingTest, YesOnClosingKeepsTheWindowWhenTheSaveStops) {
     open(QStringLiteral("CB"));
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text2(2)", QStringLiteral("Tom"));
     dialogs().clearShown();
     dialogs().answerNext(ui::Answer::Yes);
@@ -381,17 +381,17 @@ TEST_F(CertSavingTest, Delete) {
     m_window->Master_index_feed();
     ASSERT_EQ(masterEntries(mod(), 7).size(), 2u);
     dialogs().answerNext(ui::Answer::Yes);
-    m_window->MenDelete_Click();
+    m_window->deleteRecord();
     EXPECT_TRUE(masterEntries(mod(), 7).empty());
     EXPECT_EQ(rs().EditMode(), dao::dbEditAdd);
     dialogs().answerNext(ui::Answer::No);
-    m_window->MenDelete_Click();
+    m_window->deleteRecord();
     EXPECT_EQ(rs().EditMode(), dao::dbEditAdd);
 
     exec(QStringLiteral("SM"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (8, 'Abel', 'Cole', '1860')"));
     open(QStringLiteral("SM"));
     dialogs().answerNext(ui::Answer::Yes);
-    m_window->MenDelete_Click();
+    m_window->deleteRecord();
     EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
     EXPECT_EQ(rs().rowCount(), 0);
 }
@@ -451,7 +451,7 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
         ASSERT_TRUE(m_window->box(QLatin1String(c.focus))->hasFocus());
         pickers = 0;
         dialogs().allowUnscripted();
-        ASSERT_TRUE(m_window->Menupdate_Click());
+        ASSERT_TRUE(m_window->saveChanges());
         poll.stop();
         EXPECT_GE(pickers, 1);
         EXPECT_FALSE(m_window->box(QLatin1String(c.focus))->hasFocus());
@@ -481,7 +481,7 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         open(QLatin1String(c.code));
-        m_window->MenNew_Click();
+        m_window->newRecord();
         ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
         for (const auto& [box, text] : c.boxes) type(box, text);
         QWidget* w = m_window->box(QLatin1String(c.tooLong));
@@ -492,7 +492,7 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
         retype(c.tooLong, overlong);
         dialogs().clearShown();
         dialogs().answerNext(ui::Answer::OK);
-        EXPECT_FALSE(m_window->Menupdate_Click());
+        EXPECT_FALSE(m_window->saveChanges());
         ASSERT_EQ(dialogs().shown().size(), 1u);
         EXPECT_EQ(dialogs().shown()[0].title, QLatin1String(c.title));
         EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
@@ -500,7 +500,7 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
         EXPECT_NE(rs().EditMode(), dao::dbEditNone) << "the record stays in edit";
         EXPECT_EQ(m_window->text(QLatin1String(c.tooLong)), overlong);
         dialogs().answerNext(ui::Answer::Yes);
-        m_window->Menundo_Click();
+        m_window->undoChanges();
     }
 }
 

@@ -284,10 +284,11 @@ TEST_F(CertTypingTest, EveryDateBoxIsFormattedOnLeaving) {
     };
     for (const Delim d : {Delim{" ", "12 Mar 1890"}, Delim{"/", "12/Mar/1890"}}) {
         setSetting("Optdatedelim", d.delimiter);
-        for (const certs::DateBox& db : certs::dateBoxes()) {
-            SCOPED_TRACE(std::string(db.window) + " " + db.box + " '" + d.delimiter + "'");
-            open(codeOf(db.window));
-            if (QString(db.box).startsWith("Text2") && db.window == QLatin1String("DCertUK"))
+        for (const certs::CertTable* t : certs::allTables())
+        for (const certs::DateBox& db : t->typing.dateBoxes) {
+            SCOPED_TRACE(std::string(t->window) + " " + db.box + " '" + d.delimiter + "'");
+            open(codeOf(t->window));
+            if (QString(db.box).startsWith("Text2") && t->window == QLatin1String("DCertUK"))
                 w().findChild<QTabWidget*>()->setCurrentIndex(1);
             retype(db.box, "");
             typeInto(db.box, "12-3-1890");
@@ -355,15 +356,16 @@ TEST_F(CertTypingTest, DateCompanionTakesFullDatesOnly) {
 // Every person box: the picker opens once, prefilled from the record's references and the names
 // the table gives; its answers are written back, and the focus goes where the table says.
 TEST_F(CertTypingTest, EveryPersonBoxOpensThePickerOnceAndWritesItBack) {
-    for (const certs::PersonBox& p : certs::personBoxes()) {
-        SCOPED_TRACE(std::string(p.window) + " " + p.box);
-        const QString code = codeOf(p.window);
+    for (const certs::CertTable* t : certs::allTables())
+        for (const certs::PersonBox& p : t->typing.personBoxes) {
+        SCOPED_TRACE(std::string(t->window) + " " + p.box);
+        const QString code = codeOf(t->window);
         recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         Row row{{"Uniquekey", 5}, {p.familyref, "F1"}, {p.personalref, "P1"}};
         if (p.deceased) row[p.deceased] = -1;
         seed(code, row);
         open(code);
-        if (QString(p.box).startsWith("Text2") && p.window == QLatin1String("DCertUK"))
+        if (QString(p.box).startsWith("Text2") && t->window == QLatin1String("DCertUK"))
             w().findChild<QTabWidget*>()->setCurrentIndex(1);
         enter(p.box);
         ASSERT_NE(editMode(), dao::dbEditNone);
@@ -543,15 +545,16 @@ TEST_F(CertTypingTest, GridCellRuleCapitalisesCountiesAndDates) {
 // Every person box of every window: the person tip from its own fields, with the mark where the
 // window reads a flag (a flag that is set but not read gives none).
 TEST_F(CertTypingTest, EveryPersonBoxShowsItsPersonTip) {
-    for (const certs::TipPerson& p : certs::tipPersons()) {
-        SCOPED_TRACE(std::string(p.window) + " " + p.box);
-        const QString code = codeOf(p.window);
+    for (const certs::CertTable* t : certs::allTables())
+        for (const certs::TipPerson& p : t->typing.tipPersons) {
+        SCOPED_TRACE(std::string(t->window) + " " + p.box);
+        const QString code = codeOf(t->window);
         recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         Row row{{"Uniquekey", 9}, {p.name, "O'Brien"}, {p.familyref, "F1"}, {p.personalref, "P1"}};
         if (p.forename) row[p.forename] = "Mary Ann";
         if (p.deceased) row[p.deceased] = -1;
         // A box bound to a field of its own (DCertSCO's full name) shows that field.
-        for (const certs::Box& b : certs::tableFor(p.window)->boxes)
+        for (const certs::Box& b : certs::tableFor(t->window)->boxes)
             if (QString(b.objectName) == p.box && b.field &&
                 std::none_of(row.begin(), row.end(), [&](const auto& f) { return f.first.compare(b.field, Qt::CaseInsensitive) == 0; }))
                 row[b.field] = "Mary O'Brien";
