@@ -7,6 +7,7 @@
 #include "core/GridWindow.h"
 #include "core/PublishedIndex.h"
 #include "dao/DaoError.h"
+#include "dao/DateValue.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
@@ -161,7 +162,7 @@ void frmPublish::createStatusBar() {
     m_panelDate = panel("Panel2", QString(), 0);
     m_panelTime = panel("Panel3", QString(), 0);
     auto tick = [this] {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = dao::nowValue();
         m_panelDate->setText(grid::formatValue(now.date(), QStringLiteral("Short Date")));
         m_panelTime->setText(grid::formatValue(now, QStringLiteral("Short Time")));
     };

@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "report/ReportPainter.h"
 #include "ui/Printing.h"
+#include "dao/DateValue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -528,8 +529,8 @@ TEST(ReportValues, PrintAndSortAsTheDatabaseDoes) {
         {QVariant(true), "Yes"},
         {QVariant(false), "No"},
         {QVariant(QDate(1881, 4, 3)), "03/04/1881"},
-        {QVariant(QDateTime(QDate(1901, 3, 31), QTime(0, 0))), "31/03/1901"},
-        {QVariant(QDateTime(QDate(1901, 3, 31), QTime(14, 5, 9))), "31/03/1901 14:05:09"},
+        {QVariant(dao::dateValue(QDate(1901, 3, 31))), "31/03/1901"},
+        {QVariant(dao::dateValue(QDate(1901, 3, 31), QTime(14, 5, 9))), "31/03/1901 14:05:09"},
         {QVariant(2.5), "2.5"},
         {QVariant(3.0), "3"},
         {QVariant(-7), "-7"},
@@ -552,7 +553,7 @@ TEST(ReportValues, PrintAndSortAsTheDatabaseDoes) {
         {QVariant(10.5), QVariant(10), 1},
         {QVariant("smith"), QVariant("SMITH"), 0},  // text without regard to case
         {QVariant("Abbott"), QVariant("brown"), -1},
-        {QVariant(QDate(1900, 1, 2)), QVariant(QDateTime(QDate(1899, 12, 31), QTime(0, 0))), 1},
+        {QVariant(QDate(1900, 1, 2)), QVariant(dao::dateValue(QDate(1899, 12, 31))), 1},
     };
     for (const auto& o : orders) {
         SCOPED_TRACE(displayText(o.a).toStdString() + " / " + displayText(o.b).toStdString());
