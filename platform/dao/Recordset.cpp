@@ -174,8 +174,13 @@ struct RecordsetData {
         if (!s.isNull(column) && (m.type == 0 || (m.learned && m.type == dbLong && s.storageClass(column) == SQLITE_INTEGER &&
                                                    !fitsLong(s.int64(column)))))
             learnType(m, s, column, field);
+        if ((m.type == dbText || m.type == dbMemo) && s.storageClass(column) == SQLITE_TEXT) {
+            if (recentTexts.size() < meta.size()) recentTexts.resize(meta.size());
+            return s.text(column, recentTexts[static_cast<size_t>(field)]);
+        }
         return s.value(column, m.type);
     }
+    std::vector<RecentTexts> recentTexts;   // per field, while rows are read
 
     // Reads the record to edit, its fields (into `values`) and its stored columns in one statement.
     bool readForEdit(qint64 key, std::vector<QVariant>& values) {
@@ -1079,10 +1084,11 @@ static bool findIn(detail::RecordsetData& d, const QString& criteria, const QVar
     d.cancelEdit();
     const qint64 dataVersion = c.dataVersion();
     const bool unread = d.keyset.initialSize == 0;
-    if (direction == Direction::First && !d.keyset.complete && d.sql.limit < 0 &&
+    if (direction == Direction::First && d.sql.limit < 0 &&
         (unread || (c.totalChanges() == d.keyset.keysetChanges && dataVersion == d.keyset.keysetDataVersion))) {
-        // The keyset is still the query's first rows in order (or none read yet): the first match in
-        // that order is the record sought, whether or not its id has been read.
+        // The keyset is still the query's rows in order, as far as they are read (or none read yet,
+        // or all of them): the first match in that order is the record sought, whether or not its
+        // id has been read, and no other match needs a position.
         try {
             const FindCriteria find = findCriteriaOf(d, criteria, values);
             const QString sql = d.sql.findFirstSql(find.sql);
