@@ -196,7 +196,7 @@ struct WindowTarget {
     std::unique_ptr<records::frmGrid> window;
     int fed = 0;
     explicit WindowTarget(core::TallosMod& mod) : window(openWindow(mod)) {
-        window->Masterindex_feed = [this](records::frmGrid&) { ++fed; };
+        window->Masterindex_feed = [this](records::RecordEditing&) { ++fed; };
     }
     grid::Grid* grid() { return window->Grid(); }
     datactl::DataControl* data() { return window->Data1(); }

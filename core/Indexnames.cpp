@@ -12,6 +12,7 @@
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
+#include "grid/GridErrors.h"
 #include "ui/Twips.h"
 
 #include <QEvent>
@@ -97,7 +98,7 @@ void Indexnames::Grid1_BeforeDelete(bool& cancel) {
 
 void Indexnames::Grid1_Error(int dataError, int& response) {
     // A delete the user declined needs no further word.
-    if (dataError == 6159) response = datactl::vbDataErrContinue;
+    if (dataError == grid::kErrDeleteCancelled) response = datactl::vbDataErrContinue;
 }
 
 }  // namespace core

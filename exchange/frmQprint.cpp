@@ -380,12 +380,12 @@ void frmQprint::Form_Activate() {
         } catch (const std::exception& e) {
             const core::ErrorInfo info = core::ErrorInfo::from(e);
             core::Show_error_box(info, QStringLiteral("Activating designer"));
-            if (info.number == 3021) close = true;
+            if (info.number == dao::errNoCurrentRecord) close = true;
         }
     };
     activationStep([&] {
         dao::Recordset* rs = m_Data1->Recordset();
-        if (!rs) throw dao::DaoError(3021, core::standardErrorText(3021), QStringLiteral("TallosII"));
+        if (!rs) throw dao::DaoError(dao::errNoCurrentRecord, core::standardErrorText(dao::errNoCurrentRecord), QStringLiteral("TallosII"));
         rs->MoveLast();
         rs->MoveFirst();
     });

@@ -390,7 +390,7 @@ void frmexport::exportFailed(int number, const QString& description, const QStri
     setStatus(QStringLiteral("Export Failed  ....") + core::Str(number) + QLatin1Char(' ') + description);
     if (number == dao::errTableExists)
         ui::MsgBox(QStringLiteral("Table ") + existing + QStringLiteral(" already exists."), ui::vbQuestion + ui::vbOKOnly, QStringLiteral("Export Process"));
-    else if (number == 3011)
+    else if (number == dao::errObjectNotFound)
         ui::MsgBox(QStringLiteral("File/Table ") + existing + QStringLiteral(" already exists. please choose another filename."),
                    ui::vbQuestion + ui::vbOKOnly, QStringLiteral("Export Process"));
     else

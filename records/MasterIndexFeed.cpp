@@ -12,25 +12,24 @@
 #include "datactl/DataControl.h"
 #include "records/SourceTypeInfo.h"
 #include "records/certificates/feeds/CertFeeds.h"
-#include "records/frmGrid.h"
+#include "records/RecordEditing.h"
 #include "records/rules/FeedTable.h"
 #include "records/rules/RecordsetFields.h"
 
 namespace records {
 
-MasterIndexFeed defaultMasterIndexFeed() {
-    return [](frmGrid& window) {
-        dao::Recordset* rs = window.Data1()->Recordset();
-        if (!rs) return;
-        // The record just written, read by field name from the recordset, so that a column the
-        // layout hides or lacks still gives the stored value.
-        const rules::RecordsetFields record(*rs);
-        auto entries =
-            rules::Feed_entries(window.SourceTypeInfo().Code, window.SourceTypeInfo().Description, record, window.nameOptions());
-        // A person whose write fails does not stop the persons after it; the writer reports it.
-        core::Write_master_entries(window.mod(), entries);
-    };
+void Feed_master_index(RecordEditing& window) {
+    dao::Recordset* rs = window.record();
+    if (!rs) return;
+    // The record just written, read by field name from the recordset, so that a column the layout
+    // hides or lacks, or a field no box shows, still gives the stored value.
+    const rules::RecordsetFields record(*rs);
+    auto entries = Index_entries(window.SourceTypeInfo().Code, window.SourceTypeInfo().Description, record, window.nameOptions());
+    // A person whose write fails does not stop the persons after it; the writer reports it.
+    core::Write_master_entries(window.mod(), entries);
 }
+
+MasterIndexFeed defaultMasterIndexFeed() { return Feed_master_index; }
 
 std::vector<core::MasterEntry> Index_entries(const QString& code, const QString& description, const rules::NamedFields& record,
                                              const core::NameOptions& options) {

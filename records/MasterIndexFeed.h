@@ -1,6 +1,6 @@
 #pragma once
-// The master-index feed of the general record grid: what Do_masterindex runs after the grid has
-// written a row and made it the current record. It reads the window's current grid row and its
+// The master-index feed of a record window: what Do_masterindex runs after the grid has written a
+// row and made it the current record. It reads the window's record (RecordEditing::record) and its
 // descriptor, and writes one master-index entry per person that the record names.
 //
 // The window holds the feed as a replaceable function (frmGrid::Masterindex_feed), so a test or a
@@ -21,14 +21,16 @@ class TallosMod;
 
 namespace records {
 
-class frmGrid;
+class RecordEditing;
 namespace rules {
 class NamedFields;
 }
 
-using MasterIndexFeed = std::function<void(frmGrid& window)>;
+using MasterIndexFeed = std::function<void(RecordEditing& window)>;
 
-// The feed every new window gets.
+// Writes the entries of the window's record (Index_entries) to the master index.
+void Feed_master_index(RecordEditing& window);
+// The feed every new general window gets: Feed_master_index.
 MasterIndexFeed defaultMasterIndexFeed();
 
 // The entries of a record of a form code as its window's writer makes them: a certificate window's

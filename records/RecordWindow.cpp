@@ -7,6 +7,7 @@
 
 #include "core/ErrorInfo.h"
 #include "core/ErrorText.h"
+#include "core/NameBoxes.h"
 #include "core/GridWindow.h"
 #include "core/MasterIndex.h"
 #include "core/Messages.h"
@@ -51,7 +52,6 @@ constexpr int kGridTop = 120;
 constexpr int kData1Width = 5400;
 
 constexpr int kKeyDeleteCommand = 43;   // stored by Delete so that the grid's own event does not ask again
-constexpr int kNoMessageError = 6160;   // an update the grid has already reported
 
 }  // namespace
 
@@ -282,6 +282,15 @@ QAction* RecordWindow::addMenuItem(QMenu* menu, const char* caption, const char*
     return a;
 }
 
+QList<QAction*> RecordWindow::addRecordCommands(QMenu* edit, const char* saveCaption, const char* saveName) {
+    return {
+        addMenuItem(edit, "&New", "Mennew", [this] { newRecord(); }, QKeySequence(Qt::CTRL | Qt::Key_N)),
+        addMenuItem(edit, saveCaption, saveName, [this] { saveChanges(); }, QKeySequence(Qt::CTRL | Qt::Key_S)),
+        addMenuItem(edit, "&Undo", "Menundo", [this] { undoChanges(); }, QKeySequence(Qt::CTRL | Qt::Key_U)),
+        addMenuItem(edit, "&Delete", "Mendelete", [this] { deleteRecord(); }),
+    };
+}
+
 void RecordWindow::addSelectItem(const char* name) {
     QAction* select = m_menuBar->addAction(QStringLiteral("&Select"));
     select->setObjectName(QString::fromLatin1(name));
@@ -341,7 +350,41 @@ report::Report& RecordWindow::Report() {
 
 // ---- Record commands ----
 
-void RecordWindow::Mennew_Click() {
+dao::Recordset* RecordWindow::record() const { return m_Data1 ? m_Data1->currentRecordset() : nullptr; }
+
+core::NameOptions RecordWindow::nameOptions() const { return core::Name_options(m_mod); }
+
+int& RecordWindow::checkAbortFlag() { return m_mod.Cancel_flag; }
+
+bool RecordWindow::checkFirst() {
+    dao::Recordset* rs = record();
+    if (!rs) return false;
+    bool atEnd = true;
+    core::step([&] {
+        rs->MoveFirst();
+        atEnd = rs->isEOF();
+    });
+    return !atEnd;
+}
+
+bool RecordWindow::checkNext() {
+    dao::Recordset* rs = record();
+    // A move that fails ends the walk rather than writing the same record for ever.
+    bool atEnd = true;
+    core::step([&] {
+        rs->MoveNext();
+        atEnd = rs->isEOF();
+    });
+    return !atEnd;
+}
+
+void RecordWindow::checkDone() {
+    core::step([&] {
+        if (dao::Recordset* rs = record()) rs->MoveFirst();
+    });
+}
+
+void RecordWindow::newRecord() {
     Adding_record = -1;
     core::step([&] { m_Data1->Recordset()->MoveLast(); });
     core::step([&] { m_Grid->setRow(m_Grid->rowCountOfRecords()); });
@@ -359,19 +402,22 @@ void RecordWindow::toFirstEditableColumn() {
     }
 }
 
-void RecordWindow::Mensave_Click() {
+bool RecordWindow::saveChanges() {
+    bool saved = false;
     try {
         m_Grid->Update();
         m_Grid->setFocus();
         Adding_record = 0;
+        saved = true;
     } catch (const dao::DaoError& e) {
         if (e.number != kNoMessageError)
             ui::MsgBox(core::standardErrorText(e.number), ui::vbCritical, QStringLiteral("An update error has occurred."));
     }
     core::Reset_pointer();
+    return saved;
 }
 
-void RecordWindow::Menundo_Click() {
+void RecordWindow::undoChanges() {
     if (core::Ask_restore() == ui::Answer::No) return;
     core::step([&] {
         if (m_Grid->EditActive()) m_Grid->setEditActive(false);
@@ -413,7 +459,7 @@ void RecordWindow::deleteIndexEntries() {
     if (!key.isNull()) core::Delete_master_entries(m_mod, key.toInt());
 }
 
-void RecordWindow::Mendelete_Click() {
+void RecordWindow::deleteRecord() {
     Last_keycode = kKeyDeleteCommand;
     if (m_Grid->rowCountOfRecords() == 0) return;
     grid::SelBookmarks& marks = m_Grid->SelBookmarks();
@@ -443,7 +489,7 @@ void RecordWindow::Mendelete_Click() {
     m_Grid->setFocus();
 }
 
-void RecordWindow::Menduplicate_Click() {
+void RecordWindow::duplicateRecord() {
     grid::SelBookmarks& marks = m_Grid->SelBookmarks();
     if (marks.Count() == 0) {
         // Which row to copy is told by highlighting it; without one the user is told so.

@@ -8,13 +8,17 @@
 // layout question), Data1's unload (a changed row that cannot be written is not dropped without
 // asking), Form_Unload (the toolbar button comes up again). It carries the record commands New,
 // Save, Undo, Delete (the record's index entries first) and Duplicate, Select, Sort and Goto
-// through core/GridWindow, Save Layout and the grid styles window.
+// through core/GridWindow, Save Layout and the grid styles window. The record commands and the
+// index check are those of RecordEditing; the base answers them for a record that is the grid's
+// current row, and a window whose record is shown otherwise (in boxes) answers them itself.
 //
 // A window builds its own controls and menus (buildControls), connects its own events
 // (connectEvents), loads (Form_Load) and may answer the hooks: mayClose, Form_Paint, Form_Resize,
 // Form_Unload, layoutName. Its constructor runs load() last, which runs those in that order.
 
+#include "records/RecordEditing.h"
 #include "records/SourceTypeInfo.h"
+#include "grid/GridErrors.h"
 
 #include <QKeySequence>
 #include <QPointer>
@@ -35,6 +39,9 @@ namespace core {
 class TallosMod;
 class frmStyles;
 }  // namespace core
+namespace dao {
+class Recordset;
+}
 namespace datactl {
 class DataControl;
 }
@@ -47,16 +54,18 @@ class Report;
 
 namespace records {
 
-class RecordWindow : public QWidget {
+class RecordWindow : public QWidget, public RecordEditing {
     Q_OBJECT
 public:
     ~RecordWindow() override;
 
     // ---- What other windows, the feeds and the tests read ----
-    const records::SourceTypeInfo& SourceTypeInfo() const { return m_type; }
+    const records::SourceTypeInfo& SourceTypeInfo() const override { return m_type; }
     grid::Grid* Grid() const { return m_Grid; }
     datactl::DataControl* Data1() const { return m_Data1; }
-    core::TallosMod& mod() const { return m_mod; }
+    core::TallosMod& mod() const override { return m_mod; }
+    dao::Recordset* record() const override;
+    core::NameOptions nameOptions() const override;
 
     QString Selectrange;                 // the current selection (WHERE and ORDER BY text)
     int Select_cancel = 0;               // the selection dialog's last answer (-1 Quit, 0 Run)
@@ -74,12 +83,20 @@ public:
     // The counter caption of Data1.
     void Data1_Reposition();
 
-    // ---- Record commands ----
-    void Mennew_Click();                 // the new-record row, on its first column open to typing
-    void Mensave_Click();                // writes the current row
-    void Menundo_Click();                // the row's edits undone, after asking
-    void Mendelete_Click();              // the highlighted records, or the current one, after asking
-    void Menduplicate_Click();           // a copy of the highlighted row under a new key
+    // ---- Record commands, on the grid's current row ----
+    void newRecord() override;           // the new-record row, on its first column open to typing
+    bool saveChanges() override;         // writes the current row
+    void undoChanges() override;         // the row's edits undone, after asking
+    void deleteRecord() override;        // the highlighted records, or the current one, after asking
+    void duplicateRecord() override;     // a copy of the highlighted row under a new key
+
+    // ---- The index check's walk: every record of Data1, from the first; back on it at the end.
+    // A window with an index check gives checkRecord, and the steps it walks otherwise.
+    bool checkFirst() override;
+    bool checkNext() override;            // a move that fails ends the walk
+    void checkRecord() override {}
+    void checkDone() override;
+    int& checkAbortFlag() override;
 
     // ---- Select, Sort, Goto, Style ----
     virtual void Select();               // the selection dialog on the window's table
@@ -102,6 +119,8 @@ public:
     static const QString kLayoutQuestionTitle;
     // Asked as the window closes on a changed row that could not be written.
     static const QString kUnsavedQuestion;
+    // The number of a write that a handler refused and has already reported: no second box.
+    static constexpr int kNoMessageError = grid::kErrUpdateCancelled;
 
 protected:
     // Makes the menu bar, the tab control with one page, the grid and Data1 on it.
@@ -168,6 +187,9 @@ protected:
     // A menu item named name with its handler; a shortcut works anywhere in the window.
     QAction* addMenuItem(QMenu* menu, const char* caption, const char* name, std::function<void()> handler,
                          const QKeySequence& key = {});
+    // The record commands New, Save (under the caption and name the window's menu gives it), Undo
+    // and Delete, at the end of the menu, each with its shortcut; returned in that order.
+    QList<QAction*> addRecordCommands(QMenu* edit, const char* saveCaption = "&Save", const char* saveName = "Mensave");
     void addSelectItem(const char* name);
     void addSortMenu(const char* name, const char* ascending, const char* descending, bool onlyWithRecords);
     void addGotoItem(const char* name);

@@ -5,6 +5,7 @@
 #include "records/MasterIndexFeed.h"
 #include "records/frmMast.h"
 #include "records/frmGrid.h"
+#include "records/certificates/Address.h"
 #include "records/certificates/CertWindow.h"
 
 namespace records {
@@ -15,6 +16,7 @@ void registerRecordWindows(core::WindowFactory& windows, core::TallosMod& mod, Q
         windows.add(QString::fromLatin1(name),
                     [&mod, area](const QString& code) -> QWidget* { return openGridWindow(mod, code, area); });
     certs::registerCertificateWindows(windows, mod, area);
+    certs::registerAddressWindow(windows, mod, area);
     registerMasterIndexWindow(windows, mod, area);
     registerSaveCompletion(mod);
 }

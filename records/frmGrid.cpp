@@ -18,6 +18,7 @@
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
+#include "grid/GridErrors.h"
 #include "grid/KeyCodes.h"
 #include "report/Report.h"
 #include "core/frmStyles.h"
@@ -266,7 +267,7 @@ void frmGrid::Grid_Error(int dataError, int& response) {
         m_mod.Suppress_grid_error = 0;
         return;
     }
-    if (dataError == 6159) {
+    if (dataError == grid::kErrDeleteCancelled) {
         response = datactl::vbDataErrContinue;
         return;
     }

@@ -19,6 +19,8 @@
 #include "records/SourceTypeInfo.h"
 #include "records/rules/RecordRules.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -80,7 +82,6 @@ public:
     void Do_masterindex();
     void Get_year();
     void Menlaysave_Click() { saveLayout(); }   // Save Layout
-    core::NameOptions nameOptions() const;   // the settings row's name case options
 
     // The grid's own commands of the Edit menu and File's Close (frmGridCommands.cpp); New, Save,
     // Undo, Delete and Duplicate are the base's.
@@ -185,7 +186,15 @@ public:
     void menindexwith_Click();
     void menindexwithout_Click();
     void Check_index();                  // the highlighted rows, or all rows; also run by import
-    void Recalculate_fields();
+    // The walk: the highlighted rows, or all rows, each written again through the grid.
+    bool checkFirst() override;
+    bool checkNext() override;
+    void checkRecord() override;
+    void checkDone() override;
+    void showWalk(const std::function<void()>& work) override;
+    int& checkAbortFlag() override;
+    // Repainting the grid for every record would cost more than writing it.
+    int checkPumpMilliseconds() const override { return 100; }
     void CMDabort_Click();
     void MenShow_Click();                // the current record's entries, in Indexnames
     bool checkRunning() const { return m_checkRunning; }
@@ -202,7 +211,8 @@ private:
     QSet<std::int32_t> m_importedKeys;
     void buildIndexCheck();
     void startIndexCheck(QAction* chosen, QAction* other);
-    bool abortConfirmed();               // an Abort the user confirmed; clears the flag
+    QList<QByteArray> m_checkRows;       // the highlighted rows the walk visits, or none: all rows
+    qsizetype m_checkRow = -1;
     QMenu* m_menindex = nullptr;
     QAction* m_menindexwith = nullptr;
     QAction* m_menindexwithout = nullptr;

@@ -1,6 +1,7 @@
-// frmGrid: the index check. It writes the highlighted records, or every record the window shows,
-// again through the grid (with the cell rules, or with the save rules only), so that the grid's
-// AfterUpdate runs the master-index feed for each of them; the Abort button stops it between records.
+// frmGrid: the index check. Its walk (runIndexCheck) writes the highlighted records, or every record
+// the window shows, again through the grid (with the cell rules, or with the save rules only), so
+// that the grid's AfterUpdate runs the master-index feed for each of them; the Abort button stops it
+// between records.
 
 #include "records/frmGrid.h"
 #include "records/rules/RuleTables.h"
@@ -23,13 +24,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
 
-#include <optional>
 #include <utility>
 
 namespace records {
@@ -45,17 +44,6 @@ void showingGrid(grid::Grid* grid, Work&& work) {
     const auto restore = qScopeGuard([&] { grid->setUpdatesEnabled(painting); });
     grid->showCurrentRow();
     work();
-}
-
-// Lets pending events run, as often as the window needs to stay responsive: repainting the grid
-// for every record would cost more than writing it. An Abort click waits at most one interval.
-// The grid paints only here, showing the record the walk has reached; between pumps its moves
-// from row to row neither scroll nor repaint it.
-void pumpEvents(grid::Grid* grid) {
-    static QElapsedTimer sinceLast;
-    if (sinceLast.isValid() && sinceLast.elapsed() < 100) return;
-    showingGrid(grid, [] { QApplication::processEvents(); });
-    sinceLast.start();
 }
 
 // A whole-name column that is empty: its rule would empty the forename and surname columns it
@@ -137,14 +125,6 @@ void frmGrid::startIndexCheck(QAction* chosen, QAction* other) {
 
 void frmGrid::CMDabort_Click() { m_mod.Abort_flag = -1; }
 
-// True when the user confirmed an Abort; the flag is cleared either way.
-bool frmGrid::abortConfirmed() {
-    bool stop = false;
-    if (m_mod.Abort_flag == -1) showingGrid(m_Grid, [&] { stop = core::Ask_sure() == ui::Answer::Yes; });
-    m_mod.Abort_flag = 0;
-    return stop;
-}
-
 void frmGrid::Check_index() {
     if (m_checkRunning) return;
     m_checkRunning = true;
@@ -158,7 +138,6 @@ void frmGrid::Check_index() {
         m_menindexwithout->setChecked(false);
     });
     if (m_Grid->rowCountOfRecords() == 0) return;
-    m_mod.Abort_flag = 0;
     core::Set_hourglass();
     m_cmdAbort->setVisible(true);
     m_Grid->setUpdatesEnabled(false);
@@ -166,64 +145,46 @@ void frmGrid::Check_index() {
         m_Grid->setUpdatesEnabled(true);
         m_Grid->showCurrentRow();
     });
-    // One transaction over the walk, committed at its end (an Abort included): the records and
-    // entries are written together rather than one disk flush each, and a failure that ends the
-    // check early leaves the files as they were.
-    std::optional<dao::Transaction> txn;
-    try {
-        txn.emplace();
-    } catch (const dao::DaoError&) {
-        // A database of the workspace that cannot start one (held by another program): each
-        // write then commits on its own, slower but the same result.
-    }
-
-    dao::Recordset* rs = m_Data1->Recordset();
-    grid::SelBookmarks& marks = m_Grid->SelBookmarks();
-    if (marks.Count() > 0) {
-        QList<QByteArray> rows;
-        for (int i = 0; i < marks.Count(); ++i) rows.append(marks.Item(i));
-        for (const QByteArray& row : rows) {
-            bool placed = false;
-            core::step([&] {
-                m_Grid->setBookmark(row);
-                placed = true;
-            });
-            if (placed) Recalculate_fields();   // a row gone meanwhile is passed over
-            pumpEvents(m_Grid);
-            if (abortConfirmed()) break;
-        }
-        core::step([&] { m_Grid->ReBind(); });
-    } else if (rs) {
-        core::step([&] { rs->MoveFirst(); });
-        bool atEnd = true;
-        core::step([&] { atEnd = rs->isEOF(); });
-        while (!atEnd) {
-            pumpEvents(m_Grid);
-            Recalculate_fields();
-            pumpEvents(m_Grid);
-            // A move that fails ends the walk rather than writing the same record for ever.
-            atEnd = true;
-            core::step([&] {
-                rs->MoveNext();
-                atEnd = rs->isEOF();
-            });
-            pumpEvents(m_Grid);
-            if (abortConfirmed()) break;
-        }
-    }
-    core::step([&] {
-        if (rs) rs->MoveFirst();
-    });
-    if (!txn) return;
-    try {
-        txn->commit();
-    } catch (const dao::DaoError& e) {
-        // Nothing of the walk is kept; the user is told, as for a record that failed.
-        core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Index Check Error"), ui::vbInformation);
-    }
+    runIndexCheck(*this);
 }
 
-void frmGrid::Recalculate_fields() {
+bool frmGrid::checkFirst() {
+    m_checkRows.clear();
+    m_checkRow = -1;
+    grid::SelBookmarks& marks = m_Grid->SelBookmarks();
+    for (int i = 0; i < marks.Count(); ++i) m_checkRows.append(marks.Item(i));
+    return m_checkRows.isEmpty() ? RecordWindow::checkFirst() : checkNext();
+}
+
+bool frmGrid::checkNext() {
+    if (!m_checkRows.isEmpty()) {
+        // A highlighted row gone meanwhile is passed over.
+        while (++m_checkRow < m_checkRows.size()) {
+            bool placed = false;
+            core::step([&] {
+                m_Grid->setBookmark(m_checkRows.at(m_checkRow));
+                placed = true;
+            });
+            if (placed) return true;
+        }
+        return false;
+    }
+    return RecordWindow::checkNext();
+}
+
+void frmGrid::checkDone() {
+    if (!m_checkRows.isEmpty()) core::step([&] { m_Grid->ReBind(); });
+    m_checkRows.clear();
+    RecordWindow::checkDone();
+}
+
+// The grid paints only here, showing the record the walk has reached; between times its moves
+// from row to row neither scroll nor repaint it.
+void frmGrid::showWalk(const std::function<void()>& work) { showingGrid(m_Grid, work); }
+
+int& frmGrid::checkAbortFlag() { return m_mod.Abort_flag; }
+
+void frmGrid::checkRecord() {
     dao::Recordset* rs = m_Data1->Recordset();
     try {
         if (!rs) return;

@@ -1,4 +1,4 @@
-// frmGrid: the Edit menu (the base's New, Save, Undo, Delete and Duplicate Row; the grid's own Clear
+// frmGrid: the Edit menu (the record commands New, Save, Undo, Delete and Duplicate Row; the grid's own Clear
 // highlighted records and default-values mode), File's Close, and the grid events that go with
 // them (key memory and Ctrl+R, the Del key, a column's default value by double click).
 
@@ -43,28 +43,14 @@ void frmGrid::buildCommands() {
     // The Edit menu stands between File and Print.
     const QList<QAction*> top = m_menuBar->actions();
     m_menuBar->insertMenu(top.size() > 1 ? top.at(1) : nullptr, edit);
-    auto add = [&](QMenu* menu, const char* name, const char* caption, const QKeySequence& key, void (frmGrid::*slot)()) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        }
-        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
-        addAction(a);
-        return a;
-    };
-    add(edit, "Mennew", "&New", QKeySequence(Qt::CTRL | Qt::Key_N), &RecordWindow::Mennew_Click);
-    add(edit, "Mensave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), &RecordWindow::Mensave_Click);
-    add(edit, "Menundo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_U), &RecordWindow::Menundo_Click);
-    add(edit, "Mendelete", "&Delete", {}, &RecordWindow::Mendelete_Click);
-    add(edit, "Menclear", "&Clear highlighted records", {}, &frmGrid::Menclear_Click);
-    m_Mendefaults = add(edit, "Mendefaults", "Add De&fault Values", QKeySequence(Qt::CTRL | Qt::Key_F),
-                        &frmGrid::Mendefaults_Click);
+    addRecordCommands(edit);
+    addMenuItem(edit, "&Clear highlighted records", "Menclear", [this] { Menclear_Click(); });
+    m_Mendefaults = addMenuItem(edit, "Add De&fault Values", "Mendefaults", [this] { Mendefaults_Click(); },
+                                QKeySequence(Qt::CTRL | Qt::Key_F));
     m_Mendefaults->setCheckable(true);
-    add(edit, "Menduplicate", "Duplicate Row", QKeySequence(Qt::CTRL | Qt::Key_Z), &RecordWindow::Menduplicate_Click);
+    addMenuItem(edit, "Duplicate Row", "Menduplicate", [this] { duplicateRecord(); }, QKeySequence(Qt::CTRL | Qt::Key_Z));
     QMenu* file = top.isEmpty() ? nullptr : top.at(0)->menu();
-    if (file) add(file, "Menclose", "Close", {}, &frmGrid::Menclose_Click);
+    if (file) addMenuItem(file, "Close", "Menclose", [this] { Menclose_Click(); });
     buildColumnMenus();
     buildPrintMenus();
 

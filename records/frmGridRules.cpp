@@ -24,7 +24,6 @@ namespace records {
 
 // ---- Helpers ----
 
-core::NameOptions frmGrid::nameOptions() const { return core::Name_options(m_mod); }
 
 grid::Column* frmGrid::column(const QString& name) const { return m_Grid->Columns().find(name); }
 

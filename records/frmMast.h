@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QMdiArea;
 class QMenu;
 
@@ -21,6 +23,7 @@ namespace core {
 class TallosMod;
 class WindowFactory;
 class frmchkindex;
+class IndexIntegrity;
 }  // namespace core
 
 namespace records {
@@ -57,6 +60,12 @@ public:
     void Grid_Error(int dataError, int& response) override;
     void Data1_Error(int dataErr, int& response) override;
 
+    // The index check's walk: each entry whose record is gone is deleted.
+    bool checkFirst() override;
+    bool checkNext() override;
+    void checkRecord() override;
+    void checkDone() override;
+
     // The progress window while the index check runs, else null.
     core::frmchkindex* progressWindow() const { return m_progress; }
 
@@ -74,6 +83,12 @@ private:
 
     int m_firstPaint = -1;
     core::frmchkindex* m_progress = nullptr;
+    core::IndexIntegrity* m_integrity = nullptr;         // while the index check runs
+    std::unique_ptr<dao::Recordset> m_checkRows;         // the entries it walks
+    long m_checkCount = 0;
+    long m_checkPosition = 0;
+    long m_checkDeleted = 0;
+    int m_shownPercent = -1;
 };
 
 // Opens the master index window in the main window's area, maximised, or brings the open one

@@ -19,21 +19,13 @@
 #include "ui/Pointer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
 
-#include <optional>
 
 namespace records {
 
 using namespace core;
-
-namespace {
-
-constexpr int kPumpMilliseconds = 15;
-
-}  // namespace
 
 void frmMast::Menindexcheck_Click() {
     dao::Recordset* shown = m_Data1->Recordset();
@@ -48,87 +40,31 @@ void frmMast::Menindexcheck_Click() {
     IndexIntegrity integrity(m_mod);
     {
         Index_check_running = -1;
-        const auto running = qScopeGuard([this] { Index_check_running = 0; });
         ui::Hourglass busy;
         frmchkindex progress(m_mod, this);
         m_progress = &progress;
-        struct Forget {
-            frmchkindex*& p;
-            ~Forget() { p = nullptr; }
-        } forget{m_progress};
+        m_integrity = &integrity;
+        const auto running = qScopeGuard([this] {
+            Index_check_running = 0;
+            m_progress = nullptr;
+            m_integrity = nullptr;
+            m_checkRows.reset();
+        });
         progress.bringToFront();
 
         // The walk has its own recordset on the same rows, so that the grid is not moved for each
         // entry; it shows the result when the data control is refreshed at the end.
-        std::unique_ptr<dao::Recordset> rs;
-        long count = 0;
+        m_checkCount = 0;
         try {
-            rs = m_Data1->Database()->OpenRecordset(m_Data1->RecordSource(), dao::dbOpenDynaset);
-            rs->MoveLast();
-            count = rs->RecordCount();
-            rs->MoveFirst();
+            m_checkRows = m_Data1->Database()->OpenRecordset(m_Data1->RecordSource(), dao::dbOpenDynaset);
+            m_checkRows->MoveLast();
+            m_checkCount = m_checkRows->RecordCount();
+            m_checkRows->MoveFirst();
         } catch (const dao::DaoError& e) {
             Show_error_box(ErrorInfo::from(e), QStringLiteral("Index Check Error"));
-            rs.reset();
+            m_checkRows.reset();
         }
-        // One transaction over the walk, committed at its end (an Abort included): the deletes of
-        // stale entries share one disk flush instead of one each.
-        std::optional<dao::Transaction> txn;
-        if (rs) {
-            try {
-                txn.emplace();
-            } catch (const dao::DaoError&) {
-                // A database of the workspace that cannot start one (held by another program): each
-                // delete then commits on its own, slower but the same result.
-            }
-        }
-        QElapsedTimer pumped;
-        long position = 0;
-        long deleted = 0;
-        int shownPercent = -1;
-        while (rs && !rs->isEOF()) {
-            try {
-                const QVariant key = rs->Fields(QStringLiteral("Uniquekey")).Value();
-                const QVariant code = rs->Fields(QStringLiteral("Formcode")).Value();
-                if (!integrity.Index_integrity(key.toInt(), code.isNull() ? QString() : code.toString())) {
-                    rs->Delete();
-                    ++deleted;
-                }
-            } catch (const dao::DaoError&) {
-                // This entry could not be read or deleted; the check goes on with the next.
-            }
-            // Events run after the first entry and then every few milliseconds: often enough for the
-            // abort button and the other windows, without a pass through the event loop per entry.
-            if (!pumped.isValid() || pumped.elapsed() >= kPumpMilliseconds) {
-                ui::DoEvents();
-                pumped.start();
-            }
-            if (m_mod.Cancel_flag == -1 && Ask_sure() == ui::Answer::Yes) break;
-            m_mod.Cancel_flag = 0;
-            try {
-                rs->MoveNext();
-            } catch (const dao::DaoError&) {
-                break;   // the rows can no longer be read: nothing further to visit
-            }
-            ++position;
-            const long left = count - deleted;
-            const int percent = left > 0 ? static_cast<int>(static_cast<double>(position) / left * 100) : 100;
-            if (percent != shownPercent) {
-                shownPercent = percent;
-                progress.setProgress(percent);
-                progress.bringToFront();
-            }
-        }
-        rs.reset();
-        if (txn) {
-            try {
-                txn->commit();
-            } catch (const dao::DaoError& e) {
-                // Nothing of the walk is kept; the user is told.
-                Show_error_box(ErrorInfo::from(e), QStringLiteral("Index Check Error"));
-            }
-            txn.reset();
-        }
+        if (m_checkRows) runIndexCheck(*this);
         try {
             m_Data1->Refresh();
         } catch (const dao::DaoError&) {
@@ -137,11 +73,50 @@ void frmMast::Menindexcheck_Click() {
         m_firstPaint = -1;
         Form_Paint();
     }
-    m_mod.Cancel_flag = 0;
     Reset_pointer();
     if (const QString text = integrity.uncheckedText(); !text.isEmpty())
         ui::MsgBox(text, ui::vbExclamation, QStringLiteral("Index Check"));
 }
+
+bool frmMast::checkFirst() {
+    m_checkPosition = 0;
+    m_checkDeleted = 0;
+    m_shownPercent = -1;
+    return m_checkRows && !m_checkRows->isEOF();
+}
+
+void frmMast::checkRecord() {
+    try {
+        const QVariant key = m_checkRows->Fields(QStringLiteral("Uniquekey")).Value();
+        const QVariant code = m_checkRows->Fields(QStringLiteral("Formcode")).Value();
+        if (!m_integrity->Index_integrity(key.toInt(), code.isNull() ? QString() : code.toString())) {
+            m_checkRows->Delete();
+            ++m_checkDeleted;
+        }
+    } catch (const dao::DaoError&) {
+        // This entry could not be read or deleted; the check goes on with the next.
+    }
+}
+
+bool frmMast::checkNext() {
+    try {
+        m_checkRows->MoveNext();
+    } catch (const dao::DaoError&) {
+        return false;   // the rows can no longer be read: nothing further to visit
+    }
+    ++m_checkPosition;
+    const long left = m_checkCount - m_checkDeleted;
+    const int percent = left > 0 ? static_cast<int>(static_cast<double>(m_checkPosition) / left * 100) : 100;
+    if (percent != m_shownPercent && m_progress) {
+        m_shownPercent = percent;
+        m_progress->setProgress(percent);
+        m_progress->bringToFront();
+    }
+    return !m_checkRows->isEOF();
+}
+
+// The walk's recordset is closed before its deletes are committed.
+void frmMast::checkDone() { m_checkRows.reset(); }
 
 void frmMast::mnuFilepublish_Click() {
     if (ui::MsgBox(QStringLiteral("Are you sure?"), ui::vbYesNo + ui::vbQuestion, QStringLiteral("Publish your index")) !=

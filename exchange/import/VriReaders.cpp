@@ -67,7 +67,7 @@ void VriReader::splitItem(const QString& item, QString& label, QString& value) {
 }
 
 ImportRow& VriReader::record() {
-    if (!m_pending) throw dao::DaoError(3020, core::standardErrorText(3020), QStringLiteral("DAO.Field"));
+    if (!m_pending) throw dao::DaoError(dao::errUpdateWithoutEdit, core::standardErrorText(dao::errUpdateWithoutEdit), QStringLiteral("DAO.Field"));
     return *m_pending;
 }
 

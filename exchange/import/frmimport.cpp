@@ -328,11 +328,11 @@ void frmimport::mainImportError() {
     m_Stop_flag = -1;
     m_Locked_tab = 4;   // no source is open: the tabs are free
     const core::ErrorInfo error = core::ErrorInfo::fromCurrent();
-    if (error.number == 3021) return;
+    if (error.number == dao::errNoCurrentRecord) return;
     QString text = core::Str(error.number) + QLatin1Char(' ');
     // Beneath the refusal, what the engine found: the file, why it cannot be read and, for a text
     // file, the line.
-    if (error.number == 3011) text += QStringLiteral("Incorrect Import File\r\n(Not an LDS Companion File?" "?)\r\n\r\n") + error.description;
+    if (error.number == dao::errObjectNotFound) text += QStringLiteral("Incorrect Import File\r\n(Not an LDS Companion File?" "?)\r\n\r\n") + error.description;
     else text += error.description;
     ui::MsgBox(text, ui::vbCritical, QStringLiteral("Main Import Error"));
 }
@@ -436,7 +436,7 @@ void frmimport::openSource(const QString& path) {
         m_Gd->applyLayout(layout);
         m_Data1->Refresh();
         dao::Recordset* rs = m_Data1->Recordset();
-        if (!rs) throw dao::DaoError(3021, core::standardErrorText(3021), QStringLiteral("DAO.Recordset"));
+        if (!rs) throw dao::DaoError(dao::errNoCurrentRecord, core::standardErrorText(dao::errNoCurrentRecord), QStringLiteral("DAO.Recordset"));
         panel1(QStringLiteral("Data1 ") + connect + QStringLiteral(" Connected 0k"));
         ui::DoEvents();
         m_targets.clear();
@@ -753,7 +753,7 @@ void frmimport::Import_Excel() {
                 const int column = item->data(kColumnRole).toInt();
                 const QString field = item->data(kTargetRole).toString().trimmed();
                 const int index = target->fieldIndex(field);
-                if (index < 0) throw dao::DaoError(3265, QStringLiteral("Item not found in this collection."), QStringLiteral("DAO.Fields"));
+                if (index < 0) throw dao::DaoError(dao::errItemNotFound, core::standardErrorText(dao::errItemNotFound), QStringLiteral("DAO.Fields"));
                 const ImportTarget::FieldInfo& f = target->fields()[static_cast<size_t>(index)];
                 // A date cell bound for a free-format date field keeps its whole date.
                 const bool fullDate = f.type == dao::dbText && f.size == 20 && m_workbook->isDate(sheet, static_cast<int>(row), column);

@@ -219,10 +219,7 @@ void Address::buildMenus() {
     addMenuItem(file, "Close", "Menclose", [this] { closeWindow(); });
     QMenu* edit = m_menuBar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Menedit"));
-    addMenuItem(edit, "&New", "Mennew", [this] { Mennew_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
-    addMenuItem(edit, "&Save", "Mensave", [this] { Mensave_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
-    addMenuItem(edit, "&Undo", "Menundo", [this] { Menundo_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_U));
-    addMenuItem(edit, "&Delete", "Mendelete", [this] { Mendelete_Click(); });
+    addRecordCommands(edit);
     addMenuItem(edit, "C&lear Select", "Menclearselect", [this] { Menclearselect_Click(); });
     QAction* select = m_menuBar->addAction(QStringLiteral("&Select"));
     select->setObjectName(QStringLiteral("Mensearch"));
@@ -447,7 +444,7 @@ void Address::Gridlist_Click() {
 
 // ---- Record commands ----
 
-void Address::Mennew_Click() {
+void Address::newRecord() {
     core::step([&] {
         m_Grid->MoveLast();
         m_Grid->setRow(m_Grid->rowCountOfRecords());
@@ -463,9 +460,9 @@ void Address::Mennew_Click() {
     Form_Paint();
 }
 
-void Address::Mensave_Click() {
+bool Address::saveChanges() {
     dao::Recordset* rs = m_Data1->Recordset();
-    if (!rs || rs->EditMode() == dao::dbEditNone) return;
+    if (!rs || rs->EditMode() == dao::dbEditNone) return true;
     try {
         if (correspondents()) {
             // The list reads by person: surname, a blank, forenames.
@@ -496,7 +493,7 @@ void Address::Mensave_Click() {
                        QStringLiteral("Adding new record"));
         if (QWidget* first = txtFields(0)) first->setFocus();
         Form_Paint();
-        return;
+        return false;
     }
     core::step([&] { Fetch_Activities(); });
     core::step([&] { m_Gridlist->Refresh(); });
@@ -504,15 +501,16 @@ void Address::Mensave_Click() {
     Form_Paint();
     core::Reset_pointer();
     QApplication::processEvents();
+    return true;
 }
 
-void Address::Menundo_Click() {
+void Address::undoChanges() {
     if (core::Ask_restore() != ui::Answer::Yes) return;
     core::step([&] { m_Data1->UpdateControls(); });
     Form_Paint();
 }
 
-void Address::Mendelete_Click() {
+void Address::deleteRecord() {
     const QPointer<QWidget> focus = m_lastFocus;
     if (core::Ask_delete() != ui::Answer::Yes) return;
     const bool inActivities = focus && (focus == m_Grid || m_Grid->isAncestorOf(focus));

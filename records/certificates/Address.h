@@ -56,11 +56,11 @@ public:
     bool Check_for_edit();                    // shows "Record being updated" when a box is changed
     void Fetch_Activities();                  // Data2's source for the current entry, not reloaded
     void Gridlist_Click();
-    void Mennew_Click();
+    void newRecord() override;
+    bool saveChanges() override;
+    void undoChanges() override;
+    void deleteRecord() override;
     void Menimport_Click();
-    void Mensave_Click();
-    void Menundo_Click();
-    void Mendelete_Click();
     void Menclearselect_Click();
     void Mensearch_Click();                   // Select
     void Menprint_Click();                    // opening the Print menu

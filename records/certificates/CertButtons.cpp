@@ -46,14 +46,12 @@ QString entryText(const QString& text) { return text.isEmpty() ? QStringLiteral(
 }  // namespace
 
 void CertTyping::Userbutton_Click(int index) {
-    const QString window = QLatin1String(m_window.table().window);
+    const Typing& rows = m_window.table().typing;
     const ButtonDef* def = nullptr;
-    for (const ButtonDef& b : buttonDefs())
-        if (window == QLatin1String(b.window) && b.index == index) def = &b;
-    const ButtonWindow* how = nullptr;
-    for (const ButtonWindow& w : buttonWindows())
-        if (window == QLatin1String(w.window)) how = &w;
-    if (!def || !how) return;
+    for (const ButtonDef& b : rows.buttons)
+        if (b.index == index) def = &b;
+    if (!def) return;
+    const ButtonWindow* how = &rows.buttonWindow;
     ++m_running;
     const auto done = qScopeGuard([this] { --m_running; });
 

@@ -6,8 +6,8 @@
 // window is held meanwhile: its commands are refused and it cannot close, so nothing moves the
 // record set or deletes the window under the loop.
 
-#include "records/certificates/CertSaveRules.h"
 #include "records/certificates/CertWindow.h"
+#include "records/RecordEditing.h"
 
 #include "core/Indexnames.h"
 #include "core/Messages.h"
@@ -26,30 +26,26 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace certs {
 
 namespace {
 
-// Events run at the first record and then at most this often: an abort waits no longer than
-// that, and a long check spends its time writing, not repainting.
-constexpr int kPumpMilliseconds = 15;
-
 bool noKey(const QVariant& key) { return key.isNull() || key.toString().trimmed().isEmpty(); }
+
+}  // namespace
 
 // The walk's display: the data control is held while records are written, so its boxes, grid,
 // record counter and tips are not refreshed at every move; show() lets what was held out at once,
 // bringing them to the record in hand, and the walk holds again after it.
-class WalkDisplay {
+class CertWindow::WalkDisplay {
 public:
     explicit WalkDisplay(datactl::DataControl* control) : m_control(control) { hold(); }
     ~WalkDisplay() { show(); }
@@ -69,8 +65,6 @@ private:
     datactl::DataControl* m_control;
     datactl::DataControl::Hold* m_hold = nullptr;
 };
-
-}  // namespace
 
 bool CertWindow::mayClose() { return m_checkRunning == 0; }
 
@@ -117,94 +111,66 @@ void CertWindow::Check_index() {
     if (m_checkRunning) return;
     m_checkRunning = 1;
     const auto running = qScopeGuard([this] { m_checkRunning = 0; });
-    const bool ownAbort = saveRulesFor(QLatin1String(m_table.window)).ownAbort;
-    int& flag = ownAbort ? m_mod.Abort_flag : m_mod.Cancel_flag;
-    flag = 0;
     holdForCheck(true);
     const auto release = qScopeGuard([this] { holdForCheck(false); });
     core::Set_hourglass();
 
-    std::unique_ptr<core::frmchkindex> progress;
     QPushButton* abort = findChild<QPushButton*>(QStringLiteral("cmdAbort"));
-    if (ownAbort) {
+    if (m_table.save.ownAbort) {
         if (abort) {
             abort->move(abort->x(), m_Data1->mapTo(abort->parentWidget(), QPoint(0, 0)).y());
             abort->setVisible(true);
         }
     } else {
-        progress = std::make_unique<core::frmchkindex>(m_mod, this);
-        progress->bringToFront();
+        m_checkProgress = std::make_unique<core::frmchkindex>(m_mod, this);
+        m_checkProgress->bringToFront();
     }
-    // One transaction over the walk, committed at its end (an abort included): keys and entries
-    // are written together rather than one disk flush each.
-    std::optional<dao::Transaction> txn;
-    try {
-        txn.emplace();
-    } catch (const dao::DaoError&) {
-        // A database that cannot start one: each write commits on its own, with the same result.
-    }
-
-    dao::Recordset* rs = m_Data1->currentRecordset();
-    const bool reappliesCellRules = saveRulesFor(QLatin1String(m_table.window)).reapplyCellRules;
-    QElapsedTimer sincePump;
-    if (rs) {
+    {
         // The boxes, grid, counter and tips follow the walk when events run, not at every record;
         // the window shows the first record again when the walk is over.
         WalkDisplay display(m_Data1);
-        core::step([&] { rs->MoveFirst(); });
-        bool atEnd = true;
-        core::step([&] { atEnd = rs->isEOF(); });
-        while (!atEnd) {
-            bool keyless = false;
-            core::step([&] { keyless = noKey(rs->Fields(QStringLiteral("Uniquekey")).Value()); });
-            if (keyless) {
-                // The grid's cell rules read the grid's row, which must show this record first.
-                if (reappliesCellRules) display.show();
-                Recalculate_fields();
-                display.hold();
-            }
-            Master_index_feed();
-            if (!sincePump.isValid() || sincePump.elapsed() >= kPumpMilliseconds) {
-                display.show();
-                if (progress) progress->bringToFront();
-                QApplication::processEvents();
-                display.hold();
-                sincePump.start();
-            }
-            if (flag == -1) {
-                display.show();
-                if (core::Ask_sure() == ui::Answer::Yes) break;
-                display.hold();
-                flag = 0;
-            }
-            // A move that fails ends the walk rather than feeding the same record for ever.
-            atEnd = true;
-            core::step([&] {
-                rs->MoveNext();
-                atEnd = rs->isEOF();
-            });
-            if (progress && !atEnd) {
-                core::step([&] {
-                    const long count = rs->rowCount();
-                    if (count > 0) progress->setProgress(static_cast<int>(double(rs->AbsolutePosition()) / count * 100));
-                });
-                // Raised when events run (above): between two ticks nothing could cover it.
-            }
-        }
-        core::step([&] { rs->MoveFirst(); });
+        m_walkDisplay = &display;
+        const auto shown = qScopeGuard([this] { m_walkDisplay = nullptr; });
+        records::runIndexCheck(*this);
     }
-    if (txn) {
-        try {
-            txn->commit();
-        } catch (const dao::DaoError& e) {
-            core::Show_error_box(core::ErrorInfo::from(e), QStringLiteral("Index Check Error"), ui::vbInformation);
-        }
-    }
-    progress.reset();
-    if (abort && ownAbort) abort->setVisible(false);
+    m_checkProgress.reset();
+    if (abort && m_table.save.ownAbort) abort->setVisible(false);
     core::Reset_pointer();
-    flag = 0;
 }
+
+bool CertWindow::checkNext() {
+    if (!RecordWindow::checkNext()) return false;
+    if (m_checkProgress) {
+        core::step([&] {
+            const dao::Recordset* rs = record();
+            const long count = rs->rowCount();
+            if (count > 0) m_checkProgress->setProgress(static_cast<int>(double(rs->AbsolutePosition()) / count * 100));
+        });
+    }
+    return true;
+}
+
+void CertWindow::checkRecord() {
+    dao::Recordset* rs = m_Data1->currentRecordset();
+    bool keyless = false;
+    core::step([&] { keyless = noKey(rs->Fields(QStringLiteral("Uniquekey")).Value()); });
+    if (keyless) {
+        // The grid's cell rules read the grid's row, which must show this record first.
+        if (m_table.save.reapplyCellRules && m_walkDisplay) m_walkDisplay->show();
+        Recalculate_fields();
+        if (m_walkDisplay) m_walkDisplay->hold();
+    }
+    Master_index_feed();
+}
+
+void CertWindow::showWalk(const std::function<void()>& work) {
+    if (m_walkDisplay) m_walkDisplay->show();
+    if (m_checkProgress) m_checkProgress->bringToFront();
+    work();
+    if (m_walkDisplay) m_walkDisplay->hold();
+}
+
+int& CertWindow::checkAbortFlag() { return m_table.save.ownAbort ? m_mod.Abort_flag : m_mod.Cancel_flag; }
 
 void CertWindow::MenShow_Click() {
     if (m_checkRunning) return;

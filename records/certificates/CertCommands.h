@@ -1,7 +1,7 @@
 #pragma once
-// What the certificate windows' Select, column and print commands do differently, by window: one
-// row per window, found by the window's name. Everything else about those commands is the same in
-// all ten (CertSelect.cpp, CertLayout.cpp, CertPrint.cpp).
+// What the certificate windows' Select, column and print commands do differently: a member of the
+// window's table (CertTable::commands). Everything else about those commands is the same in all
+// ten (CertSelect.cpp, CertLayout.cpp, CertPrint.cpp).
 
 #include <QString>
 
@@ -23,14 +23,10 @@ struct PrintReport {
 };
 
 struct CertCommands {
-    const char* window;
     bool selectChecksEdit = true;          // Select does nothing while a box holds an unsaved edit
     bool askSaveAfterDeleteColumn = false; // "Do you want to save now" before the layout is saved
     std::vector<PrintReport> reports;      // the Print menu's items, in menu order
 };
-
-// The row of the window named ("BCertUK"); an unknown name gets the common row.
-const CertCommands& commandsFor(const QString& window);
 
 // The report file of a field of the record type's row: Indexreport as stored, the others with
 // their surrounding blanks trimmed.

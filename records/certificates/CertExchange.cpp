@@ -1,6 +1,5 @@
 // The certificate windows' exchange commands: Import and Export on the File menu and the report
 // designer on the Print menu, each opened on the window's own record type.
-#include "records/certificates/CertSaveRules.h"
 #include "records/certificates/CertWindow.h"
 #include "records/ReportDesigner.h"
 #include "core/ErrorInfo.h"
@@ -25,7 +24,7 @@ void CertWindow::buildExchangeItems(QMenu* file) {
 void CertWindow::Menimport_Click() {
     if (checkRunning() || Check_for_edit()) return;
     // Three windows tell the user of a step that failed; the others go on without a word.
-    const bool tell = saveRulesFor(m_table.window).importErrorBox;
+    const bool tell = m_table.save.importErrorBox;
     auto run = [&](auto&& f) {
         if (!tell) return core::step(f);
         try {

@@ -3,7 +3,6 @@
 // record window's (RecordWindowColumns.cpp); the layout is saved and loaded under the record type's
 // LayoutName, so that what is saved comes back.
 
-#include "records/certificates/CertCommands.h"
 #include "records/certificates/CertWindow.h"
 
 #include "core/Steps.h"
@@ -51,7 +50,7 @@ void CertWindow::Menaddcol_Click() {
 
 void CertWindow::Mendelcol_Click() {
     if (unsavedEdit()) return;
-    const bool ask = commandsFor(objectName()).askSaveAfterDeleteColumn;
+    const bool ask = m_table.commands.askSaveAfterDeleteColumn;
     deleteUserColumn([ask] {
         if (!ask) return true;
         return ui::MsgBox(QStringLiteral("Do you want to save now"), ui::vbYesNo + ui::vbQuestion,

@@ -4,7 +4,6 @@
 // records, on this window's database and under its title every time. Print Form prints the window.
 
 #include "records/ReportPrint.h"
-#include "records/certificates/CertCommands.h"
 #include "records/certificates/CertWindow.h"
 
 #include "core/TallosMod.h"
@@ -74,7 +73,7 @@ void CertWindow::Printout() {
         job.title = m_type.Description;
         for (QAction* a : m_printItems) {
             if (!a->isChecked()) continue;
-            for (const PrintReport& r : commandsFor(objectName()).reports)
+            for (const PrintReport& r : m_table.commands.reports)
                 if (a->objectName() == QLatin1String(r.item)) job.reportFile = reportFile(m_type, r.field);
         }
         job.marginTop = kCertificateTopMargin;

@@ -1,10 +1,8 @@
 #pragma once
 // What the certificate windows' record commands do differently, as data: the required boxes of
 // Save Changes with their messages, the values it derives, when it draws a key, its error title;
-// New's first tab and key; Undo's cancel; Delete's new record; the index check's kind. Looked up
-// by the window's name; boxes are named by objectName.
-
-#include <QString>
+// New's first tab and key; Undo's cancel; Delete's new record; the index check's kind. A member of
+// the window's table (CertTable::save); boxes are named by objectName.
 
 #include <vector>
 
@@ -34,7 +32,6 @@ enum class KeyRule {
 };
 
 struct SaveRules {
-    const char* window;
     std::vector<RequiredBox> required;       // in the order they are tested
     YearRule year = YearRule::None;
     const char* yearBox = nullptr;
@@ -54,8 +51,5 @@ struct SaveRules {
     bool reapplyCellRules = false;           // MCertUK: a record given a key by the check has its cells formatted again
     bool importErrorBox = false;             // an error of Import's steps is shown, titled "Import error"
 };
-
-// The rules of the window named ("BCertUK"); a window without an entry gets the defaults.
-const SaveRules& saveRulesFor(const QString& window);
 
 }  // namespace certs

@@ -3,9 +3,8 @@
 // are tested, its derived values set, its key drawn and its persons written to the master index;
 // what each window does differently is its row of CertSaveRules.
 
-#include "records/certificates/CertSaveRules.h"
 #include "records/certificates/CertWindow.h"
-#include "records/certificates/feeds/CertFeeds.h"
+#include "records/MasterIndexFeed.h"
 
 #include "core/ErrorInfo.h"
 #include "core/ErrorText.h"
@@ -36,8 +35,6 @@ namespace certs {
 
 namespace {
 
-constexpr int kNoMessageError = 6160;   // an update already reported
-
 bool noKey(const QVariant& key) { return key.isNull() || key.toString().trimmed().isEmpty(); }
 
 // A derived birth year is a 16-bit number; anything else is stored as 0.
@@ -52,13 +49,7 @@ int birthYear(const QVariant& out) {
 void CertWindow::buildSavingMenus(QMenu* file, QMenu* edit) {
     // The four record commands head the Edit menu: made at its end, then moved before its first item.
     QAction* first = edit->actions().isEmpty() ? nullptr : edit->actions().first();
-    const QList<QAction*> made = {
-        addMenuItem(edit, "&New", "Mennew", [this] { MenNew_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_N)),
-        addMenuItem(edit, "&Save Changes", "Menupdate", [this] { Menupdate_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_S)),
-        addMenuItem(edit, "&Undo", "Menundo", [this] { Menundo_Click(); }, QKeySequence(Qt::CTRL | Qt::Key_U)),
-        addMenuItem(edit, "&Delete", "Mendelete", [this] { MenDelete_Click(); }),
-    };
-    for (QAction* a : made) {
+    for (QAction* a : addRecordCommands(edit, "&Save Changes", "Menupdate")) {
         edit->removeAction(a);
         edit->insertAction(first, a);
     }
@@ -85,14 +76,14 @@ void CertWindow::buildSavingMenus(QMenu* file, QMenu* edit) {
 void CertWindow::Master_index_feed() {
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs || rs->AbsolutePosition() < 0) return;
-    Write_cert_entries(m_mod, m_type.Code, m_type.Description, *rs);
+    records::Feed_master_index(*this);
 }
 
 // ---- New ----
 
-void CertWindow::MenNew_Click() {
+void CertWindow::newRecord() {
     if (m_checkRunning) return;
-    const SaveRules& rules = saveRulesFor(QLatin1String(m_table.window));
+    const SaveRules& rules = m_table.save;
     if (rules.firstTabAtNew) core::step([&] { m_SSTab1->setCurrentIndex(0); });
     if (Check_for_edit()) return;
     core::step([&] { m_Grid->Refresh(); });
@@ -121,9 +112,9 @@ void CertWindow::MenNew_Click() {
 
 // ---- Save Changes ----
 
-bool CertWindow::Menupdate_Click() {
+bool CertWindow::saveChanges() {
     if (m_checkRunning) return false;
-    const SaveRules& rules = saveRulesFor(QLatin1String(m_table.window));
+    const SaveRules& rules = m_table.save;
     // A box whose leave rule stores what is typed in it is left first, as a click elsewhere would.
     const QWidget* focus = QApplication::focusWidget();
     for (const char* name : rules.leaveFirst)
@@ -203,9 +194,9 @@ bool CertWindow::Menupdate_Click() {
 
 // ---- Undo ----
 
-void CertWindow::Menundo_Click() {
+void CertWindow::undoChanges() {
     if (m_checkRunning) return;
-    const SaveRules& rules = saveRulesFor(QLatin1String(m_table.window));
+    const SaveRules& rules = m_table.save;
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs || rs->EditMode() == dao::dbEditNone) return;
     if (core::Ask_restore() != ui::Answer::Yes) return;
@@ -232,9 +223,9 @@ void CertWindow::Menundo_Click() {
 
 // ---- Delete ----
 
-void CertWindow::MenDelete_Click() {
+void CertWindow::deleteRecord() {
     if (m_checkRunning) return;
-    const SaveRules& rules = saveRulesFor(QLatin1String(m_table.window));
+    const SaveRules& rules = m_table.save;
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (core::Ask_delete() == ui::Answer::Yes && rs) {
         core::step([&] {
@@ -272,7 +263,7 @@ void CertWindow::MenDelete_Click() {
 void CertWindow::Recalculate_fields() {
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs) return;
-    if (saveRulesFor(QLatin1String(m_table.window)).reapplyCellRules) {
+    if (m_table.save.reapplyCellRules) {
         // The grid's cell rules run again on the record's row, formatting each column's value anew;
         // the row's changes are written with the record.
         core::step([&] {

@@ -3,7 +3,6 @@
 // for an unsaved box edit to be dealt with, sort on the field of the box with the focus, and repaint
 // the pen afterwards.
 
-#include "records/certificates/CertCommands.h"
 #include "records/certificates/CertWindow.h"
 
 #include "core/GridWindow.h"
@@ -17,7 +16,7 @@
 namespace certs {
 
 void CertWindow::Mensearch_Click() {
-    if (commandsFor(objectName()).selectChecksEdit && Check_for_edit()) return;
+    if (m_table.commands.selectChecksEdit && Check_for_edit()) return;
     // The selection dialog and its run are the general window's; after Quit the window keeps its
     // selection, as its records stay as they were. The certificate window neither counts its
     // records nor moves the focus (the grid's focus would start an edit).

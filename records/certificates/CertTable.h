@@ -13,12 +13,22 @@
 // tables already written keep compiling (write tables with designated initializers, in member
 // order, leaving out what is default).
 
+#include "records/certificates/CertCommands.h"
+#include "records/certificates/CertSaveRules.h"
+#include "records/certificates/TypingRows.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
+namespace core {
+class TallosMod;
+}
+
 namespace certs {
+
+class CertWindow;
 
 // How Setup_fields treats a box on every activation.
 enum class BoxSetup {
@@ -179,6 +189,13 @@ struct CertTable {
     const char* layoutName = "";     // with LayoutSave::Fixed: "BirthCert", "DeathCert", "MarriageCert"
 
     int gridTop = 4560;              // twips on the first page: the grid's top, under the form
+
+    SaveRules save;                  // what its record commands and index check do differently
+    CertCommands commands;           // what its Select, column and print commands do differently
+    Typing typing;                   // what its boxes do as the user types and leaves them (TypingRows.h)
+
+    // The window's own class, for a form that needs more than its table says; null: CertWindow.
+    CertWindow* (*create)(core::TallosMod& mod) = nullptr;
 };
 
 // ---- The registry: one function per window ----

@@ -17,7 +17,6 @@
 namespace certs {
 
 void CertWindow::Setup_celltips() {
-    const QString window = QLatin1String(m_table.window);
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs) return;
     auto value = [&](const char* field) { return rs->Fields(QLatin1String(field)).Value(); };
@@ -27,10 +26,10 @@ void CertWindow::Setup_celltips() {
         const QString name = QLatin1String(b.objectName);
         const QString array = name.section(QLatin1Char('('), 0, 0);
         bool covered = false;
-        for (const TipArray& a : tipArrays())
-            if (window == QLatin1String(a.window) && array == QLatin1String(a.array)) covered = true;
-        for (const TipSkip& s : tipSkips())
-            if (window == QLatin1String(s.window) && name == QLatin1String(s.box)) covered = false;
+        for (const TipArray& a : m_table.typing.tipArrays)
+            if (array == QLatin1String(a.array)) covered = true;
+        for (const TipSkip& s : m_table.typing.tipSkips)
+            if (name == QLatin1String(s.box)) covered = false;
         QWidget* w = m_boxes.value(name);
         if (!covered || !w || !b.field) continue;
         core::step([&] {
@@ -46,8 +45,7 @@ void CertWindow::Setup_celltips() {
     }
     // A record being added has nobody to link yet.
     if (m_Data1->EditMode() == dao::dbEditAdd) return;
-    for (const TipPerson& p : tipPersons()) {
-        if (window != QLatin1String(p.window)) continue;
+    for (const TipPerson& p : m_table.typing.tipPersons) {
         QWidget* w = m_boxes.value(QLatin1String(p.box));
         if (!w || boxText(w).isEmpty()) continue;
         core::step([&] {

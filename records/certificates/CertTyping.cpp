@@ -46,9 +46,9 @@ namespace {
 QString arrayOf(const QString& objectName) { return objectName.section(QLatin1Char('('), 0, 0); }
 
 template <typename Row>
-const Row* rowOf(std::span<const Row> rows, const QString& window, const QString& box) {
+const Row* rowOf(const std::vector<Row>& rows, const QString& box) {
     for (const Row& r : rows)
-        if (window == QLatin1String(r.window) && box == QLatin1String(r.box)) return &r;
+        if (box == QLatin1String(r.box)) return &r;
     return nullptr;
 }
 
@@ -56,12 +56,12 @@ const Row* rowOf(std::span<const Row> rows, const QString& window, const QString
 
 // ---- Capitals ----
 
-std::optional<TypeCase> typingCase(const QString& window, const QString& box) {
+std::optional<TypeCase> typingCase(const CertTable& table, const QString& box) {
     bool handled = false;
-    for (const KeyArray& a : keyArrays())
-        if (window == QLatin1String(a.window) && arrayOf(box) == QLatin1String(a.array)) handled = true;
+    for (const KeyArray& a : table.typing.keyArrays)
+        if (arrayOf(box) == QLatin1String(a.array)) handled = true;
     if (!handled) return std::nullopt;
-    if (const CasedBox* c = rowOf(casedBoxes(), window, box)) return c->kind;
+    if (const CasedBox* c = rowOf(table.typing.casedBoxes, box)) return c->kind;
     return TypeCase::Plain;
 }
 
@@ -156,7 +156,7 @@ bool CertTyping::keyPress(QWidget* box, QEvent* event) {
     const QString typed = key->text();
     if (typed.size() != 1) return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const std::optional<TypeCase> kind = typingCase(QLatin1String(m_window.table().window), box->objectName());
+    const std::optional<TypeCase> kind = typingCase(m_window.table(), box->objectName());
     if (!kind) return false;
     const QChar c = typedCharacter(typed[0], boxText(box), *kind, core::Name_options(m_window.mod()));
     if (c == typed[0]) return false;
@@ -177,11 +177,11 @@ void CertTyping::leave(QWidget* box) {
 }
 
 void CertTyping::LostFocus(QWidget* box) {
-    const QString window = QLatin1String(m_window.table().window);
+    const Typing& rows = m_window.table().typing;
     const QString name = box->objectName();
     const LeaveArray* array = nullptr;
-    for (const LeaveArray& a : leaveArrays())
-        if (window == QLatin1String(a.window) && arrayOf(name) == QLatin1String(a.array)) array = &a;
+    for (const LeaveArray& a : rows.leaveArrays)
+        if (arrayOf(name) == QLatin1String(a.array)) array = &a;
     if (!array) return;
     ++m_running;
     const auto done = qScopeGuard([this] { --m_running; });
@@ -190,13 +190,13 @@ void CertTyping::LostFocus(QWidget* box) {
         return;
     }
     if (boxText(box).isEmpty()) return;
-    if (rowOf(dateBoxes(), window, name)) {
+    if (rowOf(rows.dateBoxes, name)) {
         for (const Box& b : m_window.table().boxes)
             if (name == QLatin1String(b.objectName) && b.field) dateRule(box, QLatin1String(b.field));
     }
-    if (const PersonBox* p = rowOf(personBoxes(), window, name))
+    if (const PersonBox* p = rowOf(rows.personBoxes, name))
         if (!personRule(box, *p)) return;
-    if (rowOf(signatureBoxes(), window, name))
+    if (rowOf(rows.signatureBoxes, name))
         core::step([&] { setBox(box, records::rules::nameRewrite(boxText(box), core::Name_options(m_window.mod()))); });
     if (array->repaint) m_window.Form_Paint();
 }

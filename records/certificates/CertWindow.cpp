@@ -2,14 +2,13 @@
 
 #include "records/certificates/CertWindow.h"
 #include "records/certificates/CertTyping.h"
-#include "records/certificates/Address.h"
-#include "records/certificates/CertWindows.h"
 
 #include "core/ErrorText.h"
 #include "core/GridWindow.h"
 #include "core/Messages.h"
 #include "core/NameBoxes.h"
 #include "core/Steps.h"
+#include "core/frmchkindex.h"
 #include "core/TallosMod.h"
 #include "core/WindowFactory.h"
 #include "core/WindowHelpers.h"
@@ -702,7 +701,7 @@ void CertWindow::Data1_Validate(int& action, bool& save) {
                                dao::Recordset* rs = m_Data1->currentRecordset();
                                if (rs && rs->EditMode() == dao::dbEditNone && rs->AbsolutePosition() >= 0) rs->Edit();
                            });
-                           return Menupdate_Click();
+                           return saveChanges();
                        });
 }
 
@@ -923,7 +922,10 @@ void registerCertificateWindows(core::WindowFactory& windows, core::TallosMod& m
         windows.add(QLatin1String(table->window), [&mod, area, table](const QString& code) -> QWidget* {
             return CertWindow::open(mod, *table, code, area);
         });
-    registerAddressWindow(windows, mod, area);
+}
+
+CertWindow* createWindow(core::TallosMod& mod, const CertTable& table) {
+    return table.create ? table.create(mod) : new CertWindow(mod, table);
 }
 
 }  // namespace certs

@@ -28,6 +28,7 @@ class QMenu;
 namespace core {
 class cby;
 class WindowFactory;
+class frmchkindex;
 }  // namespace core
 namespace datactl {
 class DataControl;
@@ -115,17 +116,21 @@ public:
     QWidget* firstBox() const;
 
     // ---- Record commands (CertSaving.cpp) ----
-    void MenNew_Click();
+    void newRecord() override;
     // Save Changes; false when it stopped on an empty required box or an error.
-    bool Menupdate_Click();
-    void Menundo_Click();
-    void MenDelete_Click();
+    bool saveChanges() override;
+    void undoChanges() override;
+    void deleteRecord() override;
     void Recalculate_fields();           // a new key for the current record, written
     void Master_index_feed();            // the window's writer (CB_Index ... BB_Index) on the current record
 
     // ---- The index check (CertCheck.cpp) ----
     void Menindex_Click();
     void Check_index();
+    bool checkNext() override;           // with the progress window's figure
+    void checkRecord() override;         // a key for a record without one, and its entries written
+    void showWalk(const std::function<void()>& work) override;
+    int& checkAbortFlag() override;
     void MenShow_Click();
     void Menmultiple_Click();
     void Menimport_Click();
@@ -185,6 +190,7 @@ protected:
 
 private:
     class BoxFields;
+    class WalkDisplay;
     void buildPage(int page);
     void buildMenus();
     void buildSavingMenus(QMenu* file, QMenu* edit);   // CertSaving.cpp
@@ -199,6 +205,8 @@ private:
     int m_mirroring = 0;
     std::unique_ptr<BoxFields> m_fields;
     int m_checkRunning = 0;
+    WalkDisplay* m_walkDisplay = nullptr;      // while the index check walks
+    std::unique_ptr<core::frmchkindex> m_checkProgress;   // the check's progress window, where it has one
     int m_repositions = 0;                     // Data1_Reposition runs so far
     CertTyping* m_typing = nullptr;            // a child of the window
 };
@@ -218,8 +226,11 @@ bool Visit_last_first(dao::Recordset& rs);
 // the control's own message is suppressed.
 void Show_data_error(datactl::DataControl& data, int dataErr, int& response);
 
-// Registers the certificate windows, and the address book's window (Address), with the window
-// factory under their names, in place of the general window's stand-ins.
+// The window of a table: its own class where the table names one.
+CertWindow* createWindow(core::TallosMod& mod, const CertTable& table);
+
+// Registers the certificate windows with the window factory under their names, in place of the
+// general window's stand-ins.
 void registerCertificateWindows(core::WindowFactory& windows, core::TallosMod& mod, QMdiArea* area);
 
 }  // namespace certs

@@ -132,12 +132,4 @@ void MCertSCO::newRecordStarted() {
 
 // ---- Choosing the class ----
 
-CertWindow* createWindow(core::TallosMod& mod, const CertTable& table) {
-    const QString name = QLatin1String(table.window);
-    if (name == QLatin1String("DCertUK")) return new DCertUK(mod);
-    if (name == QLatin1String("MCertUK")) return new MCertUK(mod);
-    if (name == QLatin1String("MCertSCO")) return new MCertSCO(mod);
-    return new CertWindow(mod, table);
-}
-
 }  // namespace certs

@@ -46,7 +46,4 @@ protected:
     void newRecordStarted() override;
 };
 
-// The window of a table: its own class where it has one.
-CertWindow* createWindow(core::TallosMod& mod, const CertTable& table);
-
 }  // namespace certs

@@ -248,7 +248,10 @@ Program::Program(const QString& path, const QString& workingFolder, const QStrin
     m_process.setStandardOutputFile(QProcess::nullDevice());
 }
 
-Program::~Program() { stop(m_process); }
+Program::~Program() {
+    stop(m_process);
+    if (m_debugger) stop(*m_debugger);
+}
 
 bool Program::start(const QStringList& arguments) {
     m_process.setArguments(arguments);
@@ -267,6 +270,34 @@ bool Program::running() const { return m_process.state() != QProcess::NotRunning
 void Program::kill() {
     m_process.kill();
     m_process.waitForFinished(30000);
+}
+
+bool Program::killAt(const QString& function, int hit) {
+    if (!running()) return false;
+    m_debugger = std::make_unique<QProcess>();
+    m_debugger->setProcessChannelMode(QProcess::MergedChannels);
+    // The debugger's kill sends SIGKILL: the program ends where it stands, as under kill -9.
+    m_debugger->start(QStringLiteral("gdb"),
+                      {QStringLiteral("-q"), QStringLiteral("-nx"), QStringLiteral("-batch"), QStringLiteral("-p"),
+                       QString::number(m_process.processId()), QStringLiteral("-ex"), QStringLiteral("set confirm off"),
+                       QStringLiteral("-ex"), QStringLiteral("set pagination off"), QStringLiteral("-ex"),
+                       QStringLiteral("break ") + function, QStringLiteral("-ex"),
+                       QStringLiteral("ignore 1 %1").arg(hit - 1), QStringLiteral("-ex"), QStringLiteral("echo armed\\n"),
+                       QStringLiteral("-ex"), QStringLiteral("continue"),
+                       QStringLiteral("-ex"), QStringLiteral("kill")});
+    if (!m_debugger->waitForStarted(30000)) return false;
+    QString said;
+    const bool armed = waitUntil(
+        [&] {
+            said += QString::fromLocal8Bit(m_debugger->readAll());
+            return said.contains(QStringLiteral("armed")) || m_debugger->state() == QProcess::NotRunning;
+        },
+        120000);
+    const bool set = armed && said.contains(QStringLiteral("Breakpoint 1 at")) && m_debugger->state() == QProcess::Running;
+    if (!set) m_errors += QStringLiteral("gdb: ") + said;
+    // Keys pressed from here on wait in the display's queue until the program runs on.
+    QTest::qWait(500);
+    return set;
 }
 
 bool Program::waitForExit(int timeoutMs) {

@@ -86,6 +86,10 @@ public:
     bool running() const;
     // Ends the program at once, as kill -9 does: nothing of its own clean-up runs.
     void kill();
+    // Has the debugger end the program as kill -9 does the moment it enters the function (a name
+    // as the debugger spells it, "core::PendingSave::done") for the hit-th time. True once the
+    // debugger holds the program and it runs on; the program then ends on its own when it gets there.
+    bool killAt(const QString& function, int hit = 1);
     // Waits for the program to end; false when it is still running after timeoutMs.
     bool waitForExit(int timeoutMs = 30000);
     bool crashed() const;     // it ended on a signal
@@ -93,6 +97,7 @@ public:
     QString errorOutput();    // what it wrote to its error output so far
 private:
     QProcess m_process;
+    std::unique_ptr<QProcess> m_debugger;
     QString m_errors;
 };
 

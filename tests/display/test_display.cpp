@@ -894,3 +894,295 @@ TEST_F(GedcomImportDisplay, TheCloseBoxDuringAnImportStopsItKeepsItsRowsAndClose
     EXPECT_EQ(main.exitCode(), 0);
     expectKeptRows();
 }
+
+// ---- Typing into the record forms ----------------------------------------------------------------
+// The certificate windows and the address book typed into key by key, moving from box to box with
+// Tab as a user does. Leaving a person's name box while a record is being typed brings up the person
+// picker, which the scenario accepts with Return as it stands.
+
+namespace {
+
+const QString kPicker = QStringLiteral("^Enter Family and Personal Reference$");
+const QString kDelayed = QStringLiteral("^Update delayed$");
+
+class FormTyping : public RealDisplay {
+protected:
+    // A choice of the navigator that the first toolbar button brings up, reached with the keys:
+    // Shift+Tab as many times as its group lies before the end of the groups (the same whether or
+    // not the first group has the keyboard when the navigator comes up), up to the group's first
+    // choice, then down; Space chooses.
+    void choose(int groupsBack, int down) {
+        clickFirstButton();
+        const auto nav = desktop().waitForWindow(kNavigator);
+        ASSERT_TRUE(nav) << "the navigator did not open";
+        desktop().activate(*nav);
+        QStringList keys;
+        for (int i = 0; i < groupsBack; ++i) keys << QStringLiteral("shift+Tab");
+        for (int i = 0; i < 4; ++i) keys << QStringLiteral("Up");
+        for (int i = 0; i < down; ++i) keys << QStringLiteral("Down");
+        keys << QStringLiteral("space");
+        desktop().keys(keys);
+        ASSERT_TRUE(desktop().waitUntilGone(kNavigator));
+    }
+    // The Civil Registration navigator's groups: the indexes of England and Wales, Scotland and
+    // Ireland, then the certificates of the same three.
+    void openBirthEnglandWales() { choose(3, 0); }
+    void openMarriageScotland() { choose(2, 1); }
+    // The Address Book navigator's one group: the correspondents, then the address book.
+    void openAddressBook() { choose(1, 1); }
+
+    // Tab to the next box, n times; where the box left is a person's name, the picker comes up and
+    // Return accepts it.
+    void tab(int n = 1) {
+        for (int i = 0; i < n; ++i) desktop().key(QStringLiteral("Tab"));
+    }
+    void tabOutOfName() {
+        desktop().key(QStringLiteral("Tab"));
+        const auto picker = desktop().waitForWindow(kPicker, 15000);
+        ASSERT_TRUE(picker) << "the person picker did not come up";
+        desktop().activate(*picker);
+        desktop().key(QStringLiteral("Return"));
+        ASSERT_TRUE(desktop().waitUntilGone(kPicker));
+        desktop().activate(m_main);
+    }
+    // A box that is left may bring up the picker or not (an empty name): Return accepts it if it does.
+    void tabOutOfMaybeName() {
+        desktop().key(QStringLiteral("Tab"));
+        if (const auto picker = desktop().waitForWindow(kPicker, 3000)) {
+            desktop().activate(*picker);
+            desktop().key(QStringLiteral("Return"));
+            ASSERT_TRUE(desktop().waitUntilGone(kPicker));
+            desktop().activate(m_main);
+        }
+    }
+    void save() {
+        desktop().activate(m_main);
+        desktop().key(QStringLiteral("ctrl+s"));
+    }
+    void newRecord() {
+        desktop().activate(m_main);
+        desktop().key(QStringLiteral("ctrl+n"));
+    }
+
+    // The records of a form code's table, by key.
+    QList<Row> records(const QString& code) {
+        const QList<Row> control = readRows(dataFolder() + QStringLiteral("Ruravar.mdb"),
+                                            QStringLiteral("Select Db, Tb from Control where Code = '%1'").arg(code));
+        if (control.size() != 1) return {};
+        return readRows(dataFolder() + control[0].at(QStringLiteral("Db")),
+                        QStringLiteral("Select * from [%1] order by Uniquekey").arg(control[0].at(QStringLiteral("Tb"))));
+    }
+    bool recordCount(const QString& code, int n) {
+        return waitUntil([&] { return records(code).size() == n; });
+    }
+    // The master-index entries of a record, by tag.
+    std::map<QString, Row> entries(const QString& code, const QString& key) {
+        std::map<QString, Row> out;
+        for (const Row& e : masterRows(QStringLiteral("Formcode = '%1' and Uniquekey = %2").arg(code, key)))
+            out[e.at(QStringLiteral("Tag"))] = e;
+        return out;
+    }
+
+    // An England and Wales birth typed from the first box: number, district and year, the child's
+    // forename, the father's forename and the surname. The keyboard is in the first box.
+    void typeBirth(const QString& number, const QString& district, const QString& year, const QString& forename,
+                   const QString& father, const QString& surname) {
+        desktop().type(number);                    // Text1(0)
+        tab();
+        desktop().type(district);                  // Text1(1)
+        tab();
+        desktop().type(year);                      // Text1(2)
+        tab(5);                                    // past the sub-district, county, when and where born
+        desktop().type(forename);                  // Text2(2), the child
+        ASSERT_NO_FATAL_FAILURE(tabOutOfName());   // on to Text2(3), the sex
+        tab();
+        desktop().type(father);                    // Text2(4), the father
+        ASSERT_NO_FATAL_FAILURE(tabOutOfMaybeName());   // on to Text2(5), the surname
+        desktop().type(surname);
+    }
+};
+
+}  // namespace
+
+// A birth typed into the window opened on an empty table (the keys typed at once land in its first
+// box), saved, then Ctrl+N and part of a second birth: the second record holds only what was typed
+// into it, and each has its persons in the master index.
+TEST_F(FormTyping, BirthsTypedOneAfterAnotherHoldOnlyWhatWasTyped) {
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+    ASSERT_NO_FATAL_FAILURE(typeBirth("214", "hull", "1881", "mary ann", "john", "o'brien"));
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the first birth was not written";
+    newRecord();
+    desktop().type(QStringLiteral("215"));
+    tab(2);
+    desktop().type(QStringLiteral("1882"));
+    tab(5);
+    desktop().type(QStringLiteral("tom"));
+    ASSERT_NO_FATAL_FAILURE(tabOutOfName());
+    tab();
+    ASSERT_NO_FATAL_FAILURE(tabOutOfMaybeName());   // the father left empty
+    desktop().type(QStringLiteral("hale"));
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 2)) << "the second birth was not written";
+
+    const QList<Row> rows = records(QStringLiteral("CB"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].at("Number"), QStringLiteral("214"));
+    EXPECT_EQ(rows[0].at("Registrationdistrict").toLower(), QStringLiteral("hull"));
+    EXPECT_EQ(rows[0].at("Year"), QStringLiteral("1881"));
+    EXPECT_EQ(rows[0].at("Forename").toLower(), QStringLiteral("mary ann"));
+    EXPECT_EQ(rows[0].at("Fatherforename").toLower(), QStringLiteral("john"));
+    EXPECT_EQ(rows[0].at("Surname").toLower(), QStringLiteral("o'brien"));
+    EXPECT_EQ(rows[1].at("Number"), QStringLiteral("215"));
+    EXPECT_EQ(rows[1].at("Year"), QStringLiteral("1882"));
+    EXPECT_EQ(rows[1].at("Forename").toLower(), QStringLiteral("tom"));
+    EXPECT_EQ(rows[1].at("Surname").toLower(), QStringLiteral("hale"));
+    EXPECT_TRUE(rows[1].at("Registrationdistrict").isEmpty()) << rows[1].at("Registrationdistrict").toStdString();
+    EXPECT_TRUE(rows[1].at("Fatherforename").isEmpty()) << rows[1].at("Fatherforename").toStdString();
+    EXPECT_NE(rows[0].at("Uniquekey"), rows[1].at("Uniquekey"));
+    // The child and the father of the first, the child alone of the second.
+    const auto first = entries(QStringLiteral("CB"), rows[0].at("Uniquekey"));
+    EXPECT_EQ(first.size(), 2u);
+    for (const auto& [tag, e] : first) EXPECT_EQ(e.at("Surname").toLower(), QStringLiteral("o'brien")) << tag.toStdString();
+    const auto second = entries(QStringLiteral("CB"), rows[1].at("Uniquekey"));
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second.begin()->second.at("Forename").toLower(), QStringLiteral("tom"));
+    EXPECT_EQ(second.begin()->second.at("Surname").toLower(), QStringLiteral("hale"));
+    main.kill();
+}
+
+// A Scottish marriage typed into the window opened on an empty table (the keys typed at once land in
+// its first box) and saved; Ctrl+N and a second without its number: it holds only what was typed
+// into it; Ctrl+N and a third with a groom and no bride: Save Changes asks for both surnames and
+// stores nothing. The names typed into boxes that came up holding a blank start with a capital.
+TEST_F(FormTyping, ScottishMarriagesHoldOnlyWhatWasTypedAndNeedABride) {
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(openMarriageScotland());
+    const auto typeMarriage = [&](const QString& date, const QString& groom, const QString& bride) {
+        desktop().type(date);                                // Text1(1), the date of marriage
+        tab(2);
+        desktop().type(groom);                               // Text1(3), the groom
+        ASSERT_NO_FATAL_FAILURE(tabOutOfName());             // on to Text1(4)
+        if (bride.isEmpty()) return;
+        tab(8);
+        desktop().type(bride);                               // Text1(12), the bride
+        ASSERT_NO_FATAL_FAILURE(tabOutOfName());
+    };
+    desktop().type(QStringLiteral("12"));                    // Text1(0), the number
+    tab();
+    ASSERT_NO_FATAL_FAILURE(typeMarriage(QStringLiteral("2 june 1860"), QStringLiteral("james cole"), QStringLiteral("rose bell")));
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("SM"), 1)) << "the first marriage was not written";
+
+    newRecord();
+    tab();
+    ASSERT_NO_FATAL_FAILURE(typeMarriage(QStringLiteral("3 july 1861"), QStringLiteral("adam kerr"), QStringLiteral("jean muir")));
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("SM"), 2)) << "the second marriage was not written";
+
+    newRecord();
+    tab();
+    ASSERT_NO_FATAL_FAILURE(typeMarriage(QStringLiteral("4 may 1862"), QStringLiteral("hugh reid"), QString()));
+    save();
+    const auto delayed = desktop().waitForWindow(kDelayed, 15000);
+    ASSERT_TRUE(delayed) << "a marriage without a bride was not refused";
+    desktop().activate(*delayed);
+    desktop().key(QStringLiteral("Return"));
+    ASSERT_TRUE(desktop().waitUntilGone(kDelayed));
+    main.kill();
+
+    const QList<Row> rows = records(QStringLiteral("SM"));
+    ASSERT_EQ(rows.size(), 2) << "a marriage without a bride was stored";
+    EXPECT_EQ(rows[0].at("Number"), QStringLiteral("12"));
+    EXPECT_EQ(rows[0].at("Year"), QStringLiteral("1860"));
+    EXPECT_EQ(rows[0].at("Forename"), QStringLiteral("James"));
+    EXPECT_EQ(rows[0].at("Surname").toLower(), QStringLiteral("cole"));
+    EXPECT_EQ(rows[0].at("Forename1"), QStringLiteral("Rose"));
+    EXPECT_EQ(rows[0].at("Surname1").toLower(), QStringLiteral("bell"));
+    EXPECT_TRUE(rows[1].at("Number").isEmpty()) << rows[1].at("Number").toStdString();
+    EXPECT_EQ(rows[1].at("Year"), QStringLiteral("1861"));
+    EXPECT_EQ(rows[1].at("Forename"), QStringLiteral("Adam"));
+    EXPECT_EQ(rows[1].at("Forename1"), QStringLiteral("Jean"));
+    EXPECT_EQ(rows[1].at("Surname1").toLower(), QStringLiteral("muir"));
+    for (const Row& r : rows) {
+        const auto index = entries(QStringLiteral("SM"), r.at("Uniquekey"));
+        EXPECT_EQ(index.size(), 2u) << "the groom and the bride of " << r.at("Uniquekey").toStdString();
+    }
+}
+
+// The address book opened on an empty table (the keys typed at once land in the reference box): an
+// entry typed and saved, then Ctrl+N and part of a second: the second holds only what was typed.
+TEST_F(FormTyping, AddressBookEntriesHoldOnlyWhatWasTyped) {
+    Program& main = startMain(QStringLiteral("Address"));
+    ASSERT_NO_FATAL_FAILURE(openAddressBook());
+    desktop().type(QStringLiteral("R1"));                         // txtFields(0), the reference
+    tab();
+    desktop().type(QStringLiteral("society of genealogists"));    // txtFields(1), the organisation
+    tab();
+    desktop().type(QStringLiteral("mary o'brien"));               // txtFields(2), the name
+    tab();
+    desktop().type(QStringLiteral("14 charterhouse buildings"));  // txtFields(4), the first address line
+    save();
+    const auto addressBook = [&] {
+        return readRows(dataFolder() + QStringLiteral("Deruzir.mdb"), QStringLiteral("Select * from Addressbook order by Reference"));
+    };
+    ASSERT_TRUE(waitUntil([&] { return addressBook().size() == 1; })) << "the first entry was not written";
+    newRecord();
+    desktop().type(QStringLiteral("R2"));
+    tab(2);
+    desktop().type(QStringLiteral("john hale"));
+    save();
+    ASSERT_TRUE(waitUntil([&] { return addressBook().size() == 2; })) << "the second entry was not written";
+    main.kill();
+
+    const QList<Row> rows = addressBook();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].at("Reference"), QStringLiteral("R1"));
+    EXPECT_EQ(rows[0].at("Organisation").toLower(), QStringLiteral("society of genealogists"));
+    EXPECT_EQ(rows[0].at("Contactname").toLower(), QStringLiteral("mary o'brien"));
+    EXPECT_EQ(rows[0].at("Address1").toLower(), QStringLiteral("14 charterhouse buildings"));
+    EXPECT_EQ(rows[1].at("Reference"), QStringLiteral("R2"));
+    EXPECT_EQ(rows[1].at("Contactname").toLower(), QStringLiteral("john hale"));
+    EXPECT_TRUE(rows[1].at("Organisation").isEmpty()) << rows[1].at("Organisation").toStdString();
+    EXPECT_TRUE(rows[1].at("Address1").isEmpty()) << rows[1].at("Address1").toStdString();
+}
+
+// A birth's save killed (kill -9) at a point of its work, then the data folder opened again by the
+// program: the record is there with all of its persons' entries in the master index, or it is not
+// there and neither is any entry. Killed once the record is written and before any entry is, and
+// again once the first entry is written and before the second.
+TEST_F(FormTyping, ABirthWhoseSaveIsKilledHasAllItsEntriesOrNone) {
+    struct Point {
+        const char* function;
+        int hit;
+    };
+    for (const Point p : {Point{"core::PendingSave::firstFileWritten", 1}, Point{"core::Store_master_entry", 2}}) {
+        SCOPED_TRACE(std::string(p.function) + " " + std::to_string(p.hit));
+        ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+        ASSERT_NO_FATAL_FAILURE(makeDataFolder(dataFolder()));
+        QDir::setCurrent(dataFolder());
+        Program& main = startMain(QStringLiteral("Civil"));
+        ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+        ASSERT_NO_FATAL_FAILURE(typeBirth("214", "hull", "1881", "mary ann", "john", "o'brien"));
+        ASSERT_TRUE(main.killAt(QLatin1String(p.function), p.hit)) << main.errorOutput().toStdString();
+        save();
+        ASSERT_TRUE(main.waitForExit(60000)) << "the save did not reach the point";
+        ASSERT_TRUE(main.crashed());
+
+        Program& again = startMain(QStringLiteral("Civil"));
+        ASSERT_TRUE(again.running());
+        closeMain(again);
+        const QList<Row> rows = records(QStringLiteral("CB"));
+        const QList<Row> all = masterRows(QStringLiteral("Formcode = 'CB'"));
+        if (rows.isEmpty()) {
+            EXPECT_TRUE(all.isEmpty()) << "entries without their record";
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 1);
+        const auto index = entries(QStringLiteral("CB"), rows[0].at("Uniquekey"));
+        EXPECT_EQ(index.size(), 2u) << "the record without all its entries";
+        EXPECT_EQ(all.size(), index.size());
+        for (const auto& [tag, e] : index) EXPECT_EQ(e.at("Surname").toLower(), QStringLiteral("o'brien")) << tag.toStdString();
+    }
+}

@@ -44,10 +44,31 @@ protected:
         m_window->Form_Paint();
         return *m_window;
     }
+    // Writes a record that holds the mark in every text field a box of the window shows, keyed from
+    // the counter as a saved record is; gives its key.
+    int seedMarked(const QString& code, const QString& mark) {
+        const int key = mod().Next_uniquekey();
+        auto db = database(code);
+        auto r = db->OpenRecordset(table(code), dao::dbOpenDynaset);
+        r->AddNew();
+        r->Fields(QStringLiteral("Uniquekey")) = key;
+        for (const certs::Box& b : certs::tableForCode(code)->boxes)
+            if (b.field && r->Fields().indexOf(QLatin1String(b.field)) >= 0 &&
+                r->Fields(QLatin1String(b.field)).Type() == dao::dbText)
+                r->Fields(QLatin1String(b.field)) = mark;
+        r->Update();
+        return key;
+    }
     dao::Recordset& rs() { return *m_window->Data1()->currentRecordset(); }
-    // Types over what a box holds as the user does, key by key (test::typeOver): the window's
-    // capitals apply and the box's changed mark is set.
+    // Types into a box as the user does, key by key (test::typeKeys): the window's capitals apply,
+    // the box's changed mark is set, and the keys go after whatever the box already holds.
     void type(const char* box, const QString& text) {
+        QWidget* w = m_window->box(QLatin1String(box));
+        ASSERT_NE(w, nullptr) << box;
+        test::typeKeys(w, text);
+    }
+    // Types over what a box of a stored record holds, as the user selects it with the keys first.
+    void retype(const char* box, const QString& text) {
         QWidget* w = m_window->box(QLatin1String(box));
         ASSERT_NE(w, nullptr) << box;
         test::typeOver(w, text);

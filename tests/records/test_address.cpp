@@ -98,9 +98,7 @@ protected:
         QLineEdit* b = box(index);
         b->setFocus();
         QApplication::processEvents();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Delete);
-        QTest::keyClicks(b, text);
+        test::typeOver(b, text);
     }
     void trigger(const char* name) { w().findChild<QAction*>(QLatin1String(name))->trigger(); }
     void setSetting(const QString& name, const QVariant& value) {

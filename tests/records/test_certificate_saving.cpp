@@ -20,16 +20,15 @@ namespace {
 
 using Typed = std::vector<std::pair<const char*, QString>>;
 
-// Every required box in order: each left empty, or holding only a blank, in turn shows its own
-// message titled "Update delayed" and nothing is stored; all filled, the record is saved.
-TEST_F(CertSavingTest, RequiredBoxesInOrder) {
-    struct Case {
-        const char* code;
-        Typed boxes;                          // every required box, in the order tested
-        std::vector<const char*> messages;    // the message of each
-    };
-    const QString both = QStringLiteral("Both Surnames and a Year are required.");
-    const std::vector<Case> cases = {
+// The required boxes of each window in the order Save Changes tests them, a value typed into each,
+// and each box's message.
+struct Required {
+    const char* code;
+    Typed boxes;
+    std::vector<const char*> messages;
+};
+const std::vector<Required>& requiredBoxes() {
+    static const std::vector<Required> cases = {
         {"CB", {{"Text1(2)", "1881"}, {"Text2(2)", "Tom"}, {"Text2(5)", "O'Brien"}},
          {"A birth year is required.", "A birth name is required.", "A surname is required."}},
         {"IB", {{"Text1(2)", "1881"}, {"Text2(2)", "Tom"}, {"Text2(13)", "Kelly"}},
@@ -47,35 +46,40 @@ TEST_F(CertSavingTest, RequiredBoxesInOrder) {
         {"PZ", {{"Text1(2)", "1790"}}, {"A year is required."}},
         {"BB", {{"text1(3)", "1801"}}, {"A marriage year is required."}},
     };
-    for (const Case& c : cases) {
+    return cases;
+}
+
+// Every required box in order: each left empty, or holding only a blank, in turn shows its own
+// message titled "Update delayed" and nothing is stored; all filled, the record is saved.
+TEST_F(CertSavingTest, RequiredBoxesInOrder) {
+    for (const Required& c : requiredBoxes()) {
         SCOPED_TRACE(c.code);
         open(QLatin1String(c.code));
         for (size_t missing = 0; missing < c.boxes.size(); ++missing) {
-            m_window->MenNew_Click();
+            m_window->newRecord();
             ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
             for (size_t i = 0; i < c.boxes.size(); ++i)
                 type(c.boxes[i].first, i != missing ? c.boxes[i].second : i % 2 ? QStringLiteral(" ") : QString());
             dialogs().clearShown();
             dialogs().answerNext(ui::Answer::OK);
-            EXPECT_FALSE(m_window->Menupdate_Click());
+            EXPECT_FALSE(m_window->saveChanges());
             ASSERT_EQ(dialogs().shown().size(), 1u) << missing;
             EXPECT_EQ(dialogs().shown()[0].text, QLatin1String(c.messages[missing]));
             EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Update delayed"));
             EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Question);
             EXPECT_EQ(rs().EditMode(), dao::dbEditAdd) << "the record stays being added";
             dialogs().answerNext(ui::Answer::Yes);
-            m_window->Menundo_Click();
+            m_window->undoChanges();
         }
-        m_window->MenNew_Click();
+        m_window->newRecord();
         for (const auto& [box, text] : c.boxes) type(box, text);
         dialogs().clearShown();
-        EXPECT_TRUE(m_window->Menupdate_Click());
+        EXPECT_TRUE(m_window->saveChanges());
         EXPECT_TRUE(dialogs().shown().empty());
         EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
         EXPECT_EQ(rs().RecordCount() > 0, true);
         EXPECT_FALSE(field("Uniquekey").isNull());
     }
-    Q_UNUSED(both);
 }
 
 // The ten windows, by a form code of each.
@@ -87,23 +91,12 @@ TEST_F(CertSavingTest, NewShowsAnEmptyRecordWithTypingInItsFirstBox) {
     for (const char* code : kWindowCodes) {
         SCOPED_TRACE(code);
         const certs::CertTable& t = *certs::tableForCode(QLatin1String(code));
-        {
-            // A record with a letter in every text field a box shows.
-            auto db = database(QLatin1String(code));
-            auto r = db->OpenRecordset(table(QLatin1String(code)), dao::dbOpenDynaset);
-            r->AddNew();
-            r->Fields(QStringLiteral("Uniquekey")) = 5;
-            for (const certs::Box& b : t.boxes)
-                if (b.field && r->Fields().indexOf(QLatin1String(b.field)) >= 0 &&
-                    r->Fields(QLatin1String(b.field)).Type() == dao::dbText)
-                    r->Fields(QLatin1String(b.field)) = QStringLiteral("K");
-            r->Update();
-        }
+        seedMarked(QLatin1String(code), QStringLiteral("K"));
         open(QLatin1String(code));
         QWidget* first = firstBox();
         ASSERT_NE(first, nullptr);
         ASSERT_EQ(m_window->text(first->objectName()), QStringLiteral("K"));
-        m_window->MenNew_Click();
+        m_window->newRecord();
         ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
         EXPECT_EQ(m_window->Lpen()->caption(), QStringLiteral("! E"));
         for (const certs::Box& b : t.boxes)
@@ -114,23 +107,58 @@ TEST_F(CertSavingTest, NewShowsAnEmptyRecordWithTypingInItsFirstBox) {
     }
 }
 
+// Save Changes after New, in every window, stores only what was typed into the new record: the
+// record shown before held a mark in every text field its boxes show, and no field of the new
+// record holds it; each field typed into holds what was typed.
+TEST_F(CertSavingTest, SaveChangesAfterNewStoresOnlyWhatWasTyped) {
+    for (const Required& c : requiredBoxes()) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        const int shown = seedMarked(code, QStringLiteral("Z"));
+        open(code);
+        ASSERT_EQ(m_window->text(firstBox()->objectName()), QStringLiteral("Z"));
+        m_window->newRecord();
+        for (const auto& [box, text] : c.boxes) type(box, text);
+        ASSERT_TRUE(m_window->saveChanges());
+        ASSERT_EQ(rs().EditMode(), dao::dbEditNone);
+        const QVariant key = field("Uniquekey");
+        ASSERT_FALSE(key.isNull());
+        ASSERT_NE(key.toInt(), shown) << "the record saved is the new one";
+        auto db = database(code);
+        auto saved = db->OpenRecordset(QStringLiteral("Select * from [%1] where Uniquekey = %2").arg(table(code)).arg(key.toInt()),
+                                       dao::dbOpenSnapshot);
+        ASSERT_FALSE(saved->isEOF());
+        for (int i = 0; i < saved->Fields().Count(); ++i)
+            EXPECT_FALSE(saved->Fields(i).Value().toString().contains(QLatin1Char('Z'), Qt::CaseInsensitive))
+                << saved->Fields(i).Name().toStdString() << " = " << saved->Fields(i).Value().toString().toStdString();
+        // A bound box shows the stored field. (The Scottish marriage's name boxes are unbound: their
+        // names reach the record as the box is left, which these keys, typed without moving the
+        // focus, never do.)
+        for (const certs::Box& b : certs::tableForCode(code)->boxes)
+            for (const auto& [box, text] : c.boxes)
+                if (b.field && QLatin1String(b.objectName) == QLatin1String(box))
+                    EXPECT_EQ(saved->Fields(QLatin1String(b.field)).Value().toString().trimmed().toLower(), text.toLower()) << box;
+        EXPECT_EQ(rs().RecordCount(), 2);
+    }
+}
+
 // What the new record lacks is not taken from the record shown before: a birth saved, New, its
 // number typed and Save Changes asks for the year instead of storing a record without it.
 TEST_F(CertSavingTest, ANewRecordHoldsOnlyWhatIsTypedIntoIt) {
     exec(QStringLiteral("CB"),
          QStringLiteral("INSERT INTO %1 (Uniquekey, [Number], Forename, Surname, [Year]) VALUES (7, '214', 'Mary Ann', 'JOHN', '1881')"));
     open(QStringLiteral("CB"));
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text1(0)", QStringLiteral("215"));
     dialogs().clearShown();
     dialogs().answerNext(ui::Answer::OK);
-    EXPECT_FALSE(m_window->Menupdate_Click());
+    EXPECT_FALSE(m_window->saveChanges());
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("A birth year is required."));
     type("Text1(2)", QStringLiteral("1882"));
     type("Text2(2)", QStringLiteral("Tom"));
     type("Text2(5)", QStringLiteral("Hale"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     auto db = database(QStringLiteral("CB"));
     auto stored = db->OpenRecordset(
         QStringLiteral("Select * from %1 where [Number] = '215'").arg(table(QStringLiteral("CB"))), dao::dbOpenSnapshot);
@@ -171,7 +199,7 @@ TEST_F(CertSavingTest, ABlankNameBoxHoldsNoName) {
     EXPECT_EQ(m_window->text(QStringLiteral("Text1(3)")).trimmed(), QStringLiteral("James"));
     dialogs().clearShown();
     dialogs().answerNext(ui::Answer::OK);
-    EXPECT_FALSE(m_window->Menupdate_Click());
+    EXPECT_FALSE(m_window->saveChanges());
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Both Surnames and a Year are required."));
     EXPECT_EQ(rs().RecordCount(), 0);
@@ -207,9 +235,9 @@ TEST_F(CertSavingTest, DerivedValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(QLatin1String(c.code));
-        m_window->MenNew_Click();
+        m_window->newRecord();
         for (const auto& [box, text] : c.boxes) type(box, text);
-        ASSERT_TRUE(m_window->Menupdate_Click());
+        ASSERT_TRUE(m_window->saveChanges());
         for (const auto& [name, value] : c.fields) {
             const QVariant stored = field(name);
             EXPECT_FALSE(stored.isNull()) << name;
@@ -225,11 +253,11 @@ TEST_F(CertSavingTest, Keys) {
     exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (NULL, 'Bob', 'Hill', '1882')"));
     open(QStringLiteral("CB"));
     const int start = counter();
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text1(2)", QStringLiteral("1881"));
     type("Text2(2)", QStringLiteral("Tom"));
     type("Text2(5)", QStringLiteral("O'Brien"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(field("Uniquekey").toInt(), start + 1);
     EXPECT_EQ(counter(), start + 1);
     // Typed into the surname box, the surname is in capitals.
@@ -238,8 +266,8 @@ TEST_F(CertSavingTest, Keys) {
     rs().MoveFirst();
     ASSERT_EQ(field("Forename").toString(), QStringLiteral("Ann"));
     rs().Edit();
-    type("Text2(2)", QStringLiteral("Anne"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    retype("Text2(2)", QStringLiteral("Anne"));
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(field("Uniquekey").toInt(), 7);
     EXPECT_EQ(counter(), start + 1);
     EXPECT_EQ(masterEntries(mod(), 7).at(QStringLiteral("Forename")), QStringLiteral("Birth|Hill|Anne| | |1880||CB"));
@@ -247,34 +275,34 @@ TEST_F(CertSavingTest, Keys) {
     rs().MoveNext();
     ASSERT_EQ(field("Forename").toString(), QStringLiteral("Bob"));
     rs().Edit();
-    type("Text2(2)", QStringLiteral("Bobby"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    retype("Text2(2)", QStringLiteral("Bobby"));
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(field("Uniquekey").toInt(), start + 2);
 
     // DCertSCO: a new record draws exactly one key.
     open(QStringLiteral("SD"));
     const int before = counter();
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text1(4)", QStringLiteral("Eli Hart"));
     type("Text1(6)", QStringLiteral("1890"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(counter(), before + 1);
     EXPECT_EQ(field("Uniquekey").toInt(), before + 1);
 
     // MCertUK: the key is drawn at New; undone, it stays used.
     open(QStringLiteral("CM"));
     const int atNew = counter();
-    m_window->MenNew_Click();
+    m_window->newRecord();
     EXPECT_EQ(counter(), atNew + 1);
     EXPECT_EQ(field("Uniquekey").toInt(), atNew + 1);
     dialogs().answerNext(ui::Answer::Yes);
-    m_window->Menundo_Click();
+    m_window->undoChanges();
     EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text1(2)", QStringLiteral("1860"));
     type("Text1(10)", QStringLiteral("Cole"));
     type("Text1(18)", QStringLiteral("Bell"));
-    ASSERT_TRUE(m_window->Menupdate_Click());
+    ASSERT_TRUE(m_window->saveChanges());
     EXPECT_EQ(field("Uniquekey").toInt(), atNew + 2);
     EXPECT_EQ(counter(), atNew + 2) << "the save drew no second key";
 }
@@ -285,12 +313,12 @@ TEST_F(CertSavingTest, NothingToSaveAndNewRefused) {
     exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (7, 'Ann', 'Hill', '1880')"));
     open(QStringLiteral("CB"));
     dialogs().clearShown();
-    EXPECT_TRUE(m_window->Menupdate_Click());
+    EXPECT_TRUE(m_window->saveChanges());
     EXPECT_TRUE(dialogs().shown().empty());
     EXPECT_TRUE(masterEntries(mod(), 7).empty());
     rs().Edit();
-    type("Text2(2)", QStringLiteral("Anne"));
-    m_window->MenNew_Click();
+    retype("Text2(2)", QStringLiteral("Anne"));
+    m_window->newRecord();
     EXPECT_EQ(rs().EditMode(), dao::dbEditInProgress);
     EXPECT_EQ(m_window->text(QStringLiteral("Text2(2)")), QStringLiteral("Anne"));
 }
@@ -302,7 +330,7 @@ TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
     exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (9, 'Bob', 'Hill', '1882')"));
     open(QStringLiteral("CB"));
     rs().Edit();
-    type("Text2(5)", QString());
+    retype("Text2(5)", QString());
     dialogs().answerNext(ui::Answer::Yes);
     dialogs().answerNext(ui::Answer::OK);
     dialogs().clearShown();
@@ -312,7 +340,7 @@ TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
     EXPECT_EQ(field("Forename").toString(), QStringLiteral("Ann")) << "the move was cancelled";
     EXPECT_NE(rs().EditMode(), dao::dbEditNone);
 
-    type("Text2(5)", QStringLiteral("O'Brien"));
+    retype("Text2(5)", QStringLiteral("O'Brien"));
     const int start = counter();
     dialogs().answerNext(ui::Answer::Yes);
     m_window->Data1()->navigate(datactl::vbDataActionMoveNext);
@@ -324,7 +352,7 @@ TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
 // empty), the window stays open with the typing kept. No then closes it without saving.
 TEST_F(CertSavingTest, YesOnClosingKeepsTheWindowWhenTheSaveStops) {
     open(QStringLiteral("CB"));
-    m_window->MenNew_Click();
+    m_window->newRecord();
     type("Text2(2)", QStringLiteral("Tom"));
     dialogs().clearShown();
     dialogs().answerNext(ui::Answer::Yes);
@@ -353,17 +381,17 @@ TEST_F(CertSavingTest, Delete) {
     m_window->Master_index_feed();
     ASSERT_EQ(masterEntries(mod(), 7).size(), 2u);
     dialogs().answerNext(ui::Answer::Yes);
-    m_window->MenDelete_Click();
+    m_window->deleteRecord();
     EXPECT_TRUE(masterEntries(mod(), 7).empty());
     EXPECT_EQ(rs().EditMode(), dao::dbEditAdd);
     dialogs().answerNext(ui::Answer::No);
-    m_window->MenDelete_Click();
+    m_window->deleteRecord();
     EXPECT_EQ(rs().EditMode(), dao::dbEditAdd);
 
     exec(QStringLiteral("SM"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (8, 'Abel', 'Cole', '1860')"));
     open(QStringLiteral("SM"));
     dialogs().answerNext(ui::Answer::Yes);
-    m_window->MenDelete_Click();
+    m_window->deleteRecord();
     EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
     EXPECT_EQ(rs().rowCount(), 0);
 }
@@ -423,7 +451,7 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
         ASSERT_TRUE(m_window->box(QLatin1String(c.focus))->hasFocus());
         pickers = 0;
         dialogs().allowUnscripted();
-        ASSERT_TRUE(m_window->Menupdate_Click());
+        ASSERT_TRUE(m_window->saveChanges());
         poll.stop();
         EXPECT_GE(pickers, 1);
         EXPECT_FALSE(m_window->box(QLatin1String(c.focus))->hasFocus());
@@ -453,7 +481,7 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         open(QLatin1String(c.code));
-        m_window->MenNew_Click();
+        m_window->newRecord();
         ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
         for (const auto& [box, text] : c.boxes) type(box, text);
         QWidget* w = m_window->box(QLatin1String(c.tooLong));
@@ -461,10 +489,10 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
         if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(32767);
         else w->setProperty("maxLength", 0);
         const QString overlong = QStringLiteral("X").repeated(400);
-        type(c.tooLong, overlong);
+        retype(c.tooLong, overlong);
         dialogs().clearShown();
         dialogs().answerNext(ui::Answer::OK);
-        EXPECT_FALSE(m_window->Menupdate_Click());
+        EXPECT_FALSE(m_window->saveChanges());
         ASSERT_EQ(dialogs().shown().size(), 1u);
         EXPECT_EQ(dialogs().shown()[0].title, QLatin1String(c.title));
         EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
@@ -472,7 +500,7 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
         EXPECT_NE(rs().EditMode(), dao::dbEditNone) << "the record stays in edit";
         EXPECT_EQ(m_window->text(QLatin1String(c.tooLong)), overlong);
         dialogs().answerNext(ui::Answer::Yes);
-        m_window->Menundo_Click();
+        m_window->undoChanges();
     }
 }
 

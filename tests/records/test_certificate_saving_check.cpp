@@ -192,7 +192,7 @@ TEST_F(CertCheckTest, HeldWhileChecking) {
     atFirstPump([&] {
         closed = m_window->close();
         menuEnabled = m_window->findChild<QAction*>(QStringLiteral("Mennew"))->isEnabled();
-        m_window->MenDelete_Click();   // refused without asking
+        m_window->deleteRecord();   // refused without asking
     }, [&] { return m_window->checkRunning(); });
     m_window->Check_index();
     EXPECT_FALSE(closed);
@@ -253,7 +253,7 @@ TEST_F(CertCheckTest, MultipleUpdate) {
     births({11, 0});
     open(QStringLiteral("CB"));
     rs().Edit();
-    type("Text2(2)", QStringLiteral("Kiddo"));
+    retype("Text2(2)", QStringLiteral("Kiddo"));
     bool opened = false;
     QTimer* watch = whenShown<core::Updateit>([&](core::Updateit&) { opened = true; });
     dialogs().clearShown();
@@ -266,7 +266,7 @@ TEST_F(CertCheckTest, MultipleUpdate) {
     EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Record being updated, please complete first"));
     EXPECT_EQ(m_window->text(QStringLiteral("Text2(2)")), QStringLiteral("Kiddo")) << "the edit is kept";
     dialogs().answerNext(ui::Answer::Yes);
-    m_window->Menundo_Click();
+    m_window->undoChanges();
 
     // A run that changes records, then the window behind repainting while the dialog is still open
     // (as when the "Finished" box closes over it): its repaint clears the shared changed flag, and

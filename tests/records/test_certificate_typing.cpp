@@ -4,6 +4,7 @@
 // answered as the user would.
 
 #include "records/RecordsFixture.h"
+#include "TypeKeys.h"
 #include "core/Family.h"
 #include "core/Username.h"
 #include "dao/Field.h"
@@ -92,7 +93,11 @@ protected:
         return b;
     }
     QString text(const QString& name) { return certs::boxText(box(name)); }
-    void setText(const QString& name, const QString& t) { certs::setBoxText(box(name), t); }
+    // Types over what a box holds, key by key, as the user selects it and types (test::typeOver).
+    void retype(const QString& name, const QString& t) { test::typeOver(box(name), t); }
+    // Puts a text into a box as a stored record shows it, for a state no typing reaches (a box
+    // holding a text while no edit is in progress) or before the keys a test types.
+    void holds(const QString& name, const QString& t) { certs::setBoxText(box(name), t); }
     // Puts the focus into a box as the user does (which starts an edit), types, and leaves it.
     void enter(const QString& name) {
         box(name)->setFocus();
@@ -224,7 +229,7 @@ TEST_F(CertTypingTest, CapitalsFollowTheOptionsTheBoxAndTheWholeText) {
         opened = c.window;
         QWidget* b = box(c.box);
         if (c.window == QLatin1String("DCertUK") && QString(c.box).startsWith("Text2")) w().findChild<QTabWidget*>()->setCurrentIndex(1);
-        setText(c.box, c.before);
+        holds(c.box, c.before);
         if (auto* line = qobject_cast<QLineEdit*>(b)) line->setCursorPosition(c.cursor);
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(b)) {
             QTextCursor cursor = plain->textCursor();
@@ -279,18 +284,19 @@ TEST_F(CertTypingTest, EveryDateBoxIsFormattedOnLeaving) {
     };
     for (const Delim d : {Delim{" ", "12 Mar 1890"}, Delim{"/", "12/Mar/1890"}}) {
         setSetting("Optdatedelim", d.delimiter);
-        for (const certs::DateBox& db : certs::dateBoxes()) {
-            SCOPED_TRACE(std::string(db.window) + " " + db.box + " '" + d.delimiter + "'");
-            open(codeOf(db.window));
-            if (QString(db.box).startsWith("Text2") && db.window == QLatin1String("DCertUK"))
+        for (const certs::CertTable* t : certs::allTables())
+        for (const certs::DateBox& db : t->typing.dateBoxes) {
+            SCOPED_TRACE(std::string(t->window) + " " + db.box + " '" + d.delimiter + "'");
+            open(codeOf(t->window));
+            if (QString(db.box).startsWith("Text2") && t->window == QLatin1String("DCertUK"))
                 w().findChild<QTabWidget*>()->setCurrentIndex(1);
-            setText(db.box, "");
+            retype(db.box, "");
             typeInto(db.box, "12-3-1890");
             tabOut(db.box);
             EXPECT_EQ(text(db.box), d.full);
             for (const char* other : {"1890", "abt 1890"}) {
                 enter(db.box);
-                setText(db.box, other);
+                retype(db.box, other);
                 tabOut(db.box);
                 EXPECT_EQ(text(db.box).toLower(), QString(other));
             }
@@ -323,7 +329,7 @@ TEST_F(CertTypingTest, DateCompanionTakesFullDatesOnly) {
         companion.setDataField("UserWhenborn");
         enter("Text2(0)");
         companion.setValue(QDate(1900, 1, 1));   // what an earlier edit left
-        setText("Text2(0)", c.typed);
+        retype("Text2(0)", c.typed);
         if (c.byMouse) {
             QTest::mouseClick(box("Text2(9)"), Qt::LeftButton);
             settle();
@@ -340,7 +346,7 @@ TEST_F(CertTypingTest, DateCompanionTakesFullDatesOnly) {
     companion.setDataField("UserWhenborn");
     enter("Text2(0)");
     companion.setValue(QDate(1900, 1, 1));
-    setText("Text2(0)", "");
+    retype("Text2(0)", "");
     tabOut("Text2(0)");
     EXPECT_EQ(companion.Value().toDate(), QDate(1900, 1, 1));
 }
@@ -350,26 +356,27 @@ TEST_F(CertTypingTest, DateCompanionTakesFullDatesOnly) {
 // Every person box: the picker opens once, prefilled from the record's references and the names
 // the table gives; its answers are written back, and the focus goes where the table says.
 TEST_F(CertTypingTest, EveryPersonBoxOpensThePickerOnceAndWritesItBack) {
-    for (const certs::PersonBox& p : certs::personBoxes()) {
-        SCOPED_TRACE(std::string(p.window) + " " + p.box);
-        const QString code = codeOf(p.window);
+    for (const certs::CertTable* t : certs::allTables())
+        for (const certs::PersonBox& p : t->typing.personBoxes) {
+        SCOPED_TRACE(std::string(t->window) + " " + p.box);
+        const QString code = codeOf(t->window);
         recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         Row row{{"Uniquekey", 5}, {p.familyref, "F1"}, {p.personalref, "P1"}};
         if (p.deceased) row[p.deceased] = -1;
         seed(code, row);
         open(code);
-        if (QString(p.box).startsWith("Text2") && p.window == QLatin1String("DCertUK"))
+        if (QString(p.box).startsWith("Text2") && t->window == QLatin1String("DCertUK"))
             w().findChild<QTabWidget*>()->setCurrentIndex(1);
         enter(p.box);
         ASSERT_NE(editMode(), dao::dbEditNone);
         if (p.from == certs::NamesFrom::Pair) {
-            setText(p.forenameBox, "Mary Ann");
-            setText(p.surnameBox, "O'Brien");
+            retype(p.forenameBox, "Mary Ann");
+            retype(p.surnameBox, "O'Brien");
         } else {
-            setText(p.box, "Mary Ann O'Brien");
+            retype(p.box, "Mary Ann O'Brien");
         }
-        if (p.maidenBox && QString(p.maidenBox) != p.box) setText(p.maidenBox, "Hale");
-        if (p.maidenBox && QString(p.maidenBox) == p.box) setText(p.box, "Hale");
+        if (p.maidenBox && QString(p.maidenBox) != p.box) retype(p.maidenBox, "Hale");
+        if (p.maidenBox && QString(p.maidenBox) == p.box) retype(p.box, "Hale");
         onPicker([](core::Family& d) {
             d.familyBox()->setText("F9");
             d.personalBox()->setText("P9");
@@ -460,7 +467,7 @@ TEST_F(CertTypingTest, NotEditingEndsGoesOnOrSkips) {
         recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         seed(code, {{"Uniquekey", 2}});
         open(code);
-        setText(c.box, "Ann Ward");
+        holds(c.box, "Ann Ward");
         ASSERT_EQ(editMode(), dao::dbEditNone);
         QWidget* before = w().focusWidget();
         onPicker();
@@ -481,7 +488,7 @@ TEST_F(CertTypingTest, SignatureBoxesComeBackAsNames) {
     for (const auto& [typed, back] : {std::pair{"john o'brien", "John O'BRIEN"}, std::pair{"x", "X "}}) {
         SCOPED_TRACE(typed);
         for (const char* b : {"Text1(29)", "Text1(30)"}) {
-            setText(b, "");
+            retype(b, "");
             typeInto(b, typed);
             tabOut(b);
             EXPECT_EQ(text(b), back);
@@ -538,15 +545,16 @@ TEST_F(CertTypingTest, GridCellRuleCapitalisesCountiesAndDates) {
 // Every person box of every window: the person tip from its own fields, with the mark where the
 // window reads a flag (a flag that is set but not read gives none).
 TEST_F(CertTypingTest, EveryPersonBoxShowsItsPersonTip) {
-    for (const certs::TipPerson& p : certs::tipPersons()) {
-        SCOPED_TRACE(std::string(p.window) + " " + p.box);
-        const QString code = codeOf(p.window);
+    for (const certs::CertTable* t : certs::allTables())
+        for (const certs::TipPerson& p : t->typing.tipPersons) {
+        SCOPED_TRACE(std::string(t->window) + " " + p.box);
+        const QString code = codeOf(t->window);
         recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
         Row row{{"Uniquekey", 9}, {p.name, "O'Brien"}, {p.familyref, "F1"}, {p.personalref, "P1"}};
         if (p.forename) row[p.forename] = "Mary Ann";
         if (p.deceased) row[p.deceased] = -1;
         // A box bound to a field of its own (DCertSCO's full name) shows that field.
-        for (const certs::Box& b : certs::tableFor(p.window)->boxes)
+        for (const certs::Box& b : certs::tableFor(t->window)->boxes)
             if (QString(b.objectName) == p.box && b.field &&
                 std::none_of(row.begin(), row.end(), [&](const auto& f) { return f.first.compare(b.field, Qt::CaseInsensitive) == 0; }))
                 row[b.field] = "Mary O'Brien";
@@ -583,7 +591,7 @@ TEST_F(CertTypingTest, HandOverButtonsNeedASelectionAndASavedRecord) {
         const QString button = c.index < 0 ? QString("Userbutton") : QString("Userbutton(%1)").arg(c.index);
         auto* b = qobject_cast<QToolButton*>(box(button));
         ASSERT_NE(b, nullptr);
-        setText(c.box, "John O'Brien Esq");
+        retype(c.box, "John O'Brien Esq");
         const bool whole = c.window == QLatin1String("MCertSCO");
         if (!whole) {
             // Nothing selected: nothing happens.
@@ -616,7 +624,7 @@ TEST_F(CertTypingTest, HandOverButtonsNeedASelectionAndASavedRecord) {
     recordDb("CB")->Execute("DELETE FROM [" + table("CB") + "]");
     open("CB");
     ASSERT_EQ(editMode(), dao::dbEditAdd);
-    setText("Text2(11)", "John Hale");
+    retype("Text2(11)", "John Hale");
     select("Text2(11)", 0, 9);
     onUsername([](core::Username&) {});
     qobject_cast<QToolButton*>(box("Userbutton(0)"))->click();
@@ -655,7 +663,7 @@ TEST_F(CertButtonsTest, WitnessSelectionInMidTextIsReplacedExactly) {
     seed("CM", {{"Uniquekey", 21}, {"Year", "1890"}, {"Subdistrict", "Hull"}, {"County", "YKS"}, {"Witness2Familyref", "F2"}});
     open("CM");
     enter("Witness2");
-    setText("Witness2", "Mr John Obrien of Hull");
+    retype("Witness2", "Mr John Obrien of Hull");
     select("Witness2", 3, 11);
     onPicker([](core::Family& d) {
         d.surnameBox()->setText("O'Brien");
@@ -701,7 +709,7 @@ TEST_F(CertButtonsTest, MothersWithFlagsAndMaidenNames) {
         seed(code, {{"Uniquekey", 31}, {c.flag, -1}, {c.maidenField, "Hale"}});
         open(code);
         enter(c.box);
-        setText(c.box, "Ann Ward");
+        retype(c.box, "Ann Ward");
         select(c.box, 0, 8);
         onPicker([](core::Family& d) { d.maidennameBox()->setText("Hales"); });
         press(c.button);
@@ -728,7 +736,7 @@ TEST_F(CertButtonsTest, WholeTextButtonsAndRecordsWithoutKeys) {
     EXPECT_EQ(text("Text1(7)"), "Thomas Ward");
     EXPECT_EQ(editMode(), dao::dbEditInProgress);
     // No key yet: the witness's entry is not written.
-    setText("Text1(28)", "Ann Lee");
+    retype("Text1(28)", "Ann Lee");
     select("Text1(28)", 0, 7);
     onPicker();
     press("Userbutton(5)");
@@ -781,7 +789,7 @@ TEST_F(CertTypingTest, TipsShowValuesLimitsAndLinkedPersons) {
     // A record being added shows no person tips: its boxes keep their limit tips.
     open("CB");
     w().Data1()->Recordset()->AddNew();
-    setText("Text2(2)", "Ann");
+    retype("Text2(2)", "Ann");
     w().Data1()->Reposition();
     EXPECT_EQ(box("Text2(2)")->toolTip(), "Forename (Maximum  100 Characters)");
 }

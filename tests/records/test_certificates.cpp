@@ -636,7 +636,7 @@ TEST_F(CertWindowTest, TimeBoxTakesNoMoreThanItsFieldAndStaysOutOfTheEditState) 
         // The boxes Save Changes requires are filled, so that Yes writes the record; the Scottish
         // marriage's parties' boxes show the names of their fields.
         const certs::CertTable& def = *certs::tableForCode(QString::fromLatin1(code));
-        for (const certs::RequiredBox& required : certs::saveRulesFor(QString::fromLatin1(def.window)).required)
+        for (const certs::RequiredBox& required : def.save.required)
             for (const certs::Box& b : def.boxes)
                 if (QLatin1String(b.objectName) == QLatin1String(required.box) && b.field)
                     db->Execute(QStringLiteral("UPDATE %1 SET [%2] = '1890'").arg(tb, QString::fromLatin1(b.field)));

@@ -119,11 +119,11 @@ TEST_F(IndexCheckTest, HighlightedRowsAloneAreWrittenInHighlightOrder) {
     seedMarriages({"AA", "BB", "CC", "DD", "EE"});
     open(QStringLiteral("CY"));
     QList<int> fed;
-    window().Masterindex_feed = [&, feed = window().Masterindex_feed](records::frmGrid& w) {
-        fed << w.Data1()->Recordset()->Fields("Uniquekey").Value().toInt();
+    window().Masterindex_feed = [&, feed = window().Masterindex_feed](records::RecordEditing& w) {
+        fed << w.record()->Fields("Uniquekey").Value().toInt();
         feed(w);
         // A running check holds its window open.
-        EXPECT_FALSE(w.close());
+        EXPECT_FALSE(window().close());
     };
     for (long row : {3, 1}) grid()->SelBookmarks().Add(grid()->RowBookmark(row));
     runCheck("menindexwithout");
@@ -146,9 +146,9 @@ TEST_F(IndexCheckTest, AbortAsksAndYesStopsWhileNoGoesOn) {
         int written = 0;
         // The grid paints only when events run, and whenever a box stands over it.
         QList<bool> paintingWhileWriting, paintingUnderBoxes;
-        window().Masterindex_feed = [&, feed = window().Masterindex_feed](records::frmGrid& w) {
+        window().Masterindex_feed = [&, feed = window().Masterindex_feed](records::RecordEditing& w) {
             feed(w);
-            paintingWhileWriting << w.Grid()->updatesEnabled();
+            paintingWhileWriting << window().Grid()->updatesEnabled();
             if (++written == 2) QTest::mouseClick(abortButton(), Qt::LeftButton);
         };
         dialogs().onShown = [&](const auto&) { paintingUnderBoxes << window().Grid()->updatesEnabled(); };

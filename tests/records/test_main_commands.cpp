@@ -3,6 +3,7 @@
 
 #include "GuidesMenuEntries.h"
 #include "ScriptedDialogs.h"
+#include "TypeKeys.h"
 #include "core/About.h"
 #include "core/Messages.h"
 #include "core/Options.h"
@@ -306,7 +307,7 @@ TEST_F(MainCommandsTest, CloseChildWindowsClosesTheSettingsWindowToo) {
 TEST_F(MainCommandsTest, ChangingTheDataFolderClosesTheSettingsWindow) {
     setSetting(QStringLiteral("FunctionF1"), QStringLiteral("kept"));
     core::Options& w = openOptions();
-    in<QLineEdit>(w, QStringLiteral("Text1(0)"))->setText(QStringLiteral("other"));
+    test::typeOver(in<QLineEdit>(w, QStringLiteral("Text1(0)")), QStringLiteral("other"));
     main().findChild<QAction*>(QStringLiteral("Mendefault"))->trigger();
     QApplication::processEvents();
     EXPECT_EQ(options(), nullptr);
@@ -327,9 +328,8 @@ TEST_F(MainCommandsTest, AboutShowsTheProductAndEditsTheUser) {
               QStringLiteral("Version %1.%2.%3").arg(core::kVersionMajor).arg(core::kVersionMinor).arg(core::kVersionRevision));
     auto* user = in<QLineEdit>(box, QStringLiteral("Reguser"));
     EXPECT_EQ(user->text(), QStringLiteral("Mary Smith"));
-    user->clear();
-    QTest::keyClicks(user, QStringLiteral("Sean O'Brien"));
-    in<QPlainTextEdit>(box, QStringLiteral("Regaddress"))->setPlainText(QStringLiteral("1 High St\nLeeds"));
+    test::typeOver(user, QStringLiteral("Sean O'Brien"));
+    test::typeOver(in<QPlainTextEdit>(box, QStringLiteral("Regaddress")), QStringLiteral("1 High St\nLeeds"));
     QTest::keyClicks(in<QLineEdit>(box, QStringLiteral("Regemail")), QStringLiteral("sean@example.org"));
     pressButton(box, "cmdUpdate");
     EXPECT_TRUE(dialogs().shown().empty());

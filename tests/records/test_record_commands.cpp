@@ -184,7 +184,7 @@ TEST_F(RecordCommandsTest, CtrlRCopiesTheCellAboveAndOnlyWithCtrlAlone) {
         EXPECT_EQ(grid()->Columns(col).Text(), c.expected);
         EXPECT_EQ(window().Last_keycode, 82);
     }
-    window().Mensave_Click();
+    window().saveChanges();
     EXPECT_EQ(subjects(), QStringList({"Wills", "Wills", "Deeds"}));
     // While a record is being added the value comes from the last record.
     QTest::keyClick(grid(), Qt::Key_N, Qt::ControlModifier);

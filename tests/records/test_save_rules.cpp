@@ -107,8 +107,8 @@ TEST_F(SaveRulesTest, AfterTheWriteTheFeedSeesTheWrittenRecordAsCurrent) {
         db->Execute("INSERT INTO Directories (Uniquekey, Surname) VALUES (?, ?)", {surname[0] == 'A' ? 1 : 2, QString(surname)});
     open("TX");
     QStringList fed;
-    window().Masterindex_feed = [&](records::frmGrid& w) {
-        fed << w.Grid()->Columns("Surname").Text() + "@" + QString::number(w.Data1()->Recordset()->AbsolutePosition());
+    window().Masterindex_feed = [&](records::RecordEditing& w) {
+        fed << window().Grid()->Columns("Surname").Text() + "@" + QString::number(w.record()->AbsolutePosition());
     };
     typeNewRow({{"Surname", "miller"}});
     grid()->setRow(0);

@@ -82,16 +82,16 @@ TEST_F(SaveHelper, TypeAndSave) {
         const std::pair<const char*, const char*> boxes[] = {{"Text1(2)", "1881"},      {"Text2(2)", "Mary Ann"},
                                                              {"Text2(5)", "O'Brien"},   {"Text2(4)", "John"},
                                                              {"Text2(6)", "Ann Hale"}};
-        for (const auto& [box, text] : boxes) test::typeOver(w->box(QLatin1String(box)), QLatin1String(text));
+        for (const auto& [box, text] : boxes) test::typeKeys(w->box(QLatin1String(box)), QLatin1String(text));
         countFromHere();
-        ASSERT_TRUE(w->Menupdate_Click());
+        ASSERT_TRUE(w->saveChanges());
     } else {
         records::frmGrid w(mod);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         w.show();
         w.Form_Activate();
         QApplication::processEvents();
-        w.Mennew_Click();
+        w.newRecord();
         grid::Grid* g = w.Grid();
         for (const auto& [field, text] : {std::pair{"Householdref", "H1"}, std::pair{"Fullname", "william o'brien"}}) {
             g->setCol(g->Columns().indexOf(QLatin1String(field)));
@@ -99,7 +99,7 @@ TEST_F(SaveHelper, TypeAndSave) {
             QTest::keyClick(g, Qt::Key_Return);
         }
         countFromHere();
-        w.Mensave_Click();
+        w.saveChanges();
     }
     qInstallMessageHandler(g_previous);
     QFile done(folder + QStringLiteral("statements"));

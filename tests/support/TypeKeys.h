@@ -1,7 +1,9 @@
 #pragma once
 // Typing into a box as a user does, key by key: the keys go through the window's key handlers (its
-// capitals) and the box marks itself changed as it does for the user. What the box held is
-// selected first, as a user selects it before typing over it; an empty text deletes it.
+// capitals) and the box marks itself changed as it does for the user. Typing goes in where the
+// box's cursor stands, after whatever the box already holds, so a box that should be empty and is
+// not shows it in what it ends up holding. To type over a text, it is first selected with the keys
+// a user presses (to its end, then Shift to its start) and deleted.
 // The focus is not moved, so no box is left on the way and no leave rule runs.
 
 #include <QLineEdit>
@@ -12,7 +14,7 @@
 
 namespace test {
 
-// Types the text into the box; a line end is the Return key.
+// Types the text into the box where its cursor stands; a line end is the Return key.
 inline void typeKeys(QWidget* box, const QString& text) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -21,12 +23,23 @@ inline void typeKeys(QWidget* box, const QString& text) {
     }
 }
 
-// Selects what the box holds and types the text over it.
+// Selects what the box holds with the keys and deletes it: End then Shift+Home in a line box,
+// Ctrl+End then Ctrl+Shift+Home in a box of several lines.
+inline void eraseKeys(QWidget* box) {
+    if (qobject_cast<QPlainTextEdit*>(box)) {
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+    }
+    QTest::keyClick(box, Qt::Key_Delete);
+}
+
+// Deletes what the box holds with the keys and types the text in its place.
 inline void typeOver(QWidget* box, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->selectAll();
-    if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Delete);
-    else typeKeys(box, text);
+    eraseKeys(box);
+    typeKeys(box, text);
 }
 
 }  // namespace test

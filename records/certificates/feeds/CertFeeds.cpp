@@ -1,11 +1,6 @@
 #include "records/certificates/feeds/CertFeeds.h"
 
-#include "core/MasterIndex.h"
-#include "core/NameBoxes.h"
-#include "core/Steps.h"
-#include "dao/Recordset.h"
 #include "records/rules/FeedRows.h"
-#include "records/rules/RecordsetFields.h"
 
 
 namespace certs {
@@ -83,17 +78,6 @@ std::vector<core::MasterEntry> Cert_entries(const QString& code, const QString& 
     const Writer* w = writerOf(code);
     if (!w || cell(QStringLiteral("Uniquekey")).trimmed().isEmpty()) return {};
     return Feed_entries(*w, code, description, cell, options);
-}
-
-void Write_cert_entries(core::TallosMod& mod, const QString& code, const QString& description, dao::Recordset& rs) {
-    const records::rules::RecordsetFields record(rs);
-    const records::rules::FeedCell cell = [&record](const QString& field) {
-        QString text;
-        core::step([&] { text = record.text(field); });
-        return text;
-    };
-    auto entries = Cert_entries(code, description, cell, core::Name_options(mod));
-    core::Write_master_entries(mod, entries);
 }
 
 }  // namespace certs

@@ -29,9 +29,4 @@ QString Cert_writer_of(const QString& code);
 std::vector<core::MasterEntry> Cert_entries(const QString& code, const QString& description,
                                             const records::rules::FeedCell& cell, const core::NameOptions& options);
 
-// Writes the entries of the recordset's current record, read by field name, in one transaction of the
-// master database; a person whose write fails does not stop the persons after it (the writer
-// reports it).
-void Write_cert_entries(core::TallosMod& mod, const QString& code, const QString& description, dao::Recordset& rs);
-
 }  // namespace certs

@@ -1,6 +1,7 @@
 // The civil death certificate of England and Wales: the register page used before 1969 on the
 // first tab, and the numbered form used from 1969 on the second; both edit the same record.
 #include "records/certificates/CertTable.h"
+#include "records/certificates/CertWindows.h"
 
 namespace certs {
 
@@ -150,6 +151,49 @@ const CertTable& DCertUKTable() {
         .clickedColumnOnActivate = true,
         .layoutSave = LayoutSave::Fixed,
         .layoutName = "DeathCert",
+        .save = {.eventBox = "Text1(2)",
+                 .ages = {{"Text1(11)", "CalculatedBirthYear"}},
+                 .firstTabAtNew = true},
+        .commands = {.reports = {{"Menprtindex", ReportField::Indexreport},
+                             {"Menprtdetail", ReportField::Detailreport},
+                             {"Menprtcert", ReportField::Specialreport},
+                             {"Menprtspecial", ReportField::Otherreport},
+                             {"Menprtspecial1", ReportField::Fifthreport}}},
+        .typing = {.keyArrays = {{"Text1"},
+                              {"Text2"}},
+                   .casedBoxes = {{"Text1(9)", TypeCase::Surname},
+                              {"Text1(8)", TypeCase::Forename},
+                              {"Text2(7)", TypeCase::Surname},
+                              {"Text2(6)", TypeCase::Forename}},
+                   .leaveArrays = {{"Text1", false},
+                              {"Text2", false}},
+                   .dateBoxes = {{"Text1(6)"},
+                              {"Text1(15)"},
+                              {"Text1(18)"},
+                              {"Text2(17)"}},
+                   .personBoxes = {{"Text1(9)", NamesFrom::Pair, "Text1(8)", "Text1(9)", "Familyref", "Personalref",
+                                    nullptr, nullptr, WriteBack::Pair, nullptr, nullptr, nullptr, NotEditing::Ends},
+                              {"Text2(7)", NamesFrom::Pair, "Text2(6)", "Text2(7)", "Familyref", "Personalref",
+                               nullptr, nullptr, WriteBack::Pair, nullptr, nullptr, nullptr, NotEditing::Ends},
+                              {"Text2(9)", NamesFrom::Pair, "Text2(6)", "Text2(7)", "Familyref", "Personalref",
+                               nullptr, "Text2(9)", WriteBack::Pair, nullptr, nullptr, nullptr, NotEditing::Ends},
+                              {"Text2(13)", NamesFrom::Split, nullptr, nullptr, "InformantFamilyref",
+                               "InformantPersonalref", nullptr, nullptr, WriteBack::Joined, nullptr, nullptr,
+                                nullptr, NotEditing::Ends}},
+                   .buttons = {{0, "Text1(16)", NameTaken::Selection, ButtonDoes::HandOver, "Registrar", nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, true},
+                              {1, "Text1(14)", NameTaken::Selection, ButtonDoes::HandOver, "Informant",
+                               "InformantFamilyRef", "InformantPersonalRef", nullptr, nullptr, nullptr, nullptr, true}},
+                   .buttonWindow = {false, false, ""},
+                   .tipArrays = {{"Text1"},
+                              {"Text2"}},
+                   .tipPersons = {{"Text1(9)", "Forename", "Surname", "Familyref", "Personalref", nullptr},
+                              {"Text1(14)", nullptr, "Informant", "InformantFamilyref", "InformantPersonalref",
+                               nullptr},
+                              {"Text2(7)", "Forename", "Surname", "Familyref", "Personalref", nullptr},
+                              {"Text2(13)", nullptr, "Informant", "InformantFamilyref", "InformantPersonalref",
+                               nullptr}}},
+        .create = [](core::TallosMod& mod) -> CertWindow* { return new DCertUK(mod); },
     };
     return table;
 }
