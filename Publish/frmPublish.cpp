@@ -7,6 +7,7 @@
 #include "core/GridWindow.h"
 #include "core/PublishedIndex.h"
 #include "dao/DaoError.h"
+#include "dao/DateValue.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
@@ -161,7 +162,7 @@ void frmPublish::createStatusBar() {
     m_panelDate = panel("Panel2", QString(), 0);
     m_panelTime = panel("Panel3", QString(), 0);
     auto tick = [this] {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = dao::nowValue();
         m_panelDate->setText(grid::formatValue(now.date(), QStringLiteral("Short Date")));
         m_panelTime->setText(grid::formatValue(now, QStringLiteral("Short Time")));
     };
@@ -352,8 +353,12 @@ void frmPublish::Print_Settings() {
     info.setMarginRight(1200);
     info.setMarginTop(1200);
     info.setMarginBottom(1200);
-    QString header = grid::formatValue(QDate::currentDate(), QStringLiteral("dd mmm yyyy")) + QStringLiteral(" \\tIndex supplied by ");
-    passOver([&] { header += m_data2->Recordset()->Fields(QStringLiteral("Reguser")).Value().toString(); });
+    QString header = grid::formatValue(QDate::currentDate(), QStringLiteral("dd mmm yyyy")) + QStringLiteral(" \\t");
+    // With no author registered the header leaves out the words that would name one, as the caption does.
+    passOver([&] {
+        const QString user = m_data2->Recordset()->Fields(QStringLiteral("Reguser")).Value().toString();
+        if (!user.trimmed().isEmpty()) header += QStringLiteral("Index supplied by ") + user;
+    });
     info.setPageHeader(header);
     QFont headerFont = info.PageHeaderFont();
     headerFont.setPointSize(14);

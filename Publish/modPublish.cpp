@@ -75,7 +75,7 @@ void addHelpKey(QWidget* main) {
 }
 
 void Run_program(const QString& target) {
-    // The desktop reports nothing useful when it cannot open the target, so nothing is looked at.
+    // When the desktop cannot open the target, the shell's own box says so.
     ui::OpenDocument(target);
 }
 

@@ -4,6 +4,7 @@
 #include "RawSqliteTwin.h"
 
 #include "dao/foreign/TextDecoder.h"
+#include "dao/DateValue.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -58,7 +59,7 @@ RawDbfRead readDbfWithShapelib(const QString& dbfPath, const QString& dbtPath) {
                     for (int i = from; i < from + length; ++i) n = n * 10 + (t[i] - '0');
                     return n;
                 };
-                value = QDateTime(QDate(number(0, 4), number(4, 2), number(6, 2)), QTime(0, 0), Qt::UTC);
+                value = dao::dateValue(QDate(number(0, 4), number(4, 2), number(6, 2)));
                 break;
             }
             case 'L': value = *DBFReadLogicalAttribute(dbf, r, f) == 'T' ? -1 : 0; break;

@@ -188,6 +188,7 @@ void openAndShow(benchmark::State& state, bool fromIndex) {
 
 void bareOpenAndShow(benchmark::State& state, bool fromIndex) {
     bench::application();
+    dataFolder();   // made before the timing, as the window's module makes it
     for (auto _ : state) {
         BareControl bare;
         dao::Recordset* rs = bare.data->Recordset();

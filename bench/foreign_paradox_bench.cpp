@@ -18,6 +18,7 @@
 #include "dao/foreign/ParadoxDatabase.h"
 #include "dao/foreign/ParadoxLibrary.h"
 #include "dao/foreign/TextDecoder.h"
+#include "dao/DateValue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,7 +133,7 @@ void BM_PxlibReadParadox(benchmark::State& state) {
                     case pxfAlpha:
                         value = TextDecoder::decode(QByteArray(v->value.str.val, v->value.str.len), TextDecoder::Encoding::Cp1252);
                         break;
-                    case pxfDate: value = QDateTime(QDate::fromJulianDay(v->value.lval + kJulianDayBeforeYear1), QTime(0, 0), Qt::UTC); break;
+                    case pxfDate: value = dao::dateValue(QDate::fromJulianDay(v->value.lval + kJulianDayBeforeYear1)); break;
                     case pxfShort: value = static_cast<int>(v->value.lval); break;
                     case pxfNumber: value = v->value.dval; break;
                     default: break;

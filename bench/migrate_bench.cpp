@@ -138,7 +138,7 @@ void BM_Migrate(benchmark::State& state) {
     bench::application();
     bench::AnswerDialogs answers;   // the run's end box is the only one a clean run shows
     const QString old = installation(kRecords);
-    int run = 0;
+    static int run = 0;   // for the whole process: a repetition must not meet the files of the one before
     qint64 entries = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -170,7 +170,7 @@ BENCHMARK(BM_Migrate)->Iterations(1)->Unit(benchmark::kMillisecond);
 // which is what the migration writes to.
 void rawTwin(benchmark::State& state, bool shipped) {
     const QString old = installation(kRecords);
-    int run = 0;
+    static int run = 0;   // for the whole process: a repetition must not meet the files of the one before
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = bench::scratchFolder() + (shipped ? QStringLiteral("shippedtwin%1.db") : QStringLiteral("twin%1.db")).arg(run++);

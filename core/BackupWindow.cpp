@@ -87,9 +87,23 @@ void BackupWindow::buildSharedControls(int treeHeightTwips) {
 }
 
 void BackupWindow::startWindow() {
+    widenToTitle();
     // The folder list starts at the current directory.
     setFolderPath(QDir::currentPath());
     Set_filename();
+}
+
+void BackupWindow::widenToTitle() {
+    // The whole title shows: the drive and folder column takes the extra width, the column of the
+    // archive's name and the buttons moves right with it.
+    const int extra = ui::widthForTitle(windowTitle()) - width();
+    if (extra <= 0) return;
+    const int rightColumn = ui::twipsToPixels(3240);
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->objectName() == QLatin1String("StatusBar1") || w->x() < rightColumn) w->resize(w->width() + extra, w->height());
+        else w->move(w->x() + extra, w->y());
+    }
+    setFixedSize(width() + extra, height());
 }
 
 QString BackupWindow::folderPath() const { return shownFolder(*Dir1, *m_folders); }

@@ -45,6 +45,8 @@ protected:
     // Builds the shared controls; the windows add their own and then call startWindow().
     void buildSharedControls(int treeHeightTwips);
     void startWindow();
+    // Widens the window so that its whole title shows in the title bar.
+    void widenToTitle();
     // The archive path of the chosen folder, for Set_filename.
     QString archivePath() const;
     void setArchiveLabel(const QString& text);

@@ -122,6 +122,12 @@ bool Family::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Family::Master_Index() {
+    // Without a personal reference there is no one to look up: the first entry without one (or with
+    // a blank one) belongs to some other person.
+    if (m_Personal->text().trimmed().isEmpty()) {
+        m_panel1->setText(QString());
+        return;
+    }
     QString shown = QStringLiteral("Not Found");
     try {
         if (!m_mod.rsMasterIndex) throw std::runtime_error("the master index is not open");

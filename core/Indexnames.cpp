@@ -24,13 +24,13 @@ namespace {
 
 constexpr GridColumnDef kColumns[] = {
     {"Year", "Year", 700},
-    {"Forename", "Forename", 1800},
+    {"Forename", "Forename", 1600},
     {"Surname", "Surname", 1500},
     {"Age", "Age", 600},
-    {"Calculated Birth Year", "CalculatedBirthYear", 1000},
+    {"Calculated Birth Year", "CalculatedBirthYear", 2250},
     {"Maiden name", "Maidenname", 1400},
     {"Participant", "Participant", 1200},
-    {"Place Name", "Place", 1800},
+    {"Place Name", "Place", 1600},
 };
 
 }  // namespace
@@ -50,9 +50,9 @@ Indexnames::~Indexnames() = default;
 void Indexnames::buildControls() {
     setObjectName(QStringLiteral("Indexnames"));
     setWindowTitle(QStringLiteral("Names in the Master Index"));
-    resize(ui::twipsToPixels(10400), ui::twipsToPixels(3600));
+    resize(ui::twipsToPixels(11400), ui::twipsToPixels(3040));
 
-    m_Grid1 = ui::make<grid::Grid>(this, QStringLiteral("Grid1"), {60, 60, 10200, 2900});
+    m_Grid1 = ui::make<grid::Grid>(this, QStringLiteral("Grid1"), {60, 60, 11280, 2900});
     m_Data1 = ui::make<datactl::DataControl>(this, QStringLiteral("Data1"), {60, 3020, 4000, 360});
     m_Data1->setVisible(false);
     m_Grid1->setCaption(QStringLiteral("Names currently in the Master Index"));

@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/TallosMod.h"
+#include "dao/DateValue.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
 #include "ui/Printing.h"
@@ -25,7 +26,7 @@ void Set_ibeam() { ui::SetPointer(ui::Pointer::IBeam); }
 QString Function_key_text(const QString& stored) {
     QString text = stored;
     if (text.startsWith('&')) text = text.toUpper();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = dao::nowValue();
     if (text == QStringLiteral("&DATE")) text = QLocale::system().toString(now.date(), QLocale::ShortFormat);
     else if (text == QStringLiteral("&TIME")) text = now.time().toString(QStringLiteral("HH:mm:ss"));
     return text;

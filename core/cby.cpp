@@ -2,6 +2,7 @@
 
 #include "dao/DaoError.h"
 #include "dao/Format.h"
+#include "dao/DateValue.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -158,7 +159,7 @@ std::optional<QDate> readDayMonthYear(const QString& text) {
 QString formatDateParts(const QDate& date, const QString& pattern) {
     // Only the date and time of day are written out: a date-time in UTC gives the same text
     // without a look at the local time zone for every date formatted.
-    return dao::formatDate(QDateTime(date, QTime(0, 0), Qt::UTC), pattern);
+    return dao::formatDate(dao::dateValue(date), pattern);
 }
 
 cby::cby()

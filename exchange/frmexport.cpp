@@ -20,6 +20,7 @@
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
 #include "exchange/FreeBmd.h"
+#include "exchange/TypeList.h"
 #include "grid/Grid.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
@@ -183,6 +184,7 @@ void frmexport::Form_Load() {
     core::step([&] { setRecordSource(initialSelect(m_info.Code) + m_info.Tb + QLatin1Char(' ') + Selectrange); });
     for (int i = 0; i < FreeBMD; ++i) m_lstTypes->addItem(typeText(i));
     if (hasFreeBmd(m_info.Code)) m_lstTypes->addItem(typeText(FreeBMD));
+    fitTypeColumns(m_lstTypes);
     m_cmdRETRY->setEnabled(false);
     Build_fieldlist();
 }

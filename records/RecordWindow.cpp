@@ -282,6 +282,13 @@ QAction* RecordWindow::addMenuItem(QMenu* menu, const char* caption, const char*
     return a;
 }
 
+void RecordWindow::markChosen(const QList<QAction*>& items, QAction* chosen) {
+    for (QAction* a : items) {
+        a->setCheckable(a == chosen);
+        a->setChecked(a == chosen);
+    }
+}
+
 QList<QAction*> RecordWindow::addRecordCommands(QMenu* edit, const char* saveCaption, const char* saveName) {
     return {
         addMenuItem(edit, "&New", "Mennew", [this] { newRecord(); }, QKeySequence(Qt::CTRL | Qt::Key_N)),

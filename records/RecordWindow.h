@@ -191,6 +191,9 @@ protected:
     // and Delete, at the end of the menu, each with its shortcut; returned in that order.
     QList<QAction*> addRecordCommands(QMenu* edit, const char* saveCaption = "&Save", const char* saveName = "Mensave");
     void addSelectItem(const char* name);
+    // Marks the chosen report of a Print menu with a check mark and clears the others' marks. Only a
+    // marked item is checkable, so the others show no empty box beside them.
+    static void markChosen(const QList<QAction*>& items, QAction* chosen);
     void addSortMenu(const char* name, const char* ascending, const char* descending, bool onlyWithRecords);
     void addGotoItem(const char* name);
 

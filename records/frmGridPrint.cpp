@@ -52,8 +52,6 @@ void frmGrid::buildPrintMenus() {
     QMenu* edit = m_menuBar->findChild<QMenu*>(QStringLiteral("mnuEdit"));
     if (print) {
         connect(print, &QMenu::aboutToShow, this, &frmGrid::Menprint_Click);
-        m_Menprtindex->setCheckable(true);
-        m_Menprtdetail->setCheckable(true);
         connect(m_Menprtindex, &QAction::triggered, this, [this] { Menprtindex_Click(); });
         connect(m_Menprtdetail, &QAction::triggered, this, [this] { Menprtdetail_Click(); });
         QAction* form = print->addAction(QStringLiteral("Print Form"));
@@ -78,8 +76,7 @@ void frmGrid::Menprtindex_Click() { printReport(m_Menprtindex); }
 void frmGrid::Menprtdetail_Click() { printReport(m_Menprtdetail); }
 
 void frmGrid::printReport(QAction* chosen) {
-    m_Menprtindex->setChecked(chosen == m_Menprtindex);
-    m_Menprtdetail->setChecked(chosen == m_Menprtdetail);
+    markChosen({m_Menprtindex, m_Menprtdetail}, chosen);
     if (m_Grid->rowCountOfRecords() == 0) return;
     // The pointer stays busy through the dialog's Print and the printing, and comes back on any exit.
     ui::Hourglass busy;

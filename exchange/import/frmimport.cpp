@@ -109,14 +109,17 @@ void frmimport::buildControls() {
     m_RichTextBox1->setReadOnly(true);
     m_RichTextBox1->setUndoRedoEnabled(false);
     m_RichTextBox1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    ui::make<QLabel>(page2, QStringLiteral("Label3"), {60, 60, 4080, 500},
-                     QStringLiteral("Click on a field in the first list then click on a Tallyhold field name to map to."))
-        ->setWordWrap(true);
-    ui::make<QLabel>(page2, QStringLiteral("Label4"), {4200, 60, 4080, 500},
-                     QStringLiteral("Click on a field in the mapped list box to remove the mapping so you can select a new mapping."))
-        ->setWordWrap(true);
-    m_lstExcelCols = ui::make<QListWidget>(page2, QStringLiteral("lstExcelCols"), {60, 620, 4080, 3280});
-    m_lstMappedCols = ui::make<QListWidget>(page2, QStringLiteral("lstMappedCols"), {4200, 620, 4080, 3280});
+    // Each label has room for three lines of the default font, read from the top.
+    auto* label3 = ui::make<QLabel>(page2, QStringLiteral("Label3"), {60, 60, 4080, 780},
+                                    QStringLiteral("Click on a field in the first list then click on a Tallyhold field name to map to."));
+    auto* label4 = ui::make<QLabel>(page2, QStringLiteral("Label4"), {4200, 60, 4080, 780},
+                                    QStringLiteral("Click on a field in the mapped list box to remove the mapping so you can select a new mapping."));
+    for (QLabel* label : {label3, label4}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    m_lstExcelCols = ui::make<QListWidget>(page2, QStringLiteral("lstExcelCols"), {60, 900, 4080, 3000});
+    m_lstMappedCols = ui::make<QListWidget>(page2, QStringLiteral("lstMappedCols"), {4200, 900, 4080, 3000});
 
     m_Data1 = ui::make<datactl::DataControl>(this, QStringLiteral("Data1"), {120, 6960, 4500, 360});
     m_Data1->setVisible(false);

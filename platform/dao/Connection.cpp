@@ -1,6 +1,7 @@
 #include "detail/Engine.h"
 
 #include "DaoError.h"
+#include "DateValue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -213,7 +214,7 @@ void Stmt::bind(int index, const QVariant& v) {
             break;
         }
         case QMetaType::QDate: {
-            const QByteArray t = isoDateTime(QDateTime(v.toDate(), QTime(0, 0), Qt::UTC)).toUtf8();
+            const QByteArray t = isoDateTime(dao::dateValue(v.toDate())).toUtf8();
             rc = sqlite3_bind_text(m_stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -248,6 +249,24 @@ QString Stmt::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     const int n = sqlite3_column_bytes(m_stmt, column);
     return p ? QString::fromUtf8(p, n) : QString();
+}
+
+QString Stmt::text(int column, RecentTexts& recent) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    return p ? recent.of(p, n) : QString();
+}
+
+QString RecentTexts::of(const char* utf8, int bytes) {
+    if (bytes > kLongest) return QString::fromUtf8(utf8, bytes);
+    for (const Kept& k : m_kept)
+        if (k.size == bytes && std::memcmp(k.bytes, utf8, static_cast<size_t>(bytes)) == 0) return k.text;
+    Kept& k = m_kept[m_next];
+    m_next = (m_next + 1) % kKept;
+    std::memcpy(k.bytes, utf8, static_cast<size_t>(bytes));
+    k.size = bytes;
+    k.text = QString::fromUtf8(utf8, bytes);
+    return k.text;
 }
 
 QString Stmt::columnName(int column) const { return fromUtf8(sqlite3_column_name(m_stmt, column)); }

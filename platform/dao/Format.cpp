@@ -2,6 +2,7 @@
 
 #include "DaoError.h"
 #include "JetTypes.h"
+#include "DateValue.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -539,14 +540,6 @@ bool isDateValue(const QVariant& v) {
     return t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime;
 }
 
-QDateTime dateOfValue(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
-    case QMetaType::QTime: return QDateTime(kZeroDate, v.toTime(), Qt::UTC);
-    default: return v.toDateTime();
-    }
-}
-
 QDateTime checkedDate(double serial) {
     const QDateTime dt = fromSerialDate(serial);
     if (!dt.isValid()) overflow();
@@ -652,7 +645,7 @@ QString Format(const QVariant& value, const QString& format) {
         QDateTime dt;
         double d = 0;
         if (isDate) {
-            dt = dateOfValue(value);
+            dt = dateValue(value);
         } else if (isText) {
             dt = timeOnly(pattern) ? timeOfText(value.toString()) : readDate(value.toString());
             if (!dt.isValid()) return value.toString();
@@ -681,7 +674,7 @@ QString CStr(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QDateTime:
     case QMetaType::QDate:
-    case QMetaType::QTime: return dateText(dateOfValue(value));
+    case QMetaType::QTime: return dateText(dateValue(value));
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float: return numberText(value.toDouble());
@@ -797,7 +790,7 @@ bool toNumber(const QVariant& value, double* out) {
         *out = value.toDouble();
         return true;
     case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QTime:
-        *out = toSerialDate(dateOfValue(value));
+        *out = toSerialDate(dateValue(value));
         return true;
     case QMetaType::QString: return numberFromText(value.toString(), out);
     default: return false;
@@ -893,7 +886,7 @@ QDateTime readDate(const QString& text, DateOrder order, DateParts* parts) {
     QDate date;
     QTime time;
     if (!readDate(text, order, &date, &time, parts)) return {};
-    return QDateTime(date, time, Qt::UTC);   // a date as written, in no time zone
+    return dao::dateValue(date, time);   // a date as written, in no time zone
 }
 
 bool readDate(const QString& input, DateOrder order, QDate* dateOut, QTime* timeOut, DateParts* parts) {
@@ -1047,7 +1040,7 @@ QDateTime fromSerialDate(double serial) {
         days += serial < 0 ? -1 : 1;
     }
     // A calendar date and a time of day, in no time zone: no clock change can make one invalid.
-    return QDateTime(kZeroDate.addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)), Qt::UTC);
+    return dao::dateValue(kZeroDate.addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)));
 }
 
 double toSerialDate(const QDateTime& value) {

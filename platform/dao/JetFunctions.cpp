@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include "detail/SqliteApi.h"
+#include "DateValue.h"
 
 #include <algorithm>
 #include <climits>
@@ -511,7 +512,7 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const qint64 months = year * 12 + month - 1;
     const QDate date = QDate(static_cast<int>(months / 12), static_cast<int>(months % 12) + 1, 1).addDays(day - 1);
     if (!date.isValid() || date.year() < 100 || date.year() > 9999) { sqlite3_result_error(ctx, "overflow", -1); return; }
-    resultText(ctx, isoDateTime(QDateTime(date, QTime(0, 0), Qt::UTC)));
+    resultText(ctx, isoDateTime(dao::dateValue(date)));
 }
 void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     QDateTime dt;
@@ -559,7 +560,7 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const auto whole = static_cast<qint64>(count);
     // Counted on the calendar and the clock alone: no change of the local zone's offset moves it.
-    const QDateTime from(dt.date(), dt.time(), Qt::UTC);
+    const QDateTime from = dateValue(dt);
     const QDateTime r = months ? from.addMonths(static_cast<int>(whole * months)) : from.addSecs(whole * seconds);
     if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999) { sqlite3_result_error(ctx, "overflow", -1); return; }
     resultText(ctx, isoDateTime(r));

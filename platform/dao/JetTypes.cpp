@@ -2,6 +2,7 @@
 
 #include "DaoError.h"
 #include "TextCollation.h"
+#include "DateValue.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -235,7 +236,7 @@ QDateTime parseIsoDateTime(const QString& text, bool* ok) {
         if (!time.isValid()) return {};
     }
     *ok = true;
-    return QDateTime(date, time, Qt::UTC);   // as stored: no time zone
+    return dao::dateValue(date, time);   // as stored: no time zone
 }
 
 QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLength, const QString& fieldName) {
@@ -301,8 +302,8 @@ QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLen
     case dbDate: {
         switch (value.typeId()) {
         case QMetaType::QDateTime: return isoDateTime(value.toDateTime());
-        case QMetaType::QDate: return isoDateTime(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
-        case QMetaType::QTime: return isoDateTime(QDateTime(QDate(1899, 12, 30), value.toTime(), Qt::UTC));
+        case QMetaType::QDate: return isoDateTime(dao::dateValue(value.toDate()));
+        case QMetaType::QTime: return isoDateTime(dao::dateValue(QDate(1899, 12, 30), value.toTime()));
         case QMetaType::QString: {
             const QDateTime dt = readDate(value.toString());
             if (!dt.isValid()) conversionError();

@@ -69,8 +69,8 @@ long Keyset::positionOfKey(qint64 key) {
         mapKeys();
     }
     if (!m_byKeyDirect.empty()) {
-        const qint64 at = key - m_byKeyBase;
-        return at >= 0 && at < static_cast<qint64>(m_byKeyDirect.size()) ? m_byKeyDirect[static_cast<size_t>(at)] : -1;
+        const quint64 at = static_cast<quint64>(key) - static_cast<quint64>(m_byKeyBase);
+        return key >= m_byKeyBase && at < m_byKeyDirect.size() ? m_byKeyDirect[static_cast<size_t>(at)] : -1;
     }
     const auto it = std::lower_bound(m_byKey.begin(), m_byKey.end(), std::make_pair(key, -1L));
     return it != m_byKey.end() && it->first == key ? it->second : -1;
@@ -82,13 +82,14 @@ void Keyset::mapKeys() {
     m_byKeyValid = true;
     if (keys.empty()) return;
     const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
-    const qint64 span = *hi - *lo + 1;
-    if (span <= 4 * static_cast<qint64>(keys.size()) + 4096 && keys.size() < size_t(INT32_MAX)) {
+    // Counted without a sign: ids from the smallest to the largest there is span more than 64 bits.
+    const quint64 span = static_cast<quint64>(*hi) - static_cast<quint64>(*lo);
+    if (span < 4 * static_cast<quint64>(keys.size()) + 4096 && keys.size() < size_t(INT32_MAX)) {
         // One pass over the ids: no sort.
         m_byKeyBase = *lo;
-        m_byKeyDirect.assign(static_cast<size_t>(span), -1);
+        m_byKeyDirect.assign(static_cast<size_t>(span) + 1, -1);
         for (size_t i = keys.size(); i-- > 0;)   // backwards: an id twice gives its first position
-            m_byKeyDirect[static_cast<size_t>(keys[i] - m_byKeyBase)] = static_cast<qint32>(i);
+            m_byKeyDirect[static_cast<size_t>(static_cast<quint64>(keys[i]) - static_cast<quint64>(m_byKeyBase))] = static_cast<qint32>(i);
         return;
     }
     m_byKey.reserve(keys.size());
@@ -231,6 +232,9 @@ void Keyset::readKeys(long count) {
         m_reservedForAll = false;
         if (keys.capacity() > 2 * keys.size() + kAddedRoom) keys.shrink_to_fit();
     }
+    // A whole keyset out of id order (a query's order): each position by id is made now, in one
+    // pass beside the read, so that the first search after a MoveLast does not scan every id.
+    if (complete && !keysSorted && count < 0 && !merge) mapKeys();
 }
 
 // The whole keyset of every row in row-id order, when the row ids run without a gap (as many rows

@@ -171,8 +171,13 @@ struct RecordsetData {
     QVariant readValue(Stmt& s, int column, int field) {
         FieldMeta& m = meta[static_cast<size_t>(field)];
         if (m.type == 0 && !s.isNull(column)) learnType(m, s.storageClass(column), field);
+        if ((m.type == dbText || m.type == dbMemo) && s.storageClass(column) == SQLITE_TEXT) {
+            if (recentTexts.size() < meta.size()) recentTexts.resize(meta.size());
+            return s.text(column, recentTexts[static_cast<size_t>(field)]);
+        }
         return s.value(column, m.type);
     }
+    std::vector<RecentTexts> recentTexts;   // per field, while rows are read
 
     // Reads the record to edit, its fields (into `values`) and its stored columns in one statement.
     bool readForEdit(qint64 key, std::vector<QVariant>& values) {
@@ -1053,10 +1058,11 @@ static bool findIn(detail::RecordsetData& d, const QString& criteria, const QVar
     d.cancelEdit();
     const qint64 dataVersion = c.dataVersion();
     const bool unread = d.keyset.initialSize == 0;
-    if (direction == Direction::First && !d.keyset.complete && d.sql.limit < 0 &&
+    if (direction == Direction::First && d.sql.limit < 0 &&
         (unread || (c.totalChanges() == d.keyset.keysetChanges && dataVersion == d.keyset.keysetDataVersion))) {
-        // The keyset is still the query's first rows in order (or none read yet): the first match in
-        // that order is the record sought, whether or not its id has been read.
+        // The keyset is still the query's rows in order, as far as they are read (or none read yet,
+        // or all of them): the first match in that order is the record sought, whether or not its
+        // id has been read, and no other match needs a position.
         try {
             const FindCriteria find = findCriteriaOf(d, criteria, values);
             const QString sql = d.sql.findFirstSql(find.sql);

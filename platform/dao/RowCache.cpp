@@ -173,10 +173,20 @@ const CachedRow& RowCache::row(long p) {
     long first = p;
     long count = 1;
     if (p == m_lastRead + 1) {
-        count = std::min<long>(kBlockSize, m_keyset.size() - p);
+        count = std::min<long>(m_runBlock, m_keyset.size() - p);
+        // Longer blocks only where the rows are read as one range of ids (or one by one from a
+        // back end): a list of ids is bound one parameter each, at most kBlockSize.
+        const KeyVector& keys = m_keyset.keys;
+        const bool range = (m_byId && !m_sql.materialized) || m_sql.materialized ||
+                           (m_keyset.keysSorted && count > 1 && keys[static_cast<size_t>(p + count - 1)] - keys[static_cast<size_t>(p)] < 2 * count);
+        if (range) m_runBlock = std::min<long>(2 * m_runBlock, kLongestBlock);
+        else count = std::min<long>(count, kBlockSize);
     } else if (p == m_lastRead - 1) {
         first = std::max<long>(0, p - kBlockSize + 1);
         count = p - first + 1;
+        m_runBlock = kBlockSize;
+    } else {
+        m_runBlock = kBlockSize;
     }
     fetch(first, count);
     m_lastRead = p;

@@ -1988,7 +1988,9 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         navigateFromCell(Move::Next, false);
         return;
     case Qt::Key_Escape:
+        // With nothing to undo the key is the window's: a dialog closes with it.
         if (m_buffer.dirty() || m_buffer.adding) discardRow();
+        else event->ignore();
         return;
     case Qt::Key_F4:
         openDropDown();

@@ -107,7 +107,7 @@ QPrintPreviewDialog* showPreview(std::shared_ptr<PrintJob> job, QWidget* owner, 
             request.title = QStringLiteral("Export to PDF");
             request.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
             request.defaultExt = QStringLiteral("pdf");
-            request.fileName = title.isEmpty() ? QStringLiteral("Report.pdf") : title + QStringLiteral(".pdf");
+            request.fileName = ui::proposedFileName(title, QStringLiteral(".pdf"), QStringLiteral("Report.pdf"));
             const ui::FileResult chosen = ui::dialogHandler().fileDialog(request);
             if (chosen.cancelled || chosen.fileName.isEmpty()) return;
             QString path = chosen.fileName;

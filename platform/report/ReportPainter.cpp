@@ -4,6 +4,7 @@
 #include "RowSource.h"
 
 #include "dao/Format.h"
+#include "dao/DateValue.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -70,7 +71,7 @@ bool isNumber(const QVariant& v) {
 bool isDate(const QVariant& v) { return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime; }
 
 QDateTime asDateTime(const QVariant& v) {
-    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0), Qt::UTC) : v.toDateTime();
+    return dao::dateValue(v);   // a date the caller made in the machine's zone compares by its day and clock too
 }
 
 // What makes two group values one group: the same text without regard to case, Null apart.

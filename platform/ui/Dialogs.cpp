@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,7 +17,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <memory>
 
 namespace ui {
 
@@ -204,10 +206,7 @@ public:
         return QProcess::startDetached(program, arguments, workingFolder);
     }
 
-    bool openDocument(const QString& pathOrUrl) override {
-        QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
-        return QDesktopServices::openUrl(url);
-    }
+    bool openDocument(const QString& pathOrUrl) override { return openWithDesktop(pathOrUrl); }
 };
 
 std::unique_ptr<DialogHandler>& installed() {
@@ -364,5 +363,94 @@ bool StartProgram(const QString& program, const QStringList& arguments, const QS
 }
 
 bool OpenDocument(const QString& pathOrUrl) { return dialogHandler().openDocument(pathOrUrl); }
+
+namespace {
+
+// The opener's argument: a local file as its path, anything else as the address.
+QString openerArgument(const QString& pathOrUrl) {
+    const QUrl url = QUrl::fromUserInput(pathOrUrl, QDir::currentPath(), QUrl::AssumeLocalFile);
+    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
+}
+
+bool isWebAddress(const QString& pathOrUrl) {
+    const QString scheme = QUrl(pathOrUrl).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+}  // namespace
+
+QString cannotOpenText(const QString& pathOrUrl, int openerExitCode, const QString& openerErrors) {
+    QString missing;
+    const QString suffix = QFileInfo(pathOrUrl).suffix().toUpper();
+    switch (openerExitCode) {
+    case -1:
+        missing = QStringLiteral("the desktop's opener, xdg-open, is not installed");
+        break;
+    case 2:
+        missing = QStringLiteral("the file does not exist");
+        break;
+    case 3:
+        if (isWebAddress(pathOrUrl))
+            missing = QStringLiteral("no web browser is installed");
+        else if (!suffix.isEmpty())
+            missing = QStringLiteral("no program that opens %1 files is installed").arg(suffix);
+        else
+            missing = QStringLiteral("no program that opens this kind of file is installed");
+        break;
+    default:
+        missing = QStringLiteral("the program that opens it failed");
+        break;
+    }
+    QString text = QStringLiteral("The system cannot open %1: %2.").arg(pathOrUrl, missing);
+    const QString said = openerErrors.trimmed();
+    if (!said.isEmpty() && openerExitCode != -1) text += QStringLiteral("\r\n\r\n") + said;
+    return text;
+}
+
+bool openWithDesktop(const QString& pathOrUrl) {
+    const QString title = QStringLiteral("Cannot open");
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        MsgBox(cannotOpenText(pathOrUrl, -1), vbExclamation, title);
+        return false;
+    }
+    // No parent: a viewer still open when the program ends is left running, not killed with it.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({openerArgument(pathOrUrl)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    // The program the opener starts may write to the same error output for as long as it runs: it
+    // is read as it comes, and only its end kept for the box.
+    auto errors = std::make_shared<QByteArray>();
+    QObject::connect(process, &QProcess::readyReadStandardError, process, [process, errors] {
+        constexpr int kKept = 2000;
+        errors->append(process->readAllStandardError());
+        if (errors->size() > kKept) errors->remove(0, errors->size() - kKept);
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, pathOrUrl, title, errors](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || code == 0) return;
+                         errors->append(process->readAllStandardError());
+                         MsgBox(cannotOpenText(pathOrUrl, code, QString::fromLocal8Bit(*errors)), vbExclamation, title);
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        MsgBox(cannotOpenText(pathOrUrl, -1), vbExclamation, title);
+        return false;
+    }
+    return true;
+}
+
+QString proposedFileName(const QString& text, const QString& extension, const QString& fallback) {
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString name;
+    name.reserve(text.size());
+    for (const QChar c : text) name += (c.category() == QChar::Other_Control || refused.contains(c)) ? QLatin1Char('-') : c;
+    while (!name.isEmpty() && (name.front().isSpace() || name.front() == QLatin1Char('.'))) name.remove(0, 1);
+    while (!name.isEmpty() && (name.back().isSpace() || name.back() == QLatin1Char('.'))) name.chop(1);
+    return name.isEmpty() ? fallback : name + extension;
+}
 
 }  // namespace ui

@@ -199,4 +199,19 @@ bool StartProgram(const QString& program, const QStringList& arguments = {}, con
 // Opens a file or a web address with the desktop's default program ("Open" verb).
 bool OpenDocument(const QString& pathOrUrl);
 
+// Hands a file or web address to the desktop's opener (xdg-open) without waiting for it: the opener
+// may stay as long as the program it starts. When the opener cannot be found, or reports that it
+// could not open the file or address, a box says so, naming the file or address and what is
+// missing. False when the opener could not be started at all.
+bool openWithDesktop(const QString& pathOrUrl);
+// The text of that box for the opener's exit code (xdg-open's: 2 no such file, 3 no program for it,
+// 4 the program failed) and what it wrote to its error output; -1 when the opener itself is missing.
+QString cannotOpenText(const QString& pathOrUrl, int openerExitCode, const QString& openerErrors = QString());
+
+// The name the program proposes in a save dialog for a file made from a text such as a window's
+// title: the characters a file name may not hold (folder separators, the characters other systems
+// refuse, control characters) become "-", blanks and dots at the ends are dropped, and the extension
+// (with its dot) is added. An empty result proposes the fallback name instead.
+QString proposedFileName(const QString& text, const QString& extension, const QString& fallback);
+
 }  // namespace ui

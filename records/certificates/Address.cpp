@@ -230,7 +230,6 @@ void Address::buildMenus() {
     m_Menprtindex = addMenuItem(print, "Index report", "Menprtindex", [this] { Menprtindex_Click(); });
     m_Menprtdetail = addMenuItem(print, "Detail Report", "Menprtdetail", [this] { Menprtdetail_Click(); });
     m_Menprtlabel = addMenuItem(print, "Mailing Labels", "Menprtlabel", [this] { Menprtlabel_Click(); });
-    for (QAction* a : {m_Menprtindex, m_Menprtdetail, m_Menprtlabel}) a->setCheckable(true);
     addMenuItem(print, "Print Form", "Menprintform", [this] { core::Ask_print_form(this); }, QKeySequence(Qt::CTRL | Qt::Key_W));
 }
 
@@ -612,7 +611,7 @@ void Address::Menprtdetail_Click() { printItem(m_Menprtdetail); }
 void Address::Menprtlabel_Click() { printItem(m_Menprtlabel); }
 
 void Address::printItem(QAction* chosen) {
-    for (QAction* a : {m_Menprtindex, m_Menprtdetail, m_Menprtlabel}) a->setChecked(a == chosen);
+    markChosen({m_Menprtindex, m_Menprtdetail, m_Menprtlabel}, chosen);
     ui::Hourglass busy;
     if (records::Ask_print(m_mod, Report(), this)) Printout();
 }

@@ -39,8 +39,7 @@ void CertWindow::buildPrintMenu(QMenu* print) {
     for (const PrintItem& item : items) {
         QAction* a = print->addAction(QLatin1String(item.caption));
         a->setObjectName(QLatin1String(item.item));
-        a->setCheckable(true);
-        a->setChecked(item.checked);
+        if (item.checked) markChosen({a}, a);
         connect(a, &QAction::triggered, this, [this, a] { printItem_Click(a); });
         m_printItems.append(a);
         if (qstrcmp(item.item, "Menprtcert") == 0) m_Menprtcert = a;
@@ -60,7 +59,7 @@ void CertWindow::Menprint_Click() {
 void CertWindow::printItem_Click(QAction* item) {
     // The pointer stays busy through the dialog's Print and the printing, and comes back on any exit.
     ui::Hourglass busy;
-    for (QAction* a : m_printItems) a->setChecked(a == item);
+    markChosen(m_printItems, item);
     if (records::Ask_print(m_mod, Report(), this)) Printout();
 }
 

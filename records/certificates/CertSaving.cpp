@@ -66,9 +66,6 @@ void CertWindow::buildSavingMenus(QMenu* file, QMenu* edit) {
     file->insertAction(close, index);
     file->insertSeparator(close);
 
-    QAction* show = m_menuBar->addAction(QStringLiteral("Show &Names"));
-    show->setObjectName(QStringLiteral("MenShow"));
-    connect(show, &QAction::triggered, this, [this] { MenShow_Click(); });
     if (auto* abort = findChild<QPushButton*>(QStringLiteral("cmdAbort")))
         connect(abort, &QPushButton::clicked, this, [this] { CMDabort_Click(); });
 }

@@ -40,7 +40,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -313,6 +315,24 @@ void CertWindow::buildControls() {
     buildMenus();
 }
 
+namespace {
+
+// A multi-line box shows its scroll arrows only while its text has more lines than the box shows.
+// Left to the box, a box one line high would always show them: the line is taller than the room
+// inside its frame, and the arrows would take most of its width.
+void showArrowsWhenNeeded(QPlainTextEdit* box) {
+    auto fit = [box] {
+        const int shown = std::max(1, box->viewport()->height() / std::max(1, box->fontMetrics().lineSpacing()));
+        // A plain-text layout measures its height in lines.
+        const int lines = static_cast<int>(box->document()->documentLayout()->documentSize().height());
+        box->setVerticalScrollBarPolicy(lines > shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    };
+    QObject::connect(box->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, box, fit);
+    fit();
+}
+
+}  // namespace
+
 void CertWindow::buildPage(int page) {
     QWidget* sheetParent = m_SSTab1->widget(page);
     auto* sheet = new Sheet(m_table, page, sheetParent);
@@ -358,6 +378,7 @@ void CertWindow::buildPage(int page) {
                 }
             });
             plain->setProperty("maxLength", b.length);
+            showArrowsWhenNeeded(plain);
             w = plain;
         } else {
             auto* line = ui::make<QLineEdit>(sheetParent, QLatin1String(b.objectName), place);
@@ -430,6 +451,9 @@ void CertWindow::buildMenus() {
     buildPrintMenu(print);
     addGotoItem("menGoto");
     addSortMenu("Mensort", "Mensortasc", "Mensortdesc", false);
+    QAction* show = m_menuBar->addAction(QStringLiteral("Show &Names"));
+    show->setObjectName(QStringLiteral("MenShow"));
+    connect(show, &QAction::triggered, this, [this] { MenShow_Click(); });
 }
 
 void CertWindow::connectEvents() {

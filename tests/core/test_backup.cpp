@@ -1,5 +1,6 @@
 // The backup and restore windows on a data folder with records in every kind of database.
 
+#include "ReadsInFull.h"
 #include "FullDisk.h"
 #include "ModuleFixture.h"
 #include "WhenModal.h"
@@ -585,4 +586,24 @@ TEST_F(BackupTest, ABackupOnAFullDiskNamesTheDisk) {
     EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
     EXPECT_FALSE(QFile::exists(file("Backup/Tybackup.zip")));
     EXPECT_TRUE(QDir(disk.path()).entryList({".Data-restore-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+// Both windows read in full: their long titles in the title bar, and their labels, boxes and
+// buttons in their places beside the wider folder list. (The archive's name is this machine's
+// path, as long as it happens to be.)
+TEST_F(BackupTest, BothWindowsReadInFull) {
+    auto cutOff = [](const QWidget& w) {
+        QStringList cut = test::cutOffTexts(w);
+        cut.removeIf([](const QString& text) { return text.startsWith(QLatin1String("lblFilename:")); });
+        return cut;
+    };
+    core::Autoback backup(mod());
+    backup.show();
+    EXPECT_EQ(cutOff(backup), QStringList());
+    core::Autorestore restore(mod());
+    restore.show();
+    EXPECT_EQ(cutOff(restore), QStringList());
+    for (QWidget* w : {static_cast<QWidget*>(&backup), static_cast<QWidget*>(&restore)})
+        for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(w)) EXPECT_TRUE(w->rect().contains(child->geometry())) << child->objectName().toStdString();
 }

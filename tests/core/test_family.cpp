@@ -59,12 +59,15 @@ TEST_F(FamilyTest, FirstShowingFormatsTheNamesAndLooksUpTheQuotedReference) {
 }
 
 TEST_F(FamilyTest, LookupOnLeavingThePersonalReference) {
+    // Entries without references, of people the picker was not opened for, come first.
+    seed("Sarah", "BAKER", 1000, "Forename", "CB", "", "");
+    seed("Ann", "BAKER", 1002, "Forename", "CB", " ", " ");
     seed("Mary", "O'BRIEN", 1001, "Forename", "CB", "P7", "F2");
     core::Family d(mod());
     fill(d, "", "", "", "");
     QStringList seen;
     run(d, [&] {
-        seen << d.statusText();                           // the first showing looked up the empty reference
+        seen << d.statusText();                           // an empty reference names no one
         d.personalBox()->setFocus();
         QTest::keyClicks(d.personalBox(), "P7");
         d.familyBox()->setFocus();                        // leaving the box looks it up
@@ -74,8 +77,11 @@ TEST_F(FamilyTest, LookupOnLeavingThePersonalReference) {
         d.familyBox()->setFocus();                        // an empty box is not looked up
         seen << d.statusText();
     });
-    EXPECT_EQ(seen, (QStringList{"Not Found", "F2 P7 Mary O'BRIEN Birth Certificate 1881",
-                                 "F2 P7 Mary O'BRIEN Birth Certificate 1881"}));
+    // Opened again for a person whose reference is a blank: still no one.
+    fill(d, "", " ", "", "");
+    run(d, [&] { seen << d.statusText(); });
+    EXPECT_EQ(seen, (QStringList{"", "F2 P7 Mary O'BRIEN Birth Certificate 1881",
+                                 "F2 P7 Mary O'BRIEN Birth Certificate 1881", ""}));
 }
 
 TEST_F(FamilyTest, TheCloseBoxKeepsTheValuesAsOkDoes) {

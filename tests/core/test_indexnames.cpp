@@ -6,7 +6,9 @@
 #include "grid/GridParts.h"
 
 #include <QHeaderView>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 using test::PersonDialogsTest;
 
@@ -110,4 +112,40 @@ TEST_F(IndexnamesTest, AMissingMasterDatabaseShowsTheShownamesBox) {
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].title, "Shownames");
     EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
+}
+
+// Escape closes the list wherever the keyboard is in it, as it closes every other dialog.
+TEST_F(IndexnamesTest, EscapeClosesTheList) {
+    mod().Selected_formcode = "CB";
+    mod().Selected_key = 1001;
+    core::Indexnames w(mod());
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(&w);
+        w.Grid1()->setFocus();
+        focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : w.Grid1(), Qt::Key_Escape);
+    });
+    QTimer::singleShot(3000, &w, [&] { w.done(99); });   // the key did nothing
+    EXPECT_EQ(w.exec(), int(QDialog::Rejected));
+    EXPECT_NE(focused, nullptr);
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Every heading reads whole above its column, and the columns fit the list without scrolling.
+TEST_F(IndexnamesTest, EveryHeadingReadsWhole) {
+    mod().Selected_formcode = "CB";
+    mod().Selected_key = 1001;
+    core::Indexnames w(mod());
+    w.show();
+    grid::Grid* g = w.Grid1();
+    const QFontMetrics metrics(g->horizontalHeader()->font());
+    int total = 0;
+    for (int i = 0; i < g->Columns().Count(); ++i) {
+        SCOPED_TRACE(g->Columns(i).Caption().toStdString());
+        const int width = g->horizontalHeader()->sectionSize(i);
+        EXPECT_GE(width, metrics.horizontalAdvance(g->Columns(i).Caption()) + 6);
+        total += width;
+    }
+    EXPECT_LE(total, g->viewport()->width());
 }

@@ -11,6 +11,7 @@
 #include "dao/foreign/ExcelDatabase.h"
 #include "dao/foreign/SelectInto.h"
 #include "dao/foreign/XlsxWriter.h"
+#include "dao/DateValue.h"
 
 #include <gtest/gtest.h>
 
@@ -104,15 +105,15 @@ TEST(Biff4Sheet, ReadsCellsNumbersInEveryFormDatesAndText) {
         {0, 0, Kind::Text, QStringLiteral("Surname")},
         {0, 1, Kind::Empty, {}},
         {1, 0, Kind::Text, QStringLiteral("Évrard")},
-        {1, 2, Kind::Date, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+        {1, 2, Kind::Date, dao::dateValue(QDate(1900, 1, 1))},
         {1, 3, Kind::Number, 7.0},
         {1, 4, Kind::Number, 2.5},
         {2, 0, Kind::Text, QStringLiteral("O'Brien")},
-        {2, 2, Kind::Date, QDateTime(QDate(1950, 4, 1), QTime(0, 0))},
+        {2, 2, Kind::Date, dao::dateValue(QDate(1950, 4, 1))},
         {2, 3, Kind::Number, 12.0},   // "Day" in quotes shows no date
         {2, 4, Kind::Number, 0.5},
         {3, 1, Kind::Empty, {}},
-        {3, 4, Kind::Time, QDateTime(QDate(1899, 12, 30), QTime(18, 0))},
+        {3, 4, Kind::Time, dao::dateValue(QDate(1899, 12, 30), QTime(18, 0))},
         {1, 5, Kind::Boolean, 1.0},
         {2, 5, Kind::Boolean, 0.0},
         {3, 5, Kind::Empty, {}},
@@ -170,12 +171,14 @@ TEST(Biff4Sheet, DateSerialsInBothDateSystems) {
         QDateTime when;
     };
     const Case cases[] = {
-        {1, false, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
-        {59, false, QDateTime(QDate(1900, 2, 28), QTime(0, 0))},
-        {61, false, QDateTime(QDate(1900, 3, 1), QTime(0, 0))},
-        {18354.75, false, QDateTime(QDate(1950, 4, 1), QTime(18, 0))},
-        {0.999999999, false, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},   // rounds to the next day
-        {0, true, QDateTime(QDate(1904, 1, 1), QTime(0, 0))},
+        {1, false, dao::dateValue(QDate(1900, 1, 1))},
+        {59, false, dao::dateValue(QDate(1900, 2, 28))},
+        {61, false, dao::dateValue(QDate(1900, 3, 1))},
+        {18354.75, false, dao::dateValue(QDate(1950, 4, 1), QTime(18, 0))},
+        {0.999999999, false, dao::dateValue(QDate(1900, 1, 1))},   // rounds to the next day
+        {0, true, dao::dateValue(QDate(1904, 1, 1))},
+        // Half past midnight on a day whose midnight Sao Paulo's clocks skipped: still that time.
+        {43408 + 0.5 / 24, false, dao::dateValue(QDate(2018, 11, 4), QTime(0, 30))},
         {-1, false, QDateTime()},
         {1e12, false, QDateTime()},
     };
@@ -259,7 +262,7 @@ TEST_F(ExcelFileTest, ReadsAnXlwtWorkbookSheetBySheetWithTypedFields) {
     ASSERT_EQ(people->rowCount(), 3);
     const QVariantList rows[] = {
         {QStringLiteral("Évrard"), QVariant(), QDate(1901, 4, 3), 7.0, QString(300, QLatin1Char('x')), QStringLiteral("007")},
-        {QStringLiteral("O'Brien"), QStringLiteral("Pat"), QDateTime(QDate(1950, 3, 1), QTime(10, 30)), 2.5, QVariant(), QStringLiteral("12")},
+        {QStringLiteral("O'Brien"), QStringLiteral("Pat"), dao::dateValue(QDate(1950, 3, 1), QTime(10, 30)), 2.5, QVariant(), QStringLiteral("12")},
         {QStringLiteral("Smith"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
     };
     for (long r = 0; r < 3; ++r) EXPECT_EQ(people->row(r), rows[r]) << r;
@@ -297,7 +300,7 @@ TEST_F(ExcelFileTest, WorkbooksOpenBehindTheEngineReadOnlyUnderEverySpreadsheetC
         EXPECT_EQ(rs->RecordCount(), 3);
         rs->FindFirst(QStringLiteral("Surname = ?"), {QStringLiteral("O'Brien")});
         ASSERT_FALSE(rs->NoMatch());
-        EXPECT_EQ(rs->Fields(QStringLiteral("Born")).Value(), QVariant(QDateTime(QDate(1950, 3, 1), QTime(10, 30))));
+        EXPECT_EQ(rs->Fields(QStringLiteral("Born")).Value(), QVariant(dao::dateValue(QDate(1950, 3, 1), QTime(10, 30))));
         EXPECT_EQ(rs->Fields(QStringLiteral("Age")).Value().toDouble(), 2.5);
         auto quoted = db->OpenRecordset(QStringLiteral("SELECT * FROM [O'Brien; x$] WHERE A = 1"));
         EXPECT_EQ(quoted->Fields(QStringLiteral("A")).Value().toDouble(), 1.0);
@@ -324,7 +327,7 @@ TEST_F(ExcelFileTest, ABareBiff4WorksheetIsOneSheetNamedAfterItsFile) {
     }
     auto rs = db->OpenRecordset(QStringLiteral("parish$"), dao::dbOpenSnapshot);
     EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
-    EXPECT_EQ(rs->Fields(QStringLiteral("Born")).Value(), QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0))));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Born")).Value(), QVariant(dao::dateValue(QDate(1900, 1, 1))));
     EXPECT_EQ(rs->Fields(QStringLiteral("Age")).Value().toDouble(), 7.0);
     // Numbers mixed with a time of day make a text field, each cell written as text.
     EXPECT_EQ(rs->Fields(QStringLiteral("Weight")).Value(), QVariant(QStringLiteral("2.5")));
@@ -375,7 +378,7 @@ protected:
         const QVariantList rows[] = {
             {QStringLiteral("O'Brien"), QStringLiteral("said \"hi\", then\r\nleft\x01"), QDate(1950, 4, 3), 7, 2.5, -1},
             {QStringLiteral("Évrard"), QVariant(), QDate(1881, 4, 3), QVariant(), QVariant(), 0},
-            {QStringLiteral("Łódź"), QString(40000, QLatin1Char('n')), QDateTime(QDate(1901, 3, 1), QTime(10, 30)), -3, 0.125, QVariant()},
+            {QStringLiteral("Łódź"), QString(40000, QLatin1Char('n')), dao::dateValue(QDate(1901, 3, 1), QTime(10, 30)), -3, 0.125, QVariant()},
         };
         for (const auto& r : rows) db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?)"), r);
     }
@@ -513,7 +516,7 @@ TEST_F(ExcelExportTest, RowsRoundTripThroughTheReaderWithTheirTypes) {
     EXPECT_EQ(typed->fields()[0].type, dao::dbDate);
     EXPECT_EQ(typed->fields()[2].type, dao::dbBoolean);
     ASSERT_EQ(typed->rowCount(), 2);
-    EXPECT_EQ(typed->row(0), (QVariantList{QDateTime(QDate(1901, 3, 1), QTime(10, 30)), 0.125, QVariant()}));
+    EXPECT_EQ(typed->row(0), (QVariantList{dao::dateValue(QDate(1901, 3, 1), QTime(10, 30)), 0.125, QVariant()}));
     EXPECT_EQ(typed->row(1), (QVariantList{QDate(1950, 4, 3), 2.5, -1}));
 }
 
@@ -550,7 +553,7 @@ TEST_F(ExcelFileTest, ReadsAnXlsxFromAnotherWriter) {
         EXPECT_EQ(t->fields()[i].type, fields[i].type);
     }
     ASSERT_EQ(t->rowCount(), 3);
-    EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("Évrard"), QStringLiteral("x"), QDateTime(QDate(1950, 4, 3), QTime(18, 0)), 3.0, -1}));
+    EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("Évrard"), QStringLiteral("x"), dao::dateValue(QDate(1950, 4, 3), QTime(18, 0)), 3.0, -1}));
     EXPECT_EQ(t->row(1), (QVariantList{QStringLiteral("O'Brien"), QVariant(), QDate(1905, 3, 1), 1.0, 0}));
     EXPECT_EQ(t->row(2), (QVariantList{QStringLiteral("Smith"), QVariant(), QVariant(), QVariant(), QVariant()}));
 }

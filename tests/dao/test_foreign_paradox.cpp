@@ -14,6 +14,7 @@
 #include "dao/foreign/ParadoxWriter.h"
 #include "dao/foreign/SelectInto.h"
 #include "files/ReplaceFile.h"
+#include "dao/DateValue.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST_F(ParadoxTest, ReadsTypesSizesValuesAndNullsOfAPxlibTable) {
     EXPECT_DOUBLE_EQ(first[4].toDouble(), 2.25);
     EXPECT_EQ(first[5].toInt(), -1);
     EXPECT_EQ(first[6].toDate(), QDate(1881, 4, 3));
-    EXPECT_EQ(first[7].toDateTime(), QDateTime(QDate(1900, 2, 28), QTime(13, 5), Qt::UTC));
+    EXPECT_EQ(first[7].toDateTime(), dao::dateValue(QDate(1900, 2, 28), QTime(13, 5)));
     EXPECT_EQ(first[8].toDateTime().time(), QTime(7, 0, 9));
     EXPECT_EQ(first[9].toString(), m_memo);
     EXPECT_EQ(first[10].toString(), QStringLiteral("in the record"));
@@ -281,7 +282,7 @@ protected:
                                    "Kids Short, Fee Currency, Seen Date, Pic LongBinary)"));
         db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {QStringLiteral("O'Brien"), QString(3000, QLatin1Char('n')) + QStringLiteral(" Évrard"), QDate(1881, 4, 3), 7, 2.5, -1, 3,
-                     12.25, QDateTime(QDate(1901, 1, 2), QTime(10, 30)), QByteArray("\x01\xFF", 2)});
+                     12.25, dao::dateValue(QDate(1901, 1, 2), QTime(10, 30)), QByteArray("\x01\xFF", 2)});
         db->Execute(QStringLiteral("Insert Into People Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {QStringLiteral("Évrard"), QVariant(), QVariant(), QVariant(), QVariant(), 0, QVariant(), QVariant(), QVariant(), QVariant()});
     }
@@ -327,7 +328,7 @@ TEST_F(ParadoxExportTest, RowsRoundTripThroughTheReaderWhateverTheTableIsCalled)
         }
         ASSERT_EQ(t->rowCount(), 2);
         expectRow(t->row(0), (QVariantList{QStringLiteral("O'Brien"), QString(3000, QLatin1Char('n')) + QStringLiteral(" Évrard"), QDate(1881, 4, 3), 7,
-                                           2.5, -1, 3, 12.25, QDateTime(QDate(1901, 1, 2), QTime(10, 30), Qt::UTC),
+                                           2.5, -1, 3, 12.25, dao::dateValue(QDate(1901, 1, 2), QTime(10, 30)),
                                            QString(QChar(1)) + QChar(0xFF)}));
         expectRow(t->row(1), (QVariantList{QStringLiteral("Évrard"), QVariant(), QVariant(), QVariant(), QVariant(), 0, QVariant(), QVariant(),
                                            QVariant(), QVariant()}));

@@ -9,6 +9,7 @@
 #include "dao/Format.h"
 #include "dao/Recordset.h"
 #include "dao/Sql.h"
+#include "dao/DateValue.h"
 
 #include <cmath>
 #include <functional>
@@ -68,7 +69,7 @@ TEST_F(DaoTest, SqlIsDateAndCDateReadEachSharedCaseAsTheEngineDoes) {
         const QString text = dao::quote(QString::fromUtf8(c.text));
         EXPECT_EQ(selectOne(*db, QStringLiteral("IsDate(%1)").arg(text)).toInt(), c.date.isValid() ? -1 : 0);
         if (c.date.isValid()) {
-            EXPECT_EQ(selectOne(*db, QStringLiteral("CDate(%1)").arg(text)).toDateTime(), c.date);
+            EXPECT_EQ(dao::dateValue(selectOne(*db, QStringLiteral("CDate(%1)").arg(text))), c.date);
         } else {
             EXPECT_NE(errorOf([&] { selectOne(*db, QStringLiteral("CDate(%1)").arg(text)); }), 0);
         }
@@ -162,16 +163,16 @@ TEST_F(DaoTest, NumbersThatStandForNoDateOrNoWholeNumberRaiseInsteadOfReadingAny
     EXPECT_EQ(selectOne(*db, QStringLiteral("DateSerial(1851, 14, 1)")).toDateTime().date(), QDate(1852, 2, 1));
     // Counts that stay among the dates there are still move the date.
     const std::pair<const char*, QDateTime> added[] = {
-        {"DateAdd('yyyy', 7998, #3/12/2001#)", QDateTime(QDate(9999, 3, 12), QTime(0, 0))},
-        {"DateAdd('m', -1, #3/31/1851#)", QDateTime(QDate(1851, 2, 28), QTime(0, 0))},
-        {"DateAdd('d', 2958465 - 2, #1/1/1900#)", QDateTime(QDate(9999, 12, 31), QTime(0, 0))},
-        {"DateAdd('n', 90, #3/12/1851 23:00#)", QDateTime(QDate(1851, 3, 13), QTime(0, 30))},
-        {"DateAdd('h', 1, #3/26/2023 0:30#)", QDateTime(QDate(2023, 3, 26), QTime(1, 30))},   // a change of the clocks moves nothing
-        {"DateAdd('ww', -2.7, #3/12/1851#)", QDateTime(QDate(1851, 2, 26), QTime(0, 0))},
+        {"DateAdd('yyyy', 7998, #3/12/2001#)", dao::dateValue(QDate(9999, 3, 12))},
+        {"DateAdd('m', -1, #3/31/1851#)", dao::dateValue(QDate(1851, 2, 28))},
+        {"DateAdd('d', 2958465 - 2, #1/1/1900#)", dao::dateValue(QDate(9999, 12, 31))},
+        {"DateAdd('n', 90, #3/12/1851 23:00#)", dao::dateValue(QDate(1851, 3, 13), QTime(0, 30))},
+        {"DateAdd('h', 1, #3/26/2023 0:30#)", dao::dateValue(QDate(2023, 3, 26), QTime(1, 30))},   // a change of the clocks moves nothing
+        {"DateAdd('ww', -2.7, #3/12/1851#)", dao::dateValue(QDate(1851, 2, 26))},
     };
     for (const auto& [expression, date] : added) {
         SCOPED_TRACE(expression);
-        EXPECT_EQ(selectOne(*db, QString::fromLatin1(expression)).toDateTime(), date);
+        EXPECT_EQ(dao::dateValue(selectOne(*db, QString::fromLatin1(expression))), date);
     }
 
     EXPECT_EQ(errorOf([] { dao::Format(1e27, QStringLiteral("mmmm")); }), 6);
@@ -182,9 +183,9 @@ TEST_F(DaoTest, NumbersThatStandForNoDateOrNoWholeNumberRaiseInsteadOfReadingAny
     EXPECT_FALSE(dao::fromSerialDate(1e27).isValid());
     EXPECT_FALSE(dao::fromSerialDate(-657435).isValid());   // the day before 1 January 100
     EXPECT_EQ(dao::fromSerialDate(-657434).date(), QDate(100, 1, 1));
-    EXPECT_EQ(dao::fromSerialDate(2958465.5), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
-    EXPECT_EQ(dao::fromSerialDate(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
-    EXPECT_EQ(dao::toSerialDate(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
+    EXPECT_EQ(dao::fromSerialDate(2958465.5), dao::dateValue(QDate(9999, 12, 31), QTime(12, 0)));
+    EXPECT_EQ(dao::fromSerialDate(-1.25), dao::dateValue(QDate(1899, 12, 29), QTime(6, 0)));
+    EXPECT_EQ(dao::toSerialDate(dao::dateValue(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
 }
 
 // Every way a Date field's value becomes text gives the same short date, the time only when it is

@@ -208,6 +208,47 @@ TEST_F(KeysetTest, FindFirstOnAFreshRecordsetGoesStraightToTheRecordAndKnowsItsP
     }
 }
 
+// With every id read (after MoveLast), FindFirst still finds the first match in the query's order
+// and its place, as it does after a change to the file and after deleting that match here.
+TEST_F(KeysetTest, FindFirstAfterMoveLastFindsTheFirstMatchInOrderAndKnowsItsPlace) {
+    for (const Source& s : sources()) {
+        SCOPED_TRACE(s.name);
+        const int sought = s.keys[s.keys.size() * 3 / 4];
+        const QString criteria = QStringLiteral("Uniquekey >= %1").arg(sought);
+        auto firstFrom = [&](size_t from) {
+            return std::find_if(s.keys.begin() + static_cast<long>(from), s.keys.end(), [&](int k) { return k >= sought; });
+        };
+        auto rs = db->OpenRecordset(s.sql, dao::dbOpenDynaset);
+        rs->MoveLast();
+        rs->FindFirst(criteria);
+        ASSERT_FALSE(rs->NoMatch());
+        const auto first = firstFrom(0);
+        EXPECT_EQ(key(*rs), *first);
+        EXPECT_EQ(rs->AbsolutePosition(), static_cast<long>(first - s.keys.begin()));
+        rs->FindNext(criteria);
+        const auto second = firstFrom(static_cast<size_t>(first - s.keys.begin()) + 1);
+        ASSERT_NE(second, s.keys.end());
+        EXPECT_EQ(key(*rs), *second);
+        EXPECT_EQ(rs->AbsolutePosition(), static_cast<long>(second - s.keys.begin()));
+
+        // The file changed elsewhere (a row that is no match), then the first match deleted here;
+        // rolled back, so that every source sees the same rows.
+        dao::DefaultWorkspace().BeginTrans();
+        db->Execute(QStringLiteral("Update MasterIndex Set Forename = 'Changed' Where Uniquekey = %1").arg(s.keys.front()));
+        rs->FindFirst(criteria);
+        EXPECT_EQ(key(*rs), *first);
+        EXPECT_EQ(rs->AbsolutePosition(), static_cast<long>(first - s.keys.begin()));
+        rs->Delete();
+        rs->FindFirst(criteria);
+        EXPECT_EQ(key(*rs), *second);
+        EXPECT_EQ(rs->AbsolutePosition(), static_cast<long>(second - s.keys.begin()) - 1);
+        rs->FindFirst(QStringLiteral("Uniquekey = -5"));
+        EXPECT_TRUE(rs->NoMatch());
+        rs.reset();
+        dao::DefaultWorkspace().Rollback();
+    }
+}
+
 TEST_F(KeysetTest, AFoundRecordIsEditedAndDeletedWhereItIs) {
     const std::vector<Source> all = sources();
     const Source& s = all[1];

@@ -4,6 +4,7 @@
 #include "DaoFixture.h"
 
 #include "RawSqliteTwin.h"
+#include "dao/DateValue.h"
 #include "dao/Format.h"
 #include "dao/Sql.h"
 
@@ -67,7 +68,7 @@ TEST_F(TypesTest, TypeAndSizeReadBackFromTheFile) {
 }
 
 TEST_F(TypesTest, ValuesReadBackWithTheirTypes) {
-    const QDateTime born(QDate(1851, 3, 30), QTime(14, 5, 0));
+    const QDateTime born = dao::dateValue(QDate(1851, 3, 30), QTime(14, 5, 0));
     rs->AddNew();
     rs->Fields("Flag") = true;
     rs->Fields("Small") = 200;

@@ -46,6 +46,10 @@ constexpr int kFirstButtonY = 47;
 // main window (the main window's own File is Alt+F).
 constexpr int kChildFileMenuX = 16;
 constexpr int kChildFileMenuY = 85;
+// The File title of the main window's own menu bar, at the top of its inside, beside the icon of
+// the record window that fills it.
+constexpr int kFileMenuX = 36;
+constexpr int kMenuBarY = 10;
 
 // The first cell of the new-record row of an empty record window filling the main window, and the
 // width of the record selectors before it, in pixels from the top left of the main window's inside.
@@ -893,6 +897,43 @@ TEST_F(GedcomImportDisplay, TheCloseBoxDuringAnImportStopsItKeepsItsRowsAndClose
     EXPECT_FALSE(main.crashed());
     EXPECT_EQ(main.exitCode(), 0);
     expectKeptRows();
+}
+
+// While a cell of the record grid is being edited, the first click on the main window's menu bar
+// opens the menu: File's Backup entry, chosen by its letter, opens the backup window. Were the
+// menu not open, the letter would go into the cell.
+TEST_F(RealDisplay, TheFirstClickOnTheMenuBarWhileACellIsEditedOpensTheMenu) {
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    newRow();
+    desktop().type(QStringLiteral("H1"));            // the first cell is being edited
+    desktop().click(m_main, kFileMenuX, kMenuBarY);   // File, on the main window's menu bar
+    desktop().key(QStringLiteral("b"));
+    const auto backup = desktop().waitForWindow(QStringLiteral("^Auto Backup of Tallyhold"), 10000);
+    ASSERT_TRUE(backup) << "the first click opened no menu";
+    desktop().activate(*backup);
+    desktop().key(QStringLiteral("Escape"));
+    EXPECT_TRUE(desktop().waitUntilGone(QStringLiteral("^Auto Backup of Tallyhold")));
+    EXPECT_TRUE(main.running());
+}
+
+// The names of a record in the master index, listed by the record window's Show Names, close
+// with Escape as every other dialog does.
+TEST_F(RealDisplay, ShowNamesClosesWithEscape) {
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    newRow();
+    ASSERT_NO_FATAL_FAILURE(typeRow(kHead));
+    desktop().key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(censusRowCount(1));
+    desktop().activate(m_main);
+    desktop().key(QStringLiteral("alt+n"));            // Show Names
+    const auto names = desktop().waitForWindow(QStringLiteral("^Names in the Master Index$"));
+    ASSERT_TRUE(names) << "Show Names did not open";
+    desktop().activate(*names);
+    desktop().key(QStringLiteral("Escape"));
+    EXPECT_TRUE(desktop().waitUntilGone(QStringLiteral("^Names in the Master Index$"), 10000)) << "Escape left it open";
+    EXPECT_TRUE(main.running());
 }
 
 // ---- Typing into the record forms ----------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "test_export_fixture.h"
 
+#include "ReadsInFull.h"
 #include "WhenModal.h"
 #include "core/frmMain.h"
 #include "dao/foreign/SelectInto.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMdiArea>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <set>
 #include <tuple>
 
@@ -210,6 +212,20 @@ TEST_F(ExportWindowTest, TheWorkbookFollowsTheUmaskLikeTheOtherExports) {
         EXPECT_EQ(QFileInfo(dir + QString::fromLatin1(name)).permissions(),
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup |
                       QFileDevice::ReadOther);
+    }
+}
+
+// Every conversion type reads whole in the list, FreeBMD included, with no sideways scrolling, and
+// every other text of the window reads in full.
+TEST_F(ExportWindowTest, EveryTypeReadsWholeWithoutScrolling) {
+    for (const char* code : {"CX", "C8"}) {
+        SCOPED_TRACE(code);
+        auto w = open(QString::fromLatin1(code));
+        auto* list = child<QListWidget>(*w, "lstTypes");
+        EXPECT_EQ(list->findItems(QStringLiteral("FreeBMD"), Qt::MatchExactly).size(), qstrcmp(code, "CX") == 0 ? 1 : 0);
+        EXPECT_EQ(test::cutOffItems(*list), QStringList());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(test::cutOffTexts(*w), QStringList());
     }
 }
 

@@ -3,6 +3,7 @@
 // general record window's File "Import" giving master-index entries to the imported rows.
 
 #include "ImportSupport.h"
+#include "ReadsInFull.h"
 #include "ParadoxFiles.h"
 #include "WhenModal.h"
 
@@ -128,6 +129,11 @@ TEST_F(ImportTest, ConversionTypesByRecordType) {
         EXPECT_EQ(t.size(), c.count);
         EXPECT_EQ(t.mid(0, 15), frmimport::conversionTypes());
         if (c.extra) EXPECT_EQ(t.last(), QString::fromLatin1(c.extra));
+        w->show();
+        // Every text of the window and of each of its tabs reads in full.
+        EXPECT_EQ(test::cutOffTexts(*w), QStringList());
+        auto* tabs = child<QTabWidget>(*w, "SSTab1");
+        for (int i = 0; i < tabs->count(); ++i) EXPECT_EQ(test::cutOffTexts(*tabs->widget(i)), QStringList()) << i;
         EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Import Into ")));
         EXPECT_FALSE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
         EXPECT_FALSE(child<QPushButton>(*w, "ABORT")->isEnabled());

@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 
 #include "dao/Constants.h"
+#include "dao/DateValue.h"
 #include "datactl/Values.h"
 #include "grid/Format.h"
 #include "grid/KeyCodes.h"
@@ -23,8 +24,8 @@ struct FormatCase {
     const char* text;
 };
 
-const QDateTime kMorning(QDate(1851, 3, 30), QTime(9, 5, 7));
-const QDateTime kDay(QDate(1881, 4, 3), QTime(0, 0));
+const QDateTime kMorning = dao::dateValue(QDate(1851, 3, 30), QTime(9, 5, 7));
+const QDateTime kDay = dao::dateValue(QDate(1881, 4, 3), QTime(0, 0));
 
 const FormatCase kFormats[] = {
     {QVariant(), "#", dao::dbInteger, ""},

@@ -5,6 +5,7 @@
 
 #include "dao/Constants.h"
 #include "dao/Format.h"
+#include "dao/DateValue.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -64,7 +65,7 @@ TEST(JetFile, GivesValuesOfEachTypeAsTheEngineDoes) {
     ASSERT_TRUE(orders->next());
     EXPECT_EQ(orders->value(0).toInt(), 10330);
     EXPECT_EQ(orders->value(orders->fieldIndex(QStringLiteral("customerid"))).toString(), QStringLiteral("LILAS"));
-    EXPECT_EQ(orders->value(3).toDateTime(), QDateTime(QDate(1994, 11, 16), QTime(0, 0)));
+    EXPECT_EQ(orders->value(3).toDateTime(), dao::dateValue(QDate(1994, 11, 16)));
     EXPECT_DOUBLE_EQ(orders->value(7).toDouble(), 12.75);
     EXPECT_EQ(orders->value(9).toString(), QStringLiteral("Carrera 52 con Ave. Bolívar #65-98 Llano Largo"));
     ASSERT_TRUE(orders->next());
@@ -109,9 +110,9 @@ TEST(JetFile, DatesBeforeNineteenHundredAndTextsWithLineBreaksComeThroughExactly
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.longText);
         ASSERT_TRUE(reader->next());
-        EXPECT_EQ(reader->value(1).toDateTime(), QDateTime(row.dateTime, QTime(0, 0)));
-        EXPECT_EQ(reader->value(2).toDateTime(), QDateTime(row.date, QTime(0, 0)));
-        EXPECT_EQ(reader->value(3).toDateTime(), QDateTime(row.time, QTime(0, 0)));
+        EXPECT_EQ(reader->value(1).toDateTime(), dao::dateValue(row.dateTime));
+        EXPECT_EQ(reader->value(2).toDateTime(), dao::dateValue(row.date));
+        EXPECT_EQ(reader->value(3).toDateTime(), dao::dateValue(row.time));
         const QString text = reader->value(4).toString();
         EXPECT_EQ(text.left(8), QString::fromUtf8(row.longText).left(8));
         if (QByteArray(row.longText).contains('\n')) EXPECT_TRUE(text.contains(QLatin1Char('\n')));

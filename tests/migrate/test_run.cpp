@@ -3,6 +3,7 @@
 #include "MigrateFixture.h"
 
 #include "dao/Recordset.h"
+#include "dao/DateValue.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,7 +37,7 @@ void makeInstallation(MigrateTest& t, auto oldTable, auto oldControl) {
                             "[Correspondant] TEXT(50), [Relative] TEXT(50), [Oldonly] TEXT(10), [Notes] MEMO"),
              QList<QVariantList>{
                  {600001, " John ", "O'Brien", "Mary Ward formerly Cole", "Thomas, DECEASED", 2,
-                  QDateTime(QDate(1890, 3, 5), QTime(0, 0)), "Aunt May", "Cousin", "gone", "  note  "},
+                  dao::dateValue(QDate(1890, 3, 5)), "Aunt May", "Cousin", "gone", "  note  "},
                  {QVariant(), "Ann", "Smith", "Jane Smith DECEASED", "", QVariant(), QVariant(), QVariant(), QVariant(),
                   QVariant(), QVariant()},
              });

@@ -4,6 +4,7 @@
 #include "Migrate/Translate.h"
 
 #include "dao/Constants.h"
+#include "dao/DateValue.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -82,8 +83,8 @@ TEST(Translate, ConvertFieldGivesKeysQuartersAndDates) {
         {"CY", dao::dbText, "Quarter", QStringLiteral("jun"), QStringLiteral("jun"), 0},
         {"CY", dao::dbText, "Quarter", QStringLiteral("June"), QStringLiteral("June"), 0},
         {"CB", dao::dbText, "Quarter", QStringLiteral("Jun"), QStringLiteral("Jun"), 0},
-        {"CB", dao::dbDate, "Regdate", QDateTime(QDate(1890, 3, 5), QTime(0, 0)), QStringLiteral("5 Mar 1890"), 0},
-        {"CB", dao::dbDate, "Regdate", QDateTime(QDate(1066, 10, 14), QTime(0, 0)), QStringLiteral("14 Oct 1066"), 0},
+        {"CB", dao::dbDate, "Regdate", dao::dateValue(QDate(1890, 3, 5)), QStringLiteral("5 Mar 1890"), 0},
+        {"CB", dao::dbDate, "Regdate", dao::dateValue(QDate(1066, 10, 14)), QStringLiteral("14 Oct 1066"), 0},
         {"CB", dao::dbDate, "Regdate", QString(), QString(), 0},
         {"CB", dao::dbInteger, "Age", QStringLiteral("34"), QStringLiteral("34"), 0},
         {"CB", dao::dbLong, "Uniquekey", QString(), QVariant::fromValue<qint32>(700), 1},

@@ -12,6 +12,7 @@
 #include "dao/Constants.h"
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
+#include "dao/DateValue.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -107,7 +108,7 @@ protected:
                 if (c.name == QLatin1String("Uniquekey")) row << (r == 1 ? QVariant() : QVariant(m_nextOldKey++));
                 else if (c.name.compare(QLatin1String("Surname"), Qt::CaseInsensitive) == 0) row << text(QString::fromUtf8(kSurnames[r]));
                 else if (c.name.compare(QLatin1String("Forename"), Qt::CaseInsensitive) == 0) row << text(QString::fromUtf8(kForenames[r]));
-                else if (c.type == dao::dbDate) row << (kDates[r].isValid() ? QVariant(QDateTime(kDates[r], QTime(0, 0))) : QVariant());
+                else if (c.type == dao::dbDate) row << (kDates[r].isValid() ? QVariant(dao::dateValue(kDates[r])) : QVariant());
                 else if (c.type == dao::dbText && c.name.compare(QLatin1String("Year"), Qt::CaseInsensitive) == 0) row << text(QStringLiteral("1881"));
                 else if (c.type == dao::dbText && c.name.startsWith(QLatin1String("Age"), Qt::CaseInsensitive)) row << text(QStringLiteral("34"));
                 else if (c.type == dao::dbText) row << text(QStringLiteral("Bath"));

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QFile>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -64,7 +65,9 @@ void expectViewerPages(const QString& pdf, const QString& author) {
         EXPECT_GT(sizes[p].width(), sizes[p].height());
         const QString page = text.value(p);
         EXPECT_TRUE(page.contains(today())) << page.toStdString();
-        EXPECT_TRUE(page.contains(QStringLiteral("Index supplied by ") + author));
+        // With no author registered the words that would name one are left out.
+        if (author.isEmpty()) EXPECT_FALSE(page.contains(QStringLiteral("supplied"), Qt::CaseInsensitive)) << page.toStdString();
+        else EXPECT_TRUE(page.contains(QStringLiteral("Index supplied by ") + author));
         EXPECT_TRUE(page.contains(QStringLiteral("Produced by the Tallyhold Published Index Viewer")));
         EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2 Pages.").arg(p + 1).arg(pages)));
         EXPECT_TRUE(page.contains(QStringLiteral("Surname")));   // the headings repeat on every page
@@ -151,10 +154,11 @@ TEST_F(PublishTest, DataOneStandsOnTheToolbarBesideTheButtons) {
 TEST_F(PublishTest, ThePageHeaderNamesTheAuthorOrNoOne) {
     for (const QVariant& author : {QVariant(QStringLiteral("Margaret O'Brien")), QVariant()}) {
         SCOPED_TRACE(author.toString().toStdString());
-        publish(people(), author);
+        publish(manyPeople(), author);
         openViewer();
         grid::PrintInfo& info = w().Gd().PrintInfo();
-        EXPECT_EQ(info.PageHeader(), today() + QStringLiteral(" \\tIndex supplied by ") + author.toString());
+        EXPECT_EQ(info.PageHeader(), today() + QStringLiteral(" \\t") +
+                                         (author.isNull() ? QString() : QStringLiteral("Index supplied by ") + author.toString()));
         EXPECT_EQ(info.PageHeaderFont().pointSize(), 14);
         EXPECT_EQ(info.PageFooterFont().pointSize(), 8);
         EXPECT_TRUE(info.PageFooter().startsWith(QStringLiteral("Produced by the Tallyhold Published Index Viewer\\tPage \\p of \\P Pages.\\t")));
@@ -170,6 +174,12 @@ TEST_F(PublishTest, ThePageHeaderNamesTheAuthorOrNoOne) {
         // With no author registered the captions stop at the viewer's name.
         EXPECT_EQ(preview->windowTitle(), author.isNull() ? QStringLiteral("Preview Tallyhold Published Index Viewer")
                                                           : QStringLiteral("Preview Tallyhold Published Index Viewer Supplied by ") + author.toString());
+        const QString pdf = file(QStringLiteral("header.pdf"));
+        dialogs().fileNext(pdf);
+        const QString folder = QDir::currentPath();   // the save dialog moves to the file's folder
+        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("Save")), Qt::LeftButton);
+        QDir::setCurrent(folder);
+        expectViewerPages(pdf, author.toString());
         preview->close();
     }
 }

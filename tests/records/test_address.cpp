@@ -603,6 +603,13 @@ TEST_F(AddressPrintTest, EachReportOfTheCurrentAllAndDisplayedEntries) {
         const QString text = test::pdfText(print(c.item, {c.records}));
         for (const QString& p : c.present) EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
         for (const QString& a : c.absent) EXPECT_FALSE(text.contains(a)) << a.toStdString();
+        // Only the chosen report carries a mark, and only it can.
+        for (const char* item : {"Menprtindex", "Menprtdetail", "Menprtlabel", "Menprintform"}) {
+            QAction* a = w().findChild<QAction*>(item);
+            const bool chosen = qstrcmp(item, c.item) == 0;
+            EXPECT_EQ(a->isChecked(), chosen) << item;
+            EXPECT_EQ(a->isCheckable(), chosen) << item;
+        }
         for (const test::ShownBox& b : dialogs().shown()) ADD_FAILURE() << b.title.toStdString() << ": " << b.text.toStdString();
         dialogs().clearShown();
     }

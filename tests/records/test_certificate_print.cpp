@@ -115,6 +115,9 @@ TEST_F(CertPrintTest, EveryItemPrintsItsReportForTheCurrentAllAndDisplayedRecord
             const QString one = test::pdfText(print(item.item, {"optCURRENTRECORD"}));
             EXPECT_EQ(window().Report().ReportFileName.trimmed(), reportFile);
             EXPECT_TRUE(a->isChecked());
+            // Only the chosen report is marked; the others show no box for a mark.
+            for (QAction* other : window().findChild<QMenu*>("Menprint")->actions())
+                if (other != a) EXPECT_FALSE(other->isCheckable() || other->isChecked()) << other->text().toStdString();
             EXPECT_TRUE(one.contains("O'Brien")) << one.toStdString();
             EXPECT_FALSE(one.contains("Abbott"));
             EXPECT_FALSE(one.contains("Carter"));

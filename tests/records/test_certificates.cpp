@@ -19,8 +19,12 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QPushButton>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -127,6 +131,18 @@ TEST_F(CertFactoryTest, EachCodeOpensItsCertificateWindow) {
         EXPECT_EQ(tab->tabText(0), description);
         // An empty table starts a new record at once: the pen shows the adding state.
         EXPECT_EQ(cert->Lpen()->caption(), QStringLiteral("! E"));
+        // The menu bar ends with Show Names; the Print menu marks only its chosen report, and an
+        // item without the mark shows no box for one.
+        auto* bar = cert->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_FALSE(bar->actions().isEmpty());
+        EXPECT_EQ(bar->actions().back()->objectName(), QStringLiteral("MenShow"));
+        auto* print = bar->findChild<QMenu*>(QStringLiteral("Menprint"));
+        ASSERT_NE(print, nullptr);
+        for (QAction* a : print->actions()) {
+            SCOPED_TRACE(a->text().toStdString());
+            EXPECT_EQ(a->isCheckable(), a->isChecked());
+        }
         // Every code's database and saved query open: no data error.
         for (const test::ShownBox& box : dialogs().shown()) ADD_FAILURE() << box.title.toStdString() << ": " << box.text.toStdString();
         dialogs().clearShown();
@@ -518,6 +534,34 @@ TEST_F(CertWindowTest, ScottishMarriageComposesNamesAndStoresNothing) {
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Forename, Surname FROM %1").arg(table("SM")));
     EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Angus"));
     EXPECT_EQ(rs->Fields("Surname").Value().toString(), QStringLiteral("O'Brien"));
+}
+
+// A multi-line box shows scroll arrows only while its text does not fit: a short text in a box one
+// line high shows none, many lines in any box show them.
+TEST_F(CertWindowTest, MultiLineBoxesShowScrollArrowsOnlyWhenTheTextDoesNotFit) {
+    auto db = database("SM");
+    db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, Age1, Fathersname1) "
+                               "VALUES (1, 'Angus', 'O''Brien', '27', 'Hamish O''Brien')")
+                    .arg(table("SM")));
+    CertWindow& w = open("SM");
+    w.show();
+    QTest::qWait(0);
+    int boxes = 0;
+    for (auto* box : w.findChildren<QPlainTextEdit*>()) {
+        if (!box->isVisible()) continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        ++boxes;
+        const int shown = box->viewport()->height() / box->fontMetrics().lineSpacing();
+        if (box->toPlainText().count(QLatin1Char('\n')) + 1 <= std::max(1, shown) &&
+            box->fontMetrics().horizontalAdvance(box->toPlainText()) < box->width() - 12)
+            EXPECT_FALSE(box->verticalScrollBar()->isVisible()) << box->toPlainText().toStdString();
+        const QSignalBlocker quiet(box);   // the box's own text, not the record's
+        box->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+        EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+        box->setPlainText(QStringLiteral("7"));
+        EXPECT_FALSE(box->verticalScrollBar()->isVisible());
+    }
+    EXPECT_GT(boxes, 10);
 }
 
 // Moving off a changed record and answering Yes writes what was typed, and nothing more.

@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -520,3 +521,66 @@ TEST_F(ToolsTest, EachGuideOpensItsFileAndAMissingOneIsNamed) {
 }
 
 }  // namespace
+
+// The desktop's opener stands in as a script on PATH: one that opens (a viewer is installed), one
+// that finds no program for the file (xdg-open's exit code 3), and none at all. Where the file or
+// page cannot be opened a box says so, naming it and what is missing; where it can, nothing shows.
+TEST_F(ToolsTest, AGuideOrPageTheDesktopCannotOpenIsNamedInABox) {
+    const QString guide = mod().App_folder + QStringLiteral("Guides/User Manual.pdf");
+    QDir().mkpath(mod().App_folder + QStringLiteral("Guides"));
+    QFile pdf(guide);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    const QString bin = file("opener/");
+    const QString opened = file("opened.txt");
+    QDir().mkpath(bin);
+    const QByteArray oldPath = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", oldPath); });
+    qputenv("PATH", bin.toLocal8Bit());
+    dialogs().openDocumentsForReal();
+
+    const struct {
+        const char* name;
+        const char* opener;     // the script's body; empty: no opener on PATH
+        const char* menu;
+        QString target;
+        const char* missing;    // empty: opened, no box
+    } kCases[] = {
+        {"with a viewer", "printf '%s' \"$1\" > '%OPENED%'\nexit 0", "Menguide(0)", guide, ""},
+        {"without a viewer", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3", "Menguide(0)", guide,
+         "no program that opens PDF files is installed"},
+        {"web page without a browser", "exit 3", "Menwww(0)", core::kHomePage, "no web browser is installed"},
+        {"no opener at all", "", "Menguide(0)", guide, "xdg-open, is not installed"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bin + QStringLiteral("xdg-open"));
+        QFile::remove(opened);
+        if (*c.opener) {
+            QFile script(bin + QStringLiteral("xdg-open"));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n" + QString::fromLatin1(c.opener).replace(QStringLiteral("%OPENED%"), opened).toLocal8Bit() + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        dialogs().clearShown();
+        if (QString::fromLatin1(c.menu).startsWith(QLatin1String("Menwww"))) dialogs().answerNext(ui::Answer::OK);
+        if (*c.missing) dialogs().answerNext(ui::Answer::OK);
+        trigger(c.menu);
+        if (!*c.missing) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(opened); }, 10000));
+            QTest::qWait(100);
+            QFile got(opened);
+            ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromLocal8Bit(got.readAll()), c.target);
+            EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs().pending() == 0; }, 10000)) << "no box said it";
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        const QString text = boxes.back().text;
+        EXPECT_TRUE(text.contains(c.target)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.missing))) << text.toStdString();
+        EXPECT_EQ(boxes.back().icon, ui::Icon::Exclamation);
+    }
+}

@@ -86,6 +86,9 @@ TEST_F(PrintTest, IndexAndDetailReportsOfAllAndOfTheCurrentRecord) {
     EXPECT_FALSE(one.contains("Smith"));
     EXPECT_TRUE(window().findChild<QAction*>("Menprtdetail")->isChecked());
     EXPECT_FALSE(window().findChild<QAction*>("Menprtindex")->isChecked());
+    // The item not chosen shows no box for a mark, nor does any other item of the menu.
+    EXPECT_FALSE(window().findChild<QAction*>("Menprtindex")->isCheckable());
+    EXPECT_FALSE(window().findChild<QAction*>("Menprintform")->isCheckable());
     EXPECT_EQ(reportSql("TX", "ReportDirectories"), "Select * from [Directories] where Uniquekey = 2");
 }
 

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 #include "report/DefaultReports.h"
 #include "report/ReportFile.h"
+#include "dao/DateValue.h"
 
 #include <QPageSize>
 #include <QSizeF>
@@ -63,7 +64,7 @@ class DefaultReportFiles : public ReportTest {};
 TEST_F(DefaultReportFiles, WrittenDefaultsReadBackAndPrint) {
     auto& q = query("ReportBirths");
     q.fields = {"Uniquekey", "Surname", "Forenames", "Year", "Registered", "Deceased", "Notes", "Picture"};
-    q.rows = {{17, "O'BRIEN", "Mary Ann", "1881", QDateTime(QDate(1881, 4, 3), QTime(0, 0)), true, "Baptised at St Mary", QByteArray("x")}};
+    q.rows = {{17, "O'BRIEN", "Mary Ann", "1881", dao::dateValue(QDate(1881, 4, 3)), true, "Baptised at St Mary", QByteArray("x")}};
     writeDefaultReport(file("cbindex.rpt"), DefaultReport::Listing, "Birth Certificates", "ReportBirths", kBirthFields);
     writeDefaultReport(file("cbdetail.rpt"), DefaultReport::Detail, "Birth Certificates", "ReportBirths", kBirthFields);
 

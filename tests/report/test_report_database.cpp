@@ -5,6 +5,7 @@
 #include "report/DaoAccess.h"
 #include "report/DefaultReports.h"
 #include "report/Report.h"
+#include "dao/DateValue.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ protected:
         add("Notes", dao::dbMemo);
         db->TableDefs().Append(std::move(td));
         insert({{1, "H1", "O'BRIEN", "Patrick", 44, "Head", false, QVariant(), QVariant()},
-                {2, "H2", "ABBOTT", "Jane", 61, "Head", false, QDateTime(QDate(1820, 5, 1), QTime(0, 0)), "Widow of the miller"},
+                {2, "H2", "ABBOTT", "Jane", 61, "Head", false, dao::dateValue(QDate(1820, 5, 1)), "Widow of the miller"},
                 {3, "H1", "O'BRIEN", "Bridget", 40, "Wife", true, QVariant(), QVariant()},
                 {4, "H1", "O'BRIEN", "Sean", 6, "Son", false, QVariant(), QVariant()},
                 {5, "H2", "ABBOTT", "Tom", QVariant(), "Son", false, QVariant(), QVariant()}});

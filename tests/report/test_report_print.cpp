@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "report/ReportPainter.h"
 #include "ui/Printing.h"
+#include "dao/DateValue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -443,6 +444,46 @@ TEST_F(ReportTest, PreviewWindowIsTitledAndExportsAPdf) {
     EXPECT_EQ(windowed.previewWindow(), nullptr);
 }
 
+// The name the export proposes is made from the window's title; saved as proposed, in the folder the
+// user is in, it is written, whatever characters the title holds.
+TEST_F(ReportTest, ThePreviewsExportProposesANameThatCanBeSavedAsProposed) {
+    auto& q = query("ReportCensus");
+    q.fields = kCensusFields;
+    q.rows = {person(1, "H1", "SMITH", "John", 40, "Head", "")};
+    writeFile("census.rpt", kListing);
+    const struct { const char* title; const char* proposed; } kCases[] = {
+        {"Death Certificate England/Wales", "Death Certificate England-Wales.pdf"},
+        {"Census 1881: Kent \\ <Tenterden>?", "Census 1881- Kent - -Tenterden--.pdf"},
+        {"1881 Census", "1881 Census.pdf"},
+        {" ... ", "Report.pdf"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.title);
+        QWidget mainWindow;
+        Report windowed(&mainWindow);
+        windowed.setDataAccess(std::make_unique<reporttest::SharedData>(*m_data));
+        windowed.DataFiles(0) = file("Gencensus.mdb");
+        windowed.ReportFileName = "census.rpt";
+        windowed.WindowTitle = QString::fromUtf8(c.title);
+        windowed.Destination = Output::Window;
+        ASSERT_EQ(windowed.PrintReport(), 0) << windowed.LastErrorString().toStdString();
+        QPrintPreviewDialog* preview = windowed.previewWindow();
+        ASSERT_NE(preview, nullptr);
+        dialogs().clearShown();
+        QString proposed;
+        dialogs().onShown = [&](const test::ShownBox& box) {
+            proposed = box.text;
+            dialogs().fileNext(file("") + box.text);
+        };
+        preview->findChild<QAction*>("previewExportPdf")->trigger();
+        dialogs().onShown = nullptr;
+        EXPECT_EQ(proposed, QString::fromUtf8(c.proposed));
+        EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty()) << "the export failed";
+        EXPECT_TRUE(test::pdfText(file("") + proposed).contains("SMITH"));
+        delete preview;
+    }
+}
+
 TEST_F(ReportTest, PreviewWithoutTheExportButton) {
     auto& q = query("ReportCensus");
     q.fields = kCensusFields;
@@ -488,8 +529,8 @@ TEST(ReportValues, PrintAndSortAsTheDatabaseDoes) {
         {QVariant(true), "Yes"},
         {QVariant(false), "No"},
         {QVariant(QDate(1881, 4, 3)), "03/04/1881"},
-        {QVariant(QDateTime(QDate(1901, 3, 31), QTime(0, 0))), "31/03/1901"},
-        {QVariant(QDateTime(QDate(1901, 3, 31), QTime(14, 5, 9))), "31/03/1901 14:05:09"},
+        {QVariant(dao::dateValue(QDate(1901, 3, 31))), "31/03/1901"},
+        {QVariant(dao::dateValue(QDate(1901, 3, 31), QTime(14, 5, 9))), "31/03/1901 14:05:09"},
         {QVariant(2.5), "2.5"},
         {QVariant(3.0), "3"},
         {QVariant(-7), "-7"},
@@ -512,7 +553,7 @@ TEST(ReportValues, PrintAndSortAsTheDatabaseDoes) {
         {QVariant(10.5), QVariant(10), 1},
         {QVariant("smith"), QVariant("SMITH"), 0},  // text without regard to case
         {QVariant("Abbott"), QVariant("brown"), -1},
-        {QVariant(QDate(1900, 1, 2)), QVariant(QDateTime(QDate(1899, 12, 31), QTime(0, 0))), 1},
+        {QVariant(QDate(1900, 1, 2)), QVariant(dao::dateValue(QDate(1899, 12, 31))), 1},
     };
     for (const auto& o : orders) {
         SCOPED_TRACE(displayText(o.a).toStdString() + " / " + displayText(o.b).toStdString());

@@ -2,6 +2,7 @@
 // leaves files that pass the engine's check, and touches nothing while another program has one of
 // them open. The other program is this test program started again on a helper test.
 
+#include "ReadsInFull.h"
 #include "DataFolderTest.h"
 #include "FileHolder.h"
 #include "ScriptedDialogs.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -178,4 +180,12 @@ TEST_F(SqueezerTest, WindowSaysWhichDatabaseIsInUse) {
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QStringLiteral("Nothing was compacted: GenProbate.mdb is open")))
         << dialogs().shown()[0].text.toStdString();
+}
+
+// The window's title and its first sentence read in full.
+TEST_F(SqueezerTest, TheTitleAndThePromptReadInFull) {
+    squeezer::frmSqueezer w(dataFolder());
+    w.show();
+    const QStringList cut = test::cutOffTexts(w).filter(QRegularExpression(QStringLiteral("^(title|lblPrompt):")));
+    EXPECT_EQ(cut, QStringList());
 }

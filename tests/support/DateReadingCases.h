@@ -4,6 +4,8 @@
 // case says which routes it is for: the date class reads whole dates only (a day, a month and a
 // year, without a time of day).
 
+#include "dao/DateValue.h"
+
 #include <QDateTime>
 
 #include <ostream>
@@ -22,7 +24,7 @@ struct DateReadingCase {
 inline void PrintTo(const DateReadingCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
 
 inline const std::vector<DateReadingCase>& dateReadingCases() {
-    auto on = [](int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, mi, s)); };
+    auto on = [](int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return dao::dateValue(QDate(y, m, d), QTime(h, mi, s)); };
     const int timed = kReadEngine | kReadSql | kReadGridColumn;
     static const std::vector<DateReadingCase> cases = {
         {"12 Mar 1851", on(1851, 3, 12)},

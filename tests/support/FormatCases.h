@@ -4,6 +4,8 @@
 // carry its value (a Yes/No value has no type of its own in SQL; the date class takes dates and the
 // patterns its display options make).
 
+#include "dao/DateValue.h"
+
 #include <QDateTime>
 #include <QVariant>
 
@@ -26,10 +28,10 @@ inline void PrintTo(const FormatCase& c, std::ostream* os) {
 }
 
 inline const std::vector<FormatCase>& formatCases() {
-    const QDateTime day(QDate(1851, 3, 12), QTime(0, 0));          // a Wednesday, day 71 of its year
-    const QDateTime afternoon(QDate(1851, 3, 12), QTime(14, 5, 9));
-    const QDateTime sunday(QDate(1851, 1, 5), QTime(0, 0));        // the year began on a Wednesday
-    const QDateTime teaTime(QDate(1899, 12, 30), QTime(16, 30));   // a time alone
+    const QDateTime day = dao::dateValue(QDate(1851, 3, 12), QTime(0, 0));          // a Wednesday, day 71 of its year
+    const QDateTime afternoon = dao::dateValue(QDate(1851, 3, 12), QTime(14, 5, 9));
+    const QDateTime sunday = dao::dateValue(QDate(1851, 1, 5), QTime(0, 0));        // the year began on a Wednesday
+    const QDateTime teaTime = dao::dateValue(QDate(1899, 12, 30), QTime(16, 30));   // a time alone
     static const std::vector<FormatCase> cases = {
         // Dates, as the date class's display options write them.
         {day, "dd/mm/yyyy", "12/03/1851", kEveryRoute},

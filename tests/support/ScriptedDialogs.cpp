@@ -152,6 +152,7 @@ bool ScriptedDialogs::startProgram(const QString& program, const QStringList& ar
 
 bool ScriptedDialogs::openDocument(const QString& pathOrUrl) {
     m_shown.push_back(ShownBox{Shown::OpenDocument, pathOrUrl});
+    if (m_realOpener) return ui::openWithDesktop(pathOrUrl);
     return m_shellSucceeds;
 }
 

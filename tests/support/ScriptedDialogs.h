@@ -41,6 +41,9 @@ public:
     void printerNext(bool accept = true);
     // Whether starting programs and opening documents succeed (both are recorded, never run).
     void setShellSucceeds(bool succeeds) { m_shellSucceeds = succeeds; }
+    // Documents are handed to the desktop's real opener (found on PATH) after being recorded, so a
+    // test can put a stand-in opener there; its boxes come here like any other.
+    void openDocumentsForReal(bool real = true) { m_realOpener = real; }
     // Lets boxes appear without a script; each gets its default answer or is cancelled.
     void allowUnscripted(bool allow = true) { m_allowUnscripted = allow; }
 
@@ -78,6 +81,7 @@ private:
     bool take(const ShownBox& box, std::initializer_list<Scripted::Kind> fits, Scripted& out);
 
     std::deque<Scripted> m_script;
+    bool m_realOpener = false;
     std::vector<ShownBox> m_shown;
     bool m_allowUnscripted = false;
     bool m_shellSucceeds = true;

@@ -44,10 +44,12 @@ frmSqueezer::frmSqueezer(const QString& folder, QWidget* parent)
 }
 
 void frmSqueezer::buildControls() {
-    ui::make<QLabel>(this, QStringLiteral("lblPrompt"), {240, 180, 8500, 285},
-                     QStringLiteral("Compacts every database of the data folder and checks it. Tallyhold and every "
-                                    "other program must have them closed."));
-    m_folderLabel = ui::make<QLabel>(this, QStringLiteral("lblFolder"), {240, 540, 8500, 285},
+    auto* prompt = ui::make<QLabel>(this, QStringLiteral("lblPrompt"), {240, 120, 8500, 510},
+                                    QStringLiteral("Compacts every database of the data folder and checks it. Tallyhold and every "
+                                                   "other program must have them closed."));
+    prompt->setWordWrap(true);
+    prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_folderLabel = ui::make<QLabel>(this, QStringLiteral("lblFolder"), {240, 630, 8500, 285},
                                      QStringLiteral("Data folder: ") + m_folder);
     m_list = ui::make<QTreeWidget>(this, QStringLiteral("lstFiles"), {240, 960, 8500, 4000});
     m_list->setRootIsDecorated(false);

@@ -44,6 +44,25 @@ enum class ErrorContext { Query, Criteria, Action, Open };
 class Connection;
 struct RecordsetPlan;
 
+// The last texts read from one column of a walk through the rows. A short text that comes again
+// (the county, the tag, the blank maiden name, record after record) is handed out as the same
+// shared QString instead of being decoded into a new one, which the rows it is cached in then share.
+class RecentTexts {
+public:
+    static constexpr int kLongest = 64;   // bytes; longer texts are seldom the same twice
+    QString of(const char* utf8, int bytes);
+
+private:
+    static constexpr int kKept = 2;   // two, for values that take turns (Mother, Forename, Mother, ...)
+    struct Kept {
+        char bytes[kLongest];
+        int size = -1;
+        QString text;
+    };
+    Kept m_kept[kKept];
+    int m_next = 0;
+};
+
 // A prepared statement in use. Cached statements go back to their connection's cache, reset.
 class Stmt {
 public:
@@ -66,6 +85,7 @@ public:
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    QString text(int column, RecentTexts& recent) const;   // the same, sharing a text read just before
     // A column's value converted for a field of the given type (0: as stored).
     QVariant value(int column, int fieldType) const;
     QString columnName(int column) const;

@@ -32,8 +32,11 @@ struct CachedRow {
 
 class RowCache {
 public:
-    // Rows read at once while the reading runs in sequence; a jump reads the one row it needs.
+    // Rows read at once while the reading runs in sequence; a jump reads the one row it needs. A
+    // long walk through rows whose ids run close together (a table in its own order) reads ever
+    // longer blocks, up to kLongestBlock, each one statement and one lock of the file.
     static constexpr int kBlockSize = 128;
+    static constexpr int kLongestBlock = 1024;
     static constexpr size_t kCachedBlocks = 8;
 
     // How the values of the fields are read from a statement, for the owner knows their types.
@@ -102,6 +105,7 @@ private:
     std::vector<Block> m_blocks;
     quint64 m_stampCounter = 0;
     long m_lastRead = -10;
+    long m_runBlock = kBlockSize;   // the next block of a walk in sequence
 };
 
 }  // namespace dao::detail

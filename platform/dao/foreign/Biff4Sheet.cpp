@@ -3,6 +3,7 @@
 #include "ForeignDatabase.h"
 
 #include "TextDecoder.h"
+#include "../DateValue.h"
 
 #include <QtEndian>
 
@@ -103,7 +104,7 @@ QDateTime dateOfSerial(double serial, bool system1904) {
     // The 1900 system counts a 29 February 1900 that never was: serials before it run from 31/12/1899.
     else if (days >= 1 && days < 61) date = QDate(1899, 12, 31).addDays(days);
     else date = QDate(1899, 12, 30).addDays(days);
-    return QDateTime(date, QTime(0, 0).addMSecs(static_cast<int>(ms)));
+    return dao::dateValue(date, QTime(0, 0).addMSecs(static_cast<int>(ms)));
 }
 
 bool Biff4Sheet::isBiff4(const QByteArray& bytes) {
@@ -229,7 +230,7 @@ SheetCell Biff4Sheet::cell(unsigned row, unsigned column) const {
             const QDateTime when = dateOfSerial(raw.number, m_1904);
             if (when.isValid()) {
                 out.kind = shown;
-                out.when = shown == SheetCell::Kind::Time ? QDateTime(QDate(1899, 12, 30), when.time()) : when;
+                out.when = shown == SheetCell::Kind::Time ? dao::dateValue(QDate(1899, 12, 30), when.time()) : when;
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "../Constants.h"
 #include "DbfMemo.h"
+#include "../DateValue.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -324,7 +325,7 @@ QVariant DbfTable::value(const char* record, size_t field) const {
         if (day <= 0) return {};
         const QDate d = QDate::fromJulianDay(day);
         const QTime time = QTime(0, 0).addMSecs(std::clamp(int32At(p + 4), 0, 86399999));
-        return d.isValid() ? QVariant(QDateTime(d, time)) : QVariant();
+        return d.isValid() ? QVariant(dao::dateValue(d, time)) : QVariant();
     }
     case 'M':
     case 'G': {

@@ -4,6 +4,7 @@
 #include "../Format.h"
 #include "Biff4Sheet.h"
 #include "XlsxSheets.h"
+#include "../DateValue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +84,7 @@ public:
             const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11), Qt::ISODate) : QTime(0, 0);
             if (date.isValid() && time.isValid()) {
                 out.kind = SheetCell::Kind::Date;
-                out.when = QDateTime(date, time);
+                out.when = dao::dateValue(date, time);
             }
             break;
         }
@@ -91,7 +92,7 @@ public:
             const QTime time = QTime::fromString(QString::fromLatin1(value.value.text_value), Qt::ISODate);
             if (time.isValid()) {
                 out.kind = SheetCell::Kind::Time;
-                out.when = QDateTime(QDate(1899, 12, 30), time);
+                out.when = dao::dateValue(QDate(1899, 12, 30), time);
             }
             break;
         }

@@ -9,6 +9,7 @@
 #include "../detail/Engine.h"
 #include "../detail/SqliteApi.h"
 #include "ForeignDatabase.h"
+#include "../DateValue.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -299,7 +300,7 @@ QVariant fieldValue(Connection& c, const QVariant& v, int fieldType) {
     case dbDate:
         if (type == QMetaType::QDate) {
             const QDate d = v.toDate();
-            if (d.year() >= 1 && d.year() <= 9999) return QDateTime(d, QTime(0, 0), Qt::UTC);
+            if (d.year() >= 1 && d.year() <= 9999) return dao::dateValue(d);
         }
         break;
     case dbBinary:

@@ -2,6 +2,7 @@
 
 #include "../Constants.h"
 #include "ParadoxLibrary.h"
+#include "../DateValue.h"
 
 #include <QDir>
 #include <QFile>
@@ -345,7 +346,7 @@ QVariantList ParadoxTable::row(long index) const {
         case pxfTime: {
             long ms = 0;
             if (PX_get_data_long(px, at, length, &ms) > 0)
-                v = QDateTime(QDate(1899, 12, 30), QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000)), Qt::UTC);
+                v = dao::dateValue(QDate(1899, 12, 30), QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000)));
             break;
         }
         case pxfTimestamp: {
@@ -353,8 +354,7 @@ QVariantList ParadoxTable::row(long index) const {
             if (PX_get_data_double(px, at, length, &ms) > 0) {
                 const qint64 whole = static_cast<qint64>(ms);
                 const qint64 days = whole / 86400000;
-                v = QDateTime(QDate::fromJulianDay(days + kJulianDayBeforeYear1), QTime(0, 0).addMSecs(static_cast<int>(whole % 86400000)),
-                              Qt::UTC);
+                v = dao::dateValue(QDate::fromJulianDay(days + kJulianDayBeforeYear1), QTime(0, 0).addMSecs(static_cast<int>(whole % 86400000)));
             }
             break;
         }

@@ -6,6 +6,7 @@
 #include "SelectedRows.h"
 #include "TextDecoder.h"
 #include "files/ReplaceFile.h"
+#include "../DateValue.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,9 +28,9 @@ constexpr qint64 kMemoBlock = 4096;
 QByteArray cp1252(const QString& text) { return TextDecoder::encode(text, TextDecoder::Encoding::Cp1252); }
 
 QDateTime dateTimeOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    if (v.typeId() == QMetaType::QDate) return dao::dateValue(v.toDate());
     QDateTime d = v.toDateTime();
-    return d.isValid() ? QDateTime(d.date(), d.time(), Qt::UTC) : QDateTime();
+    return d.isValid() ? dao::dateValue(d.date(), d.time()) : QDateTime();
 }
 
 // One column as it goes into the file.

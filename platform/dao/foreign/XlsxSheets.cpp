@@ -1,6 +1,7 @@
 #include "XlsxSheets.h"
 
 #include "ForeignDatabase.h"
+#include "../DateValue.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -58,6 +59,16 @@ Relations readRelations(const QByteArray& xml, const QString& folder) {
 }
 
 // Text with the _xHHHH_ escapes undone.
+// A cell of type "d" (ISO 8601) as its day and clock: a time that the machine's clock skipped is
+// still the cell's time.
+QDateTime isoCellDate(const QString& text) {
+    const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    QString clockText = text.mid(11);
+    if (clockText.endsWith(QLatin1Char('Z'))) clockText.chop(1);
+    const QTime clock = clockText.isEmpty() ? QTime(0, 0) : QTime::fromString(clockText, Qt::ISODate);
+    return day.isValid() && clock.isValid() ? dateValue(day, clock) : QDateTime();
+}
+
 QString unescaped(QString text) {
     if (!text.contains(QLatin1String("_x"))) return text;
     static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
@@ -277,8 +288,7 @@ const XlsxSheets::Sheet& XlsxSheets::loaded(int index) const {
             cell.kind = SheetCell::Kind::Text;
             cell.text = -2 - static_cast<qint32>(sheet->texts.size() - 1);
         } else if (type == QLatin1String("d") && hasValue) {
-            const QDateTime when = QDateTime::fromString(value, Qt::ISODate);
-            if (when.isValid()) {
+            if (isoCellDate(value).isValid()) {
                 sheet->texts.push_back(value);
                 cell.kind = SheetCell::Kind::Date;
                 cell.text = -2 - static_cast<qint32>(sheet->texts.size() - 1);
@@ -365,10 +375,10 @@ SheetCell XlsxSheets::cell(int index, unsigned row, unsigned column) const {
     case SheetCell::Kind::Date:
     case SheetCell::Kind::Time:
         if (text) {
-            out.when = QDateTime::fromString(*text, Qt::ISODate);
+            out.when = isoCellDate(*text);
         } else {
             out.when = dateOfSerial(at->number, m_1904);
-            if (at->kind == SheetCell::Kind::Time) out.when = QDateTime(QDate(1899, 12, 30), out.when.time());
+            if (at->kind == SheetCell::Kind::Time) out.when = dao::dateValue(QDate(1899, 12, 30), out.when.time());
         }
         break;
     case SheetCell::Kind::Empty: break;

@@ -31,7 +31,9 @@ QWidget* certificatePrint(screenshots::Stage& stage) {
     if (!window) return program.window;
     // As after "Certificate Only", "Current Record" and "Preview" in the print dialog.
     window->Menprint_Click();
-    window->findChild<QAction*>(QStringLiteral("Menprtcert"))->setChecked(true);
+    QAction* chosen = window->findChild<QAction*>(QStringLiteral("Menprtcert"));
+    chosen->setCheckable(true);   // as choosing it marks it
+    chosen->setChecked(true);
     mod.print = {-1, -1, -1, 0};
     window->Printout();
     QPrintPreviewDialog* preview = window->Report().previewWindow();
