@@ -1,11 +1,14 @@
 #include "exchange/frmGenmap.h"
 
+#include "exchange/LostCharacters.h"
+
 #include "core/ErrorInfo.h"
 #include "core/ErrorText.h"
 #include "core/Files.h"
 #include "core/Messages.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
+#include "dao/Sql.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
@@ -149,7 +152,15 @@ void frmGenmap::Run_export(const QString& path) {
         QTemporaryDir scratch(core::withSlash(folder) + QStringLiteral(".tallyhold-genmap-XXXXXX"));
         if (!scratch.isValid()) throw dao::DaoError(75, QStringLiteral("The file %1 could not be written (%2)").arg(file, scratch.errorString()), QStringLiteral("TallosII"));
         dao::foreign::ExportTarget target{QStringLiteral("dBase IV"), scratch.path(), name};
-        dao::foreign::selectInto(*db, QStringLiteral("Select Year, Place, County from ") + m_table + QLatin1Char(' ') + Selectrange, target);
+        const QString select = QStringLiteral("Select Year, Place, County from ") + m_table + QLatin1Char(' ') + Selectrange;
+        // dBase IV holds only Windows-1252: a place in another script is not turned into '?'
+        // without the user's word.
+        const dao::foreign::CharacterLoss loss = dao::foreign::charactersLost(*db, select);
+        if (loss.values > 0 && !askLostCharacters(loss, QStringLiteral("dBase IV"))) {
+            setStatus(QStringLiteral("Waiting...."));
+            return;
+        }
+        dao::foreign::selectInto(*db, select, target);
         db->Close();
         const QString written = QDir(scratch.path()).filePath(name + QStringLiteral(".dbf"));
         if (!files::renameOver(written, file))

@@ -10,6 +10,7 @@
 #include "core/WindowHelpers.h"
 #include "core/cby.h"
 #include "core/ErrorText.h"
+#include "dao/Sql.h"
 #include "dao/Format.h"
 #include "dao/DaoError.h"
 #include "dao/Database.h"
@@ -513,7 +514,9 @@ void frmQprint::Build_report_sql(int keep) {
             core::Reset_pointer();
             return;
         }
-        Field_list = fields.join(QStringLiteral(", "));
+        QStringList quoted;
+        for (const QString& f : fields) quoted << dao::quoteName(f);
+        Field_list = quoted.join(QStringLiteral(", "));
         {
             // The grid lets go of the old rows while the source changes and its columns are made,
             // and is bound once to the new rows, at the end of this block however it ends: each

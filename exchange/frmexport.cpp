@@ -1,10 +1,13 @@
 #include "exchange/frmexport.h"
 
+#include "exchange/LostCharacters.h"
+
 #include "core/ErrorInfo.h"
 #include "core/Files.h"
 #include "core/Messages.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
+#include "dao/Sql.h"
 #include "dao/Constants.h"
 #include "dao/DaoError.h"
 #include "dao/Database.h"
@@ -256,17 +259,25 @@ void frmexport::Listfields_Click(int row) {
     Build_select_fields(name);
 }
 
-void frmexport::Build_select_fields(const QString& nf) {
+bool frmexport::Build_select_fields(const QString& nf, core::ErrorInfo* failure) {
     try {
+        // Every name in brackets: a field such as "UserCol A" is one name, not a name and an alias.
         QStringList names;
-        for (int i = 0; i < m_Gd->Columns().Count(); ++i) names << m_Gd->Columns(i).DataField();
-        if (!nf.isEmpty()) names << nf;
-        m_select = QStringLiteral("Select  ") + names.join(QLatin1Char(','));
-        setRecordSource(m_select + QStringLiteral(" from ") + m_info.Tb + QLatin1Char(' ') + Selectrange);
+        for (int i = 0; i < m_Gd->Columns().Count(); ++i) names << dao::quoteName(m_Gd->Columns(i).DataField());
+        if (!nf.isEmpty()) names << dao::quoteName(nf);
+        const QString select = QStringLiteral("Select  ") + names.join(QLatin1Char(','));
+        setRecordSource(select + fromClause());
+        m_select = select;
+        return true;
     } catch (const std::exception&) {
-        core::Show_error_box(core::ErrorInfo::fromCurrent(), QStringLiteral("Build Select Fields"));
+        const core::ErrorInfo e = core::ErrorInfo::fromCurrent();
+        if (failure) *failure = e;
+        core::Show_error_box(e, QStringLiteral("Build Select Fields"));
+        return false;
     }
 }
+
+QString frmexport::fromClause() const { return QStringLiteral(" from ") + m_info.Tb + QLatin1Char(' ') + Selectrange; }
 
 void frmexport::removeColumns(int first, int count) {
     for (int i = 0; i < count && first < m_Gd->Columns().Count(); ++i) m_Gd->Columns().Remove(first);
@@ -396,7 +407,12 @@ void frmexport::cmdRETRY_Click() {
         setStatus(QStringLiteral("Checking Export Fields  ...."));
         Check_for_memo_fields();
         setStatus(QStringLiteral("Building Field List  ...."));
-        Build_select_fields(QString());
+        core::ErrorInfo e;
+        if (!Build_select_fields(QString(), &e)) {
+            // The columns could not be read as asked: nothing is written, and the status says so.
+            setStatus(QStringLiteral("Export Failed  ....") + core::Str(e.number) + QLatin1Char(' ') + e.description);
+            return;
+        }
     }
     setStatus(QStringLiteral("Establishing Connection  ...."));
     QString asked;
@@ -419,7 +435,7 @@ void frmexport::cmdRETRY_Click() {
     else if (isParadox(m_type)) existing = target.table + QStringLiteral(".db");
     try {
         auto db = dao::OpenDatabase(m_info.Database);
-        const QString select = m_select + QStringLiteral(" from ") + m_info.Tb + QLatin1Char(' ') + Selectrange;
+        const QString select = m_select + fromClause();
         // A character the target's code page lacks would reach the file as '?': nothing is lost
         // without the user's word.
         const dao::foreign::CharacterLoss loss =
@@ -442,14 +458,7 @@ void frmexport::cmdRETRY_Click() {
     setStatus(QStringLiteral("Export Complete  ...."));
 }
 
-bool frmexport::Ask_lost_characters(const dao::foreign::CharacterLoss& loss) {
-    const QString text = core::Str(loss.values) + QStringLiteral(" value(s) hold characters that ") + typeText(m_type) +
-                         QStringLiteral(" cannot hold (it writes Windows-1252); each such character would be written as '?'.\r\n") +
-                         QStringLiteral("The first is in record") + core::Str(loss.firstRow) + QStringLiteral(", field ") + loss.firstField +
-                         QStringLiteral(": ") + loss.firstValue.left(60) + QStringLiteral("\r\n\r\n") +
-                         QStringLiteral("Export anyway? (Text (CSV) keeps every character.)");
-    return ui::MsgBox(text, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Export process")) == ui::Answer::Yes;
-}
+bool frmexport::Ask_lost_characters(const dao::foreign::CharacterLoss& loss) { return askLostCharacters(loss, typeText(m_type)); }
 
 bool frmexport::Write_FreeBMD() {
     m_writing = true;

@@ -21,6 +21,7 @@ class QStatusBar;
 
 namespace core {
 class TallosMod;
+struct ErrorInfo;
 }
 namespace datactl {
 class DataControl;
@@ -81,7 +82,10 @@ private:
     void Form_Activate();
     void Master_control();
     void Build_fieldlist();
-    void Build_select_fields(const QString& nf);
+    // Rebuilds the select list and the record source; false (and what failed, in failure) when the
+    // engine refused them, as the box titled "Build Select Fields" said.
+    bool Build_select_fields(const QString& nf, core::ErrorInfo* failure = nullptr);
+    QString fromClause() const;   // " from ", the record table and the caller's selection
     bool Locate_export_file();
     void Check_for_memo_fields();
     // Asks before an export that would lose characters the target's code page lacks; false when the

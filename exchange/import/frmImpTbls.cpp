@@ -26,7 +26,8 @@ void frmImpTbls::Form_Load(const QString& databaseName, const QString& connect) 
     m_lstTables->clear();
     try {
         const bool own = connect == QLatin1String("Access");
-        auto db = dao::OpenDatabase(databaseName, false, false, own ? QString() : connect);
+        // Listing the tables of a file someone sent must not change it: it is only read.
+        auto db = dao::OpenDatabase(databaseName, false, true, own ? QString() : connect);
         dao::TableDefs& tables = db->TableDefs();
         for (int i = 0; i < tables.Count(); ++i) {
             const dao::TableDef& t = tables[i];

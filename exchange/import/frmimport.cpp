@@ -429,7 +429,7 @@ void frmimport::openSource(const QString& path) {
         m_Data1->Close();
         m_Data1->setConnect(connect == QLatin1String("Access") ? QString() : connect);
         m_Data1->setDatabaseName(database);
-        m_Data1->setRecordSource(source);
+        m_Data1->setRecordSourceTable(source);   // the file's or table's name, never SQL
         m_Data1->setReadOnly(true);
         m_Data1->setRecordsetType(dao::dbOpenSnapshot);
         grid::GridLayout layout;

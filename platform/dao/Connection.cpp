@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -373,6 +374,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
         if (it != connections.end()) {
             if (auto existing = it->second.lock()) {
                 if (!request.readOnly && existing->m_readOnlyFile) throw makeError(errCannotOpenFile, source, {path});
+                if (!request.readOnly && existing->m_readOnlyOpen) existing->reopenWritable(source);
                 if (request.exclusive && !existing->m_exclusive) {
                     if (openElsewhere(key)) throw makeError(errFileInUse, source, {path});
                     existing->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), ErrorContext::Open, source);
@@ -400,9 +402,12 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     std::shared_ptr<Connection> c(new Connection);
     c->m_path = key;
     c->m_readOnlyFile = !writable;
-    int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    // Opened only to be read (a file someone sent, listed or imported from): SQLite is asked for
+    // read access alone, so nothing of the file can change, not even by the engine's own set-up.
+    c->m_readOnlyOpen = writable && request.readOnly && !request.exclusive && !request.create;
+    int flags = writable && !c->m_readOnlyOpen ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     if (request.create) flags |= SQLITE_OPEN_CREATE;
-    flags |= SQLITE_OPEN_NOMUTEX;
+    flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;   // URI names for attaching files read-only
     const QByteArray file = QFile::encodeName(key);
     const int rc = sqlite3_open_v2(file.constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -432,7 +437,7 @@ void Connection::configure(const OpenRequest& request) {
         // Reading the schema tells a database from any other file, and finds an exclusive holder.
         Stmt probe(*this, QStringLiteral("SELECT count(*) FROM sqlite_schema"), false, ErrorContext::Open, source);
         probe.run();
-        if (!m_readOnlyFile) {
+        if (!m_readOnlyFile && !m_readOnlyOpen) {
             exec(QStringLiteral("PRAGMA journal_mode=DELETE"), ErrorContext::Open, source);
             exec(QStringLiteral("PRAGMA synchronous=FULL"), ErrorContext::Open, source);
         }
@@ -459,10 +464,41 @@ void Connection::configure(const OpenRequest& request) {
                 throw;
             }
         }
-        if (!m_readOnlyFile && !request.readOnly) keepRowIdsGrowingEverywhere(*this);
+        if (!m_readOnlyFile && !m_readOnlyOpen && !request.readOnly) keepRowIdsGrowingEverywhere(*this);
     } catch (const DaoError& e) {
         throw mapOpenError(e);
     }
+}
+
+void Connection::reopenWritable(const QString& source) {
+    // Everyone on a file shares its one connection, so the one opened for reading goes on read-write
+    // for the first that writes. Only while it holds nothing of the read-only handle: no
+    // transaction, no statement running, no temporary table of a snapshot.
+    bool busy = inTransaction();
+    for (auto it = m_cache.cbegin(); it != m_cache.cend() && !busy; ++it) busy = it->inUse;
+    if (!busy) {
+        Stmt temporary(*this, QStringLiteral("SELECT count(*) FROM temp.sqlite_schema"), false, ErrorContext::Open, source);
+        busy = temporary.step() && temporary.int64(0) > 0;
+    }
+    if (busy) throw makeError(errCannotOpenFile, source, {m_path});
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) sqlite3_finalize(it->statement);
+    m_cache.clear();
+    sqlite3* fresh = nullptr;
+    const QByteArray file = QFile::encodeName(m_path);
+    if (sqlite3_open_v2(file.constData(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(fresh);
+        throw makeError(errCannotOpenFile, source, {m_path});
+    }
+    sqlite3_close_v2(m_db);
+    m_db = fresh;
+    m_readOnlyOpen = false;
+    m_tables.clear();
+    m_plans.clear();
+    m_fileMemo.clear();
+    m_fileMemoDataVersion = -1;
+    m_schemaChecked = false;
+    m_schemaDataVersion = -1;
+    configure(OpenRequest{});
 }
 
 // SQLite's own wait sleeps longer and longer between tries, and a program that commits again and
@@ -909,10 +945,11 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
 // ---------------------------------------------------------------------------------------------
 // Attachments
 
-Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& externals) : m_connection(connection) {
+Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& externals, int written) : m_connection(connection) {
     const QString source = QStringLiteral("DAO.Database");
     try {
-        for (auto& e : externals) {
+        for (size_t index = 0; index < externals.size(); ++index) {
+            auto& e = externals[index];
             const QFileInfo info(e.path);
             if (!info.exists()) {
                 if (!info.absoluteDir().exists()) throw makeError(errInvalidPath, source, {info.absolutePath()});
@@ -924,7 +961,11 @@ Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& 
             try {
                 Stmt attach(connection, QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteIdentifier(e.alias), false,
                             ErrorContext::Action, source);
-                attach.bind(1, info.canonicalFilePath());
+                // A file only read from is attached read-only, so reading it can never change it.
+                const QString file = info.canonicalFilePath();
+                attach.bind(1, static_cast<int>(index) == written
+                                   ? file
+                                   : QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
                 attach.run();
             } catch (const DaoError& error) {
                 // The connection's own errors name its file; this one is about the attached file.

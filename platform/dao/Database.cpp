@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "Sql.h"
+
 #include "detail/Engine.h"
 #include "foreign/ForeignDatabase.h"
 #include "foreign/ForeignInto.h"
@@ -61,42 +63,58 @@ long Database::RecordsAffected() const { return m_state->recordsAffected; }
 
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int type, int options) {
     detail::DatabaseState& db = state();
-    detail::Connection& c = db.conn();
-    detail::RecordsetSource s;
-    s.name = source;
     if (isSqlText(source)) {
         if (type == dbOpenTable) throw makeError(errInvalidOperation, QStringLiteral("DAO.Recordset"));
+        detail::RecordsetSource s;
+        s.name = source;
         s.jetSql = source;
-    } else {
-        QString name = source.trimmed();
-        if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
-        const detail::TableInfo* info = c.table(name);
-        if (info && !info->view) {
-            if (type == dbOpenDefault || type == dbOpenTable) s.table = info->name;
-            else s.jetSql = QStringLiteral("SELECT * FROM [") + info->name + QLatin1Char(']');
-        } else {
-            const QString saved = detail::savedQueryText(c, name);
-            // Another program's files name a table they lack as an object not found.
-            if (saved.isEmpty()) throw makeError(foreign::ForeignDatabase::isForeignConnect(db.connect) ? errObjectNotFound : errInputTableNotFound, kSource, {name});
-            if (type == dbOpenTable) throw makeError(errInvalidOperation, QStringLiteral("DAO.Recordset"));
-            s.jetSql = saved;
-        }
+        return adoptRecordset(s, type, options);
     }
-    std::unique_ptr<Recordset> rs(new Recordset(m_state, s, type, options));
-    db.recordsets.push_back(rs.get());
+    QString name = source.trimmed();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
+    if (const detail::TableInfo* info = db.conn().table(name); info && !info->view) return openTable(*info, source, type, options);
+    const QString saved = detail::savedQueryText(db.conn(), name);
+    if (saved.isEmpty()) throw tableNotFound(name);
+    if (type == dbOpenTable) throw makeError(errInvalidOperation, QStringLiteral("DAO.Recordset"));
+    detail::RecordsetSource s;
+    s.name = source;
+    s.jetSql = saved;
+    return adoptRecordset(s, type, options);
+}
+
+std::unique_ptr<Recordset> Database::OpenTable(const QString& name, int type, int options) {
+    const detail::TableInfo* info = state().conn().table(name);
+    if (!info || info->view) throw tableNotFound(name);
+    return openTable(*info, name, type, options);
+}
+
+std::unique_ptr<Recordset> Database::openTable(const detail::TableInfo& info, const QString& source, int type, int options) {
+    detail::RecordsetSource s;
+    s.name = source;
+    if (type == dbOpenDefault || type == dbOpenTable) s.table = info.name;
+    else s.jetSql = QStringLiteral("SELECT * FROM ") + quoteName(info.name);
+    return adoptRecordset(s, type, options);
+}
+
+std::unique_ptr<Recordset> Database::adoptRecordset(const detail::RecordsetSource& source, int type, int options) {
+    std::unique_ptr<Recordset> rs(new Recordset(m_state, source, type, options));
+    m_state->recordsets.push_back(rs.get());
     return rs;
 }
 
+DaoError Database::tableNotFound(const QString& name) const {
+    // Another program's files name a table they lack as an object not found.
+    return makeError(foreign::ForeignDatabase::isForeignConnect(m_state->connect) ? errObjectNotFound : errInputTableNotFound, kSource, {name});
+}
+
 std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, const QVariantList& parameters, int type, int options) {
-    detail::DatabaseState& db = state();
+    state();
     if (type == dbOpenTable) throw makeError(errInvalidOperation, QStringLiteral("DAO.Recordset"));
     detail::RecordsetSource s;
     s.name = sql;
     s.jetSql = sql;
     s.parameters = parameters;
-    std::unique_ptr<Recordset> rs(new Recordset(m_state, s, type, options));
-    db.recordsets.push_back(rs.get());
-    return rs;
+    return adoptRecordset(s, type, options);
 }
 
 dao::TableDefs& Database::TableDefs() {

@@ -31,6 +31,8 @@ class SelectStream;
 }
 namespace detail {
 struct DatabaseState;
+struct RecordsetSource;
+struct TableInfo;
 }
 
 // Execute's options, a sum of the db... constants. Made from an int only by a constructor, so that a
@@ -60,8 +62,13 @@ public:
     void Execute(const QString& sql, const QVariantList& parameters, int options = 0);
     long RecordsAffected() const;
 
-    // A table name, a saved query name or a SELECT text.
+    // A table name, a saved query name or a SELECT text: for the program's own sources.
     std::unique_ptr<Recordset> OpenRecordset(const QString& source, int type = dbOpenDefault, int options = 0);
+    // A table by its name exactly as given, for names that come from files (a table of a file, a
+    // caption, a file's name): whatever the name holds (blanks, brackets, quotes, SQL words), it is
+    // only looked up as a table, never read as SQL or as a saved query. 3078 when the database has
+    // no such table (3011 for another program's files).
+    std::unique_ptr<Recordset> OpenTable(const QString& name, int type = dbOpenDefault, int options = 0);
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, const QVariantList& parameters,
                                              int type = dbOpenDynaset, int options = 0);
 
@@ -94,6 +101,9 @@ private:
     friend class foreign::SelectStream;
     explicit Database(std::shared_ptr<detail::DatabaseState> state);
     detail::DatabaseState& state() const;
+    std::unique_ptr<Recordset> openTable(const detail::TableInfo& info, const QString& source, int type, int options);
+    std::unique_ptr<Recordset> adoptRecordset(const detail::RecordsetSource& source, int type, int options);
+    DaoError tableNotFound(const QString& name) const;
 
     std::shared_ptr<detail::DatabaseState> m_state;
     dao::TableDefs m_tableDefs;

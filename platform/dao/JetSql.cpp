@@ -309,11 +309,21 @@ void Parser::tokenize() {
             }
             if (!closed) failAt(t.pos);
         } else if (c == QLatin1Char('[')) {
+            // A doubled ] inside the brackets is one ] of the name, so that any name can be written.
             t.type = Tok::Bracket;
-            const int close = static_cast<int>(s.indexOf(QLatin1Char(']'), i + 1));
-            if (close < 0) failAt(t.pos);
-            t.text = s.mid(i + 1, close - i - 1);
-            i = close + 1;
+            int from = i + 1;
+            for (;;) {
+                const int close = static_cast<int>(s.indexOf(QLatin1Char(']'), from));
+                if (close < 0) failAt(t.pos);
+                t.text += s.mid(from, close - from);
+                if (close + 1 < n && s[close + 1] == QLatin1Char(']')) {
+                    t.text += QLatin1Char(']');
+                    from = close + 2;
+                    continue;
+                }
+                i = close + 1;
+                break;
+            }
         } else if (c == QLatin1Char('#')) {
             t.type = Tok::Date;
             const int close = static_cast<int>(s.indexOf(QLatin1Char('#'), i + 1));

@@ -5,6 +5,7 @@
 #include "detail/Keyset.h"
 #include "detail/RecordsetSql.h"
 #include "detail/RowCache.h"
+#include "Sql.h"
 
 #include <QtEndian>
 
@@ -1639,7 +1640,7 @@ std::unique_ptr<Recordset> Recordset::OpenRecordset(int type, int options) {
     d->conn();
     detail::RecordsetSource source = d->source;
     if (d->tableType) {
-        source.jetSql = QStringLiteral("SELECT * FROM [") + d->sql.baseTable + QLatin1Char(']');
+        source.jetSql = QStringLiteral("SELECT * FROM ") + quoteName(d->sql.baseTable);
         source.table.clear();
     }
     if (!d->filter.isEmpty())

@@ -696,7 +696,7 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
     case StatementKind::Select: {
         if (!st.select.hasInto) throw makeError(errCannotExecuteSelect, kSource);
         writable(st.select.into);
-        Attachments attached(c, st.externals);
+        Attachments attached(c, st.externals, st.select.into.database);
         const QString schema = schemaOf(st, st.select.into);
         if (c.table(st.select.into.name, schema)) throw makeError(errTableExists, kSource, {st.select.into.name});
         QString select = st.select.sql();
@@ -724,7 +724,7 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
     }
     case StatementKind::Insert: {
         writable(st.target);
-        Attachments attached(c, st.externals);
+        Attachments attached(c, st.externals, st.target.database);
         const TableInfo* target = c.table(st.target.name, schemaOf(st, st.target));
         if (!target || target->view) throw makeError(errInputTableNotFound, kSource, {st.target.name});
         QStringList columns;
@@ -787,7 +787,7 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
     }
     case StatementKind::Update: {
         writable(st.target);
-        Attachments attached(c, st.externals);
+        Attachments attached(c, st.externals, st.target.database);
         QString sql = QStringLiteral("UPDATE %1%2").arg(conflict, qualified(st, st.target));
         if (!st.target.alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdentifier(st.target.alias);
         sql += QStringLiteral(" SET ") + st.updateSet;
@@ -800,7 +800,7 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
     }
     case StatementKind::Delete: {
         writable(st.target);
-        Attachments attached(c, st.externals);
+        Attachments attached(c, st.externals, st.target.database);
         QString sql = QStringLiteral("DELETE FROM %1").arg(qualified(st, st.target));
         if (!st.target.alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdentifier(st.target.alias);
         if (!st.where.isEmpty()) sql += QStringLiteral(" WHERE ") + st.where;

@@ -18,9 +18,9 @@ QString quote(const QString& value) {
 }
 
 QString quoteName(const QString& name) {
-    QString cleaned = name;
-    cleaned.remove(QLatin1Char(']'));
-    return QLatin1Char('[') + cleaned + QLatin1Char(']');
+    QString escaped = name;
+    escaped.replace(QLatin1Char(']'), QLatin1String("]]"));
+    return QLatin1Char('[') + escaped + QLatin1Char(']');
 }
 
 QString literal(const QVariant& value) {

@@ -15,7 +15,8 @@ QString quote(const QString& value);
 // #m/d/yyyy hh:nn:ss#, Null as Null, Yes/No as True/False.
 QString literal(const QVariant& value);
 
-// A name in brackets, for names with blanks or reserved words: quoteName("My field") gives [My field].
+// A name in brackets, for names with blanks or reserved words: quoteName("My field") gives [My field],
+// and a ] of the name is doubled (quoteName("a]b") gives [a]]b]), so no name ever ends the brackets.
 QString quoteName(const QString& name);
 
 // The engine's Like: * any run of characters, ? one character, # one digit, [abc] [a-z] [!a] one of

@@ -3,6 +3,7 @@
 #include "DaoError.h"
 #include "detail/Engine.h"
 #include "Recordset.h"
+#include "Sql.h"
 
 namespace dao {
 
@@ -250,7 +251,7 @@ std::unique_ptr<Recordset> TableDef::OpenRecordset(int type, int options) {
     detail::RecordsetSource source;
     source.name = m_name;
     if (type == dbOpenDefault || type == dbOpenTable) source.table = m_name;
-    else source.jetSql = QStringLiteral("SELECT * FROM [") + m_name + QLatin1Char(']');
+    else source.jetSql = QStringLiteral("SELECT * FROM ") + quoteName(m_name);
     auto state = m_db->shared_from_this();
     std::unique_ptr<Recordset> rs(new Recordset(state, source, type, options));
     m_db->recordsets.push_back(rs.get());

@@ -81,7 +81,14 @@ DataControl::~DataControl() {
 }
 
 void DataControl::setDatabaseName(const QString& path) { m_databaseName = path; }
-void DataControl::setRecordSource(const QString& source) { m_recordSource = source; }
+void DataControl::setRecordSource(const QString& source) {
+    m_recordSource = source;
+    m_sourceIsTable = false;
+}
+void DataControl::setRecordSourceTable(const QString& name) {
+    m_recordSource = name;
+    m_sourceIsTable = true;
+}
 void DataControl::setConnect(const QString& connect) { m_connect = connect; }
 void DataControl::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 void DataControl::setExclusive(bool exclusive) { m_exclusive = exclusive; }
@@ -117,7 +124,8 @@ void DataControl::Refresh() {
         m_openedConnect = m_connect;
     }
     const int options = m_options | (m_readOnly ? dao::dbReadOnly : 0);
-    std::shared_ptr<dao::Recordset> rs(m_database->OpenRecordset(m_recordSource, m_recordsetType, options));
+    std::shared_ptr<dao::Recordset> rs(m_sourceIsTable ? m_database->OpenTable(m_recordSource, m_recordsetType, options)
+                                                       : m_database->OpenRecordset(m_recordSource, m_recordsetType, options));
     try {
         if (rs->rowCount() > 0) rs->MoveFirst();
     } catch (const dao::DaoError&) {

@@ -89,6 +89,9 @@ public:
     void setDatabaseName(const QString& path);
     QString RecordSource() const { return m_recordSource; }
     void setRecordSource(const QString& source);    // a table, a saved query or SQL text
+    // A table by its name alone (dao::Database::OpenTable), for a name that comes from a file: it is
+    // never read as SQL, whatever it holds.
+    void setRecordSourceTable(const QString& name);
     QString Connect() const { return m_connect; }
     void setConnect(const QString& connect);        // may carry ";pwd=..."
     bool ReadOnly() const { return m_readOnly; }
@@ -192,6 +195,7 @@ private:
     QString m_databaseName;
     QString m_openedDatabaseName;
     QString m_recordSource;
+    bool m_sourceIsTable = false;
     QString m_connect;
     bool m_readOnly = false;
     bool m_exclusive = false;

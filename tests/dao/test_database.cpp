@@ -321,6 +321,49 @@ TEST_F(DatabaseTest, OtherDatabasesNamedInSql) {
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Select * into Again from OldIndex IN '") + file("Old.mdb") + QStringLiteral("'")); }), 3246);
 }
 
+// A name handed over as a name (a table of a file someone sent, a file's name) is only looked up as
+// a table, whatever it holds; in SQL text a name in brackets takes a doubled ] as one ] of it.
+TEST_F(DatabaseTest, ATableOpenedByNameIsOnlyEverAName) {
+    const QStringList names = {QStringLiteral("Select list"), QStringLiteral("Update 1851"), QStringLiteral("(copy) census"),
+                               QStringLiteral("O'Brien \"x\""), QStringLiteral("Delete")};
+    for (const QString& name : names) {
+        db->Execute(QStringLiteral("Create Table ") + dao::quoteName(name) + QStringLiteral(" (Surname Text(50))"));
+        db->Execute(QStringLiteral("Insert into ") + dao::quoteName(name) + QStringLiteral(" values (") + dao::quote(name) + QLatin1Char(')'));
+    }
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        for (const int type : {dao::dbOpenTable, dao::dbOpenDynaset, dao::dbOpenSnapshot}) {
+            auto rs = db->OpenTable(name, type);
+            EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value().toString(), name);
+        }
+        auto rs = db->OpenRecordset(QStringLiteral("Select * from ") + dao::quoteName(name), dao::dbOpenSnapshot);
+        EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value().toString(), name);
+    }
+    // SQL, brackets or nothing given as a name is a table that is not there, never a statement.
+    for (const QString& notATable : {QStringLiteral("SELECT * FROM MasterIndex"), QStringLiteral("(SELECT * FROM MasterIndex)"),
+                                     QStringLiteral("[MasterIndex]"), QStringLiteral(" MasterIndex"), QString()})
+        EXPECT_EQ(errorOf([&] { db->OpenTable(notATable, dao::dbOpenSnapshot); }), 3078) << notATable.toStdString();
+    EXPECT_EQ(dao::quoteName(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
+    auto aliased = db->OpenRecordset(QStringLiteral("Select Surname As ") + dao::quoteName(QStringLiteral("a]b ] x")) + QStringLiteral(" from MasterIndex"),
+                                     dao::dbOpenSnapshot);
+    EXPECT_EQ(aliased->Fields(0).Name(), QStringLiteral("a]b ] x"));
+}
+
+// A file opened first only to be read, then by one who writes: the two share the file, the writer
+// writes and the reader sees it.
+TEST_F(DatabaseTest, AReaderFirstThenAWriterShareTheFile) {
+    db.reset();
+    auto reader = dao::OpenDatabase(file("Ruravar.mdb"), false, true);
+    EXPECT_EQ(count(*reader, QStringLiteral("Select * from MasterIndex")), 3);
+    EXPECT_EQ(errorOf([&] { reader->Execute(QStringLiteral("Delete * from MasterIndex")); }), 3027);
+    auto writer = dao::OpenDatabase(file("Ruravar.mdb"));
+    EXPECT_TRUE(writer->Updatable());
+    writer->Execute(QStringLiteral("Delete * from MasterIndex"));
+    EXPECT_EQ(writer->RecordsAffected(), 3);
+    EXPECT_EQ(count(*reader, QStringLiteral("Select * from MasterIndex")), 0);
+    EXPECT_FALSE(reader->Updatable());
+}
+
 TEST_F(DatabaseTest, PublishingIntoAPasswordProtectedDatabase) {
     dao::CreateDatabase(file("tyhPublisher.mdb"), dao::dbLangGeneral + QStringLiteral(";pwd=abcdefghij"));
     const QString selectrange = QStringLiteral("Where Year = '1851' Order by Surname");

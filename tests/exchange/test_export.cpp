@@ -277,7 +277,7 @@ TEST_F(ExportWindowTest, RemoveTakesTheSelectedColumnsAndKeepsTheLast) {
     // Only the grid changed; the next list is built from the columns that remain.
     pick(*w, QStringLiteral("Page"));
     EXPECT_EQ(columns(*w), (QStringList{"Year", "Volume", "Page"}));
-    EXPECT_TRUE(w->recordSource().startsWith(QStringLiteral("Select  Year,Volume,Page from BirthIndex"))) << w->recordSource().toStdString();
+    EXPECT_TRUE(w->recordSource().startsWith(QStringLiteral("Select  [Year],[Volume],[Page] from BirthIndex"))) << w->recordSource().toStdString();
 
     g->setSelStartCol(0);
     g->setSelEndCol(1);
@@ -431,6 +431,47 @@ TEST_F(ExportWindowTest, EngineRefusalsShowTheExportProcessBox) {
     }
 }
 
+// Field names go into the statement in brackets: a user column whose name holds a blank is one
+// name and is exported. Columns that cannot be read as asked (a selection naming a field the table
+// lacks) write no file, and the status says the export failed.
+TEST_F(ExportWindowTest, UserColumnsExportAndAFailedBuildWritesNothing) {
+    {
+        auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Gencivil.mdb"));
+        db->Execute(QStringLiteral("Alter Table BirthIndex Add Column [UserCol A] Text(20)"));
+        db->Execute(QStringLiteral("Update BirthIndex Set [UserCol A] = 'seen ' & Surname"));
+    }
+    const QString dir = folder(QStringLiteral("out"));
+    auto w = open(QStringLiteral("CX"), QStringLiteral("Order by Surname"));
+    pick(*w, QStringLiteral("Surname"));
+    pick(*w, QStringLiteral("UserCol A"));
+    EXPECT_TRUE(dialogs().shownOf(Shown::MessageBox).empty());
+    EXPECT_EQ(columns(*w), (QStringList{"Year", "Surname", "UserCol A"}));
+    choose(*w, QStringLiteral("Text (CSV)"), dir + QStringLiteral("births.csv"));
+    w->cmdRETRY_Click();
+    EXPECT_EQ(status(*w), QStringLiteral("Export Complete  ...."));
+    {
+        auto db = dao::OpenDatabase(dir, false, true, QStringLiteral("Text;"));
+        auto rs = db->OpenTable(QStringLiteral("births.csv"), dao::dbOpenSnapshot);
+        QStringList fields;
+        for (int i = 0; i < rs->Fields().Count(); ++i) fields << rs->Fields(i).Name();
+        EXPECT_EQ(fields, (QStringList{"Year", "Surname", "UserCol A"}));
+        QStringList seen;
+        for (; !rs->isEOF(); rs->MoveNext()) seen << rs->Fields(QStringLiteral("UserCol A")).Value().toString();
+        EXPECT_EQ(seen, (QStringList{"seen \u00C9vrard", "seen O'Brien", "seen Smith"}));
+    }
+
+    dialogs().clearShown();
+    auto failing = open(QStringLiteral("CX"), QStringLiteral("Where Nonesuch > 1"));
+    choose(*failing, QStringLiteral("Text (CSV)"), dir + QStringLiteral("failed.csv"));
+    dialogs().answerNext(ui::Answer::OK);
+    failing->cmdRETRY_Click();
+    const auto boxes = dialogs().shownOf(Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Build Select Fields"));
+    EXPECT_TRUE(status(*failing).startsWith(QStringLiteral("Export Failed  .... 3061 "))) << status(*failing).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("failed.csv")));
+}
+
 // The general record window's File "Export" opens the window modally on its own type and selection,
 // wherever the shared Control row stands; afterwards the data folder is current and nothing is marked
 // changed.
@@ -455,7 +496,7 @@ TEST_F(ExportWindowTest, TheFileItemOpensItOnTheRecordWindowsSelection) {
     });
     grid->findChild<QAction*>(QStringLiteral("Menexport"))->trigger();
     EXPECT_EQ(caption, QStringLiteral("Tallyhold Export"));
-    EXPECT_EQ(source, QStringLiteral("Select  Year,Surname from BirthIndex Where Surname = 'O''Brien'"));
+    EXPECT_EQ(source, QStringLiteral("Select  [Year],[Surname] from BirthIndex Where Surname = 'O''Brien'"));
     EXPECT_EQ(QDir::currentPath() + QLatin1Char('/'), dataFolder());
     EXPECT_EQ(mod().Data_changed, 0);
 }

@@ -152,6 +152,34 @@ TEST_F(GenmapTest, AFailedRunSaysSo) {
     EXPECT_FALSE(QFileInfo::exists(file("bad.dbf")));
 }
 
+// dBase IV holds only Windows-1252: a place in another script is not written as '?' without the
+// user's word. No writes nothing; Yes writes the file with '?' in the character's place.
+TEST_F(GenmapTest, APlaceTheFileCannotHoldIsAskedAbout) {
+    {
+        auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
+        db->Execute(QStringLiteral("Update MasterIndex Set Place = ? Where Uniquekey = 3"), QVariantList{QStringLiteral("\u041C\u043E\u0441\u043A\u0432\u0430")});
+    }
+    auto w = openMap();
+    setPath(*w, file("map.dbf"));
+    dialogs().answerNext(ui::Answer::No);
+    w->cmdRUN_Click();
+    auto boxes = dialogs().shownOf(Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Export process"));
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral(" 1 value(s) hold characters that dBase IV cannot hold"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("field Place: \u041C\u043E\u0441\u043A\u0432\u0430"))) << boxes[0].text.toStdString();
+    EXPECT_EQ(status(*w), QStringLiteral("Waiting...."));
+    EXPECT_FALSE(QFileInfo::exists(file("map.dbf")));
+    EXPECT_EQ(QDir(path()).entryList(QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).filter(QStringLiteral(".tallyhold-genmap")), QStringList());
+
+    dialogs().clearShown();
+    dialogs().answerNext(ui::Answer::Yes);
+    w->cmdRUN_Click();
+    EXPECT_EQ(dialogs().shownOf(Shown::MessageBox).size(), 1u);
+    EXPECT_EQ(status(*w), QStringLiteral("Finished...."));
+    EXPECT_EQ(rowsOf(path(), QStringLiteral("map")).count(QStringLiteral("1901|??????|Yorkshire")), 1u);
+}
+
 TEST_F(GenmapTest, TheProgramPathIsSavedOnlyFromTheDialog) {
     const QString program = file("genmap.sh");
     writeBytes(QStringLiteral("genmap.sh"), "#!/bin/sh\nexit 0\n");

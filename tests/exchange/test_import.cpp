@@ -34,6 +34,7 @@
 namespace {
 
 using exchange::Convert_field;
+using importtest::dbaseTable;
 using exchange::frmimport;
 
 class ImportTest : public importtest::ImportTest {
@@ -398,38 +399,6 @@ TEST_F(ImportTest, TheLdsMappingReadsGenMapWithQuotedNames) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, QStringLiteral("Import LDS - field matching"));
     EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral("\r\nCould not locate the Genmap.mdb file?")));
-}
-
-// A dBase III table of character fields, as an LDS Companion file is one.
-QByteArray dbaseTable(const QList<QByteArray>& names, const QList<QList<QByteArray>>& records, int width = 20) {
-    const int fields = static_cast<int>(names.size());
-    const int headerLength = 32 + 32 * fields + 1;
-    const int recordLength = 1 + width * fields;
-    QByteArray out(32, '\0');
-    out[0] = 0x03;
-    out[1] = 126;
-    out[2] = 12;
-    out[3] = 15;
-    const quint32 count = static_cast<quint32>(records.size());
-    for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<char>(count >> (8 * i));
-    out[8] = static_cast<char>(headerLength & 0xFF);
-    out[9] = static_cast<char>(headerLength >> 8);
-    out[10] = static_cast<char>(recordLength & 0xFF);
-    out[11] = static_cast<char>(recordLength >> 8);
-    for (const QByteArray& name : names) {
-        QByteArray d(32, '\0');
-        for (int i = 0; i < name.size() && i < 10; ++i) d[i] = name[i];
-        d[11] = 'C';
-        d[16] = static_cast<char>(width);
-        out += d;
-    }
-    out += '\x0D';
-    for (const auto& r : records) {
-        out += ' ';
-        for (int f = 0; f < fields; ++f) out += r.value(f).leftJustified(width, ' ', true);
-    }
-    out += '\x1A';
-    return out;
 }
 
 TEST_F(ImportTest, LdsCompanionFilesAreMappedThroughGenMapAndFixedUp) {

@@ -52,7 +52,7 @@ TEST_F(DesignerTest, OpensWithTheThirdAndFourthFieldsAndTheDefaultSettings) {
     EXPECT_EQ(panel(2), QStringLiteral("Portrait"));
     EXPECT_TRUE(panel(3).endsWith(QStringLiteral(" Lines per page")));
     EXPECT_EQ(panel(4), QStringLiteral(" 1 Page(s)"));
-    EXPECT_EQ(w.Data1()->RecordSource(), QStringLiteral("Select Surname, Forename from MasterIndex "));
+    EXPECT_EQ(w.Data1()->RecordSource(), QStringLiteral("Select [Surname], [Forename] from MasterIndex "));
 }
 
 TEST_F(DesignerTest, ASelectionWithNoRecordClosesTheDesignerAfterItsBox) {
@@ -567,7 +567,7 @@ TEST_F(DesignerTest, TheRecordWindowsOpenTheDesignerOnTheirOwnRecordType) {
     const Opened fromMaster = openFrom(master);
     EXPECT_EQ(fromMaster.code, QStringLiteral("MS"));
     EXPECT_EQ(fromMaster.table, QStringLiteral("MasterIndex"));
-    EXPECT_EQ(fromMaster.source, QStringLiteral("Select Surname, Forename from MasterIndex "));
+    EXPECT_EQ(fromMaster.source, QStringLiteral("Select [Surname], [Forename] from MasterIndex "));
 
     // The death index holds no record: nothing opens, and nothing is asked.
     bool opened = false;

@@ -170,6 +170,7 @@ public:
     sqlite3* handle() const { return m_db; }
     QString path() const { return m_path; }
     bool readOnlyFile() const { return m_readOnlyFile; }
+    bool readOnlyOpen() const { return m_readOnlyOpen; }   // asked of SQLite for reading alone
 
     void exec(const QString& sql, ErrorContext context = ErrorContext::Action, const QString& source = QStringLiteral("DAO.Database"));
     long long schemaVersion();
@@ -250,10 +251,12 @@ public:
 private:
     Connection() = default;
     void configure(const OpenRequest& request);
+    void reopenWritable(const QString& source);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_readOnlyFile = false;
+    bool m_readOnlyOpen = false;
     bool m_exclusive = false;
     int m_depth = 0;
     int m_temporaryId = 0;
@@ -294,10 +297,12 @@ private:
 bool foreignRow(Connection& c, const foreign::ForeignTable& table, qint64 key, const std::vector<std::pair<int, int>>& fields,
                 std::vector<QVariant>& values);
 
-// The external databases of one statement, attached while it runs.
+// The external databases of one statement, attached while it runs. Each is attached for reading
+// alone (SQLite's mode=ro) except the one the statement writes into (written, an index into
+// externals; -1 when it writes into none of them).
 class Attachments {
 public:
-    Attachments(Connection& connection, std::vector<ExternalDatabase>& externals);
+    Attachments(Connection& connection, std::vector<ExternalDatabase>& externals, int written = -1);
     ~Attachments();
     Attachments(const Attachments&) = delete;
     Attachments& operator=(const Attachments&) = delete;

@@ -344,7 +344,7 @@ std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::For
     const QString source = QStringLiteral("DAO.Workspace");
     std::shared_ptr<Connection> c(new Connection);
     c->m_readOnlyFile = true;
-    const int rc = sqlite3_open_v2(":memory:", &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(":memory:", &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) c->raise(rc, ErrorContext::Open, source);
     OpenRequest request;
     request.readOnly = true;

@@ -1,0 +1,195 @@
+// Names that come from files (a table of a database someone sent, a page's table caption, a text or
+// dBase file's name) are only names: whatever they hold, choosing one in the import window opens
+// that table and nothing else, and no file but the record database is written.
+
+#include "ImportSupport.h"
+#include "WhenModal.h"
+
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "datactl/DataControl.h"
+#include "exchange/import/frmImpTbls.h"
+#include "exchange/import/frmimport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+
+#include <map>
+
+namespace {
+
+using exchange::frmimport;
+using importtest::dbaseTable;
+
+const QString kSamples = QStringLiteral(TALLYHOLD_EXCHANGE_SAMPLES);
+constexpr int kText = 13;   // the one database kind opened without the table chooser
+
+class ImportNamesTest : public importtest::ImportTest {
+protected:
+    // Every file under a folder with a digest of its bytes.
+    static std::map<QString, QByteArray> digests(const QString& folder) {
+        std::map<QString, QByteArray> out;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            out[path] = f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray("<unreadable>");
+        }
+        return out;
+    }
+    QString copyOfSentDatabase(const QString& folder) {
+        QDir().mkpath(folder);
+        const QString copy = folder + QStringLiteral("/sent.mdb");
+        EXPECT_TRUE(QFile::copy(kSamples + QStringLiteral("sent.mdb"), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        return copy;
+    }
+    // Chooses a file of a conversion type as the user does; where the type shows the table chooser,
+    // picks the table listed as pick. What the chooser listed goes into listed.
+    void choose(frmimport& w, int type, const QString& path, const QString& pick, QStringList* listed = nullptr) {
+        if (type != kText) test::whenModal<exchange::frmImpTbls>([pick, listed](exchange::frmImpTbls* t) {
+            QStringList names;
+            for (int i = 0; i < t->lstTables()->count(); ++i) names << t->lstTables()->item(i)->text();
+            if (listed) *listed = names;
+            const int row = static_cast<int>(names.indexOf(pick));
+            if (row < 0) return t->reject();
+            t->lstTables()->setCurrentRow(row);
+            t->lstTables_Click();
+        });
+        dialogs().fileNext(path);
+        w.lstTypes_Click(type);
+    }
+    // The Surname of every row the window's source holds.
+    static QStringList sourceRows(frmimport& w) {
+        QStringList out;
+        auto* data = w.findChild<datactl::DataControl*>(QStringLiteral("Data1"));
+        dao::Recordset* rs = data ? data->Recordset() : nullptr;
+        if (!rs) return out;
+        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) out << rs->Fields(QStringLiteral("Surname")).Value().toString();
+        return out;
+    }
+};
+
+// A name and the one row its table holds.
+struct NameCase {
+    QString name;
+    QString row;
+};
+
+// Each kind of source with hostile names: the table chosen is the only one read, whatever its
+// name says, and no file of the source's folder changes (nor is a file added there).
+TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
+    const QString base = file(QStringLiteral("sent"));
+    const QString mdb = copyOfSentDatabase(base + QStringLiteral("/mdb"));
+    const QString l300 = QStringLiteral("L") + QString(298, QLatin1Char('o')) + QStringLiteral("ng");
+
+    struct Kind {
+        const char* what;
+        int type;
+        QString path;              // the file chosen in the dialog (for text, the table's own file)
+        QList<NameCase> tables;    // for text kinds the path is folder + name
+    };
+    QList<Kind> kinds;
+
+    // The database someone sent: its table names were made by another program.
+    {
+        Kind k{"Access", 0, mdb, {}};
+        for (const QString& name : {QStringLiteral("People"), QStringLiteral("[x]"), QStringLiteral("a]b"), QStringLiteral("Update 1851"),
+                                    QStringLiteral("Select list"), QStringLiteral("(copy) census"), QStringLiteral("census [2]"),
+                                    QStringLiteral("O'Brien \"family\""),
+                                    QStringLiteral("People] UNION SELECT Surname, Forename FROM Secret ORDER BY [Surname"),
+                                    QStringLiteral("SELECT Surname, Forename FROM Secret"), QStringLiteral("Secret IN 'other.mdb'"), l300})
+            k.tables.append({name, name});
+        kinds.append(k);
+    }
+
+    // Text files whose names are SQL, brackets and quotes, beside a file that must not be read.
+    const QString text = base + QStringLiteral("/text/");
+    const QStringList textNames = {QStringLiteral("Update 1851.csv"), QStringLiteral("Select list.csv"), QStringLiteral("(copy) census.csv"),
+                                   QStringLiteral("census [2].csv"), QStringLiteral("O'Brien \"x\".csv"), QStringLiteral("a]b.csv"),
+                                   QStringLiteral("SELECT * FROM secret.csv"), QStringLiteral("x.csv] UNION SELECT * FROM [secret.csv"),
+                                   QStringLiteral("SELECT Surname, Forename FROM Secret IN 'sent.mdb'.csv")};
+    writeFile(QStringLiteral("sent/text/secret.csv"), "Surname,Forename\r\nSECRET,row\r\n");
+    for (int i = 0; i < textNames.size(); ++i) {
+        const QString row = QStringLiteral("T%1").arg(i);
+        writeFile(QStringLiteral("sent/text/") + textNames[i], "Surname,Forename\r\n" + row.toUtf8() + ",row\r\n");
+        kinds.append({"Text", kText, text + textNames[i], {{textNames[i], row}}});
+    }
+
+    // dBase files of the same kinds of names, chosen through the table chooser.
+    const QList<QByteArray> fields{"Surname", "Forename"};
+    writeFile(QStringLiteral("sent/dbf/secret.dbf"), dbaseTable(fields, {{"SECRET", "row"}}));
+    {
+        Kind k{"dBase IV", 2, QString(), {}};
+        const QStringList names = {QStringLiteral("Update 1851.dbf"), QStringLiteral("a]b.dbf"), QStringLiteral("census [2].dbf"),
+                                   QStringLiteral("SELECT * FROM secret.dbf"), QStringLiteral("(copy) census.dbf")};
+        for (int i = 0; i < names.size(); ++i) {
+            const QByteArray row = "D" + QByteArray::number(i);
+            k.path = writeFile(QStringLiteral("sent/dbf/") + names[i], dbaseTable(fields, {{row, "row"}}));
+            k.tables.append({names[i], QString::fromLatin1(row)});
+        }
+        kinds.append(k);
+    }
+
+    // A page whose captions would read the sent database, or the page's own other table, as SQL.
+    {
+        QList<NameCase> captions = {
+            {QStringLiteral("SELECT Surname, Forename FROM Secret IN '") + mdb + QLatin1Char('\''), QStringLiteral("H0")},
+            {QStringLiteral("People] UNION SELECT Surname, Forename FROM Secret ORDER BY [Surname"), QStringLiteral("H1")},
+            {QStringLiteral("a]b"), QStringLiteral("H2")},
+            {QStringLiteral("[x]"), QStringLiteral("H3")},
+            {QStringLiteral("Update 1851"), QStringLiteral("H4")},
+            {QStringLiteral("O'Brien \"family\""), QStringLiteral("H5")},
+            {l300, QStringLiteral("H6")},
+        };
+        QByteArray page = "<html><body>";
+        for (const NameCase& c : captions)
+            page += "<table><caption>" + c.name.toHtmlEscaped().toUtf8() + "</caption><tr><th>Surname</th><th>Forename</th></tr><tr><td>" +
+                    c.row.toUtf8() + "</td><td>row</td></tr></table>";
+        page += "<table><caption>Secret</caption><tr><th>Surname</th><th>Forename</th></tr><tr><td>SECRET</td><td>row</td></tr></table>";
+        page += "</body></html>";
+        kinds.append({"HTML", 14, writeFile(QStringLiteral("sent/page/people.html"), page), captions});
+    }
+
+    const auto before = digests(base);
+    for (const Kind& k : kinds) {
+        for (const NameCase& c : k.tables) {
+            SCOPED_TRACE(std::string(k.what) + ": " + c.name.left(80).toStdString());
+            dialogs().clearShown();
+            auto w = window(QStringLiteral("C5"));
+            QStringList listed;
+            choose(*w, k.type, k.path, c.name, &listed);
+            if (k.type != kText) {
+                ASSERT_TRUE(listed.contains(c.name)) << listed.join(QLatin1Char('|')).toStdString();
+            }
+            EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
+            EXPECT_EQ(w->Stop_flag(), 0) << panel1(*w).toStdString();
+            EXPECT_EQ(panel2(*w), QStringLiteral(" 1 Records.")) << panel1(*w).toStdString();
+            EXPECT_EQ(sourceRows(*w), QStringList{c.row});
+        }
+    }
+    EXPECT_EQ(digests(base), before);
+}
+
+// Importing from the database someone sent stores its rows and leaves the file as it came: the
+// engine adds none of its own records or triggers to it, on listing or on reading.
+TEST_F(ImportNamesTest, ImportingFromASentDatabaseLeavesItAsItCame) {
+    const QString mdb = copyOfSentDatabase(file(QStringLiteral("in")));
+    const auto before = digests(file(QStringLiteral("in")));
+    const QString hostile = QStringLiteral("SELECT Surname, Forename FROM Secret");
+    auto w = window(QStringLiteral("C5"));
+    choose(*w, 0, mdb, hostile);
+    ASSERT_EQ(w->Stop_flag(), 0);
+    w->cmdRETRY_Click();
+    EXPECT_EQ(panel1(*w), QStringLiteral("Records to process  1"));
+    w->cmdIMPORT_Click();
+    EXPECT_EQ(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
+    w.reset();
+    EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname", "Forename"}), QStringList{hostile + QStringLiteral("|row")});
+    EXPECT_EQ(digests(file(QStringLiteral("in"))), before);
+}
+
+}  // namespace
