@@ -363,27 +363,25 @@ core::NameOptions RecordWindow::nameOptions() const { return core::Name_options(
 
 int& RecordWindow::checkAbortFlag() { return m_mod.Cancel_flag; }
 
-bool RecordWindow::checkFirst() {
-    dao::Recordset* rs = record();
+namespace {
+
+// Moves the recordset and tells whether it stands on a record. A move that fails ends the walk
+// rather than writing the same record for ever.
+bool movedOntoRecord(dao::Recordset* rs, void (dao::Recordset::*move)()) {
     if (!rs) return false;
     bool atEnd = true;
     core::step([&] {
-        rs->MoveFirst();
+        (rs->*move)();
         atEnd = rs->isEOF();
     });
     return !atEnd;
 }
 
-bool RecordWindow::checkNext() {
-    dao::Recordset* rs = record();
-    // A move that fails ends the walk rather than writing the same record for ever.
-    bool atEnd = true;
-    core::step([&] {
-        rs->MoveNext();
-        atEnd = rs->isEOF();
-    });
-    return !atEnd;
-}
+}  // namespace
+
+bool RecordWindow::checkFirst() { return movedOntoRecord(record(), &dao::Recordset::MoveFirst); }
+
+bool RecordWindow::checkNext() { return movedOntoRecord(record(), &dao::Recordset::MoveNext); }
 
 void RecordWindow::checkDone() {
     core::step([&] {
