@@ -2,8 +2,10 @@
 
 #include "core/ErrorInfo.h"
 #include "core/Messages.h"
+#include "core/Steps.h"
 #include "dao/DaoError.h"
 #include "dao/Workspace.h"
+#include "records/SourceTypeInfo.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
@@ -12,6 +14,23 @@
 #include <optional>
 
 namespace records {
+
+const QString RecordEditing::kUnsavedQuestion = QStringLiteral("The changes to this record could not be saved.\nClose the window and lose them?");
+
+bool leaveRecord(RecordEditing& window, bool closing) {
+    if (!window.hasUnsavedChanges()) return true;
+    if (window.asksToSave()) {
+        bool keep = false;
+        // A question that fails drops the changes, as No does.
+        core::step([&] { keep = core::Ask_save() == ui::Answer::Yes; });
+        return !keep || window.saveOnLeaving();
+    }
+    if (window.saveOnLeaving()) return true;
+    // A write that failed has been reported; moving on stays on the record, closing asks.
+    if (!closing) return false;
+    return ui::MsgBox(RecordEditing::kUnsavedQuestion, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2,
+                      window.SourceTypeInfo().Mainsource) == ui::Answer::Yes;
+}
 
 void runIndexCheck(RecordEditing& window) {
     // One transaction over the walk: the records and entries are written together rather than one

@@ -42,8 +42,6 @@ namespace records {
 
 const QString RecordWindow::kLayoutQuestion = QStringLiteral("Do you want to save the Layout?");
 const QString RecordWindow::kLayoutQuestionTitle = QStringLiteral("Layout has changed");
-const QString RecordWindow::kUnsavedQuestion =
-    QStringLiteral("The changes to this record could not be saved.\nClose the window and lose them?");
 
 namespace {
 
@@ -73,6 +71,13 @@ RecordWindow::RecordWindow(core::TallosMod& mod, const QString& objectName, QWid
 }
 
 RecordWindow::~RecordWindow() = default;
+
+bool Find_record_type(core::TallosMod& mod, const QString& code) {
+    if (mod.Find_control_row(code)) return true;
+    ui::MsgBox(QStringLiteral("The record type ") + code + QStringLiteral(" has no row in the record-type table."), ui::vbCritical,
+               QStringLiteral("Record Type Error"));
+    return false;
+}
 
 void RecordWindow::reportRefused(const QStringList& refused) {
     for (const QString& name : refused) ui::MsgBox(name, ui::vbCritical, QStringLiteral("Record Type Error"));
@@ -133,6 +138,7 @@ void RecordWindow::connectBaseEvents() {
     g->KeyUp = [this](int& keyCode, int) { core::Send_function_key(m_mod, keyCode); };
     m_Data1->Reposition = [this] { Data1_Reposition(); };
     m_Data1->Error = [this](int dataErr, int& response) { Data1_Error(dataErr, response); };
+    m_Data1->Validate = [this](int& action, bool& save) { Data1_Validate(action, save); };
 }
 
 void RecordWindow::openData1(const QString& recordSource) {
@@ -247,19 +253,39 @@ void RecordWindow::Form_QueryUnload() {
 }
 
 bool RecordWindow::unloadData1() {
-    // A changed row is written as the window goes. One that cannot be written (the grid has said
-    // why) is not dropped in silence: the user chooses between losing it and staying to mend it.
-    // Typing in the boxes that was to be kept but could not be saved (a required box empty, a
-    // refused write, both said already) keeps the window open; No at the save prompt lets it go.
-    bool written = false;
-    core::step([&] { written = m_Data1->Unload(); });
-    if (written) return true;
-    if (!m_Grid->hasPendingChanges()) return false;
-    if (ui::MsgBox(kUnsavedQuestion, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, m_type.Mainsource) !=
-        ui::Answer::Yes)
+    // Changes of the record are saved, dropped or kept with the window open as the question on
+    // leaving decides (Data1_Validate).
+    bool left = false;
+    core::step([&] { left = m_Data1->Unload(); });
+    return left;
+}
+
+bool RecordWindow::leavesRecord(int action) {
+    switch (action) {
+    case datactl::vbDataActionMoveFirst:
+    case datactl::vbDataActionMovePrevious:
+    case datactl::vbDataActionMoveNext:
+    case datactl::vbDataActionMoveLast:
+    case datactl::vbDataActionUnload:
+        return true;
+    default:
         return false;
-    core::step([&] { m_Grid->discardPendingChanges(); });
-    return true;
+    }
+}
+
+void RecordWindow::Data1_Validate(int& action, bool& save) {
+    if (!save || !leavesRecord(action)) return;
+    // Saved, or to be dropped: the data control has nothing left to write.
+    if (leaveRecord(*this, action == datactl::vbDataActionUnload)) save = false;
+    else action = datactl::vbDataActionCancel;
+}
+
+bool RecordWindow::hasUnsavedChanges() const { return m_Data1->hasChanges(); }
+
+bool RecordWindow::saveOnLeaving() {
+    bool written = false;
+    core::step([&] { written = !m_Grid->hasPendingChanges() || m_Grid->writePendingChanges(); });
+    return written;
 }
 
 void RecordWindow::Form_Unload() {

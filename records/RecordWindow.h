@@ -90,6 +90,11 @@ public:
     void deleteRecord() override;        // the highlighted records, or the current one, after asking
     void duplicateRecord() override;     // a copy of the highlighted row under a new key
 
+    // ---- Leaving the record: the grid's changed row is written without asking ----
+    bool hasUnsavedChanges() const override;   // Data1's boxes or the grid's row
+    bool asksToSave() const override { return false; }
+    bool saveOnLeaving() override;             // the grid writes its row, reporting a refusal itself
+
     // ---- The index check's walk: every record of Data1, from the first; back on it at the end.
     // A window with an index check gives checkRecord, and the steps it walks otherwise.
     bool checkFirst() override;
@@ -117,8 +122,6 @@ public:
     // Texts of the close protocol's boxes.
     static const QString kLayoutQuestion;
     static const QString kLayoutQuestionTitle;
-    // Asked as the window closes on a changed row that could not be written.
-    static const QString kUnsavedQuestion;
     // The number of a write that a handler refused and has already reported: no second box.
     static constexpr int kNoMessageError = grid::kErrUpdateCancelled;
 
@@ -152,6 +155,11 @@ protected:
     virtual QString layoutName() const { return m_type.LayoutName; }
     virtual void Grid_Error(int dataError, int& response) = 0;
     virtual void Data1_Error(int dataErr, int& response) = 0;
+    // Data1's validation before it leaves or closes the record: for a move or the unload over
+    // changes, the question on leaving (leaveRecord); staying cancels the move.
+    virtual void Data1_Validate(int& action, bool& save);
+    // The Validate actions that leave the record: a move to the first, previous, next or last, the unload.
+    static bool leavesRecord(int action);
 
     // Helpers of the windows' own parts.
     QRect layOut();                      // the layout of core::Lay_out_grid_window; where Data1 went
@@ -222,5 +230,9 @@ private:
     int m_ownDialogOpen = 0;             // Multiple Update's dialog or openOnOwnType's window is up
     std::unique_ptr<report::Report> m_ownReport;
 };
+
+// Positions the module's record-type rows (rsControl) on the code's row before its window opens;
+// without one, says so and returns false.
+bool Find_record_type(core::TallosMod& mod, const QString& code);
 
 }  // namespace records

@@ -298,11 +298,7 @@ void frmGrid::Form_Unload() {
 }
 
 frmGrid* openGridWindow(core::TallosMod& mod, const QString& code, QMdiArea* area) {
-    if (!mod.Find_control_row(code)) {
-        ui::MsgBox(QStringLiteral("The record type ") + code + QStringLiteral(" has no row in the record-type table."),
-                   ui::vbCritical, QStringLiteral("Record Type Error"));
-        return nullptr;
-    }
+    if (!Find_record_type(mod, code)) return nullptr;
     auto* window = new frmGrid(mod);
     window->showInArea(area);
     return window;

@@ -151,6 +151,8 @@ public:
     // Before a bound view moves the recordset: Validate with that action, then the other views'
     // and the boxes' changes written or dropped. False when the move must not happen.
     bool validateMove(int action, BoundView* mover);
+    // A bound box or view holds changes not yet written.
+    bool hasChanges() const { return anyBoxChanged() || viewsPending(nullptr); }
     // Compares the recordset's state with the last one reported, and when it moved or changed tells
     // the bound views and raises Reposition; while held, it only notes that it must look again.
     void syncPosition();

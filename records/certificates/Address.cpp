@@ -126,7 +126,7 @@ core::ErrorInfo printError() {
 // ---- Building ----
 
 Address::Address(core::TallosMod& mod, QWidget* parent)
-    : RecordWindow(mod, QStringLiteral("Address"), parent), m_Alldates(std::make_unique<core::cby>()) {
+    : BoxForm(mod, QStringLiteral("Address"), parent), m_Alldates(std::make_unique<core::cby>()) {
     load();
 }
 
@@ -234,7 +234,6 @@ void Address::buildMenus() {
 }
 
 void Address::connectEvents() {
-    m_Data1->Validate = [this](int& action, bool& save) { Validate_data_move(action, save, m_SSTab1, txtFields(0)); };
     m_Data1->Reposition = [this] { Data1_Reposition(); };
     m_Data2->Error = [this](int dataErr, int& response) { Show_data_error(*m_Data2, dataErr, response); };
     // No layouts here: nothing to ask about on closing.
@@ -308,11 +307,7 @@ void Address::Form_Load() {
 }
 
 Address* Address::open(core::TallosMod& mod, const QString& code, QMdiArea* area) {
-    if (!mod.Find_control_row(code)) {
-        ui::MsgBox(QStringLiteral("The record type ") + code + QStringLiteral(" has no row in the record-type table."),
-                   ui::vbCritical, QStringLiteral("Record Type Error"));
-        return nullptr;
-    }
+    if (!records::Find_record_type(mod, code)) return nullptr;
     auto* window = new Address(mod);
     window->showInArea(area);
     return window;
@@ -334,14 +329,7 @@ void Address::activated() {
         m_Data1->Refresh();
         if (dao::Recordset* rs = m_Data1->Recordset()) empty = Visit_last_first(*rs);
     });
-    if (!empty) return;
-    core::step([&] {
-        dao::Recordset* rs = m_Data1->Recordset();
-        if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
-    });
-    // Typing starts in the reference box of the new entry, as after New.
-    if (QWidget* first = txtFields(0)) first->setFocus();
-    Form_Paint();
+    if (empty) startOnEmptyTable();
 }
 
 bool Address::anyBoxChanged() const {
@@ -443,79 +431,58 @@ void Address::Gridlist_Click() {
 
 // ---- Record commands ----
 
-void Address::newRecord() {
+bool Address::prepareNew() {
     core::step([&] {
         m_Grid->MoveLast();
         m_Grid->setRow(m_Grid->rowCountOfRecords());
     });
-    core::step([&] {
-        if (!m_Data1->validateMove(datactl::vbDataActionAddNew, nullptr)) return;
-        dao::Recordset* rs = m_Data1->Recordset();
-        if (!rs) return;
-        if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
-        rs->AddNew();
-    });
-    if (QWidget* first = txtFields(0)) first->setFocus();
-    Form_Paint();
+    // Changes of the entry shown are written as the data control leaves it for the new one.
+    bool left = false;
+    core::step([&] { left = m_Data1->validateMove(datactl::vbDataActionAddNew, nullptr); });
+    return left;
 }
 
-bool Address::saveChanges() {
-    dao::Recordset* rs = m_Data1->Recordset();
-    if (!rs || rs->EditMode() == dao::dbEditNone) return true;
-    try {
-        if (correspondents()) {
-            // The list reads by person: surname, a blank, forenames.
-            const core::NameOptions options = core::Name_options(m_mod);
-            QString forName = boxText(txtFields(2));
-            QString surName = forName;
-            const QString organisation = core::Surname_of(surName, options) + QLatin1Char(' ') + core::Forenames_of(forName, options);
-            setBoxText(txtFields(1), organisation);
-            m_Data1->setDataChanged(txtFields(1), true);
-        }
-        const auto lastModified = [rs] {
-            QByteArray mark;
-            core::step([&] { mark = rs->LastModified(); });   // none before the first write
-            return mark;
-        };
-        const QByteArray before = lastModified();
-        m_Data1->UpdateRecord();
-        // An existing entry opened for editing and left unchanged has nothing to write.
-        if (rs->EditMode() == dao::dbEditInProgress) rs->CancelUpdate();
-        const QByteArray written = lastModified();
-        if (!written.isEmpty() && written != before) rs->setBookmark(written);
-    } catch (const dao::DaoError& e) {
-        if (e.number == dao::errDuplicateKey)
-            ui::MsgBox(QStringLiteral("Please select a new reference, already in use"), ui::vbCritical,
-                       QStringLiteral("Duplicate Reference"));
-        else
-            ui::MsgBox(core::Str(e.number).trimmed() + QLatin1Char(' ') + e.description, ui::vbCritical,
-                       QStringLiteral("Adding new record"));
-        if (QWidget* first = txtFields(0)) first->setFocus();
-        Form_Paint();
-        return false;
-    }
+void Address::prepareRecord(dao::Recordset&) {
+    if (!correspondents()) return;
+    // The list reads by person: surname, a blank, forenames.
+    const core::NameOptions options = core::Name_options(m_mod);
+    QString forName = boxText(txtFields(2));
+    QString surName = forName;
+    const QString organisation = core::Surname_of(surName, options) + QLatin1Char(' ') + core::Forenames_of(forName, options);
+    setBoxText(txtFields(1), organisation);
+    m_Data1->setDataChanged(txtFields(1), true);
+}
+
+void Address::afterSave() {
     core::step([&] { Fetch_Activities(); });
     core::step([&] { m_Gridlist->Refresh(); });
     m_SSTab1->setFocus();
-    Form_Paint();
-    core::Reset_pointer();
     QApplication::processEvents();
+}
+
+void Address::reportSaveError(const core::ErrorInfo& error) {
+    if (error.number == dao::errDuplicateKey)
+        ui::MsgBox(QStringLiteral("Please select a new reference, already in use"), ui::vbCritical, QStringLiteral("Duplicate Reference"));
+    else
+        ui::MsgBox(core::Str(error.number).trimmed() + QLatin1Char(' ') + error.description, ui::vbCritical,
+                   QStringLiteral("Adding new record"));
+    if (QWidget* first = txtFields(0)) first->setFocus();
+}
+
+bool Address::saveOnLeaving() {
+    try {
+        m_Data1->UpdateRecord();
+    } catch (const dao::DaoError& e) {
+        m_Data1->reportError(e);
+        return false;
+    }
     return true;
 }
 
-void Address::undoChanges() {
-    if (core::Ask_restore() != ui::Answer::Yes) return;
-    core::step([&] { m_Data1->UpdateControls(); });
-    Form_Paint();
-}
-
-void Address::deleteRecord() {
+void Address::deleteShown() {
     const QPointer<QWidget> focus = m_lastFocus;
-    if (core::Ask_delete() != ui::Answer::Yes) return;
-    const bool inActivities = focus && (focus == m_Grid || m_Grid->isAncestorOf(focus));
-    if (inActivities) deleteActivity();
-    else deleteEntry();
-    Form_Paint();
+    if (focus && (focus == m_Grid || m_Grid->isAncestorOf(focus))) deleteActivity();
+    else BoxForm::deleteShown();
 }
 
 void Address::deleteActivity() {
@@ -527,37 +494,22 @@ void Address::deleteActivity() {
     core::step([&] { m_Grid->Refresh(); });
 }
 
-void Address::deleteEntry() {
-    dao::Recordset* rs = m_Data1->Recordset();
-    dao::Database* db = m_Data1->Database();
-    if (!rs || !db) return;
+void Address::deleteStored(dao::Recordset& rs) {
+    // The entry and all its activities go together, or nothing goes: a later entry that takes the
+    // same reference starts with no activities.
     try {
-        // The list, boxes and activities follow once, when the entry is gone.
-        datactl::DataControl::Hold hold(m_Data1);
-        if (rs->EditMode() == dao::dbEditAdd) {
-            // A new entry not yet written: there is nothing stored to delete.
-            rs->CancelUpdate();
-            m_Data1->UpdateControls();
-            if (rs->RecordCount() > 0) rs->MoveLast();
-            return;
-        }
-        if (rs->EditMode() == dao::dbEditInProgress) rs->CancelUpdate();
-        if (rs->AbsolutePosition() < 0) return;
-        // The entry and all its activities go together, or nothing goes: a later entry that takes
-        // the same reference starts with no activities.
-        const QVariant reference = rs->Fields(QStringLiteral("Reference")).Value();
-        {
-            dao::Transaction txn;
-            db->Execute(QStringLiteral("DELETE FROM ") + activityTable() + QStringLiteral(" WHERE Reference = ?"), {reference},
-                        dao::dbFailOnError);
-            rs->Delete();
-            txn.commit();
-        }
-        rs->MoveNext();
-        if (rs->isEOF() && rs->RecordCount() > 0) rs->MoveLast();
+        dao::Database* db = m_Data1->Database();
+        if (!db) return;
+        const QVariant reference = rs.Fields(QStringLiteral("Reference")).Value();
+        dao::Transaction txn;
+        db->Execute(QStringLiteral("DELETE FROM ") + activityTable() + QStringLiteral(" WHERE Reference = ?"), {reference},
+                    dao::dbFailOnError);
+        rs.Delete();
+        txn.commit();
     } catch (const dao::DaoError& e) {
         int response = datactl::vbDataErrDisplay;
         Show_data_error(*m_Data1, e.number, response);
+        throw;   // reported: the entry stays current
     }
 }
 
@@ -683,15 +635,6 @@ void Address::Form_Resize() {
         m_Data1->move(std::max(0, (pageWidth - m_Data1->width()) / 2), std::max(0, pageHeight - data1Height - ui::twipsToPixels(100)));
     });
 }
-
-void Address::Grid_Error(int, int& response) {
-    if (m_mod.Suppress_grid_error == -1) {
-        response = datactl::vbDataErrContinue;
-        m_mod.Suppress_grid_error = 0;
-    }
-}
-
-void Address::Data1_Error(int dataErr, int& response) { Show_data_error(*m_Data1, dataErr, response); }
 
 bool Address::mayClose() {
     // An activity typed and not yet written is written as the window goes.

@@ -5,11 +5,10 @@
 // and the grid of the entry's dated activities (Grid, on Data2) below. Every test of the mode reads
 // the window's own code, never the shared Control row, which other windows move.
 //
-// It stands on the record window's skeleton (menu bar, tab, Data1, close protocol) and takes the
-// certificate windows' pen, data-control validation and error box; it has no layouts, user columns,
-// sort, goto or master-index entries.
+// It is a box form like the certificate windows (their pen, record commands, question on leaving
+// and data-control error box); it has no layouts, user columns, sort, goto or master-index entries.
 
-#include "records/RecordWindow.h"
+#include "records/certificates/BoxForm.h"
 
 #include <QPointer>
 
@@ -27,9 +26,7 @@ class WindowFactory;
 
 namespace certs {
 
-class Pen;
-
-class Address : public records::RecordWindow {
+class Address : public BoxForm {
     Q_OBJECT
 public:
     // The window on the record type of rsControl's current row.
@@ -44,7 +41,6 @@ public:
     QLabel* lblLabels(int index) const;
     grid::Grid* Gridlist() const { return m_Gridlist; }
     datactl::DataControl* Data2() const { return m_Data2; }
-    Pen* Lpen() const { return m_Lpen; }
     core::cby* Alldates() const { return m_Alldates.get(); }
     // True for the correspondents: the window's own code is "AC".
     bool correspondents() const;
@@ -56,10 +52,7 @@ public:
     bool Check_for_edit();                    // shows "Record being updated" when a box is changed
     void Fetch_Activities();                  // Data2's source for the current entry, not reloaded
     void Gridlist_Click();
-    void newRecord() override;
-    bool saveChanges() override;
-    void undoChanges() override;
-    void deleteRecord() override;
+    QWidget* firstBox() const override { return txtFields(0); }
     void Menimport_Click();
     void Menclearselect_Click();
     void Mensearch_Click();                   // Select
@@ -82,9 +75,17 @@ protected:
     bool mayClose() override;
     void Form_Resize() override;
     void Form_Unload() override;
-    void Grid_Error(int dataError, int& response) override;
-    void Data1_Error(int dataErr, int& response) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The record commands' steps of the address book.
+    bool prepareNew() override;
+    void prepareRecord(dao::Recordset& rs) override;
+    void afterSave() override;
+    void reportSaveError(const core::ErrorInfo& error) override;
+    void deleteShown() override;                // the activity under the cursor, or the entry
+    void deleteStored(dao::Recordset& rs) override;
+    // Changes kept at the question on leaving are written by the data control as they stand.
+    bool saveOnLeaving() override;
 
 private:
     void buildBoxes(QWidget* page);
@@ -97,12 +98,10 @@ private:
     void printItem(QAction* chosen);
     QString printSql(bool detail) const;      // the report query's SQL for the print dialog's choice
     void deleteActivity();
-    void deleteEntry();
 
     std::array<QWidget*, 15> m_txtFields{};
     std::array<QLabel*, 15> m_lblLabels{};
     grid::Grid* m_Gridlist = nullptr;
-    Pen* m_Lpen = nullptr;
     QAction* m_Menprtindex = nullptr;
     QAction* m_Menprtdetail = nullptr;
     QAction* m_Menprtlabel = nullptr;

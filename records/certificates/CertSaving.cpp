@@ -1,7 +1,7 @@
-// CertWindow: the Edit menu's record commands, New, Save Changes, Undo and Delete, and
-// Recalculate_fields. Save Changes is the one place where a certificate record's required boxes
-// are tested, its derived values set, its key drawn and its persons written to the master index;
-// what each window does differently is its row of CertSaveRules.
+// CertWindow: what the Edit menu's record commands (New, Save Changes, Undo and Delete, run by
+// BoxForm) do in a certificate window, and Recalculate_fields. Save Changes is the one place where a
+// certificate record's required boxes are tested, its derived values set, its key drawn and its
+// persons written to the master index; what each window does differently is its table's save row.
 
 #include "records/certificates/CertWindow.h"
 #include "records/MasterIndexFeed.h"
@@ -78,131 +78,110 @@ void CertWindow::Master_index_feed() {
 
 // ---- New ----
 
-void CertWindow::newRecord() {
-    if (m_checkRunning) return;
-    const SaveRules& rules = m_table.save;
-    if (rules.firstTabAtNew) core::step([&] { m_SSTab1->setCurrentIndex(0); });
-    if (Check_for_edit()) return;
+bool CertWindow::prepareNew() {
+    if (m_table.save.firstTabAtNew) core::step([&] { m_SSTab1->setCurrentIndex(0); });
+    if (Check_for_edit()) return false;
     core::step([&] { m_Grid->Refresh(); });
     core::step([&] { m_Grid->setCol(m_Grid->LeftCol()); });
     m_Grid->setFocus();
-    core::step([&] {
-        dao::Recordset* rs = m_Data1->Recordset();
-        if (rs && rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
-        if (rs) rs->AddNew();
-    });
+    return true;
+}
+
+void CertWindow::afterNew() {
     // The boxes that the data control does not fill show the new record too.
     core::step([&] { repositionFill(); });
-    int action = datactl::vbDataActionAddNew;
-    bool save = false;
-    Data1_Validate(action, save);
-    if (rules.keyAtNew) {
-        core::step([&] {
-            dao::Recordset* rs = m_Data1->Recordset();
-            if (rs && rs->EditMode() == dao::dbEditAdd) rs->Fields(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey());
-        });
-        if (QWidget* first = box(QStringLiteral("Text1(0)"))) first->setFocus();
-    }
-    Form_Paint();
-    core::Reset_pointer();
+    if (!m_table.save.keyAtNew) return;
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (rs && rs->EditMode() == dao::dbEditAdd) rs->Fields(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey());
+    });
 }
 
 // ---- Save Changes ----
 
-bool CertWindow::saveChanges() {
-    if (m_checkRunning) return false;
-    const SaveRules& rules = m_table.save;
+void CertWindow::beforeSave() {
     // A box whose leave rule stores what is typed in it is left first, as a click elsewhere would.
     const QWidget* focus = QApplication::focusWidget();
-    for (const char* name : rules.leaveFirst)
+    for (const char* name : m_table.save.leaveFirst)
         if (focus && box(QLatin1String(name)) == focus) {
             m_SSTab1->setFocus();
             QApplication::processEvents();
             break;
         }
-    dao::Recordset* rs = m_Data1->currentRecordset();
-    if (!rs || rs->EditMode() == dao::dbEditNone) return true;
-    for (const RequiredBox& r : rules.required) {
+}
+
+bool CertWindow::requiredFilled() {
+    for (const RequiredBox& r : m_table.save.required) {
         // A box of blanks holds nothing: a composed name of two empty parts is one blank.
         if (core::isBlank(text(QLatin1String(r.box)))) {
             ui::MsgBox(QLatin1String(r.message), ui::vbOKOnly + ui::vbQuestion, QStringLiteral("Update delayed"));
             return false;
         }
     }
-    bool saved = false;
-    try {
-        QString year;
-        if (rules.year != YearRule::None) {
-            QString date = text(QLatin1String(rules.yearBox));
-            if (rules.year == YearRule::LastFour) {
-                year = date.trimmed().right(4);
-            } else {
-                const int words = m_Alldates->Words(date);
-                year = m_Alldates->Getword(words, date);
-            }
-            rs->Fields(QStringLiteral("Year")).setValue(year);
+    return true;
+}
+
+void CertWindow::prepareRecord(dao::Recordset& rs) {
+    const SaveRules& rules = m_table.save;
+    QString year;
+    if (rules.year != YearRule::None) {
+        QString date = text(QLatin1String(rules.yearBox));
+        if (rules.year == YearRule::LastFour) {
+            year = date.trimmed().right(4);
+        } else {
+            const int words = m_Alldates->Words(date);
+            year = m_Alldates->Getword(words, date);
         }
-        for (const char* field : rules.emptied) {
-            dao::Field& f = rs->Fields(QLatin1String(field));
-            if (f.Value().isNull()) f.setValue(QString());
-        }
-        if (!rules.ages.empty()) {
-            core::cby& dates = *m_Alldates;
-            dates.setIndate(rules.eventBox ? text(QLatin1String(rules.eventBox)) : year);
-            dates.setAlternatedate(QVariant());
-            for (const AgeBox& a : rules.ages) {
-                dates.setAge(text(QLatin1String(a.box)));
-                dates.setAlternateage(QVariant());
-                // A year the class cannot work out (no age, an age or a date it cannot read) is 0.
-                dates.setOutyear(0);
-                core::step([&] { dates.Birthyear(); });
-                rs->Fields(QLatin1String(a.field)).setValue(birthYear(dates.Outyear()));
-            }
-        }
-        bool drawn = false;
-        if (rules.key == KeyRule::AddingOrMissing && rs->EditMode() == dao::dbEditAdd) {
-            rs->Fields(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey());
-            drawn = true;
-        }
-        if (!drawn && noKey(rs->Fields(QStringLiteral("Uniquekey")).Value()))
-            rs->Fields(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey());
-        // The record is written, then its entries: a program stopped between the two has the save
-        // completed when the data folder is next opened.
-        core::PendingSave pending(m_mod, m_type.Code, rs->Fields(QStringLiteral("Uniquekey")).Value().toInt());
-        m_Data1->UpdateRecord();
-        if (rs->EditMode() != dao::dbEditNone) rs->Update();
-        pending.firstFileWritten();
-        rs->setBookmark(rs->LastModified());
-        m_unboundChanged.clear();
-        Master_index_feed();
-        pending.done();
-        m_mod.Clear_data_changed();
-        saved = true;
-    } catch (const std::exception& e) {
-        const core::ErrorInfo error = core::ErrorInfo::from(e);
-        if (error.number != kNoMessageError)
-            ui::MsgBox(error.number ? core::standardErrorText(error.number) : error.description, ui::vbCritical,
-                       QLatin1String(rules.errorTitle));
+        rs.Fields(QStringLiteral("Year")).setValue(year);
     }
-    Form_Paint();
-    core::Reset_pointer();
-    return saved;
+    for (const char* field : rules.emptied) {
+        dao::Field& f = rs.Fields(QLatin1String(field));
+        if (f.Value().isNull()) f.setValue(QString());
+    }
+    if (!rules.ages.empty()) {
+        core::cby& dates = *m_Alldates;
+        dates.setIndate(rules.eventBox ? text(QLatin1String(rules.eventBox)) : year);
+        dates.setAlternatedate(QVariant());
+        for (const AgeBox& a : rules.ages) {
+            dates.setAge(text(QLatin1String(a.box)));
+            dates.setAlternateage(QVariant());
+            // A year the class cannot work out (no age, an age or a date it cannot read) is 0.
+            dates.setOutyear(0);
+            core::step([&] { dates.Birthyear(); });
+            rs.Fields(QLatin1String(a.field)).setValue(birthYear(dates.Outyear()));
+        }
+    }
+    bool drawn = false;
+    if (rules.key == KeyRule::AddingOrMissing && rs.EditMode() == dao::dbEditAdd) {
+        rs.Fields(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey());
+        drawn = true;
+    }
+    if (!drawn && noKey(rs.Fields(QStringLiteral("Uniquekey")).Value()))
+        rs.Fields(QStringLiteral("Uniquekey")).setValue(m_mod.Next_uniquekey());
+}
+
+void CertWindow::afterSave() {
+    m_unboundChanged.clear();
+    m_mod.Clear_data_changed();
+}
+
+void CertWindow::reportSaveError(const core::ErrorInfo& error) {
+    ui::MsgBox(error.number ? core::standardErrorText(error.number) : error.description, ui::vbCritical,
+               QLatin1String(m_table.save.errorTitle));
 }
 
 // ---- Undo ----
 
-void CertWindow::undoChanges() {
-    if (m_checkRunning) return;
+void CertWindow::beforeRestore(dao::Recordset& rs) {
+    if (m_table.save.undoCancels) rs.CancelUpdate();
+}
+
+void CertWindow::afterRestore(dao::Recordset& rs) {
     const SaveRules& rules = m_table.save;
-    dao::Recordset* rs = m_Data1->currentRecordset();
-    if (!rs || rs->EditMode() == dao::dbEditNone) return;
-    if (core::Ask_restore() != ui::Answer::Yes) return;
-    if (rules.undoCancels) core::step([&] { rs->CancelUpdate(); });
-    core::step([&] { m_Data1->UpdateControls(); });
     m_unboundChanged.clear();
     auto back = [&] {
         core::step([&] {
-            if (!Saved_bookmark.isEmpty()) rs->setBookmark(Saved_bookmark);
+            if (!Saved_bookmark.isEmpty()) rs.setBookmark(Saved_bookmark);
         });
     };
     // The windows that cancel, and the death windows, go back before the focus leaves the boxes.
@@ -212,37 +191,25 @@ void CertWindow::undoChanges() {
     if (!backFirst) back();
     // Back on a stored record, no edit stays open on it.
     core::step([&] {
-        if (rs->EditMode() == dao::dbEditInProgress) rs->CancelUpdate();
+        if (rs.EditMode() == dao::dbEditInProgress) rs.CancelUpdate();
     });
     core::step([&] { m_Data1->UpdateControls(); });
-    Form_Paint();
 }
 
 // ---- Delete ----
 
-void CertWindow::deleteRecord() {
-    if (m_checkRunning) return;
-    const SaveRules& rules = m_table.save;
+void CertWindow::deleteStored(dao::Recordset& rs) {
+    core::step([&] {
+        // A record without a key has no entries of its own: it deletes none.
+        const QVariant key = rs.Fields(QStringLiteral("Uniquekey")).Value();
+        if (!noKey(key)) core::Delete_master_entries(m_mod, key.toInt());
+    });
+    rs.Delete();
+}
+
+void CertWindow::afterDelete(bool) {
     dao::Recordset* rs = m_Data1->currentRecordset();
-    if (core::Ask_delete() == ui::Answer::Yes && rs) {
-        core::step([&] {
-            // A record without a key has no entries of its own: it deletes none.
-            const QVariant key = rs->Fields(QStringLiteral("Uniquekey")).Value();
-            if (!noKey(key)) core::Delete_master_entries(m_mod, key.toInt());
-        });
-        core::step([&] {
-            if (rs->EditMode() == dao::dbEditAdd) rs->CancelUpdate();
-            else {
-                if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
-                rs->Delete();
-            }
-        });
-        core::step([&] {
-            rs->MoveNext();
-            if (rs->isEOF()) rs->MovePrevious();
-        });
-    }
-    if (rules.deleteStartsNew && rs) {
+    if (m_table.save.deleteStartsNew && rs) {
         core::step([&] {
             if (rs->rowCount() == 0 && rs->EditMode() == dao::dbEditNone) {
                 m_Grid->setCol(m_Grid->LeftCol());
@@ -252,7 +219,6 @@ void CertWindow::deleteRecord() {
     }
     core::step([&] { m_Data1->UpdateControls(); });
     m_unboundChanged.clear();
-    Form_Paint();
 }
 
 // ---- Recalculate_fields ----

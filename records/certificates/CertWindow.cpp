@@ -152,55 +152,6 @@ QIcon arrowIcon() {
 
 }  // namespace
 
-// ---- The pen ----
-
-Pen::Pen(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("Lpen")); }
-
-void Pen::setCaption(const QString& caption) {
-    if (caption == m_caption) return;
-    m_caption = caption;
-    update();
-}
-
-void Pen::setColor(const QColor& color) {
-    if (color == m_color) return;
-    m_color = color;
-    update();
-}
-
-void Pen::setPointSize(double points) {
-    QFont f = font();
-    f.setPointSizeF(points);
-    f.setBold(true);
-    setFont(f);
-}
-
-void Pen::showEditState(int editMode, bool changed) {
-    setCaption(editMode == dao::dbEditAdd          ? QStringLiteral("! E")
-               : editMode == dao::dbEditInProgress ? QStringLiteral("! I")
-                                                   : QStringLiteral(" "));
-    setColor(changed ? Qt::red : Qt::blue);
-}
-
-void Pen::paintEvent(QPaintEvent*) {
-    if (m_caption.trimmed().isEmpty()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int h = height();
-    // A pencil lying from the bottom left to the top right, then the state's letter.
-    QPainterPath pencil;
-    pencil.moveTo(2, h - 3);
-    pencil.lineTo(5, h - 9);
-    pencil.lineTo(h - 4, 2);
-    pencil.lineTo(h - 1, 5);
-    pencil.lineTo(8, h - 6);
-    pencil.closeSubpath();
-    p.fillPath(pencil, m_color);
-    p.setPen(m_color);
-    p.setFont(font());
-    p.drawText(QRect(h + 2, 0, width() - h - 2, h), Qt::AlignLeft | Qt::AlignVCenter, m_caption.mid(2));
-}
-
 // ---- The bound boxes as named fields ----
 
 // The record as the boxes show it: a field is read from its box (an unsaved edit included) and
@@ -274,7 +225,7 @@ CertWindow::CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* pa
 }
 
 CertWindow::CertWindow(core::TallosMod& mod, const CertTable& table, QWidget* parent, DeferLoad)
-    : RecordWindow(mod, QLatin1String(table.window), parent),
+    : BoxForm(mod, QLatin1String(table.window), parent),
       m_Alldates(std::make_unique<core::cby>()),
       m_table(table),
       m_fields(std::make_unique<BoxFields>(*this)) {
@@ -457,7 +408,6 @@ void CertWindow::buildMenus() {
 }
 
 void CertWindow::connectEvents() {
-    m_Data1->Validate = [this](int& action, bool& save) { Data1_Validate(action, save); };
     m_Data1->Reposition = [this] { Data1_Reposition(); };
     grid::Grid* g = m_Grid;
     g->ButtonClick = [this](int col) { Grid_ButtonClick(col); };
@@ -550,25 +500,7 @@ void CertWindow::activated() {
     if (!empty) return;
     // An empty table: a new record is started at once.
     core::step([&] { m_Grid->setCol(m_Grid->LeftCol()); });
-    core::step([&] {
-        dao::Recordset* rs = m_Data1->Recordset();
-        if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
-    });
-    core::step([&] { newRecordStarted(); });
-    // Typing starts in the first box of the new record, as after New; the pen says so at once.
-    if (QWidget* first = firstBox()) first->setFocus();
-    Form_Paint();
-}
-
-bool Visit_last_first(dao::Recordset& rs) {
-    try {
-        rs.MoveLast();
-        rs.MoveFirst();
-    } catch (const dao::DaoError& e) {
-        if (e.number != dao::errNoCurrentRecord) throw;
-        return true;
-    }
-    return rs.isBOF() && rs.isEOF();
+    startOnEmptyTable();
 }
 
 void CertWindow::Setup_fields() {
@@ -719,53 +651,6 @@ bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
     return RecordWindow::eventFilter(watched, event);
 }
 
-void CertWindow::Data1_Validate(int& action, bool& save) {
-    Validate_data_move(action, save, m_SSTab1, firstBox(), [this] {
-                           core::step([&] {
-                               dao::Recordset* rs = m_Data1->currentRecordset();
-                               if (rs && rs->EditMode() == dao::dbEditNone && rs->AbsolutePosition() >= 0) rs->Edit();
-                           });
-                           return saveChanges();
-                       });
-}
-
-void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox, const std::function<bool()>& saveKept) {
-    switch (action) {
-    case datactl::vbDataActionMoveFirst:
-    case datactl::vbDataActionMovePrevious:
-    case datactl::vbDataActionMoveNext:
-    case datactl::vbDataActionMoveLast:
-    case datactl::vbDataActionUnload:
-        if (save) {
-            bool keep = false;
-            core::step([&] { keep = core::Ask_save() == ui::Answer::Yes; });
-            if (!keep) save = false;
-            // Kept changes are saved as Save Changes saves them (required boxes, derived values,
-            // key, entries); when that stops, the record stays and the move or close is cancelled.
-            if (keep && saveKept) {
-                if (saveKept()) save = false;
-                else {
-                    action = datactl::vbDataActionCancel;
-                    break;
-                }
-            }
-        }
-        if (action != datactl::vbDataActionUnload && tab) tab->setFocus();
-        break;
-    case datactl::vbDataActionAddNew:
-        if (firstBox) firstBox->setFocus();
-        break;
-    case datactl::vbDataActionUpdate:
-        if (tab) tab->setFocus();
-        break;
-    case datactl::vbDataActionClose:
-        core::Reset_pointer();
-        break;
-    default:
-        break;
-    }
-}
-
 void CertWindow::Data1_Reposition() {
     ++m_repositions;
     bool failed = false;
@@ -854,25 +739,6 @@ void CertWindow::Grid_ButtonClick(int colIndex) {
     });
 }
 
-void CertWindow::Grid_Error(int, int& response) {
-    if (m_mod.Suppress_grid_error == -1) {
-        response = datactl::vbDataErrContinue;
-        m_mod.Suppress_grid_error = 0;
-    }
-}
-
-void CertWindow::Data1_Error(int dataErr, int& response) { Show_data_error(*m_Data1, dataErr, response); }
-
-void Show_data_error(datactl::DataControl& data, int dataErr, int& response) {
-    // An error is never dropped: a missing database or saved query would leave a window that only
-    // looks empty. The box names the file.
-    response = datactl::vbDataErrContinue;
-    QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
-    if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!\n");
-    text += data.DatabaseName();
-    ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
-}
-
 // ---- Sizes ----
 
 void CertWindow::sizeRules() {
@@ -930,11 +796,7 @@ void CertWindow::Form_Unload() {
 // ---- Opening ----
 
 CertWindow* CertWindow::open(core::TallosMod& mod, const CertTable& table, const QString& code, QMdiArea* area) {
-    if (!mod.Find_control_row(code)) {
-        ui::MsgBox(QStringLiteral("The record type ") + code + QStringLiteral(" has no row in the record-type table."),
-                   ui::vbCritical, QStringLiteral("Record Type Error"));
-        return nullptr;
-    }
+    if (!records::Find_record_type(mod, code)) return nullptr;
     CertWindow* window = createWindow(mod, table);
     window->showInArea(area);
     if (QWidget* frame = window->parentWidget()) frame->installEventFilter(window);

@@ -6,7 +6,7 @@
 // Data1's Validate, Reposition and Error, Setup_Links, the Flag button, Auto_Search and the size
 // rules. A window's own class overrides the hooks for what no table says.
 
-#include "records/RecordWindow.h"
+#include "records/certificates/BoxForm.h"
 #include "records/certificates/CertTable.h"
 #include "records/rules/NamedFields.h"
 
@@ -41,36 +41,12 @@ namespace certs {
 
 class CertTyping;
 
-// The pen: a pencil and the edit state's letter. Its caption is " ", "! E" or "! I" and its colour
-// blue, or red while a box holds an unsaved change.
-class Pen : public QWidget {
-    Q_OBJECT
-public:
-    explicit Pen(QWidget* parent = nullptr);
-    QString caption() const { return m_caption; }
-    void setCaption(const QString& caption);
-    QColor color() const { return m_color; }
-    void setColor(const QColor& color);
-    void setPointSize(double points);
-    // The edit state of a data control's recordset shown: " ", "! E" adding, "! I" editing; red
-    // while a box holds an unsaved change, else blue.
-    void showEditState(int editMode, bool changed);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_caption = QStringLiteral(" ");
-    QColor m_color = Qt::blue;
-};
-
-class CertWindow : public records::RecordWindow {
+class CertWindow : public BoxForm {
     Q_OBJECT
 public:
     ~CertWindow() override;
 
     const CertTable& table() const { return m_table; }
-    Pen* Lpen() const { return m_Lpen; }
     // The box, label or person button of that objectName ("Text2(5)", "Userbutton(1)").
     QWidget* box(const QString& objectName) const;
     QLabel* label(const QString& objectName) const;
@@ -113,14 +89,9 @@ public:
     // The text of the box of that objectName; empty for a window without it.
     QString text(const QString& objectName) const;
     // Text1(0) (text1(0) in frmparmar), where typing a new record starts.
-    QWidget* firstBox() const;
+    QWidget* firstBox() const override;
 
-    // ---- Record commands (CertSaving.cpp) ----
-    void newRecord() override;
-    // Save Changes; false when it stopped on an empty required box or an error.
-    bool saveChanges() override;
-    void undoChanges() override;
-    void deleteRecord() override;
+    // ---- What the record commands do in a certificate window (CertSaving.cpp) ----
     void Recalculate_fields();           // a new key for the current record, written
     void Master_index_feed();            // the window's writer (CB_Index ... BB_Index) on the current record
 
@@ -158,17 +129,28 @@ protected:
     void Form_Unload() override;
     bool mayClose() override;            // not while an index check runs
     QString layoutName() const override;
-    void Grid_Error(int dataError, int& response) override;
-    void Data1_Error(int dataErr, int& response) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The record commands' steps of a certificate window, from its table's save row (CertSaving.cpp).
+    bool commandsHeld() const override { return m_checkRunning != 0; }
+    bool prepareNew() override;
+    void afterNew() override;
+    void beforeSave() override;
+    bool requiredFilled() override;
+    void prepareRecord(dao::Recordset& rs) override;
+    bool feedsMasterIndex() const override { return true; }
+    void afterSave() override;
+    void reportSaveError(const core::ErrorInfo& error) override;
+    void beforeRestore(dao::Recordset& rs) override;
+    void afterRestore(dao::Recordset& rs) override;
+    void deleteStored(dao::Recordset& rs) override;
+    void afterDelete(bool deleted) override;
 
     // Hooks of the windows' own classes.
     virtual void relabel() {}                   // after Setup_fields at activation (MCertUK on IM)
     virtual void repositionFill() {}            // before the cell tips (MCertSCO's composed names)
-    virtual void newRecordStarted() {}          // an empty table started a new record
     virtual void Setup_celltips();              // the boxes' tips for the record shown (CertTips.cpp)
 
-    void Data1_Validate(int& action, bool& save);
     void Data1_Reposition();
     void GotFocus(QWidget* box);
     void sizeRules();
@@ -184,7 +166,6 @@ protected:
     void clearMark(QWidget* box);               // the box's changed mark cleared
 
     std::unique_ptr<core::cby> m_Alldates;
-    Pen* m_Lpen = nullptr;
     QAction* m_Menprtcert = nullptr;
     QList<QAction*> m_printItems;               // the Print menu's report items, in menu order
 
@@ -210,21 +191,6 @@ private:
     int m_repositions = 0;                     // Data1_Reposition runs so far
     CertTyping* m_typing = nullptr;            // a child of the window
 };
-
-// What a data control's Validate does in the certificate windows and the address book: a move or the
-// unload over a changed record asks Ask_save (No, or a failed question, drops the changes) and,
-// but for the unload, gives the tab control the focus; a new record focuses firstBox; a write
-// focuses the tab control; closing brings the normal pointer back.
-// saveKept, where the window has one, saves changes the user chose to keep as its Save Changes does;
-// false from it keeps the record and cancels the move or close.
-void Validate_data_move(int& action, bool& save, QWidget* tab, QWidget* firstBox,
-                        const std::function<bool()>& saveKept = {});
-// Moves a recordset to its last record and back to its first, as an activation does; true when it
-// holds no record (error 3021, or BOF and EOF together). Other errors pass to the caller.
-bool Visit_last_first(dao::Recordset& rs);
-// A data control's error, never dropped: its number, text and the database, titled "Data1 Error";
-// the control's own message is suppressed.
-void Show_data_error(datactl::DataControl& data, int dataErr, int& response);
 
 // The window of a table: its own class where the table names one.
 CertWindow* createWindow(core::TallosMod& mod, const CertTable& table);

@@ -3,6 +3,7 @@
 // under one re-entry guard, and the close protocol that asks when the layout or a row changed.
 
 #include "RecordsFixture.h"
+#include "core/Names.h"
 #include "records/RecordWindow.h"
 #include "records/SourceTypeInfo.h"
 
@@ -176,6 +177,79 @@ TEST_F(RecordWindowBaseTest, CloseInTheAreaLeavesNoEmptyFrame) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(frame.isNull());
         }
+    }
+}
+
+// The one question on leaving a changed record, over what a window says of itself: a box form asks
+// whether to save, the grid writes and asks only when a write it cannot make would be lost on closing.
+class LeavingRecord : public records::RecordEditing {
+public:
+    LeavingRecord(core::TallosMod& mod, bool unsaved, bool asks, bool saves) : m_mod(mod), m_unsaved(unsaved), m_asks(asks), m_saves(saves) {
+        m_type.Mainsource = QStringLiteral("Court Records");
+    }
+    int saves = 0;
+
+    core::TallosMod& mod() const override { return m_mod; }
+    const records::SourceTypeInfo& SourceTypeInfo() const override { return m_type; }
+    dao::Recordset* record() const override { return nullptr; }
+    core::NameOptions nameOptions() const override { return {}; }
+    void newRecord() override {}
+    bool saveChanges() override { return false; }
+    void undoChanges() override {}
+    void deleteRecord() override {}
+    void duplicateRecord() override {}
+    bool hasUnsavedChanges() const override { return m_unsaved; }
+    bool asksToSave() const override { return m_asks; }
+    bool saveOnLeaving() override {
+        ++saves;
+        return m_saves;
+    }
+    bool checkFirst() override { return false; }
+    bool checkNext() override { return false; }
+    void checkRecord() override {}
+    int& checkAbortFlag() override { return m_abort; }
+
+private:
+    core::TallosMod& m_mod;
+    records::SourceTypeInfo m_type;
+    bool m_unsaved, m_asks, m_saves;
+    int m_abort = 0;
+};
+
+TEST_F(RecordWindowBaseTest, LeavingAChangedRecordAsksOnceByWhatTheWindowSays) {
+    const QString kSave = QStringLiteral("Do you want to save the changes?");
+    struct Case {
+        const char* name;
+        bool unsaved, asks, saves, closing;
+        ui::Answer answer;        // to the one question, if one is asked
+        const char* question;     // null when nothing is asked; "save" for the save question
+        int savesRun;
+        bool leaves;
+    } const kCases[] = {
+        {"nothing unsaved", false, true, true, false, ui::Answer::Yes, nullptr, 0, true},
+        {"box form, No drops the changes", true, true, true, false, ui::Answer::No, "save", 0, true},
+        {"box form, Yes saves", true, true, true, true, ui::Answer::Yes, "save", 1, true},
+        {"box form, a save that fails stays", true, true, false, true, ui::Answer::Yes, "save", 1, false},
+        {"grid, written without asking", true, false, true, true, ui::Answer::Yes, nullptr, 1, true},
+        {"grid, a refused write stays on a move", true, false, false, false, ui::Answer::Yes, nullptr, 1, false},
+        {"grid, a refused write on closing, lose it", true, false, false, true, ui::Answer::Yes, "lose", 1, true},
+        {"grid, a refused write on closing, stay", true, false, false, true, ui::Answer::No, "lose", 1, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        LeavingRecord window(mod(), c.unsaved, c.asks, c.saves);
+        dialogs().clearShown();
+        if (c.question) dialogs().answerNext(c.answer);
+        EXPECT_EQ(records::leaveRecord(window, c.closing), c.leaves);
+        EXPECT_EQ(window.saves, c.savesRun);
+        if (!c.question) {
+            EXPECT_TRUE(dialogs().shown().empty());
+            continue;
+        }
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        const bool save = qstrcmp(c.question, "save") == 0;
+        EXPECT_EQ(dialogs().shown()[0].text, save ? kSave : records::RecordEditing::kUnsavedQuestion);
+        EXPECT_EQ(dialogs().shown()[0].title, save ? QStringLiteral("Record has changed!") : QStringLiteral("Court Records"));
     }
 }
 

@@ -1,0 +1,254 @@
+// BoxForm: the record commands and the leaving question of the windows that show their record in
+// boxes, and the pen.
+
+#include "records/certificates/BoxForm.h"
+#include "records/MasterIndexFeed.h"
+
+#include "core/ErrorInfo.h"
+#include "core/ErrorText.h"
+#include "core/Messages.h"
+#include "core/PendingSave.h"
+#include "core/Steps.h"
+#include "core/TallosMod.h"
+#include "core/WindowHelpers.h"
+#include "dao/Constants.h"
+#include "dao/DaoError.h"
+#include "dao/ErrorNumbers.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "datactl/Constants.h"
+#include "datactl/DataControl.h"
+#include "ui/Dialogs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTabWidget>
+
+#include <optional>
+
+namespace certs {
+
+// ---- The pen ----
+
+Pen::Pen(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("Lpen")); }
+
+void Pen::setCaption(const QString& caption) {
+    if (caption == m_caption) return;
+    m_caption = caption;
+    update();
+}
+
+void Pen::setColor(const QColor& color) {
+    if (color == m_color) return;
+    m_color = color;
+    update();
+}
+
+void Pen::setPointSize(double points) {
+    QFont f = font();
+    f.setPointSizeF(points);
+    f.setBold(true);
+    setFont(f);
+}
+
+void Pen::showEditState(int editMode, bool changed) {
+    setCaption(editMode == dao::dbEditAdd          ? QStringLiteral("! E")
+               : editMode == dao::dbEditInProgress ? QStringLiteral("! I")
+                                                   : QStringLiteral(" "));
+    setColor(changed ? Qt::red : Qt::blue);
+}
+
+void Pen::paintEvent(QPaintEvent*) {
+    if (m_caption.trimmed().isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int h = height();
+    // A pencil lying from the bottom left to the top right, then the state's letter.
+    QPainterPath pencil;
+    pencil.moveTo(2, h - 3);
+    pencil.lineTo(5, h - 9);
+    pencil.lineTo(h - 4, 2);
+    pencil.lineTo(h - 1, 5);
+    pencil.lineTo(8, h - 6);
+    pencil.closeSubpath();
+    p.fillPath(pencil, m_color);
+    p.setPen(m_color);
+    p.setFont(font());
+    p.drawText(QRect(h + 2, 0, width() - h - 2, h), Qt::AlignLeft | Qt::AlignVCenter, m_caption.mid(2));
+}
+
+// ---- The form ----
+
+BoxForm::BoxForm(core::TallosMod& mod, const QString& objectName, QWidget* parent) : RecordWindow(mod, objectName, parent) {}
+
+void BoxForm::newRecord() {
+    if (commandsHeld()) return;
+    if (!prepareNew()) return;
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (!rs) return;
+        // An edit of the record shown is given up: the new record starts empty.
+        if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
+        rs->AddNew();
+    });
+    core::step([&] { afterNew(); });
+    if (QWidget* first = firstBox()) first->setFocus();
+    Form_Paint();
+    core::Reset_pointer();
+}
+
+void BoxForm::startOnEmptyTable() {
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->Recordset();
+        if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
+    });
+    core::step([&] { newRecordStarted(); });
+    // Typing starts in the first box of the new record, as after New; the pen says so at once.
+    if (QWidget* first = firstBox()) first->setFocus();
+    Form_Paint();
+}
+
+bool BoxForm::saveChanges() {
+    if (commandsHeld()) return false;
+    beforeSave();
+    dao::Recordset* rs = m_Data1->currentRecordset();
+    if (!rs || rs->EditMode() == dao::dbEditNone) return true;
+    if (!requiredFilled()) return false;
+    bool saved = false;
+    try {
+        prepareRecord(*rs);
+        // The record is written, then its entries: a program stopped between the two has the save
+        // completed when the data folder is next opened.
+        std::optional<core::PendingSave> pending;
+        if (feedsMasterIndex()) pending.emplace(m_mod, m_type.Code, rs->Fields(QStringLiteral("Uniquekey")).Value().toInt());
+        m_Data1->UpdateRecord();
+        // Values the window set are written though no box changed; an edit with nothing changed
+        // writes nothing.
+        if (rs->EditMode() != dao::dbEditNone) rs->Update();
+        if (pending) pending->firstFileWritten();
+        rs->setBookmark(rs->LastModified());
+        if (pending) {
+            records::Feed_master_index(*this);
+            pending->done();
+        }
+        saved = true;
+    } catch (const std::exception& e) {
+        const core::ErrorInfo error = core::ErrorInfo::from(e);
+        if (error.number != kNoMessageError) reportSaveError(error);
+    }
+    if (saved) afterSave();
+    Form_Paint();
+    core::Reset_pointer();
+    return saved;
+}
+
+void BoxForm::undoChanges() {
+    if (commandsHeld()) return;
+    dao::Recordset* rs = m_Data1->currentRecordset();
+    if (!rs || rs->EditMode() == dao::dbEditNone) return;
+    if (core::Ask_restore() != ui::Answer::Yes) return;
+    core::step([&] { beforeRestore(*rs); });
+    core::step([&] { m_Data1->UpdateControls(); });
+    afterRestore(*rs);
+    Form_Paint();
+}
+
+void BoxForm::deleteRecord() {
+    if (commandsHeld()) return;
+    const bool deleted = core::Ask_delete() == ui::Answer::Yes;
+    if (deleted) deleteShown();
+    afterDelete(deleted);
+    Form_Paint();
+}
+
+void BoxForm::deleteShown() {
+    dao::Recordset* rs = m_Data1->currentRecordset();
+    if (!rs) return;
+    // The list, boxes and grid follow once, when the record is gone.
+    datactl::DataControl::Hold hold(m_Data1);
+    if (rs->EditMode() == dao::dbEditAdd) {
+        // A new record not yet written: there is nothing stored to delete.
+        core::step([&] { rs->CancelUpdate(); });
+        core::step([&] { m_Data1->UpdateControls(); });
+    } else {
+        bool gone = false;
+        core::step([&] {
+            if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
+            if (rs->AbsolutePosition() < 0) return;
+            deleteStored(*rs);
+            gone = true;
+        });
+        if (!gone) return;
+    }
+    // Off the deleted record: to the next, or to the new last when none follows.
+    core::step([&] {
+        rs->MoveNext();
+        if (rs->isEOF() && rs->RecordCount() > 0) rs->MoveLast();
+    });
+}
+
+// ---- Leaving the record ----
+
+bool BoxForm::saveOnLeaving() {
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->currentRecordset();
+        if (rs && rs->EditMode() == dao::dbEditNone && rs->AbsolutePosition() >= 0) rs->Edit();
+    });
+    return saveChanges();
+}
+
+void BoxForm::Data1_Validate(int& action, bool& save) {
+    if (leavesRecord(action)) {
+        const bool unload = action == datactl::vbDataActionUnload;
+        RecordWindow::Data1_Validate(action, save);
+        if (action != datactl::vbDataActionCancel && !unload) m_SSTab1->setFocus();
+        return;
+    }
+    switch (action) {
+    case datactl::vbDataActionAddNew:
+        if (QWidget* first = firstBox()) first->setFocus();
+        break;
+    case datactl::vbDataActionUpdate:
+        m_SSTab1->setFocus();
+        break;
+    case datactl::vbDataActionClose:
+        core::Reset_pointer();
+        break;
+    default:
+        break;
+    }
+}
+
+void BoxForm::Grid_Error(int, int& response) {
+    if (m_mod.Suppress_grid_error == -1) {
+        response = datactl::vbDataErrContinue;
+        m_mod.Suppress_grid_error = 0;
+    }
+}
+
+void BoxForm::Data1_Error(int dataErr, int& response) { Show_data_error(*m_Data1, dataErr, response); }
+
+// ---- Shared helpers ----
+
+bool Visit_last_first(dao::Recordset& rs) {
+    try {
+        rs.MoveLast();
+        rs.MoveFirst();
+    } catch (const dao::DaoError& e) {
+        if (e.number != dao::errNoCurrentRecord) throw;
+        return true;
+    }
+    return rs.isBOF() && rs.isEOF();
+}
+
+void Show_data_error(datactl::DataControl& data, int dataErr, int& response) {
+    // An error is never dropped: a missing database or saved query would leave a window that only
+    // looks empty. The box names the file.
+    response = datactl::vbDataErrContinue;
+    QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
+    if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!\n");
+    text += data.DatabaseName();
+    ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
+}
+
+}  // namespace certs
