@@ -448,11 +448,6 @@ public:
         if (orientation == Qt::Horizontal) return section < captions.size() ? captions[section] : QVariant();
         return {};
     }
-    void reset(std::vector<QVariantList> rowsRead) {
-        beginResetModel();
-        fetched = std::move(rowsRead);
-        endResetModel();
-    }
 };
 
 QVariant columnValue(sqlite3_stmt* s, int c) {
@@ -481,6 +476,7 @@ struct StockForm::Data {
     std::unique_ptr<QWidget> window;
     QTableView* table = nullptr;
     RowsModel* model = nullptr;
+    std::vector<int> columnWidths;
     // Statements whose rows feed the table, and for each the column of every visible grid column.
     std::unordered_map<int, std::vector<int>> feeds;
     std::vector<sqlite3*> earlierConnections;
@@ -673,10 +669,11 @@ void StockForm::Data::build() {
                 model->captions = s.captions;
                 model->rows = s.rows;
                 model->firstRow = s.firstRow;
-                view->setModel(model);
-                for (int c = 0; c < static_cast<int>(s.columnWidths.size()); ++c) view->setColumnWidth(c, s.columnWidths[static_cast<size_t>(c)]);
+                // The row height before the rows, as a form sets it up: set after them, the header
+                // would resize every section.
                 if (s.rowHeight > 0) view->verticalHeader()->setDefaultSectionSize(s.rowHeight);
                 view->verticalHeader()->setVisible(s.rowHeader);
+                columnWidths = s.columnWidths;
                 table = view;
             }
             w = view;
@@ -792,12 +789,18 @@ void StockForm::Data::replay() {
         }
     }
     benchmark::DoNotOptimize(ids.data());
-    if (model) model->reset(std::move(rows));
+    if (model) model->fetched = std::move(rows);
 }
 
 void StockForm::open() {
     d->build();
     d->replay();
+    // The model meets its view once its rows are read, as a model made on an open query does.
+    if (d->table && d->model) {
+        d->table->setModel(d->model);
+        for (int c = 0; c < static_cast<int>(d->columnWidths.size()); ++c)
+            d->table->setColumnWidth(c, d->columnWidths[static_cast<size_t>(c)]);
+    }
     if (d->table && d->model && d->model->firstRow > 0)
         d->table->scrollTo(d->model->index(static_cast<int>(d->model->firstRow), 0), QAbstractItemView::PositionAtTop);
     d->window->show();

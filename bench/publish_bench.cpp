@@ -23,7 +23,6 @@
 #include "core/PublishedIndex.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
-#include "dao/detail/Engine.h"
 #include "RawSqliteTwin.h"
 #include "StockQtTwin.h"
 #include "datactl/DataControl.h"
@@ -125,10 +124,9 @@ void BM_StockTwinOfViewerOpenShowLast(benchmark::State& state) {
                                     .run(QStringLiteral("SELECT Value FROM \"DaoSystem\" WHERE Kind = ?1 AND Name = ?2"),
                                          {QStringLiteral("password"), QString()});
     const QString hash = stored.isEmpty() ? QString() : stored.front().toString();
-    const QString password = dao::detail::passwordFromConnect(core::publishedIndexConnect());
     bool matched = true;
     bench::runTwin(state, *twin, [&](bench::StockForm&) {
-        matched = matched && dao::detail::passwordMatches(password, hash);
+        matched = matched && bench::RawDatabase::passwordMatches(core::publishedIndexConnect(), hash);
         QApplication::processEvents();
     });
     if (!matched) state.SkipWithError("the password was refused");
