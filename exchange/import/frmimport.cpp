@@ -703,7 +703,7 @@ void frmimport::Show_Excel_Names() {
     m_lstExcelCols->clear();
     m_lstMappedCols->clear();
     try {
-        const int sheet = m_workbook->sheetIndex(m_workbookSheet.endsWith(QLatin1Char('$')) ? m_workbookSheet.chopped(1) : m_workbookSheet);
+        const int sheet = m_workbook->sheetIndex(m_workbookSheet);
         if (sheet < 0) throw dao::DaoError(9, QStringLiteral("Subscript out of range"), QStringLiteral("Show_Excel_Names"));
         int rows = 0;
         int columns = 0;
@@ -732,14 +732,13 @@ void frmimport::Import_Excel() {
     panel1(QStringLiteral("Opening Databases for import."));
     panel2(QStringLiteral("0"));
     m_Mapping_frozen = -1;
-    const QString sheetName = m_workbookSheet.endsWith(QLatin1Char('$')) ? m_workbookSheet.chopped(1) : m_workbookSheet;
     long saved = 0;
     long row = 0;
     std::unique_ptr<ImportTarget> target;
     try {
         if (!m_workbook->isOpen()) m_workbook->open(m_path);
         target = std::make_unique<ImportTarget>(m_type.Database, m_type.Tb);
-        const int sheet = m_workbook->sheetIndex(sheetName);
+        const int sheet = m_workbook->sheetIndex(m_workbookSheet);
         if (sheet < 0) throw dao::DaoError(9, QStringLiteral("Subscript out of range"), {});
         int rows = 0;
         int columns = 0;
