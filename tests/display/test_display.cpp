@@ -1041,6 +1041,60 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tabOutOfMaybeName());   // on to Text2(5), the surname
         desktop().type(surname);
     }
+
+    // A Scottish marriage typed from its date box (Text1(1)): the date, the groom and, unless empty,
+    // the bride, each name left with Tab through the picker.
+    void typeMarriage(const QString& date, const QString& groom, const QString& bride) {
+        desktop().type(date);                                // Text1(1), the date of marriage
+        tab(2);
+        desktop().type(groom);                               // Text1(3), the groom
+        ASSERT_NO_FATAL_FAILURE(tabOutOfName());             // on to Text1(4)
+        if (bride.isEmpty()) return;
+        tab(8);
+        desktop().type(bride);                               // Text1(12), the bride
+        ASSERT_NO_FATAL_FAILURE(tabOutOfName());
+    }
+
+    // A record's save killed (kill -9) at each point, on a fresh data folder each time, then the data
+    // folder opened again by the program: the record is there with all of its persons' entries in
+    // the master index (each with the surname given), or it is not there and neither is any entry.
+    // open brings up the window and type types the record, ready to save.
+    struct KillPoint {
+        const char* function;
+        int hit;
+    };
+    void killEachSave(const std::vector<KillPoint>& points, const QString& code, const std::function<void()>& open,
+                      const std::function<void()>& type, size_t entryCount, const QString& surname) {
+        for (const KillPoint& p : points) {
+            SCOPED_TRACE(std::string(p.function) + " " + std::to_string(p.hit));
+            ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+            ASSERT_NO_FATAL_FAILURE(makeDataFolder(dataFolder()));
+            QDir::setCurrent(dataFolder());
+            Program& main = startMain(QStringLiteral("Civil"));
+            ASSERT_NO_FATAL_FAILURE(open());
+            ASSERT_NO_FATAL_FAILURE(type());
+            ASSERT_TRUE(main.killAt(QLatin1String(p.function), p.hit)) << main.errorOutput().toStdString();
+            save();
+            ASSERT_TRUE(main.waitForExit(60000)) << "the save did not reach the point";
+            ASSERT_TRUE(main.crashed());
+
+            Program& again = startMain(QStringLiteral("Civil"));
+            ASSERT_TRUE(again.running());
+            closeMain(again);
+            const QList<Row> rows = records(code);
+            const QList<Row> all = masterRows(QStringLiteral("Formcode = '%1'").arg(code));
+            if (rows.isEmpty()) {
+                EXPECT_TRUE(all.isEmpty()) << "entries without their record";
+                continue;
+            }
+            ASSERT_EQ(rows.size(), 1);
+            const auto index = entries(code, rows[0].at("Uniquekey"));
+            EXPECT_EQ(index.size(), entryCount) << "the record without all its entries";
+            EXPECT_EQ(all.size(), index.size());
+            for (const auto& [tag, e] : index)
+                EXPECT_EQ(e.at("Surname").toLower(), surname) << tag.toStdString();
+        }
+    }
 };
 
 }  // namespace
@@ -1100,16 +1154,6 @@ TEST_F(FormTyping, BirthsTypedOneAfterAnotherHoldOnlyWhatWasTyped) {
 TEST_F(FormTyping, ScottishMarriagesHoldOnlyWhatWasTypedAndNeedABride) {
     Program& main = startMain(QStringLiteral("Civil"));
     ASSERT_NO_FATAL_FAILURE(openMarriageScotland());
-    const auto typeMarriage = [&](const QString& date, const QString& groom, const QString& bride) {
-        desktop().type(date);                                // Text1(1), the date of marriage
-        tab(2);
-        desktop().type(groom);                               // Text1(3), the groom
-        ASSERT_NO_FATAL_FAILURE(tabOutOfName());             // on to Text1(4)
-        if (bride.isEmpty()) return;
-        tab(8);
-        desktop().type(bride);                               // Text1(12), the bride
-        ASSERT_NO_FATAL_FAILURE(tabOutOfName());
-    };
     desktop().type(QStringLiteral("12"));                    // Text1(0), the number
     tab();
     ASSERT_NO_FATAL_FAILURE(typeMarriage(QStringLiteral("2 june 1860"), QStringLiteral("james cole"), QStringLiteral("rose bell")));
@@ -1189,41 +1233,22 @@ TEST_F(FormTyping, AddressBookEntriesHoldOnlyWhatWasTyped) {
     EXPECT_TRUE(rows[1].at("Address1").isEmpty()) << rows[1].at("Address1").toStdString();
 }
 
-// A birth's save killed (kill -9) at a point of its work, then the data folder opened again by the
-// program: the record is there with all of its persons' entries in the master index, or it is not
-// there and neither is any entry. Killed once the record is written and before any entry is, and
-// again once the first entry is written and before the second.
+// A save killed once the record is written and before any entry is, and again once the first entry
+// is written and before the second: the record with all its entries, or none.
 TEST_F(FormTyping, ABirthWhoseSaveIsKilledHasAllItsEntriesOrNone) {
-    struct Point {
-        const char* function;
-        int hit;
-    };
-    for (const Point p : {Point{"core::PendingSave::firstFileWritten", 1}, Point{"core::Store_master_entry", 2}}) {
-        SCOPED_TRACE(std::string(p.function) + " " + std::to_string(p.hit));
-        ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
-        ASSERT_NO_FATAL_FAILURE(makeDataFolder(dataFolder()));
-        QDir::setCurrent(dataFolder());
-        Program& main = startMain(QStringLiteral("Civil"));
-        ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
-        ASSERT_NO_FATAL_FAILURE(typeBirth("214", "hull", "1881", "mary ann", "john", "o'brien"));
-        ASSERT_TRUE(main.killAt(QLatin1String(p.function), p.hit)) << main.errorOutput().toStdString();
-        save();
-        ASSERT_TRUE(main.waitForExit(60000)) << "the save did not reach the point";
-        ASSERT_TRUE(main.crashed());
+    killEachSave({{"core::PendingSave::firstFileWritten", 1}, {"core::Store_master_entry", 2}}, QStringLiteral("CB"),
+                 [&] { openBirthEnglandWales(); },
+                 [&] { typeBirth("214", "hull", "1881", "mary ann", "john", "o'brien"); }, 2, QStringLiteral("o'brien"));
+}
 
-        Program& again = startMain(QStringLiteral("Civil"));
-        ASSERT_TRUE(again.running());
-        closeMain(again);
-        const QList<Row> rows = records(QStringLiteral("CB"));
-        const QList<Row> all = masterRows(QStringLiteral("Formcode = 'CB'"));
-        if (rows.isEmpty()) {
-            EXPECT_TRUE(all.isEmpty()) << "entries without their record";
-            continue;
-        }
-        ASSERT_EQ(rows.size(), 1);
-        const auto index = entries(QStringLiteral("CB"), rows[0].at("Uniquekey"));
-        EXPECT_EQ(index.size(), 2u) << "the record without all its entries";
-        EXPECT_EQ(all.size(), index.size());
-        for (const auto& [tag, e] : index) EXPECT_EQ(e.at("Surname").toLower(), QStringLiteral("o'brien")) << tag.toStdString();
-    }
+// The same for a Scottish marriage: the groom's entry and the bride's, both of one surname.
+TEST_F(FormTyping, AScottishMarriageWhoseSaveIsKilledHasAllItsEntriesOrNone) {
+    killEachSave({{"core::PendingSave::firstFileWritten", 1}, {"core::Store_master_entry", 2}}, QStringLiteral("SM"),
+                 [&] { openMarriageScotland(); },
+                 [&] {
+                     desktop().type(QStringLiteral("12"));   // Text1(0), the number
+                     tab();
+                     typeMarriage(QStringLiteral("2 june 1860"), QStringLiteral("james o'brien"), QStringLiteral("rose o'brien"));
+                 },
+                 2, QStringLiteral("o'brien"));
 }
