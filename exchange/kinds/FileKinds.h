@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace exchange {
 
 struct FileKindRow;
@@ -77,5 +79,25 @@ const FileKindRow* fileKind(const QString& caption);
 // A target in the folder of the path, its table the file's name (without its extension where
 // withoutExtension is -1), as the kinds that keep a table to a file write.
 dao::foreign::ExportTarget folderTarget(const FileKindRow& row, const QString& path, int withoutExtension);
+
+// The files of a kind that keeps each table in a file of its own (dBase, FoxPro, Paradox): each file
+// of a folder is a table named after its file, chosen with the dialog given; the export's table is
+// the file's name (a name asked for is not used) and a refusal names the file with its extension.
+class TableFiles : public FileKind {
+public:
+    TableFiles(FileDialogText dialog, QString extension) : m_dialog(std::move(dialog)), m_extension(std::move(extension)) {}
+    ImportPath importPath() const override { return ImportPath::Grid; }
+    FileDialogText importDialog() const override { return m_dialog; }
+    bool tableIsFile() const override { return true; }
+    ExportPath exportPath() const override { return ExportPath::SelectInto; }
+    dao::foreign::ExportTarget exportTarget(const FileKindRow& row, const QString& path, const QString&) const override {
+        return folderTarget(row, path, -1);
+    }
+    QString existingName(const dao::foreign::ExportTarget& target) const override { return target.table + m_extension; }
+
+private:
+    FileDialogText m_dialog;
+    QString m_extension;   // with its dot
+};
 
 }  // namespace exchange
