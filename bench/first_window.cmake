@@ -9,3 +9,13 @@ if(TALLYHOLD_TESTS)
   add_test(NAME bench_smoke.first_window COMMAND first_window stock ${CMAKE_BINARY_DIR}/bench/first_window_smoke)
   set_tests_properties(bench_smoke.first_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
+
+# Qt's floor: the stock form in a program that links Qt alone.
+add_executable(first_window_qt first_window_qt.cpp)
+target_include_directories(first_window_qt PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(first_window_qt PRIVATE Qt6::Widgets)
+set_target_properties(first_window_qt PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TALLYHOLD_BENCH_DIR})
+if(TALLYHOLD_TESTS)
+  add_test(NAME bench_smoke.first_window_qt COMMAND first_window_qt stock ${CMAKE_BINARY_DIR}/bench/first_window_smoke)
+  set_tests_properties(bench_smoke.first_window_qt PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

@@ -5,14 +5,15 @@
 //   first_window make <folder>        makes the data folder (100,000 birth certificates), then quits
 //   first_window certificate <folder> the England and Wales birth certificate window on it
 //   first_window records <folder>     the general record window on its 1851 census
-//   first_window stock <folder>       Qt's floor: a form of stock widgets (labels, boxes, buttons, a
-//                                     QTableView on 100 rows of a stock model), no database
+//   first_window stock <folder>       a form of stock widgets (bench/FirstWindowStock.h), no database
+// first_window_qt is the stock form alone in a program that links Qt and nothing of ours: Qt's floor.
 //
 // It prints one line of phases in milliseconds from main(): "application", "module", "window" (made),
 // "painted", then "cpu" (user + system time of the process at the paint) and, when the starter
 // passed its clock (TALLYHOLD_STARTED_NS, CLOCK_MONOTONIC nanoseconds before exec), "before_main":
 // the time from the start to main() (loading the program and its libraries).
 
+#include "FirstWindowStock.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/Application.h"
@@ -27,11 +28,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -86,24 +82,6 @@ public:
     }
 };
 
-std::unique_ptr<QWidget> stockForm() {
-    auto w = std::make_unique<QWidget>();
-    for (int i = 0; i < 12; ++i) {
-        auto* label = new QLabel(QStringLiteral("Caption %1").arg(i), w.get());
-        label->setGeometry(8, 8 + i * 26, 120, 22);
-        auto* box = new QLineEdit(QStringLiteral("Text %1").arg(i), w.get());
-        box->setGeometry(132, 8 + i * 26, 240, 22);
-    }
-    (new QPushButton(QStringLiteral("OK"), w.get()))->setGeometry(400, 8, 80, 26);
-    auto* model = new QStandardItemModel(100, 6, w.get());
-    for (int r = 0; r < 100; ++r)
-        for (int c = 0; c < 6; ++c) model->setItem(r, c, new QStandardItem(QStringLiteral("Row %1 column %2").arg(r).arg(c)));
-    auto* table = new QTableView(w.get());
-    table->setModel(model);
-    table->setGeometry(8, 330, 980, 360);
-    return w;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +121,7 @@ int main(int argc, char** argv) {
         mod->Find_control_row(QStringLiteral("C5"));
         window = std::make_unique<records::frmGrid>(*mod);
     } else if (what == QLatin1String("stock")) {
-        window = stockForm();
+        window = bench::stockForm();
     } else {
         std::fprintf(stderr, "no such window: %s\n", argv[1]);
         return 2;

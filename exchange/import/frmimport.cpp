@@ -15,6 +15,7 @@
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
+#include "exchange/TypeList.h"
 #include "exchange/import/RtfText.h"
 #include "exchange/import/VriReaders.h"
 #include "exchange/import/Workbook.h"
@@ -159,6 +160,7 @@ void frmimport::Form_Load() {
     const QString code = m_type.Code;
     m_kinds = importKinds(code);
     for (const FileKindRow* row : m_kinds) m_lstTypes->addItem(row->text());
+    fitTypeColumns(m_lstTypes);
     m_Alldates = std::make_unique<core::cby>();
     m_Alldates->setForm_code(code);
     core::step([&] { core::Set_date_options(m_mod, *m_Alldates); });
