@@ -230,7 +230,11 @@ QVariantList RawDatabase::run(const QString& sql, const QVariantList& values) {
 bool RawDatabase::passwordMatches(const QString& connect) {
     const QVariantList stored = run(QStringLiteral("SELECT Value FROM \"DaoSystem\" WHERE Kind = ?1 AND Name = ?2"),
                                     {QStringLiteral("password"), QString()});
-    return !stored.isEmpty() && dao::detail::passwordMatches(dao::detail::passwordFromConnect(connect), stored.front().toString());
+    return !stored.isEmpty() && passwordMatches(connect, stored.front().toString());
+}
+
+bool RawDatabase::passwordMatches(const QString& connect, const QString& storedHash) {
+    return dao::detail::passwordMatches(dao::detail::passwordFromConnect(connect), storedHash);
 }
 
 QString RawDatabase::compileError(const QString& sql) {

@@ -65,6 +65,8 @@ public:
     // The check a password-protected file asks for on opening: its stored hash read and the same
     // deliberately slow stretch run on the password in connect.
     bool passwordMatches(const QString& connect);
+    // The same check on a hash already read: the stretch alone.
+    static bool passwordMatches(const QString& connect, const QString& storedHash);
     // Compiles sql without running it: empty when it is exactly one statement, else SQLite's
     // message (or "more than one statement"). With the layer's functions known, as a test needs.
     QString compileError(const QString& sql);

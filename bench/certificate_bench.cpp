@@ -11,11 +11,15 @@
 //     record source, moved to the last and first record.
 //   - open from the master index: the same with Find_on_open set on a key near the end, so the
 //     window finds it (Auto_Search). Twin: the same moves, then FindFirst "Uniquekey = n".
+//   - open, stock-Qt twins (bench/StockQtTwin.h): the window, and the bare control with its grid,
+//     made again of stock Qt widgets over a stock QTableView whose rows come from the same SQLite
+//     calls ours made, recorded from one opening of ours.
 // The data folder is generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
 #include "ModuleBench.h"
 #include "RawSqliteTwin.h"
+#include "StockQtTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/Selectit.h"
 #include "core/TallosMod.h"
@@ -206,6 +210,34 @@ void BM_BareControlOpen(benchmark::State& state) { bareOpenAndShow(state, false)
 void BM_WindowOpenFromMasterIndex(benchmark::State& state) { openAndShow(state, true); }
 void BM_BareControlOpenFindFirst(benchmark::State& state) { bareOpenAndShow(state, true); }
 
+// The stock-Qt twins of the two openings above: shown and painted as ours are, then closed.
+void BM_StockTwinOfWindowOpen(benchmark::State& state) {
+    bench::application();
+    bench::AnswerDialogs answers;
+    auto mod = openModule();
+    auto twin = bench::recordTwin([&](const bench::TakeSnapshot& take) {
+        auto w = openWindow(*mod);
+        QApplication::processEvents();
+        take(w.get(), w->Grid());
+        w->close();
+    });
+    bench::runTwin(state, *twin, [](bench::StockForm&) { QApplication::processEvents(); });
+}
+
+void BM_StockTwinOfBareControlOpen(benchmark::State& state) {
+    bench::application();
+    dataFolder();
+    auto twin = bench::recordTwin([&](const bench::TakeSnapshot& take) {
+        BareControl bare;
+        dao::Recordset* rs = bare.data->Recordset();
+        rs->MoveLast();
+        rs->MoveFirst();
+        QApplication::processEvents();
+        take(&bare.window, bare.grid);
+    });
+    bench::runTwin(state, *twin, [](bench::StockForm&) { QApplication::processEvents(); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_WindowSelect)->Unit(benchmark::kMillisecond);
@@ -216,3 +248,5 @@ BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpenFromMasterIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlOpenFindFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockTwinOfWindowOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockTwinOfBareControlOpen)->Unit(benchmark::kMillisecond);

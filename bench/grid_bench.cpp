@@ -5,11 +5,14 @@
 //     screen from the end.
 //   - scroll: 1,000 pages down from the top, each painted. Twin: the same pages read with
 //     prefetch and valueAt.
+//   - open, stock-Qt twin (bench/StockQtTwin.h): a stock QTableView on the same rows read by the
+//     SQLite calls the data control and grid made, at the last row, painted the same way.
 // The tables are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
 #include "dao/Database.h"
 #include "RawSqliteTwin.h"
+#include "StockQtTwin.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTableView>
 #include <QMap>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -126,6 +130,25 @@ void BM_Recordset_OpenJumpToLast(benchmark::State& state) {
     finish(state);
 }
 BENCHMARK(BM_Recordset_OpenJumpToLast)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_StockTableView_OpenJumpToLast(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    peopleFile(rows);
+    bench::application();
+    auto twin = bench::recordTwin([&](const bench::TakeSnapshot& take) {
+        GridWindow w(rows);
+        w.grid->MoveLast();
+        w.paint();
+        take(&w.window, w.grid);
+    });
+    QImage canvas;
+    bench::runTwin(state, *twin, [&](bench::StockForm& t) {
+        QApplication::processEvents();
+        if (canvas.size() != t.table()->size()) canvas = QImage(t.table()->size(), QImage::Format_ARGB32_Premultiplied);
+        t.table()->render(&canvas);
+    });
+}
+BENCHMARK(BM_StockTableView_OpenJumpToLast)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // ---- scroll 1,000 pages
 

@@ -7,6 +7,9 @@
 //     the password checked with the same stretch, the count and span of the index's ids and the
 //     author's (the ids written out, as the dynaset keeps them), a page of rows as the grid paints
 //     it at the top, the author's row, a page at the foot.
+//   - open, stock-Qt twin (bench/StockQtTwin.h): the main window made again of stock Qt widgets
+//     over a stock QTableView whose rows come from the SQLite calls the viewer made, with the same
+//     password stretch, shown at the last row.
 //   - the window alone: built, shown and painted once without opening anything, the part of the
 //     open that the twin cannot have.
 //   - sort: Sort Now by Surname Asc,Forename Asc (the query made afresh, MoveLast, MoveFirst, the
@@ -21,6 +24,7 @@
 #include "dao/Database.h"
 #include "dao/Workspace.h"
 #include "RawSqliteTwin.h"
+#include "StockQtTwin.h"
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
 #include "ui/Settings.h"
@@ -103,6 +107,31 @@ void BM_ViewerOpenShowLast(benchmark::State& state) {
     finish(state);
 }
 BENCHMARK(BM_ViewerOpenShowLast)->Unit(benchmark::kMillisecond);
+
+void BM_StockTwinOfViewerOpenShowLast(benchmark::State& state) {
+    bench::application();
+    indexFolder();
+    auto twin = bench::recordTwin([&](const bench::TakeSnapshot& take) {
+        auto w = openViewer();
+        QApplication::processEvents();
+        w->Gd().MoveLast();
+        QApplication::processEvents();
+        take(w.get(), &w->Gd());
+    });
+    // The stored hash is read by the replayed statements; the stretch the check runs on it is
+    // work of ours that no SQLite call makes, so the twin runs it too.
+    const QVariantList stored = bench::RawDatabase(indexFolder() + QStringLiteral("tyhPublisher.mdb"))
+                                    .run(QStringLiteral("SELECT Value FROM \"DaoSystem\" WHERE Kind = ?1 AND Name = ?2"),
+                                         {QStringLiteral("password"), QString()});
+    const QString hash = stored.isEmpty() ? QString() : stored.front().toString();
+    bool matched = true;
+    bench::runTwin(state, *twin, [&](bench::StockForm&) {
+        matched = matched && bench::RawDatabase::passwordMatches(core::publishedIndexConnect(), hash);
+        QApplication::processEvents();
+    });
+    if (!matched) state.SkipWithError("the password was refused");
+}
+BENCHMARK(BM_StockTwinOfViewerOpenShowLast)->Unit(benchmark::kMillisecond);
 
 // Held back from the window: its activation (so that nothing is opened), and told of its first paint.
 class HoldActivation : public QObject {

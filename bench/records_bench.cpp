@@ -8,6 +8,8 @@
 //     and written one by one, with the window's cell rules, save rules and master-index seam, into
 //     tables of 1,000 and 100,000 rows. Twin: the same keys into the bare grid, which only writes
 //     them. The counters compare the rows typed first with those typed last.
+//   - open, stock-Qt twins (bench/StockQtTwin.h): the window, and the bare grid, made again of stock
+//     Qt widgets over a stock QTableView whose rows come from the SQLite calls ours made.
 //   - select, sort and goto on 1,000,000 rows: the Select command with Surname Like "Sm*" and the
 //     record count shown; Sort ascending by the Surname column; Goto from the first record to criteria
 //     met near the end. Twins: the same statements run through raw SQLite (row ids into a vector; for
@@ -22,6 +24,7 @@
 #include "core/TallosMod.h"
 #include "dao/Database.h"
 #include "RawSqliteTwin.h"
+#include "StockQtTwin.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
@@ -39,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -200,6 +204,7 @@ struct WindowTarget {
     }
     grid::Grid* grid() { return window->Grid(); }
     datactl::DataControl* data() { return window->Data1(); }
+    QWidget* top() { return window.get(); }
     bool checkWritten(int rows) const { return fed == rows; }
 };
 
@@ -212,6 +217,7 @@ struct BareTarget {
     }
     grid::Grid* grid() { return bare.grid; }
     datactl::DataControl* data() { return bare.data; }
+    QWidget* top() { return &bare.window; }
     bool checkWritten(int) const { return true; }
 };
 
@@ -222,6 +228,27 @@ std::unique_ptr<Target> make(core::TallosMod& mod) {
 
 void BM_WindowOpenShowLast(benchmark::State& state) { openShowLast(state, make<WindowTarget>); }
 void BM_BareControlOpenShowLast(benchmark::State& state) { openShowLast(state, make<BareTarget>); }
+
+// The stock-Qt twin of an opening (bench/StockQtTwin.h): the window or the bare grid made again of
+// stock widgets over a stock QTableView fed by the SQLite calls ours made, at the last row, its
+// table painted as ours is.
+template <typename Target>
+void stockTwinOpenShowLast(benchmark::State& state) {
+    bench::application();
+    bench::AnswerDialogs answers;
+    auto mod = bench::openModule(dataFolder(static_cast<int>(state.range(0))));
+    auto twin = bench::recordTwin([&](const bench::TakeSnapshot& take) {
+        auto target = make<Target>(*mod);
+        grid::Grid* g = target->grid();
+        g->MoveLast();
+        paint(g);
+        take(target->top(), g);
+    });
+    bench::runTwin(state, *twin, [](bench::StockForm& t) { paint(t.table()); });
+    if (answers.boxes() > 0) state.SkipWithError("a box was shown");
+}
+void BM_StockTwinOfWindowOpenShowLast(benchmark::State& state) { stockTwinOpenShowLast<WindowTarget>(state); }
+void BM_StockTwinOfBareControlOpenShowLast(benchmark::State& state) { stockTwinOpenShowLast<BareTarget>(state); }
 void BM_WindowSaveTypedRows(benchmark::State& state) { saveTypedRows(state, make<WindowTarget>); }
 void BM_BareControlSaveTypedRows(benchmark::State& state) { saveTypedRows(state, make<BareTarget>); }
 
@@ -334,6 +361,8 @@ void BM_Raw_GotoNearEnd(benchmark::State& state) {
 
 BENCHMARK(BM_WindowOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockTwinOfWindowOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockTwinOfBareControlOpenShowLast)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 // 2,000 rows typed into tables of 1,000 and 100,000 rows: the time of a row depends on neither.
 BENCHMARK(BM_WindowSaveTypedRows)->Args({1'000, 2'000})->Args({100'000, 2'000})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareControlSaveTypedRows)->Args({1'000, 2'000})->Args({100'000, 2'000})->Iterations(1)->Unit(benchmark::kMillisecond);

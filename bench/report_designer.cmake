@@ -3,3 +3,4 @@
 # the bare data control.
 tallyhold_bench(report_designer_bench SOURCES report_designer_bench.cpp ${CMAKE_SOURCE_DIR}/bench/RawSqliteTwin.cpp
                 DEPS exchange core records basemaker grid dao report PkgConfig::SQLITE3)
+tallyhold_stock_twin(report_designer_bench)

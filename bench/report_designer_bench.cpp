@@ -8,11 +8,15 @@
 //     control opened on the same table and moved last (/0), and also opened on the default
 //     design's source afterwards and moved last, as the designer's Build does and its grid counts
 //     (/1).
+//   - open, stock-Qt twin (bench/StockQtTwin.h): the designer made again of stock Qt widgets over a
+//     stock QTableView whose rows come from the SQLite calls the designer made, recorded from one
+//     opening of it.
 // Memory: peak_rss_MB after each; pages are spooled to disk, so printing stays flat in pages.
 
 #include "BenchSupport.h"
 #include "QuietDialogs.h"
 #include "RawSqliteTwin.h"
+#include "StockQtTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/TallosMod.h"
 #include "dao/Recordset.h"
@@ -142,6 +146,16 @@ void BM_DesignerOpen1M(benchmark::State& state) {
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
 BENCHMARK(BM_DesignerOpen1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StockTwinOfDesignerOpen1M(benchmark::State& state) {
+    auto mod = module(1'000'000);
+    auto twin = bench::recordTwin([&](const bench::TakeSnapshot& take) {
+        auto w = openDesigner(*mod);
+        take(w.get(), w->Gd());
+    });
+    bench::runTwin(state, *twin, [](bench::StockForm&) { QApplication::processEvents(); });
+}
+BENCHMARK(BM_StockTwinOfDesignerOpen1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same on the 10,000 entries: what opening costs whatever the size of the index.
 void BM_DesignerOpen10k(benchmark::State& state) {
