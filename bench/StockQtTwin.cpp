@@ -810,6 +810,7 @@ void StockForm::close() { d->window.reset(); }
 
 QWidget* StockForm::window() const { return d->window.get(); }
 QTableView* StockForm::table() const { return d->table; }
+int StockForm::boxCount() const { return static_cast<int>(d->shot.widgets.size()); }
 long StockForm::rowCount() const { return d->model ? d->model->rowCount() : 0; }
 const SqlTrace* StockForm::trace() const { return d->trace.get(); }
 int StockForm::mismatches() const { return d->mismatches; }
@@ -836,6 +837,7 @@ void runTwin(benchmark::State& state, StockForm& twin, const std::function<void(
     state.counters["prepares"] = counts.prepares;
     state.counters["steps"] = counts.steps;
     state.counters["rows"] = static_cast<double>(twin.rowCount());
+    state.counters["boxes"] = twin.boxCount();
     state.counters["peak_rss_MB"] = peakRssMegabytes();
 }
 

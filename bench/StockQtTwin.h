@@ -142,6 +142,7 @@ public:
     QWidget* window() const;
     QTableView* table() const;    // the main grid's twin, null when the window has none
     long rowCount() const;        // rows of the table's model
+    int boxCount() const;         // widgets made from the snapshot
     // Steps whose answer (a row, or the end) differed from the recording's; 0 when the twin read
     // exactly what ours read.
     int mismatches() const;

@@ -13,7 +13,9 @@ void fitTypeColumns(QListWidget* list) {
     const QFontMetrics metrics(list->font());
     const int rowHeight = list->gridSize().isValid() ? list->gridSize().height() : std::max(1, list->sizeHintForRow(0));
     const QRect area = list->contentsRect();   // inside the frame, with no scroll bar taking room
-    const int rows = std::max(1, area.height() / rowHeight);
+    // The list starts a new column once an item would reach past the last line of pixels, so a
+    // column holds one row fewer when the rows would fill the height exactly.
+    const int rows = std::max(1, (area.height() - 1) / rowHeight);
     const int columns = (n + rows - 1) / rows;
     const int columnWidth = area.width() / columns;
     int widest = 0;

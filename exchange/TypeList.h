@@ -1,6 +1,6 @@
 #pragma once
-// The conversion-type list of the export window: its types fill the list's height from the top,
-// column after column.
+// The conversion-type lists of the import and export windows: their types fill the list's height
+// from the top, column after column.
 
 class QListWidget;
 

@@ -15,6 +15,7 @@
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
+#include "exchange/TypeList.h"
 #include "exchange/import/RtfText.h"
 #include "exchange/import/VriReaders.h"
 #include "exchange/import/Workbook.h"
@@ -165,6 +166,7 @@ void frmimport::Form_Load() {
         m_lstTypes->addItem(QStringLiteral("LDS Companion"));
     else if (QStringList{"VA", "VB", "VC", "VD", "VE", "VF", "VG"}.contains(code))
         m_lstTypes->addItem(QStringLiteral("VRI rtf"));
+    fitTypeColumns(m_lstTypes);
     m_Alldates = std::make_unique<core::cby>();
     m_Alldates->setForm_code(code);
     core::step([&] { core::Set_date_options(m_mod, *m_Alldates); });

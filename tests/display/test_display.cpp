@@ -287,6 +287,23 @@ protected:
         return found;
     }
 
+    // A picture of a window's inside as the screen shows it; a null image when it cannot be had.
+    QImage windowPicture(const QString& window) {
+        // The window's top left corner on the screen, where the pointer lands when sent there.
+        desktop().xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("0"), QStringLiteral("0")});
+        const QString where = desktop().xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).value_or(QString());
+        const QString size =
+            desktop().xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).value_or(QString());
+        static const QRegularExpression xy(QStringLiteral("X=(\\d+)\\s+Y=(\\d+)"));
+        static const QRegularExpression wh(QStringLiteral("WIDTH=(\\d+)\\s+HEIGHT=(\\d+)"));
+        const auto at = xy.match(where);
+        const auto extent = wh.match(size);
+        const QString shot = home() + QStringLiteral("/screen.png");
+        if (!at.hasMatch() || !extent.hasMatch() || !desktop().screenshot(shot)) return {};
+        return QImage(shot).copy(at.captured(1).toInt(), at.captured(2).toInt(), extent.captured(1).toInt(),
+                                 extent.captured(2).toInt());
+    }
+
     QString m_main;
     QStringList m_columns;
 
@@ -686,18 +703,12 @@ TEST_F(RealDisplay, TheReportDesignerFromTheMasterIndexTakesMouseAndKeysAndClose
     // Where the current row's arrow is, read from a picture of the screen: the row whose selector
     // holds dark pixels, or -1.
     const auto markedRow = [&]() {
-        desktop().xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_main, QStringLiteral("0"), QStringLiteral("0")});
-        const QString where = desktop().xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).value_or(QString());
-        static const QRegularExpression xy(QStringLiteral("X=(\\d+)\\s+Y=(\\d+)"));
-        const auto m = xy.match(where);
-        const QString shot = home() + QStringLiteral("/screen.png");
-        if (!m.hasMatch() || !desktop().screenshot(shot)) return -2;
-        const QImage screen(shot);
-        const int left = m.captured(1).toInt() + kSelectorX, top = m.captured(2).toInt() + kFirstRowY;
+        const QImage window = windowPicture(m_main);
+        if (window.isNull()) return -2;
         for (int row = 0; row < 3; ++row)
             for (int dy = -3; dy <= 3; ++dy)
                 for (int dx = -3; dx <= 3; ++dx)
-                    if (qGray(screen.pixel(left + dx, top + row * kRowPitch + dy)) < 80) return row;
+                    if (qGray(window.pixel(kSelectorX + dx, kFirstRowY + row * kRowPitch + dy)) < 80) return row;
         return -1;
     };
     ASSERT_EQ(markedRow(), 0);
@@ -1138,7 +1149,7 @@ TEST_F(FormTyping, BirthsTypedOneAfterAnotherHoldOnlyWhatWasTyped) {
     EXPECT_NE(rows[0].at("Uniquekey"), rows[1].at("Uniquekey"));
     // The child and the father of the first, the child alone of the second.
     const auto first = entries(QStringLiteral("CB"), rows[0].at("Uniquekey"));
-    EXPECT_EQ(first.size(), 2u);
+    EXPECT_EQ(first.size(), 2);
     for (const auto& [tag, e] : first) EXPECT_EQ(e.at("Surname").toLower(), QStringLiteral("o'brien")) << tag.toStdString();
     const auto second = entries(QStringLiteral("CB"), rows[1].at("Uniquekey"));
     ASSERT_EQ(second.size(), 1u);
@@ -1251,4 +1262,88 @@ TEST_F(FormTyping, AScottishMarriageWhoseSaveIsKilledHasAllItsEntriesOrNone) {
                      typeMarriage(QStringLiteral("2 june 1860"), QStringLiteral("james o'brien"), QStringLiteral("rose o'brien"));
                  },
                  2, QStringLiteral("o'brien"));
+}
+
+// A birth certificate's preview, printed from its window for the record typed in, exported to PDF
+// under the name the export proposes: the toolbar's Export to PDF clicked with the mouse and the
+// file dialog's proposal taken with Return. The title the name is made from holds a "/"; the PDF is
+// written into the folder the dialog opened on, and is the record's.
+TEST_F(FormTyping, APreviewExportedToPdfUnderTheProposedNameIsWritten) {
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+    ASSERT_NO_FATAL_FAILURE(typeBirth("214", "hull", "1881", "mary ann", "john", "o'brien"));
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
+    desktop().activate(m_main);
+    desktop().keys({QStringLiteral("alt+p"), QStringLiteral("Return")});   // Print > Index Listing
+    const auto print = desktop().waitForWindow(QStringLiteral("^Print$"));
+    ASSERT_TRUE(print) << "the print dialog did not open";
+    desktop().activate(*print);
+    desktop().key(QStringLiteral("Return"));   // the current record, to the preview
+    const QString previewTitle = QStringLiteral("^Birth Certificate England/Wales$");
+    const auto preview = desktop().waitForWindow(previewTitle);
+    ASSERT_TRUE(preview) << "the preview did not open";
+    // The preview's toolbar ends with Export to PDF, after the print button.
+    constexpr int kExportToPdfX = 711;
+    constexpr int kPreviewToolbarY = 20;
+    desktop().activate(*preview);
+    desktop().click(*preview, kExportToPdfX, kPreviewToolbarY);
+    const QString exportTitle = QStringLiteral("^Export to PDF$");
+    const auto dialog = desktop().waitForWindow(exportTitle);
+    ASSERT_TRUE(dialog) << "Export to PDF opened no file dialog";
+    desktop().activate(*dialog);
+    desktop().key(QStringLiteral("Return"));   // the name proposed, in the folder the dialog is in
+    ASSERT_TRUE(desktop().waitUntilGone(exportTitle));
+    const QString pdf = dataFolder() + QStringLiteral("Birth Certificate England-Wales.pdf");
+    EXPECT_TRUE(waitUntil([&] { return test::pdfText(pdf).contains(QStringLiteral("O'BRIEN")); }, 10000))
+        << "no PDF of the record at " << pdf.toStdString();
+    EXPECT_EQ(test::pdfPageCount(pdf), 1);
+    // A box about the export would bear the preview's title: the preview alone bears it.
+    const QStringList titled = desktop()
+                                   .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                             previewTitle})
+                                   .value_or(QString())
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(titled, QStringList{*preview}) << "a box came up over the preview";
+    main.kill();
+}
+
+// The person picker over a birth whose child's references are empty, while another birth's persons
+// without references are in the master index: its status line names no one. A personal reference
+// typed and left is looked up, and the status line says so.
+TEST_F(FormTyping, ThePickerForAPersonWithoutReferencesNamesNoOneInItsStatusLine) {
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+    ASSERT_NO_FATAL_FAILURE(typeBirth("214", "hull", "1881", "mary ann", "john", "o'brien"));
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the first birth was not written";
+    ASSERT_EQ(masterRows(QStringLiteral("Formcode = 'CB' and (Personalref Is Null or Personalref = '')")).size(), 2);
+    newRecord();
+    desktop().type(QStringLiteral("215"));
+    tab(7);
+    desktop().type(QStringLiteral("tom"));
+    desktop().key(QStringLiteral("Tab"));
+    const auto picker = desktop().waitForWindow(kPicker, 15000);
+    ASSERT_TRUE(picker) << "the person picker did not come up";
+    desktop().activate(*picker);
+    // The status line, under the boxes (twips 2700 to 3030 of the picker), left of its last pixels:
+    // whether any of it is dark as text is.
+    const auto statusHasText = [&] {
+        const QImage picture = windowPicture(*picker);
+        if (picture.isNull()) return false;
+        for (int y = 2700 / 15 + 3; y < 3030 / 15 - 2 && y < picture.height(); ++y)
+            for (int x = 4; x < picture.width() - 4; ++x)
+                if (qGray(picture.pixel(x, y)) < 110) return true;
+        return false;
+    };
+    // The picker looks its person up when it is first drawn: by now it has been.
+    ASSERT_TRUE(waitUntil([&] { return !windowPicture(*picker).isNull(); }, 5000));
+    QTest::qWait(1000);
+    EXPECT_FALSE(statusHasText()) << "the status line names someone";
+    // From the family reference to the personal one, a reference no one has, and on: "Not Found".
+    desktop().key(QStringLiteral("Tab"));
+    desktop().type(QStringLiteral("X9"));
+    desktop().key(QStringLiteral("Tab"));
+    EXPECT_TRUE(waitUntil(statusHasText, 5000)) << "the status line shows nothing where it should";
+    main.kill();
 }

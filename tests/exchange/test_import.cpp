@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
@@ -130,6 +131,11 @@ TEST_F(ImportTest, ConversionTypesByRecordType) {
         EXPECT_EQ(t.mid(0, 15), frmimport::conversionTypes());
         if (c.extra) EXPECT_EQ(t.last(), QString::fromLatin1(c.extra));
         w->show();
+        // Every type reads whole in the list, the added one too, with no sideways scrolling.
+        auto* list = child<QListWidget>(*w, "lstTypes");
+        EXPECT_EQ(test::cutOffItems(*list), QStringList());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
         // Every text of the window and of each of its tabs reads in full.
         EXPECT_EQ(test::cutOffTexts(*w), QStringList());
         auto* tabs = child<QTabWidget>(*w, "SSTab1");
