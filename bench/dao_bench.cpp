@@ -23,7 +23,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -379,20 +381,43 @@ void BM_MasterIndexQueryFindAfterMoveLast(benchmark::State& state) {
 BENCHMARK(BM_MasterIndexQueryFindAfterMoveLast)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // The twin of these: the first match in the query's order, then its row.
+qint64 rawFind(bench::RawDatabase& raw, int key) {
+    const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = %1 AND Tag = 'Mother' ORDER BY %2 LIMIT 1")
+                                          .arg(key)
+                                          .arg(kMasterOrder));
+    if (rowid >= 0) benchmark::DoNotOptimize(raw.readRows(kRowById, rowid));
+    return rowid;
+}
+
 void BM_Raw_MasterIndexQueryFind(benchmark::State& state) {
     auto& raw = rawDb();
     std::mt19937 rng(19);
     for (auto _ : state) {
-        const int key = static_cast<int>(rng() % (kRows / 2));
-        const qint64 rowid = raw.firstKey(QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = %1 AND Tag = 'Mother' ORDER BY %2 LIMIT 1")
-                                              .arg(key)
-                                              .arg(kMasterOrder));
-        if (rowid < 0) state.SkipWithError("no match");
-        benchmark::DoNotOptimize(raw.readRows(kRowById, rowid));
+        if (rawFind(raw, static_cast<int>(rng() % (kRows / 2))) < 0) state.SkipWithError("no match");
     }
     finish(state, 1);
 }
 BENCHMARK(BM_Raw_MasterIndexQueryFind)->Unit(benchmark::kMicrosecond);
+
+// The twin of the find after MoveLast: the same find right after every id of the query has been
+// read in its order on the same connection (not timed), as MoveLast reads them. That read leaves
+// SQLite's page cache holding the pages of the order's index rather than those the find needs,
+// for the twin as for the layer.
+void BM_Raw_MasterIndexQueryFindAfterAllKeys(benchmark::State& state) {
+    auto& raw = rawDb();
+    std::mt19937 rng(29);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto keys = std::make_unique<std::vector<qint64>>(raw.keys(QStringLiteral("SELECT rowid FROM MasterIndex ORDER BY ") + kMasterOrder));
+        state.ResumeTiming();
+        if (rawFind(raw, static_cast<int>(rng() % (kRows / 2))) < 0) state.SkipWithError("no match");
+        state.PauseTiming();
+        keys.reset();
+        state.ResumeTiming();
+    }
+    finish(state, 1);
+}
+BENCHMARK(BM_Raw_MasterIndexQueryFindAfterAllKeys)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // ---- open a table of 100,000 records and find one key in it, 10,000 times
 

@@ -15,6 +15,7 @@
 #include "dao/Workspace.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QVariantMap>
 
 #include <benchmark/benchmark.h>
@@ -94,6 +95,21 @@ const OldType kTypes[] = {
 
 const char* newCode(const OldType& t) { return QLatin1String(t.oldCode) == QLatin1String("CS") ? "C5" : t.oldCode; }
 
+// The columns of a type's table, quoted, in order: a table the layer makes may hold a column of its
+// own beside them, so rows are written with the columns named.
+QString columnList(const OldType& t) {
+    static const QRegularExpression kName(QStringLiteral("\\[([^\\]]+)\\]"));
+    QStringList names;
+    for (auto it = kName.globalMatch(QLatin1String(t.columns)); it.hasNext();) names << QLatin1Char('"') + it.next().captured(1) + QLatin1Char('"');
+    return names.join(QLatin1Char(','));
+}
+
+QString insertInto(const QString& table, const OldType& t) {
+    QStringList marks;
+    for (int i = 0; i < t.row(0, 0).size(); ++i) marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, columnList(t), marks.join(QLatin1Char(',')));
+}
+
 // The version-1 installation, made once per process: total records spread evenly over the types.
 QString installation(int total) {
     static QString folder;
@@ -117,10 +133,7 @@ QString installation(int total) {
     raw.exec(QStringLiteral("BEGIN"));
     int key = 1;
     for (const auto& t : kTypes) {
-        QStringList marks;
-        for (int i = 0; i < t.row(0, 0).size(); ++i) marks << QStringLiteral("?");
-        raw.insertRows(QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(QLatin1String(t.table), marks.join(',')), each,
-                       [&](int i, QVariantList& v) { v = t.row(key++, i); });
+        raw.insertRows(insertInto(QLatin1String(t.table), t), each, [&](int i, QVariantList& v) { v = t.row(key++, i); });
     }
     raw.exec(QStringLiteral("COMMIT"));
     return folder;
@@ -190,15 +203,13 @@ void rawTwin(benchmark::State& state, bool shipped) {
         state.ResumeTiming();
         for (const auto& t : kTypes) {
             const QString table = QString::fromLatin1(t.table);
-            db.exec(QStringLiteral("CREATE TABLE \"new_%1\" AS SELECT * FROM old.\"%1\" WHERE 0").arg(table));
+            db.exec(QStringLiteral("CREATE TABLE \"new_%1\" AS SELECT %2 FROM old.\"%1\" WHERE 0").arg(table, columnList(t)));
             // The rows are read forward, by row id, as the migration reads them.
             const std::vector<qint64> rows = db.keys(QStringLiteral("SELECT rowid FROM old.\"%1\" ORDER BY rowid").arg(table));
             const std::vector<qint64> keys =
                 db.keys(QStringLiteral("SELECT Uniquekey FROM old.\"%1\" ORDER BY rowid").arg(table));
-            const QString read = QStringLiteral("SELECT * FROM old.\"%1\" WHERE rowid = ?1").arg(table);
-            QStringList marks;
-            for (int i = 0; i < t.row(0, 0).size(); ++i) marks << QStringLiteral("?");
-            const QString insert = QStringLiteral("INSERT INTO \"new_%1\" VALUES (%2)").arg(table, marks.join(','));
+            const QString read = QStringLiteral("SELECT %2 FROM old.\"%1\" WHERE rowid = ?1").arg(table, columnList(t));
+            const QString insert = insertInto(QStringLiteral("new_") + table, t);
             // Committed in batches of 500 records with their entries, as the migration commits.
             for (std::size_t first = 0; first < keys.size(); first += 500) {
                 const int count = static_cast<int>(std::min<std::size_t>(500, keys.size() - first));
@@ -210,7 +221,9 @@ void rawTwin(benchmark::State& state, bool shipped) {
                     v = t.row(int(key), int(first) + i);
                 });
                 // Each entry searched by key and tag, then added.
-                db.insertRows(QStringLiteral("INSERT INTO MasterIndex VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                db.insertRows(QStringLiteral("INSERT INTO MasterIndex (Familyref, Personalref, Surname, Forename, Maidenname, Age, "
+                                             "Participant, Year, CalculatedBirthYear, Place, County, Relative, Uniquekey, Tag, "
+                                             "Sourcetype, Formcode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                               count * t.entries, [&](int j, QVariantList& v) {
                                   const qint64 key = keys[first + j / t.entries];
                                   const QString tag = QStringLiteral("Tag%1").arg(j % t.entries);

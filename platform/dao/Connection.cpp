@@ -251,18 +251,23 @@ QString Stmt::text(int column) const {
     return p ? QString::fromUtf8(p, n) : QString();
 }
 
-QString Stmt::text(int column, RecentTexts& recent) const {
+const QString& Stmt::text(int column, RecentTexts& recent) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     const int n = sqlite3_column_bytes(m_stmt, column);
-    return p ? recent.of(p, n) : QString();
+    static const QString none;
+    return p ? recent.of(p, n) : none;
 }
 
-QString RecentTexts::of(const char* utf8, int bytes) {
-    if (bytes > kLongest) return QString::fromUtf8(utf8, bytes);
-    for (const Kept& k : m_kept)
-        if (k.size == bytes && std::memcmp(k.bytes, utf8, static_cast<size_t>(bytes)) == 0) return k.text;
-    Kept& k = m_kept[m_next];
-    m_next = (m_next + 1) % kKept;
+const QString& RecentTexts::of(const char* utf8, int bytes) {
+    if (bytes > kLongest) {
+        m_long = QString::fromUtf8(utf8, bytes);
+        return m_long;
+    }
+    if (!m_kept) m_kept = std::make_unique<Kept[]>(kSlots);
+    quint32 hash = static_cast<quint32>(bytes);
+    for (int i = 0; i < bytes; ++i) hash = hash * 31 + static_cast<unsigned char>(utf8[i]);
+    Kept& k = m_kept[(hash ^ (hash >> 7)) % kSlots];
+    if (k.size == bytes && std::memcmp(k.bytes, utf8, static_cast<size_t>(bytes)) == 0) return k.text;
     std::memcpy(k.bytes, utf8, static_cast<size_t>(bytes));
     k.size = bytes;
     k.text = QString::fromUtf8(utf8, bytes);
@@ -274,8 +279,9 @@ QString Stmt::declaredType(int column) const { return fromUtf8(sqlite3_column_de
 QString Stmt::tableName(int column) const { return fromUtf8(sqlite3_column_table_name(m_stmt, column)); }
 QString Stmt::originName(int column) const { return fromUtf8(sqlite3_column_origin_name(m_stmt, column)); }
 
-QVariant Stmt::value(int column, int fieldType) const {
-    const int storage = sqlite3_column_type(m_stmt, column);
+QVariant Stmt::value(int column, int fieldType) const { return value(column, fieldType, sqlite3_column_type(m_stmt, column)); }
+
+QVariant Stmt::value(int column, int fieldType, int storage) const {
     if (storage == SQLITE_NULL) return {};
     switch (fieldType) {
     case dbText:

@@ -168,18 +168,21 @@ struct RecordsetData {
         const int columns = static_cast<int>(meta.size());
         values.clear();
         values.reserve(static_cast<size_t>(columns));
+        if (recentTexts.size() < meta.size()) recentTexts.resize(meta.size());
         for (int i = 0; i < columns; ++i) values.emplace_back(readValue(s, first + i, i));
     }
     QVariant readValue(Stmt& s, int column, int field) {
         FieldMeta& m = meta[static_cast<size_t>(field)];
-        if (!s.isNull(column) && (m.type == 0 || (m.learned && m.type == dbLong && s.storageClass(column) == SQLITE_INTEGER &&
-                                                   !fitsLong(s.int64(column)))))
+        // The storage class is asked for once, before any conversion of the value can change it.
+        const int storage = s.storageClass(column);
+        if (storage != SQLITE_NULL &&
+            (m.type == 0 || (m.learned && m.type == dbLong && storage == SQLITE_INTEGER && !fitsLong(s.int64(column)))))
             learnType(m, s, column, field);
-        if ((m.type == dbText || m.type == dbMemo) && s.storageClass(column) == SQLITE_TEXT) {
+        if ((m.type == dbText || m.type == dbMemo) && storage == SQLITE_TEXT) {
             if (recentTexts.size() < meta.size()) recentTexts.resize(meta.size());
             return s.text(column, recentTexts[static_cast<size_t>(field)]);
         }
-        return s.value(column, m.type);
+        return s.value(column, m.type, storage);
     }
     std::vector<RecentTexts> recentTexts;   // per field, while rows are read
 

@@ -89,9 +89,18 @@ void RowCache::fetchBlock(long first, long count) {
         s.bindInt64(2, keys[static_cast<size_t>(first + count - 1)]);
         const auto from = keys.begin() + first;
         const auto to = from + count;
+        // The rows come in id order, as the ids lie: each is looked for after the one before.
+        auto next = from;
         while (s.step()) {
-            const auto at = std::lower_bound(from, to, s.int64(0));
-            if (at != to && *at == s.int64(0)) take(s, block.rows[static_cast<size_t>(at - from)]);
+            const qint64 key = s.int64(0);
+            const auto at = std::lower_bound(next, to, key);
+            if (at == to) break;
+            if (*at == key) {
+                take(s, block.rows[static_cast<size_t>(at - from)]);
+                next = at + 1;
+            } else {
+                next = at;
+            }
         }
     } else if (count == 1) {
         Stmt s(c, m_sql.oneRowSql(), true, ErrorContext::Query, m_source);
@@ -162,10 +171,21 @@ void RowCache::readByFields(CachedRow& r, qint64 key) {
 }
 
 const CachedRow& RowCache::row(long p) {
-    for (auto& b : m_blocks) {
+    // The block read from last holds the row most often (its fields are read one after another).
+    if (m_lastBlock < m_blocks.size()) {
+        Block& b = m_blocks[m_lastBlock];
+        if (CachedRow* r = b.holding(p); r && !r->stale) {
+            b.stamp = ++m_stampCounter;
+            m_lastRead = p;
+            return *r;
+        }
+    }
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        Block& b = m_blocks[i];
         if (CachedRow* r = b.holding(p)) {
             b.stamp = ++m_stampCounter;
             m_lastRead = p;
+            m_lastBlock = i;
             if (r->stale) readOne(m_keyset.key(p), *r);
             return *r;
         }
@@ -190,8 +210,9 @@ const CachedRow& RowCache::row(long p) {
     }
     fetch(first, count);
     m_lastRead = p;
-    for (auto& b : m_blocks)
-        if (b.first == first && b.stamp == m_stampCounter) {
+    for (size_t i = 0; i < m_blocks.size(); ++i)
+        if (Block& b = m_blocks[i]; b.first == first && b.stamp == m_stampCounter) {
+            m_lastBlock = i;
             CachedRow& r = b.rows[static_cast<size_t>(p - first)];
             if (r.stale) readOne(m_keyset.key(p), r);
             return r;

@@ -409,6 +409,50 @@ TEST_F(RecordsetTest, AWrittenValueShowsInEveryCachedCopyOfTheRow) {
     EXPECT_EQ(rs->Fields("Words").Value().toString(), QStringLiteral("written"));
 }
 
+// Reading in sequence hands a short text that comes again in a column out as the text read before
+// it: every record still shows its own text, whatever came before it in the walk (many different
+// texts taking turns, texts just within and just beyond the length that is shared, counted in
+// bytes of UTF-8 not in characters, texts that differ only at the end, blank and Null), forwards
+// and backwards.
+TEST_F(RecordsetTest, ReadingInSequenceGivesEachRecordItsOwnTexts) {
+    QVariantList texts;
+    for (int i = 0; i < 100; ++i) texts << QStringLiteral("w%1").arg(i);
+    texts << QString(32, QLatin1Char('a')) << QString(33, QLatin1Char('a')) << QString(31, QLatin1Char('a')) + QLatin1Char('b')
+          << QString(16, QChar(0x00E9)) << QString(17, QChar(0x00E9)) << QString(15, QChar(0x00E9)) + QLatin1Char('e')
+          << QStringLiteral("Łoś") << QStringLiteral("Los") << QStringLiteral("O'Brien") << QStringLiteral("abc1")
+          << QStringLiteral("abc2") << QString(QLatin1String("")) << QStringLiteral(" ") << QVariant();
+    const int n = static_cast<int>(texts.size());
+    const int rows = 900;
+    db->Execute(QStringLiteral("Create Table Texts (Id Long, Words Text(100), Other Text(100))"));
+    {
+        dao::Transaction txn;
+        auto add = db->OpenRecordset(QStringLiteral("Texts"), dao::dbOpenDynaset, dao::dbAppendOnly);
+        for (int i = 0; i < rows; ++i) {
+            add->AddNew();
+            add->Fields("Id") = i;
+            add->Fields("Words") = texts[(i * 7) % n];
+            add->Fields("Other") = texts[(i * i + 3) % n];
+            add->Update();
+        }
+        txn.commit();
+    }
+    auto expectRow = [&](dao::Recordset& rs) {
+        const int i = rs.Fields("Id").Value().toInt();
+        ASSERT_EQ(rs.Fields("Words").Value(), texts[(i * 7) % n]) << i;
+        ASSERT_EQ(rs.Fields("Other").Value(), texts[(i * i + 3) % n]) << i;
+    };
+    for (const QString order : {QStringLiteral(""), QStringLiteral(" order by Words, Id")}) {
+        SCOPED_TRACE(order.toStdString());
+        auto rs = db->OpenRecordset(QStringLiteral("Select * from Texts") + order, dao::dbOpenDynaset);
+        int seen = 0;
+        for (; !rs->isEOF(); rs->MoveNext(), ++seen) expectRow(*rs);
+        EXPECT_EQ(seen, rows);
+        rs->MoveLast();
+        for (seen = 0; !rs->isBOF(); rs->MovePrevious(), ++seen) expectRow(*rs);
+        EXPECT_EQ(seen, rows);
+    }
+}
+
 // An edit that sets nothing checks nothing: the record is read again afterwards unless the file
 // provably stayed as Edit read it (inside one transaction, nothing written, committed or rolled back).
 TEST_F(RecordsetTest, AnEditThatSetsNothingShowsChangesMadeWhileItWasOpen) {

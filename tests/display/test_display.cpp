@@ -1052,6 +1052,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tabOutOfMaybeName());   // on to Text2(5), the surname
         desktop().type(surname);
     }
+    // The England and Wales birth window opened, one birth typed into it and saved.
+    void saveBirth() {
+        ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+        ASSERT_NO_FATAL_FAILURE(typeBirth("214", "hull", "1881", "mary ann", "john", "o'brien"));
+        save();
+        ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
+    }
 
     // A Scottish marriage typed from its date box (Text1(1)): the date, the groom and, unless empty,
     // the bride, each name left with Tab through the picker.
@@ -1270,10 +1277,7 @@ TEST_F(FormTyping, AScottishMarriageWhoseSaveIsKilledHasAllItsEntriesOrNone) {
 // written into the folder the dialog opened on, and is the record's.
 TEST_F(FormTyping, APreviewExportedToPdfUnderTheProposedNameIsWritten) {
     Program& main = startMain(QStringLiteral("Civil"));
-    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
-    ASSERT_NO_FATAL_FAILURE(typeBirth("214", "hull", "1881", "mary ann", "john", "o'brien"));
-    save();
-    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
+    ASSERT_NO_FATAL_FAILURE(saveBirth());
     desktop().activate(m_main);
     desktop().keys({QStringLiteral("alt+p"), QStringLiteral("Return")});   // Print > Index Listing
     const auto print = desktop().waitForWindow(QStringLiteral("^Print$"));
@@ -1313,10 +1317,7 @@ TEST_F(FormTyping, APreviewExportedToPdfUnderTheProposedNameIsWritten) {
 // typed and left is looked up, and the status line says so.
 TEST_F(FormTyping, ThePickerForAPersonWithoutReferencesNamesNoOneInItsStatusLine) {
     Program& main = startMain(QStringLiteral("Civil"));
-    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
-    ASSERT_NO_FATAL_FAILURE(typeBirth("214", "hull", "1881", "mary ann", "john", "o'brien"));
-    save();
-    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the first birth was not written";
+    ASSERT_NO_FATAL_FAILURE(saveBirth());
     ASSERT_EQ(masterRows(QStringLiteral("Formcode = 'CB' and (Personalref Is Null or Personalref = '')")).size(), 2);
     newRecord();
     desktop().type(QStringLiteral("215"));
@@ -1345,5 +1346,86 @@ TEST_F(FormTyping, ThePickerForAPersonWithoutReferencesNamesNoOneInItsStatusLine
     desktop().type(QStringLiteral("X9"));
     desktop().key(QStringLiteral("Tab"));
     EXPECT_TRUE(waitUntil(statusHasText, 5000)) << "the status line shows nothing where it should";
+    main.kill();
+}
+
+// ---- The main window's menu bar while a grid cell is edited ---------------------------------------
+// In each kind of record window with a grid whose cells take typing (the master index's are locked),
+// a key typed into a cell opens its editor; then one click on File of the main window's menu bar, and Backup chosen by its letter, opens the backup
+// window. Were the menu not open after that one click, the letter would go into the cell.
+
+namespace {
+
+class MenuWhileEditing : public FormTyping {
+protected:
+    // File on the main window's menu bar while no record window fills the main window.
+    static constexpr int kFileMenuRestoredX = 20;
+
+    // Backup asks first whether a changed record is to be saved, where the window asks that: either
+    // window shows that the menu was open.
+    void firstClickOpensTheMenu(Program& main, int fileX) {
+        desktop().click(m_main, fileX, kMenuBarY);
+        desktop().key(QStringLiteral("b"));
+        const QString backupTitle = QStringLiteral("^(Auto Backup of Tallyhold|Record has changed!$)");
+        const auto backup = desktop().waitForWindow(backupTitle, 10000);
+        ASSERT_TRUE(backup) << "the first click opened no menu";
+        desktop().activate(*backup);
+        desktop().key(QStringLiteral("Escape"));
+        EXPECT_TRUE(main.running());
+    }
+    // A cell clicked, in pixels from the top left of the main window's inside, and a key typed into it.
+    void editCell(int x, int y, const QString& text) {
+        desktop().activate(m_main);
+        desktop().click(m_main, x, y);
+        QTest::qWait(300);
+        desktop().type(text);
+    }
+};
+
+}  // namespace
+
+// The general record window, not filling the main window: its restore button on the main window's
+// menu bar, then its frame's corner dragged out to a size to work in.
+TEST_F(MenuWhileEditing, TheGeneralRecordWindowNotFillingTheMainWindow) {
+    constexpr int kRestoreX = 1248;
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    desktop().click(m_main, kRestoreX, kMenuBarY);
+    QTest::qWait(500);
+    // The restored window's frame, at the top left of the main window's area under the toolbar.
+    desktop().xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_main, QStringLiteral("119"),
+                       QStringLiteral("101"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                       QStringLiteral("--window"), m_main, QStringLiteral("600"), QStringLiteral("400"),
+                       QStringLiteral("mousemove"), QStringLiteral("--window"), m_main, QStringLiteral("1100"),
+                       QStringLiteral("700"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    QTest::qWait(500);
+    newRow();
+    desktop().type(QStringLiteral("H1"));
+    ASSERT_NO_FATAL_FAILURE(firstClickOpensTheMenu(main, kFileMenuRestoredX));
+    main.kill();
+}
+
+// A certificate window's grid of its records, under the boxes.
+TEST_F(MenuWhileEditing, ACertificateWindowsGrid) {
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(saveBirth());
+    ASSERT_NO_FATAL_FAILURE(editCell(560, 591, QStringLiteral("x")));   // the first row's district
+    ASSERT_NO_FATAL_FAILURE(firstClickOpensTheMenu(main, kFileMenuX));
+    main.kill();
+}
+
+// The address book's activity log, its new row.
+TEST_F(MenuWhileEditing, TheAddressBooksActivityLog) {
+    Program& main = startMain(QStringLiteral("Address"));
+    ASSERT_NO_FATAL_FAILURE(openAddressBook());
+    desktop().type(QStringLiteral("R1"));
+    tab();
+    desktop().type(QStringLiteral("society of genealogists"));
+    save();
+    ASSERT_TRUE(waitUntil([&] {
+        return readRows(dataFolder() + QStringLiteral("Deruzir.mdb"), QStringLiteral("Select * from Addressbook")).size() == 1;
+    }));
+    ASSERT_NO_FATAL_FAILURE(editCell(300, 418, QStringLiteral("wrote")));
+    ASSERT_NO_FATAL_FAILURE(firstClickOpensTheMenu(main, kFileMenuX));
     main.kill();
 }

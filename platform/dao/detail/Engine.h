@@ -44,23 +44,27 @@ enum class ErrorContext { Query, Criteria, Action, Open };
 class Connection;
 struct RecordsetPlan;
 
-// The last texts read from one column of a walk through the rows. A short text that comes again
-// (the county, the tag, the blank maiden name, record after record) is handed out as the same
-// shared QString instead of being decoded into a new one, which the rows it is cached in then share.
+// The short texts lately read from one column of a walk through the rows. A text that comes again
+// (the county, the tag, the blank maiden name, a forename or a year, record after record) is handed
+// out as the same shared QString instead of being decoded into a new one, which the rows it is
+// cached in then share: no decoding, no allocation and no freeing for it. The texts are kept in a
+// small table by a hash of their bytes, a newer text taking the place of an older one of the same
+// hash; the table is made when the first short text is read.
 class RecentTexts {
 public:
-    static constexpr int kLongest = 64;   // bytes; longer texts are seldom the same twice
-    QString of(const char* utf8, int bytes);
+    static constexpr int kLongest = 32;   // bytes; longer texts are seldom the same twice
+    // The text of the UTF-8 bytes; the reference holds until the next call.
+    const QString& of(const char* utf8, int bytes);
 
 private:
-    static constexpr int kKept = 2;   // two, for values that take turns (Mother, Forename, Mother, ...)
+    static constexpr int kSlots = 32;
     struct Kept {
-        char bytes[kLongest];
         int size = -1;
+        char bytes[kLongest];
         QString text;
     };
-    Kept m_kept[kKept];
-    int m_next = 0;
+    std::unique_ptr<Kept[]> m_kept;
+    QString m_long;   // the last text too long to keep
 };
 
 // A prepared statement in use. Cached statements go back to their connection's cache, reset.
@@ -85,9 +89,11 @@ public:
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
-    QString text(int column, RecentTexts& recent) const;   // the same, sharing a text read just before
+    const QString& text(int column, RecentTexts& recent) const;   // the same, sharing a text read lately
     // A column's value converted for a field of the given type (0: as stored).
     QVariant value(int column, int fieldType) const;
+    // The same for a column whose storage class (storageClass) is known already.
+    QVariant value(int column, int fieldType, int storage) const;
     QString columnName(int column) const;
     QString declaredType(int column) const;
     QString tableName(int column) const;

@@ -105,6 +105,7 @@ private:
     std::vector<Block> m_blocks;
     quint64 m_stampCounter = 0;
     long m_lastRead = -10;
+    size_t m_lastBlock = kCachedBlocks;   // the block the last row came from
     long m_runBlock = kBlockSize;   // the next block of a walk in sequence
 };
 
