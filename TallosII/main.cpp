@@ -4,6 +4,7 @@
 #include "core/TallosMod.h"
 #include "core/frmMain.h"
 #include "exchange/Windows.h"
+#include "printing/Windows.h"
 #include "records/Windows.h"
 #include "ui/Program.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     core::frmMain w(mod);
     records::registerRecordWindows(w.windows(), mod, w.mdiArea());
     exchange::registerExchangeWindows(w.windows(), mod);
+    printing::registerPrintingWindows(w.windows(), mod);
     if (!w.Form_Load()) return 1;
     w.showMaximized();
     return app.run();

@@ -1,7 +1,7 @@
 // The export window's work on 100,000 generated rows of the births-index layout (Year, Quarter,
 // names, the mother's names, district, volume, page; made once per process with a fixed seed), each
 // beside a twin that reads the same rows with raw SQLite and writes them with the same library:
-// - dBase IV, Text (CSV) and Excel 97: the window's target for the type (frmexport::targetFor) and
+// - dBase IV, Text (CSV) and Excel 97: the target of the type's file kind (FileKind::exportTarget) and
 //   the engine's SELECT ... INTO with the window's select list of six text columns. Twins: shapelib's
 //   DBFWrite*, a plain CSV writer in Windows-1252, libxlsxwriter in constant-memory mode; each into a
 //   temporary file renamed into place.
@@ -20,7 +20,7 @@
 #include "dao/foreign/SelectedRows.h"
 #include "dao/foreign/TextDecoder.h"
 #include "exchange/FreeBmd.h"
-#include "exchange/frmexport.h"
+#include "exchange/kinds/FileKinds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +38,6 @@
 namespace {
 
 using dao::foreign::TextDecoder;
-using exchange::frmexport;
 
 constexpr int kRows = 100'000;
 // The select list the window builds from its columns, and the same columns for the twins.
@@ -96,13 +95,14 @@ dao::Database& birthsDb() {
 }
 
 // One type through the window's own target and the engine.
-void exportAs(benchmark::State& state, int type, const QString& fileName) {
+void exportAs(benchmark::State& state, const char* type, const QString& fileName) {
     dao::Database& db = birthsDb();
+    const exchange::FileKindRow& kind = *exchange::fileKind(QString::fromLatin1(type));
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = outputFolder() + fileName;
-        const dao::foreign::ExportTarget target = frmexport::targetFor(type, path, QStringLiteral("BirthIndex"));
-        QFile::remove(type == frmexport::Excel97 ? target.location : path);
+        const dao::foreign::ExportTarget target = kind.files.exportTarget(kind, path, QStringLiteral("BirthIndex"));
+        QFile::remove(kind.files.exportFile(path));
         state.ResumeTiming();
         const long rows = dao::foreign::selectInto(db, kSelect, target);
         if (rows != kRows) state.SkipWithError("wrong count");
@@ -110,9 +110,9 @@ void exportAs(benchmark::State& state, int type, const QString& fileName) {
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
 
-void BM_ExportDbf(benchmark::State& state) { exportAs(state, frmexport::DBase4, QStringLiteral("ours.dbf")); }
-void BM_ExportCsv(benchmark::State& state) { exportAs(state, frmexport::Text, QStringLiteral("ours.csv")); }
-void BM_ExportXlsx(benchmark::State& state) { exportAs(state, frmexport::Excel97, QStringLiteral("ours.xlsx")); }
+void BM_ExportDbf(benchmark::State& state) { exportAs(state, "dBase IV", QStringLiteral("ours.dbf")); }
+void BM_ExportCsv(benchmark::State& state) { exportAs(state, "Text (CSV)", QStringLiteral("ours.csv")); }
+void BM_ExportXlsx(benchmark::State& state) { exportAs(state, "Excel 97", QStringLiteral("ours.xlsx")); }
 
 void BM_ExportDbfTwin(benchmark::State& state) {
     birthsDb();

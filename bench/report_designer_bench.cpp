@@ -21,7 +21,7 @@
 #include "core/TallosMod.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
-#include "exchange/frmQprint.h"
+#include "printing/frmQprint.h"
 #include "grid/Grid.h"
 #include "report/Report.h"
 #include "ui/Dialogs.h"
@@ -91,10 +91,10 @@ std::unique_ptr<core::TallosMod> module(int entries) {
     return m;
 }
 
-std::unique_ptr<exchange::frmQprint> openDesigner(core::TallosMod& mod) {
-    auto w = std::make_unique<exchange::frmQprint>(mod);
+std::unique_ptr<printing::frmQprint> openDesigner(core::TallosMod& mod) {
+    auto w = std::make_unique<printing::frmQprint>(mod);
     w->show();
-    while (w->windowTitle() == exchange::frmQprint::kCaptionBefore) QApplication::processEvents();
+    while (w->windowTitle() == printing::frmQprint::kCaptionBefore) QApplication::processEvents();
     return w;
 }
 

@@ -5,12 +5,11 @@
 #include "core/WindowFactory.h"
 #include "exchange/Gedexp.h"
 #include "exchange/Gedimp.h"
-#include "exchange/frmQprint.h"
 #include "exchange/import/frmimport.h"
 #include "exchange/frmGenmap.h"
 #include "exchange/frmexport.h"
-#include "records/RecordWindow.h"
-#include "records/frmGrid.h"
+#include "records/ExchangeCaller.h"
+#include "records/SourceTypeInfo.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -24,11 +23,11 @@ namespace {
 // folder current after its file dialog; the data folder is made current again once it has closed.
 template <typename Window>
 void showOn(core::TallosMod& mod, QWidget* caller) {
-    auto* grid = qobject_cast<records::frmGrid*>(caller);
-    if (!grid || !grid->Data1()) return;
+    records::ExchangeCaller* window = records::exchangeCaller(caller);
+    if (!window || !window->Data1()) return;
     {
-        Window window(mod, *grid->Data1(), grid);
-        window.exec();
+        Window dialog(mod, *window->Data1(), caller);
+        dialog.exec();
     }
     QDir::setCurrent(mod.Data_folder);
 }
@@ -37,14 +36,14 @@ void showOn(core::TallosMod& mod, QWidget* caller) {
 // read their record type there.
 void positionControlRow(core::TallosMod& mod, QWidget* caller, const QString& fallback) {
     QString code = fallback;
-    if (auto* window = dynamic_cast<records::RecordWindow*>(caller); window && !window->SourceTypeInfo().Code.isEmpty())
+    if (records::ExchangeCaller* window = records::exchangeCaller(caller); window && !window->SourceTypeInfo().Code.isEmpty())
         code = window->SourceTypeInfo().Code;
     core::step([&] { mod.Find_control_row(code); });
 }
 
 QString selectionOf(QWidget* caller) {
-    auto* window = dynamic_cast<records::RecordWindow*>(caller);
-    return window ? window->Selectrange : QString();
+    records::ExchangeCaller* window = records::exchangeCaller(caller);
+    return window ? window->selection() : QString();
 }
 
 // The export window, modal on its caller's selection (the caller has put the Control row on its own
@@ -80,17 +79,12 @@ void showGenmap(core::TallosMod& mod, QWidget* caller) {
 void registerExchangeWindows(core::WindowFactory& windows, core::TallosMod& mod) {
     windows.addForCaller(QStringLiteral("Gedimp"), [&mod](QWidget* caller) { showOn<Gedimp>(mod, caller); });
     windows.addForCaller(QStringLiteral("Gedexp"), [&mod](QWidget* caller) { showOn<Gedexp>(mod, caller); });
-    // The report designer works on the record type whose Control row the caller made current.
-    windows.addForCaller(QStringLiteral("frmQprint"), [&mod](QWidget* caller) {
-        frmQprint designer(mod, caller);
-        designer.exec();
-    });
     // The import window on the record type of the Control row, which the caller has positioned;
-    // the general record window is handed the keys of the rows imported.
+    // the caller is handed the keys of the rows imported.
     windows.addForCaller(QStringLiteral("frmimport"), [&mod](QWidget* caller) {
         frmimport window(mod, caller);
         window.exec();
-        if (auto* grid = qobject_cast<records::frmGrid*>(caller)) grid->setImportedKeys(window.importedKeys());
+        if (records::ExchangeCaller* into = records::exchangeCaller(caller)) into->recordsImported(window.importedKeys());
     });
     windows.addForCaller(QStringLiteral("frmexport"), [&mod](QWidget* caller) { showExport(mod, caller); });
     windows.addForCaller(QStringLiteral("frmGenmap"), [&mod](QWidget* caller) { showGenmap(mod, caller); });

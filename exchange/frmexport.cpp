@@ -3,7 +3,6 @@
 #include "exchange/LostCharacters.h"
 
 #include "core/ErrorInfo.h"
-#include "core/Files.h"
 #include "core/Messages.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
@@ -16,7 +15,6 @@
 #include "dao/Workspace.h"
 #include "dao/foreign/SelectInto.h"
 #include "dao/foreign/SelectedRows.h"
-#include "dao/foreign/XlsxWriter.h"
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
 #include "exchange/FreeBmd.h"
@@ -28,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -42,63 +39,12 @@ namespace exchange {
 
 namespace {
 
-struct TypeRow {
-    const char* text;
-    const char* driver;
-};
-
-// The type list, its driver names (the kind of the target), in list order.
-constexpr TypeRow kTypes[] = {
-    {"Access 2.0/97", ""},       {"dBase III", "dBase III"},     {"dBase IV", "dBase IV"},      {"dBase 5.0", "dBase 5.0"},
-    {"Paradox 3.x", "Paradox 3.X"}, {"Paradox 4.x", "Paradox 4.X"}, {"Paradox 5.x", "Paradox 5.X"}, {"FoxPro 2.5", "FoxPro 2.5"},
-    {"FoxPro 2.6", "FoxPro 2.6"}, {"FoxPro 3.0", "FoxPro 3.0"},   {"Excel 4.0", "Excel 4.0"},    {"Excel 5.0 (95)", "Excel 5.0"},
-    {"Excel 97", "Excel 8.0"},   {"Text (CSV)", "Text"},          {"HTML", "HTML Export"},       {"FreeBMD", ""},
-};
-constexpr int kTypeCount = static_cast<int>(std::size(kTypes));
-
-bool isDbase(int t) { return t == frmexport::DBase3 || t == frmexport::DBase4 || t == frmexport::DBase5; }
-bool isParadox(int t) { return t == frmexport::Paradox3 || t == frmexport::Paradox4 || t == frmexport::Paradox5; }
-bool isFoxPro(int t) { return t == frmexport::FoxPro25 || t == frmexport::FoxPro26 || t == frmexport::FoxPro30; }
-bool isExcel(int t) { return t == frmexport::Excel4 || t == frmexport::Excel5 || t == frmexport::Excel97; }
-
 const QString kReady = QStringLiteral("Ready to export  ....");
 const QString kPickType = QStringLiteral("Please select a conversion type ....");
-
-// The workbook types write .xlsx, whatever the name chosen ends in.
-QString asWorkbook(const QString& path) { return dao::foreign::workbookFileFor(path); }
 
 }  // namespace
 
 const QString frmexport::kCaption = QStringLiteral("Tallyhold Export");
-
-QString frmexport::typeText(int type) {
-    return type >= 0 && type < kTypeCount ? QString::fromLatin1(kTypes[type].text) : QString();
-}
-
-bool frmexport::asksTableName(int type) {
-    return !(isDbase(type) || type == Paradox3 || type == Paradox4 || type == Text || type == Html || type == FreeBMD);
-}
-
-dao::foreign::ExportTarget frmexport::targetFor(int type, const QString& path, const QString& askedName) {
-    dao::foreign::ExportTarget target;
-    if (type < 0 || type >= FreeBMD) return target;
-    target.kind = QString::fromLatin1(kTypes[type].driver);
-    if (type == Access) {
-        target.location = path;
-        target.table = askedName;
-    } else if (isExcel(type)) {
-        target.location = asWorkbook(path);
-        target.table = askedName;
-    } else if (type == Text || type == Html) {
-        target.location = core::Get_path(path, 0);
-        target.table = core::Get_file(path, 0);
-    } else {
-        // dBase, FoxPro and Paradox: the table is the file's name; a name asked for is not used.
-        target.location = core::Get_path(path, 0);
-        target.table = core::Get_file(path, -1);
-    }
-    return target;
-}
 
 QString frmexport::initialSelect(const QString& code) {
     if (code == QLatin1String("AB") || code == QLatin1String("AC")) return QStringLiteral("Select Reference from ");
@@ -176,14 +122,14 @@ void frmexport::Master_control() {
 }
 
 void frmexport::Form_Load() {
-    m_type = NoType;
+    m_kind = nullptr;
     m_noFile = false;
     Master_control();
     m_Data1->setDatabaseName(m_info.Database);
     // The caller sets the selection only after loading the window: this first source is the whole table.
     core::step([&] { setRecordSource(initialSelect(m_info.Code) + m_info.Tb + QLatin1Char(' ') + Selectrange); });
-    for (int i = 0; i < FreeBMD; ++i) m_lstTypes->addItem(typeText(i));
-    if (hasFreeBmd(m_info.Code)) m_lstTypes->addItem(typeText(FreeBMD));
+    m_kinds = exportKinds(m_info.Code);
+    for (const FileKindRow* row : m_kinds) m_lstTypes->addItem(row->text());
     fitTypeColumns(m_lstTypes);
     m_cmdRETRY->setEnabled(false);
     Build_fieldlist();
@@ -301,13 +247,12 @@ void frmexport::Remove_Click() {
 
 void frmexport::lstTypes_Click(int row) {
     if (m_writing) return;
-    QListWidgetItem* item = m_lstTypes->item(row);
-    if (!item) return;
-    m_type = item->text().toUpper() == QLatin1String("FREEBMD") ? static_cast<int>(FreeBMD) : row;
+    if (row < 0 || row >= m_kinds.size()) return;
+    m_kind = m_kinds[row];
     const bool chosen = Locate_export_file();
     m_cmdRETRY->setEnabled(chosen);
     setStatus(chosen ? kReady : kPickType);
-    if (chosen && m_type == FreeBMD) {
+    if (chosen && m_kind->files.exportPath() == ExportPath::FreeBmd) {
         core::step([&] {
             setRecordSource(freeBmdRecordSource(m_info.Code) + m_info.Tb + QLatin1Char(' ') + Selectrange);
             for (const char* hidden : {"Year", "Quarter"})
@@ -317,42 +262,22 @@ void frmexport::lstTypes_Click(int row) {
 }
 
 bool frmexport::Locate_export_file() {
-    if (m_type == NoType) return false;
+    if (!m_kind) return false;
     const QString current = QDir::currentPath();
     try {
         m_noFile = false;
         setStatus(QStringLiteral("Locate Export File ...."));
         ui::CommonDialog dialog;
-        dialog.DialogTitle = QStringLiteral("Select File");
-        if (m_type == Access) {
-            dialog.DialogTitle = QStringLiteral("Select Microsoft Access Database");
-            dialog.Filter = QStringLiteral("Microsoft Access (*.mdb)|*.mdb|All Files (*.*)|*.*");
-        } else if (isDbase(m_type)) {
-            dialog.DialogTitle = QStringLiteral("Select dBase Database");
-            dialog.Filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
-        } else if (isParadox(m_type)) {
-            dialog.DialogTitle = QStringLiteral("Select Paradox Database");
-            dialog.Filter = QStringLiteral("Paradox (*.db)|*.db");
-        } else if (isFoxPro(m_type)) {
-            dialog.DialogTitle = QStringLiteral("Select Foxpro Database");
-            dialog.Filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
-        } else if (isExcel(m_type)) {
-            dialog.DialogTitle = QStringLiteral("Select Microsoft Excel File");
-            dialog.Filter = QStringLiteral("Excel (*.xlsx)|*.xlsx");
-        } else if (m_type == Text || m_type == FreeBMD) {
-            dialog.DialogTitle = QStringLiteral("Select Text or CSV File");
-            dialog.Filter = QStringLiteral("Text Files (*.txt)|*.txt|Comma Separated Values (*.csv)|*.csv|All Files (*.*)|*.*");
-        } else if (m_type == Html) {
-            dialog.DialogTitle = QStringLiteral("Select HTML File");
-            dialog.Filter = QStringLiteral("HTML Files (*.htm)|*.htm|HTML Files (*.html)| *.html|All Files (*.*)|*.*");
-        }
+        const FileDialogText text = m_kind->files.exportDialog();
+        dialog.DialogTitle = text.title;
+        dialog.Filter = text.filter;
         dialog.ShowReadOnlyBox = false;
         dialog.FilterIndex = 1;
         dialog.FileName.clear();
         dialog.CancelError = true;
         dialog.ShowSave();
         QDir::setCurrent(current);
-        m_fileName = isExcel(m_type) ? asWorkbook(dialog.FileName) : dialog.FileName;
+        m_fileName = m_kind->files.exportFile(dialog.FileName);
         m_Ltable->setText(m_fileName);
         setStatus(QStringLiteral("Established Export File 0k"));
         return true;
@@ -367,13 +292,13 @@ bool frmexport::Locate_export_file() {
 }
 
 void frmexport::Check_for_memo_fields() {
-    if (m_type == Access || m_type == Text) return;
+    if (!m_kind || m_kind->files.keepsNotes()) return;
     for (int i = 0; i < m_Gd->Columns().Count();) {
         if (m_Gd->Columns(i).DataField() != QLatin1String("Notes")) {
             ++i;
             continue;
         }
-        ui::MsgBox(m_Gd->Columns(i).DataField() + QStringLiteral(" can not be exported to ") + typeText(m_type) + QStringLiteral(".\r\n") +
+        ui::MsgBox(m_Gd->Columns(i).DataField() + QStringLiteral(" can not be exported to ") + m_kind->text() + QStringLiteral(".\r\n") +
                        QStringLiteral("Field will be removed."),
                    ui::vbInformation, QStringLiteral("Export Field Not Allowed"));
         const int before = m_Gd->Columns().Count();
@@ -400,10 +325,11 @@ void frmexport::exportFailed(int number, const QString& description, const QStri
 }
 
 void frmexport::cmdRETRY_Click() {
-    if (m_writing || m_fileName.isEmpty() || m_type == NoType) return;
+    if (m_writing || m_fileName.isEmpty() || !m_kind) return;
     std::optional<ui::Hourglass> busy(std::in_place);
     const QString path = m_fileName;
-    if (m_type != FreeBMD) {
+    const bool freeBmd = m_kind->files.exportPath() == ExportPath::FreeBmd;
+    if (!freeBmd) {
         setStatus(QStringLiteral("Checking Export Fields  ...."));
         Check_for_memo_fields();
         setStatus(QStringLiteral("Building Field List  ...."));
@@ -416,23 +342,20 @@ void frmexport::cmdRETRY_Click() {
     }
     setStatus(QStringLiteral("Establishing Connection  ...."));
     QString asked;
-    if (!asksTableName(m_type)) {
+    if (!m_kind->asksTableName) {
         setStatus(QStringLiteral("Table name not required  ...."));
     } else {
         setStatus(QStringLiteral("Enter a new table name (sheet name)  ...."));
         asked = ui::InputBox(QStringLiteral("Please enter a Table name (Sheet in Excel)."), QStringLiteral("New Table Name (Sheet in Excel)"), m_info.Tb);
     }
     setStatus(QStringLiteral("Exporting Now  ...."));
-    if (m_type == FreeBMD) {
+    if (freeBmd) {
         if (Write_FreeBMD()) setStatus(QStringLiteral("Export Complete  ...."));
         return;
     }
-    const dao::foreign::ExportTarget target = targetFor(m_type, path, asked);
+    const dao::foreign::ExportTarget target = m_kind->files.exportTarget(*m_kind, path, asked);
     // The table or file that a refusal for an existing target names.
-    QString existing = target.table;
-    if (isExcel(m_type)) existing = QFileInfo(target.location).fileName();
-    else if (isDbase(m_type) || isFoxPro(m_type)) existing = target.table + QStringLiteral(".dbf");
-    else if (isParadox(m_type)) existing = target.table + QStringLiteral(".db");
+    const QString existing = m_kind->files.existingName(target);
     try {
         auto db = dao::OpenDatabase(m_info.Database);
         const QString select = m_select + fromClause();
@@ -458,7 +381,7 @@ void frmexport::cmdRETRY_Click() {
     setStatus(QStringLiteral("Export Complete  ...."));
 }
 
-bool frmexport::Ask_lost_characters(const dao::foreign::CharacterLoss& loss) { return askLostCharacters(loss, typeText(m_type)); }
+bool frmexport::Ask_lost_characters(const dao::foreign::CharacterLoss& loss) { return askLostCharacters(loss, m_kind ? m_kind->text() : QString()); }
 
 bool frmexport::Write_FreeBMD() {
     m_writing = true;

@@ -9,6 +9,7 @@
 // before it makes the window. The target reaches the engine as values (its kind, folder or file
 // and table name), so a name or folder holding ']', ';' or a quote stays a name.
 
+#include "exchange/kinds/FileKinds.h"
 #include "records/SourceTypeInfo.h"
 
 #include <QDialog>
@@ -28,7 +29,6 @@ class DataControl;
 }
 namespace dao::foreign {
 struct CharacterLoss;
-struct ExportTarget;
 }
 namespace grid {
 class Grid;
@@ -39,12 +39,6 @@ namespace exchange {
 class frmexport : public QDialog {
     Q_OBJECT
 public:
-    // The conversion types, by their place in the type list.
-    enum Type {
-        NoType = -1, Access = 0, DBase3, DBase4, DBase5, Paradox3, Paradox4, Paradox5, FoxPro25, FoxPro26, FoxPro30,
-        Excel4, Excel5, Excel97, Text, Html, FreeBMD
-    };
-
     explicit frmexport(core::TallosMod& mod, QWidget* parent = nullptr);
     ~frmexport() override;
 
@@ -56,18 +50,12 @@ public:
     void cmdRETRY_Click();
     void cmdClose_Click();
 
-    int conversionType() const { return m_type; }
+    // The number of the kind chosen (its row of the file kinds), -1 before one is.
+    int conversionType() const { return m_kind ? m_kind->number : -1; }
     QString exportFile() const { return m_fileName; }
     QString recordSource() const;
 
     static const QString kCaption;
-    // The list text of a type ("dBase IV").
-    static QString typeText(int type);
-    // Where a type writes the export file path: its kind, folder or file, and table (the asked name
-    // where the type asks for one).
-    static dao::foreign::ExportTarget targetFor(int type, const QString& path, const QString& askedName);
-    // Whether the type asks for a table name.
-    static bool asksTableName(int type);
     // The first words of the initial record source of a form code ("Select Year from ").
     static QString initialSelect(const QString& code);
 
@@ -100,7 +88,8 @@ private:
 
     core::TallosMod& m_mod;
     records::SourceTypeInfo m_info;
-    int m_type = NoType;
+    QList<const FileKindRow*> m_kinds;   // the kinds listed, in list order
+    const FileKindRow* m_kind = nullptr;  // the kind chosen
     bool m_noFile = false;
     bool m_writing = false;
     bool m_activated = false;

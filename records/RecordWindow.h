@@ -16,6 +16,7 @@
 // (connectEvents), loads (Form_Load) and may answer the hooks: mayClose, Form_Paint, Form_Resize,
 // Form_Unload, layoutName. Its constructor runs load() last, which runs those in that order.
 
+#include "records/ExchangeCaller.h"
 #include "records/RecordEditing.h"
 #include "records/SourceTypeInfo.h"
 #include "grid/GridErrors.h"
@@ -54,7 +55,7 @@ class Report;
 
 namespace records {
 
-class RecordWindow : public QWidget, public RecordEditing {
+class RecordWindow : public QWidget, public RecordEditing, public ExchangeCaller {
     Q_OBJECT
 public:
     ~RecordWindow() override;
@@ -62,7 +63,8 @@ public:
     // ---- What other windows, the feeds and the tests read ----
     const records::SourceTypeInfo& SourceTypeInfo() const override { return m_type; }
     grid::Grid* Grid() const { return m_Grid; }
-    datactl::DataControl* Data1() const { return m_Data1; }
+    datactl::DataControl* Data1() const override { return m_Data1; }
+    QString selection() const override { return Selectrange; }
     core::TallosMod& mod() const override { return m_mod; }
     dao::Recordset* record() const override;
     core::NameOptions nameOptions() const override;

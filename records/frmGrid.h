@@ -202,7 +202,7 @@ public:
     // imported get their master-index entries.
     void Menimport_Click();
     // The record keys of the rows the import window added (handed back by its opener).
-    void setImportedKeys(const QSet<std::int32_t>& keys) { m_importedKeys = keys; }
+    void recordsImported(const QSet<std::int32_t>& keys) override { m_importedKeys = keys; }
     // The index check over the rows whose keys the last import gave.
     void Check_imported();
 

@@ -321,7 +321,7 @@ void RowRules::namePass(ImportRow& row, int first) const {
 
 // ---- ImportEngine ----
 
-ImportEngine::ImportEngine(core::TallosMod& mod, const RowRules& rules, int importType) : m_mod(mod), m_rules(rules), m_importType(importType) {}
+ImportEngine::ImportEngine(core::TallosMod& mod, const RowRules& rules, bool companion) : m_mod(mod), m_rules(rules), m_companion(companion) {}
 
 ImportOutcome ImportEngine::Import_now(dao::Recordset& source, const QList<ImportColumn>& columns, const QString& databaseFile,
                                        const QString& table, const ImportHooks& hooks) {
@@ -392,7 +392,7 @@ ImportOutcome ImportEngine::Import_now(dao::Recordset& source, const QList<Impor
                 }
             }
             m_rules.nullPass(row);
-            if (m_importType == 16) m_rules.ldsFixups(row);
+            if (m_companion) m_rules.ldsFixups(row);
             m_rules.namePass(row);
             std::int32_t key = 0;
             if (keyIndex >= 0) {

@@ -152,7 +152,8 @@ struct ImportOutcome {
 // its first, the columns converted into their mapping targets.
 class ImportEngine {
 public:
-    ImportEngine(core::TallosMod& mod, const RowRules& rules, int importType);
+    // companion: the source is an LDS Companion file, whose rows take their fix-ups.
+    ImportEngine(core::TallosMod& mod, const RowRules& rules, bool companion);
 
     ImportOutcome Import_now(dao::Recordset& source, const QList<ImportColumn>& columns, const QString& databaseFile,
                              const QString& table, const ImportHooks& hooks);
@@ -160,7 +161,7 @@ public:
 private:
     core::TallosMod& m_mod;
     RowRules m_rules;
-    int m_importType;
+    bool m_companion;
 };
 
 // The LDS Companion mapping of the record type's code from GenMap.mdb of the program folder: the

@@ -5,13 +5,24 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace exchange {
 
 using dao::foreign::SheetCell;
 
 struct Workbook::Data {
     std::shared_ptr<dao::foreign::ExcelDatabase::Book> book;
+    QStringList names;   // as listed: each sheet's own name, made distinct
 };
+
+namespace {
+
+bool taken(const QStringList& names, const QString& name) {
+    return std::any_of(names.cbegin(), names.cend(), [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+}  // namespace
 
 Workbook::Workbook() : d(std::make_unique<Data>()) {}
 Workbook::~Workbook() = default;
@@ -19,24 +30,33 @@ Workbook::~Workbook() = default;
 void Workbook::open(const QString& path) {
     close();
     d->book = dao::foreign::ExcelDatabase::openBook(path);
+    // A workbook made elsewhere may have sheets with no name or with one name twice (names are one
+    // name whatever their case): such a sheet is listed as "Sheet<n>" by its place, or with "_<k>"
+    // after its name, so that each can be told apart and chosen.
+    for (int i = 0; i < d->book->sheetCount(); ++i) {
+        const QString own = d->book->sheetName(i);
+        const QString base = own.isEmpty() ? QStringLiteral("Sheet%1").arg(i + 1) : own;
+        QString name = base;
+        for (int k = 1; taken(d->names, name); ++k) name = base + QLatin1Char('_') + QString::number(k);
+        d->names << name;
+    }
 }
 
 bool Workbook::isOpen() const { return d->book != nullptr; }
-void Workbook::close() { d->book.reset(); }
+void Workbook::close() {
+    d->book.reset();
+    d->names.clear();
+}
 
 QString Workbook::Version() const { return d->book ? d->book->version() : QString(); }
 
-QStringList Workbook::sheetNames() const {
-    QStringList names;
-    if (!d->book) return names;
-    for (int i = 0; i < d->book->sheetCount(); ++i) names << d->book->sheetName(i);
-    return names;
-}
+QStringList Workbook::sheetNames() const { return d->names; }
 
 int Workbook::sheetIndex(const QString& name) const {
-    const QStringList names = sheetNames();
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    // The name as listed; else as the engine lists a sheet, with a '$' after it.
+    for (const QString& wanted : {name, name.endsWith(QLatin1Char('$')) ? name.chopped(1) : QString()})
+        for (int i = 0; !wanted.isEmpty() && i < d->names.size(); ++i)
+            if (d->names[i].compare(wanted, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

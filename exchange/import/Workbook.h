@@ -27,8 +27,11 @@ public:
     void close();
 
     QString Version() const;
+    // The sheets' names as the table chooser lists them, no two alike: a sheet with no name is
+    // "Sheet<n>" (n its place from 1), a name that an earlier sheet has already gets "_<k>" after it.
     QStringList sheetNames() const;
-    int sheetIndex(const QString& name) const;   // -1 when the workbook has no sheet of that name
+    // The sheet of a listed name (or of that name with the engine's '$' after it); -1 when none.
+    int sheetIndex(const QString& name) const;
 
     // The rows and columns of the region around A1 of a sheet (1 by 1 at least). A sheet is read
     // the first time it is asked for, and raises as open() does when it cannot be.

@@ -60,12 +60,9 @@ const QString kNoColumn = QStringLiteral("There must be at least one column.");
 
 }  // namespace
 
-const QStringList& frmimport::conversionTypes() {
-    static const QStringList types = {
-        QStringLiteral("Access 2.0/97"), QStringLiteral("dBase III"),      QStringLiteral("dBase IV"),    QStringLiteral("dBase 5.0"),
-        QStringLiteral("Paradox 3.x"),   QStringLiteral("Paradox 4.x"),    QStringLiteral("Paradox 5.x"), QStringLiteral("FoxPro 2.5"),
-        QStringLiteral("FoxPro 2.6"),    QStringLiteral("FoxPro 3.0"),     QStringLiteral("Excel 4.0"),   QStringLiteral("Excel 5.0 (95)"),
-        QStringLiteral("Excel 97"),      QStringLiteral("Text (CSV)"),     QStringLiteral("HTML")};
+QStringList frmimport::conversionTypes() {
+    QStringList types;
+    for (const FileKindRow* row : importKinds(QString())) types << row->text();
     return types;
 }
 
@@ -160,12 +157,9 @@ void frmimport::Form_Load() {
     Master_control();
     setWindowTitle(QStringLiteral("Import Into ") + m_type.Description);
     Build_fieldlist();
-    m_lstTypes->addItems(conversionTypes());
     const QString code = m_type.Code;
-    if (code == QLatin1String("IG") || code == QLatin1String("C5") || code == QLatin1String("C8"))
-        m_lstTypes->addItem(QStringLiteral("LDS Companion"));
-    else if (QStringList{"VA", "VB", "VC", "VD", "VE", "VF", "VG"}.contains(code))
-        m_lstTypes->addItem(QStringLiteral("VRI rtf"));
+    m_kinds = importKinds(code);
+    for (const FileKindRow* row : m_kinds) m_lstTypes->addItem(row->text());
     fitTypeColumns(m_lstTypes);
     m_Alldates = std::make_unique<core::cby>();
     m_Alldates->setForm_code(code);
@@ -221,11 +215,9 @@ void frmimport::pump() {
 }
 
 void frmimport::lstTypes_Click(int index) {
-    if (m_running || index < 0) return;
-    const QString text = m_lstTypes->item(index)->text().toUpper();
-    if (text == QLatin1String("LDS COMPANION")) m_Import_type = 16;
-    else if (text == QLatin1String("VRI RTF")) m_Import_type = 17;
-    else m_Import_type = index;
+    if (m_running || index < 0 || index >= m_kinds.size()) return;
+    m_kind = m_kinds[index];
+    m_Import_type = m_kind->number;
     m_cmdIMPORT->setEnabled(false);
     ui::DoEvents();
     Open_import_source();
@@ -241,67 +233,17 @@ void frmimport::lstTypes_Click(int index) {
     });
 }
 
-QString frmimport::connectFor(int type) const {
-    switch (type) {
-    case 0: return QStringLiteral("Access");
-    case 1: return QStringLiteral("dBASE III;");
-    case 2: return QStringLiteral("dBASE IV;");
-    case 3: return QStringLiteral("dBASE 5.0;");
-    case 4: return QStringLiteral("Paradox 3.X;");
-    case 5: return QStringLiteral("Paradox 4.X;");
-    case 6: return QStringLiteral("Paradox 5.X;");
-    case 7: return QStringLiteral("FoxPro 2.5;");
-    case 8: return QStringLiteral("FoxPro 2.6;");
-    case 9: return QStringLiteral("FoxPro 3.0;");
-    case 10: return QStringLiteral("Excel 4.0;");
-    case 11: return QStringLiteral("Excel 5.0;");
-    case 12: return QStringLiteral("Excel 8.0;");
-    case 13: return QStringLiteral("Text;");
-    case 14: return QStringLiteral("HTML Import;");
-    case 16: return QStringLiteral("dBASE III;");
-    default: return QString();
-    }
-}
-
-bool frmimport::usesChooser(int type) const { return type >= 0 && type <= 14 && type != 13; }
-
 void frmimport::Set_file_filter(QString& title, QString& filter) const {
     title = QStringLiteral("Select File");
-    const int t = m_Import_type;
-    if (t == 0) {
-        title = QStringLiteral("Select Microsoft Access Database");
-        filter = QStringLiteral("Microsoft Access (*.mdb)|*.mdb|All Files (*.*)|*.*");
-    } else if (t >= 1 && t <= 3) {
-        title = QStringLiteral("Select dBase Database");
-        filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
-    } else if (t >= 4 && t <= 6) {
-        title = QStringLiteral("Select Paradox Database");
-        filter = QStringLiteral("Paradox (*.db)|*.db");
-    } else if (t >= 7 && t <= 9) {
-        title = QStringLiteral("Select Foxpro Database");
-        filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
-    } else if (t >= 10 && t <= 12) {
-        title = QStringLiteral("Select Microsoft Excel File");
-        // The workbooks the export writes (.xlsx) are listed beside the older kind.
-        filter = QStringLiteral("Excel (*.xls *.xlsx)|*.xls;*.xlsx");
-    } else if (t == 13) {
-        title = QStringLiteral("Select Text or CSV File");
-        filter = QStringLiteral("Comma Separated Values (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-    } else if (t == 14) {
-        title = QStringLiteral("Select HTML File");
-        filter = QStringLiteral("HTML Files (*.htm)|*.htm|HTML Files (*.html)|*.html");
-    } else if (t == 16) {
-        title = QStringLiteral("Select LDS Companion file (dBase Database)");
-        filter = QStringLiteral("Xbase (*.dbf)|*.dbf");
-    } else if (t == 17) {
-        title = QStringLiteral("Select Rtf (rich text format) or Text file");
-        filter = QStringLiteral("rtf (*.rtf)|*.rtf|Text (*.txt)|*.txt");
-    }
+    if (!m_kind) return;
+    const FileDialogText text = m_kind->files.importDialog();
+    title = text.title;
+    filter = text.filter;
 }
 
 void frmimport::Open_import_source() {
     m_Locked_tab = 4;
-    if (m_Import_type == -1) {
+    if (!m_kind) {
         m_Stop_flag = -1;
         return;
     }
@@ -344,17 +286,17 @@ void frmimport::mainImportError() {
 
 // The source of the chosen file, by the conversion type (the steps after the file dialog).
 void frmimport::openSource(const QString& path) {
-    const int type = m_Import_type;
+    const ImportPath readBy = importPath();
     m_path = path;
     m_Ltable->setText(path);
-    if (type != 17) {
+    if (readBy != ImportPath::RichText) {
         m_VRI_reader.reset();
         m_SSTab1->setCurrentIndex(0);
         m_cmdRETRY->setEnabled(true);
         m_Remove->setEnabled(true);
         m_cmdIMPORT->setEnabled(false);
     }
-    if (type == 17) {
+    if (readBy == ImportPath::RichText) {
         m_Locked_tab = 4;
         m_SSTab1->setCurrentIndex(1);
         m_Locked_tab = 1;
@@ -376,16 +318,16 @@ void frmimport::openSource(const QString& path) {
         m_VRI_reader = VriReader::forCode(m_type.Code);
         return;
     }
-    QString connect = connectFor(type);
+    QString connect = QString::fromLatin1(m_kind->connect);
     QString database = path;
     QString source;
     const QFileInfo info(path);
-    if ((type >= 1 && type <= 9) || type == 13 || type == 16) {
+    if (m_kind->files.tableIsFile()) {
         database = info.absolutePath();
         source = info.fileName();
     }
     m_Excel_missing = 0;
-    if (isSpreadsheet(type)) {
+    if (readBy == ImportPath::Workbook) {
         // The workbook reader stands in for the spreadsheet program. A file it cannot read is
         // reported, naming the file and why, before the chooser would show an empty list.
         try {
@@ -398,7 +340,7 @@ void frmimport::openSource(const QString& path) {
         }
     }
     panel1(QStringLiteral("Connect = ") + connect);
-    if (usesChooser(type)) {
+    if (m_kind->files.listsTables()) {
         frmImpTbls chooser(this);
         chooser.Label1()->setText(chooser.Label1()->text() + database);
         if (connect == QLatin1String("Excel")) {
@@ -449,7 +391,7 @@ void frmimport::openSource(const QString& path) {
             const QString field = m_Gd->Columns(i).DataField();
             m_targets.insert(field.toLower(), field);
         }
-        if (type == 16) {
+        if (m_kind->files.companionMapping()) {
             QList<ImportColumn> columns = gridColumns();
             Process_LDS_Fieldnames(m_mod.App_folder + QStringLiteral("GenMap.mdb"), m_type.Code, columns);
             for (const ImportColumn& c : columns) m_targets.insert(c.source.toLower(), c.target);
@@ -614,16 +556,16 @@ void frmimport::cmdIMPORT_Click() {
     setRunning(true);
     {
         const auto done = qScopeGuard([this] { setRunning(false); });
-        const int type = m_Import_type;
-        if (isSpreadsheet(type) && m_Excel_missing == 0) {
+        const ImportPath readBy = importPath();
+        if (readBy == ImportPath::Workbook && m_Excel_missing == 0) {
             Import_Excel();
-        } else if (type == 17) {
+        } else if (readBy == ImportPath::RichText) {
             if (m_type.Code.startsWith(QLatin1Char('V'))) Import_VRI();
         } else if (gridColumns().isEmpty()) {
             ui::MsgBox(kNoColumn, ui::vbQuestion | ui::vbOKOnly, QStringLiteral("Column Remove"));
         } else if (dao::Recordset* rs = m_Data1->Recordset()) {
             RowRules rules{m_type.Code, core::Name_options(m_mod), m_Alldates.get()};
-            ImportEngine engine(m_mod, rules, type);
+            ImportEngine engine(m_mod, rules, m_kind && m_kind->files.companionMapping());
             ImportHooks hooks;
             hooks.panel1 = [this](const QString& t) { panel1(t); };
             hooks.panel2 = [this](const QString& t) { panel2(t); };
@@ -705,7 +647,7 @@ void frmimport::Show_Excel_Names() {
     m_lstExcelCols->clear();
     m_lstMappedCols->clear();
     try {
-        const int sheet = m_workbook->sheetIndex(m_workbookSheet.endsWith(QLatin1Char('$')) ? m_workbookSheet.chopped(1) : m_workbookSheet);
+        const int sheet = m_workbook->sheetIndex(m_workbookSheet);
         if (sheet < 0) throw dao::DaoError(9, QStringLiteral("Subscript out of range"), QStringLiteral("Show_Excel_Names"));
         int rows = 0;
         int columns = 0;
@@ -734,14 +676,13 @@ void frmimport::Import_Excel() {
     panel1(QStringLiteral("Opening Databases for import."));
     panel2(QStringLiteral("0"));
     m_Mapping_frozen = -1;
-    const QString sheetName = m_workbookSheet.endsWith(QLatin1Char('$')) ? m_workbookSheet.chopped(1) : m_workbookSheet;
     long saved = 0;
     long row = 0;
     std::unique_ptr<ImportTarget> target;
     try {
         if (!m_workbook->isOpen()) m_workbook->open(m_path);
         target = std::make_unique<ImportTarget>(m_type.Database, m_type.Tb);
-        const int sheet = m_workbook->sheetIndex(sheetName);
+        const int sheet = m_workbook->sheetIndex(m_workbookSheet);
         if (sheet < 0) throw dao::DaoError(9, QStringLiteral("Subscript out of range"), {});
         int rows = 0;
         int columns = 0;

@@ -9,6 +9,7 @@
 // the VRI path shows the file's text on tab 1 and hands it to a reader (VriReaders).
 
 #include "exchange/import/ImportEngine.h"
+#include "exchange/kinds/FileKinds.h"
 #include "records/SourceTypeInfo.h"
 
 #include <QDialog>
@@ -72,7 +73,8 @@ public:
     QString mappingTarget(const QString& sourceField) const;
     bool running() const { return m_running; }
 
-    static const QStringList& conversionTypes();
+    // The captions of the kinds every record type lists, in list order.
+    static QStringList conversionTypes();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,12 +104,12 @@ private:
     void enableWhenPaired();
     long sourceCount();
     QList<ImportColumn> gridColumns() const;
-    QString connectFor(int type) const;
-    bool usesChooser(int type) const;
-    bool isSpreadsheet(int type) const { return type >= 10 && type <= 12; }
+    ImportPath importPath() const { return m_kind ? m_kind->files.importPath() : ImportPath::Grid; }
 
     core::TallosMod& m_mod;
     records::SourceTypeInfo m_type;
+    QList<const FileKindRow*> m_kinds;   // the kinds listed, in list order
+    const FileKindRow* m_kind = nullptr;  // the kind chosen
     int m_Import_type = -1;
     int m_Stop_flag = 0;
     int m_Locked_tab = 0;

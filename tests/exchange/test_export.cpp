@@ -617,7 +617,7 @@ TEST_F(ExportWindowTest, TheAddressBookOpensTheExchangeWindowsOnItsOwnTable) {
 
 TEST(ExportTargets, EachTypeWritesWhereItsTableSays) {
     struct Case {
-        int type;
+        const char* type;
         const char* path;
         const char* asked;
         const char* kind;
@@ -625,19 +625,21 @@ TEST(ExportTargets, EachTypeWritesWhereItsTableSays) {
         const char* table;
     };
     const Case cases[] = {
-        {frmexport::Access, "/d/a.b.mdb", "T", "", "/d/a.b.mdb", "T"},
-        {frmexport::DBase3, "/d/People.dbf", "", "dBase III", "/d/", "People"},
-        {frmexport::Paradox5, "/d/People.db", "unused", "Paradox 5.X", "/d/", "People"},
-        {frmexport::FoxPro30, "/d/x.y.dbf", "unused", "FoxPro 3.0", "/d/", "x"},
-        {frmexport::Excel4, "/d/Book.xls", "Sheet", "Excel 4.0", "/d/Book.xlsx", "Sheet"},
-        {frmexport::Excel5, "/d/Book.xlsx", "Sheet", "Excel 5.0", "/d/Book.xlsx", "Sheet"},
-        {frmexport::Excel97, "/d/Book.xlsx", "Sheet", "Excel 8.0", "/d/Book.xlsx", "Sheet"},
-        {frmexport::Text, "/d/People.csv", "", "Text", "/d/", "People.csv"},
-        {frmexport::Html, "/d/O'Brien];x.htm", "", "HTML Export", "/d/", "O'Brien];x.htm"},
+        {"Access 2.0/97", "/d/a.b.mdb", "T", "", "/d/a.b.mdb", "T"},
+        {"dBase III", "/d/People.dbf", "", "dBase III", "/d/", "People"},
+        {"Paradox 5.x", "/d/People.db", "unused", "Paradox 5.X", "/d/", "People"},
+        {"FoxPro 3.0", "/d/x.y.dbf", "unused", "FoxPro 3.0", "/d/", "x"},
+        {"Excel 4.0", "/d/Book.xls", "Sheet", "Excel 4.0", "/d/Book.xlsx", "Sheet"},
+        {"Excel 5.0 (95)", "/d/Book.xlsx", "Sheet", "Excel 5.0", "/d/Book.xlsx", "Sheet"},
+        {"Excel 97", "/d/Book.xlsx", "Sheet", "Excel 8.0", "/d/Book.xlsx", "Sheet"},
+        {"Text (CSV)", "/d/People.csv", "", "Text", "/d/", "People.csv"},
+        {"HTML", "/d/O'Brien];x.htm", "", "HTML Export", "/d/", "O'Brien];x.htm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const auto t = frmexport::targetFor(c.type, QString::fromUtf8(c.path), QString::fromUtf8(c.asked));
+        const exchange::FileKindRow* row = exchange::fileKind(QString::fromLatin1(c.type));
+        ASSERT_NE(row, nullptr);
+        const auto t = row->files.exportTarget(*row, QString::fromUtf8(c.path), QString::fromUtf8(c.asked));
         EXPECT_EQ(t.kind, QString::fromLatin1(c.kind));
         EXPECT_EQ(t.location, QString::fromUtf8(c.location));
         EXPECT_EQ(t.table, QString::fromUtf8(c.table));

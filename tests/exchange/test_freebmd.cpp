@@ -159,7 +159,7 @@ TEST_F(FreeBmdTest, ChoosingTheTypeShowsTheLineColumns) {
     seed(QStringLiteral("BirthIndex"), {{"1912", 1, "Adams", "John", "Mary", "", "Leeds", "9b", "1"}});
     auto w = open(QStringLiteral("CX"));
     choose(*w, QStringLiteral("FreeBMD"), file("u.txt"));
-    EXPECT_EQ(w->conversionType(), frmexport::FreeBMD);
+    EXPECT_EQ(exchange::fileKind(w->conversionType())->text(), QStringLiteral("FreeBMD"));
     auto* g = child<grid::Grid>(*w, "Gd");
     QStringList visible;
     for (int i = 0; i < g->Columns().Count(); ++i)

@@ -300,7 +300,7 @@ protected:
         core::cby dates;
         dates.setForm_code(code);
         exchange::RowRules rules{code, core::NameOptions{true, true}, &dates};
-        exchange::ImportEngine engine(mod(), rules, 13);
+        exchange::ImportEngine engine(mod(), rules, false);
         exchange::ImportHooks hooks;
         hooks.stopConfirmed = std::move(stop);
         return engine.Import_now(*rs, columns, db, tb, hooks);

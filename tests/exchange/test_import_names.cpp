@@ -73,14 +73,19 @@ protected:
     }
 };
 
-// A name and the one row its table holds.
+// A name and the one row its table holds; listed is the name the chooser shows for it when that
+// differs (a table with no name of its own, or a name another table of the file has already).
 struct NameCase {
     QString name;
     QString row;
+    QString listed = QString();
+    QString shown() const { return listed.isEmpty() ? name : listed; }
 };
 
 // Each kind of source with hostile names: the table chosen is the only one read, whatever its
-// name says, and no file of the source's folder changes (nor is a file added there).
+// name says, and no file of the source's folder changes (nor is a file added there). A name that is
+// empty, or that another table of the file has already (the engine's names ignore case), is listed
+// so that it can be told apart and chosen: a page's captions and a workbook's sheets.
 TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
     const QString base = file(QStringLiteral("sent"));
     const QString mdb = copyOfSentDatabase(base + QStringLiteral("/mdb"));
@@ -91,6 +96,7 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
         int type;
         QString path;              // the file chosen in the dialog (for text, the table's own file)
         QList<NameCase> tables;    // for text kinds the path is folder + name
+        bool workbook = false;     // read cell by cell: the second heading of each sheet is its row
     };
     QList<Kind> kinds;
 
@@ -111,7 +117,8 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
     const QStringList textNames = {QStringLiteral("Update 1851.csv"), QStringLiteral("Select list.csv"), QStringLiteral("(copy) census.csv"),
                                    QStringLiteral("census [2].csv"), QStringLiteral("O'Brien \"x\".csv"), QStringLiteral("a]b.csv"),
                                    QStringLiteral("SELECT * FROM secret.csv"), QStringLiteral("x.csv] UNION SELECT * FROM [secret.csv"),
-                                   QStringLiteral("SELECT Surname, Forename FROM Secret IN 'sent.mdb'.csv")};
+                                   QStringLiteral("SELECT Surname, Forename FROM Secret IN 'sent.mdb'.csv"),
+                                   QStringLiteral(".csv")};   // a file with no name before its extension
     writeFile(QStringLiteral("sent/text/secret.csv"), "Surname,Forename\r\nSECRET,row\r\n");
     for (int i = 0; i < textNames.size(); ++i) {
         const QString row = QStringLiteral("T%1").arg(i);
@@ -125,7 +132,8 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
     {
         Kind k{"dBase IV", 2, QString(), {}};
         const QStringList names = {QStringLiteral("Update 1851.dbf"), QStringLiteral("a]b.dbf"), QStringLiteral("census [2].dbf"),
-                                   QStringLiteral("SELECT * FROM secret.dbf"), QStringLiteral("(copy) census.dbf")};
+                                   QStringLiteral("SELECT * FROM secret.dbf"), QStringLiteral("(copy) census.dbf"),
+                                   QStringLiteral(".dbf")};
         for (int i = 0; i < names.size(); ++i) {
             const QByteArray row = "D" + QByteArray::number(i);
             k.path = writeFile(QStringLiteral("sent/dbf/") + names[i], dbaseTable(fields, {{row, "row"}}));
@@ -144,6 +152,13 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
             {QStringLiteral("Update 1851"), QStringLiteral("H4")},
             {QStringLiteral("O'Brien \"family\""), QStringLiteral("H5")},
             {l300, QStringLiteral("H6")},
+            // no caption, a caption that is the name a table without one gets, and captions alike
+            {QString(), QStringLiteral("H7"), QStringLiteral("Table1")},
+            {QStringLiteral("Table1"), QStringLiteral("H8"), QStringLiteral("Table1_1")},
+            {QStringLiteral("Twins"), QStringLiteral("H9")},
+            {QStringLiteral("Twins"), QStringLiteral("H10"), QStringLiteral("Twins_1")},
+            {QStringLiteral("TWINS"), QStringLiteral("H11"), QStringLiteral("TWINS_2")},
+            {QStringLiteral(" "), QStringLiteral("H12"), QStringLiteral("Table2")},
         };
         QByteArray page = "<html><body>";
         for (const NameCase& c : captions)
@@ -154,19 +169,52 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
         kinds.append({"HTML", 14, writeFile(QStringLiteral("sent/page/people.html"), page), captions});
     }
 
+    // A workbook whose sheets have no name, names alike, a name another sheet gets, a name ending
+    // in the '$' the engine lists sheets with, and brackets.
+    {
+        const QList<NameCase> sheets = {
+            {QStringLiteral("People"), QStringLiteral("W0")},
+            {QStringLiteral("People"), QStringLiteral("W1"), QStringLiteral("People_1")},
+            {QString(), QStringLiteral("W2"), QStringLiteral("Sheet3")},
+            {QStringLiteral("PEOPLE"), QStringLiteral("W3"), QStringLiteral("PEOPLE_2")},
+            {QStringLiteral("People$"), QStringLiteral("W4")},
+            {QStringLiteral("Sheet3"), QStringLiteral("W5"), QStringLiteral("Sheet3_1")},
+            {QStringLiteral("a]b"), QStringLiteral("W6")},
+        };
+        QList<std::pair<QByteArray, QByteArray>> parts;
+        auto cell = [](const char* at, const QString& text) {
+            return "<c r=\"" + QByteArray(at) + "\" t=\"inlineStr\"><is><t>" + text.toUtf8() + "</t></is></c>";
+        };
+        for (const NameCase& c : sheets)
+            parts.append({c.name.toUtf8(), importtest::sheetOf("<row r=\"1\">" + cell("A1", QStringLiteral("Surname")) + cell("B1", c.row) +
+                                                               "</row><row r=\"2\">" + cell("A2", c.row) + "</row>")});
+        const QString book = file(QStringLiteral("sent/book/people.xlsx"));
+        QDir().mkpath(QFileInfo(book).absolutePath());
+        importtest::writeZip(book, importtest::workbookParts(parts));
+        kinds.append({"Excel 97", 12, book, sheets, true});
+    }
+
     const auto before = digests(base);
     for (const Kind& k : kinds) {
         for (const NameCase& c : k.tables) {
-            SCOPED_TRACE(std::string(k.what) + ": " + c.name.left(80).toStdString());
+            SCOPED_TRACE(std::string(k.what) + ": " + c.shown().left(80).toStdString());
             dialogs().clearShown();
             auto w = window(QStringLiteral("C5"));
             QStringList listed;
-            choose(*w, k.type, k.path, c.name, &listed);
+            choose(*w, k.type, k.path, c.shown(), &listed);
             if (k.type != kText) {
-                ASSERT_TRUE(listed.contains(c.name)) << listed.join(QLatin1Char('|')).toStdString();
+                ASSERT_TRUE(listed.contains(c.shown())) << listed.join(QLatin1Char('|')).toStdString();
+                // No two names listed are one name to the engine.
+                QStringList folded;
+                for (const QString& n : listed) folded << n.toLower();
+                EXPECT_EQ(folded.removeDuplicates(), 0) << listed.join(QLatin1Char('|')).toStdString();
             }
             EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
             EXPECT_EQ(w->Stop_flag(), 0) << panel1(*w).toStdString();
+            if (k.workbook) {
+                EXPECT_EQ(items(*w, "lstExcelCols"), (QStringList{QStringLiteral(" 1, Surname"), QStringLiteral(" 2, ") + c.row}));
+                continue;
+            }
             EXPECT_EQ(panel2(*w), QStringLiteral(" 1 Records.")) << panel1(*w).toStdString();
             EXPECT_EQ(sourceRows(*w), QStringList{c.row});
         }

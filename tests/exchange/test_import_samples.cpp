@@ -20,6 +20,9 @@
 namespace {
 
 using exchange::frmimport;
+using importtest::sheetOf;
+using importtest::workbookParts;
+using importtest::writeZip;
 
 const QString kSamples = QStringLiteral(TALLYHOLD_EXCHANGE_SAMPLES);
 
@@ -140,70 +143,6 @@ TEST_F(SampleImportTest, ImportNowWithEveryColumnRemovedIsRefused) {
     }
     EXPECT_FALSE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
     EXPECT_TRUE(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}).isEmpty());
-}
-
-// A zip archive holding the given parts, deflated, written to the published layout (local headers,
-// the central directory, its end).
-quint32 crc32Of(const QByteArray& bytes) {
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char ch : bytes) {
-        crc ^= static_cast<quint8>(ch);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void writeZip(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& parts) {
-    auto le = [](QByteArray& out, quint32 v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    QByteArray out;
-    QByteArray central;
-    for (const auto& [name, bytes] : parts) {
-        const QByteArray deflated = qCompress(bytes, 9).mid(6).chopped(4);   // the zlib stream without its header and check
-        const quint32 crc = crc32Of(bytes);
-        const auto offset = static_cast<quint32>(out.size());
-        auto common = [&](QByteArray& h) {
-            le(h, 20, 2), le(h, 0, 2), le(h, 8, 2), le(h, 0, 2), le(h, 0x21, 2);   // version, flags, deflate, time, 1 Jan 1980
-            le(h, crc, 4), le(h, static_cast<quint32>(deflated.size()), 4), le(h, static_cast<quint32>(bytes.size()), 4);
-            le(h, static_cast<quint32>(name.size()), 2), le(h, 0, 2);
-        };
-        le(out, 0x04034b50, 4);
-        common(out);
-        out += name + deflated;
-        le(central, 0x02014b50, 4), le(central, 20, 2);
-        common(central);
-        le(central, 0, 2), le(central, 0, 2), le(central, 0, 2), le(central, 0, 4), le(central, offset, 4);
-        central += name;
-    }
-    const auto at = static_cast<quint32>(out.size());
-    out += central;
-    le(out, 0x06054b50, 4), le(out, 0, 2), le(out, 0, 2);
-    le(out, static_cast<quint32>(parts.size()), 2), le(out, static_cast<quint32>(parts.size()), 2);
-    le(out, static_cast<quint32>(central.size()), 4), le(out, at, 4), le(out, 0, 2);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(out);
-}
-
-QList<std::pair<QByteArray, QByteArray>> workbookParts(const QByteArray& sheetXml) {
-    return {{"_rels/.rels",
-             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-             "</Relationships>"},
-            {"xl/workbook.xml",
-             "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet name=\"Census\" sheetId=\"1\" "
-             "r:id=\"rId1\"/></sheets></workbook>"},
-            {"xl/_rels/workbook.xml.rels",
-             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-             "</Relationships>"},
-            {"xl/worksheets/sheet1.xml", sheetXml}};
-}
-
-QByteArray sheetOf(const QByteArray& rows) {
-    return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows + "</sheetData></worksheet>";
 }
 
 // Files that cannot be imported: the "Main Import Error" box keeps its own words and says beneath

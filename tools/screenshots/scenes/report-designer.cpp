@@ -3,7 +3,7 @@
 
 #include "../RecordScenes.h"
 
-#include "exchange/frmQprint.h"
+#include "printing/frmQprint.h"
 
 #include <QListWidget>
 
@@ -15,9 +15,9 @@ QWidget* reportDesigner(screenshots::Stage& stage) {
     screenshots::typeRows(scene.records->Grid(), screenshots::censusHouseholds());
     scene.mod->Find_control_row(QStringLiteral("C5"));
     scene.mod->Report_selectrange.clear();
-    auto& designer = stage.keep(std::make_unique<exchange::frmQprint>(*scene.mod, scene.records));
+    auto& designer = stage.keep(std::make_unique<printing::frmQprint>(*scene.mod, scene.records));
     designer.show();
-    for (int i = 0; i < 100 && designer.windowTitle() == exchange::frmQprint::kCaptionBefore; ++i) screenshots::Stage::wait(20);
+    for (int i = 0; i < 100 && designer.windowTitle() == printing::frmQprint::kCaptionBefore; ++i) screenshots::Stage::wait(20);
     QListWidget* fields = designer.findChild<QListWidget*>(QStringLiteral("List1"));
     for (int i = 0; i < fields->count(); ++i) {
         const QString f = fields->item(i)->text();

@@ -1,7 +1,7 @@
 // frmQprint: the page loop that prints the design straight to the printer, in twips on the
 // printer's printable area, which is also how the design grid measures.
 
-#include "exchange/frmQprint.h"
+#include "printing/frmQprint.h"
 
 #include "core/Messages.h"
 #include "core/Steps.h"
@@ -23,7 +23,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace exchange {
+namespace printing {
 
 namespace {
 
@@ -304,4 +304,4 @@ void frmQprint::Print_main() {
     }
 }
 
-}  // namespace exchange
+}  // namespace printing

@@ -499,7 +499,7 @@ TEST_F(DesignerTest, ThePageEndMarkerFollowsTheColumnWidths) {
 
 #include "WhenModal.h"
 #include "core/frmMain.h"
-#include "exchange/Windows.h"
+#include "printing/Windows.h"
 #include "records/frmGrid.h"
 #include "records/frmMast.h"
 
@@ -525,7 +525,7 @@ TEST_F(DesignerTest, TheRecordWindowsOpenTheDesignerOnTheirOwnRecordType) {
     }
     core::frmMain main(mod());
     main.exitProgram = [] {};
-    exchange::registerExchangeWindows(main.windows(), mod());
+    printing::registerPrintingWindows(main.windows(), mod());
     main.show();
     const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
     auto* births = qobject_cast<records::frmGrid*>(records::openGridWindow(mod(), QStringLiteral("CX"), main.mdiArea()));
@@ -548,8 +548,8 @@ TEST_F(DesignerTest, TheRecordWindowsOpenTheDesignerOnTheirOwnRecordType) {
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* d = qobject_cast<exchange::frmQprint*>(QApplication::activeModalWidget());
-            if (!d || seen || d->windowTitle() == exchange::frmQprint::kCaptionBefore) return;
+            auto* d = qobject_cast<printing::frmQprint*>(QApplication::activeModalWidget());
+            if (!d || seen || d->windowTitle() == printing::frmQprint::kCaptionBefore) return;
             seen = true;
             o = {d->m_type.Code, d->m_type.Tb, d->Data1()->RecordSource(), d->Gd()->Columns().Count()};
             d->findChild<QToolBar*>(QStringLiteral("Toolbar1"))->findChild<QAction*>(QStringLiteral("Exit"))->trigger();
@@ -571,7 +571,7 @@ TEST_F(DesignerTest, TheRecordWindowsOpenTheDesignerOnTheirOwnRecordType) {
 
     // The death index holds no record: nothing opens, and nothing is asked.
     bool opened = false;
-    test::whenModal<exchange::frmQprint>([&](exchange::frmQprint* d) {
+    test::whenModal<printing::frmQprint>([&](printing::frmQprint* d) {
         opened = true;
         d->reject();
     });

@@ -6,7 +6,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
-#include "exchange/frmQprint.h"
+#include "printing/frmQprint.h"
 #include "grid/Grid.h"
 #include "ui/Printing.h"
 
@@ -70,17 +70,17 @@ protected:
     }
 
     // The designer opened on a form code as its callers open it, shown and activated.
-    exchange::frmQprint& open(const QString& code = QStringLiteral("MS"), const QString& selection = QString()) {
+    printing::frmQprint& open(const QString& code = QStringLiteral("MS"), const QString& selection = QString()) {
         m_designer.reset();
         EXPECT_TRUE(mod().Find_control_row(code));
         mod().Report_selectrange = selection;
-        m_designer = std::make_unique<exchange::frmQprint>(mod());
+        m_designer = std::make_unique<printing::frmQprint>(mod());
         m_designer->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_designer->windowTitle() != exchange::frmQprint::kCaptionBefore || !m_designer->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_designer->windowTitle() != printing::frmQprint::kCaptionBefore || !m_designer->isVisible(); }));
         QApplication::processEvents();
         return *m_designer;
     }
-    exchange::frmQprint& designer() { return *m_designer; }
+    printing::frmQprint& designer() { return *m_designer; }
     grid::Grid& gd() { return *m_designer->Gd(); }
     QListWidget* list(const char* name) { return m_designer->findChild<QListWidget*>(QString::fromLatin1(name)); }
     QString panel(int n) { return m_designer->findChild<QLabel*>(QStringLiteral("Panel%1").arg(n))->text(); }
@@ -96,7 +96,7 @@ protected:
     QString pdf() const { return m_pdf; }
 
 private:
-    std::unique_ptr<exchange::frmQprint> m_designer;
+    std::unique_ptr<printing::frmQprint> m_designer;
     QString m_pdf;
 };
 

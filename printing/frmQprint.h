@@ -40,7 +40,7 @@ namespace grid {
 class Grid;
 }
 
-namespace exchange {
+namespace printing {
 
 class frmQprint : public QDialog {
     Q_OBJECT
@@ -172,4 +172,4 @@ private:
     QMenu* m_Menopt = nullptr;
 };
 
-}  // namespace exchange
+}  // namespace printing

@@ -1,7 +1,7 @@
 // frmQprint: set-up, the commands of the toolbar and the context menu, the settings lists and the
 // saved designs.
 
-#include "exchange/frmQprint.h"
+#include "printing/frmQprint.h"
 
 #include "core/ErrorInfo.h"
 #include "core/Messages.h"
@@ -46,7 +46,7 @@
 #include <functional>
 #include <optional>
 
-namespace exchange {
+namespace printing {
 
 const QString frmQprint::kCaptionBefore = QStringLiteral("Tallyhold Report Designer - Preview.");
 
@@ -949,4 +949,4 @@ void frmQprint::done(int result) {
     QDialog::done(result);
 }
 
-}  // namespace exchange
+}  // namespace printing

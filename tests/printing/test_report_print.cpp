@@ -16,7 +16,7 @@ namespace {
 
 using designertest::DesignerTest;
 using designertest::Entry;
-using exchange::frmQprint;
+using printing::frmQprint;
 
 // The text of each page of a PDF.
 QStringList pages(const QString& text) {

@@ -1,0 +1,11 @@
+// FoxPro tables: each file of a folder is a table, named after its file.
+#include "exchange/kinds/FileKinds.h"
+
+namespace exchange {
+
+const FileKind& foxProFiles() {
+    static const TableFiles files({QStringLiteral("Select Foxpro Database"), QStringLiteral("Xbase (*.dbf)|*.dbf")}, QStringLiteral(".dbf"));
+    return files;
+}
+
+}  // namespace exchange
