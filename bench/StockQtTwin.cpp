@@ -322,7 +322,6 @@ void walk(QWidget* parent, QWidget* top, grid::Grid* mainGrid, FormShot& shot) {
         s.enabled = w->isEnabled();
         if (w->testAttribute(Qt::WA_SetFont)) s.font = w->font();
         bool descend = false;
-        QWidget* inner = w;
         if (auto* g = qobject_cast<grid::Grid*>(w)) {
             gridShot(g, s);
             s.main = g == mainGrid;
@@ -403,7 +402,7 @@ void walk(QWidget* parent, QWidget* top, grid::Grid* mainGrid, FormShot& shot) {
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             if (tabs->currentWidget()) walk(tabs->currentWidget(), top, mainGrid, shot);
         } else if (descend) {
-            walk(inner, top, mainGrid, shot);
+            walk(w, top, mainGrid, shot);
         }
     }
 }

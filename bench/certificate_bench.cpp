@@ -78,7 +78,7 @@ std::unique_ptr<core::TallosMod> openModule() { return bench::openModule(dataFol
 // The window on the birth certificates, shown and activated as the toolbar opens it.
 std::unique_ptr<certs::CertWindow> openWindow(core::TallosMod& mod) {
     mod.Find_control_row(QStringLiteral("CB"));
-    std::unique_ptr<certs::CertWindow> w(certs::createWindow(mod, certs::BCertUKTable()));
+    std::unique_ptr<certs::CertWindow> w(certs::createWindow(mod, *certs::tableFor(QStringLiteral("BCertUK"))));
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->resize(1000, 700);
     w->show();

@@ -52,7 +52,7 @@ void BM_CertificateIndexCheck(benchmark::State& state) {
     for (auto _ : state) {
         auto mod = bench::openModule(folder);
         mod->Find_control_row(QStringLiteral("CB"));
-        std::unique_ptr<certs::CertWindow> window(certs::createWindow(*mod, certs::BCertUKTable()));
+        std::unique_ptr<certs::CertWindow> window(certs::createWindow(*mod, *certs::tableFor(QStringLiteral("BCertUK"))));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->resize(1000, 700);
         window->show();

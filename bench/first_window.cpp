@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QWidget> window;
     if (what == QLatin1String("certificate")) {
         mod->Find_control_row(QStringLiteral("CB"));
-        window.reset(certs::createWindow(*mod, certs::BCertUKTable()));
+        window.reset(certs::createWindow(*mod, *certs::tableFor(QStringLiteral("BCertUK"))));
     } else if (what == QLatin1String("records")) {
         mod->Find_control_row(QStringLiteral("C5"));
         window = std::make_unique<records::frmGrid>(*mod);

@@ -5,10 +5,12 @@
 
 #include "records/certificates/CertWindow.h"
 #include "records/MasterIndexFeed.h"
+#include "records/rules/RecordRules.h"
 
 #include "core/ErrorInfo.h"
 #include "core/ErrorText.h"
 #include "core/MasterIndex.h"
+#include "core/NameBoxes.h"
 #include "core/Messages.h"
 #include "core/PendingSave.h"
 #include "core/Steps.h"
@@ -37,11 +39,11 @@ namespace {
 
 bool noKey(const QVariant& key) { return key.isNull() || key.toString().trimmed().isEmpty(); }
 
-// A derived birth year is a 16-bit number; anything else is stored as 0.
-int birthYear(const QVariant& out) {
-    bool ok = false;
-    const int year = out.toInt(&ok);
-    return ok && year >= -32768 && year <= 32767 ? year : 0;
+// The field a box of the form shows; nullptr for an unbound box.
+const char* fieldOf(const CertTable& table, const char* box) {
+    for (const Box& b : table.boxes)
+        if (qstrcmp(b.objectName, box) == 0) return b.field;
+    return nullptr;
 }
 
 }  // namespace
@@ -139,17 +141,13 @@ void CertWindow::prepareRecord(dao::Recordset& rs) {
         if (f.Value().isNull()) f.setValue(QString());
     }
     if (!rules.ages.empty()) {
-        core::cby& dates = *m_Alldates;
-        dates.setIndate(rules.eventBox ? text(QLatin1String(rules.eventBox)) : year);
-        dates.setAlternatedate(QVariant());
-        for (const AgeBox& a : rules.ages) {
-            dates.setAge(text(QLatin1String(a.box)));
-            dates.setAlternateage(QVariant());
-            // A year the class cannot work out (no age, an age or a date it cannot read) is 0.
-            dates.setOutyear(0);
-            core::step([&] { dates.Birthyear(); });
-            rs.Fields(QLatin1String(a.field)).setValue(birthYear(dates.Outyear()));
-        }
+        // Each age box's field with the event date's (the Year just stored where no box is
+        // named); a year the date class cannot work out (no age, an age or a date it cannot
+        // read) is 0. A field shown in two boxes reads the same in both.
+        const char* event = rules.eventBox ? fieldOf(m_table, rules.eventBox) : "Year";
+        QList<records::rules::BirthYearPass> passes;
+        for (const AgeBox& a : rules.ages) passes.append({fieldOf(m_table, a.box), event, nullptr, nullptr, a.field});
+        records::rules::applyBirthYears(fields(), {m_type.Code, core::Name_options(m_mod), *m_Alldates}, passes);
     }
     bool drawn = false;
     if (rules.key == KeyRule::AddingOrMissing && rs.EditMode() == dao::dbEditAdd) {

@@ -8,8 +8,8 @@
 // Places are in twips (15 twips a pixel), measured from the top left of the window's tab page.
 // Every text is the form's own, used exactly as written.
 //
-// Adding a window is adding a table: one function per window, declared below, defined in
-// tables/<Window>.cpp. Later work adds members at the END of a struct, with a default, so that the
+// Adding a window is adding a table: one file, tables/<Window>.cpp, that registers it (see the
+// registry below). Later work adds members at the END of a struct, with a default, so that the
 // tables already written keep compiling (write tables with designated initializers, in member
 // order, leaving out what is default).
 
@@ -194,23 +194,24 @@ struct CertTable {
     CertCommands commands;           // what its Select, column and print commands do differently
     Typing typing;                   // what its boxes do as the user types and leaves them (TypingRows.h)
 
-    // The window's own class, for a form that needs more than its table says; null: CertWindow.
-    CertWindow* (*create)(core::TallosMod& mod) = nullptr;
+    // The window's own class, for a form that needs more than its table says, made on this table;
+    // null: CertWindow.
+    CertWindow* (*create)(core::TallosMod& mod, const CertTable& table) = nullptr;
 };
 
-// ---- The registry: one function per window ----
-const CertTable& BCertUKTable();
-const CertTable& DCertUKTable();
-const CertTable& MCertUKTable();
-const CertTable& BCertSCOTable();
-const CertTable& DCertSCOTable();
-const CertTable& MCertSCOTable();
-const CertTable& BCertIRETable();
-const CertTable& DCertIRETable();
-const CertTable& frmBannsTable();
-const CertTable& frmparmarTable();
+// ---- The registry ----
+// Each form's file, tables/<Window>.cpp, registers its table itself with one static object beside
+// the function that makes the table:
+//     const TableRegistration registered(table);
+// Nothing else names the form. The form files are an object library whose objects every program
+// takes in whole (records/CMakeLists.txt): in an archive the linker would drop a file that nothing
+// refers to, and its registration with it.
+class TableRegistration {
+public:
+    explicit TableRegistration(const CertTable& (*table)());
+};
 
-// The ten tables, in the order above.
+// Every registered table, by window name.
 std::vector<const CertTable*> allTables();
 // The table of the window named ("BCertUK"), or nullptr.
 const CertTable* tableFor(const QString& window);

@@ -1,10 +1,29 @@
 #include "records/certificates/CertTable.h"
 
+#include <algorithm>
+
 namespace certs {
 
+namespace {
+
+// The functions of the registered tables. Filled while the programs' static objects are made, so
+// it is made on first use, whatever file registers first; a table is made when it is first asked for.
+std::vector<const CertTable& (*)()>& registered() {
+    static std::vector<const CertTable& (*)()> tables;
+    return tables;
+}
+
+}  // namespace
+
+TableRegistration::TableRegistration(const CertTable& (*table)()) { registered().push_back(table); }
+
 std::vector<const CertTable*> allTables() {
-    return {&BCertUKTable(),  &DCertUKTable(),  &MCertUKTable(),  &BCertSCOTable(), &DCertSCOTable(),
-            &MCertSCOTable(), &BCertIRETable(), &DCertIRETable(), &frmBannsTable(), &frmparmarTable()};
+    std::vector<const CertTable*> tables;
+    for (const auto table : registered()) tables.push_back(&table());
+    std::sort(tables.begin(), tables.end(), [](const CertTable* a, const CertTable* b) {
+        return QLatin1String(a->window).compare(QLatin1String(b->window), Qt::CaseInsensitive) < 0;
+    });
+    return tables;
 }
 
 const CertTable* tableFor(const QString& window) {

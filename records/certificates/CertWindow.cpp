@@ -811,7 +811,7 @@ void registerCertificateWindows(core::WindowFactory& windows, core::TallosMod& m
 }
 
 CertWindow* createWindow(core::TallosMod& mod, const CertTable& table) {
-    return table.create ? table.create(mod) : new CertWindow(mod, table);
+    return table.create ? table.create(mod, table) : new CertWindow(mod, table);
 }
 
 }  // namespace certs

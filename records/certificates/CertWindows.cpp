@@ -18,7 +18,7 @@ namespace certs {
 
 // ---- DCertUK ----
 
-DCertUK::DCertUK(core::TallosMod& mod, QWidget* parent) : CertWindow(mod, DCertUKTable(), parent, DeferLoad{}) {
+DCertUK::DCertUK(core::TallosMod& mod, const CertTable& table, QWidget* parent) : CertWindow(mod, table, parent, DeferLoad{}) {
     load();
     m_Lpen2 = m_SSTab1->widget(1) ? m_SSTab1->widget(1)->findChild<Pen*>(QStringLiteral("Lpen2")) : nullptr;
 }
@@ -59,7 +59,7 @@ void DCertUK::Form_Resize() {
 
 // ---- MCertUK ----
 
-MCertUK::MCertUK(core::TallosMod& mod, QWidget* parent) : CertWindow(mod, MCertUKTable(), parent, DeferLoad{}) { load(); }
+MCertUK::MCertUK(core::TallosMod& mod, const CertTable& table, QWidget* parent) : CertWindow(mod, table, parent, DeferLoad{}) { load(); }
 
 void MCertUK::connectEvents() {
     CertWindow::connectEvents();
@@ -96,7 +96,7 @@ void MCertUK::newRecordStarted() {
 
 // ---- MCertSCO ----
 
-MCertSCO::MCertSCO(core::TallosMod& mod, QWidget* parent) : CertWindow(mod, MCertSCOTable(), parent, DeferLoad{}) { load(); }
+MCertSCO::MCertSCO(core::TallosMod& mod, const CertTable& table, QWidget* parent) : CertWindow(mod, table, parent, DeferLoad{}) { load(); }
 
 void MCertSCO::repositionFill() {
     // The parties' names, composed from the record; the boxes store nothing.

@@ -11,7 +11,7 @@ namespace certs {
 class DCertUK : public CertWindow {
     Q_OBJECT
 public:
-    explicit DCertUK(core::TallosMod& mod, QWidget* parent = nullptr);
+    DCertUK(core::TallosMod& mod, const CertTable& table, QWidget* parent = nullptr);
     Pen* Lpen2() const { return m_Lpen2; }
     void SSTab1_Click(int previousTab);
 
@@ -27,7 +27,7 @@ private:
 class MCertUK : public CertWindow {
     Q_OBJECT
 public:
-    explicit MCertUK(core::TallosMod& mod, QWidget* parent = nullptr);
+    MCertUK(core::TallosMod& mod, const CertTable& table, QWidget* parent = nullptr);
 
 protected:
     void connectEvents() override;
@@ -39,7 +39,7 @@ protected:
 class MCertSCO : public CertWindow {
     Q_OBJECT
 public:
-    explicit MCertSCO(core::TallosMod& mod, QWidget* parent = nullptr);
+    MCertSCO(core::TallosMod& mod, const CertTable& table, QWidget* parent = nullptr);
 
 protected:
     void repositionFill() override;

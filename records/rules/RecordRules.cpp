@@ -199,7 +199,10 @@ void applyBirthYears(NamedFields& record, const RecordContext& context) {
     const QString dateofbirth = QStringLiteral("Dateofbirth");
     if (record.hasField(dateofbirth))
         core::step([&] { hasDateofbirth = !core::trimBlanks(record.text(dateofbirth)).isEmpty(); });
-    const QList<BirthYearPass> passes = birthYearPasses(context.code, hasDateofbirth);
+    applyBirthYears(record, context, birthYearPasses(context.code, hasDateofbirth));
+}
+
+void applyBirthYears(NamedFields& record, const RecordContext& context, const QList<BirthYearPass>& passes) {
     if (passes.isEmpty()) return;
     core::cby& d = context.dates;
     d.setIndate(QString());

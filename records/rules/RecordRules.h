@@ -9,6 +9,7 @@
 
 #include "core/Names.h"
 #include "records/rules/NamedFields.h"
+#include "records/rules/RuleTables.h"
 
 #include <QString>
 
@@ -75,5 +76,8 @@ void yearFromEventDates(NamedFields& record, const RecordContext& context);
 // The calculated birth years of the record type (birthYearPasses): each pass reads an age and dates
 // from the record into the date class and writes the birth year it works out, 0 when it gives up.
 void applyBirthYears(NamedFields& record, const RecordContext& context);
+// The same over the passes given, for a record that names its own inputs (a certificate form reads
+// its ages and event date from boxes its table names).
+void applyBirthYears(NamedFields& record, const RecordContext& context, const QList<BirthYearPass>& passes);
 
 }  // namespace records::rules

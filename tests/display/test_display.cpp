@@ -1138,6 +1138,10 @@ TEST_F(FormTyping, BirthsTypedOneAfterAnotherHoldOnlyWhatWasTyped) {
     desktop().type(QStringLiteral("hale"));
     save();
     ASSERT_TRUE(recordCount(QStringLiteral("CB"), 2)) << "the second birth was not written";
+    // The record goes into its own file before its entries reach the master index's: read once
+    // the save has written both (two of the first birth, one of the second).
+    ASSERT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).size() == 3; }))
+        << "the births' entries were not written";
 
     const QList<Row> rows = records(QStringLiteral("CB"));
     ASSERT_EQ(rows.size(), 2);

@@ -510,7 +510,7 @@ TEST_F(ExportWindowTest, CertificateWindowsOpenTheExchangeWindowsOnTheirOwnType)
     exchange::registerExchangeWindows(main.windows(), mod());
     main.show();
     mod().Find_control_row(QStringLiteral("CB"));
-    certs::CertWindow* w = certs::CertWindow::open(mod(), certs::BCertUKTable(), QStringLiteral("CB"), main.mdiArea());
+    certs::CertWindow* w = certs::CertWindow::open(mod(), *certs::tableFor(QStringLiteral("BCertUK")), QStringLiteral("CB"), main.mdiArea());
     ASSERT_NE(w, nullptr);
     const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
     QStringList items;
@@ -555,7 +555,7 @@ TEST_F(ExportWindowTest, ACertificateWindowChecksWhatAnImportAddedThoughItsPenRe
     main.show();
     mod().Find_control_row(QStringLiteral("CB"));
     const QString db = mod().rsControl->Fields(QStringLiteral("Db")).Value().toString();
-    certs::CertWindow* w = certs::CertWindow::open(mod(), certs::BCertUKTable(), QStringLiteral("CB"), main.mdiArea());
+    certs::CertWindow* w = certs::CertWindow::open(mod(), *certs::tableFor(QStringLiteral("BCertUK")), QStringLiteral("CB"), main.mdiArea());
     ASSERT_NE(w, nullptr);
     const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
     auto entries = [&] {

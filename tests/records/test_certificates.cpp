@@ -16,6 +16,10 @@
 #include "ui/Twips.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -30,6 +34,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 namespace certstest {
 namespace {
@@ -297,7 +302,7 @@ TEST_F(CertWindowTest, DeathCertificateCentresItsSecondPageFrame) {
     ASSERT_NE(tab, nullptr);
     QWidget* sheet = tab->widget(1)->findChild<QWidget*>(QStringLiteral("Sheet(1)"));
     ASSERT_NE(sheet, nullptr);
-    const certs::Frame& frame2 = certs::DCertUKTable().frames.at(1);
+    const certs::Frame& frame2 = certs::tableFor(QStringLiteral("DCertUK"))->frames.at(1);
     ASSERT_STREQ(frame2.objectName, "Frame2");
     QWidget* box = w.box("Text2(0)");
     ASSERT_NE(box, nullptr);
@@ -396,7 +401,7 @@ TEST_F(CertWindowTest, BirthCertificateBoxesMatchTheRecordTable) {
         {"Text2(7)", "MotherMaidenname"}, {"Text2(8)", "Occupation"},          {"Text2(9)", "Informant"},
         {"Text2(10)", "Whenregistered"}, {"Text2(11)", "Signatureregistrar"},  {"Text2(12)", "Nameafterregistration"},
         {"Text2(13)", "Superintendent"}, {"Text2(14)", "Witnessdate"}};
-    const certs::CertTable& t = certs::BCertUKTable();
+    const certs::CertTable& t = *certs::tableFor(QStringLiteral("BCertUK"));
     ASSERT_EQ(t.boxes.size(), std::size(expected));
     auto db = database("CB");
     auto rs = db->OpenRecordset(table("CB"));
@@ -420,7 +425,7 @@ TEST_F(CertWindowTest, EnglandAndWalesBoxesAreFieldsOfTheirTables) {
         const certs::CertTable& table;
         size_t boxes;
     };
-    const Case cases[] = {{"CB", certs::BCertUKTable(), 20}, {"CD", certs::DCertUKTable(), 38}, {"CM", certs::MCertUKTable(), 36}};
+    const Case cases[] = {{"CB", *certs::tableFor(QStringLiteral("BCertUK")), 20}, {"CD", *certs::tableFor(QStringLiteral("DCertUK")), 38}, {"CM", *certs::tableFor(QStringLiteral("MCertUK")), 36}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(c.table.boxes.size(), c.boxes);
@@ -436,7 +441,7 @@ TEST_F(CertWindowTest, EnglandAndWalesBoxesAreFieldsOfTheirTables) {
         for (const certs::Label& l : c.table.labels)
             if (l.field) EXPECT_GE(rs->Fields().indexOf(QLatin1String(l.field)), 0) << l.field;
     }
-    EXPECT_EQ(certs::DCertUKTable().boxes[5].objectName, std::string("Text1(6)"));   // no Text1(5)
+    EXPECT_EQ(certs::tableFor(QStringLiteral("DCertUK"))->boxes[5].objectName, std::string("Text1(6)"));   // no Text1(5)
 }
 
 // A field shown on both pages of the death certificate shows one value, and a change typed on one
@@ -605,6 +610,34 @@ TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {
     EXPECT_EQ(seen.size(), 13);
 }
 
+// Every record type that the shipped definitions give a window of its own ("-- CM: ... (window
+// MCertUK ...)" over its table) finds that window's table, registered by the form's own file, and
+// every registered table is such a window: a form file the linker dropped fails here.
+TEST_F(CertWindowTest, EveryFormOfTheShippedRecordTypesHasItsTableRegistered) {
+    static const QRegularExpression line(QStringLiteral("^-- ([A-Z0-9]{2}): .*\\(window (\\w+)"));
+    std::map<QString, QStringList> codesOf;
+    const QDir definitions(QStringLiteral(":/data/"));
+    const QStringList scripts = definitions.entryList({QStringLiteral("*.sql")}, QDir::Files);
+    ASSERT_FALSE(scripts.isEmpty());
+    for (const QString& script : scripts) {
+        QFile f(definitions.filePath(script));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << script.toStdString();
+        QTextStream in(&f);
+        while (!in.atEnd())
+            if (const auto m = line.match(in.readLine()); m.hasMatch()) codesOf[m.captured(2)] << m.captured(1);
+    }
+    ASSERT_EQ(codesOf.size(), 10u);
+    for (const auto& [window, codes] : codesOf) {
+        SCOPED_TRACE(window.toStdString());
+        const certs::CertTable* t = certs::tableFor(window);
+        ASSERT_NE(t, nullptr) << "no table registered";
+        EXPECT_EQ(QLatin1String(t->window), window);
+        for (const QString& code : codes) EXPECT_EQ(certs::tableForCode(code), t) << code.toStdString();
+    }
+    for (const certs::CertTable* t : certs::allTables())
+        EXPECT_TRUE(codesOf.count(QLatin1String(t->window))) << t->window << " is no record type's window";
+}
+
 // Setup_fields: the length from the field's size, and the tip with a blank in the sign's place.
 TEST_F(CertWindowTest, SetupFieldsTakesLengthsAndTipsFromTheFields) {
     addBirth(1, "Ann");
@@ -614,7 +647,7 @@ TEST_F(CertWindowTest, SetupFieldsTakesLengthsAndTipsFromTheFields) {
     for (const char* name : {"Text2(0)", "Text1(2)", "Text2(8)"}) {
         SCOPED_TRACE(name);
         const certs::Box* def = nullptr;
-        for (const certs::Box& b : certs::BCertUKTable().boxes)
+        for (const certs::Box& b : certs::tableFor(QStringLiteral("BCertUK"))->boxes)
             if (qstrcmp(b.objectName, name) == 0) def = &b;
         ASSERT_NE(def, nullptr);
         const int size = static_cast<int>(rs->Fields(QLatin1String(def->field)).Size());

@@ -17,7 +17,9 @@ int colLeft(int column) { return kCol[column]; }
 int colWidth(int column) { return kCol[column + 1] - kCol[column] - 40; }
 }  // namespace
 
-const CertTable& BCertIRETable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "BCertIRE",
         .codes = {"IB"},
@@ -139,5 +141,9 @@ const CertTable& BCertIRETable() {
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

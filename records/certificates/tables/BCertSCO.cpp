@@ -20,7 +20,9 @@ int left(int column) { return kEdge[column] + 20; }
 int wide(int column) { return kEdge[column + 1] - kEdge[column] - 40; }
 }  // namespace
 
-const CertTable& BCertSCOTable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "BCertSCO",
         .codes = {"SB"},
@@ -172,5 +174,9 @@ const CertTable& BCertSCOTable() {
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

@@ -16,7 +16,9 @@ constexpr int kLine = 285;       // one-line box
 int width(int column) { return kColumn[column + 1] - kColumn[column] - 40; }
 }  // namespace
 
-const CertTable& BCertUKTable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "BCertUK",
         .codes = {"CB"},
@@ -142,5 +144,9 @@ const CertTable& BCertUKTable() {
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

@@ -16,7 +16,9 @@ int from(int column) { return kSplit[column - 1] + 20; }
 int across(int column) { return kSplit[column] - kSplit[column - 1] - 40; }
 }  // namespace
 
-const CertTable& DCertIRETable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "DCertIRE",
         .codes = {"ID"},
@@ -144,5 +146,9 @@ const CertTable& DCertIRETable() {
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

@@ -18,7 +18,9 @@ int at(int column) { return kEdge[column - 1] + 20; }
 int span(int column) { return kEdge[column] - kEdge[column - 1] - 40; }
 }  // namespace
 
-const CertTable& DCertSCOTable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "DCertSCO",
         .codes = {"SD"},
@@ -160,5 +162,9 @@ const CertTable& DCertSCOTable() {
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

@@ -24,7 +24,9 @@ constexpr int kBoxWide = 3000;
 int row(int n) { return kItemTop + n * kRow; }
 }  // namespace
 
-const CertTable& DCertUKTable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "DCertUK",
         .codes = {"CD"},
@@ -193,9 +195,13 @@ const CertTable& DCertUKTable() {
                               {"Text2(7)", "Forename", "Surname", "Familyref", "Personalref", nullptr},
                               {"Text2(13)", nullptr, "Informant", "InformantFamilyref", "InformantPersonalref",
                                nullptr}}},
-        .create = [](core::TallosMod& mod) -> CertWindow* { return new DCertUK(mod); },
+        .create = [](core::TallosMod& mod, const CertTable& own) -> CertWindow* { return new DCertUK(mod, own); },
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

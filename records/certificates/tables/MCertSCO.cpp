@@ -22,7 +22,9 @@ int x(int column) { return kEdge[column - 1] + 20; }
 int w(int column) { return kEdge[column] - kEdge[column - 1] - 40; }
 }  // namespace
 
-const CertTable& MCertSCOTable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "MCertSCO",
         .codes = {"SM"},
@@ -202,9 +204,13 @@ const CertTable& MCertSCOTable() {
                                "Mother1deceased"},
                               {"Text1(18)", nullptr, "Mother2name", "Mother2Familyref", "Mother2Personalref",
                                "Mother2deceased"}}},
-        .create = [](core::TallosMod& mod) -> CertWindow* { return new MCertSCO(mod); },
+        .create = [](core::TallosMod& mod, const CertTable& own) -> CertWindow* { return new MCertSCO(mod, own); },
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

@@ -22,7 +22,9 @@ constexpr int kUs2 = 4470;       // the second witnesses
 constexpr int kFoot = 4860;      // registrar and date
 }  // namespace
 
-const CertTable& MCertUKTable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "MCertUK",
         .codes = {"CM", "IM", "IN", "BC"},
@@ -192,9 +194,13 @@ const CertTable& MCertUKTable() {
                               {"Witness2", nullptr, "Witness2", "Witness2Familyref", "Witness2Personalref", nullptr},
                               {"Witness3", nullptr, "Witness3", "Witness3Familyref", "Witness3Personalref", nullptr},
                               {"Witness4", nullptr, "Witness4", "Witness4Familyref", "Witness4Personalref", nullptr}}},
-        .create = [](core::TallosMod& mod) -> CertWindow* { return new MCertUK(mod); },
+        .create = [](core::TallosMod& mod, const CertTable& own) -> CertWindow* { return new MCertUK(mod, own); },
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

@@ -16,7 +16,9 @@ constexpr int kLine = 285;       // one-line box
 constexpr BoxSetup kNoTip = BoxSetup::LengthFont;
 }  // namespace
 
-const CertTable& frmBannsTable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "frmBanns",
         .codes = {"PZ"},
@@ -120,5 +122,9 @@ const CertTable& frmBannsTable() {
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

@@ -21,7 +21,9 @@ constexpr BoxSetup kLength = BoxSetup::LengthFont;
 constexpr BoxSetup kKeep = BoxSetup::Untouched;
 }  // namespace
 
-const CertTable& frmparmarTable() {
+namespace {
+
+const CertTable& table() {
     static const CertTable table{
         .window = "frmparmar",
         .codes = {"BB"},
@@ -166,5 +168,9 @@ const CertTable& frmparmarTable() {
     };
     return table;
 }
+
+const TableRegistration registered(table);
+
+}  // namespace
 
 }  // namespace certs

@@ -26,7 +26,7 @@ QWidget* certificateCheck(screenshots::Stage& stage) {
                             .arg(key++)
                             .arg(QLatin1String(p[0]), QLatin1String(p[1]), QLatin1String(p[2]), QLatin1String(p[3])));
     }
-    certs::CertWindow* window = certs::CertWindow::open(mod, certs::DCertUKTable(), QStringLiteral("CD"), program.window->mdiArea());
+    certs::CertWindow* window = certs::CertWindow::open(mod, *certs::tableFor(QStringLiteral("DCertUK")), QStringLiteral("CD"), program.window->mdiArea());
     if (!window) return program.window;
     // The progress window as the check shows it after half of the records.
     auto* progress = new core::frmchkindex(mod, window);

@@ -27,7 +27,7 @@ QWidget* certificatePrint(screenshots::Stage& stage) {
             "'Kent', '14 Mar 1881', 'Hole Park, Rolvenden', 'William Thomas', 'Boy', 'Thomas', 'Baker', "
             "'Sarah Baker', 'O''Brien', 'Wheelwright', 'S. Baker, Mother, Rolvenden', '20 Apr 1881', 'J. Hodges')"));
     }
-    certs::CertWindow* window = certs::CertWindow::open(mod, certs::BCertUKTable(), QStringLiteral("CB"), program.window->mdiArea());
+    certs::CertWindow* window = certs::CertWindow::open(mod, *certs::tableFor(QStringLiteral("BCertUK")), QStringLiteral("CB"), program.window->mdiArea());
     if (!window) return program.window;
     // As after "Certificate Only", "Current Record" and "Preview" in the print dialog.
     window->Menprint_Click();
