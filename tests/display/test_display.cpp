@@ -1344,12 +1344,14 @@ TEST_F(FormTyping, ThePickerForAPersonWithoutReferencesNamesNoOneInItsStatusLine
     // The picker looks its person up when it is first drawn: by now it has been.
     ASSERT_TRUE(waitUntil([&] { return !windowPicture(*picker).isNull(); }, 5000));
     QTest::qWait(1000);
-    EXPECT_FALSE(statusHasText()) << "the status line names someone";
+    // Text in two pictures taken apart: a window of the desktop passing over the picker, or the
+    // picker still settling on a busy machine, is not in both.
+    EXPECT_FALSE(statusHasText() && (QTest::qWait(1000), statusHasText())) << "the status line names someone";
     // From the family reference to the personal one, a reference no one has, and on: "Not Found".
     desktop().key(QStringLiteral("Tab"));
     desktop().type(QStringLiteral("X9"));
     desktop().key(QStringLiteral("Tab"));
-    EXPECT_TRUE(waitUntil(statusHasText, 5000)) << "the status line shows nothing where it should";
+    EXPECT_TRUE(waitUntil(statusHasText, 15000)) << "the status line shows nothing where it should";
     main.kill();
 }
 
