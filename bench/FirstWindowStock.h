@@ -1,6 +1,7 @@
 #pragma once
-// The stock form the first-window programs open as Qt's floor: twelve labels and text boxes, a
-// button and a QTableView on a stock model of 100 rows, no database.
+// What the first-window programs share: the stock form they open as Qt's floor (twelve labels and
+// text boxes, a button and a QTableView on a stock model of 100 rows, no database), the clock they
+// read and the watch that tells when a window has been painted.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -8,10 +9,30 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QWidget>
+#include <QEvent>
+#include <QObject>
+
+#include <time.h>
 
 #include <memory>
 
 namespace bench {
+
+inline qint64 monotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Tells when the window has been painted.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
 
 inline std::unique_ptr<QWidget> stockForm() {
     auto w = std::make_unique<QWidget>();

@@ -39,12 +39,6 @@
 
 namespace {
 
-qint64 monotonicNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
 double cpuMs() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -72,20 +66,10 @@ int makeDataFolder(const QString& folder) {
     return 0;
 }
 
-// Tells when the window has been painted.
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const qint64 mainNs = monotonicNs();
+    const qint64 mainNs = bench::monotonicNs();
     QElapsedTimer clock;
     clock.start();
     if (argc < 3) {
@@ -130,7 +114,7 @@ int main(int argc, char** argv) {
     window->resize(1000, 700);
     const double made = clock.nsecsElapsed() / 1e6;
 
-    PaintWatch watch;
+    bench::PaintWatch watch;
     window->installEventFilter(&watch);
     window->show();
     // Activated as the toolbar opens a record window.

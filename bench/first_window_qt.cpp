@@ -16,27 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-qint64 monotonicNs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const qint64 mainNs = monotonicNs();
+    const qint64 mainNs = bench::monotonicNs();
     QElapsedTimer clock;
     clock.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,7 +28,7 @@ int main(int argc, char** argv) {
     auto window = bench::stockForm();
     window->resize(1000, 700);
     const double made = clock.nsecsElapsed() / 1e6;
-    PaintWatch watch;
+    bench::PaintWatch watch;
     window->installEventFilter(&watch);
     window->show();
     while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
