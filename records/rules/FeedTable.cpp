@@ -1,6 +1,7 @@
 #include "records/rules/FeedTable.h"
 #include "records/rules/FeedRows.h"
 
+#include "core/RecordTypes.h"
 #include "core/Steps.h"
 #include "core/cby.h"
 
@@ -153,9 +154,9 @@ const std::vector<Writer>& writers() {
     return table;
 }
 
-// The writer of each form code, compared exactly.
+// The writer of each form code, compared exactly: its own, or that of the type it is indexed as.
 const Writer* writerOf(const QString& code) {
-    return writerFor<writers>(code);
+    return writerFor<writers>(core::indexedAs(code));
 }
 
 // The role and event of an IGI record's Type letter.

@@ -50,7 +50,7 @@ protected:
         m_window.reset();
         recordstest::RecordWindowTest::TearDown();
     }
-    QString codeOf(const QString& window) { return certs::tableFor(window)->codes.first(); }
+    QString codeOf(const QString& window) { return certs::codesOf(*certs::tableFor(window)).first(); }
     QString table(const QString& code) {
         EXPECT_TRUE(mod().Find_control_row(code));
         return mod().rsControl->Fields("Tb").Value().toString();

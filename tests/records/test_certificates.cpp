@@ -201,7 +201,7 @@ bool clickFlag(CertWindow& w, const std::function<void(core::Wintext&)>& inside)
 // from the fields its table names: the year, the place, the key, the caption and the form code.
 TEST_F(CertWindowTest, FlagButtonOpensTheNoteEditorWithEachWindowsLinks) {
     for (const certs::CertTable* t : certs::allTables()) {
-        const QString code = t->codes.first();
+        const QString code = certs::codesOf(*t).first();
         SCOPED_TRACE(code.toStdString());
         auto db = database(code);
         const QString tb = table(code);
@@ -602,7 +602,7 @@ TEST_F(CertWindowTest, SuppressedGridErrorIsUsedUpOnce) {
 TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {
     QSet<QString> seen;
     for (const certs::CertTable* t : certs::allTables())
-        for (const QString& code : t->codes) {
+        for (const QString& code : certs::codesOf(*t)) {
             EXPECT_FALSE(seen.contains(code)) << code.toStdString();
             seen.insert(code);
             EXPECT_EQ(certs::tableForCode(code), t);
