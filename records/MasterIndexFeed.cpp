@@ -11,7 +11,7 @@
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
 #include "records/SourceTypeInfo.h"
-#include "records/certificates/feeds/CertFeeds.h"
+#include "records/rules/CertFeeds.h"
 #include "records/RecordEditing.h"
 #include "records/rules/FeedTable.h"
 #include "records/rules/RecordsetFields.h"

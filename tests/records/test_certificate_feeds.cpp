@@ -1,7 +1,7 @@
 // The certificate windows' master-index writers read as data: for each form code a record's fields
 // and the entries it gives, every value of every entry, person by person.
 
-#include "records/certificates/feeds/CertFeeds.h"
+#include "records/rules/CertFeeds.h"
 
 #include <gtest/gtest.h>
 

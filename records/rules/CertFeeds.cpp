@@ -1,4 +1,4 @@
-#include "records/certificates/feeds/CertFeeds.h"
+#include "records/rules/CertFeeds.h"
 
 #include "records/rules/FeedRows.h"
 
