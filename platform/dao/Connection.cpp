@@ -434,7 +434,8 @@ void Connection::configure(const OpenRequest& request) {
     sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
     sqlite3_commit_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; return 0; }, this);
     sqlite3_rollback_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; }, this);
-    registerFunctions(m_db);
+    // A connection without the engine's functions and collation cannot read our files.
+    if (const int rc = registerFunctions(m_db); rc != SQLITE_OK) raise(rc, ErrorContext::Open, source);
     auto mapOpenError = [&](const DaoError& e) -> DaoError {
         if (e.number == errReadOnly || e.number == errTableInUse) return makeError(errCannotOpenFile, source, {m_path});
         return e;

@@ -714,13 +714,21 @@ void guardedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 }  // namespace
 
-void registerFunctions(sqlite3* db) {
+int registerFunctions(sqlite3* db) {
     for (const auto& f : kFunctions)
-        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<Registration*>(&f),
-                                   guarded, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<false>, firstLastFinal, nullptr);
-    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<true>, firstLastFinal, nullptr);
-    registerTextCollation(db);
+        if (const int rc = sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                      const_cast<Registration*>(&f), guarded, nullptr, nullptr, nullptr);
+            rc != SQLITE_OK)
+            return rc;
+    if (const int rc = sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<false>,
+                                                  firstLastFinal, nullptr);
+        rc != SQLITE_OK)
+        return rc;
+    if (const int rc = sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<true>,
+                                                  firstLastFinal, nullptr);
+        rc != SQLITE_OK)
+        return rc;
+    return registerTextCollation(db);
 }
 
 }  // namespace dao::detail

@@ -383,7 +383,8 @@ bool passwordMatches(const QString& password, const QString& stored);
 QString passwordFromConnect(const QString& connect, bool* given = nullptr);
 
 // The layer's SQL functions (Year, Val, Trim, Like, ...), registered on every connection.
-void registerFunctions(sqlite3* db);
+// SQLITE_OK, or the result code of the first registration that failed.
+int registerFunctions(sqlite3* db);
 
 // Dropping and adding tables, columns and indexes.
 void createTable(DatabaseState& db, const QString& name, const std::vector<ColumnDef>& columns,
