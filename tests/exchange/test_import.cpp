@@ -14,6 +14,8 @@
 #include "dao/Sql.h"
 #include "exchange/Windows.h"
 #include "exchange/import/ImportEngine.h"
+
+#include <limits>
 #include "exchange/import/frmImpTbls.h"
 #include "exchange/import/frmimport.h"
 #include "dao/Workspace.h"
@@ -342,6 +344,26 @@ TEST_F(EngineTest, CorrespondentsTakeNoKeyAndTheCounterStays) {
     EXPECT_EQ(out.rowsSaved, 1);
     EXPECT_TRUE(out.keys.isEmpty());
     EXPECT_EQ(masterKey(), before);
+}
+
+// A key that cannot be drawn (the counter at its end) stops the run with the box naming the key,
+// and no row is written without one.
+TEST_F(EngineTest, AKeyThatCannotBeDrawnStopsTheRunWithItsBox) {
+    mod().rsMasterKeys->MoveFirst();
+    mod().rsMasterKeys->Edit();
+    mod().rsMasterKeys->Fields("Uniquekey") = QVariant::fromValue<qint32>(std::numeric_limits<std::int32_t>::max() - 1);
+    mod().rsMasterKeys->Update();
+    dialogs().answerNext(ui::Answer::OK);
+    const auto out = run(QStringLiteral("C5"), "Surname,Forename\r\nO'Brien,Ann\r\nSmith,John\r\n",
+                         {{"Surname", "Surname"}, {"Forename", "Forename"}});
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(out.rowsSaved, 0);
+    EXPECT_TRUE(out.keys.isEmpty());
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Import data error"));
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Uniquekey"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}).isEmpty());
 }
 
 TEST_F(EngineTest, AnEmptySourceStopsWithTheBox) {
