@@ -131,7 +131,7 @@ TEST_F(ImportTest, ConversionTypesByRecordType) {
         const QStringList t = types(*w);
         EXPECT_EQ(t.size(), c.count);
         EXPECT_EQ(t.mid(0, 15), frmimport::conversionTypes());
-        if (c.extra) EXPECT_EQ(t.last(), QString::fromLatin1(c.extra));
+        if (c.extra) { EXPECT_EQ(t.last(), QString::fromLatin1(c.extra)); }
         w->show();
         // Every type reads whole in the list, the added one too, with no sideways scrolling.
         auto* list = child<QListWidget>(*w, "lstTypes");
