@@ -375,7 +375,7 @@ bool Address::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return RecordWindow::eventFilter(watched, event);
+    return BoxForm::eventFilter(watched, event);
 }
 
 // ---- Activities ----

@@ -20,6 +20,8 @@
 #include "datactl/DataControl.h"
 #include "ui/Dialogs.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTabWidget>
@@ -185,6 +187,18 @@ void BoxForm::deleteShown() {
         rs->MoveNext();
         if (rs->isEOF() && rs->RecordCount() > 0) rs->MoveLast();
     });
+}
+
+bool BoxForm::menuShortcut(const QKeyEvent* key) const {
+    const QKeySequence typed(key->keyCombination());
+    for (const QAction* a : actions())
+        if (!a->shortcut().isEmpty() && a->shortcut().matches(typed) == QKeySequence::ExactMatch) return true;
+    return false;
+}
+
+bool BoxForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && menuShortcut(static_cast<QKeyEvent*>(event))) return true;
+    return RecordWindow::eventFilter(watched, event);
 }
 
 // ---- Leaving the record ----

@@ -25,6 +25,8 @@ namespace datactl {
 class DataControl;
 }
 
+class QKeyEvent;
+
 namespace certs {
 
 // The pen: a pencil and the edit state's letter. Its caption is " ", "! E" or "! I" and its colour
@@ -119,6 +121,11 @@ protected:
 
     // An activation found the table empty: a new record, open to typing in firstBox.
     void startOnEmptyTable();
+
+    // A shortcut of the window's menus typed in a box the window watches is the menu's, never the
+    // box's own key (Ctrl+U undoes the record, Ctrl+A sorts; neither edits the box's text).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool menuShortcut(const QKeyEvent* key) const;   // the key is the shortcut of one of the window's items
 
     Pen* m_Lpen = nullptr;
 };

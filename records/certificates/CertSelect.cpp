@@ -34,13 +34,6 @@ QString CertWindow::sortField() const {
     return {};
 }
 
-bool CertWindow::menuShortcut(const QKeyEvent* key) const {
-    const QKeySequence typed(key->keyCombination());
-    for (const QAction* a : actions())
-        if (!a->shortcut().isEmpty() && a->shortcut().matches(typed) == QKeySequence::ExactMatch) return true;
-    return false;
-}
-
 void CertWindow::Quicksort(const QString& direction) {
     if (Check_for_edit()) return;
     const QString field = sortField();

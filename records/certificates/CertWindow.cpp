@@ -640,15 +640,13 @@ bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
     // title), so the size rules that restore it run from the frame's change of state.
     if (event->type() == QEvent::WindowStateChange && watched == parentWidget() && parentWidget()->isMinimized())
         QTimer::singleShot(0, this, [this] { Form_Resize(); });
-    // A menu's shortcut typed in a box is the menu's (Ctrl+A sorts, it does not select the text).
-    if (event->type() == QEvent::ShortcutOverride && menuShortcut(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::FocusIn) {
         auto* w = qobject_cast<QWidget*>(watched);
         const QString name = w ? w->objectName() : QString();
         const QString array = name.section(QLatin1Char('('), 0, 0);
         if (w && m_table.gotFocus.contains(array, Qt::CaseInsensitive)) GotFocus(w);
     }
-    return RecordWindow::eventFilter(watched, event);
+    return BoxForm::eventFilter(watched, event);
 }
 
 void CertWindow::Data1_Reposition() {

@@ -161,7 +161,6 @@ protected:
     void buildExchangeItems(QMenu* file);       // Import and Export (CertExchange.cpp)
     void printItem_Click(QAction* item);
     QString sortField() const;                  // the data field of the box with the focus, or ""
-    bool menuShortcut(const QKeyEvent* key) const;   // the key is the shortcut of one of the window's items
     bool unsavedEdit() const;                   // a box or a grid cell holds an unsaved change
     void clearMark(QWidget* box);               // the box's changed mark cleared
 

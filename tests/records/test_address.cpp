@@ -493,6 +493,27 @@ TEST_F(AddressTest, SelectAndThePrintMenuRefuseWhileABoxIsChanged) {
     EXPECT_EQ(dialogs().shown()[0].text, "Record being updated, please complete first");
 }
 
+// The menus' shortcuts typed in a box are the menus': Ctrl+U is Undo (its question, the entry
+// restored on Yes), not the box's own erasing of the text left of the cursor; Ctrl+S saves.
+TEST_F(AddressTest, MenuShortcutsTypedInABoxAreTheMenus) {
+    addEntry("AB", "U1", "Unchanged");
+    open("AB");
+    type(1, "Changed");
+    QLineEdit* b = box(1);
+    ASSERT_EQ(QApplication::focusWidget(), b);
+    dialogs().answerNext(ui::Answer::No);
+    QTest::keyClick(b, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, "Restore Original Data?");
+    EXPECT_EQ(b->text(), "Changed");
+    dialogs().answerNext(ui::Answer::Yes);
+    QTest::keyClick(b, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(b->text(), "Unchanged");
+    type(1, "Saved");
+    QTest::keyClick(box(1), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(stored("Select Organisation from Addressbook where Reference = 'U1'").toString(), "Saved");
+}
+
 // A write that fails as the data control moves on is reported, not lost in silence.
 TEST_F(AddressTest, AWriteThatFailsOnAMoveIsShown) {
     addEntry("AB", "A1", "Alpha");
