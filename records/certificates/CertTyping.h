@@ -14,6 +14,7 @@
 #include "core/Names.h"
 #include "records/certificates/TypingRows.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -76,6 +77,9 @@ protected:
 private:
     bool keyPress(QWidget* box, QEvent* event);
     void leave(QWidget* box);                 // queued once the focus has settled
+    // True while the box still belongs to the record shown: no save, New, Undo, Delete or move came
+    // since it was entered or last typed in.
+    bool sameRecord(const QWidget* box) const;
     void dateRule(QWidget* box, const QString& field);
     bool personRule(QWidget* box, const PersonBox& p);   // false: the handler ends
     void cycleLabel(const char* objectName, const QString& empty, const QString& second);
@@ -90,6 +94,7 @@ private:
 
     CertWindow& m_window;
     QPointer<core::Family> m_picker;
+    QHash<const QWidget*, quint64> m_boxTurns;   // the window's record turn as each box was entered or typed in
     int m_running = 0;                        // a leave rule or a button is running
     bool m_typing = false;                    // a replaced key is being delivered
 };

@@ -623,6 +623,7 @@ bool CertWindow::Check_for_edit() const {
 }
 
 void CertWindow::GotFocus(QWidget* box) {
+    if (box == m_Grid && m_newStarting) return;
     bool started = false;
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
@@ -651,6 +652,7 @@ bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void CertWindow::Data1_Reposition() {
     ++m_repositions;
+    nextRecordTurn();
     bool failed = false;
     auto keepBookmark = [&] {
         core::step([&] {

@@ -188,6 +188,7 @@ private:
     WalkDisplay* m_walkDisplay = nullptr;      // while the index check walks
     std::unique_ptr<core::frmchkindex> m_checkProgress;   // the check's progress window, where it has one
     int m_repositions = 0;                     // Data1_Reposition runs so far
+    int m_newStarting = 0;                     // New is passing the focus over the grid
     CertTyping* m_typing = nullptr;            // a child of the window
 };
 
