@@ -470,6 +470,10 @@ void CertWindow::activated() {
     core::step([&] { relabel(); });
     for (QLabel* l : std::as_const(m_labels))
         if (!l->property("designPoints").isNull()) fitText(l);
+    // A record being typed (a new one, or one holding changes not yet saved) stays as it is: the
+    // window is activated again whenever the focus comes back to it from a box or another program,
+    // and the visit to the last record and back would drop what was typed.
+    if (m_Data1->EditMode() == dao::dbEditAdd || m_Data1->hasChanges()) return;
     bool empty = false;
     bool searched = false;
     const int repositions = m_repositions;

@@ -498,6 +498,36 @@ TEST_F(CertTypingTest, NewAfterASaveInANameBoxOpensNoPickerAndTypesIntoTheNewRec
     }
 }
 
+// The window activated again while a record is being typed (the focus coming back to it from a box
+// or from another program): what was typed stays, in a new record and in a stored one alike, and
+// is saved with the record.
+TEST_F(CertTypingTest, AnActivationKeepsTheRecordBeingTyped) {
+    for (const bool onStored : {false, true}) {
+        SCOPED_TRACE(onStored);
+        recordDb("CB")->Execute("DELETE FROM BirthCertificate");
+        if (onStored) seed("CB", {{"Uniquekey", 4}, {"Year", "1870"}, {"Forename", "Ann"}, {"Surname", "Ward"}});
+        open("CB");
+        for (const auto& [name, keys] : {std::pair{"Text1(0)", "214"}, std::pair{"Text1(2)", "1881"}}) {
+            enter(name);
+            retype(name, keys);
+        }
+        settle();
+        w().Form_Activate();
+        settle();
+        EXPECT_EQ(text("Text1(0)"), "214");
+        EXPECT_EQ(text("Text1(2)"), "1881");
+        EXPECT_EQ(editMode(), onStored ? dao::dbEditInProgress : dao::dbEditAdd);
+        if (!onStored) {
+            enter("Text2(5)");
+            retype("Text2(5)", "hale");
+            w().fields().setText("Forename", "tom");
+        }
+        w().saveChanges();
+        EXPECT_EQ(stored(QStringLiteral("CB"), "Number").toString(), "214");
+        EXPECT_EQ(stored(QStringLiteral("CB"), "Year").toString(), "1881");
+    }
+}
+
 // Leaving while the record is not being edited: BCertUK's child ends at once; frmparmar's groom
 // still moves the focus; MCertUK's groom goes on to the repaint. No picker in any of them.
 TEST_F(CertTypingTest, NotEditingEndsGoesOnOrSkips) {
