@@ -2020,6 +2020,12 @@ void Grid::keyReleaseEvent(QKeyEvent* event) {
     m_fromEditor = EditorKey{};   // a key pressed in the editor and taken by it is over
     if (forwardToEditor(event)) return;
     if (fireKey(event, false)) return;
+    if (KeyUp) {
+        // The grid's KeyUp has had the key: it is the grid's, and goes no further up to a parent
+        // that would act on the same release again (a function key's text typed twice).
+        event->accept();
+        return;
+    }
     QAbstractItemView::keyReleaseEvent(event);
 }
 

@@ -375,7 +375,7 @@ bool Address::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return RecordWindow::eventFilter(watched, event);
+    return BoxForm::eventFilter(watched, event);
 }
 
 // ---- Activities ----
@@ -544,7 +544,7 @@ void Address::Menclearselect_Click() {
 }
 
 void Address::Mensearch_Click() {
-    if (Check_for_edit()) return;
+    if (!leaveForCommand()) return;
     Select_cancel = core::Select_records({m_mod, *m_Data1, *m_Gridlist, m_type.Tb, Selectrange}, this);
     Form_Paint();
 }

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace certs {
@@ -85,7 +86,13 @@ bool CertWindow::prepareNew() {
     if (Check_for_edit()) return false;
     core::step([&] { m_Grid->Refresh(); });
     core::step([&] { m_Grid->setCol(m_Grid->LeftCol()); });
-    m_Grid->setFocus();
+    if (m_table.save.gridFocusAtNew) {
+        // The focus passes over the grid on its way to the new record's first box, without starting
+        // an edit of the record shown: that record is left as it stands.
+        ++m_newStarting;
+        const auto started = qScopeGuard([this] { --m_newStarting; });
+        m_Grid->setFocus();
+    }
     return true;
 }
 

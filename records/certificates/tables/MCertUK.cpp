@@ -141,6 +141,7 @@ const CertTable& table() {
                  .ages = {{"Text1(11)", "CalculatedBirthYear"}, {"Text1(19)", "CalculatedBirthYear1"}},
                  .emptied = {"Relative"},
                  .key = KeyRule::MissingOnly,
+                 .gridFocusAtNew = true,
                  .keyAtNew = true,
                  .undoCancels = true,
                  .ownAbort = true,
