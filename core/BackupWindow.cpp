@@ -4,6 +4,7 @@
 #include "core/TallosMod.h"
 #include "core/ZipShared.h"
 #include "ui/Dialogs.h"
+#include "ui/PathLabel.h"
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
 #include "zip/ZipEvents.h"
@@ -59,7 +60,8 @@ void BackupWindow::buildSharedControls(int treeHeightTwips) {
     Dir1->setHeaderHidden(true);
     for (int c = 1; c < m_folders->columnCount(); ++c) Dir1->hideColumn(c);
     fillMountedDrives(*Drive1);
-    lblFilename = ui::make<QLabel>(this, "lblFilename", {3240, 420, 2775, 735});
+    // The archive's path, cut in the middle where it is too long: its end tells archives apart.
+    lblFilename = ui::make<ui::PathLabel>(this, "lblFilename", {3240, 420, 2775, 735});
     lblFilename->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblFilename->setWordWrap(true);
     lblFilename->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -127,8 +129,8 @@ QString BackupWindow::archivePath() const {
     return folder.endsWith(QLatin1Char('/')) ? folder + QStringLiteral("Tybackup.zip") : folder + QStringLiteral("/Tybackup.zip");
 }
 
-QString BackupWindow::archiveLabel() const { return lblFilename->text(); }
-void BackupWindow::setArchiveLabel(const QString& text) { lblFilename->setText(text); }
+QString BackupWindow::archiveLabel() const { return lblFilename->path(); }
+void BackupWindow::setArchiveLabel(const QString& text) { lblFilename->setPath(text); }
 void BackupWindow::setPanel(int panel, const QString& text) { Panel[size_t(panel - 1)]->setText(text); }
 
 void BackupWindow::Dir1_Change() {

@@ -19,6 +19,10 @@ class QLabel;
 class QPushButton;
 class QTreeView;
 
+namespace ui {
+class PathLabel;
+}
+
 namespace core {
 
 class TallosMod;
@@ -83,7 +87,7 @@ protected:
     TallosMod& m_mod;
     QComboBox* Drive1 = nullptr;
     QTreeView* Dir1 = nullptr;
-    QLabel* lblFilename = nullptr;
+    ui::PathLabel* lblFilename = nullptr;
     QPushButton* cmdAbort = nullptr;
     std::array<QLabel*, 3> Panel{};
 

@@ -589,14 +589,10 @@ TEST_F(BackupTest, ABackupOnAFullDiskNamesTheDisk) {
 }
 
 // Both windows read in full: their long titles in the title bar, and their labels, boxes and
-// buttons in their places beside the wider folder list. (The archive's name is this machine's
-// path, as long as it happens to be.)
+// buttons in their places beside the wider folder list. The archive's name is this machine's
+// path, as long as it happens to be: its box shows it cut in the middle where it is too long.
 TEST_F(BackupTest, BothWindowsReadInFull) {
-    auto cutOff = [](const QWidget& w) {
-        QStringList cut = test::cutOffTexts(w);
-        cut.removeIf([](const QString& text) { return text.startsWith(QLatin1String("lblFilename:")); });
-        return cut;
-    };
+    auto cutOff = [](const QWidget& w) { return test::cutOffTexts(w); };
     core::Autoback backup(mod());
     backup.show();
     EXPECT_EQ(cutOff(backup), QStringList());

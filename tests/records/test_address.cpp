@@ -351,6 +351,24 @@ TEST_F(AddressTest, SelectThenQuitKeepsTheWindowsSelection) {
     EXPECT_EQ(rs().RecordCount(), 1);
 }
 
+// After a selection the counter counts every entry chosen before any move.
+TEST_F(AddressTest, TheCounterCountsTheSelectedEntriesAtOnce) {
+    addEntry("AB", "A1", "Alpha", false, "York");
+    addEntry("AB", "B1", "Beta", false, "Hull");
+    addEntry("AB", "C1", "Gamma", false, "York");
+    open("AB");
+    const struct {
+        const char* tail;
+        const char* caption;
+    } kCases[] = {{"Where Town = 'York'", "Record  1 of  2"}, {"", "Record  1 of  3"}, {"Where Town = 'Leeds'", "Record  0 of  0"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.tail);
+        test::answerSelectNext(QLatin1String(c.tail));
+        trigger("Mensearch");
+        EXPECT_EQ(w().Data1()->Caption(), QLatin1String(c.caption));
+    }
+}
+
 // A selection the engine refuses is shown and the window falls back to all its entries.
 TEST_F(AddressTest, ASelectionThatFailsShowsAllEntries) {
     addEntry("AB", "A1", "Alpha");

@@ -65,6 +65,8 @@ TEST_F(CertSelectTest, SelectRunsTheTailQuitKeepsItAndARefusedOneShowsAll) {
         select(c.tail, c.button);
         EXPECT_EQ(window().Selectrange, c.selectrange);
         EXPECT_EQ(window().Data1()->RecordSource(), c.source);
+        // The counter counts every record chosen before any move.
+        EXPECT_EQ(window().Data1()->Caption(), QStringLiteral("Record  1 of  %1").arg(c.shown.size()));
         EXPECT_EQ(shown("Surname"), c.shown);
         ASSERT_EQ(dialogs().shown().size(), c.box ? 1u : 0u);
         if (c.box) { EXPECT_EQ(dialogs().shown()[0].title, c.box); }
@@ -154,6 +156,7 @@ TEST_F(CertSelectTest, SortOrdersByTheFocusedBoxsFieldKeepingTheCondition) {
         sort(c.item);
         EXPECT_TRUE(dialogs().shown().empty());
         EXPECT_EQ(window().Data1()->RecordSource(), c.source);
+        EXPECT_EQ(window().Data1()->Caption(), QStringLiteral("Record  1 of  %1").arg(c.shown.size()));
         EXPECT_EQ(shown("Surname"), c.shown);
         EXPECT_EQ(window().Selectrange, c.selectrange);
     }

@@ -66,6 +66,27 @@ TEST_F(ReportTest, ListingPrintsTitleHeadingsColumnsAndValuesInQueryOrder) {
     EXPECT_EQ(wife->simplified(), "O'BRIEN Wife");
 }
 
+// A column heading breaks between its words, never inside one: a word wider than its column (a
+// field name used as the heading) prints smaller and stays whole.
+TEST_F(ReportTest, ColumnHeadingsBreakBetweenWordsAndLongWordsShrinkWhole) {
+    auto& q = query("ReportCensus");
+    q.fields = kCensusFields;
+    q.rows = {person(1, "H1", "O'BRIEN", "Patrick", 44, "Head", "1 Mill Lane")};
+    writeFile("narrow.rpt", R"(Tallyhold report 1
+Query = ReportCensus
+Title = Narrow columns
+Body = Listing
+Column = Surname | Surname | 30
+Column = Relation | Relationtohead | 16
+Column = Age | Ageforfemale | 14 | Right
+Column = Address | Address of the household | 12
+)");
+    const QString text = printToPdf("narrow.rpt");
+    for (const char* word : {"Relationtohead", "Ageforfemale", "Address", "household"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << " is broken in:\n" << text.toStdString();
+    expectInOrder(text, {"Narrow columns", "Surname", "O'BRIEN"});
+}
+
 TEST_F(ReportTest, LongListingBreaksPagesAndNumbersThem) {
     auto& q = query("ReportCensus");
     q.fields = kCensusFields;
