@@ -3,6 +3,7 @@
 #include "DaoError.h"
 #include "DateValue.h"
 #include "Sql.h"
+#include "files/FolderLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,7 +86,9 @@ int markDescriptor(const QString& path) {
             (held.st_dev == now.st_dev && held.st_ino == now.st_ino))
             return it->second;
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK (which changes nothing for a file) tells this descriptor from a connection's to a
+    // program looking for who has the file open (files::processesWithFileOpen).
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) (*descriptors)[path] = fd;
     return fd;
 }
@@ -395,6 +398,12 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     const bool writable = request.create || fileIsWritable(info);
     if (!request.readOnly && !writable) throw makeError(errCannotOpenFile, source, {path});
     if (!request.create && info.size() == 0) throw makeError(errUnrecognizedFormat, source, {path});
+    // The folder is held shared while the file is open: whole-folder work of another program (a
+    // restore, a compaction) waits for it, and this open waits a short time for such work to end,
+    // before it marks the file as open.
+    auto folderUse = std::make_unique<files::FolderUse>(info.absolutePath(), files::FolderAccess::Shared);
+    constexpr int kWholeFolderWorkWaitMs = 10000;
+    if (!folderUse->take(kWholeFolderWorkWaitMs)) throw makeError(errFileInUse, source, {path});
     // Held exclusively by another program: said at once. A writer is waited for (configure). The
     // presence mark is taken before looking, and an exclusive opener marks before it looks for
     // presence, so of two programs opening at once at least one sees the other.
@@ -408,6 +417,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
 
     std::shared_ptr<Connection> c(new Connection);
     c->m_path = key;
+    c->m_folderUse = std::move(folderUse);
     c->m_readOnlyFile = !writable;
     // Opened only to be read (a file someone sent, listed or imported from): SQLite is asked for
     // read access alone, so nothing of the file can change, not even by the engine's own set-up.
@@ -910,6 +920,16 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
         // Another program kept its lock past the wait.
         throw makeError(errLocked, source);
     case SQLITE_READONLY:
+        if (rc == SQLITE_READONLY_DBMOVED) {
+            // The file this connection opened is no longer at its name: another program put a
+            // new file there (a restore, a compaction). Nothing can be written to the old one.
+            throw DaoError(errReadOnly,
+                           QStringLiteral("The database '") + m_path +
+                               QStringLiteral("' was replaced since it was opened: its data folder was restored or compacted by "
+                                              "another program. This change was not saved. Close this program and open it "
+                                              "again to work on the data folder as it is now."),
+                           source);
+        }
         if (context == ErrorContext::Open) throw makeError(errCannotOpenFile, source, {m_path});
         throw makeError(errReadOnly, source);
     case SQLITE_NOTADB:

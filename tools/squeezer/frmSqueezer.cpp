@@ -88,10 +88,13 @@ void frmSqueezer::cmdCompact_Click() {
     }
     if (report.files.empty()) {
         ui::MsgBox(QStringLiteral("There are no databases in ") + m_folder, ui::vbExclamation, kTitle);
+    } else if (!report.journal.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Nothing was compacted: ") + report.journal + QLatin1Char('.'), ui::vbExclamation, kTitle);
     } else if (report.refused) {
-        ui::MsgBox(QStringLiteral("Nothing was compacted: ") + inUse.join(QStringLiteral(", ")) +
-                       QStringLiteral(" is open in another program.\r\nClose Tallyhold and any other program using "
-                                      "this data folder, then try again."),
+        const QString what = inUse.isEmpty() ? QStringLiteral("the data folder is in use by ") + report.holder
+                                             : inUse.join(QStringLiteral(", ")) + QStringLiteral(" is open in another program");
+        ui::MsgBox(QStringLiteral("Nothing was compacted: ") + what +
+                       QStringLiteral(".\r\nClose Tallyhold and any other program using this data folder, then try again."),
                    ui::vbExclamation, kTitle);
     } else {
         QStringList lines;

@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "files/FolderLock.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -266,6 +268,8 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    // The file's folder, held shared for as long as the connection lives (files::FolderUse).
+    std::unique_ptr<files::FolderUse> m_folderUse;
     bool m_readOnlyFile = false;
     bool m_readOnlyOpen = false;
     bool m_exclusive = false;
