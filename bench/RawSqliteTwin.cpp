@@ -65,7 +65,7 @@ RawDatabase::RawDatabase(const QString& path) {
     if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the database");
     // Our files declare their text columns with the layer's collation, which any reader must know.
-    dao::detail::registerTextCollation(m_db);
+    if (dao::detail::registerTextCollation(m_db) != SQLITE_OK) throw std::runtime_error("cannot register the collation");
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }

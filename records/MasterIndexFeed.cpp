@@ -11,7 +11,6 @@
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
 #include "records/SourceTypeInfo.h"
-#include "records/certificates/feeds/CertFeeds.h"
 #include "records/RecordEditing.h"
 #include "records/rules/FeedTable.h"
 #include "records/rules/RecordsetFields.h"
@@ -41,13 +40,7 @@ MasterIndexFeed defaultMasterIndexFeed() { return Feed_master_index; }
 
 std::vector<core::MasterEntry> Index_entries(const QString& code, const QString& description, const rules::NamedFields& record,
                                              const core::NameOptions& options) {
-    if (certs::Cert_writer_of(code).isEmpty()) return rules::Feed_entries(code, description, record, options);
-    const rules::FeedCell cell = [&record](const QString& field) {
-        QString text;
-        core::step([&] { text = record.text(field); });
-        return text;
-    };
-    return certs::Cert_entries(code, description, cell, options);
+    return rules::Feed_entries(code, description, record, options);
 }
 
 void Complete_save(core::TallosMod& mod, const QString& code, std::int32_t key) {

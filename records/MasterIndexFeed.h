@@ -34,8 +34,8 @@ void Feed_master_index(RecordEditing& window);
 // The feed every new general window gets: Feed_master_index.
 MasterIndexFeed defaultMasterIndexFeed();
 
-// The entries of a record of a form code as its window's writer makes them: a certificate window's
-// writer for the codes of the certificate windows, the general record window's for the others.
+// The entries of a record of a form code as the writer of its record type makes them
+// (records/rules/FeedTable.h).
 std::vector<core::MasterEntry> Index_entries(const QString& code, const QString& description, const rules::NamedFields& record,
                                              const core::NameOptions& options);
 

@@ -60,14 +60,16 @@ void frmGrid::Grid_AfterColUpdate(int colIndex) {
     rules::afterDateUpdate(row, c->DataField(), ruleContext());
 }
 
-void frmGrid::Grid_AfterColEdit(int colIndex) {
+void frmGrid::Grid_AfterColEdit(int colIndex, bool keepHeldNames) {
     grid::Column* edited = nullptr;
     core::step([&] { edited = &m_Grid->Columns(colIndex); });
     if (!edited) return;
     const QString field = edited->DataField();
     GridRow row(*m_Grid, edited);
     try {
-        rules::afterCellEdit(row, field, ruleContext(), edited->DataWidth() == 20);
+        rules::RecordContext context = ruleContext();
+        context.keepHeldNames = keepHeldNames;
+        rules::afterCellEdit(row, field, context, edited->DataWidth() == 20);
     } catch (const std::exception& e) {
         core::Report_error(core::ErrorInfo::from(e), QStringLiteral("Grid_AfterColEdit"), field);
     }

@@ -2,6 +2,7 @@
 
 #include "DaoError.h"
 #include "DateValue.h"
+#include "Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -434,7 +435,8 @@ void Connection::configure(const OpenRequest& request) {
     sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
     sqlite3_commit_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; return 0; }, this);
     sqlite3_rollback_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; }, this);
-    registerFunctions(m_db);
+    // A connection without the engine's functions and collation cannot read our files.
+    if (const int rc = registerFunctions(m_db); rc != SQLITE_OK) raise(rc, ErrorContext::Open, source);
     auto mapOpenError = [&](const DaoError& e) -> DaoError {
         if (e.number == errReadOnly || e.number == errTableInUse) return makeError(errCannotOpenFile, source, {m_path});
         return e;
@@ -675,11 +677,14 @@ void Connection::keepRecordsetPlan(const QString& key, std::shared_ptr<const Rec
     m_plans.insert(key, std::move(plan));
 }
 
-const TableInfo* Connection::table(const QString& name, const QString& schema) {
+const TableInfo* Connection::table(const QString& listedName, const QString& schema) {
     const bool main = schema == QLatin1String("main");
+    // SQLite tells table names apart by ASCII case alone, and so does the cache: "ÄRZTE" and "ärzte"
+    // are two tables. A table of another program's files is asked for by the name SQLite knows it by.
+    const QString name = main && !m_foreignTables.empty() ? foreignSqlName(listedName) : listedName;
     if (main) {
         checkSchema();
-        auto it = m_tables.find(name.toLower());
+        auto it = m_tables.find(tableNameKey(name));
         if (it != m_tables.end()) return it->get();
     }
     auto info = std::make_shared<TableInfo>();
@@ -690,7 +695,7 @@ const TableInfo* Connection::table(const QString& name, const QString& schema) {
         if (!s.step()) {
             // A table of another program's files that could not be read says which file and why.
             if (main)
-                if (const DaoError* failure = foreignFailure(name)) throw *failure;
+                if (const DaoError* failure = foreignFailure(listedName)) throw *failure;
             return nullptr;
         }
         info->name = s.text(0);
@@ -776,10 +781,10 @@ const TableInfo* Connection::table(const QString& name, const QString& schema) {
     }
     if (!main) {
         // Attached schemas are read fresh each time; keep the object alive for the caller's use.
-        m_tables.insert(QStringLiteral("\x01") + schema + QLatin1Char('.') + name.toLower(), info);
+        m_tables.insert(QStringLiteral("\x01") + schema + QLatin1Char('.') + tableNameKey(name), info);
         return info.get();
     }
-    m_tables.insert(name.toLower(), info);
+    m_tables.insert(tableNameKey(name), info);
     return info.get();
 }
 
@@ -791,6 +796,12 @@ std::vector<QString> Connection::objectNames(bool views) {
                                          "AND name <> ?1 COLLATE NOCASE ORDER BY name COLLATE NOCASE"));
     if (!views) s.bind(1, kSystemTable);
     while (s.step()) names.push_back(s.text(0));
+    if (!views && !m_foreignTables.empty()) {
+        // The tables of another program's files under the names their back end lists them by.
+        for (QString& name : names)
+            for (const ForeignEntry& e : m_foreignTables)
+                if (e.sqlName == name) name = e.name;
+    }
     if (!views && !m_foreignFailures.empty()) {
         // The tables of another program's files that could not be read are listed among the rest.
         for (const auto& failure : m_foreignFailures) names.push_back(failure.first);

@@ -2,7 +2,7 @@
 // MCertUK's two clickable labels. The person buttons are in CertButtons.cpp.
 
 #include "records/certificates/CertTyping.h"
-#include "records/certificates/CertWindow.h"
+#include "records/certificates/CertTable.h"
 
 #include "core/Family.h"
 #include "core/NameBoxes.h"
@@ -77,7 +77,7 @@ QChar typedCharacter(QChar typed, const QString& text, TypeCase kind, const core
 
 // ---- The window's typing ----
 
-CertTyping::CertTyping(CertWindow& window) : QObject(&window), m_window(window) {
+CertTyping::CertTyping(TypingWindow& window) : QObject(window.typingWidget()), m_window(window) {
     for (const Box& b : window.table().boxes)
         if (QWidget* w = window.box(QLatin1String(b.objectName))) w->installEventFilter(this);
     for (const PersonButton& pb : window.table().buttons) {
@@ -92,7 +92,7 @@ CertTyping::CertTyping(CertWindow& window) : QObject(&window), m_window(window) 
 CertTyping::~CertTyping() = default;
 
 core::Family& CertTyping::picker() {
-    if (!m_picker) m_picker = new core::Family(m_window.mod(), &m_window);
+    if (!m_picker) m_picker = new core::Family(m_window.mod(), m_window.typingWidget());
     return *m_picker;
 }
 
@@ -118,7 +118,7 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
         // leave (the focus comes back to the box), nor is a move made by a rule that is running.
         if (m_running) break;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != m_window.window()) break;
+        if (reason == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != m_window.typingWidget()->window()) break;
         if (reason == Qt::PopupFocusReason) {
             // A menu of a menu bar leaves the box once it has closed (the focus then comes back to
             // the box); a box's own context menu does not.
@@ -128,7 +128,7 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
             if (!up) break;
             connect(menu, &QMenu::aboutToHide, this, [this, box = QPointer<QWidget>(w)] {
                 QTimer::singleShot(0, this, [this, box] {
-                    if (box && !m_running && m_window.isVisible()) LostFocus(box);
+                    if (box && !m_running && m_window.typingWidget()->isVisible()) LostFocus(box);
                 });
             }, Qt::SingleShotConnection);
             break;
@@ -172,7 +172,7 @@ bool CertTyping::keyPress(QWidget* box, QEvent* event) {
 
 void CertTyping::leave(QWidget* box) {
     // A box that has the focus again was not left; a window on its way out runs no rules.
-    if (m_running || box->hasFocus() || !m_window.isVisible()) return;
+    if (m_running || box->hasFocus() || !m_window.typingWidget()->isVisible()) return;
     LostFocus(box);
 }
 

@@ -27,16 +27,47 @@ class QWidget;
 
 namespace core {
 class Family;
+class TallosMod;
+class cby;
+}  // namespace core
+namespace datactl {
+class DataControl;
 }
 namespace grid {
 class Column;
 class Grid;
 }  // namespace grid
+namespace records {
+struct SourceTypeInfo;
+namespace rules {
+class NamedFields;
+}
+}  // namespace records
 
 namespace certs {
 
-class CertWindow;
 struct CertTable;
+
+// The window the typing works in, as far as the typing asks: CertWindow answers it, so the typing
+// needs nothing else of the window.
+class TypingWindow {
+public:
+    virtual QWidget* typingWidget() = 0;    // the window itself: the picker's parent, shown or not
+    virtual const CertTable& table() const = 0;
+    virtual QWidget* box(const QString& objectName) const = 0;
+    virtual QLabel* label(const QString& objectName) const = 0;
+    virtual records::rules::NamedFields& fields() const = 0;
+    virtual core::cby& Alldates() const = 0;
+    virtual core::TallosMod& mod() const = 0;
+    virtual datactl::DataControl* Data1() const = 0;
+    virtual grid::Grid* Grid() const = 0;
+    virtual const records::SourceTypeInfo& SourceTypeInfo() const = 0;
+    virtual void Form_Paint() = 0;
+    virtual void Setup_Links() = 0;
+
+protected:
+    ~TypingWindow() = default;
+};
 
 // A box's text, a single-line or a multi-line box alike.
 QString boxText(const QWidget* box);
@@ -59,7 +90,7 @@ QChar typedCharacter(QChar typed, const QString& text, TypeCase kind, const core
 class CertTyping : public QObject {
     Q_OBJECT
 public:
-    explicit CertTyping(CertWindow& window);
+    explicit CertTyping(TypingWindow& window);
     ~CertTyping() override;
 
     // The leave rule of a box, run at once (the focus events queue it).
@@ -88,7 +119,7 @@ private:
     QWidget* named(const char* objectName) const;
     static bool isTrue(const QVariant& value);
 
-    CertWindow& m_window;
+    TypingWindow& m_window;
     QPointer<core::Family> m_picker;
     int m_running = 0;                        // a leave rule or a button is running
     bool m_typing = false;                    // a replaced key is being delivered

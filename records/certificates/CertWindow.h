@@ -8,6 +8,7 @@
 
 #include "records/certificates/BoxForm.h"
 #include "records/certificates/CertTable.h"
+#include "records/certificates/CertTyping.h"
 #include "records/rules/NamedFields.h"
 
 #include <QColor>
@@ -39,20 +40,24 @@ class Recordset;
 
 namespace certs {
 
-class CertTyping;
-
-class CertWindow : public BoxForm {
+class CertWindow : public BoxForm, public TypingWindow {
     Q_OBJECT
 public:
     ~CertWindow() override;
 
-    const CertTable& table() const { return m_table; }
+    const CertTable& table() const override { return m_table; }
     // The box, label or person button of that objectName ("Text2(5)", "Userbutton(1)").
-    QWidget* box(const QString& objectName) const;
-    QLabel* label(const QString& objectName) const;
+    QWidget* box(const QString& objectName) const override;
+    QLabel* label(const QString& objectName) const override;
     // The record as the rules see it: the bound boxes, their fields by name (see BoxFields).
-    records::rules::NamedFields& fields() const;
-    core::cby& Alldates() const { return *m_Alldates; }
+    records::rules::NamedFields& fields() const override;
+    core::cby& Alldates() const override { return *m_Alldates; }
+    // What the typing asks of the window (TypingWindow): the window itself and its base's parts.
+    QWidget* typingWidget() override { return this; }
+    core::TallosMod& mod() const override { return BoxForm::mod(); }
+    datactl::DataControl* Data1() const override { return BoxForm::Data1(); }
+    grid::Grid* Grid() const override { return BoxForm::Grid(); }
+    const records::SourceTypeInfo& SourceTypeInfo() const override { return BoxForm::SourceTypeInfo(); }
     // Capitals, the leave rules, the person buttons and the labels that cycle (CertTyping.h).
     CertTyping& typing() const { return *m_typing; }
 
@@ -62,7 +67,7 @@ public:
     void Form_Paint() override;
     bool Check_for_edit() const;
     void Setup_fields();
-    void Setup_Links();
+    void Setup_Links() override;
     void Auto_Search();
     void Grid_ButtonClick(int colIndex);
     // The grid's cell rule after a cell of the column was edited: capitals, a county's code, a

@@ -8,6 +8,7 @@
 #include "DataFolderTest.h"
 #include "basemaker/Fixture.h"
 #include "basemaker/Script.h"
+#include "core/RecordTypes.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
 #include "ui/Settings.h"
@@ -242,6 +243,27 @@ TEST_F(MadeFolders, HasAControlRowForEveryRecordTypeAndSpecialRow) {
         EXPECT_FALSE(row.description.toString().isEmpty());
     }
     EXPECT_EQ(QSet<QString>(byCode.keyBegin(), byCode.keyEnd()), expected);
+}
+
+// The record types that the programs know (core/RecordTypes.h) are the Control rows of a made
+// folder, each with the window the list of forms gives it; none is known only on one side.
+TEST_F(MadeFolders, EveryRecordTypeOfTheProgramsHasItsControlRowAndWindow) {
+    QSet<QString> rows;
+    for (const ControlRow& r : controlRows()) rows << r.code;
+    QSet<QString> withWindow;
+    for (const TsvRow& f : readTsv(QStringLiteral("forms.tsv"))) {
+        if (f["window"].startsWith(QStringLiteral("none")) || f["window"] == QLatin1String("frmMast")) continue;
+        withWindow << f["code"];
+        SCOPED_TRACE(s(f["code"]));
+        const core::RecordType* type = core::recordTypeOf(f["code"]);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(s(type->window), s(f["window"]));
+    }
+    for (const core::RecordType& t : core::recordTypes()) {
+        SCOPED_TRACE(s(t.code));
+        EXPECT_TRUE(rows.contains(t.code));
+        EXPECT_EQ(withWindow.contains(t.code), !t.window.isEmpty());
+    }
 }
 
 TEST_F(MadeFolders, StoresTheCurrentVersionSoTheUpgradeHasNothingToDo) {

@@ -585,7 +585,7 @@ TEST_F(BackupTest, ABackupOnAFullDiskNamesTheDisk) {
     EXPECT_TRUE(text.endsWith(": there is no room for its copy: the disk of the data folder is full (" + QString::fromLocal8Bit(where.device()) +
                               ", mounted on " + where.rootPath() + "). No archive was written."))
         << text.toStdString();
-    if (disk.mounted()) EXPECT_EQ(where.rootPath(), QDir::cleanPath(disk.path()));
+    if (disk.mounted()) { EXPECT_EQ(where.rootPath(), QDir::cleanPath(disk.path())); }
     EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
     EXPECT_FALSE(QFile::exists(file("Backup/Tybackup.zip")));
     EXPECT_TRUE(QDir(disk.path()).entryList({".Data-restore-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
@@ -608,7 +608,7 @@ TEST_F(BackupTest, BothWindowsReadInFull) {
     EXPECT_EQ(cutOff(restore), QStringList());
     for (QWidget* w : {static_cast<QWidget*>(&backup), static_cast<QWidget*>(&restore)})
         for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (child->isVisibleTo(w)) EXPECT_TRUE(w->rect().contains(child->geometry())) << child->objectName().toStdString();
+            if (child->isVisibleTo(w)) { EXPECT_TRUE(w->rect().contains(child->geometry())) << child->objectName().toStdString(); }
 }
 
 namespace {

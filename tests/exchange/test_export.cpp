@@ -146,20 +146,22 @@ TEST_F(ExportWindowTest, EveryTypeWritesTheSelectionThatItsReaderReadsBack) {
 TEST_F(ExportWindowTest, CharactersATableCannotHoldAreNotLostWithoutAWord) {
     seed(QStringLiteral("BirthIndex"), {{"1890", 1, "O'Brien", "Seán", "", "", "Cork", "11a", "7"},
                                         {"1891", 1, "Тихонов", "Иван", "", "", "Leeds", "9b", "2"},
-                                        {"1892", 1, "Kowalski", "Łukasz", "", "", "York", "9d", "1"}});
+                                        {"1892", 1, "Kowalski", "Łukasz 😀", "", "", "York", "9d", "1"}});
     struct Case {
         const char* type;
         const char* fileName;
         const char* asked;   // the table name typed, when one is asked
         bool asks;           // whether the export asks before it writes
         ui::Answer answer;
+        const char* connect = nullptr;   // the kind's reader, which reads the table back after a Yes
+        const char* table = nullptr;
     };
     const Case cases[] = {
         {"dBase IV", "births.dbf", nullptr, true, ui::Answer::No},
-        {"dBase IV", "births.dbf", nullptr, true, ui::Answer::Yes},
+        {"dBase IV", "births.dbf", nullptr, true, ui::Answer::Yes, "dBASE IV;", "births.dbf"},
         {"FoxPro 2.6", "births.dbf", "unused", true, ui::Answer::No},
         {"Paradox 4.x", "births.db", nullptr, true, ui::Answer::No},
-        {"Paradox 4.x", "births.db", nullptr, true, ui::Answer::Yes},
+        {"Paradox 4.x", "births.db", nullptr, true, ui::Answer::Yes, "Paradox 4.X;", "births"},
         {"Text (CSV)", "births.csv", nullptr, false, ui::Answer::OK},
     };
     int n = 0;
@@ -195,6 +197,13 @@ TEST_F(ExportWindowTest, CharactersATableCannotHoldAreNotLostWithoutAWord) {
         } else {
             EXPECT_TRUE(QFileInfo::exists(path));
             EXPECT_EQ(status(*w), QStringLiteral("Export Complete  ...."));
+            // Each character lost is one '?', as the question said: the emoji too, though a
+            // QString holds it in two units.
+            auto back = dao::OpenDatabase(QFileInfo(path).absolutePath(), false, true, QString::fromLatin1(c.connect));
+            auto rs = back->OpenTable(QString::fromLatin1(c.table), dao::dbOpenSnapshot);
+            QStringList forenames;
+            for (; !rs->isEOF(); rs->MoveNext()) forenames << rs->Fields(QStringLiteral("Forename")).Value().toString();
+            EXPECT_TRUE(forenames.contains(QStringLiteral("?ukasz ?"))) << forenames.join(QLatin1Char('|')).toStdString();
         }
     }
 }

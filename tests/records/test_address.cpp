@@ -218,7 +218,7 @@ TEST_F(AddressTest, NewShowsAnEmptyEntryHoldingOnlyWhatIsTyped) {
         trigger("Mennew");
         ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
         for (int i = 0; i <= 14; ++i)
-            if (QWidget* b = w().txtFields(i)) EXPECT_TRUE(certs::boxText(b).isEmpty()) << i;
+            if (QWidget* b = w().txtFields(i)) { EXPECT_TRUE(certs::boxText(b).isEmpty()) << i; }
         ASSERT_EQ(w().focusWidget(), w().txtFields(0));
         test::typeKeys(w().focusWidget(), QStringLiteral("R2"));
         EXPECT_EQ(box(0)->text(), QStringLiteral("R2"));
@@ -659,7 +659,7 @@ TEST_F(AddressTest, ResizingKeepsTheListAndBoxesInPlace) {
         EXPECT_EQ(w().Gridlist()->geometry(), list);
         int n = 0;
         for (int i = 0; i <= 13; ++i)
-            if (w().txtFields(i)) EXPECT_EQ(w().txtFields(i)->geometry(), boxes[n++]) << i;
+            if (w().txtFields(i)) { EXPECT_EQ(w().txtFields(i)->geometry(), boxes[n++]) << i; }
         // The notes, the activity grid and the data control follow the window.
         QWidget* page = w().findChild<QTabWidget*>("SSTab1")->widget(0);
         EXPECT_EQ(w().Grid()->geometry().right() + 1, page->width() - 200 / 15 + 120 / 15);

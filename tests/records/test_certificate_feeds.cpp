@@ -1,7 +1,7 @@
 // The certificate windows' master-index writers read as data: for each form code a record's fields
 // and the entries it gives, every value of every entry, person by person.
 
-#include "records/certificates/feeds/CertFeeds.h"
+#include "records/rules/FeedTable.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ std::vector<core::MasterEntry> entries(const QString& code, const Fields& fields
             if (name.compare(f, Qt::CaseInsensitive) == 0) return value;
         return QString();
     };
-    return certs::Cert_entries(code, QStringLiteral("Title"), cell, {});
+    return records::rules::Feed_entries(code, QStringLiteral("Title"), cell, {});
 }
 
 void check(const std::vector<Case>& cases) {
@@ -66,9 +66,9 @@ TEST(CertificateFeeds, Writers) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"CB", "CB_Index"}, {"IB", "IB_Index"}, {"SB", "SB_Index"}, {"CD", "CD_Index"}, {"ID", "ID_Index"},
         {"SD", "SD_Index"}, {"CM", "CM_Index"}, {"IM", "CM_Index"}, {"IN", "CM_Index"}, {"BC", "CM_Index"},
-        {"SM", "SM_Index"}, {"PZ", "PZ_Index"}, {"BB", "BB_Index"}, {"CX", ""},         {"cb", ""}};
+        {"SM", "SM_Index"}, {"PZ", "PZ_Index"}, {"BB", "BB_Index"}, {"CX", "CX_Index"}, {"cb", ""}};
     for (const auto& [code, writer] : cases)
-        EXPECT_EQ(certs::Cert_writer_of(QString::fromLatin1(code)), QString::fromLatin1(writer)) << code;
+        EXPECT_EQ(records::rules::Feed_writer_of(QString::fromLatin1(code)), QString::fromLatin1(writer)) << code;
 }
 
 TEST(CertificateFeeds, Births) {

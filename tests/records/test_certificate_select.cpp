@@ -66,7 +66,7 @@ TEST_F(CertSelectTest, SelectRunsTheTailQuitKeepsItAndARefusedOneShowsAll) {
         EXPECT_EQ(window().Data1()->RecordSource(), c.source);
         EXPECT_EQ(shown("Surname"), c.shown);
         ASSERT_EQ(dialogs().shown().size(), c.box ? 1u : 0u);
-        if (c.box) EXPECT_EQ(dialogs().shown()[0].title, c.box);
+        if (c.box) { EXPECT_EQ(dialogs().shown()[0].title, c.box); }
         EXPECT_EQ(window().Lpen()->caption(), " ");
     }
 }

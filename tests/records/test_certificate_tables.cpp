@@ -321,7 +321,7 @@ QString cutText(const QLabel& label) {
 
 TEST_F(CertificateLabels, EveryLabelAndLineBoxShowsItsWholeText) {
     for (const CertTable* t : certs::allTables()) {
-        for (const QString& code : t->codes) {
+        for (const QString& code : certs::codesOf(*t)) {
             SCOPED_TRACE(QStringLiteral("%1 on %2").arg(QLatin1String(t->window), code).toStdString());
             ASSERT_TRUE(mod().Find_control_row(code));
             std::unique_ptr<certs::CertWindow> w(certs::createWindow(mod(), *t));

@@ -50,7 +50,7 @@ protected:
         m_window.reset();
         recordstest::RecordWindowTest::TearDown();
     }
-    QString codeOf(const QString& window) { return certs::tableFor(window)->codes.first(); }
+    QString codeOf(const QString& window) { return certs::codesOf(*certs::tableFor(window)).first(); }
     QString table(const QString& code) {
         EXPECT_TRUE(mod().Find_control_row(code));
         return mod().rsControl->Fields("Tb").Value().toString();
@@ -416,12 +416,12 @@ TEST_F(CertTypingTest, EveryPersonBoxOpensThePickerOnceAndWritesItBack) {
         }
         EXPECT_EQ(field(p.familyref), "F9");
         EXPECT_EQ(field(p.personalref), "P9");
-        if (p.deceased) EXPECT_FALSE(w().fields().value(p.deceased).toBool());
+        if (p.deceased) { EXPECT_FALSE(w().fields().value(p.deceased).toBool()); }
         if (p.forenameField) {
             EXPECT_EQ(field(p.forenameField), "Maria");
             EXPECT_EQ(field(p.surnameField), "Bryan");
         }
-        if (p.focusTo) EXPECT_EQ(w().focusWidget() ? w().focusWidget()->objectName() : QString("none"), p.focusTo);
+        if (p.focusTo) { EXPECT_EQ(w().focusWidget() ? w().focusWidget()->objectName() : QString("none"), p.focusTo); }
         // What this use showed is hidden again and the surname box unlocked.
         core::Family& picker = w().typing().picker();
         EXPECT_FALSE(picker.maidennameBox()->isVisibleTo(&picker));

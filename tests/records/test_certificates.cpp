@@ -201,7 +201,7 @@ bool clickFlag(CertWindow& w, const std::function<void(core::Wintext&)>& inside)
 // from the fields its table names: the year, the place, the key, the caption and the form code.
 TEST_F(CertWindowTest, FlagButtonOpensTheNoteEditorWithEachWindowsLinks) {
     for (const certs::CertTable* t : certs::allTables()) {
-        const QString code = t->codes.first();
+        const QString code = certs::codesOf(*t).first();
         SCOPED_TRACE(code.toStdString());
         auto db = database(code);
         const QString tb = table(code);
@@ -439,7 +439,7 @@ TEST_F(CertWindowTest, EnglandAndWalesBoxesAreFieldsOfTheirTables) {
             EXPECT_NE(w.box(QLatin1String(b.objectName)), nullptr);
         }
         for (const certs::Label& l : c.table.labels)
-            if (l.field) EXPECT_GE(rs->Fields().indexOf(QLatin1String(l.field)), 0) << l.field;
+            if (l.field) { EXPECT_GE(rs->Fields().indexOf(QLatin1String(l.field)), 0) << l.field; }
     }
     EXPECT_EQ(certs::tableFor(QStringLiteral("DCertUK"))->boxes[5].objectName, std::string("Text1(6)"));   // no Text1(5)
 }
@@ -558,8 +558,9 @@ TEST_F(CertWindowTest, MultiLineBoxesShowScrollArrowsOnlyWhenTheTextDoesNotFit) 
         ++boxes;
         const int shown = box->viewport()->height() / box->fontMetrics().lineSpacing();
         if (box->toPlainText().count(QLatin1Char('\n')) + 1 <= std::max(1, shown) &&
-            box->fontMetrics().horizontalAdvance(box->toPlainText()) < box->width() - 12)
+            box->fontMetrics().horizontalAdvance(box->toPlainText()) < box->width() - 12) {
             EXPECT_FALSE(box->verticalScrollBar()->isVisible()) << box->toPlainText().toStdString();
+        }
         const QSignalBlocker quiet(box);   // the box's own text, not the record's
         box->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
         EXPECT_TRUE(box->verticalScrollBar()->isVisible());
@@ -602,7 +603,7 @@ TEST_F(CertWindowTest, SuppressedGridErrorIsUsedUpOnce) {
 TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {
     QSet<QString> seen;
     for (const certs::CertTable* t : certs::allTables())
-        for (const QString& code : t->codes) {
+        for (const QString& code : certs::codesOf(*t)) {
             EXPECT_FALSE(seen.contains(code)) << code.toStdString();
             seen.insert(code);
             EXPECT_EQ(certs::tableForCode(code), t);

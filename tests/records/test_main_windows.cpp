@@ -1,11 +1,13 @@
 // The main window's ways into the record types: every toolbar button and every navigator choice
 // opens its window on a fresh data folder, with the busy rule and the pressed states.
 
+#include "core/RecordTypes.h"
 #include "core/ToolbarButtons.h"
 #include "core/frmMain.h"
 #include "records/frmMast.h"
 #include "core/frmNav.h"
 #include "records/MainWindowFixture.h"
+#include "records/MasterIndexFeed.h"
 #include "records/Windows.h"
 #include "ui/Twips.h"
 
@@ -193,6 +195,71 @@ TEST_F(MainWindowTest, DoubleClickingAnEntryOpensItsRecordOnItsRow) {
     EXPECT_TRUE(indexSub->isMinimized());
     EXPECT_EQ(pressed(), QStringList{"Index"});
     EXPECT_EQ(mod().Selected_key, 9);
+}
+
+// A record type is one row of the record types and one Control row: a made-up type registered
+// that way is offered by its group's navigator, indexed by the writer it names and opened from
+// its entries in the master index, with nothing else told about it.
+TEST_F(MainWindowTest, AMadeUpRecordTypeIsOfferedIndexedAndOpenedFromItsOneRow) {
+    core::registerRecordType({.code = QStringLiteral("QZ"), .window = QStringLiteral("frmGrid"),
+                              .group = QStringLiteral("Published"), .caption = QStringLiteral("Parish Magazines"),
+                              .indexedAs = QStringLiteral("TX")});
+    mod().dbMaster->Execute(
+        "INSERT INTO Control (Code, Db, Tb, Mainsource, Description, LayoutFile, LayoutName, Indexreport, Detailreport) "
+        "VALUES ('QZ', 'GenPublished.mdb', 'Directories', 'Parish Magazines of the Deanery', 'Parish Magazine', "
+        "'LayTX.grx', 'Directories', 'TXix.rpt', 'TXdt.rpt')");
+    mod().rsControl->Requery();
+    {
+        auto db = dao::OpenDatabase(dataFolder() + "GenPublished.mdb");
+        db->Execute("INSERT INTO Directories (Uniquekey, Surname, Forename, Address) VALUES (7, 'O''Brien', 'Ann', 'High Street')");
+    }
+
+    // The navigator of its group offers it after the shipped choices, and opens it.
+    click(QStringLiteral("Published"));
+    ASSERT_NE(navigator(), nullptr);
+    auto* option = navigator()->findChild<QRadioButton*>(QStringLiteral("Option(QZ)"));
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->isVisible());
+    EXPECT_EQ(option->text(), "Parish Magazines");
+    m_opened.clear();
+    option->click();
+    QApplication::processEvents();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0].window, "frmGrid");
+    EXPECT_EQ(m_opened[0].code, "QZ");
+    ASSERT_NE(activeGrid(), nullptr);
+    EXPECT_EQ(activeGrid()->SourceTypeInfo().Description, "Parish Magazine");
+    main().Close_child_windows();
+
+    // The feeds index its record with the writer it names, under its own code and title.
+    records::Complete_save(mod(), QStringLiteral("QZ"), 7);
+    auto entry = mod().dbMaster->OpenRecordset(
+        "SELECT Surname, Participant, Place, Sourcetype FROM MasterIndex WHERE Formcode = 'QZ' AND Uniquekey = 7",
+        dao::dbOpenSnapshot);
+    ASSERT_FALSE(entry->isEOF());
+    EXPECT_EQ(entry->Fields("Surname").Value().toString(), "O'Brien");
+    EXPECT_EQ(entry->Fields("Participant").Value().toString(), "Listed");
+    EXPECT_EQ(entry->Fields("Place").Value().toString(), "High Street");
+    EXPECT_EQ(entry->Fields("Sourcetype").Value().toString(), "Parish Magazine");
+    entry.reset();
+
+    // The master index window opens the entry's record in its window and presses its group.
+    click(QStringLiteral("Index"));
+    auto* index = main().findChild<records::frmMast*>(QStringLiteral("frmMast"));
+    ASSERT_NE(index, nullptr);
+    QApplication::processEvents();
+    grid::Grid* g = index->Grid();
+    const QPoint at = g->visualRect(g->model()->index(0, 3)).center();
+    m_opened.clear();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0].window, "frmGrid");
+    EXPECT_EQ(m_opened[0].code, "QZ");
+    ASSERT_NE(activeGrid(), nullptr);
+    EXPECT_EQ(activeGrid()->Data1()->Recordset()->Fields("Uniquekey").Value().toInt(), 7);
+    EXPECT_EQ(pressed(), (QStringList{"Index", "Published"}));
 }
 
 // Each navigator choice: group button, form code, the window name asked for.

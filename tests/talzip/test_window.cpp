@@ -393,12 +393,14 @@ TEST_F(TalzipTest, ResizingMovesTheControlsButNeverBelowZeroOrTheLeastHeight) {
     const QPoint barAt = bar->pos();
     const QPoint abortAt = abort->pos();
     const QSize listSize = list()->size();
+    const int lastColumn = list()->columnWidth(6);
 
     w().resize(w().width() + 60, w().height() + 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->pos() == barAt + QPoint(60, 30); }));
     EXPECT_EQ(abort->pos(), abortAt + QPoint(60, 30));
     EXPECT_EQ(list()->size(), listSize + QSize(60, 30));
-    EXPECT_EQ(list()->columnWidth(6) * 15, 1365 + 60 * 15);
+    // The path column takes the extra width of the window.
+    EXPECT_EQ(list()->columnWidth(6), lastColumn + 60);
 
     // Shrunk far below the design size: whatever would reach 0 or less keeps its last value.
     w().resize(300, w().height());

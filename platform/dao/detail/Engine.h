@@ -162,9 +162,14 @@ public:
     static std::shared_ptr<Connection> acquire(const QString& path, const OpenRequest& request);
     // A read-only in-memory database over another program's files (foreign/ForeignConnection.cpp).
     static std::shared_ptr<Connection> openForeign(std::unique_ptr<foreign::ForeignDatabase> database);
-    // The back end's table behind a table of such a database (null for any other table or
-    // database), so that its rows can be read without going through SQLite (foreignRow).
-    const foreign::ForeignTable* foreignTable(const QString& name) const;
+    // The back end's table behind a table of such a database, by the name SQLite knows it by (null
+    // for any other table or database), so that its rows can be read without going through SQLite
+    // (foreignRow).
+    const foreign::ForeignTable* foreignTable(const QString& sqlName) const;
+    // The name SQLite knows a table of such a database by, for a name the back end lists it under
+    // (findTableName); the name itself for any other. Two files whose names differ only in case are
+    // two tables, and SQLite, which would take them for one, knows the second by a name of its own.
+    QString foreignSqlName(const QString& name) const;
     // Why a table that such a database lists (a file of its folder, a sheet of its workbook) could
     // not be read; null when it was, or when there is no such table. Such a table is listed among
     // the tables, and naming it raises this error, which says which file and why.
@@ -289,13 +294,18 @@ private:
     bool m_schemaChecked = false;      // false after any write through this connection
     qint64 m_schemaDataVersion = -1;
     friend class Stmt;
-    QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // lower-case name, main schema
+    QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // by tableNameKey of the name, main schema
     QHash<QString, std::shared_ptr<const RecordsetPlan>> m_plans;
     void checkSchema();
     QString m_written;   // the running statement as written, see Quoting
     // The tables of a database made by openForeign, by the name SQLite knows them by; they live as
     // long as the SQLite connection that owns them.
-    std::vector<std::pair<QString, const foreign::ForeignTable*>> m_foreignTables;
+    struct ForeignEntry {
+        QString name;      // as the back end lists it
+        QString sqlName;   // as SQLite knows it
+        const foreign::ForeignTable* table;
+    };
+    std::vector<ForeignEntry> m_foreignTables;
     std::vector<std::pair<QString, DaoError>> m_foreignFailures;
 };
 
@@ -385,7 +395,8 @@ bool passwordMatches(const QString& password, const QString& stored);
 QString passwordFromConnect(const QString& connect, bool* given = nullptr);
 
 // The layer's SQL functions (Year, Val, Trim, Like, ...), registered on every connection.
-void registerFunctions(sqlite3* db);
+// SQLITE_OK, or the result code of the first registration that failed.
+int registerFunctions(sqlite3* db);
 
 // Dropping and adding tables, columns and indexes.
 void createTable(DatabaseState& db, const QString& name, const std::vector<ColumnDef>& columns,

@@ -25,7 +25,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "BCertSCO",
-        .codes = {"SB"},
         .caption = "Civil Registration Scotland",
         .tabCaptions = {"Birth Certificate Scotland"},
         .designDb = "Ravudod.mdb",

@@ -21,7 +21,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "DCertIRE",
-        .codes = {"ID"},
         .caption = "Civil Registration Death Certificate",
         .tabCaptions = {"Death certificate Ireland"},
         .designDb = "Geneire.mdb",

@@ -23,7 +23,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "DCertSCO",
-        .codes = {"SD"},
         .caption = "Civil Registration Death Certificate",
         .tabCaptions = {"Death certificate"},
         .designDb = "Ravudod.mdb",

@@ -29,7 +29,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "DCertUK",
-        .codes = {"CD"},
         .caption = "Civil Registration Death Certificate",
         .tabCaptions = {"Death certificate", "Death Certificate 1969+ Format"},
         .designDb = "Gencivil.mdb",

@@ -27,7 +27,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "MCertSCO",
-        .codes = {"SM"},
         .caption = "Civil Registration Scotland",
         .tabCaptions = {"Marriage Certificate Scotland"},
         .designDb = "Ravudod.mdb",

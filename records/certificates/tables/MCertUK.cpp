@@ -27,7 +27,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "MCertUK",
-        .codes = {"CM", "IM", "IN", "BC"},
         .caption = "Civil Registration",
         .tabCaptions = {"Marriage Certificate"},
         .designDb = "Gencivil.mdb",

@@ -1,13 +1,11 @@
-#include "records/certificates/feeds/CertFeeds.h"
+// The master-index writers of the forms of their own (CB_Index ... BB_Index) as rows: which fields
+// of the stored record give each person's entry. Part of the one table of FeedTable.cpp.
 
 #include "records/rules/FeedRows.h"
 
-
-namespace certs {
+namespace records::rules::feed {
 
 namespace {
-
-using namespace records::rules::feed;
 
 // A birth: the child (under the name given after registration when there is one), the mother and
 // the father. A birth with no father's forename has no Father entry (an existing one goes).
@@ -62,22 +60,15 @@ const std::vector<Writer>& writers() {
     return table;
 }
 
-const Writer* writerOf(const QString& code) {
-    return writerFor<writers>(code);
-}
-
 }  // namespace
 
-QString Cert_writer_of(const QString& code) {
-    const Writer* w = writerOf(code);
-    return w ? QString::fromLatin1(w->name) : QString();
+const std::vector<Writer>& certificateWriters() {
+    static const std::vector<Writer> table = [] {
+        std::vector<Writer> rows = writers();
+        for (Writer& w : rows) w.keyed = true;
+        return rows;
+    }();
+    return table;
 }
 
-std::vector<core::MasterEntry> Cert_entries(const QString& code, const QString& description,
-                                            const records::rules::FeedCell& cell, const core::NameOptions& options) {
-    const Writer* w = writerOf(code);
-    if (!w || cell(QStringLiteral("Uniquekey")).trimmed().isEmpty()) return {};
-    return Feed_entries(*w, code, description, cell, options);
-}
-
-}  // namespace certs
+}  // namespace records::rules::feed
