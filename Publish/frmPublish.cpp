@@ -418,8 +418,7 @@ void frmPublish::mnuFilePrintpreview_Click() { Print_Preview(); }
 void frmPublish::mnuFileprint_Click() {
     grid::PrintInfo& info = m_gd->PrintInfo();
     if (!ui::dialogHandler().printerDialog(info.printer())) return;
-    ui::Hourglass busy;
-    info.PrintData();
+    info.printOrSay(info.printer());
 }
 
 void frmPublish::mnuExit_Click() { close(); }

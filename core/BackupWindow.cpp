@@ -1,6 +1,8 @@
 #include "core/BackupWindow.h"
 
+#include "core/ErrorText.h"
 #include "core/FolderChooser.h"
+#include "core/Messages.h"
 #include "core/TallosMod.h"
 #include "core/ZipShared.h"
 #include "ui/Dialogs.h"
@@ -144,10 +146,23 @@ void BackupWindow::Dir1_Change() {
 void BackupWindow::Drive1_Change() {
     const QString root = Drive1->currentData().toString();
     for (;;) {
+        DriveProblem problem;
         {
             ui::Hourglass busy;
-            const QDir dir(root);
-            if (dir.exists() && dir.isReadable() && setFolderPath(root)) return;
+            problem = driveProblem(root);
+            // A drive that opened but whose root the folder list cannot show is not there either.
+            if (problem.number == 0) {
+                if (setFolderPath(root)) return;
+                problem.number = kDeviceUnavailable;
+            }
+        }
+        if (problem.number != kDeviceUnavailable) {
+            Show_error_box(ErrorInfo{problem.number, standardErrorText(problem.number) + QStringLiteral("\r\n") + root +
+                                                        QStringLiteral(": ") + problem.reason,
+                                     QStringLiteral("Drive1")},
+                           QStringLiteral("Device Error"));
+            reject();
+            return;
         }
         if (ui::MsgBox(QStringLiteral("Please put a disk into the drive."), ui::vbOKCancel,
                        QStringLiteral("No Disk in Drive")) != ui::Answer::OK) {
@@ -155,6 +170,16 @@ void BackupWindow::Drive1_Change() {
             return;
         }
     }
+}
+
+void BackupWindow::showFailure(const ErrorInfo& error, const QString& reason) {
+    ErrorInfo shown = error;
+    if (!reason.isEmpty()) shown.description += QStringLiteral("\r\n") + reason;
+    Show_error_box(shown, QStringLiteral("The following error has occurred"));
+}
+
+void BackupWindow::showFailure(const QString& reason) {
+    showFailure(ErrorInfo{kFileAccessError, standardErrorText(kFileAccessError), objectName()}, reason);
 }
 
 void BackupWindow::cmdAbort_Click() {

@@ -458,7 +458,8 @@ bool RecordWindow::saveChanges() {
         saved = true;
     } catch (const dao::DaoError& e) {
         if (e.number != kNoMessageError)
-            ui::MsgBox(core::standardErrorText(e.number), ui::vbCritical, QStringLiteral("An update error has occurred."));
+            ui::MsgBox(core::ErrorInfo::from(e).withFile(core::standardErrorText(e.number)), ui::vbCritical,
+                       QStringLiteral("An update error has occurred."));
     }
     core::Reset_pointer();
     return saved;

@@ -6,6 +6,7 @@
 #include "records/frmGrid.h"
 #include "core/Steps.h"
 
+#include "core/MasterIndex.h"
 #include "core/Messages.h"
 #include "core/NameBoxes.h"
 #include "core/PendingSave.h"
@@ -18,6 +19,7 @@
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
 #include "records/GridRow.h"
+#include "records/MasterIndexFeed.h"
 #include "records/rules/RecordRules.h"
 
 namespace records {
@@ -127,8 +129,13 @@ void frmGrid::Grid_AfterUpdate() {
     });
     bool fed = false;
     core::step([&] {
-        Do_masterindex();
-        fed = true;
+        try {
+            Do_masterindex();
+            fed = true;
+        } catch (const core::EntriesNotWritten& e) {
+            // The row is stored; its mark stays and completes the entries.
+            if (m_pendingSave && m_pendingSave->marked()) Report_entries_not_written(m_type.Code, e);
+        }
     });
     if (fed && m_pendingSave) m_pendingSave->done();
     m_pendingSave.reset();

@@ -886,6 +886,15 @@ void Connection::rollbackTransaction() {
 }
 
 void Connection::raise(int rc, ErrorContext context, const QString& source, const QString& sql) const {
+    try {
+        raiseUnnamed(rc, context, source, sql);
+    } catch (DaoError& e) {
+        e.file = m_path;
+        throw;
+    }
+}
+
+void Connection::raiseUnnamed(int rc, ErrorContext context, const QString& source, const QString& sql) const {
     const int primary = rc & 0xff;
     const QString message = m_db ? fromUtf8(sqlite3_errmsg(m_db)) : QString();
     auto after = [&](const char* prefix) {

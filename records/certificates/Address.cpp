@@ -464,7 +464,7 @@ void Address::reportSaveError(const core::ErrorInfo& error) {
     if (error.number == dao::errDuplicateKey)
         ui::MsgBox(QStringLiteral("Please select a new reference, already in use"), ui::vbCritical, QStringLiteral("Duplicate Reference"));
     else
-        ui::MsgBox(core::Str(error.number).trimmed() + QLatin1Char(' ') + error.description, ui::vbCritical,
+        ui::MsgBox(error.withFile(core::Str(error.number).trimmed() + QLatin1Char(' ') + error.description), ui::vbCritical,
                    QStringLiteral("Adding new record"));
     if (QWidget* first = txtFields(0)) first->setFocus();
 }

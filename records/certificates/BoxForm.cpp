@@ -6,6 +6,7 @@
 
 #include "core/ErrorInfo.h"
 #include "core/ErrorText.h"
+#include "core/MasterIndex.h"
 #include "core/Messages.h"
 #include "core/PendingSave.h"
 #include "core/Steps.h"
@@ -132,8 +133,13 @@ bool BoxForm::saveChanges() {
         if (pending) pending->firstFileWritten();
         rs->setBookmark(rs->LastModified());
         if (pending) {
-            records::Feed_master_index(*this);
-            pending->done();
+            try {
+                records::Feed_master_index(*this);
+                pending->done();
+            } catch (const core::EntriesNotWritten& e) {
+                // The record is stored; its mark stays and completes the entries.
+                if (pending->marked()) records::Report_entries_not_written(m_type.Code, e);
+            }
         }
         saved = true;
     } catch (const std::exception& e) {

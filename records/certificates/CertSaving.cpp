@@ -76,7 +76,11 @@ void CertWindow::buildSavingMenus(QMenu* file, QMenu* edit) {
 void CertWindow::Master_index_feed() {
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs || rs->AbsolutePosition() < 0) return;
-    records::Feed_master_index(*this);
+    try {
+        records::Feed_master_index(*this);
+    } catch (const core::EntriesNotWritten&) {
+        // Each entry that failed was reported as it failed; the check goes on with the next record.
+    }
 }
 
 // ---- New ----
@@ -171,7 +175,7 @@ void CertWindow::afterSave() {
 }
 
 void CertWindow::reportSaveError(const core::ErrorInfo& error) {
-    ui::MsgBox(error.number ? core::standardErrorText(error.number) : error.description, ui::vbCritical,
+    ui::MsgBox(error.withFile(error.number ? core::standardErrorText(error.number) : error.description), ui::vbCritical,
                QLatin1String(m_table.save.errorTitle));
 }
 

@@ -240,6 +240,23 @@ TEST_F(PublishTest, PrintAndFilePrintPrintTheGridAfterThePrinterDialog) {
     ui::printToFile(QString());
 }
 
+TEST_F(PublishTest, APrintThatFailsNamesThePrinterAndWhy) {
+    publish(people());
+    const QString unwritable = file(QStringLiteral("no such folder/printed.pdf"));
+    ui::printToFile(unwritable);
+    openViewer();
+    dialogs().clearShown();
+    dialogs().printerNext();
+    dialogs().answerNext(ui::Answer::OK);
+    w().findChild<QAction*>(QStringLiteral("mnuFileprint"))->trigger();
+    ui::printToFile(QString());
+    const auto boxes = dialogs().shownOf(Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("The pages could not be printed on the file '") + unwritable +
+                                 QStringLiteral("': the file could not be written."));
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+}
+
 TEST_F(PublishTest, PrintedColumnsAreAsWideAsTheirTextsAndAnUnknownBirthYearIsEmpty) {
     // The year column is half as wide on screen as the grid makes it, and the county's 768 twips
     // hold few letters: printed, both show every text whole. A birth year that could not be worked

@@ -385,7 +385,8 @@ TEST_F(ReliabilityTest, ADatabaseThatCannotBeReadWholeStopsTheBackupWithNoArchiv
     dialogs().answerNext(ui::Answer::OK);
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
     ASSERT_EQ(dialogs().shown().size(), 1u);
-    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QStringLiteral("The backup was stopped: ") + path("Ruravar.mdb")))
+    EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("The following error has occurred"));
+    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QStringLiteral(" 75 Path/File access error\r\nThe backup was stopped: ") + path("Ruravar.mdb")))
         << dialogs().shown()[0].text.toStdString();
     EXPECT_TRUE(dialogs().shown()[0].text.contains(QStringLiteral(": its Control rows could not be read (3078 ")));
     EXPECT_TRUE(dialogs().shown()[0].text.endsWith(QStringLiteral(". No archive was written.")));

@@ -317,7 +317,7 @@ TEST_F(ReportTest, FailuresGiveTheirNumberAndPrintNothing) {
          "The report file badfield.rpt names the field Occupation (line 6), which the query ReportCensus does not have"},
         {"otherquery.rpt", Output::File, errQueryMissing, "ReportParish"},
         {"secondfile.rpt", Output::File, errDataFileMissing, "The report secondfile.rpt reads data file 1, which was not given"},
-        {"census.rpt", Output::Printer, errNoPrinter, "No printer is available to print the report on"},
+        {"census.rpt", Output::Printer, errNoPrinter, "The pages could not be printed on the default printer: no printer is set up on this computer."},
         {"badfield.rpt", Output::Window, errFieldMissing, "Occupation"},
     };
     // No printer: a printer without a system printer behind it and no file to write to.

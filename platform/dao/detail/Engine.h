@@ -242,6 +242,7 @@ public:
     sqlite3_stmt* takeStatement(const QString& sql);
     void returnStatement(const QString& sql, sqlite3_stmt* statement);
 
+    // Throws SQLite's result code as the engine's error, naming this connection's file.
     [[noreturn]] void raise(int rc, ErrorContext context, const QString& source, const QString& sql = {}) const;
 
     // Before taking the file's write lock for a short transaction: waits (up to the lock wait's
@@ -263,6 +264,7 @@ public:
 
 private:
     Connection() = default;
+    [[noreturn]] void raiseUnnamed(int rc, ErrorContext context, const QString& source, const QString& sql) const;
     void configure(const OpenRequest& request);
     void reopenWritable(const QString& source);
 
