@@ -4,6 +4,7 @@
 #include "core/TallosMod.h"
 #include "core/WindowFactory.h"
 #include "core/WindowHelpers.h"
+#include "ui/Dialogs.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace core {
 
@@ -179,10 +182,14 @@ void frmNav::Form_Load() {
         auto* frame = findChild<QGroupBox*>(QStringLiteral("Frame(%1)").arg(key));
         if (!frame) continue;
         for (auto* other : findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) other->hide();
+        // The frame fills the window, whose borders and title bar the window manager adds around
+        // it: no band of the window's own grey shows. The frame widens where the title needs it.
+        const int wide = std::max(frame->width(), ui::widthForTitle(windowTitle()));
+        frame->setFixedSize(wide, frame->height());
         frame->show();
         frame->raise();
-        frame->move(frame->x(), 0);
-        setFixedSize(frame->width() + ui::twipsToPixels(100), frame->height() + ui::twipsToPixels(330));
+        frame->move(0, 0);
+        setFixedSize(frame->size());
     }
 }
 

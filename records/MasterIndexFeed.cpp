@@ -14,6 +14,7 @@
 #include "records/RecordEditing.h"
 #include "records/rules/FeedTable.h"
 #include "records/rules/RecordsetFields.h"
+#include "ui/Dialogs.h"
 
 namespace records {
 
@@ -26,6 +27,13 @@ void Feed_master_index(RecordEditing& window) {
     auto entries = Index_entries(window.SourceTypeInfo().Code, window.SourceTypeInfo().Description, record, window.nameOptions());
     // A person whose write fails does not stop the persons after it; the writer reports it.
     core::Write_master_entries(window.mod(), entries);
+}
+
+void Report_entries_not_written(const QString& code, const core::EntriesNotWritten& error) {
+    ui::MsgBox(QStringLiteral("The record ") + code + QLatin1Char(' ') + QString::number(error.uniquekey) + QStringLiteral(" is saved, but ") +
+                   QString::number(error.failed) + QStringLiteral(" of its Master Index entries could not be written.\r\n") +
+                   QStringLiteral("They are written from the record when it is saved again or when the data folder is next opened."),
+               ui::vbExclamation, QStringLiteral("Error writing Master Index"));
 }
 
 MasterIndexFeed defaultMasterIndexFeed() { return Feed_master_index; }

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace core {
+class EntriesNotWritten;
 class TallosMod;
 }
 
@@ -37,6 +38,11 @@ MasterIndexFeed defaultMasterIndexFeed();
 // (records/rules/FeedTable.h).
 std::vector<core::MasterEntry> Index_entries(const QString& code, const QString& description, const rules::NamedFields& record,
                                              const core::NameOptions& options);
+
+// Tells the user that the record of the form code was written but some of its entries were not,
+// and that the save's mark completes them: a save of the record again, or the next opening of the
+// data folder, writes them from the stored record.
+void Report_entries_not_written(const QString& code, const core::EntriesNotWritten& error);
 
 // Completes a save that a stopped program left half done (core/PendingSave.h): the record of the
 // form code and key read from its table, and its entries written again from it in one transaction;

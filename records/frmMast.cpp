@@ -274,8 +274,13 @@ void frmMast::Printmaster() {
         return;
     }
     r.Destination = m_mod.print.Printrec_preview == 0 ? report::Output::Printer : report::Output::Window;
-    if (r.PrintReport() != 0)
-        qWarning("Index Listing: %s", qPrintable(r.LastErrorString()));   // nothing to show, as a missing report file
+    if (r.PrintReport() != 0) {
+        // A printer that printed nothing says so; the rest (a missing report file) shows nothing.
+        if (r.LastErrorNumber() == report::errNoPrinter || r.LastErrorNumber() == report::errPrintFailed)
+            ui::MsgBox(r.LastErrorString(), ui::vbCritical, QStringLiteral("Index Listing"));
+        else
+            qWarning("Index Listing: %s", qPrintable(r.LastErrorString()));
+    }
     update();
 }
 

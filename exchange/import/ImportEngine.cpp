@@ -88,7 +88,7 @@ QVariant Convert_field(const QString& code, const QVariant& value, int sourceTyp
         else if (source == QLatin1String("Dec")) result = QStringLiteral("4");
     }
     result = result.trimmed();
-    if (sourceType == dao::dbText && size > 0 && isTextType(targetType) && result.size() > size) result.truncate(size);
+    if (sourceType == dao::dbText && size > 0 && isTextType(targetType)) result = dao::leftCharacters(result, size);
     switch (targetType) {
     case dao::dbInteger:
         try {

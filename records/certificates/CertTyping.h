@@ -14,6 +14,7 @@
 #include "core/Names.h"
 #include "records/certificates/TypingRows.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -64,6 +65,8 @@ public:
     virtual const records::SourceTypeInfo& SourceTypeInfo() const = 0;
     virtual void Form_Paint() = 0;
     virtual void Setup_Links() = 0;
+    // Counts the records typed into: a save, New, Undo, Delete or a move starts the next one.
+    virtual quint64 recordTurn() const = 0;
 
 protected:
     ~TypingWindow() = default;
@@ -107,6 +110,9 @@ protected:
 private:
     bool keyPress(QWidget* box, QEvent* event);
     void leave(QWidget* box);                 // queued once the focus has settled
+    // True while the box still belongs to the record shown: no save, New, Undo, Delete or move came
+    // since it was entered or last typed in.
+    bool sameRecord(const QWidget* box) const;
     void dateRule(QWidget* box, const QString& field);
     bool personRule(QWidget* box, const PersonBox& p);   // false: the handler ends
     void cycleLabel(const char* objectName, const QString& empty, const QString& second);
@@ -121,6 +127,7 @@ private:
 
     TypingWindow& m_window;
     QPointer<core::Family> m_picker;
+    QHash<const QWidget*, quint64> m_boxTurns;   // the window's record turn as each box was entered or typed in
     int m_running = 0;                        // a leave rule or a button is running
     bool m_typing = false;                    // a replaced key is being delivered
 };

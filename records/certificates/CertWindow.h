@@ -58,6 +58,7 @@ public:
     datactl::DataControl* Data1() const override { return BoxForm::Data1(); }
     grid::Grid* Grid() const override { return BoxForm::Grid(); }
     const records::SourceTypeInfo& SourceTypeInfo() const override { return BoxForm::SourceTypeInfo(); }
+    quint64 recordTurn() const override { return BoxForm::recordTurn(); }
     // Capitals, the leave rules, the person buttons and the labels that cycle (CertTyping.h).
     CertTyping& typing() const { return *m_typing; }
 
@@ -166,7 +167,6 @@ protected:
     void buildExchangeItems(QMenu* file);       // Import and Export (CertExchange.cpp)
     void printItem_Click(QAction* item);
     QString sortField() const;                  // the data field of the box with the focus, or ""
-    bool menuShortcut(const QKeyEvent* key) const;   // the key is the shortcut of one of the window's items
     bool unsavedEdit() const;                   // a box or a grid cell holds an unsaved change
     void clearMark(QWidget* box);               // the box's changed mark cleared
 
@@ -194,6 +194,7 @@ private:
     WalkDisplay* m_walkDisplay = nullptr;      // while the index check walks
     std::unique_ptr<core::frmchkindex> m_checkProgress;   // the check's progress window, where it has one
     int m_repositions = 0;                     // Data1_Reposition runs so far
+    int m_newStarting = 0;                     // New is passing the focus over the grid
     CertTyping* m_typing = nullptr;            // a child of the window
 };
 

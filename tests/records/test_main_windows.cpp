@@ -9,6 +9,7 @@
 #include "records/MainWindowFixture.h"
 #include "records/MasterIndexFeed.h"
 #include "records/Windows.h"
+#include "ui/Dialogs.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -316,9 +317,10 @@ TEST_F(MainWindowTest, NavigatorClosedByItsCloseBoxOrByCloseChildWindowsOpensNot
 TEST_F(MainWindowTest, ServiceNavigatorHasItsFrameSize) {
     click(QStringLiteral("Service"));
     ASSERT_NE(navigator(), nullptr);
-    // At least the frame's own size, and more where the font in use needs it.
-    EXPECT_GE(navigator()->width(), ui::twipsToPixels(8055 + 100));
-    EXPECT_GE(navigator()->height(), ui::twipsToPixels(2895) + ui::twipsToPixels(330));
+    // At least the frame's own size, and more where the font in use needs it; the window's borders
+    // and title bar come around it from the window manager.
+    EXPECT_GE(navigator()->width(), ui::twipsToPixels(8055));
+    EXPECT_GE(navigator()->height(), ui::twipsToPixels(2895));
 }
 
 TEST_F(MainWindowTest, EveryNavigatorChoiceReadsInFullOnItsFrame) {
@@ -332,6 +334,10 @@ TEST_F(MainWindowTest, EveryNavigatorChoiceReadsInFullOnItsFrame) {
         ASSERT_NE(frame, nullptr);
         EXPECT_LE(nav->width(), 1280);
         EXPECT_LE(nav->height(), 800);
+        // The frame fills the window, leaving no band of the window's dark grey, and the window is
+        // wide enough for its title.
+        EXPECT_EQ(frame->geometry(), nav->rect());
+        EXPECT_GE(nav->width(), ui::widthForTitle(nav->windowTitle()));
         for (auto* option : frame->findChildren<QRadioButton*>()) {
             SCOPED_TRACE(option->text().toStdString());
             EXPECT_GE(option->width(), option->sizeHint().width());

@@ -10,12 +10,14 @@
 #include "../detail/SqliteApi.h"
 #include "ForeignDatabase.h"
 #include "../DateValue.h"
+#include "../Sql.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <cstdio>
@@ -329,15 +331,24 @@ bool foreignRow(Connection& c, const foreign::ForeignTable& table, qint64 key, c
 }
 
 const DaoError* Connection::foreignFailure(const QString& name) const {
-    for (const auto& [known, error] : m_foreignFailures)
-        if (known.compare(name, Qt::CaseInsensitive) == 0) return &error;
+    QStringList names;
+    for (const auto& failure : m_foreignFailures) names << failure.first;
+    const qsizetype at = findTableName(names, name);
+    return at < 0 ? nullptr : &m_foreignFailures[static_cast<size_t>(at)].second;
+}
+
+const foreign::ForeignTable* Connection::foreignTable(const QString& sqlName) const {
+    // SQLite's names of these tables differ beyond case, so at most one matches.
+    for (const ForeignEntry& e : m_foreignTables)
+        if (sameTableName(e.sqlName, sqlName)) return e.table;
     return nullptr;
 }
 
-const foreign::ForeignTable* Connection::foreignTable(const QString& name) const {
-    for (const auto& [known, table] : m_foreignTables)
-        if (known.compare(name, Qt::CaseInsensitive) == 0) return table;
-    return nullptr;
+QString Connection::foreignSqlName(const QString& name) const {
+    QStringList names;
+    for (const ForeignEntry& e : m_foreignTables) names << e.name;
+    const qsizetype at = findTableName(names, name);
+    return at < 0 ? name : m_foreignTables[static_cast<size_t>(at)].sqlName;
 }
 
 std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::ForeignDatabase> database) {
@@ -381,14 +392,20 @@ std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::For
             continue;
         }
         const QString number = QString::number(owned->tables.size() - 1);
+        // A name SQLite would take for one it has (Census.csv after census.csv) gets a name of its
+        // own there, one no file can have; the table is still listed and named by its own.
+        QString sqlName = name;
+        for (int n = 2; std::any_of(c->m_foreignTables.begin(), c->m_foreignTables.end(),
+                                    [&](const ForeignEntry& e) { return sameTableName(e.sqlName, sqlName); });
+             ++n)
+            sqlName = name + QStringLiteral("/%1").arg(n);
         try {
-            c->exec(QStringLiteral("CREATE VIRTUAL TABLE main.") + quoteIdentifier(name) + QStringLiteral(" USING ") +
+            c->exec(QStringLiteral("CREATE VIRTUAL TABLE main.") + quoteIdentifier(sqlName) + QStringLiteral(" USING ") +
                         QLatin1String(kModule) + QLatin1Char('(') + number + QLatin1Char(')'),
                     ErrorContext::Open, source);
-            c->m_foreignTables.emplace_back(name, owned->tables.back().get());
+            c->m_foreignTables.push_back({name, sqlName, owned->tables.back().get()});
         } catch (const DaoError&) {
-            // A name SQLite keeps for itself, or one that two files share in another case: the
-            // first file of the name is the table.
+            // A name SQLite keeps for itself ("sqlite_..."): the file cannot be a table.
         }
     }
     return c;

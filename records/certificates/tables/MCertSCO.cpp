@@ -156,6 +156,7 @@ const CertTable& table() {
                  .key = KeyRule::MissingOnly,
                  .errorTitle = "An update error has occurred.",
                  .leaveFirst = {"Text1(3)", "Text1(12)"},
+                 .gridFocusAtNew = true,
                  .keyAtNew = true,
                  .undoCancels = true,
                  .deleteStartsNew = false},
