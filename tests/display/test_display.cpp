@@ -1417,7 +1417,11 @@ TEST_F(FormTyping, APreviewExportedToPdfUnderTheProposedNameIsWritten) {
 TEST_F(FormTyping, ThePickerForAPersonWithoutReferencesNamesNoOneInItsStatusLine) {
     Program& main = startMain(QStringLiteral("Civil"));
     ASSERT_NO_FATAL_FAILURE(saveBirth());
-    ASSERT_EQ(masterRows(QStringLiteral("Formcode = 'CB' and (Personalref Is Null or Personalref = '')")).size(), 2);
+    // The record goes into its own file before its entries reach the master index's: read once the
+    // save has written both.
+    ASSERT_TRUE(waitUntil([&] {
+        return masterRows(QStringLiteral("Formcode = 'CB' and (Personalref Is Null or Personalref = '')")).size() == 2;
+    })) << "the birth's entries were not written";
     newRecord();
     desktop().type(QStringLiteral("215"));
     tab(7);
