@@ -21,6 +21,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <utility>
+
 namespace exchange {
 
 namespace {
@@ -390,9 +392,10 @@ ImportOutcome ImportEngine::Import_now(dao::Recordset& source, const QList<Impor
             if (keyIndex >= 0) {
                 // A row without its key could not be told from the others: a key that cannot be
                 // drawn stops the import with its box, and the rows saved before it stay.
-                lastField = QStringLiteral("Uniquekey");
+                const QString mapped = std::exchange(lastField, QStringLiteral("Uniquekey"));
                 key = keys.next();
                 row.setAt(keyIndex, key);
+                lastField = mapped;
             }
             panel1(QStringLiteral("Adding ") + row.text(QStringLiteral("Forename")) + QLatin1Char(' ') + row.text(QStringLiteral("Surname")));
             panel2(core::Str(counter));
