@@ -1,0 +1,246 @@
+#pragma once
+// The fixture of the real-display scenarios: a fresh data folder, the desktop, the programs started
+// on it, and the helpers that read what they wrote.
+
+#include "DataFolderTest.h"
+#include "Desktop.h"
+#include "basemaker/Fixture.h"
+#include "ui/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace displaytest {
+
+const QString kMainTitle = QStringLiteral("^Tallyhold II");
+const QString kNavigator = QStringLiteral("^Source Navigation$");
+
+// The first button of the main window's toolbar, in pixels from the top left of the window's inside:
+// under the menu bar, a little in from the toolbar's handle. The scenario puts the button it needs
+// first through the toolbar's saved order.
+constexpr int kFirstButtonX = 30;
+constexpr int kFirstButtonY = 47;
+// The File title of a record window's menu bar, under the toolbar, while the window fills the
+// main window (the main window's own File is Alt+F).
+constexpr int kChildFileMenuX = 16;
+constexpr int kChildFileMenuY = 85;
+// The File title of the main window's own menu bar, at the top of its inside, beside the icon of
+// the record window that fills it.
+constexpr int kFileMenuX = 36;
+constexpr int kMenuBarY = 10;
+
+using Row = std::map<QString, QString>;
+
+// The rows of a query on a database of the data folder, each a map from field to text; read
+// through the engine layer as the programs read them. An empty list when the file cannot be read.
+QList<Row> readRows(const QString& database, const QString& sql, const QString& connect = QString());
+
+// The visible columns of a grid layout file, in their order: a cell is reached from the first by
+// pressing Tab as many times as its place in this list.
+QStringList layoutColumns(const QString& file);
+
+class RealDisplay : public test::DataFolderTest {
+protected:
+    // The data folder first: gtest runs TearDown even when SetUp stops at a failed assertion, and
+    // the base TearDown takes down what the base SetUp made.
+    void SetUp() override {
+        test::DataFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(desktop().started()) << "a real display is needed and could not be had: "
+                                         << desktop().error().toStdString();
+        ASSERT_TRUE(QDir().mkpath(home()));
+    }
+
+    void TearDown() override {
+        if (HasFailure()) {
+            // A picture of the screen as the scenario left it, for whoever reads the failure.
+            const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/display-failures");
+            QDir().mkpath(shots);
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            const QString shot = shots + QLatin1Char('/') + QString::fromLatin1(info->name()) + QStringLiteral(".png");
+            if (desktop().screenshot(shot)) std::fprintf(stderr, "screen: %s\n", qPrintable(shot));
+            for (auto& p : m_programs) std::fprintf(stderr, "errors: %s\n", qPrintable(p->errorOutput()));
+        }
+        m_programs.clear();   // ends what is still running
+        test::DataFolderTest::TearDown();
+    }
+
+    Desktop& desktop() { return Desktop::get(); }
+    QString home() const { return file(QStringLiteral("home")); }
+
+    // A program folder of its own, for scenarios that write into it or miss one of its files.
+    QString programFolder(const QStringList& programs) {
+        const QString folder = file(QStringLiteral("bin/"));
+        QDir().mkpath(folder);
+        for (const QString& name : programs) {
+            if (!QFile::copy(builtProgram(name), folder + name)) ADD_FAILURE() << "cannot copy " << name.toStdString();
+            QFile::setPermissions(folder + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QString error;
+        EXPECT_TRUE(basemaker::makeFixtureProgramFolder(folder, &error)) << error.toStdString();
+        return folder;
+    }
+
+    Program& launch(const QString& path, const QString& workingFolder) {
+        m_programs.push_back(std::make_unique<Program>(path, workingFolder, home(), ui::settingsFolder()));
+        Program& p = *m_programs.back();
+        EXPECT_TRUE(p.start()) << path.toStdString();
+        return p;
+    }
+
+    // TallosII on the data folder, with the toolbar button the scenario needs first.
+    Program& startMain(const QString& firstButton, const QString& program = builtProgram(QStringLiteral("TallosII"))) {
+        ui::SaveSetting(QStringLiteral("Tallyhold"), QStringLiteral("Main"), QStringLiteral("Toolbar1 buttons"), firstButton);
+        Program& p = launch(program, dataFolder());
+        const auto main = desktop().waitForWindow(kMainTitle);
+        EXPECT_TRUE(main) << "the main window did not show";
+        m_main = main.value_or(QString());
+        return p;
+    }
+
+    void clickFirstButton() {
+        desktop().activate(m_main);
+        desktop().click(m_main, kFirstButtonX, kFirstButtonY);
+    }
+
+    // A menu of the main window opened by its accelerator (Alt+F File, Alt+T Tools), then an item.
+    void mainMenu(const QString& menu, const QString& item) {
+        desktop().activate(m_main);
+        desktop().key(menu);
+        desktop().key(item);
+    }
+
+    // The 1851 census record window, chosen in the Census button's navigator with the keys. Its
+    // choices are two stops of the Tab key (England, Wales, Scotland; Ireland), and whether the
+    // first has the keyboard when the window comes up depends on when the toolkit takes its
+    // activation: twice Shift+Tab reaches the first group either way, Up to its top (Pre - 1841),
+    // then Down twice to 1851 and Space chooses it.
+    void openCensus1851() {
+        clickFirstButton();
+        const auto nav = desktop().waitForWindow(kNavigator);
+        ASSERT_TRUE(nav) << "the navigator did not open";
+        desktop().activate(*nav);
+        QStringList keys = {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")};
+        for (int i = 0; i < 8; ++i) keys << QStringLiteral("Up");
+        keys << QStringLiteral("Down") << QStringLiteral("Down") << QStringLiteral("space");
+        desktop().keys(keys);
+        ASSERT_TRUE(desktop().waitUntilGone(kNavigator));
+        m_columns = layoutColumns(dataFolder() + QStringLiteral("LayC5.grx"));
+        ASSERT_TRUE(m_columns.contains(QStringLiteral("Fullname")));
+    }
+
+    // Edit > New: the new-record row's first cell, with the keyboard in the grid.
+    void newRow() {
+        desktop().activate(m_main);
+        desktop().key(QStringLiteral("alt+e"));
+        desktop().key(QStringLiteral("n"));
+    }
+
+    // Types the cells of the new row, moving from the first cell with Tab as a user does.
+    void typeRow(const QList<std::pair<QString, QString>>& cells) {
+        int at = 0;
+        for (const auto& [field, text] : cells) {
+            const int col = m_columns.indexOf(field);
+            ASSERT_GE(col, at) << field.toStdString();
+            for (; at < col; ++at) desktop().key(QStringLiteral("Tab"));
+            desktop().type(text);
+        }
+    }
+
+    QList<Row> censusRows() {
+        return readRows(dataFolder() + QStringLiteral("Gencensus.mdb"),
+                        QStringLiteral("Select * from [1851] order by Uniquekey"));
+    }
+    QList<Row> masterRows(const QString& where = QStringLiteral("Formcode = 'C5'")) {
+        return readRows(dataFolder() + QStringLiteral("Ruravar.mdb"),
+                        QStringLiteral("Select * from MasterIndex where ") + where + QStringLiteral(" order by Uniquekey, Tag"));
+    }
+    bool censusRowCount(int n) {
+        return waitUntil([&] { return censusRows().size() == n; });
+    }
+
+    // Ends the main program by its close box (the window manager's Alt+F4) and waits for it to go.
+    void closeMain(Program& p) {
+        desktop().activate(m_main);
+        desktop().key(QStringLiteral("alt+F4"));
+        EXPECT_TRUE(p.waitForExit()) << "TallosII did not end";
+    }
+
+    // A window other than the main one (a box, a dialog), waited for.
+    std::optional<QString> waitForOtherWindow(int timeoutMs = 30000) {
+        std::optional<QString> found;
+        waitUntil(
+            [&] {
+                const auto out = desktop().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--name"), QStringLiteral(".")});
+                if (!out) return false;
+                for (const QString& id : out->split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                    if (id != m_main) found = id;
+                return found.has_value();
+            },
+            timeoutMs);
+        return found;
+    }
+
+    // A picture of a window's inside as the screen shows it; a null image when it cannot be had.
+    QImage windowPicture(const QString& window) {
+        // The window's top left corner on the screen, where the pointer lands when sent there.
+        desktop().xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("0"), QStringLiteral("0")});
+        const QString where = desktop().xdotool({QStringLiteral("getmouselocation"), QStringLiteral("--shell")}).value_or(QString());
+        const QString size =
+            desktop().xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).value_or(QString());
+        static const QRegularExpression xy(QStringLiteral("X=(\\d+)\\s+Y=(\\d+)"));
+        static const QRegularExpression wh(QStringLiteral("WIDTH=(\\d+)\\s+HEIGHT=(\\d+)"));
+        const auto at = xy.match(where);
+        const auto extent = wh.match(size);
+        const QString shot = home() + QStringLiteral("/screen.png");
+        if (!at.hasMatch() || !extent.hasMatch() || !desktop().screenshot(shot)) return {};
+        return QImage(shot).copy(at.captured(1).toInt(), at.captured(2).toInt(), extent.captured(1).toInt(),
+                                 extent.captured(2).toInt());
+    }
+
+    // A choice of the navigator that the first toolbar button brings up, reached with the keys:
+    // Shift+Tab as many times as its group lies before the end of the groups (the same whether or
+    // not the first group has the keyboard when the navigator comes up), up to the group's first
+    // choice, then down; Space chooses.
+    void choose(int groupsBack, int down) {
+        QStringList moves;
+        for (int i = 0; i < down; ++i) moves << QStringLiteral("Down");
+        choose(groupsBack, moves);
+    }
+    // The same with the arrow keys given after the group's first choice: in a group of two
+    // columns Down stays in its column and Right crosses to the other.
+    void choose(int groupsBack, const QStringList& moves) {
+        clickFirstButton();
+        const auto nav = desktop().waitForWindow(kNavigator);
+        ASSERT_TRUE(nav) << "the navigator did not open";
+        desktop().activate(*nav);
+        QStringList keys;
+        for (int i = 0; i < groupsBack; ++i) keys << QStringLiteral("shift+Tab");
+        for (int i = 0; i < 4; ++i) keys << QStringLiteral("Up");
+        keys << moves << QStringLiteral("space");
+        desktop().keys(keys);
+        ASSERT_TRUE(desktop().waitUntilGone(kNavigator));
+    }
+
+    QString m_main;
+    QStringList m_columns;
+
+private:
+    std::vector<std::unique_ptr<Program>> m_programs;
+};
+
+}  // namespace displaytest

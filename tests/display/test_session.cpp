@@ -1,0 +1,1050 @@
+// Sessions of a user at a record window, made up step by step from a seed: text typed key by key
+// into the boxes or cells, Tab and Shift+Tab, Save, New, Undo, function keys, Select > Run, and the
+// person picker and the other boxes answered one way or the other. A model follows what the user
+// did; after every step the stored records and their master-index entries, read through the engine,
+// are compared with it. On a difference the session stops and says its window, its seed and every
+// step so far, which is all it takes to make the case again.
+//
+// CI runs a short session per window from a fixed seed. scripts/session-soak runs long ones from
+// random seeds: TALLYHOLD_SESSION_SEED and TALLYHOLD_SESSION_STEPS set them here, and
+// TALLYHOLD_SESSION_ALL_STEPS=1 lifts the holds below.
+//
+// The model only says what it knows for certain. Where the window's state is not certain after a
+// step (where the focus went after a save, which record the window shows after an Undo), the model
+// says "unknown" and the generator picks only steps whose outcome does not depend on it.
+
+#include "RealDisplay.h"
+
+#include "core/MasterEntry.h"
+#include "core/Names.h"
+#include "dao/Constants.h"
+#include "dao/DaoError.h"
+#include "dao/Database.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "dao/Workspace.h"
+#include "records/MasterIndexFeed.h"
+#include "records/certificates/CertTable.h"
+#include "records/rules/RecordsetFields.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <set>
+#include <tuple>
+
+using namespace displaytest;
+
+namespace {
+
+const QString kPicker = QStringLiteral("^Enter Family and Personal Reference$");
+const QString kDelayed = QStringLiteral("^Update delayed$");
+const QString kRestore = QStringLiteral("^Edit Record$");
+const QString kChanged = QStringLiteral("^Record has changed!$");
+const QString kSelection = QStringLiteral("^Record Selection$");
+// What F1 types, set in the data folder before the program starts.
+const QString kFunctionText = QStringLiteral("Smallhythe");
+
+// ---- Steps held back ----
+// Steps that meet a fault not mended yet. The generator leaves them out unless
+// TALLYHOLD_SESSION_ALL_STEPS=1; each goes from this list once its fault is mended.
+enum Hold : unsigned {
+    // Save with the cursor in a person's name box: the next New opens the picker over the record
+    // just saved and what is typed next is lost.
+    kSaveInNameBox = 1u << 0,
+    // F1 on a grid cell not yet being edited types its text twice.
+    kFunctionKeyOnFreshCell = 1u << 1,
+    // Ctrl+U in an address-book box erases the text left of the cursor instead of Undo.
+    kUndoKeyInAddressBook = 1u << 2,
+    // Select > Run drops the pending edit of the grid's row.
+    kSelectRunWithPendingEdit = 1u << 3,
+};
+constexpr unsigned kHeld = kSaveInNameBox | kFunctionKeyOnFreshCell | kUndoKeyInAddressBook | kSelectRunWithPendingEdit;
+
+unsigned heldSteps() { return qEnvironmentVariableIntValue("TALLYHOLD_SESSION_ALL_STEPS") == 1 ? 0u : kHeld; }
+
+int sessionSteps(int ciSteps) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TALLYHOLD_SESSION_STEPS", &ok);
+    return ok && n > 0 ? n : ciSteps;
+}
+
+unsigned sessionSeed(unsigned ciSeed) {
+    bool ok = false;
+    const QString text = qEnvironmentVariable("TALLYHOLD_SESSION_SEED");
+    const unsigned seed = text.toUInt(&ok);
+    return ok ? seed : ciSeed;
+}
+
+// Texts compare without regard to case or runs of blanks: the windows capitalise names as the
+// options say and the person picker gives names back as it shows them.
+QString norm(const QString& s) { return s.simplified().toLower(); }
+
+const char* const kWords[] = {"mary", "baker", "o'brien", "hale", "tom", "ann", "rye", "cole", "lee", "ward"};
+
+// ---- What a session does ----
+
+class Session : public RealDisplay {
+protected:
+    void SetUp() override {
+        RealDisplay::SetUp();
+        if (HasFatalFailure()) return;
+        // F1's text, as Options > Function Keys stores it.
+        try {
+            auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
+            db->Execute(QStringLiteral("Update MasterKeys set FunctionF1 = ?"), {kFunctionText});
+        } catch (const dao::DaoError& e) {
+            FAIL() << "cannot set F1: " << e.description.toStdString();
+        }
+    }
+
+    // ---- The seeded choices ----
+    void seed(unsigned s) {
+        m_seed = s;
+        m_rng.seed(s);
+        m_steps.clear();
+        m_failed = false;
+    }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    bool chance(int percent) { return pick(100) < percent; }
+    QString word() { return QString::fromLatin1(kWords[pick(int(std::size(kWords)))]); }
+    QString digits() { return QString::number(1 + pick(999)); }
+
+    // Takes one of the steps, each as likely as its weight.
+    using Choices = std::vector<std::pair<int, std::function<void()>>>;
+    void takeOne(const Choices& choices) {
+        int total = 0;
+        for (const auto& c : choices) total += c.first;
+        int r = pick(total);
+        for (const auto& c : choices) {
+            if (r < c.first) {
+                c.second();
+                return;
+            }
+            r -= c.first;
+        }
+    }
+
+    // ---- The record of the steps ----
+    void step(const QString& what) { m_steps << what; }
+    // Fails the session with the difference, the seed and every step so far; true when it failed.
+    bool differs(const QString& difference) {
+        if (difference.isEmpty()) return false;
+        QString steps;
+        for (int i = 0; i < m_steps.size(); ++i) steps += QStringLiteral("  %1. %2\n").arg(i + 1).arg(m_steps[i]);
+        ADD_FAILURE() << "session " << m_window.toStdString() << " seed " << m_seed << " (TALLYHOLD_SESSION_SEED="
+                      << m_seed << "), after step " << m_steps.size() << ": " << difference.toStdString()
+                      << "\nsteps:\n"
+                      << steps.toStdString();
+        m_failed = true;
+        return true;
+    }
+
+    // ---- The program ----
+    // Keys to the main window, which holds the record window.
+    void keys(const QStringList& k) {
+        desktop().activate(m_main);
+        desktop().keys(k);
+    }
+    void typeText(const QString& text) {
+        desktop().activate(m_main);
+        desktop().type(text);
+    }
+    // A window other than the main one that is open now, by title; empty when none.
+    QString otherWindow() {
+        const auto out = desktop().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                            QStringLiteral(".")});
+        if (!out) return {};
+        for (const QString& id : out->split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (id != m_main) {
+                const QString title = desktop().title(id);
+                if (!title.isEmpty()) return title;
+            }
+        return {};
+    }
+    // Waits for the box of the title, answers it with the key and waits for it to go; the
+    // difference when it does not come or does not go.
+    QString answer(const QString& title, const QString& key, int timeoutMs = 20000) {
+        const auto box = desktop().waitForWindow(title, timeoutMs);
+        if (!box) {
+            const QString open = otherWindow();
+            return QStringLiteral("no window %1 came up%2").arg(title, open.isEmpty() ? QString() : QStringLiteral(" (open: \"%1\")").arg(open));
+        }
+        desktop().activate(*box);
+        desktop().key(key);
+        if (!desktop().waitUntilGone(title)) return QStringLiteral("window %1 did not close with %2").arg(title, key);
+        desktop().activate(m_main);
+        return {};
+    }
+    QString unexpectedWindow() {
+        const QString open = otherWindow();
+        return open.isEmpty() ? QString() : QStringLiteral("a window \"%1\" is open that the steps did not ask for").arg(open);
+    }
+
+    // ---- What is stored ----
+    struct Stored {
+        QString key;
+        Row fields;
+        std::set<std::tuple<QString, QString, QString>> entries;   // (tag, surname, forename), as the writer makes them
+    };
+    // The records of the window's table in key order, each with the entries its writer makes of it;
+    // nullopt while the file cannot be read.
+    std::optional<QList<Stored>> storedRecords(const QString& keyField, bool withEntries) {
+        try {
+            auto db = dao::OpenDatabase(dataFolder() + m_db, false, true);
+            auto rs = db->OpenRecordset(QStringLiteral("Select * from [%1] order by [%2]").arg(m_table, keyField), dao::dbOpenSnapshot);
+            QList<Stored> out;
+            for (; !rs->isEOF(); rs->MoveNext()) {
+                Stored s;
+                for (int i = 0; i < rs->Fields().Count(); ++i) s.fields[rs->Fields(i).Name()] = rs->Fields(i).Value().toString();
+                s.key = s.fields[keyField];
+                if (withEntries) {
+                    const records::rules::RecordsetFields record(*rs);
+                    // A person without either name has no entry.
+                    for (const core::MasterEntry& e : records::Index_entries(m_code, m_description, record, core::NameOptions{}))
+                        if (!norm(e.Surname).isEmpty() || !norm(e.Forename).isEmpty())
+                            s.entries.insert({e.Tag, norm(e.Surname), norm(e.Forename)});
+                }
+                out << s;
+            }
+            return out;
+        } catch (const dao::DaoError&) {
+            return std::nullopt;
+        }
+    }
+    // The master-index entries of the window's form code, by key.
+    std::optional<std::map<QString, std::set<std::tuple<QString, QString, QString>>>> storedEntries() {
+        try {
+            auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"), false, true);
+            auto rs = db->OpenRecordset(QStringLiteral("Select * from MasterIndex where Formcode = '%1'").arg(m_code), dao::dbOpenSnapshot);
+            std::map<QString, std::set<std::tuple<QString, QString, QString>>> out;
+            for (; !rs->isEOF(); rs->MoveNext())
+                out[rs->Fields(QStringLiteral("Uniquekey")).Value().toString()].insert(
+                    {rs->Fields(QStringLiteral("Tag")).Value().toString(), norm(rs->Fields(QStringLiteral("Surname")).Value().toString()),
+                     norm(rs->Fields(QStringLiteral("Forename")).Value().toString())});
+            return out;
+        } catch (const dao::DaoError&) {
+            return std::nullopt;
+        }
+    }
+
+    // ---- The model's records ----
+    struct Record {
+        QString key;                        // empty until the save that stores it has been read
+        std::map<QString, QString> fields;  // compared field -> text
+    };
+    // A field is compared exactly (after norm), or only for being filled (a date the window rewrites).
+    std::map<QString, bool> m_compared;     // field -> loose
+    QList<Record> m_records;
+
+    // The stored records against the model: the same records in key order, each compared field as the
+    // model has it, and the entries of each record those its writer makes, no others. A record saved
+    // for the first time takes the key found for it. Empty when they agree.
+    QString compareStored(const QString& keyField, bool withEntries) {
+        const auto stored = storedRecords(keyField, withEntries);
+        if (!stored) return QStringLiteral("the records cannot be read");
+        if (stored->size() != m_records.size())
+            return QStringLiteral("%1 records are stored, the model has %2").arg(stored->size()).arg(m_records.size());
+        // Records the model has without a key are the new ones, in the order they were saved; the
+        // keys stored and not known to the model are theirs, in key order.
+        std::set<QString> known;
+        for (const Record& r : m_records)
+            if (!r.key.isEmpty()) known.insert(r.key);
+        QStringList fresh;
+        for (const Stored& s : *stored)
+            if (!known.count(s.key)) fresh << s.key;
+        int f = 0;
+        for (Record& r : m_records)
+            if (r.key.isEmpty()) r.key = fresh.value(f++);
+        for (const Record& r : m_records) {
+            const auto it = std::find_if(stored->begin(), stored->end(), [&](const Stored& s) { return s.key == r.key; });
+            if (it == stored->end()) return QStringLiteral("the record %1 is not stored").arg(r.key);
+            for (const auto& [field, loose] : m_compared) {
+                const QString want = r.fields.count(field) ? r.fields.at(field) : QString();
+                const QString have = it->fields.count(field) ? it->fields.at(field) : QString();
+                const bool same = loose ? norm(want).isEmpty() == norm(have).isEmpty() : norm(want) == norm(have);
+                if (!same)
+                    return QStringLiteral("record %1: %2 is \"%3\", the model has \"%4\"").arg(r.key, field, have, want);
+            }
+        }
+        if (!withEntries) return {};
+        const auto entries = storedEntries();
+        if (!entries) return QStringLiteral("the master index cannot be read");
+        for (const Stored& s : *stored) {
+            const auto it = entries->find(s.key);
+            const auto have = it == entries->end() ? std::set<std::tuple<QString, QString, QString>>() : it->second;
+            if (have != s.entries) {
+                QString want, got;
+                for (const auto& [tag, sur, fore] : s.entries) want += QStringLiteral(" %1:%2,%3").arg(tag, sur, fore);
+                for (const auto& [tag, sur, fore] : have) got += QStringLiteral(" %1:%2,%3").arg(tag, sur, fore);
+                return QStringLiteral("record %1's entries are {%2 }, its fields give {%3 }").arg(s.key, got, want);
+            }
+        }
+        for (const auto& [key, set] : *entries)
+            if (std::none_of(stored->begin(), stored->end(), [&](const Stored& s) { return s.key == key; }))
+                return QStringLiteral("entries under key %1, which no record has").arg(key);
+        return {};
+    }
+    // Waits until the stored records agree with the model; the last difference when they never do.
+    QString waitForStored(const QString& keyField, bool withEntries) {
+        QString difference;
+        // Keys taken from a read that did not agree are given back before the next.
+        const auto known = [&] {
+            QStringList k;
+            for (const Record& r : m_records) k << r.key;
+            return k;
+        }();
+        waitUntil(
+            [&] {
+                for (int i = 0; i < m_records.size(); ++i) m_records[i].key = known[i];
+                difference = compareStored(keyField, withEntries);
+                return difference.isEmpty();
+            },
+            20000);
+        return difference;
+    }
+
+    // The session: before each step no window the steps did not ask for, after it the files as the
+    // model has them. A step that fails says so itself; the files are then shown as they stand.
+    void play(int steps, const std::function<void()>& oneStep, const QString& keyField, bool withEntries) {
+        for (int i = 0; i < steps && !m_failed; ++i) {
+            if (differs(unexpectedWindow())) break;
+            oneStep();
+            if (m_failed) {
+                const QString stored = compareStored(keyField, withEntries);
+                std::fprintf(stderr, "the files against the model then: %s\n", stored.isEmpty() ? "the same" : qPrintable(stored));
+                break;
+            }
+            differs(waitForStored(keyField, withEntries));
+        }
+    }
+
+    void openWindow(const QString& button, int groupsBack, const QStringList& moves) {
+        startMain(button);
+        ASSERT_NO_FATAL_FAILURE(choose(groupsBack, moves));
+    }
+    void readControl(const QString& code) {
+        m_code = code;
+        const QList<Row> control = readRows(dataFolder() + QStringLiteral("Ruravar.mdb"),
+                                            QStringLiteral("Select Db, Tb, Description from Control where Code = '%1'").arg(code));
+        ASSERT_EQ(control.size(), 1) << code.toStdString();
+        m_db = control[0].at(QStringLiteral("Db"));
+        m_table = control[0].at(QStringLiteral("Tb"));
+        m_description = control[0].at(QStringLiteral("Description"));
+    }
+    // The type of each field of the window's table.
+    std::map<QString, int> fieldTypes() {
+        std::map<QString, int> types;
+        auto db = dao::OpenDatabase(dataFolder() + m_db, false, true);
+        auto rs = db->OpenRecordset(QStringLiteral("Select * from [%1] where 1 = 0").arg(m_table), dao::dbOpenSnapshot);
+        for (int i = 0; i < rs->Fields().Count(); ++i) types[rs->Fields(i).Name().toLower()] = rs->Fields(i).Type();
+        return types;
+    }
+
+    std::mt19937 m_rng;
+    unsigned m_seed = 0;
+    QStringList m_steps;
+    bool m_failed = false;
+    QString m_window, m_code, m_db, m_table, m_description;
+};
+
+// ==== The box forms: the certificate windows and the address book ====
+
+enum class Kind { Text, Digits, Date };
+enum class Tri { No, Yes, Unknown };
+
+struct FormBox {
+    QString name;           // objectName
+    QString field;          // bound field; empty for a box without one
+    int length = 0;         // most characters it takes; 0 no limit
+    Kind kind = Kind::Text;
+    bool typed = true;      // the session types into it; else it only passes it
+    bool startsEdit = true; // entering it starts an edit of the record shown
+    bool person = false;    // leaving it with a name in it opens the person picker
+    int focusTo = -1;       // the box the picker sends the focus to; -1: where the key took it
+    certs::NotEditing notEditing = certs::NotEditing::Ends;
+    QString forenameField, surnameField;   // fields the picker fills from the box's name
+    int left = 0, top = 0, width = 0, height = 0;   // twips on the window's first page
+};
+
+struct FormSpec {
+    QString window;   // for messages
+    QString code;
+    QString button;   // the toolbar button and its navigator's choice
+    int groupsBack = 0;
+    QStringList moves;
+    std::vector<FormBox> boxes;   // in the order Tab visits them
+    QStringList required;         // boxes Save asks for, in its order
+    QStringList leaveFirst;       // boxes Save leaves before it saves
+    QString keyField = QStringLiteral("Uniquekey");
+    int uniqueBox = -1;           // a box filled with a text of its own before the first save (the address book's reference)
+    bool entries = true;
+    std::set<QString> derived;    // fields the window works out itself: not compared
+    // Where the window's first page lies, in pixels from the top left of the main window's inside,
+    // for clicks into its boxes; -1 where it is not known, and the session does not click.
+    int pageLeft = -1, pageTop = -1;
+};
+
+// The first page of a certificate window, which opens centred in the main window at its size.
+constexpr int kCertPageLeft = 251;
+constexpr int kCertPageTop = 122;
+
+// A certificate window as its table describes it: the boxes of its first page in table order, which
+// is their Tab order.
+FormSpec certForm(const QString& code, const QString& button, int groupsBack, const QStringList& moves,
+                  const std::map<QString, int>& types) {
+    const certs::CertTable* t = certs::tableForCode(code);
+    FormSpec f;
+    if (!t) return f;
+    f.window = QString::fromLatin1(t->window);
+    f.code = code;
+    f.button = button;
+    f.groupsBack = groupsBack;
+    f.moves = moves;
+    f.pageLeft = kCertPageLeft;
+    f.pageTop = kCertPageTop;
+    std::map<QString, int> index;
+    for (const certs::Box& b : t->boxes) {
+        if (b.page != 0) continue;
+        FormBox fb;
+        fb.name = QString::fromLatin1(b.objectName);
+        fb.field = b.field ? QString::fromLatin1(b.field) : QString();
+        fb.length = b.length;
+        fb.left = b.left;
+        fb.top = b.top;
+        fb.width = b.width;
+        fb.height = b.height;
+        fb.startsEdit = t->gotFocus.contains(fb.name.left(fb.name.indexOf(QLatin1Char('('))));
+        if (!fb.field.isEmpty()) {
+            const auto it = types.find(fb.field.toLower());
+            const int type = it == types.end() ? dao::dbText : it->second;
+            if (type == dao::dbText || type == dao::dbMemo) fb.kind = Kind::Text;
+            else if (type >= dao::dbByte && type <= dao::dbDouble) fb.kind = Kind::Digits;
+            else fb.typed = false;
+        }
+        index[fb.name] = int(f.boxes.size());
+        f.boxes.push_back(fb);
+    }
+    for (const certs::DateBox& d : t->typing.dateBoxes)
+        if (index.count(QLatin1String(d.box))) f.boxes[index[QLatin1String(d.box)]].kind = Kind::Date;
+    for (const certs::DateBox& d : t->typing.signatureBoxes)
+        if (index.count(QLatin1String(d.box))) f.boxes[index[QLatin1String(d.box)]].typed = false;
+    for (const certs::PersonBox& p : t->typing.personBoxes) {
+        if (!index.count(QLatin1String(p.box))) continue;
+        FormBox& fb = f.boxes[index[QLatin1String(p.box)]];
+        fb.person = true;
+        fb.notEditing = p.notEditing;
+        if (p.focusTo && index.count(QLatin1String(p.focusTo))) fb.focusTo = index[QLatin1String(p.focusTo)];
+        if (p.forenameField) fb.forenameField = QLatin1String(p.forenameField);
+        if (p.surnameField) fb.surnameField = QLatin1String(p.surnameField);
+    }
+    for (const certs::RequiredBox& r : t->save.required) f.required << QLatin1String(r.box);
+    for (const char* b : t->save.leaveFirst) f.leaveFirst << QLatin1String(b);
+    if (t->save.year != certs::YearRule::None) f.derived.insert(QStringLiteral("Year"));
+    for (const certs::AgeBox& a : t->save.ages) f.derived.insert(QLatin1String(a.field));
+    // A box bound to a field the window derives is not typed into: what is typed is replaced.
+    for (FormBox& fb : f.boxes)
+        if (f.derived.count(fb.field)) fb.typed = false;
+    // An unbound box is typed into only where the picker stores its name.
+    for (FormBox& fb : f.boxes)
+        if (fb.field.isEmpty() && fb.forenameField.isEmpty()) fb.typed = false;
+    return f;
+}
+
+// The address book's boxes, in Tab order; the correspondents hide Organisation, which Save makes
+// from the name.
+FormSpec addressForm(bool correspondents) {
+    FormSpec f;
+    f.window = correspondents ? QStringLiteral("Address (correspondents)") : QStringLiteral("Address (address book)");
+    f.code = correspondents ? QStringLiteral("AC") : QStringLiteral("AB");
+    f.button = QStringLiteral("Address");
+    f.groupsBack = 1;
+    if (!correspondents) f.moves << QStringLiteral("Down");
+    // Index, length, and place in twips: the first column's boxes one under another from the top,
+    // the second column's beside them, the notes under the second column.
+    struct Place {
+        int index, length, left, top, width, height;
+    };
+    constexpr int kTop = 420, kRow = 360, kColumn1 = 5160, kColumn2 = 9420, kHeight = 285;
+    const Place boxes[] = {{0, 10, kColumn1, kTop, 1500, kHeight},
+                           {1, 255, kColumn1, kTop + kRow, 3000, kHeight},
+                           {2, 255, kColumn1, kTop + 2 * kRow, 3000, kHeight},
+                           {4, 100, kColumn1, kTop + 3 * kRow, 3000, kHeight},
+                           {5, 100, kColumn1, kTop + 4 * kRow, 3000, kHeight},
+                           {6, 100, kColumn1, kTop + 5 * kRow, 3000, kHeight},
+                           {7, 100, kColumn1, kTop + 6 * kRow, 3000, kHeight},
+                           {8, 100, kColumn1, kTop + 7 * kRow, 3000, kHeight},
+                           {9, 50, kColumn1, kTop + 8 * kRow, 1500, kHeight},
+                           {10, 100, kColumn2, kTop, 2220, kHeight},
+                           {11, 100, kColumn2, kTop + kRow, 2220, kHeight},
+                           {12, 100, kColumn2, kTop + 2 * kRow, 2220, kHeight},
+                           {13, 255, kColumn2, kTop + 3 * kRow, 2220, kHeight},
+                           {14, 0, 0, 0, 0, 0}};
+    const char* const fields[] = {"Reference", "Organisation", "Contactname", "",         "Address1",
+                                  "Address2",  "Address3",     "Town",        "County",   "Postcode",
+                                  "Country",   "Telephone",    "Fax",         "Email",    "Notes"};
+    for (const Place& p : boxes) {
+        if (correspondents && p.index == 1) continue;
+        FormBox b;
+        b.name = QStringLiteral("txtFields(%1)").arg(p.index);
+        b.field = QLatin1String(fields[p.index]);
+        b.length = p.length;
+        b.left = p.left;
+        b.top = p.top;
+        b.width = p.width;
+        b.height = p.height;
+        f.boxes.push_back(b);
+    }
+    f.keyField = QStringLiteral("Reference");
+    f.uniqueBox = 0;
+    // The address book fills the main window.
+    f.pageLeft = 5;
+    f.pageTop = 122;
+    f.entries = false;
+    if (correspondents) f.derived.insert(QStringLiteral("Organisation"));
+    return f;
+}
+
+class BoxSession : public Session {
+protected:
+    // lift: steps held back that this session takes all the same.
+    void run(const FormSpec& f, unsigned ciSeed, int ciSteps, unsigned lift = 0) {
+        ASSERT_FALSE(f.boxes.empty()) << f.code.toStdString();
+        m_form = f;
+        m_window = f.window;
+        seed(sessionSeed(ciSeed));
+        m_held = heldSteps() & ~lift;
+        for (const FormBox& b : f.boxes) {
+            if (!b.typed) continue;
+            if (!b.field.isEmpty() && !f.derived.count(b.field)) m_compared[b.field] = b.kind == Kind::Date;
+            if (!b.forenameField.isEmpty()) m_compared[b.forenameField] = false;
+            if (!b.surnameField.isEmpty()) m_compared[b.surnameField] = false;
+        }
+        // The window opens on its empty table with a new record, the keys in its first box.
+        m_cur = -1;
+        m_focus = 0;
+        m_editing = Tri::Yes;
+        const int steps = sessionSteps(ciSteps);
+        ASSERT_NO_FATAL_FAILURE(openWindow(f.button, f.groupsBack, f.moves));
+        m_pageLeft = f.pageLeft;
+        m_pageTop = f.pageTop;
+        play(steps, [&] { oneStep(); }, f.keyField, f.entries);
+    }
+
+    // ---- The state ----
+    const FormBox& box(int i) const { return m_form.boxes[size_t(i)]; }
+    QString& shown(int i) { return m_shown[box(i).field.isEmpty() ? box(i).name : box(i).field]; }
+    QString shownText(int i) const {
+        const auto it = m_shown.find(box(i).field.isEmpty() ? box(i).name : box(i).field);
+        return it == m_shown.end() ? QString() : it->second;
+    }
+    int indexOf(const QString& name) const {
+        for (size_t i = 0; i < m_form.boxes.size(); ++i)
+            if (m_form.boxes[i].name == name) return int(i);
+        return -1;
+    }
+
+    // ---- Leaving a box ----
+    // The focus moves from the box it is in with the key (Tab or Shift+Tab) to the box next in that
+    // direction; a name box left while the record is edited opens the picker first, answered one way
+    // or the other (either counts as OK and gives the names back as they stand).
+    void leave(const QString& key, int to) {
+        leaveBy([&] { keys({key}); }, to);
+    }
+    void leaveBy(const std::function<void()>& press, int to) {
+        if (m_focus < 0) {
+            // The box left is not known: the step is taken only where leaving any box does nothing.
+            press();
+            m_focus = to;
+            m_atEnd = false;
+            if (box(m_focus).startsEdit) m_editing = Tri::Yes;
+            return;
+        }
+        const FormBox& from = box(m_focus);
+        const bool filled = !shownText(m_focus).trimmed().isEmpty();
+        press();
+        int next = to;
+        if (from.person && filled && m_editing == Tri::Yes) {
+            const bool ok = chance(50);
+            step(QStringLiteral("the person picker: %1").arg(ok ? QStringLiteral("Return") : QStringLiteral("Escape")));
+            if (differs(answer(kPicker, ok ? QStringLiteral("Return") : QStringLiteral("Escape")))) return;
+            pickerStores(m_focus);
+            if (from.focusTo >= 0) next = from.focusTo;
+        } else if (from.person && filled && from.notEditing == certs::NotEditing::Skips && from.focusTo >= 0) {
+            next = from.focusTo;
+        }
+        m_focus = next;
+        m_atEnd = false;
+        if (box(m_focus).startsEdit) m_editing = Tri::Yes;
+    }
+    // What the picker writes back besides the names as they stand: the two parts of a full name
+    // into their own fields.
+    void pickerStores(int i) {
+        const FormBox& b = box(i);
+        if (b.forenameField.isEmpty()) return;
+        const QStringList words = shownText(i).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() <= 1) {
+            m_shown[b.forenameField] = words.value(0);
+            m_shown[b.surnameField] = QString();
+        } else {
+            m_shown[b.forenameField] = words.mid(0, words.size() - 1).join(QLatin1Char(' '));
+            m_shown[b.surnameField] = words.last();
+        }
+        m_changed = true;
+    }
+    // Moves the focus to box i with Tab or Shift+Tab, leaving each box on the way.
+    bool moveTo(int target) {
+        // A picker that sends the focus back the way it came ends the walk where it is.
+        for (int distance = std::abs(target - m_focus); m_focus != target && !m_failed; distance = std::abs(target - m_focus)) {
+            if (target > m_focus) {
+                step(QStringLiteral("Tab (from %1)").arg(box(m_focus).name));
+                leave(QStringLiteral("Tab"), m_focus + 1);
+            } else {
+                step(QStringLiteral("Shift+Tab (from %1)").arg(box(m_focus).name));
+                leave(QStringLiteral("shift+Tab"), m_focus - 1);
+            }
+            if (m_focus < 0 || std::abs(target - m_focus) >= distance) break;
+        }
+        return m_focus == target && !m_failed;
+    }
+
+    // ---- The steps ----
+    void oneStep() {
+        const bool focusKnown = m_focus >= 0 && m_editing != Tri::Unknown;
+        Choices choices;
+        if (focusKnown) {
+            choices.push_back({8, [&] { typeSomewhere(); }});
+            if (m_focus + 1 < int(m_form.boxes.size())) choices.push_back({1, [&] {
+                step(QStringLiteral("Tab (from %1)").arg(box(m_focus).name));
+                leave(QStringLiteral("Tab"), m_focus + 1);
+            }});
+            if (m_focus > 0) choices.push_back({1, [&] {
+                step(QStringLiteral("Shift+Tab (from %1)").arg(box(m_focus).name));
+                leave(QStringLiteral("shift+Tab"), m_focus - 1);
+            }});
+        }
+        if (clickAllowed()) choices.push_back({2, [&] { clickInto(); }});
+        if (saveAllowed()) choices.push_back({3, [&] { save(); }});
+        if (!m_changed) choices.push_back({2, [&] { newRecord(); }});
+        if (m_cur >= 0 && m_editing == Tri::Yes && m_focus >= 0) choices.push_back({1, [&] { undo(); }});
+        if (choices.empty()) {
+            // A changed record with the focus not known: no step's outcome is certain.
+            differs(QStringLiteral("the session has no step it can take (model state)"));
+            return;
+        }
+        takeOne(choices);
+    }
+
+    void typeSomewhere() {
+        // Where to: an empty box that takes typing, or on at the end of the box just typed into.
+        std::vector<int> targets;
+        const int unique = m_form.uniqueBox;
+        if (unique >= 0 && m_cur == -1 && shownText(unique).isEmpty()) {
+            targets.push_back(unique);
+        } else {
+            for (int i = 0; i < int(m_form.boxes.size()); ++i) {
+                const FormBox& b = box(i);
+                if (!b.typed || !b.startsEdit || i == unique) continue;
+                if (shownText(i).isEmpty() || (m_atEnd && i == m_focus && b.kind == Kind::Text)) targets.push_back(i);
+            }
+            // A save that was refused is followed up: the boxes it asked for come first.
+            std::vector<int> wanted;
+            for (int t : targets)
+                if (m_form.required.contains(box(t).name)) wanted.push_back(t);
+            if (!wanted.empty() && chance(60)) targets = wanted;
+        }
+        if (targets.empty()) return;
+        const int target = targets[size_t(pick(int(targets.size())))];
+        if (!moveTo(target)) return;
+        const FormBox& b = box(target);
+        QString text;
+        if (target == unique) text = QStringLiteral("R%1").arg(++m_references);
+        else if (b.kind == Kind::Digits) text = digits();
+        else if (b.kind == Kind::Date) text = QStringLiteral("%1 jun 18%2").arg(1 + pick(28)).arg(10 + pick(80));
+        else text = chance(30) ? word() + QLatin1Char(' ') + word() : word();
+        QString& now = shown(target);
+        if (b.length > 0 && now.size() + text.size() > b.length) text = text.left(b.length - now.size());
+        if (text.isEmpty()) return;
+        if (!now.isEmpty()) text.prepend(QLatin1Char(' '));
+        step(QStringLiteral("type \"%1\" into %2").arg(text, b.name));
+        typeText(text);
+        now += text;
+        m_atEnd = true;
+        m_changed = true;
+    }
+
+    // A click into a box that takes typing. The box left runs its leave rule as with Tab; where the
+    // model does not know the box left, only while no box would move the focus on leaving.
+    bool clickAllowed() const {
+        if (m_pageLeft < 0) return false;
+        if (m_focus >= 0) return m_editing != Tri::Unknown;
+        if (m_editing == Tri::Yes) return false;
+        for (int i = 0; i < int(m_form.boxes.size()); ++i)
+            if (box(i).person && box(i).notEditing == certs::NotEditing::Skips && !shownText(i).trimmed().isEmpty()) return false;
+        return true;
+    }
+    void clickInto() {
+        std::vector<int> targets;
+        for (int i = 0; i < int(m_form.boxes.size()); ++i)
+            if (box(i).typed && box(i).startsEdit && box(i).width > 0 && i != m_form.uniqueBox) targets.push_back(i);
+        const int target = targets[size_t(pick(int(targets.size())))];
+        const FormBox& b = box(target);
+        const int x = m_pageLeft + (b.left + std::min(b.width, 600) / 2) / 15;
+        const int y = m_pageTop + (b.top + std::min(b.height, 285) / 2) / 15;
+        step(QStringLiteral("click into %1").arg(b.name));
+        leaveBy(
+            [&] {
+                desktop().activate(m_main);
+                desktop().click(m_main, x, y);
+            },
+            target);
+    }
+
+    bool requiredMissing() const {
+        for (const QString& name : m_form.required) {
+            const int i = indexOf(name);
+            if (i >= 0 && shownText(i).trimmed().isEmpty()) return true;
+        }
+        return false;
+    }
+    bool saveAllowed() const {
+        // The address book's reference is the key: a new entry is saved once it has one.
+        if (m_form.uniqueBox >= 0 && m_cur == -1 && shownText(m_form.uniqueBox).isEmpty()) return false;
+        // Save while the focus may be in a box Save leaves first: the picker could come or not.
+        if (m_focus < 0 && m_editing == Tri::Yes && m_changed && !m_form.leaveFirst.isEmpty()) return false;
+        if ((m_held & kSaveInNameBox) && m_focus >= 0 && box(m_focus).person && !shownText(m_focus).trimmed().isEmpty())
+            return false;
+        return true;
+    }
+
+    void save() {
+        step(QStringLiteral("Ctrl+S (Save Changes)"));
+        const bool editing = m_cur == -1 || m_editing != Tri::No;
+        keys({QStringLiteral("ctrl+s")});
+        if (!editing) {
+            // No edit in progress: nothing to save.
+            return;
+        }
+        // A box that Save leaves first runs its leave rule: the picker for a name in it.
+        if (m_focus >= 0 && m_form.leaveFirst.contains(box(m_focus).name)) {
+            if (box(m_focus).person && !shownText(m_focus).trimmed().isEmpty() && m_editing == Tri::Yes) {
+                const bool ok = chance(50);
+                step(QStringLiteral("the person picker: %1").arg(ok ? QStringLiteral("Return") : QStringLiteral("Escape")));
+                if (differs(answer(kPicker, ok ? QStringLiteral("Return") : QStringLiteral("Escape")))) return;
+                pickerStores(m_focus);
+            }
+            m_focus = -1;
+        }
+        if ((m_cur == -1 || m_changed) && requiredMissing()) {
+            step(QStringLiteral("\"Update delayed\": Return"));
+            differs(answer(kDelayed, QStringLiteral("Return")));
+            return;
+        }
+        if (m_cur == -1) {
+            Record r;
+            for (const auto& [field, loose] : m_compared) r.fields[field] = m_shown.count(field) ? m_shown.at(field) : QString();
+            m_records << r;
+            m_cur = int(m_records.size()) - 1;
+        } else if (m_changed) {
+            for (const auto& [field, loose] : m_compared) m_records[m_cur].fields[field] = m_shown.count(field) ? m_shown.at(field) : QString();
+        }
+        m_changed = false;
+        m_editing = Tri::No;
+        m_atEnd = false;
+        // Where the focus is after a save is the window's business: the model does not follow it.
+        m_focus = -1;
+    }
+
+    void newRecord() {
+        step(QStringLiteral("Ctrl+N (New)"));
+        keys({QStringLiteral("ctrl+n")});
+        m_cur = -1;
+        m_shown.clear();
+        m_focus = 0;
+        m_editing = Tri::Yes;
+        m_changed = false;
+        m_atEnd = false;
+    }
+
+    void undo() {
+        const bool byKey = !(m_held & kUndoKeyInAddressBook) || m_form.uniqueBox < 0;
+        const bool yes = chance(50);
+        if (byKey) {
+            step(QStringLiteral("Ctrl+U (Undo)"));
+            keys({QStringLiteral("ctrl+u")});
+        } else {
+            step(QStringLiteral("Edit > Undo"));
+            keys({QStringLiteral("alt+e"), QStringLiteral("u")});
+        }
+        step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
+        if (differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
+        if (!yes) return;
+        m_shown.clear();
+        for (const auto& [field, text] : m_records[m_cur].fields) m_shown[field] = text;
+        m_changed = false;
+        m_atEnd = false;
+        m_focus = -1;
+        m_editing = Tri::Unknown;
+    }
+
+    FormSpec m_form;
+    int m_pageLeft = -1, m_pageTop = -1;
+    unsigned m_held = 0;
+    int m_cur = -1;                      // the record shown: its place in m_records, -1 a new one
+    std::map<QString, QString> m_shown;  // what the boxes hold, by field (an unbound box by its name)
+    int m_focus = 0;                     // the box with the keyboard, -1 not known
+    Tri m_editing = Tri::Yes;            // an edit of the record shown is in progress
+    bool m_changed = false;              // typed into since the record was last saved or shown
+    bool m_atEnd = false;                // the cursor is at the end of what was just typed
+    int m_references = 0;
+};
+
+// ==== The general record windows: a grid of rows ====
+
+struct GridSpec {
+    QString window;
+    QString code;
+    QString layout;                 // its layout file, whose visible columns are the grid's
+    QString button;
+    int groupsBack = 0, down = 0;
+    QStringList typed;              // the columns a session types into
+};
+
+class GridSession : public Session {
+protected:
+    void run(const GridSpec& g, unsigned ciSeed, int ciSteps, unsigned lift = 0) {
+        m_window = g.window;
+        seed(sessionSeed(ciSeed));
+        m_held = heldSteps() & ~lift;
+        ASSERT_NO_FATAL_FAILURE(readControl(g.code));
+        m_columns = layoutColumns(dataFolder() + g.layout);
+        for (const QString& c : g.typed) {
+            ASSERT_TRUE(m_columns.contains(c)) << c.toStdString();
+            m_compared[c] = false;
+        }
+        // A cell's editor takes no more characters than its field holds.
+        {
+            auto db = dao::OpenDatabase(dataFolder() + m_db, false, true);
+            auto rs = db->OpenRecordset(QStringLiteral("Select * from [%1] where 1 = 0").arg(m_table), dao::dbOpenSnapshot);
+            for (const QString& c : g.typed) m_sizes[c] = int(rs->Fields(c).Size());
+        }
+        m_typed = g.typed;
+        const int steps = sessionSteps(ciSteps);
+        QStringList moves;
+        for (int i = 0; i < g.down; ++i) moves << QStringLiteral("Down");
+        ASSERT_NO_FATAL_FAILURE(openWindow(g.button, g.groupsBack, moves));
+        play(steps, [&] { oneStep(); }, QStringLiteral("Uniquekey"), true);
+    }
+
+    void oneStep() {
+        Choices choices;
+        if (m_pending.empty()) choices.push_back({2, [&] { newRow(); }});
+        if (m_onNew && m_col >= 0) {
+            choices.push_back({6, [&] { typeCell(false); }});
+            choices.push_back({1, [&] { typeCell(true); }});
+        }
+        choices.push_back({2, [&] { save(); }});
+        // Select > Run on an empty table reports "No current record." as a problem with the query:
+        // left out until that is settled.
+        if (!m_records.isEmpty() && (m_pending.empty() || !(m_held & kSelectRunWithPendingEdit)))
+            choices.push_back({2, [&] { selectRun(); }});
+        takeOne(choices);
+    }
+
+    // Edit > New: the new row, the keys in its first cell.
+    void newRow() {
+        step(QStringLiteral("Edit > New"));
+        keys({QStringLiteral("alt+e"), QStringLiteral("n")});
+        m_onNew = true;
+        m_col = 0;
+        m_editingCell = false;
+    }
+
+    // Text, or F1, into a cell of the new row at or after the current one, reached with Tab: a cell
+    // reached with Tab takes the keys in a new editor, one being edited goes on at the end.
+    void typeCell(bool functionKey) {
+        std::vector<int> targets;
+        for (const QString& c : m_typed) {
+            const int at = int(m_columns.indexOf(c));
+            const bool here = at == m_col;
+            if (at < m_col) continue;
+            if (here && !m_editingCell && m_pending.count(c)) continue;
+            if (functionKey && (m_held & kFunctionKeyOnFreshCell) && !(here && m_editingCell)) continue;
+            targets.push_back(at);
+        }
+        if (targets.empty()) return;
+        const int target = targets[size_t(pick(int(targets.size())))];
+        const QString column = m_columns[target];
+        if (target > m_col) {
+            QStringList tabs;
+            for (int i = m_col; i < target; ++i) tabs << QStringLiteral("Tab");
+            step(QStringLiteral("Tab x%1 to %2").arg(target - m_col).arg(column));
+            keys(tabs);
+            m_col = target;
+            m_editingCell = false;
+        }
+        QString& cell = m_pending[column];
+        if (!m_editingCell) cell.clear();
+        if (functionKey) {
+            step(QStringLiteral("F1 in %1").arg(column));
+            keys({QStringLiteral("F1")});
+            cell += kFunctionText;
+        } else {
+            QString text = column.startsWith(QLatin1String("Age")) ? digits() : word();
+            if (!cell.isEmpty()) text.prepend(QLatin1Char(' '));
+            step(QStringLiteral("type \"%1\" into %2").arg(text, column));
+            typeText(text);
+            cell += text;
+        }
+        cell.truncate(m_sizes[column]);
+        m_editingCell = true;
+    }
+
+    // The pending row becomes a stored record.
+    void stored() {
+        if (m_pending.empty()) return;
+        Record r;
+        for (const auto& [field, loose] : m_compared) r.fields[field] = m_pending.count(field) ? m_pending.at(field) : QString();
+        m_records << r;
+        m_pending.clear();
+    }
+
+    void save() {
+        step(QStringLiteral("Ctrl+S (Save)"));
+        keys({QStringLiteral("ctrl+s")});
+        stored();
+        m_onNew = false;
+        m_col = -1;
+        m_editingCell = false;
+    }
+
+    // Select, then Run with the selection as it stands: every record again. A pending row is
+    // saved first, by the question on leaving a changed record where the window asks it.
+    void selectRun() {
+        step(QStringLiteral("Select > Run"));
+        keys({QStringLiteral("alt+s")});
+        std::optional<QString> window;
+        waitUntil([&] {
+            window = desktop().waitForWindow(kSelection, 200);
+            if (window) return true;
+            if (auto ask = desktop().waitForWindow(kChanged, 200)) {
+                step(QStringLiteral("\"Record has changed!\": Yes"));
+                desktop().activate(*ask);
+                desktop().key(QStringLiteral("alt+y"));
+                desktop().waitUntilGone(kChanged);
+            }
+            return false;
+        });
+        if (!window) {
+            differs(QStringLiteral("Select opened no window %1").arg(kSelection));
+            return;
+        }
+        desktop().activate(*window);
+        desktop().key(QStringLiteral("alt+r"));
+        if (!desktop().waitUntilGone(kSelection)) {
+            differs(QStringLiteral("Run did not close %1").arg(kSelection));
+            return;
+        }
+        stored();
+        m_onNew = false;
+        m_col = -1;
+        m_editingCell = false;
+    }
+
+    unsigned m_held = 0;
+    QStringList m_typed;
+    std::map<QString, int> m_sizes;         // the typed columns' field sizes
+    std::map<QString, QString> m_pending;   // the new row's cells typed, not yet stored
+    bool m_onNew = false;                   // the keyboard is in the new row
+    int m_col = -1;                         // the column with the keyboard, -1 not known
+    bool m_editingCell = false;             // the cell has an editor open, its cursor at the end
+};
+
+// ---- The windows ----
+// The Civil Registration navigator's groups from its end: 3 the certificates of England and Wales,
+// 2 of Scotland, 1 of Ireland; the Parish navigator's choices are one group.
+
+struct CertCase {
+    const char* code;
+    const char* button;
+    int groupsBack;
+    QStringList moves;   // the arrow keys from the group's first choice
+};
+
+class CertSession : public BoxSession {
+protected:
+    void runCert(const CertCase& c, unsigned ciSeed, int ciSteps, unsigned lift = 0) {
+        ASSERT_NO_FATAL_FAILURE(readControl(QLatin1String(c.code)));
+        run(certForm(QLatin1String(c.code), QLatin1String(c.button), c.groupsBack, c.moves, fieldTypes()), ciSeed, ciSteps, lift);
+    }
+};
+
+// A census of England, Wales and Scotland, the choice so far down in the Census navigator's first group.
+GridSpec census(int year, int down) {
+    const QString code = year == 1851 ? QStringLiteral("C5") : QStringLiteral("C8");
+    return {QStringLiteral("census %1").arg(year), code, QStringLiteral("Lay%1.grx").arg(code), QStringLiteral("Census"), 2, down,
+            {QStringLiteral("Householdref"), QStringLiteral("Parish"), QStringLiteral("CityTownorVillage"),
+             QStringLiteral("Fullname"), QStringLiteral("Ageformale")}};
+}
+
+constexpr int kCiSteps = 30;
+
+}  // namespace
+
+TEST_F(CertSession, SessionBirthEnglandWales) { runCert({"CB", "Civil", 3, {}}, 101, kCiSteps); }
+TEST_F(CertSession, SessionMarriageEnglandWales) { runCert({"CM", "Civil", 3, {"Down"}}, 102, kCiSteps); }
+TEST_F(CertSession, SessionDeathEnglandWales) { runCert({"CD", "Civil", 3, {"Down", "Down"}}, 103, kCiSteps); }
+TEST_F(CertSession, SessionBirthScotland) { runCert({"SB", "Civil", 2, {}}, 104, kCiSteps); }
+TEST_F(CertSession, SessionMarriageScotland) { runCert({"SM", "Civil", 2, {"Down"}}, 105, kCiSteps); }
+TEST_F(CertSession, SessionDeathScotland) { runCert({"SD", "Civil", 2, {"Down", "Down"}}, 106, kCiSteps); }
+TEST_F(CertSession, SessionBirthIreland) { runCert({"IB", "Civil", 1, {}}, 107, kCiSteps); }
+TEST_F(CertSession, SessionDeathIreland) { runCert({"ID", "Civil", 1, {"Down", "Down", "Down"}}, 108, kCiSteps); }
+TEST_F(CertSession, SessionBanns) { runCert({"PZ", "Parish", 1, {"Down", "Down"}}, 109, kCiSteps); }
+TEST_F(CertSession, SessionParishMarriage) { runCert({"BB", "Parish", 1, {"Right", "Down"}}, 110, kCiSteps); }
+
+TEST_F(BoxSession, SessionAddressBook) {
+    ASSERT_NO_FATAL_FAILURE(readControl(QStringLiteral("AB")));
+    run(addressForm(false), 111, kCiSteps);
+}
+TEST_F(BoxSession, SessionCorrespondents) {
+    ASSERT_NO_FATAL_FAILURE(readControl(QStringLiteral("AC")));
+    run(addressForm(true), 112, kCiSteps);
+}
+
+TEST_F(GridSession, SessionCensus1851) {
+    run(census(1851, 2),
+        113, kCiSteps);
+}
+TEST_F(GridSession, SessionCensus1881) {
+    run(census(1881, 5),
+        114, kCiSteps);
+}
+
+
+// ---- Sessions that meet a fault not mended yet ----
+// Each takes the step held back for its fault, from a seed that meets it, and fails until the fault
+// is mended; then its hold goes from kHeld and the DISABLED_ from its name.
+
+// Save with the cursor in the child's forename box, then New: the picker opens over the record
+// just saved (step 110).
+TEST_F(CertSession, DISABLED_SessionBirthEnglandWalesSaveInNameBoxThenNew) {
+    runCert({"CB", "Civil", 3, {}}, 303, 110, kSaveInNameBox);
+}
+// F1 on a cell reached with Tab types Smallhythe twice (found at step 17).
+TEST_F(GridSession, DISABLED_SessionCensus1851FunctionKeyOnFreshCell) {
+    run(census(1851, 2),
+        302, 17, kFunctionKeyOnFreshCell);
+}
+// A name typed into the new row, then Select > Run: the row is gone (step 59).
+TEST_F(GridSession, DISABLED_SessionCensus1851SelectRunWithPendingEdit) {
+    run(census(1851, 2),
+        303, 59, kSelectRunWithPendingEdit);
+}
+// Ctrl+U in an address-book box erases what is left of the cursor: no "Restore Original Data?"
+// comes up (step 87).
+TEST_F(BoxSession, DISABLED_SessionAddressBookUndoKey) {
+    ASSERT_NO_FATAL_FAILURE(readControl(QStringLiteral("AB")));
+    run(addressForm(false), 402, 87, kUndoKeyInAddressBook);
+}
