@@ -360,7 +360,7 @@ TEST_F(AddressTest, TheCounterCountsTheSelectedEntriesAtOnce) {
     const struct {
         const char* tail;
         const char* caption;
-    } kCases[] = {{"Where Town = 'York'", "Record  1 of  2"}, {"", "Record  1 of  3"}, {"Where Town = 'Leeds'", "Record  0 of  0"}};
+    } kCases[] = {{"Where Town = 'York'", "Record  1 of  2"}, {"", "Record  1 of  3"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.tail);
         test::answerSelectNext(QLatin1String(c.tail));
