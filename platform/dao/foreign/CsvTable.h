@@ -30,6 +30,13 @@ public:
     // The same on bytes already in memory (tests, fuzzing).
     static std::unique_ptr<CsvTable> fromBytes(const QByteArray& bytes, const QString& name);
 
+    // The most columns a file may have and be read (as many as a table of the engine can hold).
+    static constexpr qsizetype kMostColumns = 2000;
+    // The longest field a file may have and be read, in characters (a memo's, as the engine's text
+    // driver reads it): a longer one is refused when the file is opened, naming its line, so that
+    // opening and importing stay bounded by the fields that can be imported.
+    static constexpr qint64 kLongestField = 65535;
+
     QString name() const override { return m_name; }
     const std::vector<FieldInfo>& fields() const override { return m_fields; }
     long rowCount() const override;
