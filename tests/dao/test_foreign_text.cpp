@@ -288,7 +288,7 @@ TEST(CsvTable, AnUnreadableFileNamesItsReasonAndLine) {
              QByteArray names = "C1";
              for (int i = 2; i <= 2001; ++i) names += ",C" + QByteArray::number(i);
              return names + "\n1\n";
-         }(), "it has 2001 columns, and at most 2000 can be read"},
+         }(), "it has 2001 columns, and at most 1999 can be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

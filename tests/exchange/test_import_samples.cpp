@@ -233,6 +233,38 @@ TEST_F(SampleImportTest, AFileThatCannotBeReadIsRefusedWithItsFileAndReason) {
     }
 }
 
+// A text file of as many columns as can be read opens on the grid like any other; one more is
+// refused with the reason, not with an error of the engine's own.
+TEST_F(SampleImportTest, AsManyColumnsAsCanBeReadOpenAndOneMoreIsRefused) {
+    for (const int columns : {1999, 2000}) {
+        SCOPED_TRACE(columns);
+        QByteArray bytes = "Surname";
+        for (int i = 2; i <= columns; ++i) bytes += ",C" + QByteArray::number(i);
+        bytes += "\r\nCole\r\n";
+        const QString path = file(QStringLiteral("wide%1/wide.csv").arg(columns));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        dialogs().clearShown();
+        auto w = window(QStringLiteral("C5"));
+        dialogs().fileNext(path);
+        if (columns > 1999) dialogs().answerNext(ui::Answer::OK);
+        w->lstTypes_Click(13);
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        if (columns == 1999) {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes[0].text.toStdString());
+            EXPECT_EQ(w->Stop_flag(), 0);
+            EXPECT_EQ(child<grid::Grid>(*w, "Gd")->Columns().Count(), columns);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("it has 2000 columns, and at most 1999 can be read"))) << boxes[0].text.toStdString();
+            EXPECT_EQ(w->Stop_flag(), -1);
+        }
+    }
+}
+
 // A database someone sent that is damaged is refused when it is chosen, with a box that names the
 // file, instead of a table chooser with nothing in it; nothing is written beside the file (a hot
 // journal stays as it came), and the window is ready for another choice.

@@ -30,8 +30,9 @@ public:
     // The same on bytes already in memory (tests, fuzzing).
     static std::unique_ptr<CsvTable> fromBytes(const QByteArray& bytes, const QString& name);
 
-    // The most columns a file may have and be read (as many as a table of the engine can hold).
-    static constexpr qsizetype kMostColumns = 2000;
+    // The most columns a file may have and be read: one fewer than SQLite's 2,000 columns of a
+    // result, which hold the row id beside the fields.
+    static constexpr qsizetype kMostColumns = 1999;
     // The longest field a file may have and be read, in characters (a memo's, as the engine's text
     // driver reads it): a longer one is refused when the file is opened, naming its line, so that
     // opening and importing stay bounded by the fields that can be imported.

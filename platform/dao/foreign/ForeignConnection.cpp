@@ -378,7 +378,8 @@ bool Connection::openForeignTable(const QString& name) {
     const QString source = QStringLiteral("DAO.Workspace");
     // A file that is not a table that can be read is listed all the same, so that choosing it says
     // which file it is and why (3011), instead of its being left out without a word.
-    const int maxColumns = sqlite3_limit(m_db, SQLITE_LIMIT_COLUMN, -1);
+    // A result holds the row id beside the fields, so a table has one column fewer than a result.
+    const int maxColumns = sqlite3_limit(m_db, SQLITE_LIMIT_COLUMN, -1) - 1;
     const QFileInfo place(owned->database->name());
     // The file a message names: the table's own file in a folder of tables (a file of the folder
     // may stand for it), else the one file that holds the tables.
