@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -89,6 +90,37 @@ long Engine::Picturecount(const QString& Db, const QString& Tb) {
     }
 }
 
+namespace {
+
+// What stands where the old master database was sought, when it could not be read as one: no file,
+// a file that is no database, or a database that is not the master of a version-1 set.
+QString oldMasterFound(const QString& folder, const QString& path, const OldDatabase* opened, const std::exception& error) {
+    const QString file = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile()) return QStringLiteral("There is no Ruravar.mdb in %1.").arg(QDir::toNativeSeparators(folder));
+    const auto* daoError = dynamic_cast<const dao::DaoError*>(&error);
+    if (!opened) {
+        return QStringLiteral("%1 is there, but it is not a database that can be read: %2")
+            .arg(file, daoError ? daoError->description : QString::fromUtf8(error.what()));
+    }
+    QStringList tables;
+    try {
+        tables = opened->tableNames();
+    } catch (const std::exception&) {
+    }
+    if (daoError && daoError->number == dao::errInputTableNotFound) {
+        constexpr int kNamed = 8;
+        QString named = tables.mid(0, kNamed).join(QStringLiteral(", "));
+        if (tables.size() > kNamed) named += QStringLiteral(" and %1 more").arg(tables.size() - kNamed);
+        return QStringLiteral("%1 is a database, but not the master database of a version-1 set: it has no Control table. "
+                              "Its tables: %2.")
+            .arg(file, tables.isEmpty() ? QStringLiteral("none") : named);
+    }
+    return QStringLiteral("%1 is a database, but its Control table could not be read as a version-1 set's: %2")
+        .arg(file, daoError ? daoError->description : QString::fromUtf8(error.what()));
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // The driver
 
@@ -103,21 +135,24 @@ void Engine::run() {
 
     m_host.setStatus(QStringLiteral("Opening Old Master Database"));
     const bool haveRow = m_host.firstRow();
+    const QString oldMaster = core::findFile(Old_folder, QStringLiteral("Ruravar.mdb"));
     try {
-        dbOldMaster = OldDatabase::open(core::findFile(Old_folder, QStringLiteral("Ruravar.mdb")));
+        dbOldMaster = OldDatabase::open(oldMaster);
         rsOldControl.clear();
         auto rows = dbOldMaster->read(QStringLiteral("Control"));
         auto text = [&](const char* name) { return rows->value(QString::fromLatin1(name)).toString(); };
         while (rows->next()) rsOldControl.push_back({text("Code"), text("Db"), text("Tb"), text("Description")});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Without the old master nothing can be found; the run stops, and closes what it opened.
         // Nothing ran, so no "Finished" box follows; the status line keeps saying what failed,
-        // and the window is ready for another folder.
+        // and the window is ready for another folder. Under the box's first line stands what was
+        // found in the folder's place.
+        const QString found = oldMasterFound(Old_folder, oldMaster, dbOldMaster.get(), e);
         dbOldMaster.reset();
         const QString failed = QStringLiteral("Could not find OLD Ruravar database in ") + QDir::toNativeSeparators(Old_folder);
         m_host.setStatus(failed);
-        ui::MsgBox(QStringLiteral("Could not find OLD Ruravar database"), ui::vbOKOnly + ui::vbCritical,
-                   QStringLiteral("MIGRATE CANNOT PROCEED"));
+        ui::MsgBox(QStringLiteral("Could not find OLD Ruravar database") + QStringLiteral("\r\n\r\n") + found,
+                   ui::vbOKOnly + ui::vbCritical, QStringLiteral("MIGRATE CANNOT PROCEED"));
         closeRun(false);
         m_host.setStatus(failed);
         return;

@@ -1,5 +1,6 @@
 #include "Migrate/Translate.h"
 
+#include "core/RecordTypes.h"
 #include "core/cby.h"
 #include "dao/Constants.h"
 
@@ -70,16 +71,6 @@ const RenameGroup kGroups[] = {
     {{"JM"}, {{"DocREf", "Generalinfo"}}},
 };
 
-const std::pair<std::vector<const char*>, const char*> kOldCodes[] = {
-    {{"AC", "AC1"}, "ML"},
-    {{"CP", "C0", "C4", "C5", "C6", "C7", "C8", "C9"}, "CS"},
-    {{"WA"}, "SA"},
-    {{"WL"}, "SL"},
-    {{"FH"}, "SR"},
-    {{"FC"}, "SM"},
-    {{"JM"}, "IM"},
-};
-
 bool holds(const std::vector<const char*>& codes, const QString& cd) {
     for (const char* c : codes)
         if (cd == QLatin1String(c)) return true;
@@ -91,15 +82,14 @@ const std::array<const char*, 4> kQuarters = {"Mar", "Jun", "Sep", "Dec"};
 }  // namespace
 
 QString Translate_code(const QString& cd) {
-    for (const auto& [codes, old] : kOldCodes)
-        if (holds(codes, cd)) return QString::fromLatin1(old);
-    return cd;
+    const core::RecordType* type = core::recordTypeOf(cd);
+    return type && !type->migratedFrom.isEmpty() ? type->migratedFrom : cd;
 }
 
 bool Code_of_another_type(const QString& cd) {
     if (Translate_code(cd) != cd) return false;
-    for (const auto& [codes, old] : kOldCodes)
-        if (cd == QLatin1String(old)) return true;
+    for (const core::RecordType& t : core::recordTypes())
+        if (t.migratedFrom == cd) return true;
     return false;
 }
 

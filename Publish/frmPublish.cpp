@@ -12,7 +12,9 @@
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
 #include "grid/Format.h"
+#include "grid/Column.h"
 #include "grid/Grid.h"
+#include "grid/Style.h"
 #include "grid/PrintInfo.h"
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
@@ -22,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -32,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace publish {
@@ -335,10 +339,20 @@ void frmPublish::Grid_Settings() {
     passOver([&] { g.Columns(QStringLiteral("place")).setCaption(QStringLiteral("Place")); });
     passOver([&] { g.Columns(QStringLiteral("Year")).setAlignment(grid::alignCenter); });
     passOver([&] { g.Columns(QStringLiteral("County")).setAlignment(grid::alignCenter); });
-    passOver([&] { g.Columns(QStringLiteral("County")).setWidth(768); });
-    passOver([&] { g.Columns(QStringLiteral("Age")).setWidth(768); });
-    passOver([&] { g.Columns(QStringLiteral("Participant")).setWidth(1152); });
-    passOver([&] { g.Columns(QStringLiteral("Maidenname")).setWidth(1152); });
+    // The set widths, each widened where the heading font needs more for the heading's longest word,
+    // so that no heading is cut short ("Maidennam...").
+    const QFontMetrics heading(g.Styles(QStringLiteral("Heading")).Font());
+    auto setWidthFittingHeading = [&](const QString& field, int twips) {
+        grid::Column& c = g.Columns(field);
+        int widest = 0;
+        for (const QString& word : c.Caption().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, heading.horizontalAdvance(word));
+        c.setWidth(std::max(twips, ui::pixelsToTwips(widest + 10)));
+    };
+    passOver([&] { setWidthFittingHeading(QStringLiteral("County"), 768); });
+    passOver([&] { setWidthFittingHeading(QStringLiteral("Age"), 768); });
+    passOver([&] { setWidthFittingHeading(QStringLiteral("Participant"), 1152); });
+    passOver([&] { setWidthFittingHeading(QStringLiteral("Maidenname"), 1152); });
     core::Show_unknown_birth_years_empty(g);
 }
 
@@ -404,8 +418,7 @@ void frmPublish::mnuFilePrintpreview_Click() { Print_Preview(); }
 void frmPublish::mnuFileprint_Click() {
     grid::PrintInfo& info = m_gd->PrintInfo();
     if (!ui::dialogHandler().printerDialog(info.printer())) return;
-    ui::Hourglass busy;
-    info.PrintData();
+    info.printOrSay(info.printer());
 }
 
 void frmPublish::mnuExit_Click() { close(); }

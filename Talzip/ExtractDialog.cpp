@@ -1,5 +1,6 @@
 #include "Talzip/ExtractDialog.h"
 
+#include "core/Files.h"
 #include "core/FolderChooser.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
@@ -140,9 +141,24 @@ void ExtractDialog::cmdSelect_Click() {
         txtExtract->setFocus();
         return;
     }
+    // The data folder of a running Tallyhold would have its open databases written over: asked
+    // first, and No leaves the dialog open for another folder.
+    if (isDataFolder(folder) &&
+        ui::MsgBox(QStringLiteral("%1 is a Tallyhold data folder. Extracting into it writes over its databases, which "
+                                  "Tallyhold may have open.\r\n\r\nClose Tallyhold first, or choose another folder. "
+                                  "Extract into this folder all the same?")
+                       .arg(QDir::toNativeSeparators(folder)),
+                   ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, QStringLiteral("Extract archive")) != ui::Answer::Yes) {
+        txtExtract->setFocus();
+        return;
+    }
     m_zip.setTargetFolder(folder);
     ExtractCancelled = false;
     accept();
+}
+
+bool isDataFolder(const QString& folder) {
+    return QFileInfo(core::findFile(core::withSlash(folder), QStringLiteral("Ruravar.mdb"))).isFile();
 }
 
 void ExtractDialog::cmdCancel_Click() {

@@ -64,4 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// Whether a folder is a data folder of Tallyhold (it holds the master database, Ruravar.mdb, under
+// any case of its name), whose databases a running Tallyhold may hold open.
+bool isDataFolder(const QString& folder);
+
 }  // namespace talzip

@@ -349,6 +349,10 @@ void frmMain::connectEvents() {
     connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* a) { Toolbar1_ButtonClick(a->data().toString()); });
     connect(cmdAbort, &QPushButton::clicked, this, &frmMain::cmdAbort_Click);
     connect(lstMain->header(), &QHeaderView::sectionClicked, this, &frmMain::lstMain_ColumnClick);
+    // Choosing entries offers Delete and Extract on the toolbar at once.
+    connect(lstMain, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling && m_busy == 0) mnuEdit_Click();
+    });
 }
 
 // --- Start-up and resizing ------------------------------------------------------------------------
@@ -563,7 +567,7 @@ void frmMain::mnuFileNew_Click() {
     setStatus(QStringLiteral(" New Zip archive now open."));
     ZipMain->setZipFilename(path);
     setWindowTitle(path + kOpenCaptionEnd);
-    mnuEdit_Click();
+    showCommandStates();
 }
 
 void frmMain::mnuFileOpen_Click() {
@@ -575,7 +579,13 @@ void frmMain::mnuFileOpen_Click() {
         setWindowTitle(path + kOpenCaptionEnd);
         ListArchive(QStringLiteral("Opening"));
     }
-    mnuEdit_Click();
+    // The opened archive's first entry is the chosen one, as a list shows it when it is filled,
+    // so that Extract and Delete are offered at once.
+    if (lstMain->topLevelItemCount() > 0 && lstMain->selectedItems().isEmpty()) {
+        lstMain->setCurrentItem(lstMain->topLevelItem(0));
+        lstMain->topLevelItem(0)->setSelected(true);
+    }
+    showCommandStates();
 }
 
 void frmMain::mnuFileClose_Click() {
@@ -583,7 +593,14 @@ void frmMain::mnuFileClose_Click() {
     lstMain->clear();
     setStatus(QStringLiteral(" No Zip archive is currently open."));
     setWindowTitle(kClosedCaption);
+    showCommandStates();
+}
+
+void frmMain::showCommandStates() {
+    // The toolbar shows what the commands can do now, not what they could when a menu was last
+    // opened: the Edit menu's states and the File menu's Close.
     mnuEdit_Click();
+    mnuFile_Click();
 }
 
 void frmMain::mnuFileExit_Click() { close(); }

@@ -50,6 +50,7 @@ public:
     void mnuFile_Click();                     // the states of the File, Edit and Options items,
     void mnuEdit_Click();                     // worked out as each menu opens
     void mnuOptions_Click();
+    void showCommandStates();                 // both, as an archive opens, is made or closes
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileClose_Click();

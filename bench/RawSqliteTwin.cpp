@@ -66,7 +66,7 @@ RawDatabase::RawDatabase(const QString& path) {
         throw std::runtime_error("cannot open the database");
     // Opened without SQLite's mutexes, as the engine opens its files (one thread uses each).
     // Our files declare their text columns with the layer's collation, which any reader must know.
-    dao::detail::registerTextCollation(m_db);
+    if (dao::detail::registerTextCollation(m_db) != SQLITE_OK) throw std::runtime_error("cannot register the collation");
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
 }

@@ -3,7 +3,7 @@
 // beside a twin that reads the same rows with raw SQLite and writes them with the same library:
 // - dBase IV, Text (CSV) and Excel 97: the target of the type's file kind (FileKind::exportTarget) and
 //   the engine's SELECT ... INTO with the window's select list of six text columns. Twins: shapelib's
-//   DBFWrite*, a plain CSV writer in Windows-1252, libxlsxwriter in constant-memory mode; each into a
+//   DBFWrite*, a plain CSV writer in UTF-8, libxlsxwriter in constant-memory mode; each into a
 //   temporary file renamed into place.
 // - FreeBMD (births): the window's record source and writeFreeBmd stepping its select. Twin: the same
 //   select with the mother's names joined in SQLite, the lines made and encoded by hand and written
@@ -135,12 +135,13 @@ void BM_ExportCsvTwin(benchmark::State& state) {
         // Written as the rows come, in blocks, as ours is.
         QFile f(out + QStringLiteral(".tmp"));
         if (!f.open(QIODevice::WriteOnly)) state.SkipWithError("cannot write");
-        QByteArray pending = TextDecoder::encode(QLatin1Char('"') + kNames.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"),
-                                                 TextDecoder::Encoding::Cp1252);
+        QByteArray pending = TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) +
+                             TextDecoder::encode(QLatin1Char('"') + kNames.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"),
+                                                 TextDecoder::Encoding::Utf8);
         QString line;
         const long rows = raw.eachRow(kRawSelect, nullptr, [&](const QVariantList& row) {
             bench::csvLine(row, line);
-            pending += TextDecoder::encode(line, TextDecoder::Encoding::Cp1252);
+            pending += TextDecoder::encode(line, TextDecoder::Encoding::Utf8);
             if (pending.size() >= 64 * 1024) {
                 f.write(pending);
                 pending.clear();

@@ -7,7 +7,7 @@
 //     offsets and maps the file, so it should stay flat.
 //   - write: the same 100,000 rows, held in a table of the engine's own database, written to a new
 //     delimited text file by selectInto (SELECT ... INTO "Text"). Twin: SQLite reads the table and
-//     a plain writer quotes the fields and writes the file in Windows-1252.
+//     a plain writer quotes the fields and writes the file in UTF-8 with its byte-order mark.
 // The files are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
@@ -199,7 +199,7 @@ void BM_CsvWrite_SelectInto(benchmark::State& state) {
     state.counters["peak_MB"] = bench::peakRssMegabytes();
 }
 
-// The twin: SQLite reads the table, a plain writer quotes text and writes Windows-1252 in blocks as
+// The twin: SQLite reads the table, a plain writer quotes text and writes UTF-8 in blocks as
 // the rows come, to a temporary file synced and renamed into place as ours is.
 void BM_CsvWrite_SqlitePlainWriter(benchmark::State& state) {
     databaseFile();
@@ -213,9 +213,10 @@ void BM_CsvWrite_SqlitePlainWriter(benchmark::State& state) {
         QString line;
         const long rows = db.eachRow(QStringLiteral("SELECT * FROM People"), &names, [&](const QVariantList& row) {
             if (pending.isEmpty() && f.pos() == 0)
-                pending = TextDecoder::encode(QLatin1Char('"') + names.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"), TextDecoder::Encoding::Cp1252);
+                pending = TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) +
+                          TextDecoder::encode(QLatin1Char('"') + names.join(QStringLiteral("\",\"")) + QStringLiteral("\"\r\n"), TextDecoder::Encoding::Utf8);
             bench::csvLine(row, line);
-            pending += TextDecoder::encode(line, TextDecoder::Encoding::Cp1252);
+            pending += TextDecoder::encode(line, TextDecoder::Encoding::Utf8);
             if (pending.size() >= 64 * 1024) {
                 f.write(pending);
                 pending.clear();

@@ -57,7 +57,7 @@ void Autoback::cmdBackup_Click() {
     }
     int result = 0;
     std::optional<ReplaceFailure> failure;
-    {
+    try {
         Running running(*this);
         zip().setMultidiskMode(true);
         zip().setFilesToProcess(QString());
@@ -72,11 +72,13 @@ void Autoback::cmdBackup_Click() {
         else
             failure = prepareBackup(m_mod.Data_folder, m_mod.Master_db_name, snapshots->path(), files);
         if (!failure) result = addToArchive(files);
+    } catch (const std::exception&) {
+        showFailure(ErrorInfo::fromCurrent());
+        return;
     }
     if (failure)
-        ui::MsgBox(QStringLiteral("The backup was stopped: ") + failure->file + QStringLiteral(": ") + failure->reason +
-                       QStringLiteral(". No archive was written."),
-                   ui::vbCritical, QStringLiteral("Auto backup"));
+        showFailure(QStringLiteral("The backup was stopped: ") + failure->file + QStringLiteral(": ") + failure->reason +
+                    QStringLiteral(". No archive was written."));
     HandleError(result);
     setPanel(1, QStringLiteral("Finished."));
     setPanel(2, QStringLiteral("0K"));

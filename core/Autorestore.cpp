@@ -76,13 +76,12 @@ void Autorestore::cmdRestore_Click() {
     m_restored = false;
     int result = 0;
     std::optional<ReplaceFailure> failure;
-    {
+    try {
         Running running(*this);
         auto staging = makeFolderBeside(m_mod.Data_folder);
         if (!staging) {
-            ui::MsgBox(QStringLiteral("No temporary folder can be made beside ") + m_mod.Data_folder +
-                           QStringLiteral(": nothing was restored."),
-                       ui::vbCritical, kRestoreTitle);
+            showFailure(QStringLiteral("No temporary folder can be made beside ") + m_mod.Data_folder +
+                        QStringLiteral(": nothing was restored."));
             return;
         }
         zip().setMultidiskMode(true);
@@ -96,6 +95,9 @@ void Autorestore::cmdRestore_Click() {
             failure = replaceFolderFiles(staging->path(), m_mod.Data_folder);
             m_restored = !failure;
         }
+    } catch (const std::exception&) {
+        showFailure(ErrorInfo::fromCurrent());
+        return;
     }
     if (result == archive::code(archive::Result::DiskFull)) {
         // The extraction beside the data folder filled its disk; no disk of a set was asked for.
@@ -108,9 +110,8 @@ void Autorestore::cmdRestore_Click() {
     if (result == archive::code(archive::Result::FilesSkipped))
         ui::MsgBox(QStringLiteral("Nothing was restored: the data folder is as it was."), ui::vbExclamation, kRestoreTitle);
     if (failure)
-        ui::MsgBox(QStringLiteral("The file ") + failure->file + QStringLiteral(" could not be replaced (") + failure->reason +
-                       QStringLiteral("). Nothing was restored: the data folder is as it was."),
-                   ui::vbCritical, kRestoreTitle);
+        showFailure(QStringLiteral("The file ") + failure->file + QStringLiteral(" could not be replaced (") + failure->reason +
+                    QStringLiteral("). Nothing was restored: the data folder is as it was."));
     setPanel(1, QStringLiteral("Finished."));
     setPanel(2, QStringLiteral("0K"));
 }

@@ -1,6 +1,8 @@
 #include "core/BackupRestore.h"
 
 #include "core/Files.h"
+#include "core/PublishedIndex.h"
+#include "core/Steps.h"
 #include "files/FolderLock.h"
 #include "files/ReplaceFile.h"
 #include "dao/Database.h"
@@ -152,10 +154,21 @@ bool insideName(const QString& name) {
     return !name.isEmpty() && !QDir::isAbsolutePath(name) && !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
-bool readJournal(const QString& folder, Journal& journal) {
+// What a look at the folder's journal found.
+enum class JournalState { None, Read, Damaged };
+
+// A journal is read whole or not at all: one that cannot be parsed (cut short, emptied, not
+// JSON) or names a file it cannot name is damaged, and nothing is decided from it.
+JournalState readJournal(const QString& folder, Journal& journal) {
     QFile file(journalPath(folder));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+    if (!file.exists()) return JournalState::None;
+    if (!file.open(QIODevice::ReadOnly)) return JournalState::Damaged;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return JournalState::Damaged;
+    const QJsonObject object = document.object();
+    if (!object.value(QStringLiteral("staging")).isString() || !object.value(QStringLiteral("moves")).isArray())
+        return JournalState::Damaged;
     journal.staging = object.value(QStringLiteral("staging")).toString();
     journal.finished = object.value(QStringLiteral("finished")).toBool(false);
     for (const QJsonValue& v : object.value(QStringLiteral("moves")).toArray()) {
@@ -163,7 +176,7 @@ bool readJournal(const QString& folder, Journal& journal) {
         const QString target = o.value(QStringLiteral("target")).toString();
         const QString aside = o.value(QStringLiteral("aside")).toString();
         const QString source = o.value(QStringLiteral("source")).toString();
-        if (!insideName(target) || (!aside.isEmpty() && !insideName(aside)) || source.isEmpty()) continue;
+        if (!insideName(target) || (!aside.isEmpty() && !insideName(aside)) || source.isEmpty()) return JournalState::Damaged;
         Move move{source, withSlash(folder) + target, aside.isEmpty() ? QString() : withSlash(folder) + aside};
         const QByteArray checksum = o.value(QStringLiteral("sha1")).toString().toLatin1();
         const double size = o.value(QStringLiteral("size")).toDouble(-1);
@@ -173,7 +186,9 @@ bool readJournal(const QString& folder, Journal& journal) {
         }
         journal.moves.push_back(move);
     }
-    return true;
+    // Every swap has a file to move: a journal of none is no swap's.
+    if (journal.moves.empty()) return JournalState::Damaged;
+    return JournalState::Read;
 }
 
 // A new file is in its place when its place holds the very file the journal staged: the same size
@@ -231,10 +246,15 @@ void finishSwap(const QString& folder, Journal& journal) {
 }
 
 // With the folder locked: finishes the swap of a journal there when every new file is verified in
-// its place (or the journal says so), and undoes it otherwise; then removes its staging folder.
+// its place (or the journal says so), and undoes it otherwise; then removes its staging folder. A
+// damaged journal is left as it is, with every file it may describe.
 SwapRecovery settleLocked(const QString& folder) {
     Journal journal;
-    if (!readJournal(folder, journal)) return SwapRecovery::None;
+    switch (readJournal(folder, journal)) {
+    case JournalState::None: return SwapRecovery::None;
+    case JournalState::Damaged: return SwapRecovery::Damaged;
+    case JournalState::Read: break;
+    }
     const bool whole = journal.finished || std::all_of(journal.moves.begin(), journal.moves.end(), placed);
     if (whole) finishSwap(folder, journal);
     else undoSwap(folder, journal);
@@ -250,7 +270,17 @@ SwapRecovery settleLocked(const QString& folder) {
 // The staging folder that a journal in folder names; empty when there is no journal.
 QString stagingOfJournal(const QString& folder) {
     Journal journal;
-    return readJournal(folder, journal) ? QDir::cleanPath(journal.staging) : QString();
+    return readJournal(folder, journal) == JournalState::Read ? QDir::cleanPath(journal.staging) : QString();
+}
+
+// Takes the data folder for whole-folder work and settles a stopped swap; a failure says why the
+// work cannot be done: another program holds the folder, or a journal is damaged.
+std::optional<ReplaceFailure> takeWholeFolder(files::FolderUse& use, const QString& folder) {
+    if (!use.take(files::kFolderWaitMs))
+        return ReplaceFailure{folder, QStringLiteral("the data folder is in use by ") + use.holder() +
+                                          QStringLiteral("; close the programs using it and try again")};
+    if (settleLocked(folder) == SwapRecovery::Damaged) return ReplaceFailure{journalPath(folder), damagedJournalReason(folder)};
+    return std::nullopt;
 }
 
 // Why a copy beside the data folder failed for want of room: the disk named by its device and
@@ -300,10 +330,8 @@ std::optional<ReplaceFailure> prepareBackup(const QString& dataFolder, const QSt
     files.clear();
     // No restore swaps the folder's files while they are copied, and one that was stopped in the
     // middle of its swap is settled before the first copy: the copies are of one whole folder.
-    files::FolderLock lock(folder);
-    if (!lock.lock(kSwapWaitMs))
-        return ReplaceFailure{folder, QStringLiteral("another program is restoring or backing up its files; try again when it has finished")};
-    settleLocked(folder);
+    files::FolderUse use(folder, files::FolderAccess::Exclusive);
+    if (auto failure = takeWholeFolder(use, folder)) return failure;
 
     auto copyOf = [&](const QString& path) { return QDir(staging).filePath(QFileInfo(path).fileName()); };
     auto copyDatabase = [&](const QString& path) -> std::optional<ReplaceFailure> {
@@ -351,7 +379,8 @@ std::optional<ReplaceFailure> prepareBackup(const QString& dataFolder, const QSt
 void removeLeftoverStaging(const QString& folder) {
     // A restore's journal names its staging folder, which may hold new files not yet in their
     // places: the journal is settled first, and a staging folder that it still names is kept.
-    finishInterruptedSwap(folder);
+    // A damaged journal may name any of them: every one is kept.
+    if (finishInterruptedSwap(folder) == SwapRecovery::Damaged) return;
     const QString named = stagingOfJournal(folder);
     const QString prefix = stagingPrefix(folder);
     const QDir parent(parentOf(folder));
@@ -378,8 +407,8 @@ std::unique_ptr<StagingFolder> makeFolderBeside(const QString& folder) {
 
 SwapRecovery finishInterruptedSwap(const QString& dataFolder) {
     if (dataFolder.isEmpty() || !QFileInfo::exists(journalPath(dataFolder))) return SwapRecovery::None;
-    files::FolderLock lock(dataFolder);
-    if (!lock.lock(kSwapWaitMs)) return SwapRecovery::Busy;
+    files::FolderUse use(dataFolder, files::FolderAccess::Exclusive);
+    if (!use.take(kSwapWaitMs)) return SwapRecovery::Busy;
     return settleLocked(dataFolder);
 }
 
@@ -389,10 +418,8 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
         return QFile::rename(from, to);
     };
     const QString targetFolder = withSlash(QFileInfo(target).absoluteFilePath());
-    files::FolderLock lock(targetFolder);
-    if (!lock.lock(kSwapWaitMs))
-        return ReplaceFailure{targetFolder, QStringLiteral("another program is restoring or backing up its files")};
-    settleLocked(targetFolder);
+    files::FolderUse use(targetFolder, files::FolderAccess::Exclusive);
+    if (auto failure = takeWholeFolder(use, targetFolder)) return failure;
 
     const QDir sourceDir(source);
     QDirIterator files(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -419,6 +446,20 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
         }
         journal.moves.push_back(move);
     }
+    if (journal.moves.empty()) return std::nullopt;
+    // A program that is not ours (the sqlite3 shell, a script) holds no folder lock: the databases'
+    // own locks find it. Each database to be replaced is held exclusively until the swap is over, so
+    // no program writes to it meanwhile and none leaves a rollback journal beside its new file.
+    std::vector<std::unique_ptr<dao::Database>> held;
+    for (const Move& move : journal.moves) {
+        if (move.aside.isEmpty() || !isDatabase(move.target)) continue;
+        try {
+            held.push_back(openExclusively(move.target));
+        } catch (const std::exception& e) {
+            return ReplaceFailure{move.target, QStringLiteral("it is open in another program (") + errorReason(e) +
+                                                   QStringLiteral("); close it and try again")};
+        }
+    }
     if (!writeJournal(targetFolder, journal)) {
         QFile::remove(journalPath(targetFolder));
         return ReplaceFailure{journalPath(targetFolder), QStringLiteral("the journal of the swap could not be written")};
@@ -437,7 +478,50 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
     // the old files go.
     files::syncFileSystemOf(targetFolder);
     finishSwap(targetFolder, journal);
+    for (auto& db : held) step([&] { db->Close(); });
     return std::nullopt;
+}
+
+std::unique_ptr<dao::Database> openExclusively(const QString& path, QString* connect) {
+    // The programs that have the file open, where the system can tell, named in the refusal.
+    auto inUse = [&](const QString& holders) {
+        return dao::DaoError(dao::errFileInUse,
+                             QStringLiteral("Could not use '") + path + QStringLiteral("'; file already in use by ") + holders + QLatin1Char('.'),
+                             QStringLiteral("DAO.Workspace"));
+    };
+    std::unique_ptr<dao::Database> db;
+    try {
+        try {
+            db = dao::OpenDatabase(path, true, false);
+        } catch (const dao::DaoError& e) {
+            if (e.number != dao::errInvalidPassword) throw;
+            const QString password = publishedIndexConnect();
+            if (connect) *connect = password;
+            db = dao::OpenDatabase(path, true, false, password);
+        }
+    } catch (const dao::DaoError& e) {
+        const QString holders = e.number == dao::errFileInUse ? files::processesWithFileOpen(path) : QString();
+        if (holders.isEmpty()) throw;
+        throw inUse(holders);
+    }
+    // A program that has the file open holding no lock at all (an idle shell) is found by its
+    // open file: it would go on writing to the file after it was replaced.
+    const QString holders = files::processesWithFileOpen(path);
+    if (!holders.isEmpty()) {
+        db->Close();
+        throw inUse(holders);
+    }
+    return db;
+}
+
+QString damagedJournalReason(const QString& dataFolder) {
+    const QString folder = withSlash(dataFolder);
+    return QStringLiteral("the journal of a restore that was stopped, ") + journalPath(folder) +
+           QStringLiteral(", is damaged, so which files of the data folder are the restored ones cannot be told. Every file "
+                          "was kept: the restored files not yet in place in the folders beside it whose names begin with ") +
+           stagingPrefix(folder) + QStringLiteral(", and the files they replace beside them, ending in .tyold. Put the set "
+                                                  "you want in place (or restore the backup again after removing the journal), "
+                                                  "then delete the journal; until then nothing is restored, backed up or compacted");
 }
 
 }  // namespace core

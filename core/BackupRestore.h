@@ -11,6 +11,10 @@
 
 class QTemporaryDir;
 
+namespace dao {
+class Database;
+}
+
 namespace files {
 class FolderLock;
 }
@@ -95,6 +99,7 @@ enum class SwapRecovery {
     Finished,   // every new file was in place: the old ones left aside were removed
     Undone,     // the new files that were in were taken out and every old file put back
     Busy,       // another program is swapping the folder's files right now and did not finish in time
+    Damaged,    // the journal cannot be read whole: every file is kept and whole-folder work refused
 };
 
 // Every program that opens a data folder calls this first, and so does whatever removes staging
@@ -105,6 +110,15 @@ enum class SwapRecovery {
 // and checksums were recorded cannot verify any file and is always undone. Waits a little for a
 // swap that another program is running.
 SwapRecovery finishInterruptedSwap(const QString& dataFolder);
+
+// Why whole-folder work is refused while the folder's journal is damaged: which journal, that
+// every file was kept and where, and what the user can do.
+QString damagedJournalReason(const QString& dataFolder);
+
+// Opens a database of the folder for exclusive use, as whole-folder work holds it: a password-
+// protected file is tried with the published index's password (given back in *connect). Throws
+// dao::DaoError when another program has it open or holds one of its locks.
+std::unique_ptr<dao::Database> openExclusively(const QString& path, QString* connect = nullptr);
 
 // The journal's name in the data folder.
 inline const QString kSwapJournalName = QStringLiteral(".tallyhold-swap.journal");

@@ -1,9 +1,12 @@
 #include "core/BackupWindow.h"
 
+#include "core/ErrorText.h"
 #include "core/FolderChooser.h"
+#include "core/Messages.h"
 #include "core/TallosMod.h"
 #include "core/ZipShared.h"
 #include "ui/Dialogs.h"
+#include "ui/PathLabel.h"
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
 #include "zip/ZipEvents.h"
@@ -59,7 +62,8 @@ void BackupWindow::buildSharedControls(int treeHeightTwips) {
     Dir1->setHeaderHidden(true);
     for (int c = 1; c < m_folders->columnCount(); ++c) Dir1->hideColumn(c);
     fillMountedDrives(*Drive1);
-    lblFilename = ui::make<QLabel>(this, "lblFilename", {3240, 420, 2775, 735});
+    // The archive's path, cut in the middle where it is too long: its end tells archives apart.
+    lblFilename = ui::make<ui::PathLabel>(this, "lblFilename", {3240, 420, 2775, 735});
     lblFilename->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblFilename->setWordWrap(true);
     lblFilename->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -127,8 +131,8 @@ QString BackupWindow::archivePath() const {
     return folder.endsWith(QLatin1Char('/')) ? folder + QStringLiteral("Tybackup.zip") : folder + QStringLiteral("/Tybackup.zip");
 }
 
-QString BackupWindow::archiveLabel() const { return lblFilename->text(); }
-void BackupWindow::setArchiveLabel(const QString& text) { lblFilename->setText(text); }
+QString BackupWindow::archiveLabel() const { return lblFilename->path(); }
+void BackupWindow::setArchiveLabel(const QString& text) { lblFilename->setPath(text); }
 void BackupWindow::setPanel(int panel, const QString& text) { Panel[size_t(panel - 1)]->setText(text); }
 
 void BackupWindow::Dir1_Change() {
@@ -142,10 +146,23 @@ void BackupWindow::Dir1_Change() {
 void BackupWindow::Drive1_Change() {
     const QString root = Drive1->currentData().toString();
     for (;;) {
+        DriveProblem problem;
         {
             ui::Hourglass busy;
-            const QDir dir(root);
-            if (dir.exists() && dir.isReadable() && setFolderPath(root)) return;
+            problem = driveProblem(root);
+            // A drive that opened but whose root the folder list cannot show is not there either.
+            if (problem.number == 0) {
+                if (setFolderPath(root)) return;
+                problem.number = kDeviceUnavailable;
+            }
+        }
+        if (problem.number != kDeviceUnavailable) {
+            Show_error_box(ErrorInfo{problem.number, standardErrorText(problem.number) + QStringLiteral("\r\n") + root +
+                                                        QStringLiteral(": ") + problem.reason,
+                                     QStringLiteral("Drive1")},
+                           QStringLiteral("Device Error"));
+            reject();
+            return;
         }
         if (ui::MsgBox(QStringLiteral("Please put a disk into the drive."), ui::vbOKCancel,
                        QStringLiteral("No Disk in Drive")) != ui::Answer::OK) {
@@ -153,6 +170,16 @@ void BackupWindow::Drive1_Change() {
             return;
         }
     }
+}
+
+void BackupWindow::showFailure(const ErrorInfo& error, const QString& reason) {
+    ErrorInfo shown = error;
+    if (!reason.isEmpty()) shown.description += QStringLiteral("\r\n") + reason;
+    Show_error_box(shown, QStringLiteral("The following error has occurred"));
+}
+
+void BackupWindow::showFailure(const QString& reason) {
+    showFailure(ErrorInfo{kFileAccessError, standardErrorText(kFileAccessError), objectName()}, reason);
 }
 
 void BackupWindow::cmdAbort_Click() {

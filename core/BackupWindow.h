@@ -3,6 +3,7 @@
 // folder tree that choose where the archive lies, the archive path label, the status bar of three
 // panels, the Abort button and the zip component with its events.
 
+#include "core/ErrorInfo.h"
 #include "ui/Pointer.h"
 #include "zip/ZipComponent.h"
 
@@ -18,6 +19,10 @@ class QFileSystemModel;
 class QLabel;
 class QPushButton;
 class QTreeView;
+
+namespace ui {
+class PathLabel;
+}
 
 namespace core {
 
@@ -59,6 +64,10 @@ protected:
 
     // Shows the result of an operation.
     void HandleError(int code);
+    // A failure outside the component's result: the error's number and text, and the reason under
+    // them. Without an error of its own, a file that could not be read or written (75).
+    void showFailure(const ErrorInfo& error, const QString& reason = QString());
+    void showFailure(const QString& reason);
 
     // While an operation runs: the hourglass and Abort enabled; put back on every way out.
     class Running {
@@ -83,7 +92,7 @@ protected:
     TallosMod& m_mod;
     QComboBox* Drive1 = nullptr;
     QTreeView* Dir1 = nullptr;
-    QLabel* lblFilename = nullptr;
+    ui::PathLabel* lblFilename = nullptr;
     QPushButton* cmdAbort = nullptr;
     std::array<QLabel*, 3> Panel{};
 

@@ -13,6 +13,10 @@ struct ErrorInfo {
     int number = 0;
     QString description;
     QString source;
+    QString file;           // the database file it concerns, where the engine named one
+
+    // The text followed by a line naming the file, when the error names one.
+    QString withFile(const QString& text) const;
 
     // The error carried by an exception of the database layer, the date class or the dialogs;
     // anything else is error 0 with its what() as text.

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QSignalBlocker>
@@ -11,6 +12,10 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
 
 namespace core {
 
@@ -24,6 +29,29 @@ bool offered(const QStorageInfo& volume) {
 }
 
 }  // namespace
+
+DriveProblem driveProblem(const QString& root) {
+    DIR* dir = ::opendir(QFile::encodeName(root).constData());
+    if (dir) {
+        ::closedir(dir);
+        return {};
+    }
+    const int error = errno;
+    DriveProblem problem;
+    problem.reason = QString::fromLocal8Bit(std::strerror(error));
+    switch (error) {
+    case ENOENT:
+    case ENOMEDIUM:
+    case ENXIO:
+    case ENODEV: problem.number = kDeviceUnavailable; break;
+    case EACCES:
+    case EPERM: problem.number = 70; break;
+    case EIO: problem.number = 57; break;
+    case ENOTDIR: problem.number = 76; break;
+    default: problem.number = kFileAccessError; break;
+    }
+    return problem;
+}
 
 void fillMountedDrives(QComboBox& list) {
     const QSignalBlocker quiet(&list);

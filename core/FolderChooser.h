@@ -2,13 +2,28 @@
 // The drive list of the windows that choose a folder (the backup windows, Talzip's extract
 // dialog): the mounted file systems stand where drives stood, each entry holding its root path.
 
+#include <QString>
+
 class QComboBox;
 class QFileSystemModel;
 class QObject;
-class QString;
 class QTreeView;
 
 namespace core {
+
+// The run-time error of a drive whose disk is missing; the window asks for the disk.
+constexpr int kDeviceUnavailable = 68;
+// The run-time error of a file that could not be read or written.
+constexpr int kFileAccessError = 75;
+
+// Why a drive's root cannot be opened: the run-time error (0 when it can) and the system's words.
+// A missing disk (nothing mounted there, no medium) is 68; a drive the user may not read 70; a
+// failing device 57; a root that is no folder 76; anything else 75.
+struct DriveProblem {
+    int number = 0;
+    QString reason;
+};
+DriveProblem driveProblem(const QString& root);
 
 // Fills the list with the root and every mounted file system that sits on a device, sorted by
 // path; each entry's data is its root path.

@@ -21,6 +21,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace core {
@@ -192,7 +193,9 @@ void Show_record_counter(datactl::DataControl& data) {
     long count = 0;
     try {
         if (dao::Recordset* rs = data.Recordset()) {
-            count = rs->RecordCount();
+            // Every record of the recordset, not only those reached so far: after a Select or a
+            // Sort the first record is all a recordset has reached.
+            count = std::max(rs->RecordCount(), rs->rowCount());
             position = rs->AbsolutePosition() + 1;
         }
     } catch (const dao::DaoError&) {
@@ -258,6 +261,10 @@ void Follow_page_resize(QTabWidget* tab, std::function<void()> layOut) {
 void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate) {
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The size it comes back to when restored from maximised: three quarters of the area, never
+    // less than the window needs, so that its menus, boxes and grid stay in view.
+    const QSize area34 = area->size() * 3 / 4;
+    sub->resize(area34.expandedTo(sub->minimumSizeHint()).expandedTo(QSize(640, 420)));
     QObject::connect(area, &QMdiArea::subWindowActivated, window, [sub, activate = std::move(activate)](QMdiSubWindow* active) {
         if (active == sub) activate();
     });

@@ -9,6 +9,7 @@
 #include "ui/Dialogs.h"
 
 #include <iterator>
+#include <string>
 #include <optional>
 
 namespace core {
@@ -84,10 +85,10 @@ QString Master_year(const QString& year) {
     return isNumeric(y) ? y : QStringLiteral("?");
 }
 
-void Write_master_entry(TallosMod& mod, MasterEntry& e) {
+bool Write_master_entry(TallosMod& mod, MasterEntry& e) {
     if (keyMissing(e)) {
         refuse(kTitle);
-        return;
+        return true;
     }
     try {
         if (!mod.rsMasterIndex) throw runtimeError(91);
@@ -96,7 +97,7 @@ void Write_master_entry(TallosMod& mod, MasterEntry& e) {
         const bool found = !rs.NoMatch();
         if (namesBlank(e)) {
             if (found) rs.Delete();
-            return;
+            return true;
         }
         if (found) rs.Edit();
         else rs.AddNew();
@@ -104,21 +105,31 @@ void Write_master_entry(TallosMod& mod, MasterEntry& e) {
         Store_master_entry(rs, e);
     } catch (...) {
         showError(kTitle);
+        return false;
     }
+    return true;
 }
+
+EntriesNotWritten::EntriesNotWritten(std::int32_t key, int count)
+    : std::runtime_error("master index entries of record " + std::to_string(key) + " not written: " + std::to_string(count)),
+      uniquekey(key), failed(count) {}
 
 void Write_master_entries(TallosMod& mod, std::vector<MasterEntry>& entries) {
     if (entries.empty()) return;
     std::optional<dao::WriteLock> together;
     if (mod.dbMaster) together.emplace(*mod.dbMaster);
-    for (MasterEntry& entry : entries) Write_master_entry(mod, entry);
-    if (!together) return;
-    try {
-        together->commit();
-    } catch (...) {
-        showError(kTitle);
-        throw;
+    int failed = 0;
+    for (MasterEntry& entry : entries)
+        if (!Write_master_entry(mod, entry)) ++failed;
+    if (together) {
+        try {
+            together->commit();
+        } catch (...) {
+            showError(kTitle);
+            throw;
+        }
     }
+    if (failed > 0) throw EntriesNotWritten(entries.front().Uniquekey, failed);
 }
 
 void Write_master_entry_by_name(TallosMod& mod, MasterEntry& e) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace dao {
@@ -19,11 +20,23 @@ class TallosMod;
 
 // Adds, updates or (when surname and forename are both blank) deletes the entry of (Uniquekey, Tag).
 // Year is cut to its last four characters, "?" when they are not a number, and handed back so.
-void Write_master_entry(TallosMod& mod, MasterEntry& entry);
+// False when the engine refused the entry (the error is reported); a refused key writes nothing
+// either and is reported, but is no error of the files.
+bool Write_master_entry(TallosMod& mod, MasterEntry& entry);
+
+// A record's entries of which some could not be written: each was reported as it failed, the
+// others are written. The save that wrote them is not whole until they are written again.
+class EntriesNotWritten : public std::runtime_error {
+public:
+    EntriesNotWritten(std::int32_t uniquekey, int failed);
+    std::int32_t uniquekey;
+    int failed;     // how many entries the engine refused
+};
 
 // The entries of one record written, each as Write_master_entry writes it, in one transaction of
 // the master database: a program stopped meanwhile leaves the entries as they were. An entry that
-// fails is reported and the others are written; a commit that fails is reported and thrown.
+// fails is reported and the others are written and committed, and then EntriesNotWritten is
+// thrown; a commit that fails is reported and thrown.
 void Write_master_entries(TallosMod& mod, std::vector<MasterEntry>& entries);
 
 // Adds or updates an entry typed by hand, found by surname, forename, key and tag. Never deletes;

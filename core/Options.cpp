@@ -9,6 +9,7 @@
 #include "core/frmMain.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
+#include "grid/Column.h"
 #include "grid/Grid.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace core {
@@ -48,11 +51,6 @@ const std::array<Options::DatePreset, 4>& Options::datePresets() {
         {"L", "18 April 1997 (Long format)", "dd", " ", "mmmm", "yyyy"},
     }};
     return kPresets;
-}
-
-QString Options::futureCaption(const QString& title) {
-    return productName() + QStringLiteral(" (") + Str(kVersionMajor) + QLatin1Char('.') + Str(kVersionMinor) +
-           QLatin1Char('.') + Str(kVersionRevision) + QStringLiteral(") ") + title;
 }
 
 Options::Options(TallosMod& mod, frmMain* main, QWidget* parent) : QDialog(parent), m_mod(mod), m_main(main) {
@@ -203,6 +201,7 @@ void Options::showSettingsRow() {
 }
 
 void Options::SSTab1_Click(int tab) {
+    if (tab == 4) fitSourcesColumn();
     if (tab != 1) return;
     // The parts held decide which preset is shown; the year part is not compared.
     for (std::size_t i = 0; i < datePresets().size(); ++i) {
@@ -213,6 +212,20 @@ void Options::SSTab1_Click(int tab) {
             break;
         }
     }
+}
+
+void Options::fitSourcesColumn() {
+    // The one column fills the grid, and is wider still where a description needs it.
+    step([this] {
+        if (m_grid->Columns().Count() < 1) return;
+        grid::Column& description = m_grid->Columns(0);
+        int widest = 0;
+        const QFontMetrics metrics(m_grid->font());
+        const QAbstractItemModel* rows = m_grid->model();
+        for (int row = 0; rows && row < rows->rowCount(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(rows->index(row, 0).data().toString()) + 12);
+        description.setWidth(ui::pixelsToTwips(std::max(widest, m_grid->viewport()->width() - 1)));
+    });
 }
 
 void Options::Optdate_Click(int index) {
@@ -226,7 +239,11 @@ void Options::Optdate_Click(int index) {
 
 void Options::Show_Date() {
     const QString pattern = m_day->text() + m_delim->text() + m_month->text() + m_delim->text() + m_year->text();
-    step([&] { m_sample->setText(formatDateParts(today(), pattern)); });
+    step([&] {
+        // The GEDCOM choice reads "18 APR 1997": its sample shows the month in capitals as well.
+        const QString sample = formatDateParts(today(), pattern);
+        m_sample->setText(m_Optdate[0]->isChecked() ? sample.toUpper() : sample);
+    });
 }
 
 void Options::Optplace_Click(int index) {
@@ -236,7 +253,7 @@ void Options::Optplace_Click(int index) {
 }
 
 void Options::txtTitle_Change(const QString& text) {
-    if (m_main) m_main->setWindowTitle(futureCaption(text));
+    if (m_main) m_main->setWindowTitle(mainCaption(text));  // as the next opening of a data folder writes it
 }
 
 void Options::cmdFont_Click() {

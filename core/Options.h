@@ -53,8 +53,6 @@ public:
         const char* year;
     };
     static const std::array<DatePreset, 4>& datePresets();
-    // What the main window's caption becomes for a title typed here.
-    static QString futureCaption(const QString& title);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +65,7 @@ private:
     void showSettingsRow();
     void SSTab1_Click(int tab);
     void Optdate_Click(int index);
+    void fitSourcesColumn();
     void Optplace_Click(int index);
     void txtTitle_Change(const QString& text);
     void cmdFont_Click();

@@ -5,7 +5,9 @@
 // folder before writing either and takes the mark away once both are written. A program stopped between the two (killed, or the
 // machine losing its power) leaves the mark; the next opening of the data folder completes the
 // save from the record as it was stored: its entries written again, or removed when the record is
-// not there. After any stop a record is there with all its entries, or neither is.
+// not there. After any stop a record is there with all its entries, or neither is. An entry that
+// the engine refuses while the program goes on (EntriesNotWritten) leaves the mark the same way: the
+// window says so, and saving the record again or the next opening completes the entries.
 //
 // A save inside a workspace transaction (the index check's walk) makes no mark: the walk's own
 // commit decides, and the next index check writes again whatever it did not reach.
@@ -32,6 +34,8 @@ public:
     // One of the two files is written (a save's record, or a deletion's entries), the other not yet.
     void firstFileWritten();
     void done();            // both: the mark goes now
+    // Whether a mark stands in the folder for this save (none inside a workspace transaction).
+    bool marked() const { return !m_path.isEmpty(); }
 
 private:
     QString m_path;         // empty when no mark was made

@@ -22,7 +22,12 @@ TallosMod::~TallosMod() { Close_master(); }
 bool TallosMod::Open_master() {
     Last_error = {};
     // A restore stopped while it swapped the folder's files is finished or undone first.
-    finishInterruptedSwap(Data_folder);
+    if (finishInterruptedSwap(Data_folder) == SwapRecovery::Damaged) {
+        // The folder opens as it stands, and the user is told what was kept and what to do.
+        QString reason = damagedJournalReason(Data_folder);
+        reason[0] = reason[0].toUpper();
+        ui::MsgBox(reason + QLatin1Char('.'), ui::vbExclamation, QStringLiteral("Open Database Error"));
+    }
     try {
         dbMaster = dao::OpenDatabase(findFile(Data_folder, Master_db_name));
         rsMasterIndex = dbMaster->OpenRecordset(QStringLiteral("MasterIndex"), dao::dbOpenDynaset);

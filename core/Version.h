@@ -13,6 +13,11 @@ inline constexpr int kVersionRevision = TALLYHOLD_VERSION_PATCH;
 inline QString productName() { return QStringLiteral("Tallyhold II"); }
 inline QString companyName() { return QStringLiteral("Orlwen"); }
 
+// The main window's caption for a title: the product, the version in parentheses, each number as
+// Str writes it (with its leading blank), then the title: "Tallyhold II (  2. 8. 0 ) My family".
+// Opening a data folder and typing a new title in the settings window both show it.
+QString mainCaption(const QString& title);
+
 // Major, minor and revision run together as one number: 2.8.0 gives 280.
 int programVersionNumber();
 

@@ -52,7 +52,9 @@ void Ask_print_form(QWidget* window) {
                    QStringLiteral("Print Form")) != ui::Answer::OK)
         return;
     auto printer = ui::newPrinter();
-    ui::printWidget(window, *printer);
+    QString problem = ui::printerProblem(*printer);
+    if (problem.isEmpty() && !ui::printWidget(window, *printer)) problem = ui::printerRefusal(*printer);
+    if (!problem.isEmpty()) ui::MsgBox(ui::printFailureText(*printer, problem), ui::vbCritical, QStringLiteral("Print Form"));
 }
 
 namespace {
@@ -64,8 +66,7 @@ QFont noteFont() { return QFont(QStringLiteral("DejaVu Sans Mono"), 10); }
 
 // The printer refused the page: a zero-sized page or letter would never advance the text.
 struct PrinterError {
-    int number;
-    QString description;
+    QString reason;
 };
 
 }  // namespace
@@ -112,7 +113,7 @@ void drawNote(TallosMod& mod, QPrinter& printer, QPainter& painter) {
     Printer_metrics(mod, printer);
     mod.note.Note_line_total = 0;
     // Without a page to measure nothing would ever be printed: stop instead of going round for ever.
-    if (mod.note.Note_line_chars <= 0 || mod.note.Note_line_height <= 0) throw PrinterError{482, QStringLiteral("Printer error")};
+    if (mod.note.Note_line_chars <= 0 || mod.note.Note_line_height <= 0) throw PrinterError{QStringLiteral("its page has no room for a line")};
     painter.setFont(noteFont());
     const QFontMetrics metrics(painter.font(), &printer);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -136,21 +137,23 @@ void drawNote(TallosMod& mod, QPrinter& printer, QPainter& painter) {
     }
 }
 
-void showPrinterError(const PrinterError& error) {
-    Show_error_box(ErrorInfo{error.number, error.description, QStringLiteral("Printer")}, QStringLiteral("Error Printing Note!"));
-}
-
 }  // namespace
+
+void Show_printer_error(const QPrinter& printer, const QString& reason) {
+    Show_error_box(ErrorInfo{482, QStringLiteral("Printer error\r\n") + ui::printFailureText(printer, reason), QStringLiteral("Printer")},
+                   QStringLiteral("Error Printing Note!"));
+}
 
 void Print_note(TallosMod& mod, QPrinter& printer) {
     try {
-        if (!ui::printerAvailable(printer)) throw PrinterError{482, QStringLiteral("Printer error")};
+        const QString problem = ui::printerProblem(printer);
+        if (!problem.isEmpty()) throw PrinterError{problem};
         QPainter painter;
-        if (!painter.begin(&printer)) throw PrinterError{482, QStringLiteral("Printer error")};
+        if (!painter.begin(&printer)) throw PrinterError{ui::printerRefusal(printer)};
         drawNote(mod, printer, painter);
-        painter.end();
+        if (!painter.end()) throw PrinterError{ui::printerRefusal(printer)};
     } catch (const PrinterError& error) {
-        showPrinterError(error);
+        Show_printer_error(printer, error.reason);
     }
 }
 
@@ -159,7 +162,7 @@ bool Print_note(TallosMod& mod, QPrinter& printer, QPainter& painter) {
         drawNote(mod, printer, painter);
         return true;
     } catch (const PrinterError& error) {
-        showPrinterError(error);
+        Show_printer_error(printer, error.reason);
         return false;
     }
 }

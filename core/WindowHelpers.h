@@ -21,7 +21,8 @@ void Send_function_key(TallosMod& mod, int keyCode);
 // The text that Send_function_key types for a function-key text, before its leading blanks go.
 QString Function_key_text(const QString& stored);
 
-// Asks "Is your printer ready?" and, on OK, prints the window's image.
+// Asks "Is your printer ready?" and, on OK, prints the window's image; a print that fails says so,
+// naming the printer and why.
 void Ask_print_form(QWidget* window);
 
 // Direct printing of Note_print_text, with the note variables of the module.
@@ -31,6 +32,8 @@ void Print_note(TallosMod& mod, QPrinter& printer);
 // The same on a painter already begun on the printer, which stays open for what follows the note
 // (a picture below it); false after the box when nothing could be printed.
 bool Print_note(TallosMod& mod, QPrinter& printer, QPainter& painter);
+// The note printer's failure box: error 482, the printer and the reason under it.
+void Show_printer_error(const QPrinter& printer, const QString& reason);
 // How many characters of the line to print; a CR LF in the line becomes two blanks.
 int Note_break(QString& line);
 

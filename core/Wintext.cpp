@@ -4,6 +4,7 @@
 
 #include "core/Indexnames.h"
 #include "core/Messages.h"
+#include "core/RecordTypes.h"
 #include "core/TallosMod.h"
 #include "core/Username.h"
 #include "core/WindowHelpers.h"
@@ -26,15 +27,6 @@ constexpr int kMinimumWidth = 6135;   // twips
 constexpr int kFrameWidth = 5900;      // at least; wider where the captions need it
 constexpr int kFrameHeight = 600;
 
-// The windows whose own grid holds the record's notes, by form code.
-bool certificateCode(const QString& code) {
-    static const QStringList codes{QStringLiteral("CB"), QStringLiteral("CD"), QStringLiteral("CM"), QStringLiteral("BC"),
-                                   QStringLiteral("IM"), QStringLiteral("IN"), QStringLiteral("SB"), QStringLiteral("SD"),
-                                   QStringLiteral("SM"), QStringLiteral("IB"), QStringLiteral("ID"), QStringLiteral("BB"),
-                                   QStringLiteral("PZ")};
-    return codes.contains(code);
-}
-
 int twips(int pixels) { return ui::pixelsToTwips(pixels); }
 int pixels(int twips) { return ui::twipsToPixels(twips); }
 
@@ -42,7 +34,8 @@ int pixels(int twips) { return ui::twipsToPixels(twips); }
 
 NoteColumn noteColumnFor(const QString& formcode, const QString& memoSubtype) {
     const NoteColumn notes{QStringLiteral("Notes"), QStringLiteral("Flag"), QStringLiteral(" Notes")};
-    if (certificateCode(formcode)) return notes;
+    // A form of its own keeps the record's notes in its Notes column.
+    if (const RecordType* type = recordTypeOf(formcode); type && type->notesColumn) return notes;
     const QString letter = memoSubtype.left(1);
     if (letter == QLatin1String("A")) return {QStringLiteral("Additionalinfo"), {}, QStringLiteral(" Additional Information")};
     if (letter == QLatin1String("W")) return {QStringLiteral("Thewill"), QStringLiteral("Willflag"), QStringLiteral(" Will Details")};

@@ -209,7 +209,9 @@ void frmImage::Done_Click() {
             }
             rs->Fields(QStringLiteral("Image")) = m_bytes.isEmpty() ? QVariant() : QVariant(m_bytes);
             rs->Fields(QStringLiteral("Imagecaption")) = m_Textcaption->toPlainText();
-            if (!m_bytes.isEmpty()) rs->Fields(QStringLiteral("Imageflag")) = QStringLiteral("X");
+            m_flag = QStringLiteral("X");
+            m_Label1->setText(m_flag);
+            rs->Fields(QStringLiteral("Imageflag")) = m_flag;
             rs->Update();
             m_hasRow = true;
         } catch (const dao::DaoError& e) {
@@ -236,15 +238,14 @@ void frmImage::Print_picture() {
 
 void frmImage::Print_picture(QPrinter& printer) {
     ui::Hourglass busy;
-    if (!ui::printerAvailable(printer)) {
-        Show_error_box(ErrorInfo{482, QStringLiteral("Printer error"), QStringLiteral("Printer")},
-                       QStringLiteral("Error Printing Note!"));
+    const QString problem = ui::printerProblem(printer);
+    if (!problem.isEmpty()) {
+        Show_printer_error(printer, problem);
         return;
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        Show_error_box(ErrorInfo{482, QStringLiteral("Printer error"), QStringLiteral("Printer")},
-                       QStringLiteral("Error Printing Note!"));
+        Show_printer_error(printer, ui::printerRefusal(printer));
         return;
     }
     m_mod.note.Note_print_text = m_Textcaption->toPlainText();

@@ -202,9 +202,7 @@ void frmMain::Build_Main_Caption() {
                      QStringLiteral("Build_Main_Caption"), QString(), 0);
         return;
     }
-    setWindowTitle(productName() + QStringLiteral(" (") + QLatin1Char(' ') + Str(kVersionMajor) +
-                   QLatin1Char('.') + Str(kVersionMinor) + QLatin1Char('.') + Str(kVersionRevision) +
-                   QStringLiteral(" ) ") + title.toString());
+    setWindowTitle(mainCaption(title.toString()));
 }
 
 void frmMain::Place_toolbar(int place) {

@@ -1,6 +1,7 @@
 #include "exchange/GedcomImport.h"
 
 #include "core/ErrorText.h"
+#include "dao/Field.h"
 
 #include <array>
 
@@ -229,7 +230,7 @@ void GedcomImport::individualLine(Pass& pass, const GedcomLine& line) {
         p.set(QStringLiteral("Relative"), QString());
         p.set(QStringLiteral("County"), QString());
         p.set(QStringLiteral("Correspondent"), pass.correspondent);
-        p.set(QStringLiteral("GedcomIDref"), pass.id.left(50));
+        p.set(QStringLiteral("GedcomIDref"), dao::leftCharacters(pass.id, 50));
         try {
             pass.sink->start(p);
         } catch (...) {

@@ -70,7 +70,7 @@ public:
                 if (text.isEmpty()) {
                     // no value: the field stays Null
                 } else if (it->text) {
-                    value = it->size > 0 ? text.left(it->size) : text;
+                    value = it->size > 0 ? dao::leftCharacters(text, it->size) : text;
                 } else {
                     bool number = false;
                     const qlonglong n = text.toLongLong(&number);

@@ -313,7 +313,9 @@ void frmexport::Check_for_memo_fields() {
     }
 }
 
-void frmexport::exportFailed(int number, const QString& description, const QString& existing) {
+void frmexport::exportFailed(const core::ErrorInfo& error, const QString& existing) {
+    const int number = error.number;
+    const QString& description = error.description;
     setStatus(QStringLiteral("Export Failed  ....") + core::Str(number) + QLatin1Char(' ') + description);
     if (number == dao::errTableExists)
         ui::MsgBox(QStringLiteral("Table ") + existing + QStringLiteral(" already exists."), ui::vbQuestion + ui::vbOKOnly, QStringLiteral("Export Process"));
@@ -321,7 +323,7 @@ void frmexport::exportFailed(int number, const QString& description, const QStri
         ui::MsgBox(QStringLiteral("File/Table ") + existing + QStringLiteral(" already exists. please choose another filename."),
                    ui::vbQuestion + ui::vbOKOnly, QStringLiteral("Export Process"));
     else
-        ui::MsgBox(core::Str(number) + QLatin1Char(' ') + description, ui::vbCritical, QStringLiteral("Export process"));
+        ui::MsgBox(error.withFile(core::Str(number) + QLatin1Char(' ') + description), ui::vbCritical, QStringLiteral("Export process"));
 }
 
 void frmexport::cmdRETRY_Click() {
@@ -375,7 +377,7 @@ void frmexport::cmdRETRY_Click() {
     } catch (const std::exception&) {
         const core::ErrorInfo e = core::ErrorInfo::fromCurrent();
         busy.reset();
-        exportFailed(e.number, e.description, existing);
+        exportFailed(e, existing);
         return;
     }
     setStatus(QStringLiteral("Export Complete  ...."));

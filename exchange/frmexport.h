@@ -21,8 +21,8 @@ class QPushButton;
 class QStatusBar;
 
 namespace core {
-class TallosMod;
 struct ErrorInfo;
+class TallosMod;
 }
 namespace datactl {
 class DataControl;
@@ -84,7 +84,7 @@ private:
     void showColumns();
     void removeColumns(int first, int count);
     void setStatus(const QString& text);
-    void exportFailed(int number, const QString& description, const QString& existing);
+    void exportFailed(const core::ErrorInfo& error, const QString& existing);
 
     core::TallosMod& m_mod;
     records::SourceTypeInfo m_info;

@@ -10,7 +10,9 @@
 #include "dao/Format.h"
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
+#include "ui/Dialogs.h"
 #include "ui/Pointer.h"
+#include "ui/Printing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -265,6 +267,7 @@ void frmQprint::Print_footer() {
 void frmQprint::Print_main() {
     m_inPrintLoop = true;
     const auto ended = qScopeGuard([this] { m_inPrintLoop = false; });
+    bool printed = true;
     {
         ui::Hourglass busy;
         Print_title();
@@ -290,13 +293,15 @@ void frmQprint::Print_main() {
             ++Line_count;
             ++m_printRow;
         }
-        if (!m_printer.EndDoc()) qWarning("Report designer: the pages could not be printed");
+        printed = m_printer.EndDoc();
         core::step([&] { m_Gd->MoveFirst(); });
         applyList(m_Orientation);
-        setStatus(1, QStringLiteral("Printing has finished ...."));
+        setStatus(1, printed ? QStringLiteral("Printing has finished ....") : QStringLiteral("Printing has failed ...."));
         Printing_flag = 0;
         if (QAction* print = m_Toolbar1->findChild<QAction*>(QStringLiteral("Print"))) print->setText(QStringLiteral("Start Printing"));
     }
+    // A print that failed says so, naming the printer and why, once the pointer is back.
+    if (!printed) ui::MsgBox(ui::printFailureText(m_printer.printer(), m_printer.failure()), ui::vbCritical, windowTitle());
     Form_Paint();
     if (m_closeAfterPrinting) {
         m_inPrintLoop = false;

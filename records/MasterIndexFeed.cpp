@@ -11,10 +11,10 @@
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
 #include "records/SourceTypeInfo.h"
-#include "records/certificates/feeds/CertFeeds.h"
 #include "records/RecordEditing.h"
 #include "records/rules/FeedTable.h"
 #include "records/rules/RecordsetFields.h"
+#include "ui/Dialogs.h"
 
 namespace records {
 
@@ -29,17 +29,18 @@ void Feed_master_index(RecordEditing& window) {
     core::Write_master_entries(window.mod(), entries);
 }
 
+void Report_entries_not_written(const QString& code, const core::EntriesNotWritten& error) {
+    ui::MsgBox(QStringLiteral("The record ") + code + QLatin1Char(' ') + QString::number(error.uniquekey) + QStringLiteral(" is saved, but ") +
+                   QString::number(error.failed) + QStringLiteral(" of its Master Index entries could not be written.\r\n") +
+                   QStringLiteral("They are written from the record when it is saved again or when the data folder is next opened."),
+               ui::vbExclamation, QStringLiteral("Error writing Master Index"));
+}
+
 MasterIndexFeed defaultMasterIndexFeed() { return Feed_master_index; }
 
 std::vector<core::MasterEntry> Index_entries(const QString& code, const QString& description, const rules::NamedFields& record,
                                              const core::NameOptions& options) {
-    if (certs::Cert_writer_of(code).isEmpty()) return rules::Feed_entries(code, description, record, options);
-    const rules::FeedCell cell = [&record](const QString& field) {
-        QString text;
-        core::step([&] { text = record.text(field); });
-        return text;
-    };
-    return certs::Cert_entries(code, description, cell, options);
+    return rules::Feed_entries(code, description, record, options);
 }
 
 void Complete_save(core::TallosMod& mod, const QString& code, std::int32_t key) {

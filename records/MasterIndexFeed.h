@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace core {
+class EntriesNotWritten;
 class TallosMod;
 }
 
@@ -33,10 +34,15 @@ void Feed_master_index(RecordEditing& window);
 // The feed every new general window gets: Feed_master_index.
 MasterIndexFeed defaultMasterIndexFeed();
 
-// The entries of a record of a form code as its window's writer makes them: a certificate window's
-// writer for the codes of the certificate windows, the general record window's for the others.
+// The entries of a record of a form code as the writer of its record type makes them
+// (records/rules/FeedTable.h).
 std::vector<core::MasterEntry> Index_entries(const QString& code, const QString& description, const rules::NamedFields& record,
                                              const core::NameOptions& options);
+
+// Tells the user that the record of the form code was written but some of its entries were not,
+// and that the save's mark completes them: a save of the record again, or the next opening of the
+// data folder, writes them from the stored record.
+void Report_entries_not_written(const QString& code, const core::EntriesNotWritten& error);
 
 // Completes a save that a stopped program left half done (core/PendingSave.h): the record of the
 // form code and key read from its table, and its entries written again from it in one transaction;

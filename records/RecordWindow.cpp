@@ -282,6 +282,15 @@ void RecordWindow::Data1_Validate(int& action, bool& save) {
     else action = datactl::vbDataActionCancel;
 }
 
+bool RecordWindow::leaveForCommand() {
+    if (!hasUnsavedChanges()) return true;
+    // As a move to the first record would leave it: the question, then the changes written or
+    // dropped by the data control as the answer says.
+    bool left = false;
+    core::step([&] { left = m_Data1->validateMove(datactl::vbDataActionMoveFirst, nullptr); });
+    return left;
+}
+
 bool RecordWindow::hasUnsavedChanges() const { return m_Data1->hasChanges(); }
 
 bool RecordWindow::saveOnLeaving() {
@@ -350,13 +359,20 @@ void RecordWindow::addGotoItem(const char* name) {
     connect(go, &QAction::triggered, this, [this] { Goto(); });
 }
 
-void RecordWindow::Select() { Select_cancel = core::Select_records({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange}, this); }
+void RecordWindow::Select() {
+    if (!leaveForCommand()) return;
+    Select_cancel = core::Select_records({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange}, this);
+}
 
 void RecordWindow::Quicksort(const QString& direction) {
+    if (!leaveForCommand()) return;
     core::Quicksort_records({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange}, Clicked_column, direction);
 }
 
-void RecordWindow::Goto() { core::Goto_record({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange}); }
+void RecordWindow::Goto() {
+    if (!leaveForCommand()) return;
+    core::Goto_record({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange});
+}
 
 void RecordWindow::Menstyle_Click() {
     if (Styleswindow) {
@@ -444,7 +460,8 @@ bool RecordWindow::saveChanges() {
         saved = true;
     } catch (const dao::DaoError& e) {
         if (e.number != kNoMessageError)
-            ui::MsgBox(core::standardErrorText(e.number), ui::vbCritical, QStringLiteral("An update error has occurred."));
+            ui::MsgBox(core::ErrorInfo::from(e).withFile(core::standardErrorText(e.number)), ui::vbCritical,
+                       QStringLiteral("An update error has occurred."));
     }
     core::Reset_pointer();
     return saved;
@@ -463,6 +480,7 @@ void RecordWindow::undoChanges() {
 }
 
 void RecordWindow::multipleUpdate(const std::function<void()>& check) {
+    if (!leaveForCommand()) return;
     m_mod.Query_database = m_Data1->DatabaseName();
     m_mod.Query_table = m_type.Tb;
     {

@@ -162,6 +162,10 @@ protected:
     virtual void Data1_Validate(int& action, bool& save);
     // The Validate actions that leave the record: a move to the first, previous, next or last, the unload.
     static bool leavesRecord(int action);
+    // Before a command that reads the records again or moves off the one shown (Select, Sort, Goto,
+    // Multiple Update): its unsaved changes are saved or dropped as leaving it does (leaveRecord), or,
+    // when the user stays on it, false and the command does not run.
+    bool leaveForCommand();
 
     // Helpers of the windows' own parts.
     QRect layOut();                      // the layout of core::Lay_out_grid_window; where Data1 went

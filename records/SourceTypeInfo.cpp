@@ -1,6 +1,7 @@
 #include "records/SourceTypeInfo.h"
 
 #include "core/Files.h"
+#include "core/RecordTypes.h"
 #include "dao/Recordset.h"
 
 namespace records {
@@ -42,13 +43,10 @@ SourceTypeInfo Master_control(dao::Recordset& rs, const QString& dataFolder, QSt
     return t;
 }
 
-const QStringList& generalGridCodes() {
-    static const QStringList codes = {
-        "CX", "CY", "CZ", "SX", "SY", "SZ", "IX", "IY", "IZ", "IG", "VF", "VG", "VD", "VE", "VA", "VC", "VB",
-        "PB", "PC", "WA", "WL", "MI", "MJ", "LA", "LB", "RA", "RB", "RC", "RD", "UA", "UB", "UC", "TX", "TY",
-        "TZ", "CP", "C4", "C5", "C6", "C7", "C8", "C9", "C0", "I2", "I3", "I4", "I5", "I0", "I1", "FA", "FH",
-        "FD", "FI", "FB", "FF", "FC", "FE", "FG", "PR", "PY", "PT", "BA", "BD", "NB", "CT", "TP", "DD", "AP",
-        "OR", "JM", "GD"};
+QStringList generalGridCodes() {
+    QStringList codes;
+    for (const core::RecordType& t : core::recordTypes())
+        if (t.window == QLatin1String("frmGrid")) codes << t.code;
     return codes;
 }
 

@@ -34,8 +34,9 @@ struct SourceTypeInfo {
 // refused, for the window to show.
 SourceTypeInfo Master_control(dao::Recordset& rsControl, const QString& dataFolder, QStringList* refused = nullptr);
 
-// The record types that have no window of their own and open on the general record grid.
-const QStringList& generalGridCodes();
+// The record types that have no window of their own and open on the general record grid, in the
+// order of core::recordTypes().
+QStringList generalGridCodes();
 bool usesGeneralGrid(const QString& code);
 
 }  // namespace records

@@ -39,6 +39,31 @@
 
 namespace records {
 
+namespace {
+
+// What a column's cell takes, said under a refusal of a value typed into it: the range of a
+// quarter, else the kind of value its field holds. Empty when there is nothing more to say.
+QString whatTheColumnTakes(const grid::Column& column) {
+    const QString name = column.DataField().isEmpty() ? column.Caption() : column.DataField();
+    if (name.compare(QLatin1String("Quarter"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("The column Quarter takes 1 to 4 (or M, J, S or D for the quarter's month).");
+    QString kind;
+    switch (column.fieldType()) {
+    case dao::dbByte:
+    case dao::dbInteger:
+    case dao::dbLong: kind = QStringLiteral("a whole number"); break;
+    case dao::dbCurrency:
+    case dao::dbSingle:
+    case dao::dbDouble: kind = QStringLiteral("a number"); break;
+    case dao::dbDate: kind = QStringLiteral("a date"); break;
+    case dao::dbBoolean: kind = QStringLiteral("Yes or No"); break;
+    default: return {};
+    }
+    return QStringLiteral("The column %1 takes %2.").arg(name, kind);
+}
+
+}  // namespace
+
 frmGrid::frmGrid(core::TallosMod& mod, QWidget* parent)
     : RecordWindow(mod, QStringLiteral("frmGrid"), parent), m_Alldates(std::make_unique<core::cby>()) {
     Master_control();
@@ -274,10 +299,15 @@ void frmGrid::Grid_Error(int dataError, int& response) {
     }
     if (response == datactl::vbDataErrDisplay) {
         response = datactl::vbDataErrContinue;
-        // The number stands apart from the grid's text, which names the field and the value.
-        ui::MsgBox(core::Str(dataError) + QLatin1Char(' ') + m_Grid->ErrorText() + QLatin1Char('\n') +
-                       QStringLiteral("Error in your data which must be corrected."),
-                   ui::vbQuestion, QStringLiteral("Data validation"));
+        // The number stands apart from the grid's text, which names the field and the value; a
+        // line under it says what the column takes.
+        QString text = core::Str(dataError) + QLatin1Char(' ') + m_Grid->ErrorText() + QLatin1Char('\n') +
+                       QStringLiteral("Error in your data which must be corrected.");
+        const int col = m_Grid->ErrorColumn();
+        if (dataError == grid::kErrConversion && col >= 0 && col < m_Grid->Columns().Count())
+            if (const QString takes = whatTheColumnTakes(m_Grid->Columns(col)); !takes.isEmpty())
+                text += QLatin1Char('\n') + takes;
+        ui::MsgBox(text, ui::vbQuestion, QStringLiteral("Data validation"));
     }
 }
 

@@ -120,7 +120,8 @@ public:
     // The grid's events, as the grid raises them.
     void Grid_BeforeColUpdate(int colIndex, const QVariant& oldValue, bool& cancel);
     void Grid_AfterColUpdate(int colIndex);
-    void Grid_AfterColEdit(int colIndex);
+    // keepHeldNames: a stored record checked again keeps the names it holds apart (RecordContext).
+    void Grid_AfterColEdit(int colIndex, bool keepHeldNames = false);
     void Grid_OnAddNew();
     void Grid_BeforeInsert(bool& cancel);
     void Grid_AfterInsert();

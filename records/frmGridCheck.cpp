@@ -206,7 +206,7 @@ void frmGrid::checkRecord() {
                 if (!c.Visible() || !c.AllowFocus() || c.DataField() == QLatin1String("Quarter") || c.DataWidth() <= 0)
                     continue;
                 if (emptyWholeName(c)) continue;
-                Grid_AfterColEdit(i);
+                Grid_AfterColEdit(i, true);
                 Grid_AfterColUpdate(i);
             }
         }

@@ -5,6 +5,7 @@
 #include "records/rules/CellButtons.h"
 #include "records/GridNoteRow.h"
 
+#include "core/ErrorInfo.h"
 #include "core/ErrorText.h"
 #include "core/TallosMod.h"
 #include "core/Wintext.h"
@@ -97,7 +98,8 @@ bool frmGrid::writeRowForButton(int colIndex, bool newRowToo) {
             m_Grid->setBookmark(rs->LastModified());
         }
     } catch (const dao::DaoError& e) {
-        ui::MsgBox(core::standardErrorText(e.number), ui::vbCritical, QStringLiteral("An update error has occurred."));
+        ui::MsgBox(core::ErrorInfo::from(e).withFile(core::standardErrorText(e.number)), ui::vbCritical,
+                   QStringLiteral("An update error has occurred."));
         return false;
     }
     return true;

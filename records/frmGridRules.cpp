@@ -6,6 +6,7 @@
 #include "records/frmGrid.h"
 #include "core/Steps.h"
 
+#include "core/MasterIndex.h"
 #include "core/Messages.h"
 #include "core/NameBoxes.h"
 #include "core/PendingSave.h"
@@ -18,6 +19,7 @@
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
 #include "records/GridRow.h"
+#include "records/MasterIndexFeed.h"
 #include "records/rules/RecordRules.h"
 
 namespace records {
@@ -58,14 +60,16 @@ void frmGrid::Grid_AfterColUpdate(int colIndex) {
     rules::afterDateUpdate(row, c->DataField(), ruleContext());
 }
 
-void frmGrid::Grid_AfterColEdit(int colIndex) {
+void frmGrid::Grid_AfterColEdit(int colIndex, bool keepHeldNames) {
     grid::Column* edited = nullptr;
     core::step([&] { edited = &m_Grid->Columns(colIndex); });
     if (!edited) return;
     const QString field = edited->DataField();
     GridRow row(*m_Grid, edited);
     try {
-        rules::afterCellEdit(row, field, ruleContext(), edited->DataWidth() == 20);
+        rules::RecordContext context = ruleContext();
+        context.keepHeldNames = keepHeldNames;
+        rules::afterCellEdit(row, field, context, edited->DataWidth() == 20);
     } catch (const std::exception& e) {
         core::Report_error(core::ErrorInfo::from(e), QStringLiteral("Grid_AfterColEdit"), field);
     }
@@ -125,8 +129,13 @@ void frmGrid::Grid_AfterUpdate() {
     });
     bool fed = false;
     core::step([&] {
-        Do_masterindex();
-        fed = true;
+        try {
+            Do_masterindex();
+            fed = true;
+        } catch (const core::EntriesNotWritten& e) {
+            // The row is stored; its mark stays and completes the entries.
+            if (m_pendingSave && m_pendingSave->marked()) Report_entries_not_written(m_type.Code, e);
+        }
     });
     if (fed && m_pendingSave) m_pendingSave->done();
     m_pendingSave.reset();

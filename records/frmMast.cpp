@@ -6,6 +6,7 @@
 #include "core/GridWindow.h"
 #include "core/Messages.h"
 #include "core/Printrec.h"
+#include "core/RecordTypes.h"
 #include "records/ReportDesigner.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
@@ -45,50 +46,6 @@ namespace {
 
 const QString kLayoutName = QStringLiteral("MasterIndex");
 const QString kMasterTable = QStringLiteral("MasterIndex");
-
-// Which toolbar button and window open the record of an entry, by its form code.
-struct EntryWindow {
-    const char* codes;       // blank-separated
-    const char* button;
-    const char* window;
-};
-constexpr EntryWindow kRecordWindows[] = {
-    {"CB", "Civil", "BCertUK"},
-    {"CM IM IN", "Civil", "MCertUK"},
-    {"CD", "Civil", "DCertUK"},
-    {"SB", "Civil", "BCertSCO"},
-    {"SM", "Civil", "MCertSCO"},
-    {"SD", "Civil", "DCertSCO"},
-    {"IB", "Civil", "BCertIRE"},
-    {"ID", "Civil", "DCertIRE"},
-    {"CX CY CZ SX SY SZ IX IY IZ", "Civil", "frmGrid"},
-    {"BC", "Parish", "MCertUK"},
-    {"PZ", "Parish", "frmBanns"},
-    {"BB", "Parish", "frmparmar"},
-    {"PR PT PY BA BD NB", "Parish", "frmGrid"},
-    {"LA LB", "Licence", "frmGrid"},
-    {"UA UB UC", "Poorlaw", "frmGrid"},
-    {"CP C0 C4 C5 C6 C7 C8 C9 I0 I1 I2 I3 I4 I5", "Census", "frmGrid"},
-    {"MI MJ", "Monument", "frmGrid"},
-    {"PB PC", "Probate", "frmGrid"},
-    {"IG VA VB VC VD VE VF VG", "IGI", "frmGrid"},
-    {"WA WL", "School", "frmGrid"},
-    {"CT", "Court", "frmGrid"},
-    {"FA FB FC FD FE FF FG FH FI", "Service", "frmGrid"},
-    {"TP", "Taxpop", "frmGrid"},
-    {"TX TY TZ", "Published", "frmGrid"},
-    {"DD", "Deeds", "frmGrid"},
-    {"AP", "Apprentice", "frmGrid"},
-    {"OR", "Other", "frmGrid"},
-    {"JM", "Pictures", "frmGrid"},
-    {"GD", "Gedcom", "frmGrid"},
-};
-
-const EntryWindow* recordWindowOf(const QString& code) {
-    for (const EntryWindow& w : kRecordWindows)
-        if (QString::fromLatin1(w.codes).split(QLatin1Char(' ')).contains(code)) return &w;
-    return nullptr;
-}
 
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -233,12 +190,14 @@ void frmMast::Grid_DblClick() {
     // active one and finds the entry's record when it activates.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMinimized();
     else showMinimized();
-    if (const EntryWindow* w = recordWindowOf(code); w && main) {
-        if (QAction* button = main->Button(QString::fromLatin1(w->button))) {
+    // The record type's toolbar group is pressed and its window opened.
+    if (const RecordType* type = recordTypeOf(code); type && type->fromIndex && main) {
+        if (QAction* button = main->Button(type->group)) {
             button->setChecked(true);
             m_mod.Toolbar_index = button->property("Index").toInt();
         }
-        step([&] { main->windows().open(QString::fromLatin1(w->window), code); });
+        const QString window = type->window;
+        step([&] { main->windows().open(window, code); });
     }
 }
 
@@ -315,8 +274,13 @@ void frmMast::Printmaster() {
         return;
     }
     r.Destination = m_mod.print.Printrec_preview == 0 ? report::Output::Printer : report::Output::Window;
-    if (r.PrintReport() != 0)
-        qWarning("Index Listing: %s", qPrintable(r.LastErrorString()));   // nothing to show, as a missing report file
+    if (r.PrintReport() != 0) {
+        // A printer that printed nothing says so; the rest (a missing report file) shows nothing.
+        if (r.LastErrorNumber() == report::errNoPrinter || r.LastErrorNumber() == report::errPrintFailed)
+            ui::MsgBox(r.LastErrorString(), ui::vbCritical, QStringLiteral("Index Listing"));
+        else
+            qWarning("Index Listing: %s", qPrintable(r.LastErrorString()));
+    }
     update();
 }
 

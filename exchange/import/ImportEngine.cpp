@@ -4,6 +4,7 @@
 #include "core/ErrorText.h"
 #include "core/KeyBlock.h"
 #include "core/Messages.h"
+#include "core/Steps.h"
 #include "core/TallosMod.h"
 #include "core/cby.h"
 #include "dao/Constants.h"
@@ -85,7 +86,7 @@ QVariant Convert_field(const QString& code, const QVariant& value, int sourceTyp
         else if (source == QLatin1String("Dec")) result = QStringLiteral("4");
     }
     result = result.trimmed();
-    if (sourceType == dao::dbText && size > 0 && isTextType(targetType) && result.size() > size) result.truncate(size);
+    if (sourceType == dao::dbText && size > 0 && isTextType(targetType)) result = dao::leftCharacters(result, size);
     switch (targetType) {
     case dao::dbInteger:
         try {
@@ -190,15 +191,6 @@ void ImportRow::set(const QString& field, const QVariant& value) {
 
 namespace {
 
-template <typename F>
-void skipping(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        // a failing statement is passed over and the next one runs
-    }
-}
-
 QString normalisedName(const QString& value, const core::NameOptions& options) {
     QString a = value;
     QString b = value;
@@ -218,31 +210,31 @@ void RowRules::nullPass(ImportRow& row, int first) const {
 
 void RowRules::ldsFixups(ImportRow& row) const {
     if (code == QLatin1String("C5") || code == QLatin1String("C8")) {
-        skipping([&] {
+        core::step([&] {
             if (row.text(QStringLiteral("Generalinfo")).startsWith(QLatin1Char('F'))) {
                 row.set(QStringLiteral("Ageforfemale"), row.value(QStringLiteral("Ageformale")));
                 row.set(QStringLiteral("Ageformale"), QString());
             }
         });
-        skipping([&] {
+        core::step([&] {
             row.set(QStringLiteral("Whereborn"), row.text(QStringLiteral("Whereborn")) + QLatin1Char(' ') + row.text(QStringLiteral("Repository")));
         });
-        skipping([&] { row.set(QStringLiteral("Generalinfo"), QString()); });
-        skipping([&] { row.set(QStringLiteral("Repository"), QString()); });
+        core::step([&] { row.set(QStringLiteral("Generalinfo"), QString()); });
+        core::step([&] { row.set(QStringLiteral("Repository"), QString()); });
     } else if (code == QLatin1String("IG")) {
-        skipping([&] {
+        core::step([&] {
             const QString father = row.text(QStringLiteral("Fathername"));
             if (!father.trimmed().isEmpty()) row.set(QStringLiteral("FMS"), father);
         });
-        skipping([&] {
+        core::step([&] {
             const QString mother = row.text(QStringLiteral("Mothername"));
             if (!mother.trimmed().isEmpty()) row.set(QStringLiteral("FMS"), row.text(QStringLiteral("FMS")) + QLatin1Char('/') + mother);
         });
-        skipping([&] {
+        core::step([&] {
             const QString spouse = row.text(QStringLiteral("Spousename"));
             if (!spouse.trimmed().isEmpty()) row.set(QStringLiteral("FMS"), spouse);
         });
-        skipping([&] {
+        core::step([&] {
             if (row.text(QStringLiteral("Type")) != QLatin1String("M")) return;
             const QString mfhw = row.text(QStringLiteral("MFHW"));
             if (mfhw == QLatin1String("M")) row.set(QStringLiteral("MFHW"), QStringLiteral("H"));
@@ -254,7 +246,7 @@ void RowRules::ldsFixups(ImportRow& row) const {
 void RowRules::namePass(ImportRow& row, int first) const {
     const auto& fields = row.target().fields();
     auto name = [&](const char* nameField, const char* fore, const char* sur) {
-        skipping([&] {
+        core::step([&] {
             QString value = row.text(QString::fromLatin1(nameField));
             if (value.isEmpty()) value = row.text(QString::fromLatin1(fore)) + QLatin1Char(' ') + row.text(QString::fromLatin1(sur));
             row.set(QString::fromLatin1(nameField), normalisedName(value, names));
@@ -262,7 +254,7 @@ void RowRules::namePass(ImportRow& row, int first) const {
     };
     auto birthYear = [&](const QString& age, const QString& into, bool withYear) {
         if (!dates) return;
-        skipping([&] {
+        core::step([&] {
             if (!row.has(into)) return;
             dates->setIndate(withYear ? QVariant(row.text(QStringLiteral("Year"))) : QVariant());
             dates->setAlternatedate(QVariant());
@@ -279,13 +271,13 @@ void RowRules::namePass(ImportRow& row, int first) const {
         else if (field == QLatin1String("wifename")) name("WifeName", "WifeForename", "WifeSurname");
         else if (field == QLatin1String("fullname")) name("Fullname", "Forename", "Surname");
         else if (field == QLatin1String("surname")) {
-            skipping([&] {
+            core::step([&] {
                 if (!row.text(QStringLiteral("Surname")).isEmpty()) return;
                 QString full = row.text(QStringLiteral("Fullname"));
                 row.set(QStringLiteral("Surname"), core::Surname_of(full, names));
             });
         } else if (field == QLatin1String("forename")) {
-            skipping([&] {
+            core::step([&] {
                 if (!row.text(QStringLiteral("Forename")).isEmpty()) return;
                 QString full = row.text(QStringLiteral("Fullname"));
                 row.set(QStringLiteral("Forename"), core::Forenames_of(full, names));
@@ -302,7 +294,7 @@ void RowRules::namePass(ImportRow& row, int first) const {
             // Both fields give the same year from the same pair: it is worked out once.
             if (!dates || pairDone) continue;
             pairDone = true;
-            skipping([&] {
+            core::step([&] {
                 if (!row.has(QStringLiteral("CalculatedBirthYear"))) return;
                 dates->setIndate(QVariant());
                 dates->setAlternatedate(QVariant());
@@ -312,7 +304,7 @@ void RowRules::namePass(ImportRow& row, int first) const {
                 row.set(QStringLiteral("CalculatedBirthYear"), dates->Outyear());
             });
         } else if (field == QLatin1String("notes")) {
-            skipping([&] {
+            core::step([&] {
                 if (!row.text(QStringLiteral("Notes")).isEmpty()) row.set(QStringLiteral("Flag"), QStringLiteral("X"));
             });
         }
@@ -396,12 +388,11 @@ ImportOutcome ImportEngine::Import_now(dao::Recordset& source, const QList<Impor
             m_rules.namePass(row);
             std::int32_t key = 0;
             if (keyIndex >= 0) {
-                try {
-                    key = keys.next();
-                    row.setAt(keyIndex, key);
-                } catch (...) {
-                    key = 0;
-                }
+                // A row without its key could not be told from the others: a key that cannot be
+                // drawn stops the import with its box, and the rows saved before it stay.
+                lastField = QStringLiteral("Uniquekey");
+                key = keys.next();
+                row.setAt(keyIndex, key);
             }
             panel1(QStringLiteral("Adding ") + row.text(QStringLiteral("Forename")) + QLatin1Char(' ') + row.text(QStringLiteral("Surname")));
             panel2(core::Str(counter));

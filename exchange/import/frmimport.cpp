@@ -712,7 +712,7 @@ void frmimport::Import_Excel() {
                 const bool fullDate = f.type == dao::dbText && f.size == 20 && m_workbook->isDate(sheet, static_cast<int>(row), column);
                 QString text = m_workbook->cellText(sheet, static_cast<int>(row), column, fullDate);
                 if (fullDate) text = m_Alldates->FormatDate(text);
-                if (f.size != 0 && text.size() > f.size) text.truncate(f.size);
+                if (f.size != 0) text = dao::leftCharacters(text, f.size);
                 record.setAt(index, text);
             }
             rules.nullPass(record, 1);

@@ -2,6 +2,8 @@
 
 #include "DaoError.h"
 #include "DateValue.h"
+#include "Sql.h"
+#include "files/FolderLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,7 +95,9 @@ int markDescriptor(const QString& path) {
             (held.st_dev == now.st_dev && held.st_ino == now.st_ino))
             return it->second;
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK (which changes nothing for a file) tells this descriptor from a connection's to a
+    // program looking for who has the file open (files::processesWithFileOpen).
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) (*descriptors)[path] = fd;
     return fd;
 }
@@ -415,6 +419,12 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     const bool writable = request.create || fileIsWritable(info);
     if (!request.readOnly && !writable) throw makeError(errCannotOpenFile, source, {path});
     if (!request.create && info.size() == 0) throw makeError(errUnrecognizedFormat, source, {path});
+    // The folder is held shared while the file is open: whole-folder work of another program (a
+    // restore, a compaction) waits for it, and this open waits a short time for such work to end,
+    // before it marks the file as open.
+    auto folderUse = std::make_unique<files::FolderUse>(info.absolutePath(), files::FolderAccess::Shared);
+    constexpr int kWholeFolderWorkWaitMs = 10000;
+    if (!folderUse->take(kWholeFolderWorkWaitMs)) throw makeError(errFileInUse, source, {path});
     // Held exclusively by another program: said at once. A writer is waited for (configure). The
     // presence mark is taken before looking, and an exclusive opener marks before it looks for
     // presence, so of two programs opening at once at least one sees the other.
@@ -428,6 +438,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
 
     std::shared_ptr<Connection> c(new Connection);
     c->m_path = key;
+    c->m_folderUse = std::move(folderUse);
     c->m_readOnlyFile = !writable;
     // Opened only to be read (a file someone sent, listed or imported from): SQLite is asked for
     // read access alone, so nothing of the file can change, not even by the engine's own set-up.
@@ -461,7 +472,8 @@ void Connection::configure(const OpenRequest& request) {
     sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
     sqlite3_commit_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; return 0; }, this);
     sqlite3_rollback_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; }, this);
-    registerFunctions(m_db);
+    // A connection without the engine's functions and collation cannot read our files.
+    if (const int rc = registerFunctions(m_db); rc != SQLITE_OK) raise(rc, ErrorContext::Open, source);
     auto mapOpenError = [&](const DaoError& e) -> DaoError {
         if (e.number == errReadOnly || e.number == errTableInUse) return makeError(errCannotOpenFile, source, {m_path});
         return e;
@@ -702,12 +714,15 @@ void Connection::keepRecordsetPlan(const QString& key, std::shared_ptr<const Rec
     m_plans.insert(key, std::move(plan));
 }
 
-const TableInfo* Connection::table(const QString& name, const QString& schema) {
+const TableInfo* Connection::table(const QString& listedName, const QString& schema) {
     const bool main = schema == QLatin1String("main");
-    if (main && !m_foreignUnopened.isEmpty()) openForeignTable(name);
+    if (main && !m_foreignUnopened.isEmpty()) openForeignTable(listedName);
+    // SQLite tells table names apart by ASCII case alone, and so does the cache: "ÄRZTE" and "ärzte"
+    // are two tables. A table of another program's files is asked for by the name SQLite knows it by.
+    const QString name = main && !m_foreignTables.empty() ? foreignSqlName(listedName) : listedName;
     if (main) {
         checkSchema();
-        auto it = m_tables.find(name.toLower());
+        auto it = m_tables.find(tableNameKey(name));
         if (it != m_tables.end()) return it->get();
     }
     auto info = std::make_shared<TableInfo>();
@@ -718,7 +733,7 @@ const TableInfo* Connection::table(const QString& name, const QString& schema) {
         if (!s.step()) {
             // A table of another program's files that could not be read says which file and why.
             if (main)
-                if (const DaoError* failure = foreignFailure(name)) throw *failure;
+                if (const DaoError* failure = foreignFailure(listedName)) throw *failure;
             return nullptr;
         }
         info->name = s.text(0);
@@ -804,10 +819,10 @@ const TableInfo* Connection::table(const QString& name, const QString& schema) {
     }
     if (!main) {
         // Attached schemas are read fresh each time; keep the object alive for the caller's use.
-        m_tables.insert(QStringLiteral("\x01") + schema + QLatin1Char('.') + name.toLower(), info);
+        m_tables.insert(QStringLiteral("\x01") + schema + QLatin1Char('.') + tableNameKey(name), info);
         return info.get();
     }
-    m_tables.insert(name.toLower(), info);
+    m_tables.insert(tableNameKey(name), info);
     return info.get();
 }
 
@@ -819,6 +834,12 @@ std::vector<QString> Connection::objectNames(bool views) {
                                          "AND name <> ?1 COLLATE NOCASE ORDER BY name COLLATE NOCASE"));
     if (!views) s.bind(1, kSystemTable);
     while (s.step()) names.push_back(s.text(0));
+    if (!views && !m_foreignTables.empty()) {
+        // The tables of another program's files under the names their back end lists them by.
+        for (QString& name : names)
+            for (const ForeignEntry& e : m_foreignTables)
+                if (e.sqlName == name) name = e.name;
+    }
     if (!views && (!m_foreignFailures.empty() || !m_foreignUnopened.isEmpty())) {
         // The tables of another program's files that could not be read are listed among the rest,
         // and so are those not opened yet.
@@ -895,6 +916,15 @@ void Connection::rollbackTransaction() {
 }
 
 void Connection::raise(int rc, ErrorContext context, const QString& source, const QString& sql) const {
+    try {
+        raiseUnnamed(rc, context, source, sql);
+    } catch (DaoError& e) {
+        e.file = m_path;
+        throw;
+    }
+}
+
+void Connection::raiseUnnamed(int rc, ErrorContext context, const QString& source, const QString& sql) const {
     const int primary = rc & 0xff;
     const QString message = m_db ? fromUtf8(sqlite3_errmsg(m_db)) : QString();
     auto after = [&](const char* prefix) {
@@ -929,6 +959,16 @@ void Connection::raise(int rc, ErrorContext context, const QString& source, cons
         // Another program kept its lock past the wait.
         throw makeError(errLocked, source);
     case SQLITE_READONLY:
+        if (rc == SQLITE_READONLY_DBMOVED) {
+            // The file this connection opened is no longer at its name: another program put a
+            // new file there (a restore, a compaction). Nothing can be written to the old one.
+            throw DaoError(errReadOnly,
+                           QStringLiteral("The database '") + m_path +
+                               QStringLiteral("' was replaced since it was opened: its data folder was restored or compacted by "
+                                              "another program. This change was not saved. Close this program and open it "
+                                              "again to work on the data folder as it is now."),
+                           source);
+        }
         if (context == ErrorContext::Open) throw makeError(errCannotOpenFile, source, {m_path});
         throw makeError(errReadOnly, source);
     case SQLITE_NOTADB:

@@ -24,6 +24,7 @@ public:
     int number = 0;
     QString description;   // the standard text with its blanks filled in
     QString source;        // the raising object, as "DAO.Recordset"
+    QString file;          // the database file the engine was working on; empty when none
 
 private:
     QByteArray m_what;

@@ -196,4 +196,12 @@ void Fields::clear() {
     m_byName.clear();
 }
 
+QString leftCharacters(const QString& text, long size) {
+    if (size < 0 || text.size() <= size) return text;
+    qsizetype at = 0;
+    for (long kept = 0; kept < size && at < text.size(); ++kept)
+        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(at);
+}
+
 }  // namespace dao

@@ -145,4 +145,9 @@ private:
     QString m_source = QStringLiteral("DAO.Fields");
 };
 
+// A Text field's size counts characters, and a character beyond the Basic Multilingual Plane (an
+// emoji, a rarer CJK name) is one, though a QString holds it in two units. The first `size`
+// characters of text, never half of one; the text as it is when it has no more.
+QString leftCharacters(const QString& text, long size);
+
 }  // namespace dao

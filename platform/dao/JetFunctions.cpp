@@ -635,6 +635,50 @@ struct Registration {
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
 };
 
+// ---- Currency: amounts carried as whole ten-thousandths in 64 bits, so that sums and differences
+// of money are exact (ten times 0.10 is 1, not 0.99999999999999989).
+
+bool currencyUnits(sqlite3_value* v, qint64* units) {
+    const double scaled = std::nearbyint(sqlite3_value_double(v) * 10000.0);
+    if (!(std::fabs(scaled) < 9.2e18)) return false;
+    *units = static_cast<qint64>(scaled);
+    return true;
+}
+
+void resultCurrency(sqlite3_context* ctx, qint64 units) { sqlite3_result_double(ctx, static_cast<double>(units) / 10000.0); }
+
+// jet_cadd(a, b, sign): a + b, or a - b when sign is negative; Null when either is Null.
+void fnCurrencyAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    qint64 a = 0, b = 0, sum = 0;
+    if (!currencyUnits(argv[0], &a) || !currencyUnits(argv[1], &b)) { sqlite3_result_error(ctx, "numeric overflow", -1); return; }
+    const bool overflow = sqlite3_value_int(argv[2]) < 0 ? __builtin_sub_overflow(a, b, &sum) : __builtin_add_overflow(a, b, &sum);
+    if (overflow) { sqlite3_result_error(ctx, "numeric overflow", -1); return; }
+    resultCurrency(ctx, sum);
+}
+
+struct CurrencySum {
+    qint64 units = 0;
+    bool any = false;
+    bool overflow = false;
+};
+
+void currencySumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* sum = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, sizeof(CurrencySum)));
+    if (!sum) { sqlite3_result_error_nomem(ctx); return; }
+    if (isNull(argv[0]) || sum->overflow) return;
+    qint64 units = 0;
+    sum->overflow = !currencyUnits(argv[0], &units) || __builtin_add_overflow(sum->units, units, &sum->units);
+    sum->any = true;
+}
+
+void currencySumFinal(sqlite3_context* ctx) {
+    const auto* sum = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!sum || !sum->any) { sqlite3_result_null(ctx); return; }
+    if (sum->overflow) { sqlite3_result_error(ctx, "numeric overflow", -1); return; }
+    resultCurrency(ctx, sum->units);
+}
+
 constexpr Registration kFunctions[] = {
     {"jet_concat", -1, fnConcat},  {"jet_add", 2, fnAdd},        {"jet_like", 2, fnLike},
     {"jet_trim", 1, fnTrim},       {"jet_ltrim", 1, fnLTrim},    {"jet_rtrim", 1, fnRTrim},
@@ -653,7 +697,7 @@ constexpr Registration kFunctions[] = {
     {"jet_second", 1, fnDatePart<5>}, {"jet_weekday", -1, fnWeekday}, {"jet_dateserial", 3, fnDateSerial},
     {"jet_cdate", 1, fnCDate},     {"jet_isdate", 1, fnIsDate},  {"jet_dateadd", 3, fnDateAdd},
     {"jet_datediff", -1, fnDateDiff}, {"jet_datepart", -1, fnDatePartOf}, {"jet_format", -1, fnFormat},
-    {"jet_datetext", -1, fnDateText},
+    {"jet_datetext", -1, fnDateText}, {"jet_cadd", 3, fnCurrencyAdd},
 };
 
 // ---- First and Last: the value of the first and of the last row a group reads.
@@ -714,13 +758,25 @@ void guardedStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 }  // namespace
 
-void registerFunctions(sqlite3* db) {
+int registerFunctions(sqlite3* db) {
     for (const auto& f : kFunctions)
-        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<Registration*>(&f),
-                                   guarded, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<false>, firstLastFinal, nullptr);
-    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<true>, firstLastFinal, nullptr);
-    registerTextCollation(db);
+        if (const int rc = sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                      const_cast<Registration*>(&f), guarded, nullptr, nullptr, nullptr);
+            rc != SQLITE_OK)
+            return rc;
+    if (const int rc = sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<false>,
+                                                  firstLastFinal, nullptr);
+        rc != SQLITE_OK)
+        return rc;
+    if (const int rc = sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, guardedStep<true>,
+                                                  firstLastFinal, nullptr);
+        rc != SQLITE_OK)
+        return rc;
+    if (const int rc = sqlite3_create_function_v2(db, "jet_csum", 1, SQLITE_UTF8, nullptr, nullptr, currencySumStep,
+                                                  currencySumFinal, nullptr);
+        rc != SQLITE_OK)
+        return rc;
+    return registerTextCollation(db);
 }
 
 }  // namespace dao::detail

@@ -264,6 +264,7 @@ private:
     void typeSums(SelectQuery& q);
     int columnType(const TableRef& t, const QString& column);
     int referenceType(const QStringList& parts);
+    size_t fromOfThisSelect() const;   // the place of the select's own FROM token; 0 when it has none
     int fieldType(const QStringList& parts) const;
     Expr asFieldType(const Expr& e, int fieldType) const;
     static Expr storedIn(const Expr& e, int fieldType);
@@ -392,6 +393,26 @@ void Parser::tokenize() {
     m_tokens.push_back(end);
 }
 
+size_t Parser::fromOfThisSelect() const {
+    // The FROM of the select being read: the first at its own depth, before its clauses end.
+    int depth = 0;
+    for (size_t k = m_pos; k < m_tokens.size(); ++k) {
+        const Token& t = m_tokens[k];
+        if (t.type == Tok::End) break;
+        if (t.type == Tok::Symbol && t.text == QLatin1String("(")) ++depth;
+        if (t.type == Tok::Symbol && t.text == QLatin1String(")") && depth-- == 0) break;
+        if (depth != 0) continue;
+        if (t.type == Tok::Symbol && t.text == QLatin1String(";")) break;
+        if (t.type != Tok::Word) continue;
+        const QString u = t.text.toUpper();
+        if (u == QLatin1String("FROM")) return k;
+        if (u == QLatin1String("WHERE") || u == QLatin1String("ORDER") || u == QLatin1String("GROUP") || u == QLatin1String("HAVING") ||
+            u == QLatin1String("UNION"))
+            break;
+    }
+    return 0;
+}
+
 QString Parser::fragment(int start) const {
     // The expression as written, from its start to the end of its clause.
     int depth = 0;
@@ -479,6 +500,17 @@ SelectQuery Parser::selectQuery(bool allowInto) {
         if (!ok || q.top < 0) fail(errSyntaxInSelect);
         if (acceptWord("PERCENT")) q.topPercent = true;
     }
+    // The tables come first, so that the items know the types of the fields they name (a Sum or a
+    // difference of Currency fields is reckoned as money); the items are then read in their place.
+    const size_t itemsAt = m_pos;
+    const size_t fromAt = fromOfThisSelect();
+    size_t afterFrom = 0;
+    if (fromAt) {
+        m_pos = fromAt + 1;
+        q.from = fromClause(q);
+        afterFrom = m_pos;
+        m_pos = itemsAt;
+    }
     selectItems(q);
     if (atWord("INTO")) {
         if (!allowInto) fail(errSyntaxInSelect);
@@ -486,8 +518,9 @@ SelectQuery Parser::selectQuery(bool allowInto) {
         q.hasInto = true;
         q.into = targetTable(errSyntaxInSelect);
     }
-    if (acceptWord("FROM")) {
-        q.from = fromClause(q);
+    if (fromAt) {
+        if (m_pos != fromAt) fail(errSyntaxInSelect);
+        m_pos = afterFrom;
         spellOutStars(q);
         typeSums(q);
     }
@@ -541,6 +574,7 @@ void Parser::selectItems(SelectQuery& q) {
             const Expr e = expression();
             item.sql = e.sql;
             item.summed = e.summed;
+            if (e.kind != Expr::Column && e.fieldType == dbCurrency) item.fieldType = dbCurrency;   // money reckoned with money
             if (e.kind == Expr::Column) item.column = e.value;
             // A computed text compares and sorts as text does, also where an outer query or ORDER BY names it.
             else if (e.kind != Expr::Number) item.sql += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
@@ -1109,6 +1143,7 @@ constexpr PrecedenceLevel kLevels[] = {
 constexpr size_t kOrLevel = 3;
 constexpr size_t kAndLevel = 4;        // its operands may carry NOT and comparisons
 constexpr size_t kConcatLevel = 5;     // the operands of comparisons
+constexpr size_t kAddLevel = 6;        // + and -
 constexpr size_t kMultiplyLevel = 9;   // its operands may carry a sign
 constexpr size_t kPowerLevel = 10;     // its operands are single terms
 
@@ -1163,7 +1198,12 @@ Expr Parser::binary(size_t level) {
             left = dateAsText(left);
             right = dateAsText(right);
         }
-        if (*op->sql) {
+        if (level == kAddLevel && left.fieldType == dbCurrency && right.fieldType == dbCurrency) {
+            // Money added to or taken from money stays exact, as whole ten-thousandths.
+            const bool minus = QLatin1String(op->text) == QLatin1String("-");
+            left = other(QStringLiteral("jet_cadd(") + left.sql + QStringLiteral(", ") + right.sql + (minus ? QStringLiteral(", -1)") : QStringLiteral(", 1)")));
+            left.fieldType = dbCurrency;
+        } else if (*op->sql) {
             left = other(QString::fromLatin1(op->sql).arg(left.sql, right.sql));
             if (level == kConcatLevel) left.fieldType = dbMemo;   // a text, whatever was joined
         } else if (left.kind == Expr::Number && right.kind == Expr::Number) {
@@ -1493,6 +1533,7 @@ Expr Parser::functionCall(const QString& written) {
     next();   // (
     QStringList args;
     QString firstColumn;   // the first argument's name when it is a plain column
+    int firstType = 0;     // the first argument's field type, when the statement tells it
     if (name == QLatin1String("count") && atSymbol("*")) {
         next();
         args << QStringLiteral("*");
@@ -1501,6 +1542,7 @@ Expr Parser::functionCall(const QString& written) {
             if (atEnd()) failExpression(m_expressionStart);
             const Expr arg = expression();
             if (args.isEmpty() && arg.kind == Expr::Column) firstColumn = arg.value;
+            if (args.isEmpty()) firstType = arg.fieldType;
             args << (args.isEmpty() && name == QLatin1String("cstr") ? dateAsText(arg).sql : arg.sql);
             if (!acceptSymbol(",")) break;
         }
@@ -1524,6 +1566,9 @@ Expr Parser::functionCall(const QString& written) {
     if (name == QLatin1String("isnull"))
         return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" IS NULL THEN -1 ELSE 0 END)"));
     const QString call = QLatin1String(f.sqlite) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
+    // A sum of money is added up in whole ten-thousandths, exactly.
+    if (name == QLatin1String("sum") && firstType == dbCurrency)
+        return Expr{QStringLiteral("jet_csum(") + args[0] + QLatin1Char(')'), Expr::Other, {}, dbCurrency, firstColumn};
     if (name == QLatin1String("sum")) return Expr{call, Expr::Other, {}, 0, firstColumn};
     const bool givesDate = f.sqlite == std::string_view("jet_cdate") || f.sqlite == std::string_view("jet_dateserial") ||
                            f.sqlite == std::string_view("jet_dateadd");

@@ -162,8 +162,8 @@ struct RecordsetData {
     QString unchangedSql;
 
     // Reads the fields of a row from a statement's columns from `first`, learning the type of a
-    // computed field from its first value; a whole number beyond a Long's range, first or later,
-    // makes it a Double.
+    // computed field from its first value; a whole number beyond a Long's range or a fraction, first
+    // or later, makes it a Double, so that no later value is rounded into the type the first gave.
     void readValues(Stmt& s, int first, std::vector<QVariant>& values) {
         const int columns = static_cast<int>(meta.size());
         values.clear();
@@ -176,7 +176,8 @@ struct RecordsetData {
         // The storage class is asked for once, before any conversion of the value can change it.
         const int storage = s.storageClass(column);
         if (storage != SQLITE_NULL &&
-            (m.type == 0 || (m.learned && m.type == dbLong && storage == SQLITE_INTEGER && !fitsLong(s.int64(column)))))
+            (m.type == 0 || (m.learned && (m.type == dbByte || m.type == dbInteger || m.type == dbLong) &&
+                             (storage == SQLITE_FLOAT || (storage == SQLITE_INTEGER && !fitsLong(s.int64(column)))))))
             learnType(m, s, column, field);
         if ((m.type == dbText || m.type == dbMemo) && storage == SQLITE_TEXT) {
             if (recentTexts.size() < meta.size()) recentTexts.resize(meta.size());
@@ -776,6 +777,11 @@ void openSnapshot(RecordsetData& d, Connection& c, SelectQuery& q, Statement& st
         metas[i].type = q.items[i].fieldType;
         metas[i].size = fixedSize(metas[i].type);
     }
+    // A union's column takes its type from its first select's field, which a later select's values
+    // may not fit: a whole-number type is then only the first guess, widened as any learned type is.
+    if (!q.unionTail.isEmpty())
+        for (FieldMeta& m : metas)
+            if (m.type == dbByte || m.type == dbInteger || m.type == dbLong) m.learned = true;
     for (int i : visible) d.meta.push_back(metas[static_cast<size_t>(i)]);
     addFilter(q, d);
     QString sql = q.sql();

@@ -37,6 +37,24 @@ QString literal(const QVariant& value) {
     }
 }
 
+QString tableNameKey(const QString& name) {
+    QString key = name;
+    for (QChar& c : key)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z') c = QChar(char16_t(c.unicode() + 32));
+    return key;
+}
+
+bool sameTableName(const QString& a, const QString& b) { return a.size() == b.size() && tableNameKey(a) == tableNameKey(b); }
+
+qsizetype findTableName(const QStringList& names, const QString& name) {
+    const qsizetype exact = names.indexOf(name);
+    if (exact >= 0) return exact;
+    const QString key = tableNameKey(name);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].size() == name.size() && tableNameKey(names[i]) == key) return i;
+    return -1;
+}
+
 namespace {
 
 // The engine's Like over a pattern already brought to one case (and, beyond ASCII, to one form of

@@ -19,6 +19,18 @@ QString literal(const QVariant& value);
 // and a ] of the name is doubled (quoteName("a]b") gives [a]]b]), so no name ever ends the brackets.
 QString quoteName(const QString& name);
 
+// Names of tables, and of the files of a folder that stand for tables, told apart as SQLite tells
+// table names apart: the letters A to Z match their small letters, and every other character only
+// itself. So "ÄRZTE" and "ärzte", "Kin" with the Kelvin sign and "kin", "ſecret" and "secret" are
+// two names each, and one rule serves the engine's own tables and another program's files.
+bool sameTableName(const QString& a, const QString& b);
+// The key a table name is kept under: its letters A to Z made small, every other character as it is.
+QString tableNameKey(const QString& name);
+// The place in names of the one that name names: the name exactly as written when it is there (so
+// that of "Census.csv" and "census.csv" each names its own), else the first that sameTableName
+// matches; -1 when none does.
+qsizetype findTableName(const QStringList& names, const QString& name);
+
 // The engine's Like: * any run of characters, ? one character, # one digit, [abc] [a-z] [!a] one of
 // (or none of) a set; letters match without regard to case (é matches É, not e), and a range takes
 // the letters that sort inside it.

@@ -8,13 +8,13 @@
 SQLITE_EXTENSION_INIT1
 
 namespace dao::detail {
-void registerFunctions(sqlite3* db);
+int registerFunctions(sqlite3* db);
 }
 
 extern "C" __attribute__((visibility("default"))) int sqlite3_jettext_init(sqlite3* db, char** error,
                                                                            const sqlite3_api_routines* api) {
     SQLITE_EXTENSION_INIT2(api);
-    (void)error;
-    dao::detail::registerFunctions(db);
-    return SQLITE_OK;
+    const int rc = dao::detail::registerFunctions(db);
+    if (rc != SQLITE_OK && error) *error = sqlite3_mprintf("jettext: %s", sqlite3_errstr(rc));
+    return rc;
 }

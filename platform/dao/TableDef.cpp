@@ -341,7 +341,7 @@ void TableDefs::refreshIfStale() const {
     for (const QString& name : c.objectNames(false)) {
         std::unique_ptr<TableDef> td;
         for (auto& o : old)
-            if (o && o->m_name.compare(name, Qt::CaseInsensitive) == 0) td = std::move(o);
+            if (o && sameTableName(o->m_name, name)) td = std::move(o);
         if (!td) {
             td = std::make_unique<TableDef>(name);
             td->m_db = m_db;
@@ -367,19 +367,20 @@ TableDef& TableDefs::Item(int index) const {
     return *m_items[static_cast<size_t>(index)];
 }
 
-TableDef& TableDefs::Item(const QString& name) const {
+int TableDefs::indexOf(const QString& name) const {
     refreshIfStale();
-    for (const auto& td : m_items)
-        if (td->m_name.compare(name, Qt::CaseInsensitive) == 0) return *td;
-    throw makeError(errItemNotFound, QStringLiteral("DAO.TableDefs"));
+    QStringList names;
+    for (const auto& td : m_items) names << td->m_name;
+    return static_cast<int>(findTableName(names, name));
 }
 
-bool TableDefs::contains(const QString& name) const {
-    refreshIfStale();
-    for (const auto& td : m_items)
-        if (td->m_name.compare(name, Qt::CaseInsensitive) == 0) return true;
-    return false;
+TableDef& TableDefs::Item(const QString& name) const {
+    const int at = indexOf(name);
+    if (at < 0) throw makeError(errItemNotFound, QStringLiteral("DAO.TableDefs"));
+    return *m_items[static_cast<size_t>(at)];
 }
+
+bool TableDefs::contains(const QString& name) const { return indexOf(name) >= 0; }
 
 void TableDefs::Append(std::unique_ptr<TableDef> table) {
     if (!table) throw makeError(errInvalidArgument, QStringLiteral("DAO.TableDefs"));
@@ -394,7 +395,7 @@ void TableDefs::Append(std::unique_ptr<TableDef> table) {
     table->m_loadedVersion = -1;
     refreshIfStale();
     for (auto& td : m_items)
-        if (td->m_name.compare(table->m_name, Qt::CaseInsensitive) == 0) {
+        if (td->m_name == table->m_name) {
             m_retired.push_back(std::move(td));
             td = std::move(table);
             break;

@@ -130,7 +130,9 @@ public:
     TableDef& operator[](int index) const { return Item(index); }
     TableDef& operator[](const QString& name) const { return Item(name); }
     TableDef& Item(int index) const;
-    TableDef& Item(const QString& name) const;     // 3265 if there is no such table
+    // A table by its name as written, else as SQLite matches table names (sameTableName in Sql.h:
+    // ASCII letters in any case, every other character as it is); 3265 if there is no such table.
+    TableDef& Item(const QString& name) const;
     bool contains(const QString& name) const;
     void Append(std::unique_ptr<TableDef> table);  // creates the table with its fields and indexes
     void Delete(const QString& name);              // drops the table
@@ -152,6 +154,7 @@ public:
 private:
     friend class Database;
     void refreshIfStale() const;
+    int indexOf(const QString& name) const;   // -1 when there is no such table
     detail::DatabaseState* m_db = nullptr;
     mutable long long m_loadedVersion = -1;
     mutable std::vector<std::unique_ptr<TableDef>> m_items;

@@ -168,8 +168,8 @@ int compareTextUtf8(const char* aText, int na, const char* bText, int nb) {
     return na == nb ? 0 : na < nb ? -1 : 1;
 }
 
-void registerTextCollation(sqlite3* db) {
-    sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
+int registerTextCollation(sqlite3* db) {
+    return sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
 }
 
 QString primaryLetters(const QString& prefix) {

@@ -21,7 +21,8 @@ inline constexpr char kTextCollation[] = "JETTEXT";
 int compareTextUtf8(const char* a, int aBytes, const char* b, int bBytes);
 
 // Makes the collation known to a connection; every connection that reads our files needs it.
-void registerTextCollation(sqlite3* db);
+// SQLITE_OK, or SQLite's result code when the connection refused it.
+int registerTextCollation(sqlite3* db);
 
 // The letters of a text without accents or case ("Évrard" gives "evrard"): every text that starts
 // with the same letters as prefix sorts at or after primaryLetters(prefix) and, when upperBound

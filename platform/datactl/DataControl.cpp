@@ -27,10 +27,32 @@ DataControl::Hold::Hold(DataControl* control) : m_control(control), m_exceptions
     if (m_control) ++m_control->m_busy;
 }
 
-DataControl::Hold::~Hold() noexcept(false) {
-    if (!m_control) return;
+bool DataControl::Hold::end() {
+    if (m_ended) return false;
+    m_ended = true;
+    if (!m_control) return false;
     DataControl& c = *m_control;
-    if (--c.m_busy == 0 && c.m_syncPending && std::uncaught_exceptions() == m_exceptions) c.syncPosition();
+    return --c.m_busy == 0 && c.m_syncPending && std::uncaught_exceptions() == m_exceptions;
+}
+
+void DataControl::Hold::release() {
+    if (end()) m_control->syncPosition();
+}
+
+DataControl::Hold::~Hold() {
+    if (!end()) return;
+    try {
+        m_control->syncPosition();
+    } catch (const dao::DaoError& e) {
+        try {
+            if (m_control) m_control->reportError(e);
+        } catch (const std::exception& again) {
+            qWarning("The data control could not report an error of its report: %s", again.what());
+        }
+    } catch (const std::exception& e) {
+        // Not the engine's: a handler of the report failed, and a destructor has no caller to tell.
+        qWarning("The data control's report failed: %s", e.what());
+    }
 }
 
 namespace {

@@ -75,13 +75,20 @@ public:
     class Hold {
     public:
         explicit Hold(DataControl* control);
-        ~Hold() noexcept(false);   // may raise the control's events, never while unwinding
+        // Ends the hold unless release() did. It never throws: an engine error of the report it
+        // makes goes to the control's Error event, as an error of its own navigation does.
+        ~Hold();
+        // Ends the hold here; the report the outermost one makes raises what it raises.
+        void release();
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
     private:
+        bool end();   // ends the hold; true when the control's report is due
+
         QPointer<DataControl> m_control;
         int m_exceptions = 0;
+        bool m_ended = false;
     };
 
     // Properties; a change takes effect at the next Refresh.

@@ -1,24 +1,112 @@
 #include "files/FolderLock.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QThread>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <map>
+#include <set>
+#include <utility>
+
 namespace files {
+
+namespace {
+
+using FolderKey = std::pair<dev_t, ino_t>;
+
+bool keyOf(const QString& folder, FolderKey& key) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    key = {st.st_dev, st.st_ino};
+    return true;
+}
+
+int openFolder(const QString& folder) {
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The holds of this process on one folder, on one descriptor: the lock on it is exclusive while any
+// exclusive hold is counted, shared while only shared ones are.
+struct Holds {
+    int fd = -1;
+    int shared = 0;
+    int exclusive = 0;
+    int locked = 0;   // 0, LOCK_SH or LOCK_EX: what the descriptor holds now
+};
+
+std::map<FolderKey, Holds>& holdsOfProcess() {
+    static auto* holds = new std::map<FolderKey, Holds>;
+    return *holds;
+}
+
+// Folders that this process holds through a FolderLock of its own: a shared use of them counts
+// without a lock, which would only meet this process's own.
+std::multiset<FolderKey>& ownFolderLocks() {
+    static auto* locks = new std::multiset<FolderKey>;
+    return *locks;
+}
+
+bool tryLock(Holds& h, int operation) {
+    if (::flock(h.fd, operation | LOCK_NB) != 0) return false;
+    h.locked = operation;
+    return true;
+}
+
+// A program's name as the system knows it.
+QString programOf(const QString& pid) {
+    QFile comm(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
+    if (!comm.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
+
+// The processes other than this one that hold a flock on the folder, from the system's table of
+// locks; nullopt-like false when the table cannot be read.
+bool holdersFromLockTable(const FolderKey& key, QStringList& holders) {
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly)) return false;
+    const QString self = QString::number(::getpid());
+    const QString device = QStringLiteral("%1:%2:%3")
+                               .arg(major(key.first), 2, 16, QLatin1Char('0'))
+                               .arg(minor(key.first), 2, 16, QLatin1Char('0'))
+                               .arg(quint64(key.second));
+    for (const QByteArray& raw : table.readAll().split('\n')) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a waiter's line has "->" after its number.
+        const QStringList fields = QString::fromLatin1(raw).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() < 6 || fields[1] != QLatin1String("FLOCK") || fields[5] != device) continue;
+        const QString& pid = fields[4];
+        if (pid == self) continue;
+        const QString program = programOf(pid);
+        const QString text = (program.isEmpty() ? QStringLiteral("another program") : program) +
+                             QStringLiteral(" (process ") + pid + QLatin1Char(')');
+        if (!holders.contains(text)) holders << text;
+    }
+    return true;
+}
+
+}  // namespace
 
 FolderLock::FolderLock(const QString& folder) : m_folder(folder) {}
 
 FolderLock::~FolderLock() {
+    struct stat st {};
+    if (m_locked && ::fstat(m_fd, &st) == 0) {   // the folder may be gone by now: its descriptor says which it was
+        auto it = ownFolderLocks().find(FolderKey{st.st_dev, st.st_ino});
+        if (it != ownFolderLocks().end()) ownFolderLocks().erase(it);
+    }
     if (m_fd >= 0) ::close(m_fd);   // closing lets go of the lock
 }
 
 bool FolderLock::lock(int waitMs) {
     if (m_locked) return true;
-    if (m_fd < 0) m_fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) m_fd = openFolder(m_folder);
     if (m_fd < 0) return false;
     QElapsedTimer timer;
     timer.start();
@@ -27,7 +115,115 @@ bool FolderLock::lock(int waitMs) {
         QThread::msleep(10);
     }
     m_locked = true;
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0) ownFolderLocks().insert(FolderKey{st.st_dev, st.st_ino});
     return true;
+}
+
+FolderUse::FolderUse(const QString& folder, FolderAccess access) : m_folder(folder), m_access(access) {}
+
+FolderUse::~FolderUse() {
+    if (!m_counted) return;
+    const FolderKey key{dev_t(m_device), ino_t(m_inode)};
+    auto& all = holdsOfProcess();
+    auto it = all.find(key);
+    if (it == all.end()) return;
+    Holds& h = it->second;
+    if (m_access == FolderAccess::Exclusive) {
+        if (--h.exclusive == 0 && h.shared > 0 && !tryLock(h, LOCK_SH)) h.locked = 0;
+    } else {
+        --h.shared;
+    }
+    if (h.shared == 0 && h.exclusive == 0) {
+        ::close(h.fd);   // closing lets go of the lock
+        all.erase(it);
+    }
+}
+
+bool FolderUse::take(int waitMs) {
+    if (m_taken) return true;
+    m_holder.clear();
+    FolderKey key;
+    if (!keyOf(m_folder, key)) return m_taken = true;   // nothing there to hold
+    auto& all = holdsOfProcess();
+    auto it = all.find(key);
+    if (it == all.end()) {
+        const int fd = openFolder(m_folder);
+        if (fd < 0) return m_taken = true;
+        it = all.emplace(key, Holds{fd}).first;
+    }
+    Holds& h = it->second;
+    const bool exclusive = m_access == FolderAccess::Exclusive;
+    auto count = [&] {
+        ++(exclusive ? h.exclusive : h.shared);
+        m_device = key.first;
+        m_inode = key.second;
+        m_counted = true;
+        return m_taken = true;
+    };
+    if (h.exclusive > 0 || (!exclusive && (h.locked == LOCK_SH || ownFolderLocks().count(key)))) return count();
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        if (tryLock(h, exclusive ? LOCK_EX : LOCK_SH)) return count();
+        // A shared lock that this process held is gone with a failed change to exclusive (the
+        // system drops it first): it is taken again, which only an exclusive holder could keep
+        // from it, and none can have come in while this process held it shared.
+        if (h.shared > 0 && !tryLock(h, LOCK_SH)) h.locked = 0;
+        if (timer.elapsed() >= waitMs) break;
+        QThread::msleep(20);
+    }
+    m_holder = folderHolders(m_folder);
+    if (m_holder.isEmpty()) m_holder = QStringLiteral("another program");
+    if (h.shared == 0 && h.exclusive == 0) {
+        ::close(h.fd);
+        all.erase(it);
+    }
+    return false;
+}
+
+QString folderHolders(const QString& folder) {
+    FolderKey key;
+    if (!keyOf(folder, key)) return {};
+    QStringList holders;
+    if (holdersFromLockTable(key, holders)) return holders.join(QStringLiteral(", "));
+    // Without the system's table: whether anyone else holds it, when this process holds nothing.
+    if (holdsOfProcess().count(key)) return {};
+    const int fd = openFolder(folder);
+    if (fd < 0) return {};
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free ? QString() : QStringLiteral("another program");
+}
+
+QString processesWithFileOpen(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return {};
+    const QString self = QString::number(::getpid());
+    QStringList holders;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid == self || pid.toLongLong() <= 0) continue;
+        const QString fdFolder = QStringLiteral("/proc/") + pid + QStringLiteral("/fd/");
+        for (const QString& fd : QDir(fdFolder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat open {};
+            if (::stat(QFile::encodeName(fdFolder + fd).constData(), &open) != 0 || open.st_dev != file.st_dev ||
+                open.st_ino != file.st_ino)
+                continue;
+            QFile info(QStringLiteral("/proc/") + pid + QStringLiteral("/fdinfo/") + fd);
+            bool mark = false;
+            if (info.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& line : info.readAll().split('\n'))
+                    if (line.startsWith("flags:")) mark = line.mid(6).trimmed().toUInt(nullptr, 8) & O_NONBLOCK;
+            }
+            if (mark) continue;
+            const QString program = programOf(pid);
+            holders << (program.isEmpty() ? QStringLiteral("another program") : program) + QStringLiteral(" (process ") + pid +
+                           QLatin1Char(')');
+            break;
+        }
+    }
+    return holders.join(QStringLiteral(", "));
 }
 
 }  // namespace files

@@ -1,9 +1,16 @@
 #pragma once
-// A lock on a folder between programs: the system's advisory lock on the folder itself, so it
-// needs no file of its own and goes with the process that holds it, however that process ends.
-// One program takes it around work that must not meet another's (the swap of a restore); a lock
-// that can be taken at once on a folder a program made for its own work tells that the program
-// which made it is gone.
+// Locks on a folder between programs: the system's advisory locks (flock) on the folder itself, so
+// they need no file of their own and go with the process that holds them, however that process ends.
+//
+// FolderLock is a lock of its own on one descriptor: a lock that can be taken at once on a folder a
+// program made for its own work (a staging folder) tells that the program which made it is gone.
+//
+// FolderUse is the data folder's lock between programs. Every program that has a database of a
+// folder open holds the folder shared (the engine's connections take it as they open and let it go
+// as they close); whole-folder work (a restore's swap and its settling, a backup's copies, Squeezer)
+// takes it exclusive, waits a short time for the others to let go, and refuses when they do not,
+// naming what holds it. Within one process the holds on a folder are counted on one descriptor, so
+// a program's own open databases never keep it from its own whole-folder work.
 
 #include <QString>
 
@@ -26,5 +33,47 @@ private:
     int m_fd = -1;
     bool m_locked = false;
 };
+
+enum class FolderAccess { Shared, Exclusive };
+
+class FolderUse {
+public:
+    FolderUse(const QString& folder, FolderAccess access);
+    ~FolderUse();   // lets go
+    FolderUse(const FolderUse&) = delete;
+    FolderUse& operator=(const FolderUse&) = delete;
+
+    // Takes the folder, waiting up to waitMs while another program holds it in a way that excludes
+    // this use (an exclusive hold for a shared use, any hold for an exclusive one). False when it is
+    // still held after that, holder() then naming the holders; a folder that cannot be opened at all
+    // (gone, no permission) is taken without a lock, since nothing can be written in it either.
+    bool take(int waitMs);
+    bool taken() const { return m_taken; }
+    const QString& holder() const { return m_holder; }
+
+private:
+    QString m_folder;
+    FolderAccess m_access;
+    bool m_taken = false;
+    bool m_counted = false;   // counted among the process's holds on the folder (device, inode)
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    QString m_holder;
+};
+
+// The programs other than this one that hold the folder (any hold), as "TallosII (process 1234)",
+// joined by ", "; empty when none does. Where the system cannot tell which program holds it, the
+// text is "another program". The one answer to "is this data folder open in a program".
+QString folderHolders(const QString& folder);
+
+// The programs other than this one that have the file open, found by their open descriptors
+// (/proc), as folderHolders names them; empty when none does. This finds a program that keeps a
+// database open without any lock (an idle sqlite3 shell or script). A descriptor opened with
+// O_NONBLOCK is a mark of the engine's own (kept open by a program of ours after its connection
+// closed) and is not counted. Processes of other users cannot be seen.
+QString processesWithFileOpen(const QString& path);
+
+// How long whole-folder work waits for other programs to let go of the folder.
+constexpr int kFolderWaitMs = 2000;
 
 }  // namespace files

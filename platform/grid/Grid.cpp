@@ -1593,6 +1593,7 @@ bool Grid::report(const dao::DaoError& error, Origin origin) {
 
 void Grid::raiseError(const dao::DaoError& error) {
     m_errorText = error.description;
+    m_errorColumn = m_editor ? m_editCol : -1;
     int response = datactl::vbDataErrDisplay;
     if (Error) Error(error.number, response);
     if (response != datactl::vbDataErrContinue) ui::MsgBox(error.description, ui::vbExclamation);
@@ -2020,6 +2021,12 @@ void Grid::keyReleaseEvent(QKeyEvent* event) {
     m_fromEditor = EditorKey{};   // a key pressed in the editor and taken by it is over
     if (forwardToEditor(event)) return;
     if (fireKey(event, false)) return;
+    if (KeyUp) {
+        // The grid's KeyUp has had the key: it is the grid's, and goes no further up to a parent
+        // that would act on the same release again (a function key's text typed twice).
+        event->accept();
+        return;
+    }
     QAbstractItemView::keyReleaseEvent(event);
 }
 
@@ -2230,8 +2237,10 @@ QRect Grid::cellButtonRect(int col) const {
     if (!c.Button() && !c.DropDown()) return {};
     const QRect cell = visualRect(m_model->index(static_cast<int>(currentRow()), col));
     if (!cell.isValid()) return {};
-    return CellDelegate::buttonRect(cell);
+    return CellDelegate::buttonRect(cell, buttonLineHeight());
 }
+
+int Grid::buttonLineHeight() const { return fontMetrics().height() + 6; }
 
 int Grid::HeadingTop() const {
     if (m_hHeader->isVisible()) return m_hHeader->geometry().top() * 15;

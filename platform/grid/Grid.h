@@ -239,10 +239,15 @@ public:
 
     // Errors, tips, geometry and printing.
     QString ErrorText() const { return m_errorText; }
+    // The column whose cell was being written when the last error was raised; -1 for an error of
+    // the row or of the grid as a whole.
+    int ErrorColumn() const { return m_errorColumn; }
     // The tip for a cell: the cell's text, then whatever FetchCellTips makes of it.
     QString fetchCellTip(int col, long row);
     // Where the current row's cell button (or drop-down arrow) of a column is, in viewport pixels.
     QRect cellButtonRect(int col) const;
+    // The height of a cell button: one line of the grid's text, however tall its row.
+    int buttonLineHeight() const;
     // Twips from the top of the grid to the top of a row on the screen (0 the top row shown).
     int RowTop(int displayRow) const;
     // Twips from the top of the grid to the top of the column headings (below the caption bar).
@@ -548,6 +553,7 @@ private:
     quint64 m_generation = 0;
 
     QString m_errorText;
+    int m_errorColumn = -1;
     QTimer* m_tipTimer = nullptr;
     QPoint m_tipPos;
     QModelIndex m_tipIndex;

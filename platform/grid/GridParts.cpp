@@ -180,9 +180,10 @@ void GridModel::allChanged() {
 
 CellDelegate::CellDelegate(Grid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-QRect CellDelegate::buttonRect(const QRect& cell) {
-    const int w = qMin(cell.height() + 2, qMax(8, cell.width() / 2));
-    return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+QRect CellDelegate::buttonRect(const QRect& cell, int lineHeight) {
+    const int h = qMin(cell.height(), lineHeight);
+    const int w = qMin(h + 2, qMax(8, cell.width() / 2));
+    return QRect(cell.right() - w + 1, cell.top(), w, h);
 }
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
@@ -231,7 +232,7 @@ void CellDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex
 void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QRect r = option.rect.adjusted(0, 0, -1, -1);
     const Column& c = m_grid->m_columns->Item(index.column());
-    if (c.Button() || c.DropDown()) r.setRight(buttonRect(option.rect).left() - 1);
+    if (c.Button() || c.DropDown()) r.setRight(buttonRect(option.rect, m_grid->buttonLineHeight()).left() - 1);
     editor->setGeometry(r);
 }
 
@@ -250,7 +251,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const bool current = m_grid->currentIndex() == index;
     const bool withButton = m_grid->currentIndex().row() == row && (c.Button() || c.DropDown());
     QRect textRect = option.rect.adjusted(3, 1, -3, -1);
-    if (withButton) textRect.setRight(buttonRect(option.rect).left() - 2);
+    if (withButton) textRect.setRight(buttonRect(option.rect, m_grid->buttonLineHeight()).left() - 2);
     const bool onNewRow = m_grid->isAddNewRow(row) && !m_grid->m_buffer.adding;
     if (!onNewRow && !(current && m_grid->m_editor)) {
         const QString text = m_grid->cellText(row, col);
@@ -260,14 +261,21 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             painter->setFont(look->font);
             painter->setPen(look->fore);
             painter->setClipRect(textRect);
-            if (wrap) painter->drawText(textRect, int(alignment) | Qt::TextWordWrap, text);
+            if (wrap) {
+                // Text of more lines than the cell holds starts at its top: centred, its first line
+                // would be cut at the top and the bottom.
+                Qt::Alignment flow = alignment;
+                if (painter->boundingRect(textRect, int(alignment) | Qt::TextWordWrap, text).height() > textRect.height())
+                    flow = (alignment & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+                painter->drawText(textRect, int(flow) | Qt::TextWordWrap, text);
+            }
             else drawCellLine(*painter, textRect, alignment, text);
             painter->setClipping(false);
         }
     }
     if (withButton) {
         QStyleOptionButton b;
-        b.rect = buttonRect(option.rect);
+        b.rect = buttonRect(option.rect, m_grid->buttonLineHeight());
         b.state = QStyle::State_Enabled | QStyle::State_Raised;
         b.text = c.DropDown() ? QString() : QStringLiteral("...");
         b.palette = option.palette;

@@ -73,8 +73,9 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // The part of a cell's rectangle that its button or drop-down arrow takes.
-    static QRect buttonRect(const QRect& cell);
+    // The part of a cell's rectangle that its button or drop-down arrow takes: at the cell's top
+    // right, no taller than one line of text (lineHeight) however tall the row is.
+    static QRect buttonRect(const QRect& cell, int lineHeight);
     bool selectAllOnOpen = false;
 
 protected:

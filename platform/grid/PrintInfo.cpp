@@ -5,6 +5,7 @@
 #include "grid/Grid.h"
 #include "grid/GridParts.h"
 #include "ui/Dialogs.h"
+#include "ui/Pointer.h"
 #include "ui/Printing.h"
 
 #include <QDialog>
@@ -270,8 +271,19 @@ int PrintInfo::PrintData(QPrinter& target) {
         paintBand(painter, QRectF(area.left(), area.bottom() - footerBand, area.width(), footerBand).toRect(), m_pageFooter,
                   m_pageFooterFont, p + 1, count);
     }
-    painter.end();
+    if (!painter.end()) return 0;
     return count;
+}
+
+bool PrintInfo::printOrSay(QPrinter& target) {
+    QString problem = ui::printerProblem(target);
+    if (problem.isEmpty()) {
+        ui::Hourglass busy;
+        if (PrintData(target) == 0) problem = ui::printerRefusal(target);
+    }
+    if (problem.isEmpty()) return true;
+    ui::MsgBox(ui::printFailureText(target, problem), ui::vbCritical, QObject::tr("Print"));
+    return false;
 }
 
 QDialog* PrintInfo::PrintPreview() {
@@ -326,7 +338,7 @@ QDialog* PrintInfo::PrintPreview() {
     QObject::connect(next, &QPushButton::clicked, preview, [preview] { preview->setCurrentPage(preview->currentPage() + 1); });
     QObject::connect(last, &QPushButton::clicked, preview, [preview] { preview->setCurrentPage(preview->pageCount()); });
     QObject::connect(print, &QPushButton::clicked, dialog, [this] {
-        if (ui::dialogHandler().printerDialog(printer())) PrintData();
+        if (ui::dialogHandler().printerDialog(printer())) printOrSay(printer());
     });
     QObject::connect(setup, &QPushButton::clicked, dialog, [this, preview] {
         PageSetup();
@@ -342,7 +354,7 @@ QDialog* PrintInfo::PrintPreview() {
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(cd.FileName);
         pdf.setPageLayout(printer().pageLayout());
-        PrintData(pdf);
+        printOrSay(pdf);
     });
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::close);
     dialog->resize(800, 600);

@@ -75,6 +75,9 @@ public:
     // the printer could not be started.
     int PrintData();
     int PrintData(QPrinter& printer);
+    // Prints on the printer given under the hourglass; when nothing could be printed, a box names
+    // the printer and says why, and the answer is false.
+    bool printOrSay(QPrinter& printer);
     // The page set-up dialog for printer().
     void PageSetup();
 

@@ -30,7 +30,22 @@ struct PrintJob {
     int paint(QPagedPaintDevice& device) const { return ReportPainter(def, *data, options).paint(device); }
 };
 
-const QString kNoPrinter = QStringLiteral("No printer is available to print the report on");
+// A printer the report cannot be printed on: the error naming it and why.
+ReportError printFailure(const QPrinter& printer, int number, const QString& reason) {
+    return ReportError(number, ui::printFailureText(printer, reason));
+}
+
+// Paints the job on the printer; a printer that refuses it is named in the error.
+void paintOnPrinter(PrintJob& job, QPrinter& printer) {
+    const QString problem = ui::printerProblem(printer);
+    if (!problem.isEmpty()) throw printFailure(printer, errNoPrinter, problem);
+    try {
+        job.paint(printer);
+    } catch (const ReportError& e) {
+        if (e.number != errPrintFailed) throw;
+        throw printFailure(printer, errPrintFailed, ui::printerRefusal(printer));
+    }
+}
 
 void writePdf(const PrintJob& job, const QString& path) {
     files::ReplaceFile file(path);
@@ -84,12 +99,8 @@ QPrintPreviewDialog* showPreview(std::shared_ptr<PrintJob> job, QWidget* owner, 
             QObject::disconnect(action, nullptr, dialog, nullptr);
             QObject::connect(action, &QAction::triggered, dialog, [job, preview, title] {
                 if (!ui::dialogHandler().printerDialog(*job->printer)) return;
-                if (!ui::printerAvailable(*job->printer)) {
-                    ui::MsgBox(kNoPrinter, ui::vbCritical, title);
-                    return;
-                }
                 try {
-                    job->paint(*job->printer);
+                    paintOnPrinter(*job, *job->printer);
                 } catch (const ReportError& e) {
                     ui::MsgBox(e.description, ui::vbCritical, title);
                 }
@@ -199,7 +210,10 @@ void Report::print() {
     std::unique_ptr<QPrinter> current;
     QPrinter* target = m_printer.get();
     if (!target && Destination != Output::File) target = (current = ui::newPrinter()).get();
-    if (Destination == Output::Printer && !ui::printerAvailable(*target)) throw ReportError(errNoPrinter, kNoPrinter);
+    if (Destination == Output::Printer) {
+        const QString problem = ui::printerProblem(*target);
+        if (!problem.isEmpty()) throw printFailure(*target, errNoPrinter, problem);
+    }
     if (Destination == Output::File && PrintFileName.trimmed().isEmpty())
         throw ReportError(errPrintFailed, QStringLiteral("No file was named for the report"));
     if (!m_access) m_access = makeDatabaseAccess();
@@ -216,7 +230,7 @@ void Report::print() {
         break;
     case Output::Printer:
         target->setDocName(job->options.documentTitle);
-        job->paint(*target);
+        paintOnPrinter(*job, *target);
         break;
     case Output::Window:
         job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -190,6 +191,7 @@ struct TextOp {
     QString text;
     FontRole font = BodyFont;
     int flags = 0;
+    double scale = 1.0;   // the font's size times this (a column heading shrunk to fit its column)
 };
 
 struct PageOps {
@@ -272,7 +274,9 @@ public:
     }
 
 private:
-    QStringList wrap(const QString& text, FontRole role, double width) const {
+    QStringList wrap(const QString& text, FontRole role, double width) const { return wrapIn(text, m_fonts[role], width); }
+
+    QStringList wrapIn(const QString& text, const QFont& font, double width) const {
         QStringList out;
         if (text.isEmpty()) return out;
         QString t = text;
@@ -284,7 +288,7 @@ private:
                 out << QString();
                 continue;
             }
-            QTextLayout layout(para, m_fonts[role], &m_device);
+            QTextLayout layout(para, font, &m_device);
             layout.setTextOption(option);
             layout.beginLayout();
             for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -295,6 +299,17 @@ private:
         }
         while (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
         return out;
+    }
+
+    // How much smaller than the bold font a column heading prints so that its widest word fits the
+    // column: 1 when it fits as it is, never below half the size (a word still wider then breaks).
+    double headingScale(const QString& text, double width) const {
+        const QFontMetricsF metrics(m_fonts[BoldFont], &m_device);
+        double widest = 0;
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        if (widest <= width || widest <= 0) return 1.0;
+        return std::max(0.5, width / widest * 0.97);
     }
 
     // The title and heading lines at the top of every page, and a listing's column headings.
@@ -319,10 +334,16 @@ private:
             int lines = 1;
             for (std::size_t i = 0; i < m_columns.size(); ++i) {
                 const auto& c = m_def.columns[static_cast<qsizetype>(i)];
-                const QStringList h = wrap(c.heading.isEmpty() ? c.field : c.heading, BoldFont, m_columns[i].second);
+                const QString text = c.heading.isEmpty() ? c.field : c.heading;
+                // A heading breaks between its words; a word wider than its column is printed
+                // smaller until it fits, so that no word is broken.
+                const double scale = headingScale(text, m_columns[i].second);
+                QFont font = m_fonts[BoldFont];
+                font.setPointSizeF(font.pointSizeF() * scale);
+                const QStringList h = wrapIn(text, font, m_columns[i].second);
                 for (int k = 0; k < h.size(); ++k)
                     m_header.texts.push_back({QRectF(m_columns[i].first, y + k * m_lineHeight, m_columns[i].second, m_lineHeight),
-                                              h[k], BoldFont, alignFlags(c.align) | Qt::AlignTop});
+                                              h[k], BoldFont, alignFlags(c.align) | Qt::AlignTop, scale});
                 lines = std::max(lines, static_cast<int>(h.size()));
             }
             y += lines * m_lineHeight + 0.15 * m_lineHeight;
@@ -565,7 +586,9 @@ int ReportPainter::paint(QPagedPaintDevice& device) const {
             throw ReportError(errPrintFailed, QStringLiteral("The printer refused page %1 of the report").arg(i + 1));
         }
         for (const auto& t : pages[i].texts) {
-            painter.setFont(layouter.fonts()[t.font]);
+            QFont font = layouter.fonts()[t.font];
+            if (t.scale != 1.0) font.setPointSizeF(font.pointSizeF() * t.scale);
+            painter.setFont(font);
             painter.drawText(t.rect, t.flags | Qt::TextSingleLine, t.text);
         }
         for (const auto& r : pages[i].rules) painter.drawLine(r);

@@ -114,6 +114,7 @@ public:
         QList<QPair<QAbstractButton*, Answer>> buttons;
         for (Answer a : r.answers()) buttons << qMakePair(static_cast<QAbstractButton*>(box.addButton(standardButton(a))), a);
         box.setDefaultButton(static_cast<QPushButton*>(buttons[r.defaultButton - 1].first));
+        if (!r.details.isEmpty()) box.setDetailedText(r.details);
         fitTitle(&box);
         box.exec();
         for (const auto& [button, answer] : buttons)
@@ -291,6 +292,12 @@ Answer MsgBox(const QString& prompt, int style, const QString& title) {
     return dialogHandler().messageBox(MessageRequest::fromStyle(prompt, style, title.isEmpty() ? appTitle() : title));
 }
 
+Answer MsgBoxWithDetails(const QString& prompt, const QString& details, int style, const QString& title) {
+    MessageRequest request = MessageRequest::fromStyle(prompt, style, title.isEmpty() ? appTitle() : title);
+    request.details = details;
+    return dialogHandler().messageBox(request);
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     return dialogHandler().inputBox(prompt, title.isEmpty() ? appTitle() : title, defaultText).value_or(QString());
 }
@@ -379,7 +386,7 @@ bool isWebAddress(const QString& pathOrUrl) {
 
 }  // namespace
 
-QString cannotOpenText(const QString& pathOrUrl, int openerExitCode, const QString& openerErrors) {
+QString cannotOpenText(const QString& pathOrUrl, int openerExitCode) {
     QString missing;
     const QString suffix = QFileInfo(pathOrUrl).suffix().toUpper();
     switch (openerExitCode) {
@@ -401,10 +408,7 @@ QString cannotOpenText(const QString& pathOrUrl, int openerExitCode, const QStri
         missing = QStringLiteral("the program that opens it failed");
         break;
     }
-    QString text = QStringLiteral("The system cannot open %1: %2.").arg(pathOrUrl, missing);
-    const QString said = openerErrors.trimmed();
-    if (!said.isEmpty() && openerExitCode != -1) text += QStringLiteral("\r\n\r\n") + said;
-    return text;
+    return QStringLiteral("The system cannot open %1: %2.").arg(pathOrUrl, missing);
 }
 
 bool openWithDesktop(const QString& pathOrUrl) {
@@ -432,7 +436,8 @@ bool openWithDesktop(const QString& pathOrUrl) {
                          process->deleteLater();
                          if (status != QProcess::NormalExit || code == 0) return;
                          errors->append(process->readAllStandardError());
-                         MsgBox(cannotOpenText(pathOrUrl, code, QString::fromLocal8Bit(*errors)), vbExclamation, title);
+                         MsgBoxWithDetails(cannotOpenText(pathOrUrl, code), QString::fromLocal8Bit(*errors).trimmed(),
+                                           vbExclamation, title);
                      });
     process->start();
     if (!process->waitForStarted()) {

@@ -48,6 +48,7 @@ struct MessageRequest {
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
     int defaultButton = 1;      // 1, 2 or 3: which of the box's buttons is the default
+    QString details;            // shown only when asked for (the box's details button); empty: none
 
     static MessageRequest fromStyle(const QString& prompt, int style, const QString& title);
     QList<Answer> answers() const;        // the buttons of the box, left to right
@@ -149,6 +150,8 @@ int widthForTitle(const QString& title);
 void fitTitle(QWidget* dialog);
 
 Answer MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// The same box with details behind its details button, out of the way of its one-line prompt.
+Answer MsgBoxWithDetails(const QString& prompt, const QString& details, int style = vbOKOnly, const QString& title = QString());
 // The text typed, or an empty text on Cancel.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 // An input box with no default text that masks what is typed; an empty text on Cancel.
@@ -204,9 +207,10 @@ bool OpenDocument(const QString& pathOrUrl);
 // could not open the file or address, a box says so, naming the file or address and what is
 // missing. False when the opener could not be started at all.
 bool openWithDesktop(const QString& pathOrUrl);
-// The text of that box for the opener's exit code (xdg-open's: 2 no such file, 3 no program for it,
-// 4 the program failed) and what it wrote to its error output; -1 when the opener itself is missing.
-QString cannotOpenText(const QString& pathOrUrl, int openerExitCode, const QString& openerErrors = QString());
+// The one line of that box for the opener's exit code (xdg-open's: 2 no such file, 3 no program for
+// it, 4 the program failed); -1 when the opener itself is missing. What the opener wrote to its
+// error output goes behind the box's details button.
+QString cannotOpenText(const QString& pathOrUrl, int openerExitCode);
 
 // The name the program proposes in a save dialog for a file made from a text such as a window's
 // title: the characters a file name may not hold (folder separators, the characters other systems

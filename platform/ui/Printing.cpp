@@ -1,5 +1,6 @@
 #include "ui/Printing.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -31,6 +32,33 @@ std::unique_ptr<QPrinter> newPrinter() {
 bool printerAvailable(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
     return !printer.printerName().isEmpty() && !QPrinterInfo::printerInfo(printer.printerName()).isNull();
+}
+
+QString printerLabel(const QPrinter& printer) {
+    // Without a print system Qt makes every printer a PDF writer with no file: the default printer.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return QStringLiteral("the file '") + QDir::toNativeSeparators(printer.outputFileName()) + QLatin1Char('\'');
+    if (printer.printerName().isEmpty()) return QStringLiteral("the default printer");
+    return QStringLiteral("the printer '") + printer.printerName() + QLatin1Char('\'');
+}
+
+QString printerProblem(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printer.outputFileName().isEmpty() ? QStringLiteral("no printer is set up on this computer") : QString();
+    if (printer.printerName().isEmpty())
+        return QPrinterInfo::availablePrinters().isEmpty() ? QStringLiteral("no printer is set up on this computer")
+                                                           : QStringLiteral("no default printer is chosen on this computer");
+    if (QPrinterInfo::printerInfo(printer.printerName()).isNull()) return QStringLiteral("the print system does not know this printer");
+    return QString();
+}
+
+QString printerRefusal(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) return QStringLiteral("the file could not be written");
+    return QStringLiteral("the print system did not take the job");
+}
+
+QString printFailureText(const QPrinter& printer, const QString& reason) {
+    return QStringLiteral("The pages could not be printed on ") + printerLabel(printer) + QStringLiteral(": ") + reason + QLatin1Char('.');
 }
 
 bool printWidget(QWidget* widget, QPrinter& printer) {
@@ -139,13 +167,19 @@ void PagePrinter::KillDoc() { reset(); }
 
 bool PagePrinter::EndDoc() {
     const auto done = qScopeGuard([this] { reset(); });
+    m_failure.clear();
     if (!m_pageHasInk) return true;   // nothing was printed: no job
     if (!m_texts.isEmpty()) flushPage();
-    if (!m_spool || !printerAvailable(*m_printer)) return false;
+    m_failure = printerProblem(*m_printer);
+    if (!m_spool && m_failure.isEmpty()) m_failure = QStringLiteral("the pages could not be kept in a file under ") + QDir::tempPath();
+    if (!m_failure.isEmpty()) return false;
     m_spool->seek(0);
     QDataStream in(m_spool.get());
     QPainter painter;
-    if (!painter.begin(m_printer.get())) return false;
+    if (!painter.begin(m_printer.get())) {
+        m_failure = printerRefusal(*m_printer);
+        return false;
+    }
     const double scale = 1.0 / twipsPerPixel();
     for (int page = 0; page < m_pagesWritten; ++page) {
         if (page > 0) m_printer->newPage();
@@ -168,7 +202,9 @@ bool PagePrinter::EndDoc() {
             }
         }
     }
-    return painter.end() && in.status() == QDataStream::Ok;
+    if (in.status() != QDataStream::Ok) m_failure = QStringLiteral("the pages could not be read back from their file under ") + QDir::tempPath();
+    if (!painter.end() && m_failure.isEmpty()) m_failure = printerRefusal(*m_printer);
+    return m_failure.isEmpty();
 }
 
 int PagePrinter::Orientation() const {

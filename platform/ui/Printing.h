@@ -20,6 +20,17 @@ void printToFile(const QString& pdfPath);
 QString printFile();
 // True when the printer can be printed on: a PDF file, or a printer that exists.
 bool printerAvailable(const QPrinter& printer);
+// The printer as a message names it: "the printer 'Office'", "the file '/tmp/a.pdf'", or "the
+// default printer" when none is named (a PDF writer without a file is what Qt gives without a
+// print system).
+QString printerLabel(const QPrinter& printer);
+// Why the printer cannot be printed on, in words for a message (no printer set up on this computer,
+// a printer that is not known to the print system); empty when it can.
+QString printerProblem(const QPrinter& printer);
+// Why a printer that is there refused to start or finish a job.
+QString printerRefusal(const QPrinter& printer);
+// The message of a print that failed: "The pages could not be printed on <printer>: <reason>."
+QString printFailureText(const QPrinter& printer, const QString& reason);
 // Prints the widget's image, scaled to fit the page. False when there is no printer.
 bool printWidget(QWidget* widget, QPrinter& printer);
 
@@ -64,8 +75,10 @@ public:
     // Prints the text at the pen, then the pen goes to the start of the next line.
     void Print(const QString& text);
     void NewPage();
-    // Sends every page composed to the printer. False when it could not be printed.
+    // Sends every page composed to the printer. False when it could not be printed; failure() then
+    // says why.
     bool EndDoc();
+    QString failure() const { return m_failure; }
     // Forgets every page composed: nothing is printed.
     void KillDoc();
     // The number of the page being composed, from 1.
@@ -115,6 +128,7 @@ private:
     int m_page = 1;
     int m_quality = -3;
     int m_pagesWritten = 0;   // pages in the spool file
+    QString m_failure;        // why the last EndDoc printed nothing
     bool m_pageHasInk = false;
     struct Text {
         int x, y;

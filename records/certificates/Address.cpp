@@ -375,7 +375,7 @@ bool Address::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return RecordWindow::eventFilter(watched, event);
+    return BoxForm::eventFilter(watched, event);
 }
 
 // ---- Activities ----
@@ -464,7 +464,7 @@ void Address::reportSaveError(const core::ErrorInfo& error) {
     if (error.number == dao::errDuplicateKey)
         ui::MsgBox(QStringLiteral("Please select a new reference, already in use"), ui::vbCritical, QStringLiteral("Duplicate Reference"));
     else
-        ui::MsgBox(core::Str(error.number).trimmed() + QLatin1Char(' ') + error.description, ui::vbCritical,
+        ui::MsgBox(error.withFile(core::Str(error.number).trimmed() + QLatin1Char(' ') + error.description), ui::vbCritical,
                    QStringLiteral("Adding new record"));
     if (QWidget* first = txtFields(0)) first->setFocus();
 }
@@ -544,7 +544,7 @@ void Address::Menclearselect_Click() {
 }
 
 void Address::Mensearch_Click() {
-    if (Check_for_edit()) return;
+    if (!leaveForCommand()) return;
     Select_cancel = core::Select_records({m_mod, *m_Data1, *m_Gridlist, m_type.Tb, Selectrange}, this);
     Form_Paint();
 }

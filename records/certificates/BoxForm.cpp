@@ -7,6 +7,7 @@
 #include "core/ErrorInfo.h"
 #include "core/DataErrorText.h"
 #include "core/ErrorText.h"
+#include "core/MasterIndex.h"
 #include "core/Messages.h"
 #include "core/PendingSave.h"
 #include "core/Steps.h"
@@ -21,6 +22,8 @@
 #include "datactl/DataControl.h"
 #include "ui/Dialogs.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTabWidget>
@@ -92,6 +95,7 @@ void BoxForm::newRecord() {
         if (rs->EditMode() != dao::dbEditNone) rs->CancelUpdate();
         rs->AddNew();
     });
+    nextRecordTurn();
     core::step([&] { afterNew(); });
     if (QWidget* first = firstBox()) first->setFocus();
     Form_Paint();
@@ -103,6 +107,7 @@ void BoxForm::startOnEmptyTable() {
         dao::Recordset* rs = m_Data1->Recordset();
         if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
     });
+    nextRecordTurn();
     core::step([&] { newRecordStarted(); });
     // Typing starts in the first box of the new record, as after New; the pen says so at once.
     if (QWidget* first = firstBox()) first->setFocus();
@@ -129,15 +134,23 @@ bool BoxForm::saveChanges() {
         if (pending) pending->firstFileWritten();
         rs->setBookmark(rs->LastModified());
         if (pending) {
-            records::Feed_master_index(*this);
-            pending->done();
+            try {
+                records::Feed_master_index(*this);
+                pending->done();
+            } catch (const core::EntriesNotWritten& e) {
+                // The record is stored; its mark stays and completes the entries.
+                if (pending->marked()) records::Report_entries_not_written(m_type.Code, e);
+            }
         }
         saved = true;
     } catch (const std::exception& e) {
         const core::ErrorInfo error = core::ErrorInfo::from(e);
         if (error.number != kNoMessageError) reportSaveError(error);
     }
-    if (saved) afterSave();
+    if (saved) {
+        nextRecordTurn();
+        afterSave();
+    }
     Form_Paint();
     core::Reset_pointer();
     return saved;
@@ -151,6 +164,7 @@ void BoxForm::undoChanges() {
     core::step([&] { beforeRestore(*rs); });
     core::step([&] { m_Data1->UpdateControls(); });
     afterRestore(*rs);
+    nextRecordTurn();
     Form_Paint();
 }
 
@@ -158,6 +172,7 @@ void BoxForm::deleteRecord() {
     if (commandsHeld()) return;
     const bool deleted = core::Ask_delete() == ui::Answer::Yes;
     if (deleted) deleteShown();
+    nextRecordTurn();
     afterDelete(deleted);
     Form_Paint();
 }
@@ -188,6 +203,18 @@ void BoxForm::deleteShown() {
     });
 }
 
+bool BoxForm::menuShortcut(const QKeyEvent* key) const {
+    const QKeySequence typed(key->keyCombination());
+    for (const QAction* a : actions())
+        if (!a->shortcut().isEmpty() && a->shortcut().matches(typed) == QKeySequence::ExactMatch) return true;
+    return false;
+}
+
+bool BoxForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && menuShortcut(static_cast<QKeyEvent*>(event))) return true;
+    return RecordWindow::eventFilter(watched, event);
+}
+
 // ---- Leaving the record ----
 
 bool BoxForm::saveOnLeaving() {
@@ -202,7 +229,10 @@ void BoxForm::Data1_Validate(int& action, bool& save) {
     if (leavesRecord(action)) {
         const bool unload = action == datactl::vbDataActionUnload;
         RecordWindow::Data1_Validate(action, save);
-        if (action != datactl::vbDataActionCancel && !unload) m_SSTab1->setFocus();
+        if (action == datactl::vbDataActionCancel) return;
+        // The record is left, its changes saved or dropped: what was typed into it stays its own.
+        nextRecordTurn();
+        if (!unload) m_SSTab1->setFocus();
         return;
     }
     switch (action) {

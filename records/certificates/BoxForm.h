@@ -25,6 +25,8 @@ namespace datactl {
 class DataControl;
 }
 
+class QKeyEvent;
+
 namespace certs {
 
 // The pen: a pencil and the edit state's letter. Its caption is " ", "! E" or "! I" and its colour
@@ -56,6 +58,10 @@ public:
     Pen* Lpen() const { return m_Lpen; }
     // Where typing a new record starts.
     virtual QWidget* firstBox() const = 0;
+    // Which record the boxes are typed into: it changes whenever that record ends or another takes
+    // its place (a save, New, Undo, Delete, a move), so that what was typed before belongs to the
+    // record it was typed in.
+    quint64 recordTurn() const { return m_recordTurn; }
 
     // ---- Record commands, on the record the boxes show ----
     // New: the window's own steps first (prepareNew), then an empty record open to typing in firstBox.
@@ -120,7 +126,18 @@ protected:
     // An activation found the table empty: a new record, open to typing in firstBox.
     void startOnEmptyTable();
 
+    // A shortcut of the window's menus typed in a box the window watches is the menu's, never the
+    // box's own key (Ctrl+U undoes the record, Ctrl+A sorts; neither edits the box's text).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool menuShortcut(const QKeyEvent* key) const;   // the key is the shortcut of one of the window's items
+
+    // Another record is typed into from now on (recordTurn).
+    void nextRecordTurn() { ++m_recordTurn; }
+
     Pen* m_Lpen = nullptr;
+
+private:
+    quint64 m_recordTurn = 0;
 };
 
 // Moves a recordset to its last record and back to its first, as an activation does; true when it

@@ -4,7 +4,7 @@
 // some write the person's master-index entry at once.
 
 #include "records/certificates/CertTyping.h"
-#include "records/certificates/CertWindow.h"
+#include "records/certificates/CertTable.h"
 
 #include "core/Family.h"
 #include "core/MasterIndex.h"
@@ -14,6 +14,7 @@
 #include "core/Username.h"
 #include "core/cby.h"
 #include "records/PersonPicker.h"
+#include "records/SourceTypeInfo.h"
 #include "records/rules/RecordRules.h"
 
 #include <QLineEdit>
@@ -91,7 +92,7 @@ void CertTyping::Userbutton_Click(int index) {
             l.Link_personalref = read(def->personalref);
         }
         core::step([&] {
-            core::Username dialog(mod, &m_window);
+            core::Username dialog(mod, m_window.typingWidget());
             dialog.exec();
         });
         if (def->familyref) {

@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace certs {
@@ -53,17 +54,18 @@ public:
     WalkDisplay& operator=(const WalkDisplay&) = delete;
 
     void hold() {
-        if (!m_hold) m_hold = new datactl::DataControl::Hold(m_control);
+        if (!m_hold) m_hold.emplace(m_control);
     }
     void show() {
-        datactl::DataControl::Hold* held = std::exchange(m_hold, nullptr);
+        if (!m_hold) return;
         // A refresh that fails leaves the display where it was; the walk goes on.
-        core::step([&] { delete held; });
+        core::step([&] { m_hold->release(); });
+        m_hold.reset();
     }
 
 private:
     datactl::DataControl* m_control;
-    datactl::DataControl::Hold* m_hold = nullptr;
+    std::optional<datactl::DataControl::Hold> m_hold;
 };
 
 bool CertWindow::mayClose() { return m_checkRunning == 0; }

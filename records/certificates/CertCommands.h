@@ -23,7 +23,6 @@ struct PrintReport {
 };
 
 struct CertCommands {
-    bool selectChecksEdit = true;          // Select does nothing while a box holds an unsaved edit
     bool askSaveAfterDeleteColumn = false; // "Do you want to save now" before the layout is saved
     std::vector<PrintReport> reports;      // the Print menu's items, in menu order
 };

@@ -44,6 +44,7 @@ struct SaveRules {
     std::vector<const char*> leaveFirst;
 
     bool firstTabAtNew = false;              // DCertUK, DCertSCO, DCertIRE
+    bool gridFocusAtNew = false;             // the death and marriage windows: New passes the focus over the grid
     bool keyAtNew = false;                   // MCertUK, MCertSCO
     bool undoCancels = false;                // MCertUK, MCertSCO: Undo drops the edit or the new record
     bool deleteStartsNew = true;             // an emptied table starts a new record (not MCertSCO)

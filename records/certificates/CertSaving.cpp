@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace certs {
@@ -75,7 +76,11 @@ void CertWindow::buildSavingMenus(QMenu* file, QMenu* edit) {
 void CertWindow::Master_index_feed() {
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs || rs->AbsolutePosition() < 0) return;
-    records::Feed_master_index(*this);
+    try {
+        records::Feed_master_index(*this);
+    } catch (const core::EntriesNotWritten&) {
+        // Each entry that failed was reported as it failed; the check goes on with the next record.
+    }
 }
 
 // ---- New ----
@@ -85,7 +90,13 @@ bool CertWindow::prepareNew() {
     if (Check_for_edit()) return false;
     core::step([&] { m_Grid->Refresh(); });
     core::step([&] { m_Grid->setCol(m_Grid->LeftCol()); });
-    m_Grid->setFocus();
+    if (m_table.save.gridFocusAtNew) {
+        // The focus passes over the grid on its way to the new record's first box, without starting
+        // an edit of the record shown: that record is left as it stands.
+        ++m_newStarting;
+        const auto started = qScopeGuard([this] { --m_newStarting; });
+        m_Grid->setFocus();
+    }
     return true;
 }
 
@@ -164,7 +175,7 @@ void CertWindow::afterSave() {
 }
 
 void CertWindow::reportSaveError(const core::ErrorInfo& error) {
-    ui::MsgBox(error.number ? core::standardErrorText(error.number) : error.description, ui::vbCritical,
+    ui::MsgBox(error.withFile(error.number ? core::standardErrorText(error.number) : error.description), ui::vbCritical,
                QLatin1String(m_table.save.errorTitle));
 }
 

@@ -1,7 +1,7 @@
 // CertWindow: Select, Sort and Goto of the certificate windows. They run the general window's
-// commands (core/GridWindow) on Data1, with the certificate windows' own differences: they wait
-// for an unsaved box edit to be dealt with, sort on the field of the box with the focus, and repaint
-// the pen afterwards.
+// commands (core/GridWindow) on Data1, with the certificate windows' own differences: a record
+// holding unsaved changes is saved or dropped first as leaving it is, they sort on the field of the
+// box with the focus, and repaint the pen afterwards.
 
 #include "records/certificates/CertWindow.h"
 
@@ -16,7 +16,7 @@
 namespace certs {
 
 void CertWindow::Mensearch_Click() {
-    if (m_table.commands.selectChecksEdit && Check_for_edit()) return;
+    if (!leaveForCommand()) return;
     // The selection dialog and its run are the general window's; after Quit the window keeps its
     // selection, as its records stay as they were. The certificate window neither counts its
     // records nor moves the focus (the grid's focus would start an edit).
@@ -34,16 +34,10 @@ QString CertWindow::sortField() const {
     return {};
 }
 
-bool CertWindow::menuShortcut(const QKeyEvent* key) const {
-    const QKeySequence typed(key->keyCombination());
-    for (const QAction* a : actions())
-        if (!a->shortcut().isEmpty() && a->shortcut().matches(typed) == QKeySequence::ExactMatch) return true;
-    return false;
-}
-
 void CertWindow::Quicksort(const QString& direction) {
-    if (Check_for_edit()) return;
+    // The field is that of the box the user was in, before a question on leaving the record moves the focus.
     const QString field = sortField();
+    if (!leaveForCommand()) return;
     if (field.isEmpty()) {
         ui::MsgBox(QStringLiteral("No sort field selected"), ui::vbOKOnly + ui::vbQuestion, QStringLiteral("Quick sort"));
         return;
@@ -54,7 +48,7 @@ void CertWindow::Quicksort(const QString& direction) {
 }
 
 void CertWindow::MenGoto_Click() {
-    if (Check_for_edit()) return;
+    if (!leaveForCommand()) return;
     core::Goto_record({m_mod, *m_Data1, *m_Grid, m_type.Tb, Selectrange});
     Form_Paint();
 }

@@ -144,7 +144,6 @@ enum class LayoutSave {
 
 struct CertTable {
     const char* window;              // "BCertUK": the window's objectName and factory name
-    QStringList codes;               // the form codes it opens for
     const char* caption;             // design caption (Mainsource replaces it)
     QStringList tabCaptions;         // design tab captions (Description replaces the first)
     const char* designDb;            // design database and record source, as documentation
@@ -217,5 +216,7 @@ std::vector<const CertTable*> allTables();
 const CertTable* tableFor(const QString& window);
 // The table of the window that opens for a form code ("CM" -> MCertUK), or nullptr.
 const CertTable* tableForCode(const QString& code);
+// The form codes a table's window opens for: the record types that name it (core/RecordTypes.h).
+QStringList codesOf(const CertTable& table);
 
 }  // namespace certs

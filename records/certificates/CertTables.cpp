@@ -1,5 +1,7 @@
 #include "records/certificates/CertTable.h"
 
+#include "core/RecordTypes.h"
+
 #include <algorithm>
 
 namespace certs {
@@ -34,11 +36,16 @@ const CertTable* tableFor(const QString& window) {
 }
 
 const CertTable* tableForCode(const QString& code) {
-    for (const CertTable* table : allTables())
-        for (const QString& own : table->codes)
-            if (own.compare(code.trimmed(), Qt::CaseInsensitive) == 0)
-                return table;
+    for (const core::RecordType& t : core::recordTypes())
+        if (t.code.compare(code.trimmed(), Qt::CaseInsensitive) == 0) return tableFor(t.window);
     return nullptr;
+}
+
+QStringList codesOf(const CertTable& table) {
+    QStringList codes;
+    for (const core::RecordType& t : core::recordTypes())
+        if (t.window.compare(QLatin1String(table.window), Qt::CaseInsensitive) == 0) codes << t.code;
+    return codes;
 }
 
 }  // namespace certs

@@ -2,7 +2,7 @@
 // MCertUK's two clickable labels. The person buttons are in CertButtons.cpp.
 
 #include "records/certificates/CertTyping.h"
-#include "records/certificates/CertWindow.h"
+#include "records/certificates/CertTable.h"
 
 #include "core/Family.h"
 #include "core/NameBoxes.h"
@@ -77,7 +77,7 @@ QChar typedCharacter(QChar typed, const QString& text, TypeCase kind, const core
 
 // ---- The window's typing ----
 
-CertTyping::CertTyping(CertWindow& window) : QObject(&window), m_window(window) {
+CertTyping::CertTyping(TypingWindow& window) : QObject(window.typingWidget()), m_window(window) {
     for (const Box& b : window.table().boxes)
         if (QWidget* w = window.box(QLatin1String(b.objectName))) w->installEventFilter(this);
     for (const PersonButton& pb : window.table().buttons) {
@@ -92,7 +92,7 @@ CertTyping::CertTyping(CertWindow& window) : QObject(&window), m_window(window) 
 CertTyping::~CertTyping() = default;
 
 core::Family& CertTyping::picker() {
-    if (!m_picker) m_picker = new core::Family(m_window.mod(), &m_window);
+    if (!m_picker) m_picker = new core::Family(m_window.mod(), m_window.typingWidget());
     return *m_picker;
 }
 
@@ -110,15 +110,25 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
     switch (event->type()) {
-    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+        m_boxTurns.insert(w, m_window.recordTurn());
+        break;
+    case QEvent::KeyPress: {
+        // A key that changes the text makes the box the current record's again (typed after a save).
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool edits = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                           (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (edits && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            m_boxTurns.insert(w, m_window.recordTurn());
         return keyPress(w, event);
+    }
     case QEvent::FocusOut: {
         // A box is left when the focus goes elsewhere in the main window: another box, the grid,
         // another record window or a menu. A dialog or another program taking the focus is no
         // leave (the focus comes back to the box), nor is a move made by a rule that is running.
         if (m_running) break;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != m_window.window()) break;
+        if (reason == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != m_window.typingWidget()->window()) break;
         if (reason == Qt::PopupFocusReason) {
             // A menu of a menu bar leaves the box once it has closed (the focus then comes back to
             // the box); a box's own context menu does not.
@@ -128,7 +138,7 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
             if (!up) break;
             connect(menu, &QMenu::aboutToHide, this, [this, box = QPointer<QWidget>(w)] {
                 QTimer::singleShot(0, this, [this, box] {
-                    if (box && !m_running && m_window.isVisible()) LostFocus(box);
+                    if (box && !m_running && m_window.typingWidget()->isVisible() && sameRecord(box)) LostFocus(box);
                 });
             }, Qt::SingleShotConnection);
             break;
@@ -171,9 +181,16 @@ bool CertTyping::keyPress(QWidget* box, QEvent* event) {
 // ---- Leaving a box ----
 
 void CertTyping::leave(QWidget* box) {
-    // A box that has the focus again was not left; a window on its way out runs no rules.
-    if (m_running || box->hasFocus() || !m_window.isVisible()) return;
+    // A box that has the focus again was not left; a window on its way out runs no rules. What was
+    // typed into a record that has since been saved, left or replaced by a new one is that record's:
+    // its rule never runs over the record shown now.
+    if (m_running || box->hasFocus() || !m_window.typingWidget()->isVisible() || !sameRecord(box)) return;
     LostFocus(box);
+}
+
+bool CertTyping::sameRecord(const QWidget* box) const {
+    const auto turn = m_boxTurns.constFind(box);
+    return turn == m_boxTurns.cend() || *turn == m_window.recordTurn();
 }
 
 void CertTyping::LostFocus(QWidget* box) {

@@ -14,6 +14,7 @@
 #include "core/Names.h"
 #include "records/certificates/TypingRows.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,16 +28,49 @@ class QWidget;
 
 namespace core {
 class Family;
+class TallosMod;
+class cby;
+}  // namespace core
+namespace datactl {
+class DataControl;
 }
 namespace grid {
 class Column;
 class Grid;
 }  // namespace grid
+namespace records {
+struct SourceTypeInfo;
+namespace rules {
+class NamedFields;
+}
+}  // namespace records
 
 namespace certs {
 
-class CertWindow;
 struct CertTable;
+
+// The window the typing works in, as far as the typing asks: CertWindow answers it, so the typing
+// needs nothing else of the window.
+class TypingWindow {
+public:
+    virtual QWidget* typingWidget() = 0;    // the window itself: the picker's parent, shown or not
+    virtual const CertTable& table() const = 0;
+    virtual QWidget* box(const QString& objectName) const = 0;
+    virtual QLabel* label(const QString& objectName) const = 0;
+    virtual records::rules::NamedFields& fields() const = 0;
+    virtual core::cby& Alldates() const = 0;
+    virtual core::TallosMod& mod() const = 0;
+    virtual datactl::DataControl* Data1() const = 0;
+    virtual grid::Grid* Grid() const = 0;
+    virtual const records::SourceTypeInfo& SourceTypeInfo() const = 0;
+    virtual void Form_Paint() = 0;
+    virtual void Setup_Links() = 0;
+    // Counts the records typed into: a save, New, Undo, Delete or a move starts the next one.
+    virtual quint64 recordTurn() const = 0;
+
+protected:
+    ~TypingWindow() = default;
+};
 
 // A box's text, a single-line or a multi-line box alike.
 QString boxText(const QWidget* box);
@@ -59,7 +93,7 @@ QChar typedCharacter(QChar typed, const QString& text, TypeCase kind, const core
 class CertTyping : public QObject {
     Q_OBJECT
 public:
-    explicit CertTyping(CertWindow& window);
+    explicit CertTyping(TypingWindow& window);
     ~CertTyping() override;
 
     // The leave rule of a box, run at once (the focus events queue it).
@@ -76,6 +110,9 @@ protected:
 private:
     bool keyPress(QWidget* box, QEvent* event);
     void leave(QWidget* box);                 // queued once the focus has settled
+    // True while the box still belongs to the record shown: no save, New, Undo, Delete or move came
+    // since it was entered or last typed in.
+    bool sameRecord(const QWidget* box) const;
     void dateRule(QWidget* box, const QString& field);
     bool personRule(QWidget* box, const PersonBox& p);   // false: the handler ends
     void cycleLabel(const char* objectName, const QString& empty, const QString& second);
@@ -88,8 +125,9 @@ private:
     QWidget* named(const char* objectName) const;
     static bool isTrue(const QVariant& value);
 
-    CertWindow& m_window;
+    TypingWindow& m_window;
     QPointer<core::Family> m_picker;
+    QHash<const QWidget*, quint64> m_boxTurns;   // the window's record turn as each box was entered or typed in
     int m_running = 0;                        // a leave rule or a button is running
     bool m_typing = false;                    // a replaced key is being delivered
 };

@@ -470,6 +470,10 @@ void CertWindow::activated() {
     core::step([&] { relabel(); });
     for (QLabel* l : std::as_const(m_labels))
         if (!l->property("designPoints").isNull()) fitText(l);
+    // A record being typed (a new one, or one holding changes not yet saved) stays as it is: the
+    // window is activated again whenever the focus comes back to it from a box or another program,
+    // and the visit to the last record and back would drop what was typed.
+    if (m_Data1->EditMode() == dao::dbEditAdd || m_Data1->hasChanges()) return;
     bool empty = false;
     bool searched = false;
     const int repositions = m_repositions;
@@ -623,6 +627,7 @@ bool CertWindow::Check_for_edit() const {
 }
 
 void CertWindow::GotFocus(QWidget* box) {
+    if (box == m_Grid && m_newStarting) return;
     bool started = false;
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
@@ -640,19 +645,18 @@ bool CertWindow::eventFilter(QObject* watched, QEvent* event) {
     // title), so the size rules that restore it run from the frame's change of state.
     if (event->type() == QEvent::WindowStateChange && watched == parentWidget() && parentWidget()->isMinimized())
         QTimer::singleShot(0, this, [this] { Form_Resize(); });
-    // A menu's shortcut typed in a box is the menu's (Ctrl+A sorts, it does not select the text).
-    if (event->type() == QEvent::ShortcutOverride && menuShortcut(static_cast<QKeyEvent*>(event))) return true;
     if (event->type() == QEvent::FocusIn) {
         auto* w = qobject_cast<QWidget*>(watched);
         const QString name = w ? w->objectName() : QString();
         const QString array = name.section(QLatin1Char('('), 0, 0);
         if (w && m_table.gotFocus.contains(array, Qt::CaseInsensitive)) GotFocus(w);
     }
-    return RecordWindow::eventFilter(watched, event);
+    return BoxForm::eventFilter(watched, event);
 }
 
 void CertWindow::Data1_Reposition() {
     ++m_repositions;
+    nextRecordTurn();
     bool failed = false;
     auto keepBookmark = [&] {
         core::step([&] {

@@ -8,6 +8,7 @@
 
 #include "records/certificates/BoxForm.h"
 #include "records/certificates/CertTable.h"
+#include "records/certificates/CertTyping.h"
 #include "records/rules/NamedFields.h"
 
 #include <QColor>
@@ -39,20 +40,25 @@ class Recordset;
 
 namespace certs {
 
-class CertTyping;
-
-class CertWindow : public BoxForm {
+class CertWindow : public BoxForm, public TypingWindow {
     Q_OBJECT
 public:
     ~CertWindow() override;
 
-    const CertTable& table() const { return m_table; }
+    const CertTable& table() const override { return m_table; }
     // The box, label or person button of that objectName ("Text2(5)", "Userbutton(1)").
-    QWidget* box(const QString& objectName) const;
-    QLabel* label(const QString& objectName) const;
+    QWidget* box(const QString& objectName) const override;
+    QLabel* label(const QString& objectName) const override;
     // The record as the rules see it: the bound boxes, their fields by name (see BoxFields).
-    records::rules::NamedFields& fields() const;
-    core::cby& Alldates() const { return *m_Alldates; }
+    records::rules::NamedFields& fields() const override;
+    core::cby& Alldates() const override { return *m_Alldates; }
+    // What the typing asks of the window (TypingWindow): the window itself and its base's parts.
+    QWidget* typingWidget() override { return this; }
+    core::TallosMod& mod() const override { return BoxForm::mod(); }
+    datactl::DataControl* Data1() const override { return BoxForm::Data1(); }
+    grid::Grid* Grid() const override { return BoxForm::Grid(); }
+    const records::SourceTypeInfo& SourceTypeInfo() const override { return BoxForm::SourceTypeInfo(); }
+    quint64 recordTurn() const override { return BoxForm::recordTurn(); }
     // Capitals, the leave rules, the person buttons and the labels that cycle (CertTyping.h).
     CertTyping& typing() const { return *m_typing; }
 
@@ -62,7 +68,7 @@ public:
     void Form_Paint() override;
     bool Check_for_edit() const;
     void Setup_fields();
-    void Setup_Links();
+    void Setup_Links() override;
     void Auto_Search();
     void Grid_ButtonClick(int colIndex);
     // The grid's cell rule after a cell of the column was edited: capitals, a county's code, a
@@ -161,7 +167,6 @@ protected:
     void buildExchangeItems(QMenu* file);       // Import and Export (CertExchange.cpp)
     void printItem_Click(QAction* item);
     QString sortField() const;                  // the data field of the box with the focus, or ""
-    bool menuShortcut(const QKeyEvent* key) const;   // the key is the shortcut of one of the window's items
     bool unsavedEdit() const;                   // a box or a grid cell holds an unsaved change
     void clearMark(QWidget* box);               // the box's changed mark cleared
 
@@ -189,6 +194,7 @@ private:
     WalkDisplay* m_walkDisplay = nullptr;      // while the index check walks
     std::unique_ptr<core::frmchkindex> m_checkProgress;   // the check's progress window, where it has one
     int m_repositions = 0;                     // Data1_Reposition runs so far
+    int m_newStarting = 0;                     // New is passing the focus over the grid
     CertTyping* m_typing = nullptr;            // a child of the window
 };
 

@@ -25,12 +25,11 @@ DCertUK::DCertUK(core::TallosMod& mod, const CertTable& table, QWidget* parent) 
 
 void DCertUK::connectEvents() {
     CertWindow::connectEvents();
-    int* previous = new int(0);
-    connect(m_SSTab1, &QTabWidget::currentChanged, this, [this, previous](int index) {
-        SSTab1_Click(*previous);
-        *previous = index;
+    // The page left, which the tab's click is given; the handler owns it.
+    connect(m_SSTab1, &QTabWidget::currentChanged, this, [this, previous = 0](int index) mutable {
+        SSTab1_Click(previous);
+        previous = index;
     });
-    connect(this, &QObject::destroyed, [previous] { delete previous; });
 }
 
 void DCertUK::SSTab1_Click(int) {

@@ -1,17 +1,25 @@
 #pragma once
 // The rows of the master-index writers: for each writer its place, county and source type, and one
-// row per person saying where each value of the person's entry comes from. FeedTable.cpp holds the
-// general record window's writers; the certificate windows keep theirs beside their tables and
-// turn a record into entries through the same Feed_entries.
+// row per person saying where each value of the person's entry comes from. One table serves every
+// record type: FeedTable.cpp holds the rows of the general record window's types, CertFeeds.cpp
+// those of the forms of their own, and FeedTable.cpp looks a code up in both.
 
 #include "core/MasterEntry.h"
 #include "core/Names.h"
-#include "records/rules/FeedTable.h"
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <vector>
+
+namespace records::rules {
+
+// The text of a record field of the row just written; an empty text for a field the row lacks or
+// that holds nothing.
+using FeedCell = std::function<QString(const QString& field)>;
+
+}  // namespace records::rules
 
 namespace records::rules::feed {
 
@@ -78,6 +86,9 @@ struct Writer {
     const char* county;
     Src sourcetype;
     std::vector<Person> persons;
+    // No entries for a record without a key: its persons could not be told from those of other
+    // keyless records (the forms of their own).
+    bool keyed = false;
 };
 
 // The main person, named by the Surname and Forename cells.
@@ -125,6 +136,9 @@ const Writer* writerFor(const QString& code) {
     const auto it = byCode.find(code);
     return it == byCode.end() ? nullptr : it->second;
 }
+
+// The rows of the forms of their own (CertFeeds.cpp), every one keyed.
+const std::vector<Writer>& certificateWriters();
 
 // The entries of a record by the writer's rows, person by person, under the form code given. A
 // birth year that is no 16-bit whole number is passed as 0.

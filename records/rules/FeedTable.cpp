@@ -1,6 +1,6 @@
 #include "records/rules/FeedTable.h"
-#include "records/rules/FeedRows.h"
 
+#include "core/RecordTypes.h"
 #include "core/Steps.h"
 #include "core/cby.h"
 
@@ -153,9 +153,20 @@ const std::vector<Writer>& writers() {
     return table;
 }
 
-// The writer of each form code, compared exactly.
+// The general record window's rows and the forms' rows, one table.
+const std::vector<Writer>& allWriters() {
+    static const std::vector<Writer> table = [] {
+        std::vector<Writer> all = writers();
+        const auto& forms = certificateWriters();
+        all.insert(all.end(), forms.begin(), forms.end());
+        return all;
+    }();
+    return table;
+}
+
+// The writer of each form code, compared exactly: its own, or that of the type it is indexed as.
 const Writer* writerOf(const QString& code) {
-    return writerFor<writers>(code);
+    return writerFor<allWriters>(core::indexedAs(code));
 }
 
 // The role and event of an IGI record's Type letter.
@@ -255,7 +266,7 @@ QString Feed_writer_of(const QString& code) {
 std::vector<core::MasterEntry> Feed_entries(const QString& code, const QString& description, const FeedCell& cell,
                                             const core::NameOptions& options) {
     const Writer* w = writerOf(code);
-    if (!w) return {};
+    if (!w || (w->keyed && cell(QStringLiteral("Uniquekey")).trimmed().isEmpty())) return {};
     return feed::Feed_entries(*w, code, description, cell, options);
 }
 

@@ -61,7 +61,7 @@ void afterDateUpdate(NamedFields& record, const QString& field, const RecordCont
 void afterCellEdit(NamedFields& record, const QString& field, const RecordContext& context, bool freeFormatDate) {
     QString text = record.text(field);
     record.setText(field, core::Capitalise_first(text, context.names));
-    applyNameRule(record, field, context.names);
+    applyNameRule(record, field, context.names, context.keepHeldNames);
     if (isYesNoField(field) && record.fieldType(field) != dao::dbBoolean)
         setValueIfChanged(record, field, isYesText(record.text(field)) ? 1 : 0);
     if (field == QLatin1String("Type")) applyIgiRelatives(record, context.names);
@@ -96,10 +96,13 @@ QString nameRewrite(const QString& fullName, const core::NameOptions& names) {
     return parts.forenames + QLatin1Char(' ') + parts.surname;
 }
 
-void applyNameRule(NamedFields& record, const QString& field, const core::NameOptions& names) {
+void applyNameRule(NamedFields& record, const QString& field, const core::NameOptions& names, bool keepHeldNames) {
     const NameColumnRule* rule = nameColumnRule(field);
     if (!rule) return;
     auto split = [&](const QString& full) {
+        // Names the record holds apart are its own: only a record without a surname gets one here.
+        const QString surnameField = QString::fromLatin1(rule->surnameColumn);
+        if (keepHeldNames && record.hasField(surnameField) && !core::trimBlanks(record.text(surnameField)).isEmpty()) return;
         const NameParts parts = splitName(full, names);
         record.setText(QString::fromLatin1(rule->forenameColumn), parts.forenames);
         record.setText(QString::fromLatin1(rule->surnameColumn), parts.surname);

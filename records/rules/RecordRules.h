@@ -25,6 +25,10 @@ struct RecordContext {
     core::NameOptions names;       // the settings row's name case options
     core::cby& dates;              // the window's date class, with the user's date options and the
                                    // record type's form code (a census type's event date is its census day)
+    // A stored record put through the rules again (the index check): a whole name is rewritten but
+    // not split over forename and surname fields that already hold a surname, so that a surname of
+    // several words ("Ó Briain") is not cut at its last word.
+    bool keepHeldNames = false;
 };
 
 // ---- Cell rules ----
@@ -56,9 +60,9 @@ NameParts splitName(const QString& fullName, const core::NameOptions& names);
 QString nameRewrite(const QString& fullName, const core::NameOptions& names);
 
 // The name rule of a field (nameColumnRule): the name rewritten, split into the record's forename
-// and surname fields, or formatted. Throws when a field it writes is missing; nothing for a field
-// without a rule.
-void applyNameRule(NamedFields& record, const QString& field, const core::NameOptions& names);
+// and surname fields (unless keepHeldNames and the surname field holds a name), or formatted.
+// Throws when a field it writes is missing; nothing for a field without a rule.
+void applyNameRule(NamedFields& record, const QString& field, const core::NameOptions& names, bool keepHeldNames = false);
 
 // The IGI record's Fathername, Mothername and Spousename from its MFHW, Type and FMS fields. Throws.
 void applyIgiRelatives(NamedFields& record, const core::NameOptions& names);

@@ -7,7 +7,9 @@
 #include "basemaker/Basemaker.h"
 #include "DataFolderTest.h"
 #include "basemaker/Fixture.h"
+#include "basemaker/FolderFiles.h"
 #include "basemaker/Script.h"
+#include "core/RecordTypes.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
 #include "ui/Settings.h"
@@ -242,6 +244,27 @@ TEST_F(MadeFolders, HasAControlRowForEveryRecordTypeAndSpecialRow) {
         EXPECT_FALSE(row.description.toString().isEmpty());
     }
     EXPECT_EQ(QSet<QString>(byCode.keyBegin(), byCode.keyEnd()), expected);
+}
+
+// The record types that the programs know (core/RecordTypes.h) are the Control rows of a made
+// folder, each with the window the list of forms gives it; none is known only on one side.
+TEST_F(MadeFolders, EveryRecordTypeOfTheProgramsHasItsControlRowAndWindow) {
+    QSet<QString> rows;
+    for (const ControlRow& r : controlRows()) rows << r.code;
+    QSet<QString> withWindow;
+    for (const TsvRow& f : readTsv(QStringLiteral("forms.tsv"))) {
+        if (f["window"].startsWith(QStringLiteral("none")) || f["window"] == QLatin1String("frmMast")) continue;
+        withWindow << f["code"];
+        SCOPED_TRACE(s(f["code"]));
+        const core::RecordType* type = core::recordTypeOf(f["code"]);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(s(type->window), s(f["window"]));
+    }
+    for (const core::RecordType& t : core::recordTypes()) {
+        SCOPED_TRACE(s(t.code));
+        EXPECT_TRUE(rows.contains(t.code));
+        EXPECT_EQ(withWindow.contains(t.code), !t.window.isEmpty());
+    }
 }
 
 TEST_F(MadeFolders, StoresTheCurrentVersionSoTheUpgradeHasNothingToDo) {
@@ -625,6 +648,58 @@ TEST_F(MakeAgain, AsksForTheFolderAndSaysWhatItDid) {
     // The layout and report files are counted, not listed one by one.
     EXPECT_TRUE(listed.contains(QStringLiteral("layout and report files: 0 written, "))) << s(listed);
     EXPECT_FALSE(listed.contains(QStringLiteral("CBix.rpt"))) << s(listed);
+}
+
+// A folder that already holds other files is asked about first: No makes nothing, Yes makes the
+// databases beside them and leaves them as they were. A data folder's own files ask nothing.
+TEST_F(MakeAgain, AFolderHoldingOtherFilesIsAskedAboutFirst) {
+    const struct {
+        const char* what;
+        QStringList present;        // files in the folder before the run
+        bool asked;
+        ui::Answer answer;
+        bool made;
+    } kCases[] = {
+        {"other files, No", {"letters.odt", "photos/"}, true, ui::Answer::No, false},
+        {"other files, Yes", {"letters.odt"}, true, ui::Answer::Yes, true},
+        {"an empty folder", {}, false, ui::Answer::OK, true},
+        {"a data folder's own files", {"ruravar.MDB", "LayCX.grx", "CXix.rpt"}, false, ui::Answer::OK, true},
+    };
+    int n = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = path() + QStringLiteral("Folder%1/").arg(++n);
+        QDir().mkpath(folder);
+        for (const QString& name : c.present) {
+            if (name.endsWith(QLatin1Char('/'))) {
+                QDir().mkpath(folder + name);
+                continue;
+            }
+            QFile f(folder + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        dialogs().clearShown();
+        dialogs().folderNext(folder);
+        if (c.asked) dialogs().answerNext(c.answer);
+        if (c.made) dialogs().answerNext(ui::Answer::OK);
+        basemaker::askAndMakeDataFolder();
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        ASSERT_EQ(boxes.size(), size_t(c.asked) + size_t(c.made));
+        if (c.asked) {
+            EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+            EXPECT_EQ(boxes[0].defaultButton, 2);
+            EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("letters.odt"))) << s(boxes[0].text);
+            EXPECT_TRUE(boxes[0].text.contains(QDir::toNativeSeparators(folder))) << s(boxes[0].text);
+        }
+        EXPECT_EQ(basemaker::existsIgnoringCase(QDir(folder), QStringLiteral("Gencivil.mdb")), c.made);
+        for (const QString& name : c.present) {
+            if (name.endsWith(QLatin1Char('/'))) continue;
+            QFile f(folder + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("kept"));
+        }
+    }
 }
 
 TEST_F(MakeAgain, CancellingTheFolderDialogMakesNothing) {

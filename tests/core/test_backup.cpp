@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 using test::Shown;
@@ -578,25 +580,22 @@ TEST_F(BackupTest, ABackupOnAFullDiskNamesTheDisk) {
     ASSERT_EQ(dialogs().shown().size(), 1u);
     const QString text = dialogs().shown()[0].text;
     const QStorageInfo where(data);
-    EXPECT_TRUE(text.startsWith("The backup was stopped: " + data)) << text.toStdString();
+    EXPECT_EQ(dialogs().shown()[0].title, "The following error has occurred");
+    EXPECT_TRUE(text.startsWith(" 75 Path/File access error\r\nThe backup was stopped: " + data)) << text.toStdString();
     EXPECT_TRUE(text.endsWith(": there is no room for its copy: the disk of the data folder is full (" + QString::fromLocal8Bit(where.device()) +
                               ", mounted on " + where.rootPath() + "). No archive was written."))
         << text.toStdString();
-    if (disk.mounted()) EXPECT_EQ(where.rootPath(), QDir::cleanPath(disk.path()));
+    if (disk.mounted()) { EXPECT_EQ(where.rootPath(), QDir::cleanPath(disk.path())); }
     EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
     EXPECT_FALSE(QFile::exists(file("Backup/Tybackup.zip")));
     EXPECT_TRUE(QDir(disk.path()).entryList({".Data-restore-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 
 // Both windows read in full: their long titles in the title bar, and their labels, boxes and
-// buttons in their places beside the wider folder list. (The archive's name is this machine's
-// path, as long as it happens to be.)
+// buttons in their places beside the wider folder list. The archive's name is this machine's
+// path, as long as it happens to be: its box shows it cut in the middle where it is too long.
 TEST_F(BackupTest, BothWindowsReadInFull) {
-    auto cutOff = [](const QWidget& w) {
-        QStringList cut = test::cutOffTexts(w);
-        cut.removeIf([](const QString& text) { return text.startsWith(QLatin1String("lblFilename:")); });
-        return cut;
-    };
+    auto cutOff = [](const QWidget& w) { return test::cutOffTexts(w); };
     core::Autoback backup(mod());
     backup.show();
     EXPECT_EQ(cutOff(backup), QStringList());
@@ -605,5 +604,57 @@ TEST_F(BackupTest, BothWindowsReadInFull) {
     EXPECT_EQ(cutOff(restore), QStringList());
     for (QWidget* w : {static_cast<QWidget*>(&backup), static_cast<QWidget*>(&restore)})
         for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (child->isVisibleTo(w)) EXPECT_TRUE(w->rect().contains(child->geometry())) << child->objectName().toStdString();
+            if (child->isVisibleTo(w)) { EXPECT_TRUE(w->rect().contains(child->geometry())) << child->objectName().toStdString(); }
 }
+
+namespace {
+
+// Choosing a drive: one with no disk asks for it, OK trying again and Cancel closing the window;
+// any other fault of the drive says what it is, under "Device Error", and closes the window.
+TEST_F(BackupTest, ADriveWithoutADiskAsksForItAndAnyOtherDriveFaultIsADeviceError) {
+    ziptest::writeFile(file("NotAFolder"), "a file where the drive's root should be");
+    struct Case {
+        const char* name;
+        QString root;
+        std::vector<ui::Answer> answers;   // to the boxes, in order
+        bool diskPutIn;                    // the missing folder is made as the first box shows
+        QString text;                      // of the last box
+        QString title;
+        ui::Icon icon;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"no disk, Cancel", file("Drive"), {ui::Answer::Cancel}, false, "Please put a disk into the drive.", "No Disk in Drive",
+         ui::Icon::None, true},
+        {"no disk, then the disk", file("Drive"), {ui::Answer::OK}, true, "Please put a disk into the drive.", "No Disk in Drive",
+         ui::Icon::None, false},
+        {"no folder at the root", file("NotAFolder"), {ui::Answer::OK}, false,
+         " 76 Path not found\r\n" + file("NotAFolder") + ": " + QString::fromLocal8Bit(std::strerror(ENOTDIR)), "Device Error",
+         ui::Icon::Critical, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(file("Drive")).removeRecursively();
+        dialogs().clearShown();
+        for (ui::Answer a : c.answers) dialogs().answerNext(a);
+        dialogs().onShown = [&](const test::ShownBox&) {
+            if (c.diskPutIn) QDir().mkpath(c.root);
+        };
+        core::Autorestore w(mod());
+        w.show();
+        auto* drives = w.findChild<QComboBox*>("Drive1");
+        ASSERT_NE(drives, nullptr);
+        drives->addItem(c.root, c.root);
+        drives->setCurrentIndex(drives->count() - 1);
+        dialogs().onShown = nullptr;
+        ASSERT_EQ(dialogs().shown().size(), std::max<size_t>(1, c.answers.size()));
+        const auto& box = dialogs().shown().back();
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.title, c.title);
+        EXPECT_EQ(box.icon, c.icon);
+        EXPECT_EQ(w.isVisible(), !c.closed);
+        if (!c.closed) EXPECT_EQ(QDir::cleanPath(w.folderPath()), QDir::cleanPath(c.root));
+    }
+}
+
+}  // namespace

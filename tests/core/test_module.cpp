@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrinter>
@@ -290,7 +291,33 @@ TEST_F(ModuleTest, NoteWithoutAPrinterStopsWithThePrinterError) {
     Print_note(mod(), printer);
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].title, "Error Printing Note!");
-    EXPECT_EQ(dialogs().shown()[0].text, " 482 Printer error");
+    EXPECT_EQ(dialogs().shown()[0].text,
+              " 482 Printer error\r\nThe pages could not be printed on the default printer: no printer is set up on this computer.");
+}
+
+// A print that cannot reach its printer says so, naming the printer and why: a form's picture and a
+// note alike.
+TEST_F(ModuleTest, APrintThatFailsNamesThePrinterAndWhy) {
+    const QString unwritable = file("no such folder/out.pdf");
+    const QString why = "The pages could not be printed on the file '" + unwritable + "': the file could not be written.";
+    ui::printToFile(unwritable);
+    QLineEdit form;
+    form.setText("Mary BAKER");
+    form.resize(300, 40);
+    dialogs().answerNext(ui::Answer::OK);   // Is your printer ready?
+    dialogs().answerNext(ui::Answer::OK);
+    Ask_print_form(&form);
+    mod().note.Note_print_text = "Text";
+    dialogs().answerNext(ui::Answer::OK);
+    Print_note(mod());
+    ui::printToFile(QString());
+    ASSERT_EQ(dialogs().shown().size(), 3u);
+    EXPECT_EQ(dialogs().shown()[1].text, why);
+    EXPECT_EQ(dialogs().shown()[1].title, "Print Form");
+    EXPECT_EQ(dialogs().shown()[1].icon, ui::Icon::Critical);
+    EXPECT_EQ(dialogs().shown()[2].text, " 482 Printer error\r\n" + why);
+    EXPECT_EQ(dialogs().shown()[2].title, "Error Printing Note!");
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
 }
 
 TEST_F(ModuleTest, PrintFormAsksFirst) {

@@ -123,8 +123,8 @@ TEST_F(UpgradeTest, AFolderWithoutVersionRowGetsEveryAdditionOnceAtStartUp) {
             auto db = dao::OpenDatabase(path(a.file));
             dao::Field& f = db->TableDefs(a.table).Fields(a.field);
             EXPECT_EQ(f.Type(), a.type);
-            if (a.type == dao::dbText) EXPECT_EQ(f.Size(), a.size);
-            if (a.type != dao::dbInteger) EXPECT_TRUE(f.AllowZeroLength());
+            if (a.type == dao::dbText) { EXPECT_EQ(f.Size(), a.size); }
+            if (a.type != dao::dbInteger) { EXPECT_TRUE(f.AllowZeroLength()); }
         }
         auto igi = dao::OpenDatabase(path("GenIGI.mdb"));
         EXPECT_TRUE(igi->TableDefs("VRINACHRBRTH").Fields("BirthDate").AllowZeroLength());

@@ -349,6 +349,33 @@ TEST_F(DatabaseTest, ATableOpenedByNameIsOnlyEverAName) {
     EXPECT_EQ(aliased->Fields(0).Name(), QStringLiteral("a]b ] x"));
 }
 
+// The engine tells table names apart as SQLite does: "ÄRZTE" and "ärzte", "Kin" with the Kelvin
+// sign and "kin" are two tables each, listed apart, and each name opens its own, whichever was
+// opened first; letters A to Z still match in any case.
+TEST_F(DatabaseTest, TablesWhoseNamesDifferBeyondAsciiCaseAreTwo) {
+    const QString names[] = {QStringLiteral("\u00C4RZTE"), QStringLiteral("\u00E4rzte"), QStringLiteral("\u212Ain"), QStringLiteral("kin")};
+    for (const QString& name : names) {
+        db->Execute(QStringLiteral("Create Table ") + dao::quoteName(name) + QStringLiteral(" (Surname Text(50))"));
+        db->Execute(QStringLiteral("Insert into ") + dao::quoteName(name) + QStringLiteral(" values (") + dao::quote(name) + QLatin1Char(')'));
+    }
+    QStringList listed;
+    for (int i = 0; i < db->TableDefs().Count(); ++i) listed << db->TableDefs(i).Name();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(listed.count(name), 1);
+        EXPECT_EQ(db->TableDefs(name).Name(), name);
+        for (const int type : {dao::dbOpenTable, dao::dbOpenDynaset, dao::dbOpenSnapshot}) {
+            auto rs = db->OpenTable(name, type);
+            EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value().toString(), name);
+        }
+        EXPECT_EQ(db->OpenRecordset(name)->Fields(0).Value().toString(), name);
+    }
+    EXPECT_EQ(db->TableDefs(QStringLiteral("KIN")).Name(), QStringLiteral("kin"));
+    EXPECT_EQ(db->OpenTable(QStringLiteral("KIN"), dao::dbOpenSnapshot)->Fields(0).Value().toString(), QStringLiteral("kin"));
+    EXPECT_EQ(db->TableDefs(QStringLiteral("\u00C4rzte")).Name(), QStringLiteral("\u00C4RZTE"));
+    EXPECT_EQ(db->TableDefs(QStringLiteral("\u00E4RZTE")).Name(), QStringLiteral("\u00E4rzte"));
+}
+
 // A file opened first only to be read, then by one who writes: the two share the file, the writer
 // writes and the reader sees it.
 TEST_F(DatabaseTest, AReaderFirstThenAWriterShareTheFile) {

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -181,13 +182,24 @@ TEST(TextDecoder, TellsWhatFitsWindows1252) {
         {QStringLiteral("Évrard O'Brien"), true, QByteArray("\xC9vrard O'Brien")},
         {QStringLiteral("€ ‘Œ’ ž"), true, QByteArray("\x80 \x91\x8C\x92 \x9E")},
         {QStringLiteral("Łódź"), false, QByteArray("?\xF3" "d?")},
-        {QStringLiteral("a😀"), false, QByteArray("a??")},
+        {QStringLiteral("a😀"), false, QByteArray("a?")},   // one character, one '?'
+        {QStringLiteral("😀𠀋b"), false, QByteArray("??b")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(TextDecoder::fitsCp1252(c.text), c.fits);
         EXPECT_EQ(TextDecoder::encode(c.text, Enc::Cp1252), c.cp1252);
         EXPECT_EQ(TextDecoder::decode(TextDecoder::byteOrderMark(Enc::Utf8) + TextDecoder::encode(c.text, Enc::Utf8)), c.text);
+    }
+}
+
+// A character beyond the Basic Multilingual Plane is one character that a narrow code page lacks:
+// it is written as one '?', as the export's warning says, whichever code page is written.
+TEST(TextDecoder, ACharacterBeyondTheBasicPlaneBecomesOneQuestionMark) {
+    const QString text = QStringLiteral("Li \U0001F600 \U0002000B.");
+    for (const Enc e : {Enc::Cp1252, Enc::Cp850, Enc::Cp437, Enc::Cp1251, Enc::Ansel}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        EXPECT_EQ(TextDecoder::encode(text, e), QByteArray("Li ? ?."));
     }
 }
 
@@ -360,6 +372,37 @@ TEST_F(TextFolderTest, ListsTheTextFilesAndOpensThemByNameInAnyCase) {
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Delete * from [People.csv]")); }), 3027);
 }
 
+// Each file is read by its own name: two names that differ only in case, or only by a letter that
+// looks like another once case is folded (the long s of "ſecret", the Kelvin sign of "Kin"), are
+// two tables, listed apart and each read from its own file, by the back end and by the engine.
+TEST_F(TextFolderTest, FilesWhoseNamesDifferOnlyInCaseAreTablesOfTheirOwn) {
+    const QString names[] = {QStringLiteral("Census.csv"), QStringLiteral("census.csv"), QStringLiteral("secret.csv"),
+                             QStringLiteral("\u017Fecret.csv"), QStringLiteral("kin.csv"), QStringLiteral("\u212Ain.csv"),
+                             QStringLiteral("\u00C4rzte.csv")};
+    for (const QString& name : names) writeBytes(name, "Name\r\n\"" + name.toUtf8() + "\"\r\n");
+    auto folder = dao::foreign::TextDatabase::open(path(), QStringLiteral("Text;"));
+    auto db = dao::OpenDatabase(path(), false, true, QStringLiteral("Text;"));
+    QStringList listed;
+    for (int i = 0; i < db->TableDefs().Count(); ++i) listed << db->TableDefs(i).Name();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(folder->openTable(name)->row(0), QVariantList{name});
+        EXPECT_EQ(listed.count(name), 1);
+        EXPECT_EQ(db->TableDefs(name).Name(), name);
+        for (const int type : {dao::dbOpenTable, dao::dbOpenDynaset, dao::dbOpenSnapshot}) {
+            auto rs = db->OpenTable(name, type);
+            EXPECT_EQ(rs->Fields(QStringLiteral("Name")).Value(), QVariant(name)) << type;
+        }
+    }
+    EXPECT_EQ(listed.size(), 7);
+    // A name no file has exactly still finds the file that differs from it in ASCII case alone, as
+    // SQLite finds a table; a letter beyond ASCII is matched only by itself.
+    EXPECT_EQ(folder->openTable(QStringLiteral("SECRET.CSV"))->row(0), QVariantList{QStringLiteral("secret.csv")});
+    EXPECT_EQ(folder->openTable(QStringLiteral("\u017FECRET.CSV"))->row(0), QVariantList{QStringLiteral("\u017Fecret.csv")});
+    EXPECT_EQ(errorOf([&] { folder->openTable(QStringLiteral("\u00E4rzte.csv")); }), 3011);
+    EXPECT_EQ(errorOf([&] { db->OpenTable(QStringLiteral("\u00E4rzte.csv")); }), 3011);
+}
+
 TEST_F(TextFolderTest, AMissingFolderRaises3044AndAFileNamesItsFolder) {
     EXPECT_EQ(errorOf([&] { dao::foreign::TextDatabase::open(file("nowhere/"), QStringLiteral("Text;")); }), 3044);
     writeBytes(QStringLiteral("a.csv"), "A\n1\n");
@@ -508,28 +551,51 @@ TEST_F(TextExportTest, RowsRoundTripThroughTheReaderWhateverTheTableIsCalled) {
         EXPECT_EQ(t->row(0), (QVariantList{QStringLiteral("O'Brien"), QStringLiteral("said \"hi\", then\r\nleft"), QStringLiteral("7"),
                                            QStringLiteral("2.5"), QStringLiteral("True")}));
         EXPECT_EQ(t->row(1), (QVariantList{QStringLiteral("Évrard"), QVariant(), QVariant(), QVariant(), QStringLiteral("False")}));
-        // Every character fits Windows-1252, so that is how the file is written.
-        EXPECT_EQ(t->encoding(), TextDecoder::Encoding::Cp1252);
+        // UTF-8 with its mark, though every character would fit Windows-1252: a UTF-8 reader reads it.
+        EXPECT_EQ(t->encoding(), TextDecoder::Encoding::Utf8);
         auto rs = in->OpenRecordset(QString::fromUtf8(table), dao::dbOpenTable);
         rs->MoveLast();
         EXPECT_EQ(rs->Fields(QStringLiteral("Surname")).Value(), QVariant(QStringLiteral("Évrard")));
     }
 }
 
-// Text whose Windows-1252 bytes would be taken for UTF-8 ("Ã©" is the bytes of "é") is written in
-// UTF-8 with its mark, so that it reads back as it was; other Windows-1252 text stays Windows-1252.
-TEST(CsvText, WhatWouldReadBackAsOtherTextIsWrittenInUtf8) {
-    struct Case {
-        QString value;
-        bool marked;
-    };
-    const Case cases[] = {{QStringLiteral("Ã©vrard"), true}, {QStringLiteral("Évrard"), false}, {QStringLiteral("Smith"), false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value.toStdString());
-        const QByteArray bytes = dao::foreign::csvText({QStringLiteral("Name")}, {dao::dbText}, {{c.value}});
-        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), c.marked);
-        EXPECT_EQ(CsvTable::fromBytes(bytes, QStringLiteral("t.csv"))->row(0), QVariantList{c.value});
+// Delimited text is UTF-8 with its mark, whatever it holds: text that Windows-1252 could hold
+// ("Máire") as well as text whose Windows-1252 bytes would be taken for UTF-8 ("Ã©") and text
+// beyond it (an emoji); each reads back as it was.
+TEST(CsvText, EveryTextIsWrittenInUtf8WithItsMark) {
+    const QString cases[] = {QStringLiteral("Ã©vrard"), QStringLiteral("Máire Ó Briain"), QStringLiteral("Smith"),
+                             QStringLiteral("Łódź \U0001F600")};
+    for (const QString& value : cases) {
+        SCOPED_TRACE(value.toStdString());
+        const QByteArray bytes = dao::foreign::csvText({QStringLiteral("Name")}, {dao::dbText}, {{value}});
+        EXPECT_EQ(bytes, "\xEF\xBB\xBF\"Name\"\r\n\"" + value.toUtf8() + "\"\r\n");
+        EXPECT_EQ(CsvTable::fromBytes(bytes, QStringLiteral("t.csv"))->row(0), QVariantList{value});
     }
+}
+
+// Python's csv module reads our export as it was written, with the encoding a UTF-8 reader expects.
+TEST_F(TextExportTest, PythonsCsvReaderReadsTheExportAsWritten) {
+    db->Execute(QStringLiteral("Update People Set Surname = ? Where Surname = 'O''Brien'"), {QStringLiteral("M\u00E1ire \u00D3 Briain")});
+    dao::foreign::selectInto(*db, QStringLiteral("Select Surname, Age From People Order By Surname"),
+                             {QStringLiteral("Text"), file("out"), QStringLiteral("irish.csv")});
+    const char* const script =
+        "import csv, sys\n"
+        "with open(sys.argv[1], encoding='utf-8-sig', errors='strict', newline='') as f:\n"
+        "    for row in csv.reader(f):\n"
+        "        sys.stdout.buffer.write(('|'.join(row) + '\\n').encode('utf-8'))\n";
+    QString output;
+    bool ran = false;
+    for (const char* python : {"/usr/bin/python3", "python3"}) {
+        QProcess p;
+        p.start(QString::fromLatin1(python), {QStringLiteral("-c"), QString::fromLatin1(script), file("out/irish.csv")});
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) continue;
+        ran = true;
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        output = QString::fromUtf8(p.readAllStandardOutput());
+        break;
+    }
+    if (!ran) GTEST_SKIP() << "python3 is not installed";
+    EXPECT_EQ(output, QStringLiteral("Surname|Age\n\u00C9vrard|\nM\u00E1ire \u00D3 Briain|7\n"));
 }
 
 TEST(CsvText, ALoneNullStaysARow) {
@@ -540,8 +606,7 @@ TEST(CsvText, ALoneNullStaysARow) {
     EXPECT_EQ(t->row(1), QVariantList{QStringLiteral("x")});
 }
 
-// Rows whose Windows-1252 bytes would all read as UTF-8 are written in UTF-8, so that they read
-// back as they were.
+// Rows whose Windows-1252 bytes would all read as UTF-8 read back as they were.
 TEST_F(TextExportTest, TextThatWouldReadBackAsUtf8IsWrittenInUtf8) {
     db->Execute(QStringLiteral("Delete * From People Where Surname <> 'O''Brien'"));
     db->Execute(QStringLiteral("Update People Set Notes = ? Where Surname = 'O''Brien'"), {QStringLiteral("Ã©")});
@@ -552,7 +617,6 @@ TEST_F(TextExportTest, TextThatWouldReadBackAsUtf8IsWrittenInUtf8) {
 }
 
 TEST_F(TextExportTest, ACharacterBeyondWindows1252InTheLastRowMakesTheWholeFileUtf8) {
-    // The rows before it were already on their way in Windows-1252; the file starts again.
     db->Execute(QStringLiteral("Update People Set Notes = ? Where Surname = 'O''Brien'"), {QStringLiteral("Ω")});
     dao::foreign::selectInto(*db, QStringLiteral("Select Surname, Notes From People Order By Surname"),
                              {QStringLiteral("Text"), file("out"), QStringLiteral("late.csv")});

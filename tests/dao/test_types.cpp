@@ -11,6 +11,8 @@
 #include <QDateTime>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 using daotest::DaoTest;
 using daotest::errorOf;
@@ -244,6 +246,77 @@ TEST_F(DaoTest, ComputedWholeNumbersNeverWrap) {
         EXPECT_EQ(rs->Fields(0).Value().toDouble(), 4000000000.0);
         EXPECT_EQ(rs->Fields(0).Type(), dao::dbDouble);
     }
+}
+
+// A computed column whose first value is whole takes the fractions of later rows as they are: its
+// type is no guess that later values are rounded into, whether the column is a function of a
+// field, an IIf or a union, and whatever kind of recordset reads it.
+TEST_F(DaoTest, LaterFractionsOfAComputedColumnAreNeverRounded) {
+    db->Execute(QStringLiteral("Create Table Texts (K Long, T Text(10), D Double)"));
+    db->Execute(QStringLiteral("Insert Into Texts Values (1, '1', 1)"));
+    db->Execute(QStringLiteral("Insert Into Texts Values (2, '2.5', 0.5)"));
+    db->Execute(QStringLiteral("Insert Into Texts Values (3, '-0.75', 2.5)"));
+    struct Case {
+        const char* sql;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"Select Val(T) As X From Texts Order By K", {1, 2.5, -0.75}},
+        {"Select IIf(K = 1, 1, 2.5) As X From Texts Order By K", {1, 2.5, 2.5}},
+        {"Select K As X From Texts Where K = 1 Union All Select D From Texts Where K > 1", {1, 0.5, 2.5}},
+        {"Select K / 2 As X From Texts Order By K", {0.5, 1, 1.5}},
+    };
+    for (const Case& c : cases) {
+        for (const int type : {dao::dbOpenSnapshot, dao::dbOpenDynaset}) {
+            SCOPED_TRACE(std::string(c.sql) + (type == dao::dbOpenSnapshot ? " (snapshot)" : " (dynaset)"));
+            std::unique_ptr<dao::Recordset> rs;
+            try {
+                rs = db->OpenRecordset(QString::fromLatin1(c.sql), type);
+            } catch (const dao::DaoError&) {
+                continue;   // a union is no dynaset
+            }
+            std::vector<double> read;
+            for (; !rs->isEOF(); rs->MoveNext()) read.push_back(rs->Fields(0).Value().toDouble());
+            EXPECT_EQ(read, c.values);
+        }
+    }
+}
+
+// Money is reckoned exactly to four places, as whole ten-thousandths: ten amounts of 0.10 add up to
+// 1, so that a group whose sum is 1 is found, and money taken from money leaves no binary dust.
+TEST_F(DaoTest, SumsAndDifferencesOfMoneyAreExact) {
+    db->Execute(QStringLiteral("Create Table Fees (Who Text(10), Fee Currency, Paid Currency)"));
+    for (int i = 0; i < 10; ++i)
+        db->Execute(QStringLiteral("Insert Into Fees Values ('Ann', 0.1, 0.2)"));
+    db->Execute(QStringLiteral("Insert Into Fees Values ('Bob', 0.3, 0.1)"));
+    db->Execute(QStringLiteral("Insert Into Fees Values ('Bob', Null, 0.2)"));
+    struct Case {
+        const char* sql;
+        QStringList rows;   // each row's fields joined by '|'
+    };
+    const Case cases[] = {
+        {"Select Who, Sum(Fee) As Total From Fees Group By Who Order By Who", {"Ann|1", "Bob|0.3"}},
+        {"Select Who From Fees Group By Who Having Sum(Fee) = 1", {"Ann"}},
+        {"Select Who From Fees Group By Who Having Sum(Fee) + Sum(Paid) = 3", {"Ann"}},
+        {"Select Who From Fees Where Fee + Paid = 0.3 Group By Who", {"Ann"}},
+        {"Select Who From Fees Where Fee - Paid = 0.2", {"Bob"}},
+        {"Select Sum(Fee) - Sum(Paid) As Owed From Fees Where Who = 'Bob'", {"0"}},
+        {"Select Fee + Paid As Both From Fees Where Who = 'Bob' And Fee Is Null", {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto rs = db->OpenRecordset(QString::fromLatin1(c.sql), dao::dbOpenSnapshot);
+        QStringList rows;
+        for (; !rs->isEOF(); rs->MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs->Fields().Count(); ++i) fields << rs->Fields(i).Value().toString();
+            rows << fields.join(QLatin1Char('|'));
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+    auto total = db->OpenRecordset(QStringLiteral("Select Sum(Fee) As Total From Fees Where Who = 'Ann'"), dao::dbOpenSnapshot);
+    EXPECT_EQ(total->Fields(0).Value().toDouble(), 1.0);
+    EXPECT_EQ(total->Fields(0).Type(), dao::dbCurrency);
 }
 
 TEST_F(TypesTest, FieldNamesAreFoundWithoutRegardToCase) {

@@ -358,6 +358,32 @@ TEST_F(RealDisplay, ACensusHouseholdTypedAndSavedIsInTheFilesAndTheMasterIndex) 
     EXPECT_EQ(main.exitCode(), 0);
 }
 
+// A function key pressed on a census cell the cursor was moved to with Tab, its editor not yet open:
+// the key's text is typed into the cell once, and the record holds it once.
+TEST_F(RealDisplay, AFunctionKeyOnACellNotYetEditedTypesItsTextOnce) {
+    {
+        auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
+        db->Execute(QStringLiteral("UPDATE MasterKeys SET FunctionF1 = 'Smallhythe'"));
+    }
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    newRow();
+    const QList<std::pair<QString, QString>> before = {{"Householdref", "H1"}, {"Parish", "Tenterden"}};
+    ASSERT_NO_FATAL_FAILURE(typeRow(before));
+    const int from = m_columns.indexOf(before.back().first);
+    const int to = m_columns.indexOf(QStringLiteral("CityTownorVillage"));
+    const int name = m_columns.indexOf(QStringLiteral("Fullname"));
+    ASSERT_TRUE(from < to && to < name) << "the layout's columns: " << m_columns.join(QLatin1Char(' ')).toStdString();
+    for (int at = from; at < to; ++at) desktop().key(QStringLiteral("Tab"));
+    desktop().key(QStringLiteral("F1"));
+    for (int at = to; at < name; ++at) desktop().key(QStringLiteral("Tab"));
+    desktop().type(QStringLiteral("james o'brien"));
+    desktop().key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(censusRowCount(1)) << "the row was not written";
+    EXPECT_EQ(censusRows()[0].at("CityTownorVillage").toLower(), QStringLiteral("smallhythe"));
+    closeMain(main);
+}
+
 // A delimited text file as most tools write it today, UTF-8 without a byte-order mark, imported into
 // the 1851 census through the import window: its kind found by its first letter and chosen with
 // Enter, the file typed into the file dialog, Retry and Import Now pressed with the mouse, the window
@@ -1169,6 +1195,46 @@ TEST_F(FormTyping, BirthsTypedOneAfterAnotherHoldOnlyWhatWasTyped) {
     main.kill();
 }
 
+// A birth saved with the cursor still in the child's forename box (filled last, after the surname),
+// then Ctrl+N and the next birth typed at once: no picker comes up over the birth saved, and each
+// record holds what was typed into it, the number typed first after Ctrl+N included.
+TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+    desktop().type(QStringLiteral("501"));          // Text1(0)
+    tab(2);
+    desktop().type(QStringLiteral("1881"));         // Text1(2)
+    tab(8);                                         // past the child's forename, the sex and the father, all empty
+    desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
+    desktop().keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+    desktop().type(QStringLiteral("mary"));         // Text2(2), the child, where the cursor stays
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the first birth was not written";
+    newRecord();
+    desktop().type(QStringLiteral("502"));
+    tab(2);
+    desktop().type(QStringLiteral("1882"));
+    tab(5);
+    desktop().type(QStringLiteral("tom"));
+    ASSERT_NO_FATAL_FAILURE(tabOutOfName());
+    tab(2);
+    desktop().type(QStringLiteral("hale"));
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 2)) << "the second birth was not written";
+    main.kill();
+
+    const QList<Row> rows = records(QStringLiteral("CB"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].at("Number"), QStringLiteral("501"));
+    EXPECT_EQ(rows[0].at("Year"), QStringLiteral("1881"));
+    EXPECT_EQ(rows[0].at("Forename").toLower(), QStringLiteral("mary"));
+    EXPECT_EQ(rows[0].at("Surname").toLower(), QStringLiteral("baker"));
+    EXPECT_EQ(rows[1].at("Number"), QStringLiteral("502"));
+    EXPECT_EQ(rows[1].at("Year"), QStringLiteral("1882"));
+    EXPECT_EQ(rows[1].at("Forename").toLower(), QStringLiteral("tom"));
+    EXPECT_EQ(rows[1].at("Surname").toLower(), QStringLiteral("hale"));
+}
+
 // A Scottish marriage typed into the window opened on an empty table (the keys typed at once land in
 // its first box) and saved; Ctrl+N and a second without its number: it holds only what was typed
 // into it; Ctrl+N and a third with a groom and no bride: Save Changes asks for both surnames and
@@ -1253,6 +1319,35 @@ TEST_F(FormTyping, AddressBookEntriesHoldOnlyWhatWasTyped) {
     EXPECT_EQ(rows[1].at("Contactname").toLower(), QStringLiteral("john hale"));
     EXPECT_TRUE(rows[1].at("Organisation").isEmpty()) << rows[1].at("Organisation").toStdString();
     EXPECT_TRUE(rows[1].at("Address1").isEmpty()) << rows[1].at("Address1").toStdString();
+}
+
+// Ctrl+U typed in an address-book box is the menu's Undo: its question comes up, and the text of the
+// box stays as typed when it is answered No; the box's own Ctrl+U (erasing what stands left of the
+// cursor) does not run. The entry is then saved whole.
+TEST_F(FormTyping, CtrlUInAnAddressBookBoxIsUndo) {
+    Program& main = startMain(QStringLiteral("Address"));
+    ASSERT_NO_FATAL_FAILURE(openAddressBook());
+    desktop().type(QStringLiteral("R1"));                         // txtFields(0), the reference
+    tab();
+    desktop().type(QStringLiteral("society of genealogists"));    // txtFields(1), the organisation
+    desktop().key(QStringLiteral("ctrl+u"));
+    const QString restore = QStringLiteral("^Edit Record$");
+    const auto question = desktop().waitForWindow(restore, 15000);
+    ASSERT_TRUE(question) << "Ctrl+U did not undo";
+    desktop().activate(*question);
+    desktop().key(QStringLiteral("Escape"));   // No
+    ASSERT_TRUE(desktop().waitUntilGone(restore));
+    desktop().activate(m_main);
+    desktop().type(QStringLiteral(" uk"));
+    save();
+    const auto organisation = [&] {
+        const QList<Row> rows =
+            readRows(dataFolder() + QStringLiteral("Deruzir.mdb"), QStringLiteral("Select * from Addressbook order by Reference"));
+        return rows.size() == 1 ? rows[0].at("Organisation") : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return organisation().toLower() == QStringLiteral("society of genealogists uk"); }))
+        << organisation().toStdString();
+    main.kill();
 }
 
 // A save killed once the record is written and before any entry is, and again once the first entry

@@ -3,6 +3,7 @@
 
 #include "test_export_fixture.h"
 
+#include "FullDisk.h"
 #include "ReadsInFull.h"
 #include "WhenModal.h"
 #include "core/frmMain.h"
@@ -10,6 +11,8 @@
 #include "exchange/Windows.h"
 #include "exchange/import/frmimport.h"
 #include "dao/Field.h"
+#include "dao/Database.h"
+#include "dao/Workspace.h"
 #include "dao/Recordset.h"
 #include "records/certificates/Address.h"
 #include "records/certificates/CertTable.h"
@@ -143,20 +146,22 @@ TEST_F(ExportWindowTest, EveryTypeWritesTheSelectionThatItsReaderReadsBack) {
 TEST_F(ExportWindowTest, CharactersATableCannotHoldAreNotLostWithoutAWord) {
     seed(QStringLiteral("BirthIndex"), {{"1890", 1, "O'Brien", "Seán", "", "", "Cork", "11a", "7"},
                                         {"1891", 1, "Тихонов", "Иван", "", "", "Leeds", "9b", "2"},
-                                        {"1892", 1, "Kowalski", "Łukasz", "", "", "York", "9d", "1"}});
+                                        {"1892", 1, "Kowalski", "Łukasz 😀", "", "", "York", "9d", "1"}});
     struct Case {
         const char* type;
         const char* fileName;
         const char* asked;   // the table name typed, when one is asked
         bool asks;           // whether the export asks before it writes
         ui::Answer answer;
+        const char* connect = nullptr;   // the kind's reader, which reads the table back after a Yes
+        const char* table = nullptr;
     };
     const Case cases[] = {
         {"dBase IV", "births.dbf", nullptr, true, ui::Answer::No},
-        {"dBase IV", "births.dbf", nullptr, true, ui::Answer::Yes},
+        {"dBase IV", "births.dbf", nullptr, true, ui::Answer::Yes, "dBASE IV;", "births.dbf"},
         {"FoxPro 2.6", "births.dbf", "unused", true, ui::Answer::No},
         {"Paradox 4.x", "births.db", nullptr, true, ui::Answer::No},
-        {"Paradox 4.x", "births.db", nullptr, true, ui::Answer::Yes},
+        {"Paradox 4.x", "births.db", nullptr, true, ui::Answer::Yes, "Paradox 4.X;", "births"},
         {"Text (CSV)", "births.csv", nullptr, false, ui::Answer::OK},
     };
     int n = 0;
@@ -192,6 +197,13 @@ TEST_F(ExportWindowTest, CharactersATableCannotHoldAreNotLostWithoutAWord) {
         } else {
             EXPECT_TRUE(QFileInfo::exists(path));
             EXPECT_EQ(status(*w), QStringLiteral("Export Complete  ...."));
+            // Each character lost is one '?', as the question said: the emoji too, though a
+            // QString holds it in two units.
+            auto back = dao::OpenDatabase(QFileInfo(path).absolutePath(), false, true, QString::fromLatin1(c.connect));
+            auto rs = back->OpenTable(QString::fromLatin1(c.table), dao::dbOpenSnapshot);
+            QStringList forenames;
+            for (; !rs->isEOF(); rs->MoveNext()) forenames << rs->Fields(QStringLiteral("Forename")).Value().toString();
+            EXPECT_TRUE(forenames.contains(QStringLiteral("?ukasz ?"))) << forenames.join(QLatin1Char('|')).toStdString();
         }
     }
 }
@@ -428,6 +440,50 @@ TEST_F(ExportWindowTest, EngineRefusalsShowTheExportProcessBox) {
         EXPECT_TRUE(status(*w).startsWith(QStringLiteral("Export Failed  .... %1 ").arg(c.number))) << status(*w).toStdString();
         if (!c.existing.isEmpty()) EXPECT_EQ(bytesOf(path), c.existing);
         else EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+// An Access export onto a full disk names the file it could not write and leaves nothing behind:
+// no journal, no new file, a database that was there as it was.
+TEST_F(ExportWindowTest, AnExportOntoAFullDiskNamesTheFileAndLeavesNothingBehind) {
+    struct Case {
+        bool existing;
+        qint64 room;   // bytes left on the disk: none, or part of what the export needs
+    };
+    for (const Case& c : {Case{false, 0}, Case{false, 6144}, Case{false, 12288}, Case{true, 0}, Case{true, 6144}}) {
+        const bool existing = c.existing;
+        SCOPED_TRACE(existing ? "an existing database" : "a new database");
+        SCOPED_TRACE(c.room);
+        test::FullDisk disk;
+        if (!disk.mounted()) GTEST_SKIP() << "a full disk of SQLite's own needs a tmpfs, which only root may mount";
+        const QString path = disk.file(QStringLiteral("out.mdb"));
+        QByteArray before;
+        if (existing) {
+            auto db = dao::CreateDatabase(path);
+            db->Execute(QStringLiteral("CREATE TABLE Kept (Name TEXT(10))"));
+            db->Close();
+            before = bytesOf(path);
+        }
+        disk.fill();
+        if (c.room > 0) {
+            QFile filler(disk.file(QStringLiteral(".filler")));
+            ASSERT_TRUE(filler.resize(filler.size() - c.room));
+        }
+        dialogs().clearShown();
+        auto w = open(QStringLiteral("CX"));
+        choose(*w, QStringLiteral("Access 2.0/97"), path);
+        dialogs().inputNext(QStringLiteral("People"));
+        dialogs().answerNext(ui::Answer::OK);
+        w->cmdRETRY_Click();
+        const auto boxes = dialogs().shownOf(Shown::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral(" 3026 Not enough space on disk.\r\nFile: ") + path);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Export process"));
+        w.reset();
+        QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(left, existing ? QStringList{QStringLiteral("out.mdb")} : QStringList{});
+        if (existing) EXPECT_EQ(bytesOf(path), before);
     }
 }
 

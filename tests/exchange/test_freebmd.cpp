@@ -148,7 +148,7 @@ TEST_F(FreeBmdTest, UploadFilesAreWrittenByteForByte) {
             EXPECT_EQ(boxes[0].title, QStringLiteral("Export process"));
             EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("field Forename: Łukasz"))) << boxes[0].text.toStdString();
         }
-        if (c.leftOut) EXPECT_TRUE(boxes.back().text.startsWith(QStringLiteral(" %1 ").arg(c.leftOut))) << boxes.back().text.toStdString();
+        if (c.leftOut) { EXPECT_TRUE(boxes.back().text.startsWith(QStringLiteral(" %1 ").arg(c.leftOut))) << boxes.back().text.toStdString(); }
         // The password stands in the file: only its owner may read it.
         EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
                   QFileDevice::Permissions());

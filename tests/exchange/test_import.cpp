@@ -14,6 +14,8 @@
 #include "dao/Sql.h"
 #include "exchange/Windows.h"
 #include "exchange/import/ImportEngine.h"
+
+#include <limits>
 #include "exchange/import/frmImpTbls.h"
 #include "exchange/import/frmimport.h"
 #include "dao/Workspace.h"
@@ -59,6 +61,33 @@ protected:
         for (const QString& r : rows(code, table, {QStringLiteral("Uniquekey")})) out << r.toInt();
         return out;
     }
+    // Imports a text file into the 1851 census through its record window's File "Import", as the
+    // user does, so that the window's index check follows; controlRow: the record type whose
+    // window positioned the Control row last. Gives the import window's caption.
+    QString importThroughRecordWindow(const QString& path, const QString& controlRow = QStringLiteral("C5")) {
+        core::frmMain main(mod());
+        main.exitProgram = [] {};
+        exchange::registerExchangeWindows(main.windows(), mod());
+        main.show();
+        auto* grid = qobject_cast<records::frmGrid*>(records::openGridWindow(mod(), QStringLiteral("C5"), main.mdiArea()));
+        if (!grid) {
+            ADD_FAILURE() << "no record window";
+            return {};
+        }
+        const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
+        mod().Find_control_row(controlRow);
+        QString caption;
+        test::whenModal<frmimport>([&](frmimport* w) {
+            caption = w->windowTitle();
+            dialogs().fileNext(path);
+            w->lstTypes_Click(13);
+            w->cmdRETRY_Click();
+            w->cmdIMPORT_Click();
+            w->cmdClose_Click();
+        });
+        grid->findChild<QAction*>(QStringLiteral("Menimport"))->trigger();
+        return caption;
+    }
 };
 
 // ---- Convert_field ----
@@ -78,6 +107,10 @@ TEST_F(ImportTest, ConvertFieldRules) {
     const QList<Case> cases = {
         {"a text is trimmed", "C5", QStringLiteral("  Cork  "), dao::dbText, 50, dao::dbText, "Whereborn", QStringLiteral("Cork")},
         {"a text cut at a text field's size", "C5", QString(30, QLatin1Char('x')), dao::dbText, 20, dao::dbText, "Pieceno", QString(20, QLatin1Char('x'))},
+        {"an emoji that is the last character to fit is kept", "C5", QStringLiteral("12345678\U0001F600x"), dao::dbText, 9, dao::dbText, "Pieceno",
+         QStringLiteral("12345678\U0001F600")},
+        {"an emoji beyond the size goes whole", "C5", QStringLiteral("123456789\U0001F600"), dao::dbText, 9, dao::dbText, "Pieceno",
+         QStringLiteral("123456789")},
         {"a number into a Long keeps every digit", "C5", QStringLiteral("123456"), dao::dbText, 4, dao::dbLong, "Uniquekey", QStringLiteral("123456")},
         {"a text into an Integer field", "C5", QStringLiteral("1817"), dao::dbText, 2, dao::dbInteger, "CalculatedBirthYear", QVariant::fromValue<qint16>(1817)},
         {"a whole Double as its digits", "C5", 34.0, dao::dbDouble, 12, dao::dbText, "Ageformale", QStringLiteral("34")},
@@ -350,6 +383,26 @@ TEST_F(EngineTest, CorrespondentsTakeNoKeyAndTheCounterStays) {
     EXPECT_EQ(masterKey(), before);
 }
 
+// A key that cannot be drawn (the counter at its end) stops the run with the box naming the key,
+// and no row is written without one.
+TEST_F(EngineTest, AKeyThatCannotBeDrawnStopsTheRunWithItsBox) {
+    mod().rsMasterKeys->MoveFirst();
+    mod().rsMasterKeys->Edit();
+    mod().rsMasterKeys->Fields("Uniquekey") = QVariant::fromValue<qint32>(std::numeric_limits<std::int32_t>::max() - 1);
+    mod().rsMasterKeys->Update();
+    dialogs().answerNext(ui::Answer::OK);
+    const auto out = run(QStringLiteral("C5"), "Surname,Forename\r\nO'Brien,Ann\r\nSmith,John\r\n",
+                         {{"Surname", "Surname"}, {"Forename", "Forename"}});
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(out.rowsSaved, 0);
+    EXPECT_TRUE(out.keys.isEmpty());
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Import data error"));
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Uniquekey"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}).isEmpty());
+}
+
 TEST_F(EngineTest, AnEmptySourceStopsWithTheBox) {
     dialogs().answerNext(ui::Answer::OK);
     const auto out = run(QStringLiteral("C5"), "Surname\r\n", {{"Surname", "Surname"}});
@@ -581,25 +634,8 @@ TEST_F(ImportTest, ImportThroughTheRecordWindowIndexesExactlyTheImportedRows) {
         db->Execute(QStringLiteral("Insert into [1851] (Uniquekey, Surname, Forename, Fullname) values (777777, 'Old', 'Ann', 'Ann OLD')"));
     }
     const QString path = writeFile(QStringLiteral("in/census.csv"), "Surname,Forename,Ageformale\r\nO'Brien,sean,34\r\nEvans,mary,20\r\n");
-    core::frmMain main(mod());
-    main.exitProgram = [] {};
-    exchange::registerExchangeWindows(main.windows(), mod());
-    main.show();
     // Another record type's window positioned the Control row last.
-    auto* grid = qobject_cast<records::frmGrid*>(records::openGridWindow(mod(), QStringLiteral("C5"), main.mdiArea()));
-    ASSERT_NE(grid, nullptr);
-    const auto closeAll = qScopeGuard([&] { main.Close_child_windows(); });
-    mod().Find_control_row(QStringLiteral("CB"));
-    QString caption;
-    test::whenModal<frmimport>([&](frmimport* w) {
-        caption = w->windowTitle();
-        dialogs().fileNext(path);
-        w->lstTypes_Click(13);
-        w->cmdRETRY_Click();
-        w->cmdIMPORT_Click();
-        w->cmdClose_Click();
-    });
-    grid->findChild<QAction*>(QStringLiteral("Menimport"))->trigger();
+    const QString caption = importThroughRecordWindow(path, QStringLiteral("CB"));
     EXPECT_EQ(caption, QStringLiteral("Import Into ") + [&] {
         mod().Find_control_row(QStringLiteral("C5"));
         return mod().rsControl->Fields("Description").Value().toString();
@@ -612,6 +648,29 @@ TEST_F(ImportTest, ImportThroughTheRecordWindowIndexesExactlyTheImportedRows) {
     QStringList entries;
     for (; !rs->isEOF(); rs->MoveNext()) entries << rs->Fields(1).Value().toString();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("O'BRIEN"), QStringLiteral("EVANS")}));
+}
+
+// The index check that follows an import keeps the names a record holds apart: a surname of
+// several words from the file ("Ó Briain") stays whole, and nothing of it moves into the forename.
+// The sample was made by Python's csv module (tests/exchange/data).
+TEST_F(ImportTest, TheCheckAfterAnImportKeepsTheFilesOwnSurnames) {
+    const QString path = file(QStringLiteral("in/census-utf8.csv"));
+    QDir().mkpath(file(QStringLiteral("in")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALLYHOLD_EXCHANGE_SAMPLES) + QStringLiteral("census-utf8.csv"), path));
+    importThroughRecordWindow(path);
+    EXPECT_EQ(mod().Data_changed, 0);
+    EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
+    // The surname keeps its words (in the surname case the check gives it); the forename is the forename.
+    EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname", "Forename", "Fullname"}),
+              (QStringList{QStringLiteral("\u00D3 BRIAIN|Zo\u00EB|Zo\u00EB \u00D3 BRIAIN"), QStringLiteral("O'BRIEN|Se\u00E1n|Se\u00E1n O'BRIEN"),
+                           QStringLiteral("M\u00DCLLER|J\u00FCrgen|J\u00FCrgen M\u00DCLLER"),
+                           QStringLiteral("\u0422\u0418\u0425\u041E\u041D\u041E\u0412|\u0418\u0432\u0430\u043D|\u0418\u0432\u0430\u043D \u0422\u0418\u0425\u041E\u041D\u041E\u0412")}));
+    // The master index has the whole surname too.
+    auto rs = mod().dbMaster->OpenRecordset(QStringLiteral("Select Surname, Forename from MasterIndex where Formcode = 'C5' order by Uniquekey"),
+                                            dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->isEOF());
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("\u00D3 BRIAIN"));
+    EXPECT_EQ(rs->Fields(1).Value().toString(), QStringLiteral("Zo\u00EB"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // that cannot be imported, each refused with the file, the reason and, for text, the line.
 
 #include "ImportSupport.h"
+#include "ParadoxFiles.h"
 #include "WhenModal.h"
 
 #include "dao/foreign/XlsxSheets.h"
@@ -115,6 +116,123 @@ TEST_F(SampleImportTest, EachKindOfSampleGivesItsExpectedRows) {
         EXPECT_EQ(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
         EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty()) << boxText().toStdString();
         EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), expected.fields), expected.rows);
+    }
+}
+
+// The file chosen is the file read. Beside each sample (made by another tool) lies a file whose name
+// differs from it only in case, or by a look-alike letter (the long s, the Kelvin sign): choosing
+// either imports its own rows, and the table chooser lists the two apart.
+TEST_F(SampleImportTest, TheFileChosenIsReadAndNotOneWhoseNameDiffersInCase) {
+    const QList<QByteArray> names{"SURNAME", "FORENAME"};
+    struct Case {
+        const char* what;
+        int type;
+        const char* sample;      // copied in under the first name
+        QString first, second;   // the two files' names
+        QString firstTable, secondTable;   // as the chooser lists them; empty for text
+    };
+    const Case cases[] = {
+        {"text", 13, "census-utf8.csv", QStringLiteral("Census.csv"), QStringLiteral("census.csv"), {}, {}},
+        {"text, long s", 13, "census-utf8.csv", QStringLiteral("secret.csv"), QStringLiteral("\u017Fecret.csv"), {}, {}},
+        {"text, Kelvin sign", 13, "census-utf8.csv", QStringLiteral("kin.csv"), QStringLiteral("\u212Ain.csv"), {}, {}},
+        {"dBase", 1, "census.dbf", QStringLiteral("Census.dbf"), QStringLiteral("census.dbf"), QStringLiteral("Census.dbf"), QStringLiteral("census.dbf")},
+        {"Paradox", 5, "census.db", QStringLiteral("Census.db"), QStringLiteral("census.db"), QStringLiteral("Census"), QStringLiteral("census")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = file(QStringLiteral("same/") + QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QFile::copy(kSamples + QString::fromLatin1(c.sample), folder + QLatin1Char('/') + c.first));
+        const QString second = folder + QLatin1Char('/') + c.second;
+        if (c.type == 13) {
+            writeFile(QStringLiteral("same/") + QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('_')) + QLatin1Char('/') + c.second,
+                      "Surname,Forename\r\nLook-alike,ann\r\n");
+        } else if (c.type == 1) {
+            QFile f(second);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(importtest::dbaseTable(names, {{"Look-alike", "ann"}}));
+        } else {
+            test::makeTable(second, {{"Surname", pxfAlpha, 30}, {"Forename", pxfAlpha, 30}},
+                            {{test::Px::bytes("Look-alike"), test::Px::bytes("ann")}}, 1252);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        for (const bool chooseSecond : {true, false}) {
+            SCOPED_TRACE(chooseSecond ? "the second" : "the sample");
+            recordDb(QStringLiteral("C5"))->Execute(QStringLiteral("Delete * From [1851]"));
+            dialogs().clearShown();
+            auto w = window(QStringLiteral("C5"));
+            QStringList listed;
+            const QString table = chooseSecond ? c.secondTable : c.firstTable;
+            if (!table.isEmpty())
+                test::whenModal<exchange::frmImpTbls>([&](exchange::frmImpTbls* t) {
+                    for (int i = 0; i < t->lstTables()->count(); ++i) listed << t->lstTables()->item(i)->text();
+                    const int row = static_cast<int>(listed.indexOf(table));
+                    if (row < 0) return t->reject();
+                    t->lstTables()->setCurrentRow(row);
+                    t->lstTables_Click();
+                });
+            dialogs().fileNext(chooseSecond ? second : folder + QLatin1Char('/') + c.first);
+            w->lstTypes_Click(c.type);
+            ASSERT_EQ(w->Stop_flag(), 0) << boxText().toStdString();
+            if (!table.isEmpty()) {
+                EXPECT_EQ(listed.count(c.firstTable), 1);
+                EXPECT_EQ(listed.count(c.secondTable), 1);
+            }
+            w->cmdRETRY_Click();
+            ASSERT_TRUE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled()) << panel1(*w).toStdString();
+            w->cmdIMPORT_Click();
+            const QStringList surnames = rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"});
+            if (chooseSecond) EXPECT_EQ(surnames, QStringList{QStringLiteral("Look-alike")});
+            else EXPECT_EQ(surnames.value(0), QStringLiteral("\u00D3 Briain"));
+        }
+    }
+}
+
+// A text longer than its field is cut on whole characters: a character beyond the Basic
+// Multilingual Plane (an emoji, a rarer CJK name) that straddles the field's size is kept whole
+// when it is the last that fits and never becomes a '?' that was never in the file, whether the
+// rows come through the engine (text) or cell by cell (a workbook).
+TEST_F(SampleImportTest, AFieldsSizeCutsOnWholeCharacters) {
+    // Pieceno holds 10 characters, Householdref 50.
+    const QString fits = QStringLiteral("123456789\U0001F600");        // the tenth character is the emoji
+    const QString cut = QStringLiteral("12345678\U0002000B\U0001F600x");  // ten characters and one more
+    const QString wide = QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600\U0001F600");
+    struct Case {
+        const char* what;
+        int type;
+        bool workbook;
+    };
+    const Case cases[] = {{"text", 13, false}, {"workbook", 12, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recordDb(QStringLiteral("C5"))->Execute(QStringLiteral("Delete * From [1851]"));
+        dialogs().clearShown();
+        QString path;
+        if (c.workbook) {
+            path = file(QStringLiteral("cut/cut.xlsx"));
+            QDir().mkpath(file(QStringLiteral("cut")));
+            auto cell = [](const char* ref, const QString& text) {
+                return "<c r=\"" + QByteArray(ref) + "\" t=\"inlineStr\"><is><t>" + text.toUtf8() + "</t></is></c>";
+            };
+            writeZip(path, workbookParts(sheetOf(
+                               "<row r=\"1\">" + cell("A1", QStringLiteral("Surname")) + cell("B1", QStringLiteral("Pieceno")) +
+                               cell("C1", QStringLiteral("Householdref")) + "</row><row r=\"2\">" + cell("A2", QStringLiteral("Fits")) +
+                               cell("B2", fits) + cell("C2", wide) + "</row><row r=\"3\">" + cell("A3", QStringLiteral("Cut")) + cell("B3", cut) +
+                               cell("C3", QStringLiteral("h")) + "</row>")));
+        } else {
+            path = writeFile(QStringLiteral("cut/cut.csv"), ("Surname,Pieceno,Householdref\r\nFits," + fits + "," + wide + "\r\nCut," + cut + ",h\r\n").toUtf8());
+        }
+        auto w = window(QStringLiteral("C5"));
+        choose(*w, c.type, path, c.workbook ? QStringLiteral("Census") : QString());
+        ASSERT_EQ(w->Stop_flag(), 0) << boxText().toStdString();
+        if (c.workbook) pairByHeadings(*w);
+        else w->cmdRETRY_Click();
+        ASSERT_TRUE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
+        w->cmdIMPORT_Click();
+        EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty()) << boxText().toStdString();
+        EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname", "Pieceno", "Householdref"}),
+                  (QStringList{QStringLiteral("Fits|") + fits + QLatin1Char('|') + QString(49, QLatin1Char('a')) + QStringLiteral("\U0001F600"),
+                               QStringLiteral("Cut|12345678\U0002000B\U0001F600|h")}));
     }
 }
 

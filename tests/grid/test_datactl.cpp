@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include "dao/ErrorNumbers.h"
 #include "datactl/Constants.h"
 
 #include <QLineEdit>
@@ -216,6 +217,33 @@ TEST_F(GridTest, CodeThatAddsOrDeletesRecordsShowsInTheGridAtOnce) {
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(grid->Columns(QStringLiteral("Surname")).Text(), QStringLiteral("Abbot"));
     EXPECT_EQ(repositions, 4);
+}
+
+// A hold never throws: an engine error of the report it makes when it ends goes to the control's
+// Error event; ended by release(), the report's error goes to the caller instead.
+TEST_F(GridTest, AHoldHandsAFailedReportToTheErrorEventAndReleaseRaisesIt) {
+    openGrid();
+    dao::Recordset* rs = data->Recordset();
+    std::vector<int> errors;
+    data->Error = [&](int number, int& response) {
+        errors.push_back(number);
+        response = datactl::vbDataErrContinue;
+    };
+    data->Reposition = [] { throw dao::DaoError(dao::errNoCurrentRecord, QStringLiteral("No current record."), QStringLiteral("test")); };
+    EXPECT_NO_THROW({
+        datactl::DataControl::Hold hold(data);
+        rs->MoveLast();
+    });
+    EXPECT_EQ(errors, std::vector<int>{dao::errNoCurrentRecord});
+
+    errors.clear();
+    {
+        datactl::DataControl::Hold hold(data);
+        rs->MoveFirst();
+        EXPECT_THROW(hold.release(), dao::DaoError);
+    }
+    EXPECT_TRUE(errors.empty());
+    data->Reposition = nullptr;
 }
 
 TEST_F(GridTest, AMoveMadeByTheRepositionHandlerIsFollowedToo) {

@@ -115,7 +115,7 @@ TEST(JetFile, DatesBeforeNineteenHundredAndTextsWithLineBreaksComeThroughExactly
         EXPECT_EQ(reader->value(3).toDateTime(), dao::dateValue(row.time));
         const QString text = reader->value(4).toString();
         EXPECT_EQ(text.left(8), QString::fromUtf8(row.longText).left(8));
-        if (QByteArray(row.longText).contains('\n')) EXPECT_TRUE(text.contains(QLatin1Char('\n')));
+        if (QByteArray(row.longText).contains('\n')) { EXPECT_TRUE(text.contains(QLatin1Char('\n'))); }
     }
     EXPECT_FALSE(reader->next());
 }

@@ -220,6 +220,49 @@ TEST_F(MigrationRun, ExitMidRunStopsAtARecordAndClosesEverything) {
     EXPECT_NO_THROW(dao::OpenDatabase(dataFolder() + QStringLiteral("Gencivil.mdb"), true));
 }
 
+// Where the old master is missing, or is a file that is no version-1 master, the box says so and
+// says under it what it found there.
+TEST_F(MigrateTest, AnOldMasterThatIsNoVersion1SetIsDescribedUnderTheBox) {
+    const struct {
+        const char* what;
+        const char* source;   // copied in as Ruravar.mdb; empty: a text file; null: nothing
+        QString found;
+    } kCases[] = {
+        {"missing", nullptr, QStringLiteral("There is no Ruravar.mdb in ")},
+        {"a text file", "", QStringLiteral("Ruravar.mdb is there, but it is not a database that can be read: ")},
+        {"another program's Jet database", "nwind.mdb",
+         QStringLiteral("Ruravar.mdb is a database, but not the master database of a version-1 set: it has no Control table. "
+                        "Its tables: ")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(oldFolder());
+        QFile::remove(oldFolder() + QStringLiteral("Ruravar.mdb"));
+        if (c.source && *c.source) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(JET_TEST_DATA) + QLatin1String(c.source), oldFolder() + QStringLiteral("Ruravar.mdb")));
+        } else if (c.source) {
+            QFile text(oldFolder() + QStringLiteral("Ruravar.mdb"));
+            ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+            text.write("not a database\n");
+        }
+        auto w = window();
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        w->cmdMIGRATE_Click();
+        const auto boxes = dialogs().shown();
+        ASSERT_EQ(boxes.size(), 1u);
+        const QStringList lines = boxes[0].text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << boxes[0].text.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Could not find OLD Ruravar database"));
+        EXPECT_TRUE(lines[2].contains(c.found)) << lines[2].toStdString();
+        EXPECT_TRUE(lines[2].contains(QDir::toNativeSeparators(oldFolder()))) << lines[2].toStdString();
+        EXPECT_EQ(boxes[0].title, QStringLiteral("MIGRATE CANNOT PROCEED"));
+        EXPECT_FALSE(w->engine().running());
+    }
+    // The tables of a Jet database are named, so the user sees what the file is.
+    EXPECT_TRUE(dialogs().shown()[0].text.contains(QStringLiteral("Customers"))) << dialogs().shown()[0].text.toStdString();
+}
+
 TEST_F(MigrateTest, AMissingOldMasterStopsTheRunSaysSoAndLeavesTheWindowUsable) {
     auto w = window();
     w->show();
@@ -228,7 +271,7 @@ TEST_F(MigrateTest, AMissingOldMasterStopsTheRunSaysSoAndLeavesTheWindowUsable) 
     // One box says what failed; nothing ran, so no "Finished" box follows it.
     const auto boxes = dialogs().shown();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Could not find OLD Ruravar database"));
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Could not find OLD Ruravar database\r\n"))) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[0].title, QStringLiteral("MIGRATE CANNOT PROCEED"));
     EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
     // The status line says the same, naming the folder, not a table that was never tried.

@@ -489,7 +489,7 @@ TEST_F(DesignerTest, ThePageEndMarkerFollowsTheColumnWidths) {
     w.Highlight_divider();
     EXPECT_EQ(marked(), QList<int>{2});
     for (grid::Column& c : gd().Columns())
-        if (c.ColIndex() != 2) EXPECT_EQ(c.DividerStyle(), grid::dividerNone);
+        if (c.ColIndex() != 2) { EXPECT_EQ(c.DividerStyle(), grid::dividerNone); }
     gd().Columns(1).setWidth(limit);
     w.Highlight_divider();
     EXPECT_EQ(marked(), QList<int>{1});
@@ -610,7 +610,7 @@ TEST_F(DesignerTest, ATableOfFewerThanFourFieldsTicksWhatExists) {
         }
         open(QString::fromLatin1(c.code));
         EXPECT_EQ(gd().Columns().Count(), c.columns);
-        if (c.columns) EXPECT_EQ(gd().Columns(1).DataField(), QStringLiteral("C"));
+        if (c.columns) { EXPECT_EQ(gd().Columns(1).DataField(), QStringLiteral("C")); }
         ASSERT_EQ(dialogs().shown().size(), c.refused ? 2u : 0u);
         if (c.refused) {
             EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("No fields selected"));

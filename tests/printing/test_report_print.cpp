@@ -6,6 +6,8 @@
 #include "ScriptedDialogs.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -392,6 +394,43 @@ TEST_F(ReportPrintTest, ACellPrintsAtMostItsFirst500Characters) {
     EXPECT_TRUE(p[0].contains(QStringLiteral("w100"))) << p[0].toStdString();
     EXPECT_FALSE(p[0].contains(QStringLiteral("w101")));
     EXPECT_TRUE(p[0].contains(QStringLiteral("w001")));
+}
+
+}  // namespace
+
+namespace {
+
+// Start Print that reaches no printer says so in a box naming the printer and why, and the status
+// does not say that printing finished.
+TEST_F(ReportPrintTest, APrintThatFailsNamesThePrinterAndWhy) {
+    seedRows(3);
+    const QString unwritable = file(QStringLiteral("no such folder/report.pdf"));
+    struct Case {
+        const char* name;
+        QString target;   // the file printed into; empty for the system's default printer
+        QString text;
+    };
+    std::vector<Case> cases = {{"a file that cannot be written", unwritable,
+                                QStringLiteral("The pages could not be printed on the file '") + unwritable +
+                                    QStringLiteral("': the file could not be written.")}};
+    if (QPrinterInfo::availablePrinters().isEmpty())   // a machine with a printer would print on it
+        cases.push_back({"no printer set up", QString(),
+                         QStringLiteral("The pages could not be printed on the default printer: no printer is set up on this computer.")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::printToFile(c.target);
+        frmQprint& w = open();
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        press("Print");
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, c.text);
+        EXPECT_EQ(dialogs().shown()[0].title, w.windowTitle());
+        EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
+        EXPECT_EQ(panel(1), QStringLiteral("Printing has failed ...."));
+        EXPECT_EQ(button("Print")->text(), QStringLiteral("Start Printing"));
+        EXPECT_FALSE(QFileInfo::exists(unwritable));
+    }
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST(Programs, EachProgramRunsOffscreenUntilClosed) {
         p.setWorkingDirectory(cwd.path());
         p.setReadChannel(QProcess::StandardError);
         // The main program needs a data folder to start in.
-        if (QString(name) == "TallosII") ASSERT_EQ(QProcess::execute(program("Basemaker"), {cwd.path()}), 0);
+        if (QString(name) == "TallosII") { ASSERT_EQ(QProcess::execute(program("Basemaker"), {cwd.path()}), 0); }
         p.start(program(name), {});
         ASSERT_TRUE(p.waitForStarted(30000));
         const QByteArray ready = QByteArray(name) + " is ready";

@@ -5,14 +5,18 @@
 
 #include "PdfText.h"
 #include "grid/Format.h"
+#include "grid/Column.h"
 #include "grid/Grid.h"
+#include "grid/Style.h"
 #include "grid/PrintInfo.h"
 #include "ui/Printing.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QDate>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetrics>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -20,6 +24,7 @@
 #include <QRegularExpression>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace test;
@@ -102,8 +107,15 @@ TEST_F(PublishTest, TheGridShowsTheIndexReadOnlyInItsColumnLayout) {
         const char* column;
         int twips;
     };
-    for (const Width& c : {Width{"Maidenname", 1152}, Width{"Age", 768}, Width{"Participant", 1152}, Width{"County", 768}})
-        EXPECT_EQ(g.Columns(QString::fromLatin1(c.column)).Width(), c.twips) << c.column;
+    // Each at least its set width, and wide enough for its heading's longest word in the heading
+    // font: the heading reads whole.
+    const QFontMetrics heading(g.Styles(QStringLiteral("Heading")).Font());
+    for (const Width& c : {Width{"Maidenname", 1152}, Width{"Age", 768}, Width{"Participant", 1152}, Width{"County", 768}}) {
+        const grid::Column& column = g.Columns(QString::fromLatin1(c.column));
+        EXPECT_GE(column.Width(), c.twips) << c.column;
+        EXPECT_LE(column.Width(), std::max(c.twips, ui::pixelsToTwips(heading.horizontalAdvance(column.Caption()) + 10)));
+        EXPECT_GE(ui::twipsToPixels(column.Width()), heading.horizontalAdvance(column.Caption()) + 6) << c.column;
+    }
     for (const char* c : {"Year", "CalculatedBirthYear", "County"})
         EXPECT_EQ(g.Columns(QString::fromLatin1(c)).Alignment(), grid::alignCenter) << c;
     EXPECT_EQ(g.Columns(QStringLiteral("CalculatedBirthYear")).HeadAlignment(), grid::alignCenter);
@@ -131,7 +143,7 @@ TEST_F(PublishTest, TheGridShowsTheIndexReadOnlyInItsColumnLayout) {
         ASSERT_TRUE(w().Requery());
         EXPECT_EQ(g.Columns(QStringLiteral("Year")).Width(), year) << i;
         EXPECT_EQ(g.Columns(QStringLiteral("CalculatedBirthYear")).Width(), birthYear) << i;
-        EXPECT_EQ(g.Columns(QStringLiteral("County")).Width(), 768) << i;
+        EXPECT_GE(g.Columns(QStringLiteral("County")).Width(), 768) << i;
         EXPECT_EQ(g.Columns(QStringLiteral("CalculatedBirthYear")).Caption(), QStringLiteral("Calculated Birth Year"));
     }
 }
@@ -226,6 +238,23 @@ TEST_F(PublishTest, PrintAndFilePrintPrintTheGridAfterThePrinterDialog) {
         if (c.accept) expectViewerPages(pdf, QStringLiteral("Margaret O'Brien"));
     }
     ui::printToFile(QString());
+}
+
+TEST_F(PublishTest, APrintThatFailsNamesThePrinterAndWhy) {
+    publish(people());
+    const QString unwritable = file(QStringLiteral("no such folder/printed.pdf"));
+    ui::printToFile(unwritable);
+    openViewer();
+    dialogs().clearShown();
+    dialogs().printerNext();
+    dialogs().answerNext(ui::Answer::OK);
+    w().findChild<QAction*>(QStringLiteral("mnuFileprint"))->trigger();
+    ui::printToFile(QString());
+    const auto boxes = dialogs().shownOf(Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("The pages could not be printed on the file '") + unwritable +
+                                 QStringLiteral("': the file could not be written."));
+    EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
 }
 
 TEST_F(PublishTest, PrintedColumnsAreAsWideAsTheirTextsAndAnUnknownBirthYearIsEmpty) {

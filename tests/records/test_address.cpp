@@ -218,7 +218,7 @@ TEST_F(AddressTest, NewShowsAnEmptyEntryHoldingOnlyWhatIsTyped) {
         trigger("Mennew");
         ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
         for (int i = 0; i <= 14; ++i)
-            if (QWidget* b = w().txtFields(i)) EXPECT_TRUE(certs::boxText(b).isEmpty()) << i;
+            if (QWidget* b = w().txtFields(i)) { EXPECT_TRUE(certs::boxText(b).isEmpty()) << i; }
         ASSERT_EQ(w().focusWidget(), w().txtFields(0));
         test::typeKeys(w().focusWidget(), QStringLiteral("R2"));
         EXPECT_EQ(box(0)->text(), QStringLiteral("R2"));
@@ -349,6 +349,24 @@ TEST_F(AddressTest, SelectThenQuitKeepsTheWindowsSelection) {
     EXPECT_EQ(w().Selectrange, "Where Town = 'York'");
     EXPECT_EQ(w().Data1()->RecordSource(), "Select * from Addressbook Where Town = 'York'");
     EXPECT_EQ(rs().RecordCount(), 1);
+}
+
+// After a selection the counter counts every entry chosen before any move.
+TEST_F(AddressTest, TheCounterCountsTheSelectedEntriesAtOnce) {
+    addEntry("AB", "A1", "Alpha", false, "York");
+    addEntry("AB", "B1", "Beta", false, "Hull");
+    addEntry("AB", "C1", "Gamma", false, "York");
+    open("AB");
+    const struct {
+        const char* tail;
+        const char* caption;
+    } kCases[] = {{"Where Town = 'York'", "Record  1 of  2"}, {"", "Record  1 of  3"}, {"Where Town = 'Leeds'", "Record  0 of  0"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.tail);
+        test::answerSelectNext(QLatin1String(c.tail));
+        trigger("Mensearch");
+        EXPECT_EQ(w().Data1()->Caption(), QLatin1String(c.caption));
+    }
 }
 
 // A selection the engine refuses is shown and the window falls back to all its entries.
@@ -482,15 +500,49 @@ TEST_F(AddressTest, UndoRestoresTheStoredEntryAfterAsking) {
     EXPECT_EQ(w().Lpen()->color(), QColor(Qt::blue));
 }
 
-TEST_F(AddressTest, SelectAndThePrintMenuRefuseWhileABoxIsChanged) {
+// Select over a changed entry asks the save question first (No: the entry as stored, then the
+// selection dialog); the Print menu still refuses while a box is changed.
+TEST_F(AddressTest, SelectAsksToSaveAChangedEntryAndThePrintMenuRefuses) {
     addEntry("AB", "P1", "Pending");
     open("AB");
     type(1, "typing");
-    dialogs().allowUnscripted();
+    dialogs().answerNext(ui::Answer::No);
+    test::answerSelectNext("", "cmdQuit");
     trigger("Mensearch");
+    ASSERT_GE(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].title, "Record has changed!");
+    EXPECT_EQ(dialogs().shown()[0].text, "Do you want to save the changes?");
+    EXPECT_EQ(box(1)->text(), "Pending");
+    EXPECT_EQ(stored("Select Organisation from Addressbook where Reference = 'P1'").toString(), "Pending");
+
+    type(1, "typing");
+    dialogs().clearShown();
+    dialogs().allowUnscripted();
+    w().Menprint_Click();
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().shown()[0].title, "Record being updated");
     EXPECT_EQ(dialogs().shown()[0].text, "Record being updated, please complete first");
+}
+
+// The menus' shortcuts typed in a box are the menus': Ctrl+U is Undo (its question, the entry
+// restored on Yes), not the box's own erasing of the text left of the cursor; Ctrl+S saves.
+TEST_F(AddressTest, MenuShortcutsTypedInABoxAreTheMenus) {
+    addEntry("AB", "U1", "Unchanged");
+    open("AB");
+    type(1, "Changed");
+    QLineEdit* b = box(1);
+    ASSERT_EQ(QApplication::focusWidget(), b);
+    dialogs().answerNext(ui::Answer::No);
+    QTest::keyClick(b, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, "Restore Original Data?");
+    EXPECT_EQ(b->text(), "Changed");
+    dialogs().answerNext(ui::Answer::Yes);
+    QTest::keyClick(b, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(b->text(), "Unchanged");
+    type(1, "Saved");
+    QTest::keyClick(box(1), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(stored("Select Organisation from Addressbook where Reference = 'U1'").toString(), "Saved");
 }
 
 // A write that fails as the data control moves on is reported, not lost in silence.
@@ -659,7 +711,7 @@ TEST_F(AddressTest, ResizingKeepsTheListAndBoxesInPlace) {
         EXPECT_EQ(w().Gridlist()->geometry(), list);
         int n = 0;
         for (int i = 0; i <= 13; ++i)
-            if (w().txtFields(i)) EXPECT_EQ(w().txtFields(i)->geometry(), boxes[n++]) << i;
+            if (w().txtFields(i)) { EXPECT_EQ(w().txtFields(i)->geometry(), boxes[n++]) << i; }
         // The notes, the activity grid and the data control follow the window.
         QWidget* page = w().findChild<QTabWidget*>("SSTab1")->widget(0);
         EXPECT_EQ(w().Grid()->geometry().right() + 1, page->width() - 200 / 15 + 120 / 15);

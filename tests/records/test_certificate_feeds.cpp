@@ -1,7 +1,7 @@
 // The certificate windows' master-index writers read as data: for each form code a record's fields
 // and the entries it gives, every value of every entry, person by person.
 
-#include "records/certificates/feeds/CertFeeds.h"
+#include "records/rules/FeedTable.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ std::vector<core::MasterEntry> entries(const QString& code, const Fields& fields
             if (name.compare(f, Qt::CaseInsensitive) == 0) return value;
         return QString();
     };
-    return certs::Cert_entries(code, QStringLiteral("Title"), cell, {});
+    return records::rules::Feed_entries(code, QStringLiteral("Title"), cell, {});
 }
 
 void check(const std::vector<Case>& cases) {
@@ -66,9 +66,9 @@ TEST(CertificateFeeds, Writers) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"CB", "CB_Index"}, {"IB", "IB_Index"}, {"SB", "SB_Index"}, {"CD", "CD_Index"}, {"ID", "ID_Index"},
         {"SD", "SD_Index"}, {"CM", "CM_Index"}, {"IM", "CM_Index"}, {"IN", "CM_Index"}, {"BC", "CM_Index"},
-        {"SM", "SM_Index"}, {"PZ", "PZ_Index"}, {"BB", "BB_Index"}, {"CX", ""},         {"cb", ""}};
+        {"SM", "SM_Index"}, {"PZ", "PZ_Index"}, {"BB", "BB_Index"}, {"CX", "CX_Index"}, {"cb", ""}};
     for (const auto& [code, writer] : cases)
-        EXPECT_EQ(certs::Cert_writer_of(QString::fromLatin1(code)), QString::fromLatin1(writer)) << code;
+        EXPECT_EQ(records::rules::Feed_writer_of(QString::fromLatin1(code)), QString::fromLatin1(writer)) << code;
 }
 
 TEST(CertificateFeeds, Births) {
@@ -83,11 +83,16 @@ TEST(CertificateFeeds, Births) {
          {"Birth|Forename|O'Brien|Tom| |Hull|Kent|1881|rel|1881| |F1|P1",
           "Mother|Mother|Smith|Ann Mary|Green|Hull|Kent|1881|rel|0| |F2|P2",
           "Father (Deceased)|Father||| |Hull|Kent|1881|rel|0| |F3|P3"}},
-        {"IB with no father named: no entry with the child's surname either", "IB",
+        {"IB with no father named: his entry keeps the child's surname", "IB",
          with(kBirth, {{"Fatherforename", ""}, {"Motherdeceased", "True"}}),
          {"Birth|Forename|O'Brien|Tom| |Hull|Kent|1881|rel|1881| |F1|P1",
           "Mother (Deceased)|Mother|Smith|Ann Mary|Green|Hull|Kent|1881|rel|0| |F2|P2",
-          "Father|Father||| |Hull|Kent|1881|rel|0| |F3|P3"}},
+          "Father|Father|O'Brien|| |Hull|Kent|1881|rel|0| |F3|P3"}},
+        {"IB with a blank father's forename: his entry keeps the child's surname", "IB",
+         with(kBirth, {{"Fatherforename", "  "}, {"Fatherdeceased", "-1"}}),
+         {"Birth|Forename|O'Brien|Tom| |Hull|Kent|1881|rel|1881| |F1|P1",
+          "Mother (Deceased)|Mother|Smith|Ann Mary|Green|Hull|Kent|1881|rel|0| |F2|P2",
+          "Father (Deceased)|Father|O'Brien|  | |Hull|Kent|1881|rel|0| |F3|P3"}},
         {"CB with a one-word mother and a year beyond 16 bits", "CB",
          with(kBirth, {{"Mothername", "Ann"}, {"Year", "70000"}, {"Motherdeceased", ""}}),
          {"Birth|Forename|O'Brien|Tom| |Hull|Kent|70000|rel|0| |F1|P1",

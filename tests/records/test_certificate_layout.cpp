@@ -78,7 +78,7 @@ TEST_F(CertLayoutTest, AddedColumnsAreFieldsAndComeBackAfterReopening) {
         auto db = database("CB");
         dao::Field& f = db->TableDefs(table("CB")).Fields()[c.field];
         EXPECT_EQ(f.Type(), c.type);
-        if (c.type == dao::dbText) EXPECT_EQ(f.Size(), c.width);
+        if (c.type == dao::dbText) { EXPECT_EQ(f.Size(), c.width); }
         grid::Column& col = grid()->Columns(QLatin1String(c.field));
         EXPECT_EQ(col.Caption(), c.in.title);
         EXPECT_EQ(col.DataWidth(), c.width);
@@ -232,7 +232,7 @@ TEST_F(CertLayoutTest, DeleteColumnDropsTheSelectedColumnsFieldAndAsksToSaveInTw
         window().findChild<QAction*>("Mendelcol")->trigger();
         ASSERT_EQ(dialogs().shown().size(), c.asks ? 2u : 1u);
         EXPECT_TRUE(dialogs().shown()[0].text.contains("UserBeta"));
-        if (c.asks) EXPECT_EQ(dialogs().shown()[1].title, "Save New Grid Layout");
+        if (c.asks) { EXPECT_EQ(dialogs().shown()[1].title, "Save New Grid Layout"); }
         dialogs().clearShown();
         EXPECT_FALSE(tableFields(c.code).contains("UserBeta"));
         EXPECT_TRUE(tableFields(c.code).contains("UserAlpha"));

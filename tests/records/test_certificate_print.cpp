@@ -117,7 +117,7 @@ TEST_F(CertPrintTest, EveryItemPrintsItsReportForTheCurrentAllAndDisplayedRecord
             EXPECT_TRUE(a->isChecked());
             // Only the chosen report is marked; the others show no box for a mark.
             for (QAction* other : window().findChild<QMenu*>("Menprint")->actions())
-                if (other != a) EXPECT_FALSE(other->isCheckable() || other->isChecked()) << other->text().toStdString();
+                if (other != a) { EXPECT_FALSE(other->isCheckable() || other->isChecked()) << other->text().toStdString(); }
             EXPECT_TRUE(one.contains("O'Brien")) << one.toStdString();
             EXPECT_FALSE(one.contains("Abbott"));
             EXPECT_FALSE(one.contains("Carter"));

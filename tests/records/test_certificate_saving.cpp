@@ -136,8 +136,9 @@ TEST_F(CertSavingTest, SaveChangesAfterNewStoresOnlyWhatWasTyped) {
         // focus, never do.)
         for (const certs::Box& b : certs::tableForCode(code)->boxes)
             for (const auto& [box, text] : c.boxes)
-                if (b.field && QLatin1String(b.objectName) == QLatin1String(box))
+                if (b.field && QLatin1String(b.objectName) == QLatin1String(box)) {
                     EXPECT_EQ(saved->Fields(QLatin1String(b.field)).Value().toString().trimmed().toLower(), text.toLower()) << box;
+                }
         EXPECT_EQ(rs().RecordCount(), 2);
     }
 }

@@ -1,12 +1,13 @@
 // The certificate windows' Select, Sort and Goto on Data1: the selection dialog's run and Quit, a
 // refused selection, the sort on the field of the box with the focus (its shortcut typed in the box),
-// an ordering written in any case, a refused order, Goto with the shared cases, and the commands
-// that wait while a box holds an unsaved edit.
+// an ordering written in any case, a refused order, Goto with the shared cases, and the save
+// question these commands ask first of a record holding an unsaved edit.
 
 #include "CertificateFixture.h"
 #include "GotoCases.h"
 #include "SelectDialog.h"
 #include "core/Selectit.h"
+#include "records/certificates/CertTyping.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -64,27 +65,41 @@ TEST_F(CertSelectTest, SelectRunsTheTailQuitKeepsItAndARefusedOneShowsAll) {
         select(c.tail, c.button);
         EXPECT_EQ(window().Selectrange, c.selectrange);
         EXPECT_EQ(window().Data1()->RecordSource(), c.source);
+        // The counter counts every record chosen before any move.
+        EXPECT_EQ(window().Data1()->Caption(), QStringLiteral("Record  1 of  %1").arg(c.shown.size()));
         EXPECT_EQ(shown("Surname"), c.shown);
         ASSERT_EQ(dialogs().shown().size(), c.box ? 1u : 0u);
-        if (c.box) EXPECT_EQ(dialogs().shown()[0].title, c.box);
+        if (c.box) { EXPECT_EQ(dialogs().shown()[0].title, c.box); }
         EXPECT_EQ(window().Lpen()->caption(), " ");
     }
 }
 
-TEST_F(CertSelectTest, SelectWaitsForAnUnsavedEditExceptOnTheScottishBirth) {
+// Select with a box holding an unsaved change, in every window: the save question first. No drops
+// the change and the selection dialog opens on the stored record; Yes on a record its window refuses
+// to save keeps the user on it with the change, and no dialog opens.
+TEST_F(CertSelectTest, SelectAsksWhetherToSaveAnUnsavedEditFirst) {
     struct Case {
         const char* code;
+        ui::Answer answer;
         bool opens;
     };
-    const Case cases[] = {{"CB", false}, {"CD", false}, {"CM", false}, {"SB", true}, {"SD", false},
-                          {"SM", false}, {"IB", false}, {"ID", false}, {"PZ", false}, {"BB", false}};
+    const Case cases[] = {{"CB", ui::Answer::No, true},  {"CD", ui::Answer::No, true},  {"CM", ui::Answer::No, true},
+                          {"SB", ui::Answer::No, true},  {"SD", ui::Answer::No, true},  {"SM", ui::Answer::No, true},
+                          {"IB", ui::Answer::No, true},  {"ID", ui::Answer::No, true},  {"PZ", ui::Answer::No, true},
+                          {"BB", ui::Answer::No, true},  {"CB", ui::Answer::Yes, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(std::string(c.code) + (c.answer == ui::Answer::Yes ? " Yes" : " No"));
         const char* surname = QLatin1String(c.code) == QLatin1String("BB") ? "GroomSurname" : "Surname";
         seed(c.code, surname, {"Baker"});
         open(c.code);
-        typeInto(someBoundBox(), "s");
+        QWidget* box = boxOf(surname) ? boxOf(surname) : someBoundBox();
+        const QString before = certs::boxText(box).toLower();
+        typeInto(box, "s");
         ASSERT_TRUE(window().Check_for_edit());
+        dialogs().clearShown();
+        dialogs().answerNext(c.answer);
+        // The birth's Yes is refused for its missing forename ("Update delayed").
+        if (c.answer == ui::Answer::Yes) dialogs().answerNext(ui::Answer::OK);
         // The dialog, should it open, is closed with Quit; the watch ends with the command.
         bool opened = false;
         QTimer watch;
@@ -99,8 +114,19 @@ TEST_F(CertSelectTest, SelectWaitsForAnUnsavedEditExceptOnTheScottishBirth) {
         watch.start();
         window().findChild<QAction*>("Mensearch")->trigger();
         watch.stop();
+        ASSERT_GE(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, "Do you want to save the changes?");
+        EXPECT_EQ(dialogs().shown()[0].title, "Record has changed!");
         EXPECT_EQ(opened, c.opens);
+        // A surname box may take its letters as capitals: the case is the options'.
+        if (c.opens) {
+            EXPECT_EQ(certs::boxText(box).toLower(), before);
+        } else {
+            EXPECT_EQ(certs::boxText(box).size(), before.size() + 1);
+        }
+        EXPECT_EQ(window().Check_for_edit(), !c.opens);
         closeWindow();
+        database(c.code)->Execute(QStringLiteral("DELETE FROM [%1]").arg(table(c.code)));
     }
 }
 
@@ -130,6 +156,7 @@ TEST_F(CertSelectTest, SortOrdersByTheFocusedBoxsFieldKeepingTheCondition) {
         sort(c.item);
         EXPECT_TRUE(dialogs().shown().empty());
         EXPECT_EQ(window().Data1()->RecordSource(), c.source);
+        EXPECT_EQ(window().Data1()->Caption(), QStringLiteral("Record  1 of  %1").arg(c.shown.size()));
         EXPECT_EQ(shown("Surname"), c.shown);
         EXPECT_EQ(window().Selectrange, c.selectrange);
     }
@@ -212,16 +239,46 @@ TEST_F(CertSelectTest, ARefusedOrderIsShownAndTheRecordsStayAsTheyWere) {
     EXPECT_EQ(shown("Surname"), QStringList({"Smith", "Smyth"}));
 }
 
-TEST_F(CertSelectTest, SortAndGotoWaitForAnUnsavedEdit) {
-    openBirths();
-    const QString before = window().Data1()->RecordSource();
-    QWidget* surname = boxOf("Surname");
-    typeInto(surname, "x");
-    ASSERT_TRUE(window().Check_for_edit());
-    sort("Mensortasc");
-    window().findChild<QAction*>("menGoto")->trigger();
-    EXPECT_TRUE(dialogs().shown().empty());
-    EXPECT_EQ(window().Data1()->RecordSource(), before);
+// Sort and Goto with a box holding an unsaved change: the save question first. No drops the change
+// and the command runs; Yes saves it, as leaving the record does, and the command runs.
+TEST_F(CertSelectTest, SortAndGotoAskWhetherToSaveAnUnsavedEditFirst) {
+    struct Case {
+        const char* command;
+        ui::Answer answer;
+    };
+    const Case cases[] = {{"Mensortasc", ui::Answer::No}, {"Mensortasc", ui::Answer::Yes},
+                          {"menGoto", ui::Answer::No}, {"menGoto", ui::Answer::Yes}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.answer == ui::Answer::Yes ? " Yes" : " No"));
+        seed("CB", "Surname", kSurnames);
+        open("CB");
+        const QString key = current("Uniquekey");
+        const QString before = current("Surname");
+        // The birth saves once it has a forename.
+        window().fields().setText("Forename", "Ann");
+        QWidget* surname = boxOf("Surname");
+        typeInto(surname, "x");
+        const QString typed = certs::boxText(surname);
+        ASSERT_NE(typed, before);
+        dialogs().clearShown();
+        dialogs().answerNext(c.answer);
+        const bool gotoCommand = QLatin1String(c.command) == QLatin1String("menGoto");
+        if (gotoCommand) dialogs().inputNext("Surname = 'Jones'");
+        window().findChild<QAction*>(c.command)->trigger();
+        ASSERT_GE(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, "Do you want to save the changes?");
+        EXPECT_FALSE(window().Check_for_edit());
+        if (gotoCommand) {
+            EXPECT_EQ(current("Surname"), "Jones");
+        } else {
+            EXPECT_EQ(window().Data1()->RecordSource(), "Select * from BirthCertificate  order by Surname ASC");
+        }
+        auto db = database("CB");
+        auto rs = db->OpenRecordset("Select Surname from BirthCertificate where Uniquekey = " + key, dao::dbOpenSnapshot);
+        EXPECT_EQ(rs->Fields(0).Value().toString(), c.answer == ui::Answer::Yes ? typed : before);
+        closeWindow();
+        database("CB")->Execute("DELETE FROM BirthCertificate");
+    }
 }
 
 TEST_F(CertSelectTest, GotoTakesAConditionARecordNumberOrAValueOfTheGridsColumn) {

@@ -275,7 +275,11 @@ TEST_P(CertificateTable, BoxesLieInsideAFrameWithoutOverlapping) {
         if (l.page == 0) {
             EXPECT_LE(l.top + l.height, table->gridTop) << l.text;
         }
-    for (const certs::PersonButton& p : table->buttons) EXPECT_LE(p.top + p.height, table->gridTop) << p.beside;
+    for (const certs::PersonButton& p : table->buttons) {
+        EXPECT_LE(p.top + p.height, table->gridTop) << p.beside;
+        // A person button is square, wide enough for its arrow: never a sliver beside its box.
+        EXPECT_EQ(p.width, p.height) << p.beside;
+    }
 }
 
 // Opened on its records, the window has every box of its table, and each bound box shows its
@@ -321,7 +325,7 @@ QString cutText(const QLabel& label) {
 
 TEST_F(CertificateLabels, EveryLabelAndLineBoxShowsItsWholeText) {
     for (const CertTable* t : certs::allTables()) {
-        for (const QString& code : t->codes) {
+        for (const QString& code : certs::codesOf(*t)) {
             SCOPED_TRACE(QStringLiteral("%1 on %2").arg(QLatin1String(t->window), code).toStdString());
             ASSERT_TRUE(mod().Find_control_row(code));
             std::unique_ptr<certs::CertWindow> w(certs::createWindow(mod(), *t));

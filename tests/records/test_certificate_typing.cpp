@@ -50,7 +50,7 @@ protected:
         m_window.reset();
         recordstest::RecordWindowTest::TearDown();
     }
-    QString codeOf(const QString& window) { return certs::tableFor(window)->codes.first(); }
+    QString codeOf(const QString& window) { return certs::codesOf(*certs::tableFor(window)).first(); }
     QString table(const QString& code) {
         EXPECT_TRUE(mod().Find_control_row(code));
         return mod().rsControl->Fields("Tb").Value().toString();
@@ -416,12 +416,12 @@ TEST_F(CertTypingTest, EveryPersonBoxOpensThePickerOnceAndWritesItBack) {
         }
         EXPECT_EQ(field(p.familyref), "F9");
         EXPECT_EQ(field(p.personalref), "P9");
-        if (p.deceased) EXPECT_FALSE(w().fields().value(p.deceased).toBool());
+        if (p.deceased) { EXPECT_FALSE(w().fields().value(p.deceased).toBool()); }
         if (p.forenameField) {
             EXPECT_EQ(field(p.forenameField), "Maria");
             EXPECT_EQ(field(p.surnameField), "Bryan");
         }
-        if (p.focusTo) EXPECT_EQ(w().focusWidget() ? w().focusWidget()->objectName() : QString("none"), p.focusTo);
+        if (p.focusTo) { EXPECT_EQ(w().focusWidget() ? w().focusWidget()->objectName() : QString("none"), p.focusTo); }
         // What this use showed is hidden again and the surname box unlocked.
         core::Family& picker = w().typing().picker();
         EXPECT_FALSE(picker.maidennameBox()->isVisibleTo(&picker));
@@ -448,6 +448,83 @@ TEST_F(CertTypingTest, LeavingByMouseShiftTabOrAMenuOpensThePickerOnce) {
         disarm();
         EXPECT_EQ(m_seen.size(), 1u);
         EXPECT_EQ(w().focusWidget(), box("Text2(3)"));
+    }
+}
+
+// A record saved with the cursor still in a person's name box, then Ctrl+N: the box's leave rule
+// belongs to the record saved and runs over neither it nor the new one. No picker comes up; the new
+// record is empty and open to typing, and the keys typed next land in its first box. The window's
+// other required values are filled first, the name box is typed last.
+TEST_F(CertTypingTest, NewAfterASaveInANameBoxOpensNoPickerAndTypesIntoTheNewRecord) {
+    struct Case {
+        const char* code;
+        std::vector<std::pair<const char*, const char*>> fields;
+        const char* nameBox;
+        const char* name;
+        const char* next;   // typed at once after New
+    };
+    const Case cases[] = {
+        {"CB", {{"Number", "501"}, {"Year", "1881"}, {"Surname", "baker"}}, "Text2(2)", "mary", "502"},
+        {"CD", {{"Number", "77"}, {"Year", "1890"}}, "Text1(9)", "hart", "78"},
+        {"CM", {{"Year", "1860"}, {"Surname1", "bell"}}, "Text1(10)", "cole", "12"},
+        {"BB", {{"Year", "1790"}, {"GroomSurname", "reed"}}, "text1(5)", "john", "BT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        open(c.code);
+        ASSERT_EQ(editMode(), dao::dbEditAdd);
+        for (const auto& [name, value] : c.fields) w().fields().setText(name, value);
+        onPicker();
+        typeInto(c.nameBox, c.name);
+        settle();
+        QWidget* nameBox = box(c.nameBox);
+        ASSERT_EQ(QApplication::focusWidget(), nameBox);
+        QTest::keyClick(nameBox, Qt::Key_S, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(stored(c.code, "Uniquekey").isNull(), false) << "the record was not saved";
+        ASSERT_EQ(QApplication::focusWidget(), nameBox);
+        onPicker();
+        QTest::keyClick(nameBox, Qt::Key_N, Qt::ControlModifier);
+        settle();
+        QTest::keyClicks(QApplication::focusWidget(), c.next);
+        settle();
+        disarm();
+        EXPECT_TRUE(m_seen.empty()) << "a picker came up";
+        EXPECT_EQ(editMode(), dao::dbEditAdd);
+        EXPECT_EQ(QApplication::focusWidget(), w().firstBox());
+        EXPECT_EQ(certs::boxText(w().firstBox()), c.next);
+        EXPECT_EQ(text(c.nameBox), "");
+        recordDb(c.code)->Execute("DELETE FROM [" + table(c.code) + "]");
+    }
+}
+
+// The window activated again while a record is being typed (the focus coming back to it from a box
+// or from another program): what was typed stays, in a new record and in a stored one alike, and
+// is saved with the record.
+TEST_F(CertTypingTest, AnActivationKeepsTheRecordBeingTyped) {
+    for (const bool onStored : {false, true}) {
+        SCOPED_TRACE(onStored);
+        recordDb("CB")->Execute("DELETE FROM BirthCertificate");
+        if (onStored) seed("CB", {{"Uniquekey", 4}, {"Year", "1870"}, {"Forename", "Ann"}, {"Surname", "Ward"}});
+        open("CB");
+        for (const auto& [name, keys] : {std::pair{"Text1(0)", "214"}, std::pair{"Text1(2)", "1881"}}) {
+            enter(name);
+            retype(name, keys);
+        }
+        settle();
+        w().Form_Activate();
+        settle();
+        EXPECT_EQ(text("Text1(0)"), "214");
+        EXPECT_EQ(text("Text1(2)"), "1881");
+        EXPECT_EQ(editMode(), onStored ? dao::dbEditInProgress : dao::dbEditAdd);
+        if (!onStored) {
+            enter("Text2(5)");
+            retype("Text2(5)", "hale");
+            w().fields().setText("Forename", "tom");
+        }
+        w().saveChanges();
+        EXPECT_EQ(stored(QStringLiteral("CB"), "Number").toString(), "214");
+        EXPECT_EQ(stored(QStringLiteral("CB"), "Year").toString(), "1881");
     }
 }
 

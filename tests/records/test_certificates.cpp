@@ -108,6 +108,43 @@ TEST_F(CertFactoryTest, SizeRulesInTheMainWindowsArea) {
     }
 }
 
+// Every record window opens maximised in the main window's area; restored, it comes back to a
+// size that shows its menus and its grid, not to a bare title bar.
+TEST_F(CertFactoryTest, EveryRecordWindowRestoredFromMaximisedKeepsItsMenusAndGrid) {
+    records::registerRecordWindows(main().windows(), mod(), main().mdiArea());
+    main().resize(1400, 900);
+    main().show();
+    QApplication::processEvents();
+    const struct {
+        const char* window;
+        const char* code;
+    } kCases[] = {{"frmGrid", "TX"}, {"BCertUK", "CB"}, {"MCertUK", "CM"}, {"frmBanns", "PZ"}, {"Address", "AB"}, {"frmMast", ""}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.window);
+        dialogs().allowUnscripted();
+        QWidget* w = main().windows().open(QLatin1String(c.window), QLatin1String(c.code));
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        QApplication::processEvents();
+        ASSERT_TRUE(sub->isMaximized());
+        sub->showNormal();
+        QApplication::processEvents();
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_GE(sub->width(), 600);
+        EXPECT_GE(sub->height(), 400);
+        auto* menus = w->findChild<QMenuBar*>();
+        ASSERT_NE(menus, nullptr);
+        EXPECT_GT(menus->height(), 0);
+        auto* grid = w->findChild<grid::Grid*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GT(grid->height(), 40);
+        EXPECT_GT(grid->width(), 200);
+        main().Close_child_windows();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(CertFactoryTest, EachCodeOpensItsCertificateWindow) {
     records::registerRecordWindows(main().windows(), mod(), main().mdiArea());
     struct Case {
@@ -201,7 +238,7 @@ bool clickFlag(CertWindow& w, const std::function<void(core::Wintext&)>& inside)
 // from the fields its table names: the year, the place, the key, the caption and the form code.
 TEST_F(CertWindowTest, FlagButtonOpensTheNoteEditorWithEachWindowsLinks) {
     for (const certs::CertTable* t : certs::allTables()) {
-        const QString code = t->codes.first();
+        const QString code = certs::codesOf(*t).first();
         SCOPED_TRACE(code.toStdString());
         auto db = database(code);
         const QString tb = table(code);
@@ -344,6 +381,19 @@ TEST_F(CertWindowTest, TheRecordRowFillsTheGrid) {
         const int rowBottom = w.Grid()->RowTop(0) + w.Grid()->RowHeight();
         EXPECT_LE(rowBottom, gridTwips);
         EXPECT_GE(rowBottom, gridTwips - ui::pixelsToTwips(8));
+        // A cell's button stands at the top of the tall row, one line of text high, not as a strip
+        // down the whole row.
+        const int flag = w.Grid()->Columns().indexOf(QStringLiteral("Flag"));
+        ASSERT_GE(flag, 0);
+        w.Grid()->setLeftCol(flag);
+        w.Grid()->setCol(flag);
+        QApplication::processEvents();
+        const QRect button = w.Grid()->cellButtonRect(flag);
+        const QRect cell = w.Grid()->visualRect(w.Grid()->model()->index(0, flag));
+        ASSERT_TRUE(button.isValid());
+        EXPECT_EQ(button.top(), cell.top());
+        EXPECT_LE(button.height(), 2 * w.Grid()->fontMetrics().height());
+        EXPECT_LT(button.height(), cell.height() / 2);
     }
 }
 
@@ -439,7 +489,7 @@ TEST_F(CertWindowTest, EnglandAndWalesBoxesAreFieldsOfTheirTables) {
             EXPECT_NE(w.box(QLatin1String(b.objectName)), nullptr);
         }
         for (const certs::Label& l : c.table.labels)
-            if (l.field) EXPECT_GE(rs->Fields().indexOf(QLatin1String(l.field)), 0) << l.field;
+            if (l.field) { EXPECT_GE(rs->Fields().indexOf(QLatin1String(l.field)), 0) << l.field; }
     }
     EXPECT_EQ(certs::tableFor(QStringLiteral("DCertUK"))->boxes[5].objectName, std::string("Text1(6)"));   // no Text1(5)
 }
@@ -558,8 +608,9 @@ TEST_F(CertWindowTest, MultiLineBoxesShowScrollArrowsOnlyWhenTheTextDoesNotFit) 
         ++boxes;
         const int shown = box->viewport()->height() / box->fontMetrics().lineSpacing();
         if (box->toPlainText().count(QLatin1Char('\n')) + 1 <= std::max(1, shown) &&
-            box->fontMetrics().horizontalAdvance(box->toPlainText()) < box->width() - 12)
+            box->fontMetrics().horizontalAdvance(box->toPlainText()) < box->width() - 12) {
             EXPECT_FALSE(box->verticalScrollBar()->isVisible()) << box->toPlainText().toStdString();
+        }
         const QSignalBlocker quiet(box);   // the box's own text, not the record's
         box->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6"));
         EXPECT_TRUE(box->verticalScrollBar()->isVisible());
@@ -602,7 +653,7 @@ TEST_F(CertWindowTest, SuppressedGridErrorIsUsedUpOnce) {
 TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {
     QSet<QString> seen;
     for (const certs::CertTable* t : certs::allTables())
-        for (const QString& code : t->codes) {
+        for (const QString& code : certs::codesOf(*t)) {
             EXPECT_FALSE(seen.contains(code)) << code.toStdString();
             seen.insert(code);
             EXPECT_EQ(certs::tableForCode(code), t);

@@ -15,13 +15,16 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "dao/Sql.h"
+#include "grid/Column.h"
 #include "grid/Grid.h"
 #include "records/MainWindowFixture.h"
 #include "ui/Settings.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTimer>
@@ -134,11 +137,13 @@ TEST_F(MainCommandsTest, DatePresetFollowsTheStoredPartsWhenTheTabOpens) {
 }
 
 TEST_F(MainCommandsTest, ChosenDatePresetShowsItsSampleAndReachesTheNextRecordWindow) {
-    const struct { int option; const char* sample; const char* day; const char* delim; const char* month; } kCases[] = {
-        {0, "18 Apr 1997", "d", " ", "mmm"},
-        {1, "18/04/1997", "d", "/", "mm"},
-        {2, "18/Apr/1997", "dd", "/", "mmm"},
-        {3, "18 April 1997", "dd", " ", "mmmm"},
+    // The GEDCOM sample reads as its choice does, the month in capitals; the date class writes the
+    // month's abbreviation as it always does.
+    const struct { int option; const char* sample; const char* day; const char* delim; const char* month; const char* written; } kCases[] = {
+        {0, "18 APR 1997", "d", " ", "mmm", "18 Apr 1997"},
+        {1, "18/04/1997", "d", "/", "mm", "18/04/1997"},
+        {2, "18/Apr/1997", "dd", "/", "mmm", "18/Apr/1997"},
+        {3, "18 April 1997", "dd", " ", "mmmm", "18 April 1997"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.sample);
@@ -155,7 +160,7 @@ TEST_F(MainCommandsTest, ChosenDatePresetShowsItsSampleAndReachesTheNextRecordWi
         click(QStringLiteral("Court"));
         ASSERT_NE(activeGrid(), nullptr);
         QString typed = QStringLiteral("18 4 1997");
-        EXPECT_EQ(activeGrid()->Alldates().FormatDate(typed), QString::fromLatin1(c.sample));
+        EXPECT_EQ(activeGrid()->Alldates().FormatDate(typed), QString::fromLatin1(c.written));
         main().Close_child_windows();
         QApplication::processEvents();
     }
@@ -219,16 +224,21 @@ TEST_F(MainCommandsTest, TitleChangesTheCaptionAtEveryKeystrokeAndIsSaved) {
     title->clear();
     const QString version = core::Str(core::kVersionMajor) + QLatin1Char('.') + core::Str(core::kVersionMinor) +
                             QLatin1Char('.') + core::Str(core::kVersionRevision);
+    // The version is spaced one way, as the opening of a data folder writes it.
     QTest::keyClicks(title, QStringLiteral("M"));
-    EXPECT_EQ(main().windowTitle(), QStringLiteral("Tallyhold II (") + version + QStringLiteral(") M"));
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("Tallyhold II ( ") + version + QStringLiteral(" ) M"));
     QTest::keyClicks(title, QStringLiteral("y family"));
-    EXPECT_EQ(main().windowTitle(), QStringLiteral("Tallyhold II (") + version + QStringLiteral(") My family"));
+    EXPECT_EQ(main().windowTitle(), QStringLiteral("Tallyhold II ( ") + version + QStringLiteral(" ) My family"));
     title->clear();
     QTest::keyClicks(title, QString(31, QLatin1Char('t')));
     EXPECT_EQ(title->text(), QString(30, QLatin1Char('t')));
+    const QString typed = main().windowTitle();
     pressButton(w, "cmdSave");
     QApplication::processEvents();
     EXPECT_EQ(setting(QStringLiteral("Opttitle")).toString(), QString(30, QLatin1Char('t')));
+    // The caption the next opening of the data folder builds is the one shown while typing.
+    main().Build_Main_Caption();
+    EXPECT_EQ(main().windowTitle(), typed);
 }
 
 TEST_F(MainCommandsTest, ExitPutsTheCaptionAndTheToolbarBack) {
@@ -273,10 +283,15 @@ TEST_F(MainCommandsTest, SourcesListTheRecordTypesAndTakeANewDescription) {
     ASSERT_NE(grid->model(), nullptr);
     EXPECT_EQ(grid->model()->rowCount(), expected);
     EXPECT_EQ(grid->model()->columnCount(), 1);
+    // The one column fills the grid and holds every description whole.
+    QApplication::processEvents();
+    const QFontMetrics metrics(grid->font());
     for (long row = 0; row < expected; ++row) {
         const QString d = grid->model()->index(row, 0).data().toString();
         EXPECT_NE(d, QStringLiteral("MS")) << row;
+        EXPECT_GE(ui::twipsToPixels(grid->Columns(0).Width()), metrics.horizontalAdvance(d)) << d.toStdString();
     }
+    EXPECT_GE(grid->visualRect(grid->model()->index(0, 0)).right(), grid->viewport()->width() - 2);
     // Overtyping the first description and saving changes that row.
     auto first = mod().dbMaster->OpenRecordset(
         QStringLiteral("Select Description From Control Where Code Not In ('ZZ', 'MK', 'MS', 'MU')"));
@@ -545,10 +560,14 @@ TEST_F(ToolsTest, AGuideOrPageTheDesktopCannotOpenIsNamedInABox) {
         const char* menu;
         QString target;
         const char* missing;    // empty: opened, no box
+        const char* inDetails = "";   // what the box's details hold
     } kCases[] = {
         {"with a viewer", "printf '%s' \"$1\" > '%OPENED%'\nexit 0", "Menguide(0)", guide, ""},
-        {"without a viewer", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3", "Menguide(0)", guide,
-         "no program that opens PDF files is installed"},
+        // The opener's own lines (one for each program it tried) stay behind the details button.
+        {"without a viewer",
+         "for p in www-browser links2 elinks links lynx w3m firefox; do echo \"/usr/bin/xdg-open: 882: $p: not found\" >&2; done\n"
+         "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3",
+         "Menguide(0)", guide, "no program that opens PDF files is installed", "firefox: not found"},
         {"web page without a browser", "exit 3", "Menwww(0)", core::kHomePage, "no web browser is installed"},
         {"no opener at all", "", "Menguide(0)", guide, "xdg-open, is not installed"},
     };
@@ -582,5 +601,9 @@ TEST_F(ToolsTest, AGuideOrPageTheDesktopCannotOpenIsNamedInABox) {
         EXPECT_TRUE(text.contains(c.target)) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.missing))) << text.toStdString();
         EXPECT_EQ(boxes.back().icon, ui::Icon::Exclamation);
+        // One line says what is missing; what the opener printed is only in the details.
+        EXPECT_FALSE(text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("not found"))) << text.toStdString();
+        EXPECT_TRUE(boxes.back().details.contains(QLatin1String(c.inDetails))) << boxes.back().details.toStdString();
     }
 }

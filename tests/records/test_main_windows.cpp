@@ -1,12 +1,15 @@
 // The main window's ways into the record types: every toolbar button and every navigator choice
 // opens its window on a fresh data folder, with the busy rule and the pressed states.
 
+#include "core/RecordTypes.h"
 #include "core/ToolbarButtons.h"
 #include "core/frmMain.h"
 #include "records/frmMast.h"
 #include "core/frmNav.h"
 #include "records/MainWindowFixture.h"
+#include "records/MasterIndexFeed.h"
 #include "records/Windows.h"
+#include "ui/Dialogs.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -195,6 +198,71 @@ TEST_F(MainWindowTest, DoubleClickingAnEntryOpensItsRecordOnItsRow) {
     EXPECT_EQ(mod().Selected_key, 9);
 }
 
+// A record type is one row of the record types and one Control row: a made-up type registered
+// that way is offered by its group's navigator, indexed by the writer it names and opened from
+// its entries in the master index, with nothing else told about it.
+TEST_F(MainWindowTest, AMadeUpRecordTypeIsOfferedIndexedAndOpenedFromItsOneRow) {
+    core::registerRecordType({.code = QStringLiteral("QZ"), .window = QStringLiteral("frmGrid"),
+                              .group = QStringLiteral("Published"), .caption = QStringLiteral("Parish Magazines"),
+                              .indexedAs = QStringLiteral("TX")});
+    mod().dbMaster->Execute(
+        "INSERT INTO Control (Code, Db, Tb, Mainsource, Description, LayoutFile, LayoutName, Indexreport, Detailreport) "
+        "VALUES ('QZ', 'GenPublished.mdb', 'Directories', 'Parish Magazines of the Deanery', 'Parish Magazine', "
+        "'LayTX.grx', 'Directories', 'TXix.rpt', 'TXdt.rpt')");
+    mod().rsControl->Requery();
+    {
+        auto db = dao::OpenDatabase(dataFolder() + "GenPublished.mdb");
+        db->Execute("INSERT INTO Directories (Uniquekey, Surname, Forename, Address) VALUES (7, 'O''Brien', 'Ann', 'High Street')");
+    }
+
+    // The navigator of its group offers it after the shipped choices, and opens it.
+    click(QStringLiteral("Published"));
+    ASSERT_NE(navigator(), nullptr);
+    auto* option = navigator()->findChild<QRadioButton*>(QStringLiteral("Option(QZ)"));
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->isVisible());
+    EXPECT_EQ(option->text(), "Parish Magazines");
+    m_opened.clear();
+    option->click();
+    QApplication::processEvents();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0].window, "frmGrid");
+    EXPECT_EQ(m_opened[0].code, "QZ");
+    ASSERT_NE(activeGrid(), nullptr);
+    EXPECT_EQ(activeGrid()->SourceTypeInfo().Description, "Parish Magazine");
+    main().Close_child_windows();
+
+    // The feeds index its record with the writer it names, under its own code and title.
+    records::Complete_save(mod(), QStringLiteral("QZ"), 7);
+    auto entry = mod().dbMaster->OpenRecordset(
+        "SELECT Surname, Participant, Place, Sourcetype FROM MasterIndex WHERE Formcode = 'QZ' AND Uniquekey = 7",
+        dao::dbOpenSnapshot);
+    ASSERT_FALSE(entry->isEOF());
+    EXPECT_EQ(entry->Fields("Surname").Value().toString(), "O'Brien");
+    EXPECT_EQ(entry->Fields("Participant").Value().toString(), "Listed");
+    EXPECT_EQ(entry->Fields("Place").Value().toString(), "High Street");
+    EXPECT_EQ(entry->Fields("Sourcetype").Value().toString(), "Parish Magazine");
+    entry.reset();
+
+    // The master index window opens the entry's record in its window and presses its group.
+    click(QStringLiteral("Index"));
+    auto* index = main().findChild<records::frmMast*>(QStringLiteral("frmMast"));
+    ASSERT_NE(index, nullptr);
+    QApplication::processEvents();
+    grid::Grid* g = index->Grid();
+    const QPoint at = g->visualRect(g->model()->index(0, 3)).center();
+    m_opened.clear();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0].window, "frmGrid");
+    EXPECT_EQ(m_opened[0].code, "QZ");
+    ASSERT_NE(activeGrid(), nullptr);
+    EXPECT_EQ(activeGrid()->Data1()->Recordset()->Fields("Uniquekey").Value().toInt(), 7);
+    EXPECT_EQ(pressed(), (QStringList{"Index", "Published"}));
+}
+
 // Each navigator choice: group button, form code, the window name asked for.
 TEST_F(MainWindowTest, EachNavigatorChoiceOpensItsWindowOnItsRow) {
     const struct { const char* group; const char* code; const char* window; } kCases[] = {
@@ -249,9 +317,10 @@ TEST_F(MainWindowTest, NavigatorClosedByItsCloseBoxOrByCloseChildWindowsOpensNot
 TEST_F(MainWindowTest, ServiceNavigatorHasItsFrameSize) {
     click(QStringLiteral("Service"));
     ASSERT_NE(navigator(), nullptr);
-    // At least the frame's own size, and more where the font in use needs it.
-    EXPECT_GE(navigator()->width(), ui::twipsToPixels(8055 + 100));
-    EXPECT_GE(navigator()->height(), ui::twipsToPixels(2895) + ui::twipsToPixels(330));
+    // At least the frame's own size, and more where the font in use needs it; the window's borders
+    // and title bar come around it from the window manager.
+    EXPECT_GE(navigator()->width(), ui::twipsToPixels(8055));
+    EXPECT_GE(navigator()->height(), ui::twipsToPixels(2895));
 }
 
 TEST_F(MainWindowTest, EveryNavigatorChoiceReadsInFullOnItsFrame) {
@@ -265,6 +334,10 @@ TEST_F(MainWindowTest, EveryNavigatorChoiceReadsInFullOnItsFrame) {
         ASSERT_NE(frame, nullptr);
         EXPECT_LE(nav->width(), 1280);
         EXPECT_LE(nav->height(), 800);
+        // The frame fills the window, leaving no band of the window's dark grey, and the window is
+        // wide enough for its title.
+        EXPECT_EQ(frame->geometry(), nav->rect());
+        EXPECT_GE(nav->width(), ui::widthForTitle(nav->windowTitle()));
         for (auto* option : frame->findChildren<QRadioButton*>()) {
             SCOPED_TRACE(option->text().toStdString());
             EXPECT_GE(option->width(), option->sizeHint().width());

@@ -101,13 +101,13 @@ TEST_F(PicturesTest, PngAndJpegAreLoadedAndKeptAcrossReopening) {
     EXPECT_TRUE(dialogs().shown().size() == 3u) << "only the three file dialogs";
 }
 
-TEST_F(PicturesTest, DoneWithoutAPictureAddsTheRecordsRowWithoutTheFlag) {
+TEST_F(PicturesTest, DoneWithoutAPictureAddsTheRecordsRowWithTheFlag) {
     auto w = window5();
     EXPECT_FALSE(w->hasRow());
     EXPECT_TRUE(w->picture().isNull()) << "record 5 shows no other record's picture";
     w->Textcaption()->setPlainText("To be photographed");
     w->Done_Click();
-    EXPECT_EQ(storedRow(5), "0x0|To be photographed|Null");
+    EXPECT_EQ(storedRow(5), "0x0|To be photographed|X");
     EXPECT_EQ(storedRow(6), "20x10|The mill|X");
 }
 
@@ -158,6 +158,22 @@ TEST_F(PicturesTest, PrintPutsTheCaptionAndThePictureOnThePage) {
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.readAll().contains("/Subtype /Image")) << "the picture is on the page";
     EXPECT_EQ(test::pdfPageCount(pdf), 1);
+}
+
+TEST_F(PicturesTest, APrintThatFailsNamesThePrinterAndWhy) {
+    const QString unwritable = file("no such folder/picture.pdf");
+    ui::printToFile(unwritable);
+    auto w = window5();
+    w->Textcaption()->setPlainText("Kew Gardens 1901");
+    dialogs().printerNext(true);
+    dialogs().answerNext(ui::Answer::OK);
+    w->findChild<QAction*>("Print")->trigger();
+    ui::printToFile(QString());
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, " 482 Printer error\r\nThe pages could not be printed on the file '" + unwritable +
+                                 "': the file could not be written.");
+    EXPECT_EQ(boxes[0].title, "Error Printing Note!");
 }
 
 TEST_F(PicturesTest, ScrollBarsShowOnlyForAPictureLargerThanTheWindow) {

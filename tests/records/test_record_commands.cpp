@@ -195,6 +195,30 @@ TEST_F(RecordCommandsTest, CtrlRCopiesTheCellAboveAndOnlyWithCtrlAlone) {
     EXPECT_EQ(grid()->Columns(col).Text(), "Deeds");
 }
 
+// A function key's text is typed once into the cell the cursor is on, whether its editor is open
+// already (a key typed first) or is opened by the text's first key.
+TEST_F(RecordCommandsTest, AFunctionKeyTypesItsTextOnceIntoACell) {
+    setSetting("FunctionF1", "Smallhythe");
+    const int col = grid()->Columns().indexOf("Subject");
+    struct Case {
+        const char* typedFirst;
+        const char* stored;
+    } cases[] = {{"7", "7Smallhythe"}, {"", "Smallhythe"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedFirst);
+        grid()->setRow(0);
+        grid()->setCol(col);
+        grid()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(grid(), c.typedFirst);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        window().saveChanges();
+        EXPECT_EQ(subjects().at(0), c.stored);
+    }
+}
+
 TEST_F(RecordCommandsTest, UndoAsksAndDropsTheRowsEdits) {
     const int col = grid()->Columns().indexOf("Subject");
     grid()->setRow(0);

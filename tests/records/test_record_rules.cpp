@@ -151,6 +151,40 @@ TEST(RecordRules, NothingToDoWritesNothing) {
     EXPECT_EQ(record.writes, 0);
 }
 
+// A stored record checked again keeps the names it holds apart: its whole name is rewritten, but a
+// surname of several words is not cut at its last word and moved into the forename. A record
+// without a surname still gets one from its whole name; typing a whole name always splits it.
+TEST(RecordRules, ACheckedRecordKeepsTheNamesItHoldsApart) {
+    core::cby dates;
+    struct Case {
+        const char* what;
+        const char* field;
+        MemoryRecord record;
+        bool keepHeldNames;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    std::vector<Case> cases = {
+        {"a surname of two words stays whole", "Fullname",
+         MemoryRecord{{"Fullname", "Zoë Ó BRIAIN"}, {"Forename", "zoë"}, {"Surname", "Ó Briain"}}, true,
+         {{"Fullname", "Zoë Ó BRIAIN"}, {"Forename", "zoë"}, {"Surname", "Ó Briain"}}},
+        {"the husband's and the wife's too", "WifeName",
+         MemoryRecord{{"WifeName", "máire ní dhuibhir"}, {"WifeForename", "Máire"}, {"WifeSurname", "Ní Dhuibhir"}}, true,
+         {{"WifeName", "Máire Ní DHUIBHIR"}, {"WifeForename", "Máire"}, {"WifeSurname", "Ní Dhuibhir"}}},
+        {"a record without a surname is split", "Fullname", MemoryRecord{{"Fullname", "pat ward"}, {"Forename", ""}, {"Surname", " "}}, true,
+         {{"Fullname", "Pat WARD"}, {"Forename", "Pat"}, {"Surname", "WARD"}}},
+        {"typing a whole name splits it", "Fullname",
+         MemoryRecord{{"Fullname", "zoë ó briain"}, {"Forename", "zoë"}, {"Surname", "Ó Briain"}}, false,
+         {{"Fullname", "Zoë Ó BRIAIN"}, {"Forename", "Zoë Ó"}, {"Surname", "BRIAIN"}}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rules::RecordContext context{QStringLiteral("C5"), kCapitals, dates};
+        context.keepHeldNames = c.keepHeldNames;
+        rules::afterCellEdit(c.record, QString::fromLatin1(c.field), context, false);
+        for (const auto& [field, text] : c.expected) EXPECT_EQ(c.record.text(QString::fromLatin1(field)), QString::fromUtf8(text)) << field;
+    }
+}
+
 TEST(RecordRules, SaveRulesOverFieldsInMemory) {
     struct Case {
         const char* code;

@@ -7,6 +7,7 @@
 
 #include "DataFolderTest.h"
 #include "FileHolder.h"
+#include "RawSqliteTwin.h"
 #include "ScriptedDialogs.h"
 #include "TypeKeys.h"
 #include "core/PendingSave.h"
@@ -26,12 +27,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -61,17 +64,9 @@ void countFromHere() {
 class SaveHelper : public test::TempFolderTest {};
 
 // A birth typed into the England and Wales birth window, or a census row typed into the general
-// record window, saved: its person (and the birth's parents) go to the master index.
-TEST_F(SaveHelper, TypeAndSave) {
-    const QString folder = qEnvironmentVariable("SAVE_FOLDER");
-    if (folder.isEmpty()) GTEST_SKIP() << "only run as the helper process of another test";
-    const QString code = qEnvironmentVariable("SAVE_CODE");
-    g_killAt = qEnvironmentVariableIntValue("SAVE_KILL_AT");
-    dialogs().allowUnscripted();
-    core::TallosMod mod;
-    mod.Data_folder = folder;
-    ASSERT_TRUE(mod.Open_master());
-    mod.Open_settings();
+// record window, and saved (beforeSave runs just before): its person (and the birth's parents) go
+// to the master index.
+void typeAndSave(core::TallosMod& mod, const QString& code, const std::function<void()>& beforeSave, bool saves = true) {
     ASSERT_TRUE(mod.Find_control_row(code));
     if (code == QLatin1String("CB")) {
         std::unique_ptr<certs::CertWindow> w(certs::createWindow(mod, *certs::tableForCode(code)));
@@ -83,8 +78,8 @@ TEST_F(SaveHelper, TypeAndSave) {
                                                              {"Text2(5)", "O'Brien"},   {"Text2(4)", "John"},
                                                              {"Text2(6)", "Ann Hale"}};
         for (const auto& [box, text] : boxes) test::typeKeys(w->box(QLatin1String(box)), QLatin1String(text));
-        countFromHere();
-        ASSERT_TRUE(w->saveChanges());
+        beforeSave();
+        ASSERT_EQ(w->saveChanges(), saves);
     } else {
         records::frmGrid w(mod);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -98,9 +93,22 @@ TEST_F(SaveHelper, TypeAndSave) {
             QTest::keyClicks(g, QLatin1String(text));
             QTest::keyClick(g, Qt::Key_Return);
         }
-        countFromHere();
+        beforeSave();
         w.saveChanges();
     }
+}
+
+TEST_F(SaveHelper, TypeAndSave) {
+    const QString folder = qEnvironmentVariable("SAVE_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "only run as the helper process of another test";
+    const QString code = qEnvironmentVariable("SAVE_CODE");
+    g_killAt = qEnvironmentVariableIntValue("SAVE_KILL_AT");
+    dialogs().allowUnscripted();
+    core::TallosMod mod;
+    mod.Data_folder = folder;
+    ASSERT_TRUE(mod.Open_master());
+    mod.Open_settings();
+    ASSERT_NO_FATAL_FAILURE(typeAndSave(mod, code, countFromHere));
     qInstallMessageHandler(g_previous);
     QFile done(folder + QStringLiteral("statements"));
     ASSERT_TRUE(done.open(QIODevice::WriteOnly));
@@ -205,6 +213,97 @@ TEST_F(SaveStopped, TheRecordAndAllItsEntriesOrNeither) {
             }
         }
     }
+}
+
+// An entry the master database refuses (a trigger stands for any error of the engine: a full disk,
+// a damaged page, a file made read-only) while the record itself is written: the save says the
+// record is kept and that its entries are completed, keeps its mark, and the next opening of the
+// data folder writes every entry. Nothing is left with part of its entries and no mark.
+TEST_F(SaveStopped, AnEntryThatFailsLeavesTheSaveMarkedAndTheNextOpeningCompletesIt) {
+    const struct {
+        const char* code;
+        const char* refused;      // the condition of the entries refused
+        int failed;               // how many of the record's entries that is
+    } kCases[] = {
+        {"CB", "NEW.Surname = 'Hale'", 1},   // the mother's entry, between the child's and the father's
+        {"C5", "1", 1},                      // the census row's only person
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.code);
+        const QString folder = file(QStringLiteral("refused-%1/").arg(QLatin1String(c.code)));
+        makeDataFolder(folder);
+        bench::RawDatabase(folder + QStringLiteral("Ruravar.mdb"))
+            .exec(QStringLiteral("CREATE TRIGGER Refused BEFORE INSERT ON MasterIndex WHEN %1 "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(QLatin1String(c.refused)));
+        dialogs().clearShown();
+        dialogs().allowUnscripted();
+        {
+            core::TallosMod mod;
+            mod.Data_folder = folder;
+            ASSERT_TRUE(mod.Open_master());
+            mod.Open_settings();
+            ASSERT_NO_FATAL_FAILURE(typeAndSave(mod, QLatin1String(c.code), [] {}));
+            mod.Close_master();
+        }
+        const Stored half = stored(folder, QLatin1String(c.code));
+        ASSERT_EQ(half.records.size(), 1) << "the record is kept";
+        const QString key = half.records[0].at("Uniquekey");
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Saving %1 %2.pending").arg(QLatin1String(c.code), key)))
+            << "the save's mark is kept";
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        EXPECT_EQ(boxes.size(), 2u) << "the refused entry, then what became of the save";
+        if (boxes.size() >= 2) {
+            EXPECT_EQ(boxes[boxes.size() - 2].title, "Error writing Master Index");
+            EXPECT_EQ(boxes.back().title, "Error writing Master Index");
+            EXPECT_EQ(boxes.back().text, QStringLiteral("The record %1 %2 is saved, but %3 of its Master Index entries could not be "
+                                                        "written.\r\nThey are written from the record when it is saved again or when "
+                                                        "the data folder is next opened.")
+                                             .arg(QLatin1String(c.code), key)
+                                             .arg(c.failed));
+        }
+
+        // Whatever refused the entry is mended; the folder is opened again.
+        bench::RawDatabase(folder + QStringLiteral("Ruravar.mdb")).exec(QStringLiteral("DROP TRIGGER Refused"));
+        ASSERT_NO_FATAL_FAILURE(openAgain(folder));
+        const Stored whole = stored(folder, QLatin1String(c.code));
+        ASSERT_EQ(whole.records.size(), 1);
+        EXPECT_EQ(whole.entries.size(), half.entries.size() + size_t(c.failed)) << "every entry is written";
+        for (const auto& [tag, entry] : whole.entries) EXPECT_EQ(entry.at("Uniquekey"), key) << tag.toStdString();
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.pending")}, QDir::Files).isEmpty()) << "the mark is gone";
+    }
+}
+
+// A record the engine refuses to write: the box says why and names the file it could not write, and
+// neither the record nor any entry of it is kept.
+TEST_F(SaveStopped, ARecordTheEngineRefusesIsNamedWithItsFile) {
+    const QString folder = file(QStringLiteral("refused-record/"));
+    makeDataFolder(folder);
+    QString db, table;
+    {
+        core::TallosMod mod;
+        mod.Data_folder = folder;
+        ASSERT_TRUE(mod.Open_master());
+        ASSERT_TRUE(mod.Find_control_row(QStringLiteral("CB")));
+        db = folder + mod.rsControl->Fields("Db").Value().toString();
+        table = mod.rsControl->Fields("Tb").Value().toString();
+    }
+    bench::RawDatabase(db).exec(QStringLiteral("CREATE TRIGGER Refused BEFORE INSERT ON [%1] BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table));
+    dialogs().allowUnscripted();
+    {
+        core::TallosMod mod;
+        mod.Data_folder = folder;
+        ASSERT_TRUE(mod.Open_master());
+        mod.Open_settings();
+        ASSERT_NO_FATAL_FAILURE(typeAndSave(mod, QStringLiteral("CB"), [] {}, false));
+        mod.Close_master();
+    }
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes.back().text.endsWith(QStringLiteral("\r\nFile: ") + QDir::toNativeSeparators(db))) << boxes.back().text.toStdString();
+    const Stored s = stored(folder, QStringLiteral("CB"));
+    EXPECT_TRUE(s.records.isEmpty());
+    EXPECT_TRUE(s.entries.empty());
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.pending")}, QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -91,6 +91,45 @@ TEST_F(SelectTest, SortKeepsTheConditionWhateverTheCaseOfOrderBy) {
     }
 }
 
+// A letter typed into a cell, its editor still open (the pencil shown), then Select's Run, a sort or
+// Goto: the row is written first, as leaving it writes it, and the letter stays in its record.
+TEST_F(SelectTest, SelectSortAndGotoWriteTheRowBeingTypedFirst) {
+    seed();
+    open("TX");
+    const int col = grid()->Columns().indexOf("Surname");
+    struct Case {
+        const char* command;
+        int key;
+        const char* typed;
+    };
+    const Case cases[] = {{"select", 1, "Q"}, {"sort", 2, "R"}, {"goto", 3, "T"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        window().Data1()->Recordset()->FindFirst(QStringLiteral("Uniquekey = %1").arg(c.key));
+        grid()->setCol(col);
+        grid()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(grid(), c.typed);
+        ASSERT_TRUE(grid()->hasPendingChanges());
+        const QString command = QLatin1String(c.command);
+        if (command == "select") {
+            select("Order by Uniquekey");
+        } else if (command == "sort") {
+            window().Clicked_column = col;
+            grid()->setSelStartCol(col);
+            window().Quicksort("ASC");
+        } else {
+            dialogs().inputNext("1");
+            window().Mengoto_Click();
+        }
+        EXPECT_FALSE(grid()->hasPendingChanges());
+        EXPECT_EQ(stored("TX", QStringLiteral("Select Surname from Directories where Uniquekey = %1").arg(c.key)).toString(),
+                  c.typed);
+    }
+    // No box but Goto's own question: the rows were written without a word, as leaving them is.
+    for (const auto& shown : dialogs().shown()) EXPECT_EQ(shown.text, "Goto a specific record");
+}
+
 TEST_F(SelectTest, GotoFindsSaysNotFoundAndUnknownField) {
     seed();
     open("TX");

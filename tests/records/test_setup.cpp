@@ -313,18 +313,40 @@ TEST_F(SetupTest, TheDataErrorOfAResidentQueryAsksToCheckIt) {
 }
 
 TEST_F(SetupTest, AValueTheGridRefusesShowsTheDataValidationBoxOnce) {
+    // The number stands apart from the text, which names the field and the value; a line under
+    // the box's own text says what the column takes.
+    const struct {
+        const char* code;
+        const char* field;
+        const char* typed;
+        const char* takes;
+    } kCases[] = {
+        {"CX", "Quarter", "x", "The column Quarter takes 1 to 4 (or M, J, S or D for the quarter's month)."},
+        {"CX", "Quarter", "Mar", "The column Quarter takes 1 to 4 (or M, J, S or D for the quarter's month)."},
+        {"VB", "CalculatedBirthYear", "abt", "The column CalculatedBirthYear takes a whole number."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.typed);
+        open(c.code);
+        if (grid()->Columns().indexOf(QString::fromLatin1(c.field)) < 0) {
+            ADD_FAILURE() << "no column " << c.field;
+            continue;
+        }
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        grid()->setRow(grid()->rowCountOfRecords());
+        type(QString::fromLatin1(c.field), QString::fromLatin1(c.typed));
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        const test::ShownBox& box = dialogs().shown()[0];
+        EXPECT_EQ(box.title, "Data validation");
+        EXPECT_EQ(box.icon, ui::Icon::Question);
+        EXPECT_EQ(box.text, QStringLiteral(" 3421 Data type conversion error. The field %1 cannot hold '%2'.\n"
+                                           "Error in your data which must be corrected.\n%3")
+                                .arg(QLatin1String(c.field), QLatin1String(c.typed), QLatin1String(c.takes)));
+        QTest::keyClick(grid(), Qt::Key_Escape);
+        QTest::keyClick(grid(), Qt::Key_Escape);
+    }
     open("CX");
-    dialogs().answerNext(ui::Answer::OK);
-    grid()->setRow(grid()->rowCountOfRecords());
-    type("Quarter", "x");   // a quarter that is no letter of the four stays as typed
-    ASSERT_EQ(dialogs().shown().size(), 1u);
-    EXPECT_EQ(dialogs().shown()[0].title, "Data validation");
-    EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Question);
-    // The number stands apart from the text, which names the field and the value.
-    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(" 3421 Data type conversion error. The field Quarter cannot hold 'x'."))
-        << dialogs().shown()[0].text.toStdString();
-    EXPECT_TRUE(dialogs().shown()[0].text.endsWith("\nError in your data which must be corrected."));
-
     // Swallowed once when asked to, and a cancelled delete always.
     dialogs().clearShown();
     mod().Suppress_grid_error = -1;

@@ -18,6 +18,7 @@
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
 #include "dao/Workspace.h"
+#include "files/ReplaceFile.h"
 #include "squeezer/Squeezer.h"
 #include "zip/ZipComponent.h"
 
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <map>
 
 namespace {
@@ -144,9 +146,12 @@ protected:
 
     // Nothing of the swap is left: no journal, no old file aside, no staging folder.
     void expectNothingOfTheSwapLeft() {
+        expectNoJournalNorOldFile();
+        EXPECT_FALSE(QFileInfo::exists(swapStaging()));
+    }
+    void expectNoJournalNorOldFile() {
         EXPECT_FALSE(QFileInfo::exists(path(core::kSwapJournalName)));
         EXPECT_TRUE(QDir(dataFolder()).entryList({QStringLiteral("*.tyold")}, QDir::Files | QDir::Hidden).isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(swapStaging()));
     }
 };
 
@@ -212,9 +217,10 @@ TEST_F(ReliabilityTest, ARestoreKilledAfterAnyRenameOpensWhollyOldOrWhollyNew) {
 }
 
 TEST_F(ReliabilityTest, ARestoreKilledMidSwapThenBackedUpByAProgramThatHadTheFolderOpenStaysWhole) {
-    // A second main program has the folder open before the restore begins. The restore is killed
-    // between two files of its swap (or at any other rename); the second program then makes a
-    // backup, and a program opens the folder after it. The backup must not take the dead restore's
+    // A second main program has had the folder open before the restore begins, and has closed its
+    // master for its backup window (a restore never swaps files under a program that holds the
+    // folder). The restore is killed between two files of its swap (or at any other rename); the
+    // second program then makes a backup, and a program opens the folder after it. The backup must not take the dead restore's
     // staging folder, which still holds the files not yet moved in, for a leftover, nor archive the
     // folder half swapped.
     const QString backupFolder = file(QStringLiteral("Backup/"));
@@ -225,12 +231,11 @@ TEST_F(ReliabilityTest, ARestoreKilledMidSwapThenBackedUpByAProgramThatHadTheFol
         mod().Data_folder = dataFolder();
         ASSERT_TRUE(mod().Open_master());
         makeSwapStaging();
-        swapAndKill(stopAfter);
-
         // The second program's Backup Databases: the master closed, the backup window, the master
         // opened again.
-        dialogs().clearShown();
         mod().Close_master();
+        swapAndKill(stopAfter);
+        dialogs().clearShown();
         backUpInto(backupFolder);
         EXPECT_TRUE(dialogs().shown().empty()) << dialogs().shown()[0].text.toStdString();
         ASSERT_TRUE(mod().Open_master());
@@ -380,7 +385,8 @@ TEST_F(ReliabilityTest, ADatabaseThatCannotBeReadWholeStopsTheBackupWithNoArchiv
     dialogs().answerNext(ui::Answer::OK);
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
     ASSERT_EQ(dialogs().shown().size(), 1u);
-    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QStringLiteral("The backup was stopped: ") + path("Ruravar.mdb")))
+    EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("The following error has occurred"));
+    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QStringLiteral(" 75 Path/File access error\r\nThe backup was stopped: ") + path("Ruravar.mdb")))
         << dialogs().shown()[0].text.toStdString();
     EXPECT_TRUE(dialogs().shown()[0].text.contains(QStringLiteral(": its Control rows could not be read (3078 ")));
     EXPECT_TRUE(dialogs().shown()[0].text.endsWith(QStringLiteral(". No archive was written.")));
@@ -477,4 +483,237 @@ TEST_F(ReliabilityTest, SqueezerRemovesTheCopiesAKilledRunLeft) {
     EXPECT_FALSE(report.refused);
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_TRUE(QFileInfo::exists(usersOwn));
+}
+
+// ---- 4. Whole-folder work beside another program that is working --------------------------------
+
+// Run by the tests below as a program outside ours: plain SQLite with the file open and idle,
+// holding no lock (a shell or script left open).
+TEST(ReliabilityHelper, HoldIdleConnection) {
+    test::holdWhileAsked("RELIABILITY_IDLE_FILE", [](const QString& file) {
+        auto raw = std::make_unique<bench::RawDatabase>(file);
+        raw->scan(QStringLiteral("SELECT * FROM sqlite_schema"));
+        return raw;
+    });
+}
+
+// Run by the tests below as another program of ours with a database of the folder open, idle.
+TEST(ReliabilityHelper, HoldEngineOpen) {
+    test::holdWhileAsked("RELIABILITY_OPEN_FILE", [](const QString& file) { return dao::OpenDatabase(file); });
+}
+
+// Run by the Squeezer-and-restore test: Squeezer stopped just before it puts its compacted copy
+// of the file in place, until told to go on.
+TEST(ReliabilityHelper, SqueezeStoppedBeforeItsRename) {
+    const QString target = qEnvironmentVariable("RELIABILITY_SQUEEZE_FILE");
+    if (target.isEmpty()) GTEST_SKIP() << "only run as a helper process";
+    bool stopped = false;
+    files::FaultScope stop([&](const QString& to, files::Step step) {
+        if (step == files::Step::Rename && to == target && !stopped) {
+            stopped = true;
+            test::touchFile(target + QStringLiteral(".ready"));
+            test::waitForFile(target + QStringLiteral(".release"), 60000);
+        }
+        return 0;
+    });
+    squeezer::compactFolder(QFileInfo(target).absolutePath());
+    // Said even when Squeezer never came to the rename, so that the test does not wait in vain.
+    test::touchFile(target + QStringLiteral(".ready"));
+}
+
+namespace {
+
+// Free pages in the master, so that a compaction changes it.
+void loosenMaster(const QString& master) {
+    auto db = dao::OpenDatabase(master);
+    db->Execute(QStringLiteral("Create Table Scratch (Id Long, Note Memo)"));
+    dao::Transaction txn;
+    for (int i = 0; i < 1000; ++i)
+        db->Execute(QStringLiteral("Insert Into Scratch (Id, Note) Values (?, ?)"), QVariantList{i, QString(800, QLatin1Char('x'))});
+    txn.commit();
+    db->Execute(QStringLiteral("Delete * From Scratch"));
+}
+
+}  // namespace
+
+TEST_F(ReliabilityTest, ARestoreRefusesWhileAnotherProgramHasADatabaseOpen) {
+    struct Case {
+        const char* what;
+        const char* helper;
+        const char* variable;
+        const char* file;
+        const char* reason;   // what the refusal says
+    };
+    qputenv("RELIABILITY_WRITE_ROWS", "50");
+    qputenv("RELIABILITY_WRITE_TABLE", "MasterIndex");
+    const Case cases[] = {
+        {"an outside program inside a write transaction", "ReliabilityHelper.HoldWriteTransaction", "RELIABILITY_WRITE_FILE", "Ruravar.mdb",
+         "it is open in another program ("},
+        {"an outside program with the file open and idle", "ReliabilityHelper.HoldIdleConnection", "RELIABILITY_IDLE_FILE", "Gencivil.mdb",
+         "it is open in another program ("},
+        {"a program of ours with a database open and idle", "ReliabilityHelper.HoldEngineOpen", "RELIABILITY_OPEN_FILE", "Gencivil.mdb",
+         "the data folder is in use by "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeOldFolder();
+        makeSwapStaging();
+        {
+            test::FileHolder other(c.helper, c.variable, path(QString::fromLatin1(c.file)));
+            ASSERT_TRUE(other.holding());
+            const auto failure = core::replaceFolderFiles(swapStaging(), dataFolder());
+            ASSERT_TRUE(failure.has_value()) << "the restore went ahead";
+            EXPECT_TRUE(failure->reason.startsWith(QString::fromLatin1(c.reason))) << failure->reason.toStdString();
+            EXPECT_TRUE(failure->reason.contains(QStringLiteral("(process "))) << failure->reason.toStdString();
+        }
+        // Nothing was swapped, and every file of the folder is sound once the other program is gone
+        // (a rollback journal of the old file is never left beside a new one).
+        EXPECT_FALSE(wholeSet(dataFolder()));
+        expectNoJournalNorOldFile();
+        for (const QString& name : squeezer::databasesOf(dataFolder())) {
+            auto db = dao::OpenDatabase(path(name));
+            EXPECT_TRUE(db->IntegrityCheck().isEmpty()) << name.toStdString();
+        }
+    }
+    // With no other program the same restore goes ahead.
+    EXPECT_FALSE(core::replaceFolderFiles(swapStaging(), dataFolder()).has_value());
+    EXPECT_TRUE(wholeSet(dataFolder()));
+}
+
+TEST_F(ReliabilityTest, ARestoreWhileSqueezerWorksIsRefusedAndTheFolderStaysWhole) {
+    makeOldFolder();
+    loosenMaster(path("Ruravar.mdb"));
+    makeSwapStaging();
+    {
+        // Squeezer holds the folder and its databases, stopped before its copy of the master
+        // takes the master's place.
+        test::FileHolder squeezer("ReliabilityHelper.SqueezeStoppedBeforeItsRename", "RELIABILITY_SQUEEZE_FILE", path("Ruravar.mdb"));
+        ASSERT_TRUE(squeezer.holding());
+        const auto failure = core::replaceFolderFiles(swapStaging(), dataFolder());
+        ASSERT_TRUE(failure.has_value()) << "the restore went ahead while Squeezer held the folder";
+        EXPECT_TRUE(failure->reason.startsWith(QStringLiteral("the data folder is in use by "))) << failure->reason.toStdString();
+    }
+    // Squeezer put its copy in place over the file it compacted: the folder is wholly old, and the
+    // restore may then go ahead.
+    EXPECT_FALSE(wholeSet(dataFolder()));
+    expectNoJournalNorOldFile();
+    EXPECT_FALSE(core::replaceFolderFiles(swapStaging(), dataFolder()).has_value());
+    EXPECT_TRUE(wholeSet(dataFolder()));
+    expectNoJournalNorOldFile();
+}
+
+TEST_F(ReliabilityTest, ADamagedJournalKeepsEveryFileAndRefusesWholeFolderWork) {
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [](const QByteArray& j) { return j.left(j.size() / 2); }},
+        {"emptied", [](const QByteArray&) { return QByteArray(); }},
+        {"not JSON", [](const QByteArray&) { return QByteArray("\x00\x01 not a journal", 17); }},
+        {"no moves", [](const QByteArray&) { return QByteArray(R"({"staging": "x", "moves": []})"); }},
+    };
+    const QString journal = path(core::kSwapJournalName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A restore killed between the files of its swap (after three of seven renames).
+        QFile::remove(journal);
+        for (const QString& old : QDir(dataFolder()).entryList({QStringLiteral("*.tyold")}, QDir::Files)) {
+            QFile::remove(path(old.chopped(6)));
+            QFile::rename(path(old), path(old.chopped(6)));
+        }
+        makeOldFolder();
+        makeSwapStaging();
+        swapAndKill(3);
+        writeAll(journal, c.damage(readAll(journal)));
+        auto everyFile = [&] {
+            QStringList all;
+            for (const QString& folder : {dataFolder(), swapStaging()}) {
+                QDirIterator it(folder, QDir::Files | QDir::Hidden);
+                while (it.hasNext()) all << it.next();
+            }
+            all.sort();
+            return all;
+        };
+        const QStringList before = everyFile();
+        ASSERT_FALSE(QDir(dataFolder()).entryList({QStringLiteral("*.tyold")}, QDir::Files).isEmpty());
+
+        // The next program to open the folder says which journal is damaged and what to do, and
+        // touches nothing.
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        mod().Data_folder = dataFolder();
+        ASSERT_TRUE(mod().Open_master());
+        mod().Close_master();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        const QString text = dialogs().shown()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The journal of a restore that was stopped, ") + journal + QStringLiteral(", is damaged")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("delete the journal"))) << text.toStdString();
+
+        // Whole-folder work is refused and names the journal.
+        {
+            auto staging = core::makeFolderBeside(dataFolder());
+            ASSERT_NE(staging, nullptr);
+            QStringList files;
+            const auto backup = core::prepareBackup(dataFolder(), QStringLiteral("Ruravar.mdb"), staging->path(), files);
+            ASSERT_TRUE(backup.has_value());
+            EXPECT_EQ(backup->file, journal);
+        }
+        const squeezer::FolderReport squeezed = squeezer::compactFolder(dataFolder());
+        EXPECT_TRUE(squeezed.refused);
+        EXPECT_TRUE(squeezed.journal.contains(journal));
+        const auto restore = core::replaceFolderFiles(swapStaging(), dataFolder());
+        ASSERT_TRUE(restore.has_value());
+        EXPECT_EQ(restore->file, journal);
+        core::removeLeftoverStaging(dataFolder());
+        EXPECT_EQ(core::finishInterruptedSwap(dataFolder()), core::SwapRecovery::Damaged);
+
+        // Every file is where it was: the journal, the new files and the old ones.
+        EXPECT_EQ(everyFile(), before);
+    }
+}
+
+TEST_F(ReliabilityTest, AWriteToADatabaseReplacedSinceItWasOpenedSaysTheFolderWasRestored) {
+    auto civil = dao::OpenDatabase(path("Gencivil.mdb"));
+    const QString table = firstTable(path("Gencivil.mdb"));
+    civil->Execute(QStringLiteral("Insert Into [%1] (Uniquekey) Values (1)").arg(table));
+    makeSwapStaging();
+    ASSERT_FALSE(core::replaceFolderFiles(swapStaging(), dataFolder()).has_value());
+    try {
+        civil->Execute(QStringLiteral("Insert Into [%1] (Uniquekey) Values (2)").arg(table));
+        FAIL() << "the write went to the file that was replaced";
+    } catch (const dao::DaoError& e) {
+        EXPECT_FALSE(e.description.contains(QStringLiteral("read-only"))) << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QStringLiteral("its data folder was restored or compacted by another program")))
+            << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QStringLiteral("Close this program and open it again"))) << e.description.toStdString();
+    }
+}
+
+TEST_F(ReliabilityTest, SqueezerRefusesWhileAProgramHasADatabaseOpenAndIdle) {
+    struct Case {
+        const char* what;
+        const char* helper;
+        const char* variable;
+    };
+    const Case cases[] = {
+        {"an outside program", "ReliabilityHelper.HoldIdleConnection", "RELIABILITY_IDLE_FILE"},
+        {"a program of ours", "ReliabilityHelper.HoldEngineOpen", "RELIABILITY_OPEN_FILE"},
+    };
+    loosenMaster(path("Ruravar.mdb"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray master = readAll(path("Ruravar.mdb"));
+        squeezer::FolderReport report;
+        {
+            test::FileHolder other(c.helper, c.variable, path("Gencensus.mdb"));
+            ASSERT_TRUE(other.holding());
+            report = squeezer::compactFolder(dataFolder(), 200);
+        }
+        EXPECT_TRUE(report.refused);
+        for (const auto& f : report.files)
+            if (f.file == QStringLiteral("Gencensus.mdb")) EXPECT_EQ(f.outcome, squeezer::Outcome::InUse) << f.details.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(readAll(path("Ruravar.mdb")), master) << "the master was compacted";
+    }
 }

@@ -66,6 +66,27 @@ TEST_F(ReportTest, ListingPrintsTitleHeadingsColumnsAndValuesInQueryOrder) {
     EXPECT_EQ(wife->simplified(), "O'BRIEN Wife");
 }
 
+// A column heading breaks between its words, never inside one: a word wider than its column (a
+// field name used as the heading) prints smaller and stays whole.
+TEST_F(ReportTest, ColumnHeadingsBreakBetweenWordsAndLongWordsShrinkWhole) {
+    auto& q = query("ReportCensus");
+    q.fields = kCensusFields;
+    q.rows = {person(1, "H1", "O'BRIEN", "Patrick", 44, "Head", "1 Mill Lane")};
+    writeFile("narrow.rpt", R"(Tallyhold report 1
+Query = ReportCensus
+Title = Narrow columns
+Body = Listing
+Column = Surname | Surname | 30
+Column = Relation | Relationtohead | 16
+Column = Age | Ageforfemale | 14 | Right
+Column = Address | Address of the household | 12
+)");
+    const QString text = printToPdf("narrow.rpt");
+    for (const char* word : {"Relationtohead", "Ageforfemale", "Address", "household"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << " is broken in:\n" << text.toStdString();
+    expectInOrder(text, {"Narrow columns", "Surname", "O'BRIEN"});
+}
+
 TEST_F(ReportTest, LongListingBreaksPagesAndNumbersThem) {
     auto& q = query("ReportCensus");
     q.fields = kCensusFields;
@@ -296,7 +317,7 @@ TEST_F(ReportTest, FailuresGiveTheirNumberAndPrintNothing) {
          "The report file badfield.rpt names the field Occupation (line 6), which the query ReportCensus does not have"},
         {"otherquery.rpt", Output::File, errQueryMissing, "ReportParish"},
         {"secondfile.rpt", Output::File, errDataFileMissing, "The report secondfile.rpt reads data file 1, which was not given"},
-        {"census.rpt", Output::Printer, errNoPrinter, "No printer is available to print the report on"},
+        {"census.rpt", Output::Printer, errNoPrinter, "The pages could not be printed on the default printer: no printer is set up on this computer."},
         {"badfield.rpt", Output::Window, errFieldMissing, "Occupation"},
     };
     // No printer: a printer without a system printer behind it and no file to write to.

@@ -71,6 +71,7 @@ bool ScriptedDialogs::take(const ShownBox& box, std::initializer_list<Scripted::
 
 ui::Answer ScriptedDialogs::messageBox(const ui::MessageRequest& r) {
     ShownBox box{Shown::MessageBox, r.prompt, r.title, r.buttons, r.icon, r.defaultButton};
+    box.details = r.details;
     Scripted s{Scripted::Answer};
     if (!take(box, {Scripted::Answer, Scripted::Cancel}, s)) return r.defaultAnswer();
     if (s.kind == Scripted::Cancel) s.answer = ui::Answer::Cancel;

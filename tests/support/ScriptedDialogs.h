@@ -25,6 +25,7 @@ struct ShownBox {
     QString defaultText;        // input box default, or the file dialog's filter
     QStringList arguments;      // arguments of a started program
     QString folder;             // initial folder of a file dialog, working folder of a program
+    QString details;            // a message box's details, behind its details button
 };
 
 class ScriptedDialogs final : public ui::DialogHandler {

@@ -183,6 +183,55 @@ TEST_F(TalzipTest, AnEmptyExtractFolderIsRefusedAndCancelExtractsNothing) {
     EXPECT_TRUE(QDir(file("cwd")).isEmpty());
 }
 
+// A folder holding Ruravar.mdb is a data folder whose databases Tallyhold may have open: Select
+// asks before extracting into it. No leaves the dialog open and extracts nothing; Yes extracts.
+TEST_F(TalzipTest, ExtractingIntoADataFolderAsksFirst) {
+    write("Ruravar.mdb", text(5, "backed up"));
+    openArchive(infoZip("backup.zip", {"Ruravar.mdb"}));
+    const struct {
+        const char* what;
+        const char* holds;        // a file the target folder holds before; empty: none
+        bool asked;
+        ui::Answer answer;
+        bool extracted;
+    } kCases[] = {
+        {"a data folder, No", "ruravar.MDB", true, ui::Answer::No, false},
+        {"a data folder, Yes", "RURAVAR.MDB", true, ui::Answer::Yes, true},
+        {"another folder", "notes.txt", false, ui::Answer::OK, true},
+    };
+    int n = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const QString target = file(QStringLiteral("target%1").arg(++n));
+        QDir().mkpath(target);
+        QFile held(target + "/" + QLatin1String(c.holds));
+        ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+        held.write("live");
+        held.close();
+        selectRows({"Ruravar.mdb"});
+        dialogs().clearShown();
+        if (c.asked) dialogs().answerNext(c.answer);
+        bool stillOpen = false;
+        onExtractDialog([&](talzip::ExtractDialog& d) {
+            d.findChild<QLineEdit*>("txtExtract")->setText(target);
+            d.findChild<QPushButton*>("cmdSelect")->click();
+            stillOpen = d.isVisible();
+            if (stillOpen) d.findChild<QPushButton*>("cmdCancel")->click();
+        });
+        trigger("mnuEditExtract");
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        ASSERT_EQ(boxes.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_TRUE(boxes[0].text.contains(QDir::toNativeSeparators(target))) << boxes[0].text.toStdString();
+            EXPECT_EQ(boxes[0].buttons, ui::Buttons::YesNo);
+            EXPECT_EQ(boxes[0].defaultButton, 2);
+        }
+        EXPECT_EQ(stillOpen, !c.extracted);
+        EXPECT_EQ(QFileInfo::exists(target + "/Ruravar.mdb") && bytesOf(target + "/Ruravar.mdb") == bytesOf(file("Ruravar.mdb")),
+                  c.extracted);
+    }
+}
+
 TEST_F(TalzipTest, DeleteAfterExtractWorksOnItsOwnEntriesOnly) {
     QStringList files;
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) files << write(QStringLiteral("in/") + name, text(30, name));

@@ -221,6 +221,39 @@ TEST_F(TalzipTest, OpenListsAnInfoZipArchiveWithItsTotals) {
     EXPECT_FALSE(action("mnuFileDelete")->isEnabled());
 }
 
+// The toolbar shows what the commands can do as soon as the archive opens and as entries are
+// chosen, without a menu having to be opened first.
+TEST_F(TalzipTest, TheToolbarFollowsTheArchiveAndTheChosenEntriesAtOnce) {
+    write("a.txt", text(40, "Marriages"));
+    write("b.txt", text(40, "Burials"));
+    const QString archive = infoZip("two.zip", {"a.txt", "b.txt"});
+    // The File menu opened with nothing open greys Close.
+    w().mnuFile_Click();
+    ASSERT_FALSE(toolButton(w(), "Close")->isEnabled());
+    openArchive(archive);
+    EXPECT_TRUE(toolButton(w(), "Close")->isEnabled());
+    EXPECT_TRUE(toolButton(w(), "Add")->isEnabled());
+    // The first entry is chosen as the archive opens: Extract and Delete are offered for it.
+    EXPECT_EQ(list()->selectedItems().size(), 1);
+    EXPECT_TRUE(w().IsItemSelected());
+    EXPECT_TRUE(toolButton(w(), "Extract")->isEnabled());
+    EXPECT_TRUE(toolButton(w(), "Delete")->isEnabled());
+    const struct {
+        const char* what;
+        QStringList chosen;
+        bool offered;   // Delete and Extract
+    } kCases[] = {{"one entry", {"a.txt"}, true}, {"none", {}, false}, {"both", {"a.txt", "b.txt"}, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        selectRows(c.chosen);
+        EXPECT_EQ(toolButton(w(), "Extract")->isEnabled(), c.offered);
+        EXPECT_EQ(toolButton(w(), "Delete")->isEnabled(), c.offered);
+    }
+    trigger("mnuFileClose");
+    EXPECT_FALSE(toolButton(w(), "Close")->isEnabled());
+    EXPECT_FALSE(toolButton(w(), "Extract")->isEnabled());
+}
+
 TEST_F(TalzipTest, OpeningAFileThatIsNoArchiveReportsItAndKeepsItOpen) {
     const QString bogus = write("bogus.zip", text(50, "Nonsense"));
     openArchive(bogus, {ui::Answer::OK});
@@ -393,12 +426,14 @@ TEST_F(TalzipTest, ResizingMovesTheControlsButNeverBelowZeroOrTheLeastHeight) {
     const QPoint barAt = bar->pos();
     const QPoint abortAt = abort->pos();
     const QSize listSize = list()->size();
+    const int lastColumn = list()->columnWidth(6);
 
     w().resize(w().width() + 60, w().height() + 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->pos() == barAt + QPoint(60, 30); }));
     EXPECT_EQ(abort->pos(), abortAt + QPoint(60, 30));
     EXPECT_EQ(list()->size(), listSize + QSize(60, 30));
-    EXPECT_EQ(list()->columnWidth(6) * 15, 1365 + 60 * 15);
+    // The path column takes the extra width of the window.
+    EXPECT_EQ(list()->columnWidth(6), lastColumn + 60);
 
     // Shrunk far below the design size: whatever would reach 0 or less keeps its last value.
     w().resize(300, w().height());

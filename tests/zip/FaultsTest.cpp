@@ -215,7 +215,7 @@ TEST_F(ZipFaultsTest, ArchivesAndVolumesFollowTheUmask) {
         ::umask(old);
         ASSERT_EQ(r, Result::Success);
         EXPECT_EQ(modeOf(file("test.zip")), c.mode);
-        if (c.multidisk) EXPECT_EQ(modeOf(file("test.z01")), c.mode);
+        if (c.multidisk) { EXPECT_EQ(modeOf(file("test.z01")), c.mode); }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,23 @@ TEST_F(ZipComponentTest, AddThenListReportsEveryEntryWithSizesTimeAndRatio) {
 
     ASSERT_EQ(zip.list(), Result::Success);
     ASSERT_EQ(events.listed.size(), 3u);
+    // Info-ZIP's listing of the same archive: its packed size and its percentage saved, which it
+    // rounds where ours drops the fraction.
+    const auto listing = runTool("unzip", {"-v", zip.zipFilename()}, path());
+    ASSERT_EQ(listing.exitCode, 0) << listing.output.toStdString();
+    const QRegularExpressionMatch notes =
+        QRegularExpression(QStringLiteral("^\\s*100000\\s+\\S+\\s+(\\d+)\\s+(\\d+)%.*notes\\.txt$"),
+                           QRegularExpression::MultilineOption)
+            .match(listing.output);
+    ASSERT_TRUE(notes.hasMatch()) << listing.output.toStdString();
     for (const auto& l : events.listed) {
         SCOPED_TRACE(l.name.toStdString());
         EXPECT_EQ(l.time, "04/03/21 05:06");
         if (l.name == "notes.txt") {
             EXPECT_EQ(l.size, 100'000);
+            EXPECT_EQ(l.packed, notes.captured(1).toLongLong());
             EXPECT_LT(l.packed, 50'000);
-            EXPECT_EQ(l.ratio, int((l.size - l.packed) * 100 / l.size));
+            EXPECT_NEAR(l.ratio, notes.captured(2).toInt(), 1);
         } else if (l.name == "photo.bin") {
             EXPECT_EQ(l.size, 50'000);
             EXPECT_LE(l.ratio, 0);

@@ -173,10 +173,37 @@ Report makeDataFolder(const QString& folder) {
 
 Report makeProgramFolder(const QString& folder) { return makeAll(folder, programFolderDatabases(), true); }
 
+QStringList otherFilesIn(const QString& folder) {
+    const QStringList databases = dataFolderDatabases();
+    auto ours = [&](const QFileInfo& entry) {
+        if (!entry.isFile()) return false;
+        const QString suffix = entry.suffix().toLower();
+        if (suffix == QLatin1String("grx") || suffix == QLatin1String("rpt")) return true;
+        return std::any_of(databases.begin(), databases.end(),
+                           [&](const QString& d) { return d.compare(entry.fileName(), Qt::CaseInsensitive) == 0; });
+    };
+    QStringList others;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (!ours(entry)) others << entry.fileName();
+    return others;
+}
+
 int askAndMakeDataFolder() {
     const ui::FolderResult chosen =
         ui::dialogHandler().folderDialog(QStringLiteral("Folder for the new databases"), QDir::currentPath());
     if (chosen.cancelled || chosen.folder.isEmpty()) return 0;
+    // A folder that holds other things is probably not meant for a data folder: asked first.
+    if (const QStringList others = otherFilesIn(chosen.folder); !others.isEmpty()) {
+        constexpr int kNamed = 5;
+        QString named = others.mid(0, kNamed).join(QStringLiteral(", "));
+        if (others.size() > kNamed) named += QStringLiteral(" and %1 more").arg(others.size() - kNamed);
+        const QString question =
+            QStringLiteral("%1 already holds other files: %2.\r\n\r\nMake the new databases in this folder all the same? "
+                           "Nothing that is there is overwritten.")
+                .arg(QDir::toNativeSeparators(chosen.folder), named);
+        if (ui::MsgBox(question, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Basemaker")) != ui::Answer::Yes)
+            return 0;
+    }
     const Report report = makeDataFolder(chosen.folder);
     const QString folder = QDir::toNativeSeparators(chosen.folder);
     QString text;

@@ -54,8 +54,14 @@ Report makeDataFolder(const QString& folder);
 // the LDS Companion column mapping.
 Report makeProgramFolder(const QString& folder);
 
+// What a folder holds besides a data folder's databases and its layout and report files (names
+// compared without regard to case), sorted by name.
+QStringList otherFilesIn(const QString& folder);
+
 // The run without a folder on the command line: asks for the data folder in the folder dialog,
-// makes it, and says what was done in a box. Cancelling does nothing. Returns the exit status.
+// and, when the folder already holds other files, whether to make the databases there all the same
+// (No makes nothing); makes it, and says what was done in a box. Cancelling does nothing. Returns
+// the exit status.
 int askAndMakeDataFolder();
 
 // The password of the published-index database: a setting of the main program, with its default.

@@ -1,14 +1,16 @@
 #include "squeezer/Squeezer.h"
 
 #include "core/BackupRestore.h"
-#include "core/PublishedIndex.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
+#include "files/FolderLock.h"
 #include "files/ReplaceFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -30,18 +32,12 @@ struct Held {
     QString path;
     QString connect;
     std::unique_ptr<dao::Database> db;
+    ino_t inode = 0;   // the file that was opened, checked again before its copy replaces it
 };
 
-// Opens a database for exclusive use; a password-protected file is tried with the published
-// index's password, the only one the system gives its files.
-std::unique_ptr<dao::Database> openExclusive(const QString& path, QString& connect) {
-    try {
-        return dao::OpenDatabase(path, true, false);
-    } catch (const dao::DaoError& e) {
-        if (e.number != dao::errInvalidPassword) throw;
-    }
-    connect = core::publishedIndexConnect();
-    return dao::OpenDatabase(path, true, false, connect);
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 QString sizeText(qint64 bytes) { return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024); }
@@ -66,7 +62,12 @@ void compactOne(Held& h) {
     }   // removed again: the copy must be written to a name that is free
     struct RemoveTemp {
         QString path;
-        ~RemoveTemp() { if (!path.isEmpty()) QFile::remove(path); }
+        ~RemoveTemp() {
+            if (path.isEmpty()) return;
+            QFile::remove(path);
+            // A copy that failed half written (a full disk) may have left its journal too.
+            QFile::remove(path + QStringLiteral("-journal"));
+        }
     } cleanup{temp};
     try {
         dao::CompactDatabase(h.path, temp, {}, 0, h.connect);
@@ -84,6 +85,12 @@ void compactOne(Held& h) {
     // A file without free pages can come out a page longer; the one there is kept.
     if (QFileInfo(temp).size() >= r.before) {
         r.outcome = Outcome::Unchanged;
+        return;
+    }
+    // Put in place only over the very file that was compacted: one that another program put there
+    // meanwhile is left as it is.
+    if (inodeOf(h.path) != h.inode) {
+        r.details << QStringLiteral("The database was replaced by another program meanwhile; its compacted copy was not put in its place.");
         return;
     }
     if (!files::renameOver(temp, h.path)) {
@@ -105,22 +112,36 @@ QStringList databasesOf(const QString& folder) {
     return names;
 }
 
-FolderReport compactFolder(const QString& folder) {
-    // A restore stopped while it swapped the folder's files is finished or undone first.
-    core::finishInterruptedSwap(folder);
+FolderReport compactFolder(const QString& folder, int waitMs) {
     FolderReport report;
+    // The whole folder is taken first: no other program of ours has it open while it is compacted,
+    // and no restore swaps its files meanwhile. A restore stopped in its swap is settled first.
+    files::FolderUse use(folder, files::FolderAccess::Exclusive);
+    const bool taken = use.take(waitMs);
+    // Held by programs that only have it open, the databases are looked at to say which are in use;
+    // held by another's whole-folder work, they are left alone.
+    files::FolderUse look(folder, files::FolderAccess::Shared);
+    const bool mayLook = taken || look.take(0);
+    if (!taken) report.holder = use.holder();
+    else if (core::finishInterruptedSwap(folder) == core::SwapRecovery::Damaged) report.journal = core::damagedJournalReason(folder);
     const QDir dir(folder);
     const QStringList names = databasesOf(folder);
     report.files.resize(names.size());
+    report.refused = !taken || !report.journal.isEmpty();
     std::vector<Held> held;
     for (int i = 0; i < names.size(); ++i) {
         FileReport& r = report.files[i];
         r.file = names[i];
         const QString path = dir.filePath(names[i]);
         r.before = r.after = QFileInfo(path).size();
+        r.outcome = Outcome::NotStarted;
+        if (!report.journal.isEmpty() || !mayLook) continue;
+        // Each database is held exclusively too, which finds a program outside ours (a shell, a
+        // script) by the database's own locks; when the folder is held, this says which files.
         Held h{&r, path, {}, nullptr};
         try {
-            h.db = openExclusive(path, h.connect);
+            h.db = core::openExclusively(path, &h.connect);
+            h.inode = inodeOf(path);
             held.push_back(std::move(h));
         } catch (const dao::DaoError& e) {
             r.outcome = inUseError(e.number) ? Outcome::InUse : Outcome::Failed;

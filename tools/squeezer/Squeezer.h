@@ -29,15 +29,19 @@ struct FileReport {
 };
 
 struct FolderReport {
-    bool refused = false;   // some database was in use elsewhere, so none was compacted
+    bool refused = false;   // the folder or some database was in use elsewhere, so none was compacted
+    QString holder;         // the programs that kept the folder (files::FolderUse), when they did
+    QString journal;        // why a damaged journal of a restore refused the folder, when it did
     std::vector<FileReport> files;
 };
 
 // The database files of a folder (every file ending in .mdb, in any case), sorted by name.
 QStringList databasesOf(const QString& folder);
 
-// Compacts every database of the folder, or none when one of them is in use elsewhere.
-FolderReport compactFolder(const QString& folder);
+// Compacts every database of the folder, or none when another program holds the folder (waiting up
+// to waitMs for it to let go), has one of the databases open, or the folder's journal of a restore
+// is damaged.
+FolderReport compactFolder(const QString& folder, int waitMs = 2000);
 
 // One line of the report for a file: its name, what became of it and the sizes.
 QString describe(const FileReport& report);

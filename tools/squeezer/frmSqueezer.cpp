@@ -3,6 +3,7 @@
 #include "squeezer/Squeezer.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
+#include "ui/PathLabel.h"
 #include "ui/Twips.h"
 
 #include <QDir>
@@ -49,8 +50,10 @@ void frmSqueezer::buildControls() {
                                                    "other program must have them closed."));
     prompt->setWordWrap(true);
     prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_folderLabel = ui::make<QLabel>(this, QStringLiteral("lblFolder"), {240, 630, 8500, 285},
-                                     QStringLiteral("Data folder: ") + m_folder);
+    // A long folder is cut in the middle: its last folders tell data folders apart.
+    m_folderLabel = ui::make<ui::PathLabel>(this, QStringLiteral("lblFolder"), {240, 630, 8500, 285});
+    m_folderLabel->setPrefix(QStringLiteral("Data folder: "));
+    m_folderLabel->setPath(m_folder);
     m_list = ui::make<QTreeWidget>(this, QStringLiteral("lstFiles"), {240, 960, 8500, 4000});
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({QStringLiteral("Database"), QStringLiteral("Before"), QStringLiteral("After"),
@@ -85,10 +88,13 @@ void frmSqueezer::cmdCompact_Click() {
     }
     if (report.files.empty()) {
         ui::MsgBox(QStringLiteral("There are no databases in ") + m_folder, ui::vbExclamation, kTitle);
+    } else if (!report.journal.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Nothing was compacted: ") + report.journal + QLatin1Char('.'), ui::vbExclamation, kTitle);
     } else if (report.refused) {
-        ui::MsgBox(QStringLiteral("Nothing was compacted: ") + inUse.join(QStringLiteral(", ")) +
-                       QStringLiteral(" is open in another program.\r\nClose Tallyhold and any other program using "
-                                      "this data folder, then try again."),
+        const QString what = inUse.isEmpty() ? QStringLiteral("the data folder is in use by ") + report.holder
+                                             : inUse.join(QStringLiteral(", ")) + QStringLiteral(" is open in another program");
+        ui::MsgBox(QStringLiteral("Nothing was compacted: ") + what +
+                       QStringLiteral(".\r\nClose Tallyhold and any other program using this data folder, then try again."),
                    ui::vbExclamation, kTitle);
     } else {
         QStringList lines;

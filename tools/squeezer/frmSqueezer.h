@@ -3,8 +3,11 @@
 
 #include <QWidget>
 
-class QLabel;
 class QTreeWidget;
+
+namespace ui {
+class PathLabel;
+}
 
 namespace squeezer {
 
@@ -20,7 +23,7 @@ private:
     void showFiles();
 
     QString m_folder;
-    QLabel* m_folderLabel = nullptr;
+    ui::PathLabel* m_folderLabel = nullptr;
     QTreeWidget* m_list = nullptr;
 };
 

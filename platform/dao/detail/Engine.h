@@ -18,6 +18,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "files/FolderLock.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -162,9 +164,14 @@ public:
     static std::shared_ptr<Connection> acquire(const QString& path, const OpenRequest& request);
     // A read-only in-memory database over another program's files (foreign/ForeignConnection.cpp).
     static std::shared_ptr<Connection> openForeign(std::unique_ptr<foreign::ForeignDatabase> database);
-    // The back end's table behind a table of such a database (null for any other table or
-    // database), so that its rows can be read without going through SQLite (foreignRow).
-    const foreign::ForeignTable* foreignTable(const QString& name) const;
+    // The back end's table behind a table of such a database, by the name SQLite knows it by (null
+    // for any other table or database), so that its rows can be read without going through SQLite
+    // (foreignRow).
+    const foreign::ForeignTable* foreignTable(const QString& sqlName) const;
+    // The name SQLite knows a table of such a database by, for a name the back end lists it under
+    // (findTableName); the name itself for any other. Two files whose names differ only in case are
+    // two tables, and SQLite, which would take them for one, knows the second by a name of its own.
+    QString foreignSqlName(const QString& name) const;
     // Why a table that such a database lists (a file of its folder, a sheet of its workbook) could
     // not be read; null when it was, or when there is no such table. Such a table is listed among
     // the tables, and naming it raises this error, which says which file and why.
@@ -240,6 +247,7 @@ public:
     sqlite3_stmt* takeStatement(const QString& sql);
     void returnStatement(const QString& sql, sqlite3_stmt* statement);
 
+    // Throws SQLite's result code as the engine's error, naming this connection's file.
     [[noreturn]] void raise(int rc, ErrorContext context, const QString& source, const QString& sql = {}) const;
 
     // Before taking the file's write lock for a short transaction: waits (up to the lock wait's
@@ -261,11 +269,14 @@ public:
 
 private:
     Connection() = default;
+    [[noreturn]] void raiseUnnamed(int rc, ErrorContext context, const QString& source, const QString& sql) const;
     void configure(const OpenRequest& request);
     void reopenWritable(const QString& source);
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    // The file's folder, held shared for as long as the connection lives (files::FolderUse).
+    std::unique_ptr<files::FolderUse> m_folderUse;
     bool m_readOnlyFile = false;
     bool m_readOnlyOpen = false;
     bool m_exclusive = false;
@@ -292,13 +303,18 @@ private:
     bool m_schemaChecked = false;      // false after any write through this connection
     qint64 m_schemaDataVersion = -1;
     friend class Stmt;
-    QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // lower-case name, main schema
+    QHash<QString, std::shared_ptr<TableInfo>> m_tables;   // by tableNameKey of the name, main schema
     QHash<QString, std::shared_ptr<const RecordsetPlan>> m_plans;
     void checkSchema();
     QString m_written;   // the running statement as written, see Quoting
     // The tables of a database made by openForeign, by the name SQLite knows them by; they live as
     // long as the SQLite connection that owns them.
-    std::vector<std::pair<QString, const foreign::ForeignTable*>> m_foreignTables;
+    struct ForeignEntry {
+        QString name;      // as the back end lists it
+        QString sqlName;   // as SQLite knows it
+        const foreign::ForeignTable* table;
+    };
+    std::vector<ForeignEntry> m_foreignTables;
     std::vector<std::pair<QString, DaoError>> m_foreignFailures;
     void* m_foreignSource = nullptr;   // the back end and its opened tables, owned by the SQLite connection
     QStringList m_foreignUnopened;     // the back end's tables not opened yet, in its order
@@ -390,7 +406,8 @@ bool passwordMatches(const QString& password, const QString& stored);
 QString passwordFromConnect(const QString& connect, bool* given = nullptr);
 
 // The layer's SQL functions (Year, Val, Trim, Like, ...), registered on every connection.
-void registerFunctions(sqlite3* db);
+// SQLITE_OK, or the result code of the first registration that failed.
+int registerFunctions(sqlite3* db);
 
 // Dropping and adding tables, columns and indexes.
 void createTable(DatabaseState& db, const QString& name, const std::vector<ColumnDef>& columns,

@@ -49,12 +49,12 @@ long selectIntoAccess(Database& database, const QString& select, const ExportTar
 
     std::unique_ptr<Database> opened;
     Database* out = &database;
-    if (!sameFile(path, database.Name())) {
-        opened = exists ? OpenDatabase(path) : CreateDatabase(path, QString::fromLatin1(dbLangGeneral));
-        out = opened.get();
-    }
-    if (out->TableDefs().contains(table)) throw makeError(errTableExists, kSource, {table});
     try {
+        if (!sameFile(path, database.Name())) {
+            opened = exists ? OpenDatabase(path) : CreateDatabase(path, QString::fromLatin1(dbLangGeneral));
+            out = opened.get();
+        }
+        if (out->TableDefs().contains(table)) throw makeError(errTableExists, kSource, {table});
         Transaction txn;
         auto def = out->CreateTableDef(table);
         for (const FieldInfo& c : columns) {
@@ -75,9 +75,12 @@ long selectIntoAccess(Database& database, const QString& select, const ExportTar
         written->Close();
         txn.commit();
     } catch (...) {
+        // A file made for the export goes, with any journal its failed writes left beside it; a file
+        // that was there keeps its own journal, which rolls it back.
         if (!exists) {
             opened.reset();
             QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
         }
         throw;
     }

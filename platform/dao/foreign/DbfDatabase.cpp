@@ -221,18 +221,10 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const QString& nam
 DbfTable::~DbfTable() = default;
 
 // The memo file beside the table: .fpt for FoxPro, .dbt for dBase, the other one when that is all
-// there is, found in any case.
+// there is, found as besideFile finds it (People.dbt beside People.dbf before PEOPLE.DBT).
 void DbfTable::openMemo(const QString& path) {
-    const QFileInfo info(path);
-    QString dbt;
-    QString fpt;
-    for (const QFileInfo& f : info.absoluteDir().entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden)) {
-        if (f.completeBaseName() != info.completeBaseName() &&
-            f.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) != 0)
-            continue;
-        if (f.suffix().compare(QLatin1String("dbt"), Qt::CaseInsensitive) == 0 && dbt.isEmpty()) dbt = f.filePath();
-        if (f.suffix().compare(QLatin1String("fpt"), Qt::CaseInsensitive) == 0 && fpt.isEmpty()) fpt = f.filePath();
-    }
+    const QString dbt = besideFile(path, QStringLiteral("dbt"));
+    const QString fpt = besideFile(path, QStringLiteral("fpt"));
     const bool foxPro = !fpt.isEmpty() && (isFoxPro(m_version) || dbt.isEmpty());
     const QString memo = foxPro ? fpt : dbt;
     if (memo.isEmpty()) return;

@@ -10,12 +10,14 @@
 #include "../detail/SqliteApi.h"
 #include "ForeignDatabase.h"
 #include "../DateValue.h"
+#include "../Sql.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <cstdio>
@@ -329,15 +331,24 @@ bool foreignRow(Connection& c, const foreign::ForeignTable& table, qint64 key, c
 }
 
 const DaoError* Connection::foreignFailure(const QString& name) const {
-    for (const auto& [known, error] : m_foreignFailures)
-        if (known.compare(name, Qt::CaseInsensitive) == 0) return &error;
+    QStringList names;
+    for (const auto& failure : m_foreignFailures) names << failure.first;
+    const qsizetype at = findTableName(names, name);
+    return at < 0 ? nullptr : &m_foreignFailures[static_cast<size_t>(at)].second;
+}
+
+const foreign::ForeignTable* Connection::foreignTable(const QString& sqlName) const {
+    // SQLite's names of these tables differ beyond case, so at most one matches.
+    for (const ForeignEntry& e : m_foreignTables)
+        if (sameTableName(e.sqlName, sqlName)) return e.table;
     return nullptr;
 }
 
-const foreign::ForeignTable* Connection::foreignTable(const QString& name) const {
-    for (const auto& [known, table] : m_foreignTables)
-        if (known.compare(name, Qt::CaseInsensitive) == 0) return table;
-    return nullptr;
+QString Connection::foreignSqlName(const QString& name) const {
+    QStringList names;
+    for (const ForeignEntry& e : m_foreignTables) names << e.name;
+    const qsizetype at = findTableName(names, name);
+    return at < 0 ? name : m_foreignTables[static_cast<size_t>(at)].sqlName;
 }
 
 std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::ForeignDatabase> database) {
@@ -368,17 +379,14 @@ bool Connection::openForeignTable(const QString& name) {
         while (!m_foreignUnopened.isEmpty()) openForeignTable(m_foreignUnopened.first());
         return true;
     }
-    // The name as written first, then in another case.
-    qsizetype at = m_foreignUnopened.indexOf(name);
-    for (qsizetype i = 0; i < m_foreignUnopened.size() && at < 0; ++i)
-        if (m_foreignUnopened[i].compare(name, Qt::CaseInsensitive) == 0) at = i;
+    const qsizetype at = findTableName(m_foreignUnopened, name);
     if (at < 0) return false;
     const QString table = m_foreignUnopened.takeAt(at);
     auto* owned = static_cast<ForeignSource*>(m_foreignSource);
     const QString source = QStringLiteral("DAO.Workspace");
     // A file that is not a table that can be read is listed all the same, so that choosing it says
-    // which file it is and why (3011), instead of its being left out without a word.
-    // A result holds the row id beside the fields, so a table has one column fewer than a result.
+    // which file it is and why (3011), instead of its being left out without a word. A result holds
+    // the row id beside the fields, so a table has one column fewer than a result.
     const int maxColumns = sqlite3_limit(m_db, SQLITE_LIMIT_COLUMN, -1) - 1;
     const QFileInfo place(owned->database->name());
     // The file a message names: the table's own file in a folder of tables (a file of the folder
@@ -401,14 +409,20 @@ bool Connection::openForeignTable(const QString& name) {
         return true;
     }
     const QString number = QString::number(owned->tables.size() - 1);
+    // A name SQLite would take for one it has (Census.csv after census.csv) gets a name of its
+    // own there, one no file can have; the table is still listed and named by its own.
+    QString sqlName = table;
+    for (int n = 2; std::any_of(m_foreignTables.begin(), m_foreignTables.end(),
+                                [&](const ForeignEntry& e) { return sameTableName(e.sqlName, sqlName); });
+         ++n)
+        sqlName = table + QStringLiteral("/%1").arg(n);
     try {
-        exec(QStringLiteral("CREATE VIRTUAL TABLE main.") + quoteIdentifier(table) + QStringLiteral(" USING ") +
+        exec(QStringLiteral("CREATE VIRTUAL TABLE main.") + quoteIdentifier(sqlName) + QStringLiteral(" USING ") +
                  QLatin1String(kModule) + QLatin1Char('(') + number + QLatin1Char(')'),
              ErrorContext::Open, source);
-        m_foreignTables.emplace_back(table, owned->tables.back().get());
+        m_foreignTables.push_back({table, sqlName, owned->tables.back().get()});
     } catch (const DaoError&) {
-        // A name SQLite keeps for itself, or one that two files share in another case: the
-        // first file of the name is the table.
+        // A name SQLite keeps for itself ("sqlite_..."): the file cannot be a table.
     }
     return true;
 }

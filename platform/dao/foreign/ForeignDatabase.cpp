@@ -5,6 +5,7 @@
 #include "HtmlDatabase.h"
 #include "ParadoxDatabase.h"
 #include "TextDatabase.h"
+#include "../Sql.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,11 +41,7 @@ std::unique_ptr<ForeignDatabase> ForeignDatabase::open(const QString& name, cons
     throw makeError(errInstallableIsamNotFound, kSource);
 }
 
-bool ForeignDatabase::hasTable(const QString& name) const {
-    for (const QString& t : tableNames())
-        if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
+bool ForeignDatabase::hasTable(const QString& name) const { return findTableName(tableNames(), name) >= 0; }
 
 QString databaseFolder(const QString& name) {
     const QFileInfo info(name);
@@ -62,14 +59,36 @@ QStringList tableFiles(const QString& folder, const QString& suffix) {
 
 QString tableFile(const QString& folder, const QString& suffix, const QString& table) {
     const QString wanted = table.trimmed();
-    for (const QString& file : tableFiles(folder, suffix)) {
+    const QStringList files = tableFiles(folder, suffix);
+    // Each way of naming a file, looked up as table names are: the spelling given first.
+    QStringList bases, hashed;
+    for (const QString& file : files) {
         const QFileInfo f(file);
-        const QString hashed = f.completeBaseName() + QLatin1Char('#') + f.suffix();
-        if (f.completeBaseName().compare(wanted, Qt::CaseInsensitive) == 0 || file.compare(wanted, Qt::CaseInsensitive) == 0 ||
-            hashed.compare(wanted, Qt::CaseInsensitive) == 0)
-            return file;
+        bases << f.completeBaseName();
+        hashed << f.completeBaseName() + QLatin1Char('#') + f.suffix();
     }
-    return {};
+    const qsizetype at = fileNamed({&bases, &files, &hashed}, wanted);
+    return at < 0 ? QString() : files[at];
+}
+
+qsizetype fileNamed(std::initializer_list<const QStringList*> spellings, const QString& name) {
+    for (const QStringList* names : spellings)
+        if (const qsizetype at = names->indexOf(name); at >= 0) return at;
+    for (const QStringList* names : spellings)
+        if (const qsizetype at = findTableName(*names, name); at >= 0) return at;
+    return -1;
+}
+
+QString besideFile(const QString& path, const QString& suffix) {
+    const QFileInfo table(path);
+    QStringList files, bases;
+    for (const QFileInfo& f : table.absoluteDir().entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name)) {
+        if (f.suffix().compare(suffix, Qt::CaseInsensitive) != 0) continue;
+        files << f.absoluteFilePath();
+        bases << f.completeBaseName();
+    }
+    const qsizetype at = findTableName(bases, table.completeBaseName());
+    return at < 0 ? QString() : files[at];
 }
 
 DaoError unreadableFile(const QString& path, const QString& reason) {

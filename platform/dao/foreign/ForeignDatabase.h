@@ -20,6 +20,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,7 @@ public:
     QString name() const { return m_name; }
     QString connect() const { return m_connect; }
     virtual QStringList tableNames() const = 0;   // in the order the back end finds them
-    bool hasTable(const QString& name) const;     // without regard to case
+    bool hasTable(const QString& name) const;     // as table names match (findTableName)
     virtual std::unique_ptr<ForeignTable> openTable(const QString& name) const = 0;
 
     // The files are never written.
@@ -87,8 +88,17 @@ std::unique_ptr<ForeignDatabase> openJetFile(const QString& path);
 QString databaseFolder(const QString& name);
 // The folder's files whose extension is suffix (in any case), in name order.
 QStringList tableFiles(const QString& folder, const QString& suffix);
-// Of those, the file a table name names by its base name, its whole name or "base#ext", in any
-// case; empty when none does. Only files the folder holds can be named, so a name never makes a path.
+// Of those, the file a table name names by its base name, its whole name or "base#ext": the name as
+// written first, else as table names match (sameTableName: "census" names Census.dbf when there is
+// no census.dbf); empty when none does. Only files the folder holds can be named, so a name never
+// makes a path.
 QString tableFile(const QString& folder, const QString& suffix, const QString& table);
+// Of lists that name the same files each its own way (whole name, base name, "base#ext"), the place
+// of the file that name names: as written in any of them first, so that two names that differ only
+// in case name two files, else as table names match (findTableName); -1 when none does.
+qsizetype fileNamed(std::initializer_list<const QStringList*> spellings, const QString& name);
+// The file beside a table's file that has the same base name and the extension suffix (in any case):
+// its memo file. The base name as written first, else as table names match; empty when none.
+QString besideFile(const QString& path, const QString& suffix);
 
 }  // namespace dao::foreign

@@ -213,17 +213,13 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const QString& path, const QStr
         throw unreadableFile(path, t->m_px->lastError.isEmpty() ? QStringLiteral("the Paradox library refused it") : t->m_px->lastError);
     t->m_px->opened = true;
 
-    // The memo file beside the table, found in any case; without it memos read as Null. It is read
+    // The memo file beside the table (besideFile); without it memos read as Null. It is read
     // by our own reader: pxlib 0.6.8 overruns a buffer on its stack while it lists the blocks of a
     // memo file of whole 4 KB blocks, which is what every memo file is.
-    const QFileInfo info(path);
-    for (const QFileInfo& f : info.dir().entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden))
-        if (f.completeBaseName().compare(info.completeBaseName(), Qt::CaseInsensitive) == 0 &&
-            f.suffix().compare(QLatin1String("mb"), Qt::CaseInsensitive) == 0) {
-            t->m_memoFile.setFileName(f.absoluteFilePath());
-            if (!t->m_memoFile.open(QIODevice::ReadOnly)) t->m_memoFile.setFileName(QString());
-            break;
-        }
+    if (const QString memo = besideFile(path, QStringLiteral("mb")); !memo.isEmpty()) {
+        t->m_memoFile.setFileName(memo);
+        if (!t->m_memoFile.open(QIODevice::ReadOnly)) t->m_memoFile.setFileName(QString());
+    }
 
     t->m_codePage = px->px_head->px_doscodepage;
     t->m_fileVersion = px->px_head->px_fileversion;

@@ -53,12 +53,6 @@ QString exportText(const QVariant& value, int type) {
 }
 
 namespace {
-// True when bytes beyond ASCII are valid UTF-8 throughout: a file without a mark would be read as UTF-8.
-bool readsAsUtf8(const QByteArray& bytes) {
-    return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
-           TextDecoder::isValidUtf8(bytes);
-}
-
 QString csvHeader(const QStringList& names) {
     QStringList line;
     for (const QString& n : names) line << quoted(n);
@@ -84,12 +78,6 @@ QString csvLine(const QVariantList& row, const std::vector<int>& types) {
 QByteArray csvText(const QStringList& names, const std::vector<int>& types, const std::vector<QVariantList>& rows) {
     QString text = csvHeader(names);
     for (const QVariantList& row : rows) text += csvLine(row, types);
-    if (TextDecoder::fitsCp1252(text)) {
-        // Windows-1252 that a reader would take for UTF-8 ("Ã©" is the bytes of "é") goes in UTF-8 with
-        // its mark, so that it reads back as written.
-        const QByteArray cp1252 = TextDecoder::encode(text, TextDecoder::Encoding::Cp1252);
-        if (!readsAsUtf8(cp1252)) return cp1252;
-    }
     return TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) + TextDecoder::encode(text, TextDecoder::Encoding::Utf8);
 }
 
@@ -124,8 +112,9 @@ long selectInto(Database& database, const QString& select, const ExportTarget& t
     if (!isTextKind(target.kind) && !html) throw makeError(errInstallableIsamNotFound, kSource);
     const QString path = newFile(target.location, target.table);
 
-    // Each row is written as the select steps. Delimited text is Windows-1252 while every character
-    // has a byte there; the first that has none starts the file again in UTF-8.
+    // Each row is written as the select steps, in UTF-8: every character reaches the file. Delimited
+    // text starts with the byte-order mark, by which spreadsheet programs (and our own reader) know
+    // UTF-8 from the system's code page; a page declares its character set instead.
     SelectStream rows(database, select, parameters);
     QStringList names;
     std::vector<int> types;
@@ -134,46 +123,27 @@ long selectInto(Database& database, const QString& select, const ExportTarget& t
         types.push_back(f.type);
     }
     constexpr qsizetype kFlushAt = 1 << 16;
-    bool utf8 = html;
-    for (;;) {
-        files::ReplaceFile out(path);
-        if (!out.open()) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
-        const TextDecoder::Encoding encoding = utf8 ? TextDecoder::Encoding::Utf8 : TextDecoder::Encoding::Cp1252;
-        QByteArray pending = utf8 && !html ? TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8) : QByteArray();
-        // Windows-1252 bytes that are UTF-8 throughout would be read back as UTF-8: watched as they go.
-        TextDecoder::Utf8Check asUtf8;
-        bool beyondAscii = false;
-        auto add = [&](const QString& text) {
-            if (!utf8 && !TextDecoder::fitsCp1252(text)) return false;
-            const qsizetype from = pending.size();
-            pending += TextDecoder::encode(text, encoding);
-            if (!utf8) {
-                asUtf8.feed(pending.constData() + from, pending.size() - from);
-                beyondAscii = beyondAscii || std::any_of(pending.cbegin() + from, pending.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-            }
-            if (pending.size() >= kFlushAt) {
-                if (out.write(pending) < 0) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
-                pending.clear();
-            }
-            return true;
-        };
-        // A page is captioned with its file's name without the extension.
-        bool fits = add(html ? htmlHead(QFileInfo(target.table).completeBaseName(), names) : csvHeader(names));
-        long count = 0;
-        QVariantList row;
-        while (fits && rows.next(row)) {
-            fits = add(html ? htmlRow(row, types) : csvLine(row, types));
-            ++count;
+    files::ReplaceFile out(path);
+    if (!out.open()) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
+    QByteArray pending = html ? QByteArray() : TextDecoder::byteOrderMark(TextDecoder::Encoding::Utf8);
+    auto add = [&](const QString& text) {
+        pending += TextDecoder::encode(text, TextDecoder::Encoding::Utf8);
+        if (pending.size() >= kFlushAt) {
+            if (out.write(pending) < 0) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
+            pending.clear();
         }
-        if (!fits || (!utf8 && beyondAscii && asUtf8.valid())) {
-            utf8 = true;
-            rows.rewind();
-            continue;   // the temporary file goes with out; the target was never touched
-        }
-        if (html) add(htmlTail());
-        if (out.write(pending) < 0 || !out.commit()) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
-        return count;
+    };
+    // A page is captioned with its file's name without the extension.
+    add(html ? htmlHead(QFileInfo(target.table).completeBaseName(), names) : csvHeader(names));
+    long count = 0;
+    QVariantList row;
+    while (rows.next(row)) {
+        add(html ? htmlRow(row, types) : csvLine(row, types));
+        ++count;
     }
+    if (html) add(htmlTail());
+    if (out.write(pending) < 0 || !out.commit()) throw DaoError(errDiskOrNetwork, out.failureText(), kSource);
+    return count;
 }
 
 }  // namespace dao::foreign

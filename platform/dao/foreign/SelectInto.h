@@ -23,7 +23,7 @@ struct ExportTarget {
 
 // Values that a kind's file cannot hold whole. dBase, FoxPro and Paradox tables are written in
 // Windows-1252, so a text with a character beyond it would reach the file with '?' in its place; the
-// other kinds write every character (delimited text and pages switch to UTF-8, workbooks and our own
+// other kinds write every character (delimited text and pages are UTF-8, workbooks and our own
 // databases hold Unicode).
 struct CharacterLoss {
     long values = 0;       // how many values would lose a character
@@ -45,9 +45,8 @@ QString exportText(const QVariant& value, int type);
 
 // Delimited text as the text reader reads it: a row of names, then one line per row, fields
 // separated by commas, Text and Memo values in double quotes with their quotes doubled, Yes/No as
-// True or False, other values as CStr writes them, Null as nothing; lines end in CR LF. Windows-1252 when every character has a
-// byte there and those bytes could not be taken for UTF-8 (which the reader would read them as),
-// else UTF-8 with a byte-order mark. A text file that selectInto writes follows the same rule.
+// True or False, other values as CStr writes them, Null as nothing; lines end in CR LF. UTF-8 with
+// a byte-order mark, as a text file that selectInto writes is.
 QByteArray csvText(const QStringList& names, const std::vector<int>& types, const std::vector<QVariantList>& rows);
 
 }  // namespace dao::foreign

@@ -30,15 +30,16 @@ QStringList TextDatabase::tableNames() const {
 }
 
 QString TextDatabase::fileOf(const QString& table) const {
-    QString wanted = table.trimmed();
-    for (const QString& file : tableNames()) {
-        if (file.compare(wanted, Qt::CaseInsensitive) == 0) return file;
-        QString hashed = file;
-        const qsizetype dot = hashed.lastIndexOf(QLatin1Char('.'));
-        if (dot >= 0) hashed[dot] = QLatin1Char('#');
-        if (hashed.compare(wanted, Qt::CaseInsensitive) == 0) return file;
+    const QString wanted = table.trimmed();
+    const QStringList files = tableNames();
+    QStringList hashed;
+    for (QString file : files) {
+        const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0) file[dot] = QLatin1Char('#');
+        hashed << file;
     }
-    return {};
+    const qsizetype at = fileNamed({&files, &hashed}, wanted);
+    return at < 0 ? QString() : files[at];
 }
 
 std::unique_ptr<ForeignTable> TextDatabase::openTable(const QString& name) const {

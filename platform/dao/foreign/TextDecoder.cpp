@@ -147,14 +147,26 @@ QString decodeCodePage(const QByteArray& bytes, const std::array<char16_t, 128>&
     return text;
 }
 
+// True at a character beyond the Basic Multilingual Plane, which a QString holds in two units: a
+// narrow code page writes it as one '?', as it writes any other character it lacks.
+bool pairAt(const QString& text, qsizetype i) {
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+}
+
 QByteArray encodeCodePage(const QString& text, const std::array<char16_t, 128>& table) {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
-    for (const QChar c : text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (pairAt(text, at)) {
+            bytes += '?';
+            ++at;
+            continue;
+        }
         int b = c.unicode() < 0x80 ? c.unicode() : -1;
         for (size_t i = 0; b < 0 && i < table.size(); ++i)
             if (table[i] == c.unicode() && table[i] != 0xFFFD) b = static_cast<int>(0x80 + i);
-        *out++ = static_cast<char>(b < 0 ? '?' : b);
+        bytes += static_cast<char>(b < 0 ? '?' : b);
     }
     return bytes;
 }
@@ -217,6 +229,11 @@ QByteArray encodeAnsel(const QString& text) {
         }
         bytes += marks;
         i = j - 1;
+        if (pairAt(decomposed, i)) {
+            bytes += '?';
+            ++i;
+            continue;
+        }
         if (c < 0x80) {
             bytes += static_cast<char>(c);
             continue;
@@ -409,11 +426,16 @@ QByteArray TextDecoder::encode(const QString& text, Encoding encoding) {
         if (const auto* table = codePageTable(encoding)) return encodeCodePage(text, *table);
         break;
     }
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
-    for (const QChar c : text) {
-        const int b = cp1252Byte(c.unicode());
-        *out++ = static_cast<char>(b < 0 ? '?' : b);
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (pairAt(text, at)) {
+            bytes += '?';
+            ++at;
+            continue;
+        }
+        const int b = cp1252Byte(text[at].unicode());
+        bytes += static_cast<char>(b < 0 ? '?' : b);
     }
     return bytes;
 }

@@ -22,7 +22,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "BCertIRE",
-        .codes = {"IB"},
         .caption = "Civil Registration",
         .tabCaptions = {"Birth Certificate Ireland"},
         .designDb = "Geneire.mdb",

@@ -25,7 +25,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "BCertSCO",
-        .codes = {"SB"},
         .caption = "Civil Registration Scotland",
         .tabCaptions = {"Birth Certificate Scotland"},
         .designDb = "Ravudod.mdb",
@@ -139,8 +138,7 @@ const CertTable& table() {
                  .yearBox = "Text1(2)",
                  .errorTitle = "An update error has occurred.",
                  .importErrorBox = true},
-        .commands = {.selectChecksEdit = false,
-                 .reports = {{"Menprtindex", ReportField::Indexreport}, {"Menprtdetail", ReportField::Detailreport},
+        .commands = {.reports = {{"Menprtindex", ReportField::Indexreport}, {"Menprtdetail", ReportField::Detailreport},
                               {"Menprtcert", ReportField::Specialreport}}},
         .typing = {.keyArrays = {{"Text1"}},
                    .casedBoxes = {{"Text1(11)", TypeCase::Surname},

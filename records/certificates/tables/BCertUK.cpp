@@ -21,7 +21,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "BCertUK",
-        .codes = {"CB"},
         .caption = "Civil Registration",
         .tabCaptions = {"Birth Certificate"},
         .designDb = "Gencivil.mdb",

@@ -21,7 +21,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "DCertIRE",
-        .codes = {"ID"},
         .caption = "Civil Registration Death Certificate",
         .tabCaptions = {"Death certificate Ireland"},
         .designDb = "Geneire.mdb",
@@ -120,7 +119,8 @@ const CertTable& table() {
                                "Names and Year are required."}},
                  .eventBox = "Text1(19)",
                  .ages = {{"Text1(11)", "CalculatedBirthYear"}},
-                 .firstTabAtNew = true},
+                 .firstTabAtNew = true,
+                 .gridFocusAtNew = true},
         .commands = {.reports = {{"Menprtindex", ReportField::Indexreport},
                              {"Menprtdetail", ReportField::Specialreport},
                              {"Menprtcert", ReportField::Detailreport},

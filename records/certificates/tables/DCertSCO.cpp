@@ -23,7 +23,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "DCertSCO",
-        .codes = {"SD"},
         .caption = "Civil Registration Death Certificate",
         .tabCaptions = {"Death certificate"},
         .designDb = "Ravudod.mdb",
@@ -130,7 +129,8 @@ const CertTable& table() {
                  .yearBox = "Text1(6)",
                  .ages = {{"Text1(9)", "CalculatedBirthYear"}},
                  .leaveFirst = {"Text1(4)"},
-                 .firstTabAtNew = true},
+                 .firstTabAtNew = true,
+                 .gridFocusAtNew = true},
         .commands = {.reports = {{"Menprtindex", ReportField::Indexreport}, {"Menprtdetail",
                                   ReportField::Specialreport}, {"Menprtcert", ReportField::Detailreport}}},
         .typing = {.keyArrays = {{"Text1"}},

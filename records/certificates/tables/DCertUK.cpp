@@ -29,7 +29,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "DCertUK",
-        .codes = {"CD"},
         .caption = "Civil Registration Death Certificate",
         .tabCaptions = {"Death certificate", "Death Certificate 1969+ Format"},
         .designDb = "Gencivil.mdb",
@@ -155,7 +154,8 @@ const CertTable& table() {
         .layoutName = "DeathCert",
         .save = {.eventBox = "Text1(2)",
                  .ages = {{"Text1(11)", "CalculatedBirthYear"}},
-                 .firstTabAtNew = true},
+                 .firstTabAtNew = true,
+                 .gridFocusAtNew = true},
         .commands = {.reports = {{"Menprtindex", ReportField::Indexreport},
                              {"Menprtdetail", ReportField::Detailreport},
                              {"Menprtcert", ReportField::Specialreport},

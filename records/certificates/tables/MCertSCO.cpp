@@ -27,7 +27,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "MCertSCO",
-        .codes = {"SM"},
         .caption = "Civil Registration Scotland",
         .tabCaptions = {"Marriage Certificate Scotland"},
         .designDb = "Ravudod.mdb",
@@ -157,6 +156,7 @@ const CertTable& table() {
                  .key = KeyRule::MissingOnly,
                  .errorTitle = "An update error has occurred.",
                  .leaveFirst = {"Text1(3)", "Text1(12)"},
+                 .gridFocusAtNew = true,
                  .keyAtNew = true,
                  .undoCancels = true,
                  .deleteStartsNew = false},

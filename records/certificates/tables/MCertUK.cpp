@@ -19,6 +19,8 @@ constexpr int kWorship = 3390;   // "Married in the" line
 constexpr int kBy = 3750;        // the by / by me line
 constexpr int kUs = 4110;        // the signatures and the first witnesses
 constexpr int kUs2 = 4470;       // the second witnesses
+// A witness box leaves room at its right for its square person button.
+constexpr int kWitnessWide = 1560;
 constexpr int kFoot = 4860;      // registrar and date
 }  // namespace
 
@@ -27,7 +29,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "MCertUK",
-        .codes = {"CM", "IM", "IN", "BC"},
         .caption = "Civil Registration",
         .tabCaptions = {"Marriage Certificate"},
         .designDb = "Gencivil.mdb",
@@ -70,10 +71,10 @@ const CertTable& table() {
                 {"Text1(29)", "Sigormark1", 30, false, 0, 3480, kUs, 2400, kLine},
                 {"Text1(30)", "Sigormark2", 30, false, 0, 3480, kUs2, 2400, kLine},
                 {"Text1(31)", "Dated", 30, false, 0, 6120, kFoot, 2000, kLine},
-                {"Witness1", "Witness1", 50, false, 0, 7560, kUs, 1800, kLine, false, false, BoxSetup::FontOnly},
-                {"Witness2", "Witness2", 50, false, 0, 7560, kUs2, 1800, kLine, false, false, BoxSetup::FontOnly},
-                {"Witness3", "Witness3", 50, false, 0, 9480, kUs, 1800, kLine, false, false, BoxSetup::FontOnly},
-                {"Witness4", "Witness4", 50, false, 0, 9480, kUs2, 1800, kLine, false, false, BoxSetup::FontOnly},
+                {"Witness1", "Witness1", 50, false, 0, 7560, kUs, kWitnessWide, kLine, false, false, BoxSetup::FontOnly},
+                {"Witness2", "Witness2", 50, false, 0, 7560, kUs2, kWitnessWide, kLine, false, false, BoxSetup::FontOnly},
+                {"Witness3", "Witness3", 50, false, 0, 9480, kUs, kWitnessWide, kLine, false, false, BoxSetup::FontOnly},
+                {"Witness4", "Witness4", 50, false, 0, 9480, kUs2, kWitnessWide, kLine, false, false, BoxSetup::FontOnly},
             },
         .labels =
             {
@@ -118,10 +119,10 @@ const CertTable& table() {
         .buttons =
             {
                 {0, "Text1(28)", 8300, kBy + 20, 240, 240},
-                {1, "Witness1", 9370, kUs + 20, 100, 240},
-                {2, "Witness3", 11290, kUs + 20, 100, 240},
-                {3, "Witness2", 9370, kUs2 + 20, 100, 240},
-                {4, "Witness4", 11290, kUs2 + 20, 100, 240},
+                {1, "Witness1", 7560 + kWitnessWide + 30, kUs + 20, 240, 240},
+                {2, "Witness3", 9480 + kWitnessWide + 30, kUs + 20, 240, 240},
+                {3, "Witness2", 7560 + kWitnessWide + 30, kUs2 + 20, 240, 240},
+                {4, "Witness4", 9480 + kWitnessWide + 30, kUs2 + 20, 240, 240},
             },
         .abortButton = true,
         .menuTexts = {{"Menedit", "Edit"}, {"Menaddcol", "&Add new column"}, {"Mendelcol", "De&lete column"}},
@@ -142,6 +143,7 @@ const CertTable& table() {
                  .ages = {{"Text1(11)", "CalculatedBirthYear"}, {"Text1(19)", "CalculatedBirthYear1"}},
                  .emptied = {"Relative"},
                  .key = KeyRule::MissingOnly,
+                 .gridFocusAtNew = true,
                  .keyAtNew = true,
                  .undoCancels = true,
                  .ownAbort = true,

@@ -21,7 +21,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "frmBanns",
-        .codes = {"PZ"},
         .caption = "Parish Records",
         .tabCaptions = {"Parish Banns"},
         .designDb = "Zavudedud.mdb",

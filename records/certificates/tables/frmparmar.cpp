@@ -26,7 +26,6 @@ namespace {
 const CertTable& table() {
     static const CertTable table{
         .window = "frmparmar",
-        .codes = {"BB"},
         .caption = "Parish Marriage 1754 - 1837",
         .tabCaptions = {"Parish Marriage 1754-1837"},
         .designDb = "Zavudedud.mdb",

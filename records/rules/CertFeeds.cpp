@@ -1,25 +1,25 @@
-#include "records/certificates/feeds/CertFeeds.h"
+// The master-index writers of the forms of their own (CB_Index ... BB_Index) as rows: which fields
+// of the stored record give each person's entry. Part of the one table of FeedTable.cpp.
 
 #include "records/rules/FeedRows.h"
 
-
-namespace certs {
+namespace records::rules::feed {
 
 namespace {
 
-using namespace records::rules::feed;
-
 // A birth: the child (under the name given after registration when there is one), the mother and
-// the father. A birth with no father's forename has no Father entry (an existing one goes).
-std::vector<Person> birth() {
+// the father under the child's surname. In England and Wales a birth with no father's forename has no
+// Father entry (an existing one goes); an Irish birth keeps its Father entry under the child's surname.
+std::vector<Person> birth(bool fatherOnlyWhenNamed) {
+    Person father = {Fix("Father"), "Father", Cell("Surname"), Cell("Fatherforename"), Blank, "Father"};
+    if (fatherOnlyWhenNamed) father = Only(father, "Fatherforename");
     return {Main(Fix("Birth"), "Forename", Cell("Year")),
             Deceased({Fix("Mother"), "Mother", SplitS("Mothername"), SplitF("Mothername"), Cell("MotherMaidenname"), "Mother"},
                      "Motherdeceased"),
-            Deceased(Only({Fix("Father"), "Father", Cell("Surname"), Cell("Fatherforename"), Blank, "Father"}, "Fatherforename"),
-                     "Fatherdeceased")};
+            Deceased(father, "Fatherdeceased")};
 }
-std::vector<Person> birthAfterRegistration() {
-    std::vector<Person> persons = birth();
+std::vector<Person> birthAfterRegistration(bool fatherOnlyWhenNamed) {
+    std::vector<Person> persons = birth(fatherOnlyWhenNamed);
     persons[0].forename = {From::CellElseForename, "Nameafterregistration"};
     return persons;
 }
@@ -34,8 +34,8 @@ Person witness(const char* tag, const char* name) { return Split("Witness", tag,
 
 const std::vector<Writer>& writers() {
     static const std::vector<Writer> table = {
-        {"CB_Index", {"CB"}, Cell("RegistrationDistrict"), "County", Default, birthAfterRegistration()},
-        {"IB_Index", {"IB"}, Cell("RegistrationDistrict"), "County", Default, birthAfterRegistration()},
+        {"CB_Index", {"CB"}, Cell("RegistrationDistrict"), "County", Default, birthAfterRegistration(true)},
+        {"IB_Index", {"IB"}, Cell("RegistrationDistrict"), "County", Default, birthAfterRegistration(false)},
         {"SB_Index", {"SB"}, Cell("Parish"), "County", Default,
          {Main(Fix("Birth"), "Forename", Cell("Year")),
           Deceased(Split("Father", "Father", "Fathername", "Father"), "Fatherdeceased"),
@@ -62,22 +62,15 @@ const std::vector<Writer>& writers() {
     return table;
 }
 
-const Writer* writerOf(const QString& code) {
-    return writerFor<writers>(code);
-}
-
 }  // namespace
 
-QString Cert_writer_of(const QString& code) {
-    const Writer* w = writerOf(code);
-    return w ? QString::fromLatin1(w->name) : QString();
+const std::vector<Writer>& certificateWriters() {
+    static const std::vector<Writer> table = [] {
+        std::vector<Writer> rows = writers();
+        for (Writer& w : rows) w.keyed = true;
+        return rows;
+    }();
+    return table;
 }
 
-std::vector<core::MasterEntry> Cert_entries(const QString& code, const QString& description,
-                                            const records::rules::FeedCell& cell, const core::NameOptions& options) {
-    const Writer* w = writerOf(code);
-    if (!w || cell(QStringLiteral("Uniquekey")).trimmed().isEmpty()) return {};
-    return Feed_entries(*w, code, description, cell, options);
-}
-
-}  // namespace certs
+}  // namespace records::rules::feed
