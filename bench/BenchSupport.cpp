@@ -9,12 +9,19 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 namespace bench {
 
 double peakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes on Linux
+}
+
+int sized(int full) {
+    if (qEnvironmentVariableIsEmpty("TALLYHOLD_BENCH_BRIEF")) return full;
+    return full <= 100 ? full : std::max(100, full / 100);
 }
 
 QString scratchFolder() {

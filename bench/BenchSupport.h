@@ -16,6 +16,11 @@ namespace bench {
 // Peak resident memory of this process so far, in megabytes (getrusage).
 double peakRssMegabytes();
 
+// The number of rows (entries, records) a benchmark generates: full, or in CI's brief run of every
+// program (TALLYHOLD_BENCH_BRIEF set; see bench/CMakeLists.txt) a hundredth of it, at least 100,
+// which proves the program works without spending minutes on data.
+int sized(int full);
+
 // A scratch folder for generated data, made once per process and removed at exit.
 QString scratchFolder();
 

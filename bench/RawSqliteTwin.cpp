@@ -62,8 +62,9 @@ void bindAll(sqlite3_stmt* s, const QVariantList& values) {
 
 RawDatabase::RawDatabase(const QString& path) {
     const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the database");
+    // Opened without SQLite's mutexes, as the engine opens its files (one thread uses each).
     // Our files declare their text columns with the layer's collation, which any reader must know.
     if (dao::detail::registerTextCollation(m_db) != SQLITE_OK) throw std::runtime_error("cannot register the collation");
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));

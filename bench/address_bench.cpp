@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kEntries = 10'000;
+const int kEntries = bench::sized(10'000);
 constexpr int kActivitiesEach = 20;
 
 const QString& dataFolder() {

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr long kEntries = 1'000'000;
-constexpr long kRecordsPerTable = 100'000;   // three record tables: 300,000 records
+const long kEntries = bench::sized(1'000'000);
+const long kRecordsPerTable = bench::sized(100'000);   // three record tables: 300,000 records
 
 const char* const kSurnames[] = {"SMITH", "JONES", "BAKER", "O'BRIEN", "TAYLOR", "BROWN", "WILSON", "EVANS"};
 const char* const kForenames[] = {"John", "Mary", "William", "Elizabeth", "Thomas", "Ann", "James", "Sarah"};

@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr int kRows = 100'000;
+const int kRows = bench::sized(100'000);
 const QString kSelection = QStringLiteral("Where Surname Like \"Sm*\"");
 
 // A surname for row x: one of ten stems (three of them match Like "Sm*") and a number.
@@ -165,7 +165,7 @@ void BM_BareControlSortBox(benchmark::State& state) {
 }
 
 // A key near the end of the table, as the master index hands one on.
-constexpr int kChosenKey = kRows - 17;
+const int kChosenKey = kRows - 17;
 
 // Opens the window, shows the first record (or the chosen one) and closes it again.
 void openAndShow(benchmark::State& state, bool fromIndex) {

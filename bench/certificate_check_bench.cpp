@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kOtherEntries = 1'000'000;
+const int kOtherEntries = bench::sized(1'000'000);
 
 QString makeFolder(const QString& name, int rows) {
     const QString folder = bench::freshDataFolder(name + QString::number(rows));   // a repetition starts afresh
@@ -47,7 +47,7 @@ int birthEntries(const QString& folder) {
 
 void BM_CertificateIndexCheck(benchmark::State& state) {
     bench::application();
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = bench::sized(static_cast<int>(state.range(0)));
     const QString folder = makeFolder(QStringLiteral("Cert"), rows);
     for (auto _ : state) {
         auto mod = bench::openModule(folder);
@@ -69,7 +69,7 @@ void BM_CertificateIndexCheck(benchmark::State& state) {
 
 void BM_RawSqliteTwin(benchmark::State& state) {
     bench::application();
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = bench::sized(static_cast<int>(state.range(0)));
     const QString folder = makeFolder(QStringLiteral("CertTwin"), rows);
     for (auto _ : state) {
         bench::RawDatabase births(folder + QStringLiteral("Gencivil.mdb"));

@@ -43,7 +43,7 @@ QString masterWithEntries(long n) {
 
 void writeEntries(benchmark::State& state, long existing) {
     const QString folder = masterWithEntries(existing);
-    const long perRound = state.range(0);
+    const long perRound = bench::sized(static_cast<int>(state.range(0)));
     std::int32_t key = 10'000'000;
     for (auto _ : state) {
         state.PauseTiming();
@@ -72,7 +72,7 @@ void writeEntries(benchmark::State& state, long existing) {
 }
 
 void BM_WriteMasterEntry_EmptyIndex(benchmark::State& state) { writeEntries(state, 0); }
-void BM_WriteMasterEntry_MillionIndex(benchmark::State& state) { writeEntries(state, 1'000'000); }
+void BM_WriteMasterEntry_MillionIndex(benchmark::State& state) { writeEntries(state, bench::sized(1'000'000)); }
 
 }  // namespace
 

@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr int kRows = 1'000'000;
-constexpr int kJumps = 10'000;
-constexpr int kScroll = 100'000;
-constexpr int kAdds = 100'000;
-constexpr int kTableRows = 100'000;
-constexpr int kFinds = 10'000;
+const int kRows = bench::sized(1'000'000);
+const int kJumps = bench::sized(10'000);
+const int kScroll = bench::sized(100'000);
+const int kAdds = bench::sized(100'000);
+const int kTableRows = bench::sized(100'000);
+const int kFinds = bench::sized(10'000);
 
 const char* const kFields[] = {"Familyref", "Personalref", "Surname", "Forename", "Maidenname", "Age",
                                "Participant", "Year", "CalculatedBirthYear", "Place", "County", "Relative",

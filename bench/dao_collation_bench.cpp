@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kRows = 1'000'000;
+const int kRows = bench::sized(1'000'000);
 
 QString name(std::mt19937& rng, bool accented) {
     static const char* const kPlain[] = {"Ash", "ber", "Brad", "ton", "Clar", "ke", "Dal", "ley", "Ever", "ett",
@@ -45,7 +45,7 @@ const QString& peopleFile() {
             bench::RawDatabase raw(file);
             std::mt19937 rng(1851);
             raw.exec(QStringLiteral("BEGIN"));
-            raw.insertRows(QStringLiteral("INSERT INTO People VALUES (?1, ?2, ?3, ?4, ?5)"), kRows, [&](int i, QVariantList& v) {
+            raw.insertRows(QStringLiteral("INSERT INTO People (Surname, Forename, Place, AsciiPlace, Uniquekey) VALUES (?1, ?2, ?3, ?4, ?5)"), kRows, [&](int i, QVariantList& v) {
                 const bool accented = rng() % 3 == 0;
                 v << name(rng, accented) << name(rng, rng() % 3 == 0) << name(rng, true) << name(rng, false) << i;
             });

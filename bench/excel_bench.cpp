@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kRows = 100'000;
+const int kRows = bench::sized(100'000);
 const char* const kSelect = "Select Surname, Forename, Place, Born, Age, Weight, Alive, Notes From People";
 
 QString databasePath() { return bench::scratchFolder() + QStringLiteral("excel/People.mdb"); }
@@ -48,7 +48,8 @@ dao::Database& peopleDb() {
             static const char* const kForenames[] = {"John", "Mary", "William", "Elizabeth", "Thomas", "Ann", "James", "Sarah"};
             static const char* const kPlaces[] = {"Canterbury", "Colchester", "Guildford", "York", "Lancaster", "Exeter"};
             raw.exec(QStringLiteral("BEGIN"));
-            raw.insertRows(QStringLiteral("INSERT INTO People VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"), kRows, [&](int, QVariantList& v) {
+            raw.insertRows(QStringLiteral("INSERT INTO People (Surname, Forename, Place, Born, Age, Weight, Alive, Notes) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"), kRows, [&](int, QVariantList& v) {
                 char born[32];
                 std::snprintf(born, sizeof born, "%04u-%02u-%02u 00:00:00", static_cast<unsigned>(1837 + rng() % 75),
                               static_cast<unsigned>(1 + rng() % 12), static_cast<unsigned>(1 + rng() % 28));

@@ -39,7 +39,7 @@ namespace {
 
 using dao::foreign::TextDecoder;
 
-constexpr int kRows = 100'000;
+const int kRows = bench::sized(100'000);
 // The select list the window builds from its columns, and the same columns for the twins.
 const QString kSelect = QStringLiteral("Select  Year,Surname,Forename,RegistrationDistrict,Volume,Page from BirthIndex ");
 const QString kRawSelect = QStringLiteral("SELECT Year, Surname, Forename, RegistrationDistrict, Volume, Page FROM BirthIndex");
@@ -80,7 +80,9 @@ dao::Database& birthsDb() {
         static const char* const kForenames[] = {"John", "Mary", "William", "Elizabeth", "Thomas", "Ann", "James", "Sarah"};
         static const char* const kDistricts[] = {"Canterbury", "Colchester", "Guildford", "York", "Lancaster", "Exeter"};
         raw.exec(QStringLiteral("BEGIN"));
-        raw.insertRows(QStringLiteral("INSERT INTO BirthIndex VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, NULL)"), kRows, [&](int i, QVariantList& v) {
+        raw.insertRows(QStringLiteral("INSERT INTO BirthIndex (Uniquekey, Year, Quarter, Surname, Forename, MotherForename, "
+                                      "MotherMaidenname, RegistrationDistrict, Volume, Page, Notes) "
+                                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, NULL)"), kRows, [&](int i, QVariantList& v) {
             // In year and quarter order, as an upload is sorted: a period line every few hundred rows.
             const int period = i * 400 / kRows;
             v << i + 1 << QString::number(1890 + period / 4) << 1 + period % 4 << QString::fromUtf8(kSurnames[rng() % 8])

@@ -5,9 +5,9 @@ target_include_directories(first_window PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CM
 target_link_libraries(first_window PRIVATE records basemaker core grid dao Qt6::Widgets PkgConfig::SQLITE3)
 set_target_properties(first_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TALLYHOLD_BENCH_DIR})
 if(TALLYHOLD_TESTS)
-  # The smoke run opens Qt's stock form, which needs no data folder.
-  add_test(NAME bench_smoke.first_window COMMAND first_window stock ${CMAKE_BINARY_DIR}/bench/first_window_smoke)
-  set_tests_properties(bench_smoke.first_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # CI's brief run (BenchRun) opens Qt's stock form, which needs no data folder.
+  add_test(NAME BenchRun.first_window COMMAND first_window stock ${CMAKE_BINARY_DIR}/bench/first_window_smoke)
+  set_tests_properties(BenchRun.first_window PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
 # Qt's floor: the stock form in a program that links Qt alone.
@@ -16,6 +16,6 @@ target_include_directories(first_window_qt PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(first_window_qt PRIVATE Qt6::Widgets)
 set_target_properties(first_window_qt PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TALLYHOLD_BENCH_DIR})
 if(TALLYHOLD_TESTS)
-  add_test(NAME bench_smoke.first_window_qt COMMAND first_window_qt stock ${CMAKE_BINARY_DIR}/bench/first_window_smoke)
-  set_tests_properties(bench_smoke.first_window_qt PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  add_test(NAME BenchRun.first_window_qt COMMAND first_window_qt stock ${CMAKE_BINARY_DIR}/bench/first_window_smoke)
+  set_tests_properties(BenchRun.first_window_qt PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()

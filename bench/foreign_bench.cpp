@@ -34,7 +34,7 @@ namespace {
 
 using dao::foreign::TextDecoder;
 
-constexpr int kRows = 100'000;
+const int kRows = bench::sized(100'000);
 constexpr int kFields = 8;
 
 QString folder() {

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = bench::sized(100000);
 const char* const kSelect = "Select Surname, Forename, Born, Age, Weight, Alive, Place, Notes From People";
 
 QString engineFile() { return bench::scratchFolder() + QStringLiteral("people.mdb"); }

@@ -34,7 +34,7 @@ namespace {
 
 using dao::foreign::TextDecoder;
 
-constexpr int kRows = 100000;
+const int kRows = bench::sized(100000);
 constexpr long kJulianDayBeforeYear1 = 1721425;
 
 QString tableFolder() { return bench::scratchFolder() + QStringLiteral("paradox"); }

@@ -89,7 +89,7 @@ struct GridWindow {
 // The number of rows a screen of the grid shows.
 int screenRows() {
     static const int rows = [] {
-        GridWindow w(100'000);
+        GridWindow w(bench::sized(100'000));
         return w.grid->VisibleRows();
     }();
     return rows;
@@ -106,7 +106,7 @@ void readScreen(dao::Recordset& rs, long first, int count) {
 // ---- open the grid and jump to the last row
 
 void BM_GridOpenJumpToLast(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = bench::sized(static_cast<int>(state.range(0)));
     peopleFile(rows);
     for (auto _ : state) {
         GridWindow w(rows);
@@ -119,7 +119,7 @@ void BM_GridOpenJumpToLast(benchmark::State& state) {
 BENCHMARK(BM_GridOpenJumpToLast)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_Recordset_OpenJumpToLast(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = bench::sized(static_cast<int>(state.range(0)));
     const int screen = screenRows();
     auto db = dao::OpenDatabase(peopleFile(rows));
     for (auto _ : state) {
@@ -132,7 +132,7 @@ void BM_Recordset_OpenJumpToLast(benchmark::State& state) {
 BENCHMARK(BM_Recordset_OpenJumpToLast)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_StockTableView_OpenJumpToLast(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = bench::sized(static_cast<int>(state.range(0)));
     peopleFile(rows);
     bench::application();
     auto twin = bench::recordTwin([&](const bench::TakeSnapshot& take) {
@@ -153,7 +153,7 @@ BENCHMARK(BM_StockTableView_OpenJumpToLast)->Arg(100'000)->Arg(1'000'000)->Unit(
 // ---- scroll 1,000 pages
 
 void BM_GridScroll1000Pages(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = bench::sized(static_cast<int>(state.range(0)));
     GridWindow w(rows);
     const int page = w.grid->VisibleRows();
     for (auto _ : state) {
@@ -168,7 +168,7 @@ void BM_GridScroll1000Pages(benchmark::State& state) {
 BENCHMARK(BM_GridScroll1000Pages)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_Recordset_Scroll1000Pages(benchmark::State& state) {
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = bench::sized(static_cast<int>(state.range(0)));
     const int page = screenRows();
     auto db = dao::OpenDatabase(peopleFile(rows));
     auto rs = db->OpenRecordset(QStringLiteral("People"), dao::dbOpenDynaset);

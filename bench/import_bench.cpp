@@ -3,6 +3,8 @@
 //     onto the 1851 census table (C5). Twin: raw SQLite parsing the same file and inserting the
 //     same rows (names formatted, birth year, flag, key) with one prepared statement in one
 //     transaction.
+//   - census then check: the same file through the general record window's File "Import", then the
+//     step after it (the imported rows found and each written again with its master-index entries).
 //   - VRI: a 20,000-record British Isles christening file read by the VRI reader into its table.
 // Memory: peak resident size after the run, for both.
 
@@ -14,11 +16,14 @@
 #include "core/TallosMod.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
+#include "datactl/DataControl.h"
 #include "exchange/import/frmimport.h"
+#include "records/frmGrid.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <memory>
@@ -112,6 +117,55 @@ void BM_ImportCensusCsv(benchmark::State& state) {
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
 BENCHMARK(BM_ImportCensusCsv)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same import through the general record window's File "Import", and the step after it: the
+// imported rows found among the window's records and each written again with its master-index
+// entries (the index check over them). Times: the whole; import_s and check_s its two halves.
+void BM_ImportCensusCsvThenCheck(benchmark::State& state) {
+    bench::application();
+    const QString file = censusFile();
+    double importSeconds = 0;
+    double checkSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = freshDataFolder(QStringLiteral("import_check"));
+        auto mod = openModule(folder);
+        Installed handler;
+        handler.dialogs->path = file;
+        mod->Find_control_row(QStringLiteral("C5"));
+        auto grid = std::make_unique<records::frmGrid>(*mod);
+        grid->setAttribute(Qt::WA_DeleteOnClose, false);
+        grid->resize(1000, 600);
+        grid->show();
+        grid->Form_Activate();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        {
+            exchange::frmimport window(*mod);
+            window.lstTypes_Click(13);
+            window.cmdRETRY_Click();
+            window.cmdIMPORT_Click();
+            grid->recordsImported(window.importedKeys());
+        }
+        grid->Data1()->Refresh();
+        importSeconds += clock.restart() / 1000.0;
+        grid->Check_imported();
+        checkSeconds += clock.elapsed() / 1000.0;
+        state.PauseTiming();
+        grid->close();
+        bench::RawDatabase master(folder + QStringLiteral("Ruravar.mdb"));
+        if (master.run(QStringLiteral("SELECT count(DISTINCT Uniquekey) FROM MasterIndex WHERE Formcode = 'C5'"), {}).value(0).toInt() !=
+            censusRows())
+            state.SkipWithError("not every imported row got its entries");
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = censusRows();
+    state.counters["import_s"] = benchmark::Counter(importSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["check_s"] = benchmark::Counter(checkSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
+}
+BENCHMARK(BM_ImportCensusCsvThenCheck)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The twin: the same file parsed by hand (quotes, Windows-1252) and the same rows inserted.
 QString cp1252(const QByteArray& bytes) {

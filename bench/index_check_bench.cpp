@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kOtherEntries = 1'000'000;
+const int kOtherEntries = bench::sized(1'000'000);
 
 // A fresh data folder: `rows` census records (keys 1..rows) with no entries of their own, and the
 // master index holding kOtherEntries entries of other records.
@@ -55,7 +55,7 @@ int censusEntries(const QString& folder) {
 
 void runCheck(benchmark::State& state, bool validation) {
     bench::application();
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = bench::sized(static_cast<int>(state.range(0)));
     const QString folder = makeFolder(validation ? QStringLiteral("With") : QStringLiteral("Without"), rows);
     for (auto _ : state) {
         auto mod = bench::openModule(folder);
@@ -81,7 +81,7 @@ void BM_IndexCheckWithValidation(benchmark::State& state) { runCheck(state, true
 
 void BM_RawSqliteTwin(benchmark::State& state) {
     bench::application();
-    const int rows = static_cast<int>(state.range(0));
+    const int rows = bench::sized(static_cast<int>(state.range(0)));
     const QString folder = makeFolder(QStringLiteral("Twin"), rows);
     for (auto _ : state) {
         bench::RawDatabase census(folder + QStringLiteral("Gencensus.mdb"));

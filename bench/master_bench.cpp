@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr int kEntries = 1'000'000;
+const int kEntries = bench::sized(1'000'000);
 
 const char* const kSurnames[] = {
     "Smith", "Jones", "Williams", "Taylor", "Brown", "Davies", "Evans", "Wilson", "Thomas", "Johnson", "Roberts",

@@ -139,7 +139,7 @@ QString installation(int total) {
     return folder;
 }
 
-constexpr int kRecords = 200'000;
+const int kRecords = bench::sized(200'000);
 
 int entriesPerRun() {
     int n = 0;

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kRows = 1'000'000;
+const int kRows = bench::sized(1'000'000);
 
 // The folder of the generated published index, made the current folder.
 const QString& indexFolder() {

@@ -157,7 +157,7 @@ template <typename Open>
 void openShowLast(benchmark::State& state, Open open) {
     bench::application();
     bench::AnswerDialogs answers;
-    const QString& folder = dataFolder(static_cast<int>(state.range(0)));
+    const QString& folder = dataFolder(bench::sized(static_cast<int>(state.range(0))));
     auto mod = bench::openModule(folder);
     for (auto _ : state) {
         auto target = open(*mod);
@@ -176,8 +176,8 @@ template <typename Open>
 void saveTypedRows(benchmark::State& state, Open open) {
     bench::application();
     bench::AnswerDialogs answers;
-    const QString& folder = dataFolder(static_cast<int>(state.range(0)));
-    const int typed = static_cast<int>(state.range(1));
+    const QString& folder = dataFolder(bench::sized(static_cast<int>(state.range(0))));
+    const int typed = bench::sized(static_cast<int>(state.range(1)));
     auto mod = bench::openModule(folder);
     std::vector<double> seconds;
     for (auto _ : state) {
@@ -236,7 +236,7 @@ template <typename Target>
 void stockTwinOpenShowLast(benchmark::State& state) {
     bench::application();
     bench::AnswerDialogs answers;
-    auto mod = bench::openModule(dataFolder(static_cast<int>(state.range(0))));
+    auto mod = bench::openModule(dataFolder(bench::sized(static_cast<int>(state.range(0)))));
     auto twin = bench::recordTwin([&](const bench::TakeSnapshot& take) {
         auto target = make<Target>(*mod);
         grid::Grid* g = target->grid();
@@ -263,7 +263,7 @@ bench::QuietDialogs& answering() {
     return *handler;
 }
 
-constexpr int kSelectRows = 1'000'000;
+const int kSelectRows = bench::sized(1'000'000);
 const QString kSelection = QStringLiteral("Where Surname Like \"Sm*\"");
 // Met by row 999,900 alone, on fields without an index.
 const QString kGotoCriteria = QStringLiteral("Fullname = 'Given24 EVANS5128' And Ageformale = '0'");
@@ -342,8 +342,11 @@ void BM_WindowGotoNearEnd(benchmark::State& state) {
         w.Data1()->Recordset()->MoveFirst();
         state.ResumeTiming();
         w.Mengoto_Click();
-        if (w.Data1()->Recordset()->Fields(QStringLiteral("Uniquekey")).Value().toInt() != 999'900)
+        if (w.Data1()->Recordset()->Fields(QStringLiteral("Uniquekey")).Value().toInt() != 999'900) {
+            // (As in CI's brief run, whose table stops short of that record.)
             state.SkipWithError("Goto did not reach the record");
+            break;
+        }
         benchmark::DoNotOptimize(w.Data1()->Recordset()->Fields(QStringLiteral("Fullname")).Value());
     }
 }

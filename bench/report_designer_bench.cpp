@@ -99,7 +99,7 @@ std::unique_ptr<printing::frmQprint> openDesigner(core::TallosMod& mod) {
 }
 
 void BM_DesignerPrint10k(benchmark::State& state) {
-    auto mod = module(10'000);
+    auto mod = module(bench::sized(10'000));
     const QString pdf = bench::scratchFolder() + QStringLiteral("designer.pdf");
     ui::printToFile(pdf);
     auto w = openDesigner(*mod);
@@ -124,7 +124,7 @@ void BM_DesignerPrint10k(benchmark::State& state) {
 BENCHMARK(BM_DesignerPrint10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReportListing10k_Twin(benchmark::State& state) {
-    auto mod = module(10'000);
+    auto mod = module(bench::sized(10'000));
     for (auto _ : state) {
         report::Report r;
         r.DataFiles(0) = mod->Data_folder + QStringLiteral("Ruravar.mdb");
@@ -138,7 +138,7 @@ void BM_ReportListing10k_Twin(benchmark::State& state) {
 BENCHMARK(BM_ReportListing10k_Twin)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DesignerOpen1M(benchmark::State& state) {
-    auto mod = module(1'000'000);
+    auto mod = module(bench::sized(1'000'000));
     for (auto _ : state) {
         auto w = openDesigner(*mod);
         benchmark::DoNotOptimize(w->Data1()->Recordset()->RecordCount());
@@ -148,7 +148,7 @@ void BM_DesignerOpen1M(benchmark::State& state) {
 BENCHMARK(BM_DesignerOpen1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StockTwinOfDesignerOpen1M(benchmark::State& state) {
-    auto mod = module(1'000'000);
+    auto mod = module(bench::sized(1'000'000));
     auto twin = bench::recordTwin([&](const bench::TakeSnapshot& take) {
         auto w = openDesigner(*mod);
         take(w.get(), w->Gd());
@@ -159,7 +159,7 @@ BENCHMARK(BM_StockTwinOfDesignerOpen1M)->Unit(benchmark::kMillisecond)->Iteratio
 
 // The same on the 10,000 entries: what opening costs whatever the size of the index.
 void BM_DesignerOpen10k(benchmark::State& state) {
-    auto mod = module(10'000);
+    auto mod = module(bench::sized(10'000));
     for (auto _ : state) {
         auto w = openDesigner(*mod);
         benchmark::DoNotOptimize(w->Data1()->Recordset()->RecordCount());
@@ -169,7 +169,7 @@ void BM_DesignerOpen10k(benchmark::State& state) {
 BENCHMARK(BM_DesignerOpen10k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DataControlOpen1M_Twin(benchmark::State& state) {
-    auto mod = module(1'000'000);
+    auto mod = module(bench::sized(1'000'000));
     for (auto _ : state) {
         datactl::DataControl data;
         data.setDatabaseName(mod->Data_folder + QStringLiteral("Ruravar.mdb"));

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qint64 kFolderBytes = 200LL * 1024 * 1024;
+const qint64 kFolderBytes = bench::sized(200 * 1024) * 1024LL;   // 200 MB
 
 QByteArray textPage(std::mt19937& rng, qint64 size) {
     static const char* const words[] = {"Smith", "Jones", "O'Brien", "Taylor", "baptism", "burial", "marriage", "census",

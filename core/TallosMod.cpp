@@ -4,6 +4,7 @@
 #include "core/ErrorText.h"
 #include "core/Files.h"
 #include "core/Steps.h"
+#include "dao/DaoError.h"
 #include "dao/Database.h"
 #include "dao/Sql.h"
 #include "dao/Workspace.h"
@@ -43,7 +44,10 @@ bool TallosMod::Open_master() {
             if (End_program) End_program();
             return false;
         }
-        Last_error.description = standardErrorText(Last_error.number);
+        // The standard text of the number, but with the file named where that text names one
+        // (the engine's own description fills it in), so that the box says which file.
+        if (!dao::errorText(Last_error.number).contains(QLatin1Char('|')) || !dynamic_cast<const dao::DaoError*>(&e))
+            Last_error.description = standardErrorText(Last_error.number);
         Show_error_box(Last_error, QStringLiteral("Open Database Error"));
         return false;
     }

@@ -21,6 +21,7 @@
 #include "dao/Recordset.h"
 #include "datactl/Constants.h"
 #include "datactl/DataControl.h"
+#include "datactl/ReportedError.h"
 #include "grid/Column.h"
 #include "grid/DropDown.h"
 #include "grid/Grid.h"
@@ -148,6 +149,7 @@ void RecordWindow::openData1(const QString& recordSource) {
         if (!m_type.Database.isEmpty()) m_Data1->Refresh();
     } catch (const dao::DaoError& e) {
         int response = datactl::vbDataErrDisplay;
+        const datactl::ReportingError reporting(e);
         Data1_Error(e.number, response);
     }
 }

@@ -5,6 +5,7 @@
 #include "records/ReportDesigner.h"
 #include "core/Steps.h"
 
+#include "core/DataErrorText.h"
 #include "core/ErrorText.h"
 #include "core/GridWindow.h"
 #include "core/Messages.h"
@@ -279,7 +280,7 @@ void frmGrid::Do_masterindex() {
 }
 
 void frmGrid::Data1_Error(int dataErr, int& /*response*/) {
-    QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
+    QString text = core::Str(dataErr) + QLatin1Char(' ') + core::dataErrorText(dataErr) + QLatin1Char('\n');
     if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!");
     ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));
 }

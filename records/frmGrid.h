@@ -210,6 +210,7 @@ public:
 private:
     QAction* m_Menimport = nullptr;
     QSet<std::int32_t> m_importedKeys;
+    QList<QByteArray> m_importedRows;    // while the check after an import runs: the rows it walks
     void buildIndexCheck();
     void startIndexCheck(QAction* chosen, QAction* other);
     QList<QByteArray> m_checkRows;       // the highlighted rows the walk visits, or none: all rows

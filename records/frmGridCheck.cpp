@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -152,7 +153,9 @@ bool frmGrid::checkFirst() {
     m_checkRows.clear();
     m_checkRow = -1;
     grid::SelBookmarks& marks = m_Grid->SelBookmarks();
-    for (int i = 0; i < marks.Count(); ++i) m_checkRows.append(marks.Item(i));
+    if (!m_importedRows.isEmpty()) m_checkRows = m_importedRows;
+    else
+        for (int i = 0; i < marks.Count(); ++i) m_checkRows.append(marks.Item(i));
     return m_checkRows.isEmpty() ? RecordWindow::checkFirst() : checkNext();
 }
 
@@ -243,19 +246,54 @@ void frmGrid::Menimport_Click() {
 void frmGrid::Check_imported() {
     const QSet<std::int32_t> keys = std::exchange(m_importedKeys, {});
     dao::Recordset* rs = m_Data1->Recordset();
-    if (keys.isEmpty() || !rs) return;
+    if (keys.isEmpty() || !rs || m_checkRunning) return;
     grid::SelBookmarks& marks = m_Grid->SelBookmarks();
     marks.Clear();
-    core::step([&] {
-        datactl::DataControl::Hold hold(m_Data1);
-        const int key = rs->Fields().indexOf(QStringLiteral("Uniquekey"));
-        if (key < 0) return;
-        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
-            if (keys.contains(rs->Fields(key).Value().toInt())) marks.Add(rs->Bookmark());
-        rs->MoveFirst();
-    });
-    if (marks.Count() > 0) Check_index();
-    marks.Clear();
+    // The imported rows are found in one pass over the window's records, which for a large table
+    // takes a while of its own: the window shows Abort and takes events meanwhile, as the check
+    // that follows does.
+    QList<QByteArray> imported;
+    bool stopped = false;
+    {
+        m_checkRunning = true;
+        const auto closing = qScopeGuard([this] {
+            m_checkRunning = false;
+            m_cmdAbort->setVisible(false);
+            core::Reset_pointer();
+            m_mod.Abort_flag = 0;
+        });
+        m_mod.Abort_flag = 0;
+        m_cmdAbort->setVisible(true);
+        core::Set_hourglass();
+        core::step([&] {
+            datactl::DataControl::Hold hold(m_Data1);
+            const int key = rs->Fields().indexOf(QStringLiteral("Uniquekey"));
+            if (key < 0) return;
+            imported.reserve(keys.size());
+            QElapsedTimer sincePump;
+            for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+                if (keys.contains(rs->Fields(key).Value().toInt())) imported.append(rs->Bookmark());
+                if (!sincePump.isValid() || sincePump.elapsed() >= checkPumpMilliseconds()) {
+                    QApplication::processEvents();
+                    sincePump.start();
+                }
+                if (m_mod.Abort_flag == -1) {
+                    m_mod.Abort_flag = 0;
+                    if (core::Ask_sure() == ui::Answer::Yes) {
+                        stopped = true;
+                        break;
+                    }
+                }
+            }
+            rs->MoveFirst();
+        });
+    }
+    // The check walks them as it walks highlighted rows, in the table's order.
+    if (!stopped && !imported.isEmpty()) {
+        m_importedRows = std::move(imported);
+        const auto done = qScopeGuard([this] { m_importedRows.clear(); });
+        Check_index();
+    }
     core::step([&] { m_Grid->Refresh(); });
 }
 

@@ -24,10 +24,11 @@ frmImpTbls::frmImpTbls(QWidget* parent) : QDialog(parent) {
 
 void frmImpTbls::Form_Load(const QString& databaseName, const QString& connect) {
     m_lstTables->clear();
+    const bool own = connect == QLatin1String("Access");
+    // Listing the tables of a file someone sent must not change it: it is only read. A file that
+    // cannot be opened at all is the caller's to report.
+    auto db = dao::OpenDatabase(databaseName, false, true, own ? QString() : connect);
     try {
-        const bool own = connect == QLatin1String("Access");
-        // Listing the tables of a file someone sent must not change it: it is only read.
-        auto db = dao::OpenDatabase(databaseName, false, true, own ? QString() : connect);
         dao::TableDefs& tables = db->TableDefs();
         for (int i = 0; i < tables.Count(); ++i) {
             const dao::TableDef& t = tables[i];

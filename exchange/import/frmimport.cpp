@@ -347,7 +347,14 @@ void frmimport::openSource(const QString& path) {
             chooser.labFileandPath()->setText(QStringLiteral("Excel Version found is (") + m_workbook->Version() + QLatin1Char(')'));
             chooser.listNames(m_workbook->sheetNames());
         } else {
-            chooser.Form_Load(database, connect);
+            try {
+                chooser.Form_Load(database, connect);
+            } catch (...) {
+                // A file that is no database that can be read says so, naming it, rather than
+                // offering an empty list.
+                mainImportError();
+                return;
+            }
         }
         chooser.exec();
         source = chooser.chosen();

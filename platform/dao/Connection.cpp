@@ -71,6 +71,15 @@ bool fileIsWritable(const QFileInfo& info) {
     return ::access(file.constData(), W_OK) == 0 && ::access(dir.constData(), W_OK) == 0;
 }
 
+// A database in write-ahead-log mode (its header's read and write versions 2). Our own files never
+// are; one that another program made may be.
+bool inLogMode(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(20);
+    return head.size() == 20 && head.startsWith("SQLite format 3") && head[18] == 2 && head[19] == 2;
+}
+
 // One descriptor per file for the marks, never closed: closing any descriptor of a file drops every
 // lock this process holds on it, SQLite's included. The locks are the descriptor's own (open file
 // description), so they conflict with other programs' marks and not with SQLite's locks. A file
@@ -143,8 +152,20 @@ Stmt::Stmt(Connection& connection, const QString& sql, bool cached, ErrorContext
     if (!m_stmt) {
         const QByteArray utf8 = sql.toUtf8();
         const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v3(connection.handle(), utf8.constData(), static_cast<int>(utf8.size()),
-                                          m_cached ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, &tail);
+        int rc = SQLITE_OK;
+        for (;;) {
+            rc = sqlite3_prepare_v3(connection.handle(), utf8.constData(), static_cast<int>(utf8.size()),
+                                    m_cached ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, &tail);
+            if (rc != SQLITE_ERROR || !connection.hasUnopenedForeignTables()) break;
+            // A table of another program's files that the statement names is opened now, and the
+            // statement prepared again; a name SQLite does not report opens them all.
+            static const QLatin1String kNoSuchTable("no such table: ");
+            QString missing = QString::fromUtf8(sqlite3_errmsg(connection.handle()));
+            if (!missing.startsWith(kNoSuchTable)) break;
+            missing = missing.mid(kNoSuchTable.size());
+            if (missing.startsWith(QLatin1String("main."))) missing = missing.mid(5);
+            if (!connection.openForeignTable(missing)) connection.openForeignTable(QString());
+        }
         if (rc != SQLITE_OK) {
             if (m_stmt) sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
@@ -425,7 +446,13 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     int flags = writable && !c->m_readOnlyOpen ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     if (request.create) flags |= SQLITE_OPEN_CREATE;
     flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;   // URI names for attaching files read-only
-    const QByteArray file = QFile::encodeName(key);
+    QByteArray file = QFile::encodeName(key);
+    // A log-mode file that is only read would get a log and a shared-memory file made beside it,
+    // even with read access alone. With no log beside it, all it holds is in the file itself, which
+    // SQLite is then told will not change, so it reads it without making or locking anything. (A
+    // log already there holds rows of its own, and is read as it stands.)
+    if ((c->m_readOnlyOpen || !writable) && !request.create && inLogMode(key) && !QFileInfo::exists(key + QStringLiteral("-wal")))
+        file = QUrl::fromLocalFile(key).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
     const int rc = sqlite3_open_v2(file.constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (rc == SQLITE_CANTOPEN) throw makeError(request.readOnly ? errFileNotFound : errCannotOpenFile, source, {path});
@@ -689,6 +716,7 @@ void Connection::keepRecordsetPlan(const QString& key, std::shared_ptr<const Rec
 
 const TableInfo* Connection::table(const QString& listedName, const QString& schema) {
     const bool main = schema == QLatin1String("main");
+    if (main && !m_foreignUnopened.isEmpty()) openForeignTable(listedName);
     // SQLite tells table names apart by ASCII case alone, and so does the cache: "ÄRZTE" and "ärzte"
     // are two tables. A table of another program's files is asked for by the name SQLite knows it by.
     const QString name = main && !m_foreignTables.empty() ? foreignSqlName(listedName) : listedName;
@@ -812,9 +840,11 @@ std::vector<QString> Connection::objectNames(bool views) {
             for (const ForeignEntry& e : m_foreignTables)
                 if (e.sqlName == name) name = e.name;
     }
-    if (!views && !m_foreignFailures.empty()) {
-        // The tables of another program's files that could not be read are listed among the rest.
+    if (!views && (!m_foreignFailures.empty() || !m_foreignUnopened.isEmpty())) {
+        // The tables of another program's files that could not be read are listed among the rest,
+        // and so are those not opened yet.
         for (const auto& failure : m_foreignFailures) names.push_back(failure.first);
+        for (const QString& unopened : m_foreignUnopened) names.push_back(unopened);
         std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     }
     return names;

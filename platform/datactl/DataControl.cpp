@@ -1,4 +1,5 @@
 #include "datactl/DataControl.h"
+#include "datactl/ReportedError.h"
 
 #include "dao/Constants.h"
 #include "dao/DaoError.h"
@@ -18,6 +19,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <utility>
 
 namespace datactl {
 
@@ -347,8 +349,18 @@ void DataControl::UpdateControls() {
     loadBoxes();
 }
 
+namespace {
+const dao::DaoError* reporting = nullptr;   // one thread, and an Error event inside another is rare
+}  // namespace
+
+const dao::DaoError* reportedError() { return reporting; }
+
+ReportingError::ReportingError(const dao::DaoError& error) : m_outer(std::exchange(reporting, &error)) {}
+ReportingError::~ReportingError() { reporting = m_outer; }
+
 void DataControl::reportError(const dao::DaoError& error) {
     int response = vbDataErrDisplay;
+    const ReportingError reportingThis(error);
     if (Error) Error(error.number, response);
     if (response != vbDataErrContinue) ui::MsgBox(error.description, ui::vbExclamation);
 }

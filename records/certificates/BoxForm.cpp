@@ -5,6 +5,7 @@
 #include "records/MasterIndexFeed.h"
 
 #include "core/ErrorInfo.h"
+#include "core/DataErrorText.h"
 #include "core/ErrorText.h"
 #include "core/MasterIndex.h"
 #include "core/Messages.h"
@@ -275,7 +276,7 @@ void Show_data_error(datactl::DataControl& data, int dataErr, int& response) {
     // An error is never dropped: a missing database or saved query would leave a window that only
     // looks empty. The box names the file.
     response = datactl::vbDataErrContinue;
-    QString text = core::Str(dataErr) + QLatin1Char(' ') + core::standardErrorText(dataErr) + QLatin1Char('\n');
+    QString text = core::Str(dataErr) + QLatin1Char(' ') + core::dataErrorText(dataErr) + QLatin1Char('\n');
     if (dataErr == dao::errTooFewParameters) text += QStringLiteral("please check your resident query!\n");
     text += data.DatabaseName();
     ui::MsgBox(text, ui::vbCritical, QStringLiteral("Data1 Error"));

@@ -74,18 +74,41 @@ TEST_F(StartupTest, NullTitleReportsAndKeepsTheDesignCaption) {
     EXPECT_EQ(w->windowTitle(), "TALLYHOLD II  The Genealogist's Database.");
 }
 
-TEST_F(StartupTest, FolderWithoutMasterDatabaseShowsTwoBoxesAndEnds) {
-    QDir().mkpath(file("Empty"));
-    dialogs().answerNext(ui::Answer::OK);
-    dialogs().answerNext(ui::Answer::OK);
-    auto w = start(file("Empty/"));
-    EXPECT_FALSE(loaded());
-    ASSERT_EQ(dialogs().shown().size(), 2u);
-    EXPECT_EQ(dialogs().shown()[0].title, "Open Database Error");
-    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(" 3024 ")) << dialogs().shown()[0].text.toStdString();
-    EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
-    EXPECT_EQ(dialogs().shown()[1].title, "UNABLE TO OPEN DATABASES");
-    EXPECT_FALSE(QFile::exists(ui::settingsFolder() + "Tallosii.ini"));
+TEST_F(StartupTest, AMissingOrDamagedMasterDatabaseShowsTwoBoxesNamingItAndEnds) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;   // the master database's, or none at all
+        const char* number;
+    };
+    const Case cases[] = {
+        {"missing", {}, " 3024 "},
+        {"damaged", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a'), " 3343 "},
+        {"no database", QByteArray(4096, '\x17'), " 3343 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().clearShown();
+        const QString folder = file(QString::fromLatin1(c.what).replace(' ', '_') + '/');
+        QDir().mkpath(folder);
+        const QString master = folder + QStringLiteral("Ruravar.mdb");
+        if (!c.bytes.isEmpty()) {
+            QFile f(master);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        dialogs().answerNext(ui::Answer::OK);
+        dialogs().answerNext(ui::Answer::OK);
+        auto w = start(folder);
+        EXPECT_FALSE(loaded());
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        EXPECT_EQ(dialogs().shown()[0].title, "Open Database Error");
+        EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QString::fromLatin1(c.number))) << dialogs().shown()[0].text.toStdString();
+        EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
+        EXPECT_EQ(dialogs().shown()[1].title, "UNABLE TO OPEN DATABASES");
+        // Both boxes say which file.
+        for (int i : {0, 1}) EXPECT_TRUE(dialogs().shown()[i].text.contains(QStringLiteral("Ruravar.mdb"))) << dialogs().shown()[i].text.toStdString();
+        EXPECT_FALSE(QFile::exists(ui::settingsFolder() + "Tallosii.ini"));
+    }
 }
 
 TEST_F(StartupTest, FailureAfterTheMasterDatabaseOpenedShowsOneBoxAndEnds) {

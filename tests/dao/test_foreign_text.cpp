@@ -295,6 +295,12 @@ TEST(CsvTable, AnUnreadableFileNamesItsReasonAndLine) {
         {"nothing at all", "", "it is empty"},
         {"blank lines only", "\r\n\n", "it is empty"},
         {"a mark and nothing", "\xEF\xBB\xBF", "it is empty"},
+        {"a field longer than a field can be", QByteArray("A,B\n1,2\nx,\"") + QByteArray(70000, 'y') + "\"\n", "the field that begins on line 3 is longer than the 65535 characters a field can hold"},
+        {"more columns than can be read", [] {
+             QByteArray names = "C1";
+             for (int i = 2; i <= 2001; ++i) names += ",C" + QByteArray::number(i);
+             return names + "\n1\n";
+         }(), "it has 2001 columns, and at most 1999 can be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,6 +313,23 @@ TEST(CsvTable, AnUnreadableFileNamesItsReasonAndLine) {
             EXPECT_TRUE(e.description.contains(QString::fromLatin1(c.reason))) << e.description.toStdString();
         }
     }
+}
+
+// The bound is on one field, in characters: a field of that many characters, each two bytes in
+// UTF-8, reads whole, and so does a long line of many short fields.
+TEST(CsvTable, FieldsUpToTheLongestReadWhole) {
+    const QString longest(static_cast<qsizetype>(CsvTable::kLongestField), QChar(0xE9));
+    QByteArray many = "A";
+    for (int i = 2; i <= 1000; ++i) many += ",C" + QByteArray::number(i);
+    many += "\n";
+    for (int i = 1; i <= 1000; ++i) many += (i > 1 ? "," : "") + QByteArray(100, 'z');
+    many += "\n";
+    const auto wide = CsvTable::fromBytes(many, QStringLiteral("many.csv"));
+    ASSERT_EQ(wide->rowCount(), 1);
+    EXPECT_EQ(wide->row(0).value(999), QVariant(QString(100, QLatin1Char('z'))));
+    const auto one = CsvTable::fromBytes("A,B\n1,\"" + longest.toUtf8() + "\"\n", QStringLiteral("long.csv"));
+    ASSERT_EQ(one->rowCount(), 1);
+    EXPECT_EQ(one->row(0).value(1).toString(), longest);
 }
 
 TEST(CsvTable, ReadsUtf16WithItsMark) {
@@ -450,6 +473,20 @@ TEST_F(TextDatabaseTest, ListsTablesWithTextFieldsAndReadsTheirRows) {
     EXPECT_EQ(utf8->Fields(0).Value(), QVariant(QStringLiteral("O'Brien")));
     auto quoted = db->OpenRecordset(QStringLiteral("O'Brien; [x].csv"));
     EXPECT_EQ(quoted->Fields(QStringLiteral("Name")).Value(), QVariant(QStringLiteral("Pat")));
+}
+
+// A table's file is read when the table is first named, not when its folder is opened, so that
+// choosing one file of a folder reads that file alone: a file put in the place of another after the
+// folder was opened is read as it now stands.
+TEST_F(TextDatabaseTest, AFileIsReadWhenItsTableIsFirstNamed) {
+    auto db = open();
+    ASSERT_TRUE(QFile::remove(file("utf8.txt")));
+    writeBytes(QStringLiteral("utf8.txt"), "Surname\nLater\n");
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Surname FROM [utf8.txt]"));
+    EXPECT_EQ(rs->Fields(0).Value(), QVariant(QStringLiteral("Later")));
+    QStringList names;
+    for (int i = 0; i < db->TableDefs().Count(); ++i) names << db->TableDefs(i).Name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("broken.csv"), QStringLiteral("O'Brien; [x].csv"), QStringLiteral("People.csv"), QStringLiteral("utf8.txt")}));
 }
 
 TEST_F(TextDatabaseTest, WritesRaiseTheReadOnlyErrorAndTheFilesStayAsTheyWere) {

@@ -150,21 +150,27 @@ TEST_F(ImportTest, ConvertFieldRules) {
 // ---- The window ----
 
 TEST_F(ImportTest, ConversionTypesByRecordType) {
+    // The list is the file kinds' table, in its order, less the kinds a record type does not take:
+    // the LDS Companion file only for the types it holds, the VRI file only for the VRI types.
     struct Case {
         const char* code;
-        int count;
-        const char* extra;   // the sixteenth item, or null
+        bool companion;
+        bool vri;
     };
-    for (const Case& c : {Case{"C4", 15, nullptr}, Case{"CB", 15, nullptr}, Case{"C5", 16, "LDS Companion"}, Case{"C8", 16, "LDS Companion"},
-                          Case{"IG", 16, "LDS Companion"}, Case{"VF", 16, "VRI rtf"}, Case{"VA", 16, "VRI rtf"}, Case{"VG", 16, "VRI rtf"}}) {
+    for (const Case& c : {Case{"C4", false, false}, Case{"CB", false, false}, Case{"C5", true, false}, Case{"C8", true, false},
+                          Case{"IG", true, false}, Case{"VF", false, true}, Case{"VA", false, true}, Case{"VG", false, true}}) {
         SCOPED_TRACE(c.code);
         auto w = window(QString::fromLatin1(c.code));
         const QStringList t = types(*w);
-        EXPECT_EQ(t.size(), c.count);
-        EXPECT_EQ(t.mid(0, 15), frmimport::conversionTypes());
-        if (c.extra) { EXPECT_EQ(t.last(), QString::fromLatin1(c.extra)); }
+        QStringList expected;
+        for (const exchange::FileKindRow* row : exchange::importKinds(QString::fromLatin1(c.code))) expected << row->text();
+        EXPECT_EQ(t, expected);
+        EXPECT_EQ(t.contains(QStringLiteral("LDS Companion")), c.companion);
+        EXPECT_EQ(t.contains(QStringLiteral("VRI rtf")), c.vri);
+        for (const QString& always : {QStringLiteral("Access 2.0/97"), QStringLiteral("Text (CSV)"), QStringLiteral("HTML")})
+            EXPECT_TRUE(t.contains(always)) << always.toStdString();
         w->show();
-        // Every type reads whole in the list, the added one too, with no sideways scrolling.
+        // Every type reads whole in the list, with no sideways scrolling.
         auto* list = child<QListWidget>(*w, "lstTypes");
         EXPECT_EQ(test::cutOffItems(*list), QStringList());
         EXPECT_FALSE(list->horizontalScrollBar()->isVisible());

@@ -40,10 +40,10 @@ protected:
         }
         return out;
     }
-    QString copyOfSentDatabase(const QString& folder) {
+    QString copyOfSentDatabase(const QString& folder, const QString& sample = QStringLiteral("sent.mdb")) {
         QDir().mkpath(folder);
-        const QString copy = folder + QStringLiteral("/sent.mdb");
-        EXPECT_TRUE(QFile::copy(kSamples + QStringLiteral("sent.mdb"), copy));
+        const QString copy = folder + QLatin1Char('/') + sample;
+        EXPECT_TRUE(QFile::copy(kSamples + sample, copy));
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         return copy;
     }
@@ -223,21 +223,28 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
 }
 
 // Importing from the database someone sent stores its rows and leaves the file as it came: the
-// engine adds none of its own records or triggers to it, on listing or on reading.
+// engine adds none of its own records or triggers to it, on listing or on reading, and writes no
+// file beside it (a file in write-ahead-log mode would otherwise get its log and shared memory).
 TEST_F(ImportNamesTest, ImportingFromASentDatabaseLeavesItAsItCame) {
-    const QString mdb = copyOfSentDatabase(file(QStringLiteral("in")));
-    const auto before = digests(file(QStringLiteral("in")));
-    const QString hostile = QStringLiteral("SELECT Surname, Forename FROM Secret");
-    auto w = window(QStringLiteral("C5"));
-    choose(*w, 0, mdb, hostile);
-    ASSERT_EQ(w->Stop_flag(), 0);
-    w->cmdRETRY_Click();
-    EXPECT_EQ(panel1(*w), QStringLiteral("Records to process  1"));
-    w->cmdIMPORT_Click();
-    EXPECT_EQ(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
-    w.reset();
-    EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname", "Forename"}), QStringList{hostile + QStringLiteral("|row")});
-    EXPECT_EQ(digests(file(QStringLiteral("in"))), before);
+    for (const QString& sample : {QStringLiteral("sent.mdb"), QStringLiteral("sent-wal.mdb")}) {
+        SCOPED_TRACE(sample.toStdString());
+        const QString folder = file(QStringLiteral("in/") + sample);
+        const QString mdb = copyOfSentDatabase(folder, sample);
+        const auto before = digests(folder);
+        const QString hostile = QStringLiteral("SELECT Surname, Forename FROM Secret");
+        recordDb(QStringLiteral("C5"))->Execute(QStringLiteral("Delete * From [1851]"));
+        auto w = window(QStringLiteral("C5"));
+        choose(*w, 0, mdb, hostile);
+        ASSERT_EQ(w->Stop_flag(), 0);
+        w->cmdRETRY_Click();
+        EXPECT_EQ(panel1(*w), QStringLiteral("Records to process  1"));
+        EXPECT_EQ(digests(folder), before);
+        w->cmdIMPORT_Click();
+        EXPECT_EQ(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
+        w.reset();
+        EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname", "Forename"}), QStringList{hostile + QStringLiteral("|row")});
+        EXPECT_EQ(digests(folder), before);
+    }
 }
 
 }  // namespace

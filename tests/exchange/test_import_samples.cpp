@@ -351,6 +351,93 @@ TEST_F(SampleImportTest, AFileThatCannotBeReadIsRefusedWithItsFileAndReason) {
     }
 }
 
+// A text file of as many columns as can be read opens on the grid like any other; one more is
+// refused with the reason, not with an error of the engine's own.
+TEST_F(SampleImportTest, AsManyColumnsAsCanBeReadOpenAndOneMoreIsRefused) {
+    for (const int columns : {1999, 2000}) {
+        SCOPED_TRACE(columns);
+        QByteArray bytes = "Surname";
+        for (int i = 2; i <= columns; ++i) bytes += ",C" + QByteArray::number(i);
+        bytes += "\r\nCole\r\n";
+        const QString path = file(QStringLiteral("wide%1/wide.csv").arg(columns));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        dialogs().clearShown();
+        auto w = window(QStringLiteral("C5"));
+        dialogs().fileNext(path);
+        if (columns > 1999) dialogs().answerNext(ui::Answer::OK);
+        w->lstTypes_Click(13);
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        if (columns == 1999) {
+            EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes[0].text.toStdString());
+            EXPECT_EQ(w->Stop_flag(), 0);
+            EXPECT_EQ(child<grid::Grid>(*w, "Gd")->Columns().Count(), columns);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("it has 2000 columns, and at most 1999 can be read"))) << boxes[0].text.toStdString();
+            EXPECT_EQ(w->Stop_flag(), -1);
+        }
+    }
+}
+
+// A database someone sent that is damaged is refused when it is chosen, with a box that names the
+// file, instead of a table chooser with nothing in it; nothing is written beside the file (a hot
+// journal stays as it came), and the window is ready for another choice.
+TEST_F(SampleImportTest, ADamagedDatabaseIsRefusedNamingTheFile) {
+    QByteArray noise(40960, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    struct Case {
+        const char* what;
+        QStringList samples;   // the file first, then what came with it
+        QByteArray bytes;      // or these bytes, when there is no sample
+    };
+    const Case cases[] = {
+        {"random bytes", {}, noise},
+        {"cut short", {QStringLiteral("damaged-short.mdb")}, {}},
+        {"a schema that is no statement", {QStringLiteral("damaged-schema.mdb")}, {}},
+        {"a hot journal beside it", {QStringLiteral("damaged-hot.mdb"), QStringLiteral("damaged-hot.mdb-journal")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = file(QStringLiteral("sent/") + QString::fromLatin1(c.what).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QDir().mkpath(folder);
+        QString path = folder + QStringLiteral("/noise.mdb");
+        if (c.samples.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        } else {
+            path = folder + QLatin1Char('/') + c.samples.first();
+            for (const QString& sample : c.samples) ASSERT_TRUE(QFile::copy(kSamples + sample, folder + QLatin1Char('/') + sample));
+        }
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        dialogs().clearShown();
+        auto w = window(QStringLiteral("C5"));
+        bool chooserShown = false;
+        test::whenModal<exchange::frmImpTbls>([&chooserShown](exchange::frmImpTbls* t) {
+            chooserShown = true;
+            t->reject();
+        });
+        dialogs().fileNext(path);
+        dialogs().answerNext(ui::Answer::OK);
+        w->lstTypes_Click(0);
+        EXPECT_FALSE(chooserShown);
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Main Import Error"));
+        EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
+        EXPECT_TRUE(boxes[0].text.contains(QDir::toNativeSeparators(path))) << boxes[0].text.toStdString();
+        EXPECT_EQ(w->Stop_flag(), -1);
+        EXPECT_EQ(panel1(*w), QStringLiteral("Please make a new Selection ...."));
+        EXPECT_TRUE(child<QListWidget>(*w, "lstTypes")->isEnabled());
+        w.reset();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    }
+}
+
 // A workbook whose sheet inflates beyond what a workbook may take is refused from the sizes its
 // archive states, before the memory is spent.
 TEST_F(SampleImportTest, AWorkbookThatInflatesBeyondItsBoundIsRefused) {

@@ -170,6 +170,37 @@ TEST_F(IndexCheckTest, AbortAsksAndYesStopsWhileNoGoesOn) {
     }
 }
 
+TEST_F(IndexCheckTest, AfterAnImportAbortIsTakenWhileTheImportedRowsAreFound) {
+    // Abort clicked at the first moment events run after an import: Yes stops before any record
+    // is written, No finds the imported rows and writes each of them, and none other.
+    struct Case {
+        ui::Answer answer;
+        QList<int> keys;
+    } cases[] = {{ui::Answer::Yes, {}}, {ui::Answer::No, {2, 3, 4}}};
+    seedMarriages({"AA", "BB", "CC", "DD"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        mod().dbMaster->Execute(QStringLiteral("DELETE FROM MasterIndex"));
+        open(QStringLiteral("CY"));
+        bool abortShown = false;
+        QTimer::singleShot(0, [&] {
+            abortShown = abortButton()->isVisible();
+            QTest::mouseClick(abortButton(), Qt::LeftButton);
+        });
+        dialogs().clearShown();
+        dialogs().answerNext(c.answer);
+        window().recordsImported({2, 3, 4});
+        window().Check_imported();
+        EXPECT_TRUE(abortShown);
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, "Are you Sure?");
+        EXPECT_EQ(indexedKeys(), c.keys);
+        EXPECT_EQ(mod().Abort_flag, 0);
+        EXPECT_FALSE(abortButton()->isVisible());
+        EXPECT_EQ(grid()->SelBookmarks().Count(), 0);
+    }
+}
+
 TEST_F(IndexCheckTest, ARecordThatFailsIsReportedAndTheCheckGoesOn) {
     seedMarriages({"AA", "BB", "CC"});
     open(QStringLiteral("CY"));

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -280,6 +281,23 @@ TEST_F(SetupTest, AMissingSavedQueryShowsTheDataErrorWithItsHint) {
     EXPECT_TRUE(dialogs().shown()[0].text.startsWith(" 3078 ") || dialogs().shown()[0].text.startsWith(" 3061 "))
         << dialogs().shown()[0].text.toStdString();
     EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
+    // The window opens anyway.
+    EXPECT_EQ(window().windowTitle(), "Research - Research Notes");
+}
+
+TEST_F(SetupTest, ADamagedRecordDatabaseIsNamedInTheDataError) {
+    const QString path = recordDb("RA")->Name();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, '\x17'));
+    }
+    dialogs().allowUnscripted();   // the data control's own message follows
+    open("RA");
+    ASSERT_GE(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].title, "Data1 Error");
+    EXPECT_TRUE(dialogs().shown()[0].text.startsWith(" 3343 ")) << dialogs().shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs().shown()[0].text.contains(QFileInfo(path).fileName())) << dialogs().shown()[0].text.toStdString();
     // The window opens anyway.
     EXPECT_EQ(window().windowTitle(), "Research - Research Notes");
 }

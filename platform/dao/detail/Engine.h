@@ -176,6 +176,11 @@ public:
     // not be read; null when it was, or when there is no such table. Such a table is listed among
     // the tables, and naming it raises this error, which says which file and why.
     const DaoError* foreignFailure(const QString& name) const;
+    // Such a database opens a table, reading its file, only when the table is first named (by a
+    // lookup, or by a statement that names it), so that choosing one file of a folder reads that
+    // file alone. False when no table of that name waits to be opened; an empty name opens them all.
+    bool openForeignTable(const QString& name);
+    bool hasUnopenedForeignTables() const { return !m_foreignUnopened.isEmpty(); }
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -311,6 +316,8 @@ private:
     };
     std::vector<ForeignEntry> m_foreignTables;
     std::vector<std::pair<QString, DaoError>> m_foreignFailures;
+    void* m_foreignSource = nullptr;   // the back end and its opened tables, owned by the SQLite connection
+    QStringList m_foreignUnopened;     // the back end's tables not opened yet, in its order
 };
 
 // The values of a row of a back end's table (row id key, as its virtual table numbers the rows),

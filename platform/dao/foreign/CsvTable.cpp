@@ -2,6 +2,8 @@
 
 #include "../Constants.h"
 
+#include <QSet>
+
 #include <cstring>
 
 namespace dao::foreign {
@@ -33,6 +35,29 @@ qint64 lineEnd(const char* data, qint64 size, qint64 pos, qint64* open = nullptr
         ++pos;
     }
     return size;
+}
+
+// The first field of the line [begin, end) longer than most characters (its quotes left out, UTF-8
+// counted by its characters), as the offset where it starts; -1 when there is none.
+qint64 overlongField(const char* data, qint64 begin, qint64 end, bool utf8, qint64 most) {
+    qint64 start = begin;
+    qint64 length = 0;
+    bool quoted = false;
+    for (qint64 i = begin; i < end; ++i) {
+        const char c = data[i];
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (c == ',' && !quoted) {
+            start = i + 1;
+            length = 0;
+            continue;
+        }
+        if (!utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
+        if (length > most) return start;
+    }
+    return -1;
 }
 
 // Past the line break at pos (CR LF, LF or CR).
@@ -107,14 +132,20 @@ void CsvTable::readNames(const QString& name, const QString& path) {
     m_firstRow = pastBreak(m_data, m_size, end);
 
     const QVariantList names = splitRow(m_data + pos, m_data + end, m_encoding);
+    // A file with more columns than can be read is refused at its first line, before its rows are.
+    if (names.size() > kMostColumns)
+        throw unreadableFile(m_path, QStringLiteral("it has %1 columns, and at most %2 can be read").arg(names.size()).arg(kMostColumns));
+    QSet<QString> taken;   // the names so far, folded as fieldIndex compares them
+    const auto take = [&](const QString& name) { return !name.isEmpty() && !taken.contains(name.toCaseFolded()); };
     for (int i = 0; i < names.size(); ++i) {
         FieldInfo f;
         f.name = names[i].toString().trimmed();
-        if (f.name.isEmpty() || fieldIndex(f.name) >= 0) {
+        if (!take(f.name)) {
             const QString made = QStringLiteral("F") + QString::number(i + 1);
             f.name = made;
-            for (int k = 1; fieldIndex(f.name) >= 0; ++k) f.name = made + QLatin1Char('_') + QString::number(k);
+            for (int k = 1; !take(f.name); ++k) f.name = made + QLatin1Char('_') + QString::number(k);
         }
+        taken.insert(f.name.toCaseFolded());
         f.type = dbText;
         f.size = 255;
         m_fields.push_back(f);
@@ -140,6 +171,14 @@ void CsvTable::indexRows() {
     while (open < 0 && pos < m_size) {
         const qint64 end = lineEnd(m_data, m_size, pos, &open);
         if (end > pos) m_rows.push_back(pos);
+        // A field longer than a field can be is refused before anything of it is read.
+        if (open < 0 && end - pos > kLongestField) {
+            const qint64 at = overlongField(m_data, pos, end, m_encoding == TextDecoder::Encoding::Utf8, kLongestField);
+            if (at >= 0)
+                throw unreadableFile(m_path, QStringLiteral("the field that begins on line %1 is longer than the %2 characters a field can hold")
+                                                 .arg(lineAt(at))
+                                                 .arg(kLongestField));
+        }
         pos = pastBreak(m_data, m_size, end);
         if (end == pos) break;
     }

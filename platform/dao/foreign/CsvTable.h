@@ -30,6 +30,14 @@ public:
     // The same on bytes already in memory (tests, fuzzing).
     static std::unique_ptr<CsvTable> fromBytes(const QByteArray& bytes, const QString& name);
 
+    // The most columns a file may have and be read: one fewer than SQLite's 2,000 columns of a
+    // result, which hold the row id beside the fields.
+    static constexpr qsizetype kMostColumns = 1999;
+    // The longest field a file may have and be read, in characters (a memo's, as the engine's text
+    // driver reads it): a longer one is refused when the file is opened, naming its line, so that
+    // opening and importing stay bounded by the fields that can be imported.
+    static constexpr qint64 kLongestField = 65535;
+
     QString name() const override { return m_name; }
     const std::vector<FieldInfo>& fields() const override { return m_fields; }
     long rowCount() const override;

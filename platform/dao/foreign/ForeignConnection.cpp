@@ -367,48 +367,64 @@ std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::For
                                  [](void* p) { delete static_cast<ForeignSource*>(p); }) != SQLITE_OK)
         c->raise(sqlite3_errcode(c->m_db), ErrorContext::Open, source);
 
-    // A file that is not a table that can be read is listed all the same, so that choosing it says
-    // which file it is and why (3011), instead of its being left out without a word.
-    const int maxColumns = sqlite3_limit(c->m_db, SQLITE_LIMIT_COLUMN, -1);
-    const QFileInfo place(owned->database->name());
-    for (const QString& name : owned->database->tableNames()) {
-        // The file a message names: the table's own file in a folder of tables (a file of the folder
-        // may stand for it), else the one file that holds the tables.
-        const QString beside = QDir(place.isDir() ? place.absoluteFilePath() : place.absolutePath()).filePath(name);
-        const bool ownFile = place.isDir() || QFileInfo::exists(beside);
-        const QString file = ownFile ? beside : place.absoluteFilePath();
-        try {
-            owned->tables.push_back(owned->database->openTable(name));
-        } catch (const DaoError& e) {
-            c->m_foreignFailures.emplace_back(name, e);
-            continue;
-        }
-        const qsizetype columns = static_cast<qsizetype>(owned->tables.back()->fields().size());
-        if (columns > maxColumns) {
-            const QString reason = ownFile ? QStringLiteral("it has %1 columns, and at most %2 can be read").arg(columns).arg(maxColumns)
-                                                 : QStringLiteral("its table '%1' has %2 columns, and at most %3 can be read").arg(name).arg(columns).arg(maxColumns);
-            c->m_foreignFailures.emplace_back(name, foreign::unreadableFile(file, reason));
-            owned->tables.pop_back();
-            continue;
-        }
-        const QString number = QString::number(owned->tables.size() - 1);
-        // A name SQLite would take for one it has (Census.csv after census.csv) gets a name of its
-        // own there, one no file can have; the table is still listed and named by its own.
-        QString sqlName = name;
-        for (int n = 2; std::any_of(c->m_foreignTables.begin(), c->m_foreignTables.end(),
-                                    [&](const ForeignEntry& e) { return sameTableName(e.sqlName, sqlName); });
-             ++n)
-            sqlName = name + QStringLiteral("/%1").arg(n);
-        try {
-            c->exec(QStringLiteral("CREATE VIRTUAL TABLE main.") + quoteIdentifier(sqlName) + QStringLiteral(" USING ") +
-                        QLatin1String(kModule) + QLatin1Char('(') + number + QLatin1Char(')'),
-                    ErrorContext::Open, source);
-            c->m_foreignTables.push_back({name, sqlName, owned->tables.back().get()});
-        } catch (const DaoError&) {
-            // A name SQLite keeps for itself ("sqlite_..."): the file cannot be a table.
-        }
-    }
+    // The tables are listed now and each opened (its file read) when first named.
+    c->m_foreignSource = owned;
+    c->m_foreignUnopened = owned->database->tableNames();
     return c;
+}
+
+bool Connection::openForeignTable(const QString& name) {
+    if (!m_foreignSource || m_foreignUnopened.isEmpty()) return false;
+    if (name.isEmpty()) {
+        while (!m_foreignUnopened.isEmpty()) openForeignTable(m_foreignUnopened.first());
+        return true;
+    }
+    const qsizetype at = findTableName(m_foreignUnopened, name);
+    if (at < 0) return false;
+    const QString table = m_foreignUnopened.takeAt(at);
+    auto* owned = static_cast<ForeignSource*>(m_foreignSource);
+    const QString source = QStringLiteral("DAO.Workspace");
+    // A file that is not a table that can be read is listed all the same, so that choosing it says
+    // which file it is and why (3011), instead of its being left out without a word. A result holds
+    // the row id beside the fields, so a table has one column fewer than a result.
+    const int maxColumns = sqlite3_limit(m_db, SQLITE_LIMIT_COLUMN, -1) - 1;
+    const QFileInfo place(owned->database->name());
+    // The file a message names: the table's own file in a folder of tables (a file of the folder
+    // may stand for it), else the one file that holds the tables.
+    const QString beside = QDir(place.isDir() ? place.absoluteFilePath() : place.absolutePath()).filePath(table);
+    const bool ownFile = place.isDir() || QFileInfo::exists(beside);
+    const QString file = ownFile ? beside : place.absoluteFilePath();
+    try {
+        owned->tables.push_back(owned->database->openTable(table));
+    } catch (const DaoError& e) {
+        m_foreignFailures.emplace_back(table, e);
+        return true;
+    }
+    const qsizetype columns = static_cast<qsizetype>(owned->tables.back()->fields().size());
+    if (columns > maxColumns) {
+        const QString reason = ownFile ? QStringLiteral("it has %1 columns, and at most %2 can be read").arg(columns).arg(maxColumns)
+                                       : QStringLiteral("its table '%1' has %2 columns, and at most %3 can be read").arg(table).arg(columns).arg(maxColumns);
+        m_foreignFailures.emplace_back(table, foreign::unreadableFile(file, reason));
+        owned->tables.pop_back();
+        return true;
+    }
+    const QString number = QString::number(owned->tables.size() - 1);
+    // A name SQLite would take for one it has (Census.csv after census.csv) gets a name of its
+    // own there, one no file can have; the table is still listed and named by its own.
+    QString sqlName = table;
+    for (int n = 2; std::any_of(m_foreignTables.begin(), m_foreignTables.end(),
+                                [&](const ForeignEntry& e) { return sameTableName(e.sqlName, sqlName); });
+         ++n)
+        sqlName = table + QStringLiteral("/%1").arg(n);
+    try {
+        exec(QStringLiteral("CREATE VIRTUAL TABLE main.") + quoteIdentifier(sqlName) + QStringLiteral(" USING ") +
+                 QLatin1String(kModule) + QLatin1Char('(') + number + QLatin1Char(')'),
+             ErrorContext::Open, source);
+        m_foreignTables.push_back({table, sqlName, owned->tables.back().get()});
+    } catch (const DaoError&) {
+        // A name SQLite keeps for itself ("sqlite_..."): the file cannot be a table.
+    }
+    return true;
 }
 
 }  // namespace dao::detail

@@ -3,12 +3,12 @@
 # module, not by Tallyhold, so it has none of the engine's own records or triggers. Its table names
 # are ones that must be read as names only: brackets, quotes, SQL words, text that would reach
 # another table or another file if it were taken for SQL. The table Secret must never be read by
-# choosing any other table. Committed; run by hand only to make it again:  /usr/bin/python3 make-sent-mdb.py
+# choosing any other table. sent-wal.mdb holds the same tables in write-ahead-log mode, closed cleanly
+# (so no log beside it), as a program that uses that mode leaves its file. Committed; run by hand only to make it again:  /usr/bin/python3 make-sent-mdb.py
 import os
 import sqlite3
 
 here = os.path.dirname(os.path.abspath(__file__))
-target = os.path.join(here, "sent.mdb")
 
 # Each table holds one row naming the table, so that a test can tell which table was read.
 TABLES = [
@@ -26,12 +26,60 @@ TABLES = [
     "L" + "o" * 298 + "ng",
 ]
 
-if os.path.exists(target):
-    os.remove(target)
-db = sqlite3.connect(target)
-for name in TABLES + ["Secret"]:
-    quoted = '"' + name.replace('"', '""') + '"'
-    db.execute("CREATE TABLE %s (Surname TEXT, Forename TEXT)" % quoted)
-    db.execute("INSERT INTO %s VALUES (?, ?)" % quoted, ("SECRET" if name == "Secret" else name, "row"))
-db.commit()
-db.close()
+
+def make(name, wal):
+    target = os.path.join(here, name)
+    if os.path.exists(target):
+        os.remove(target)
+    db = sqlite3.connect(target)
+    if wal:
+        db.execute("PRAGMA journal_mode=WAL")
+    for name in TABLES + ["Secret"]:
+        quoted = '"' + name.replace('"', '""') + '"'
+        db.execute("CREATE TABLE %s (Surname TEXT, Forename TEXT)" % quoted)
+        db.execute("INSERT INTO %s VALUES (?, ?)" % quoted, ("SECRET" if name == "Secret" else name, "row"))
+    db.commit()
+    db.close()
+
+
+make("sent.mdb", False)
+make("sent-wal.mdb", True)
+
+
+# Damaged copies, each as a file someone sent might arrive: cut short in the middle of its pages,
+# its schema naming a table with text that is no statement, and left by a program that stopped
+# inside a transaction, with the rollback journal that makes it hot beside it.
+def damaged():
+    with open(os.path.join(here, "sent.mdb"), "rb") as f:
+        whole = f.read()
+    with open(os.path.join(here, "damaged-short.mdb"), "wb") as f:
+        f.write(whole[: len(whole) // 3 + 100])
+
+    target = os.path.join(here, "damaged-schema.mdb")
+    with open(target, "wb") as f:
+        f.write(whole)
+    db = sqlite3.connect(target)
+    db.execute("PRAGMA writable_schema=ON")
+    db.execute("UPDATE sqlite_master SET sql = 'CREATE TABLE People (' WHERE name = 'People'")
+    db.commit()
+    db.close()
+
+    target = os.path.join(here, "damaged-hot.mdb")
+    for leftover in (target, target + "-journal"):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+    with open(target, "wb") as f:
+        f.write(whole)
+    pid = os.fork()
+    if pid == 0:
+        db = sqlite3.connect(target, isolation_level=None)
+        db.execute("PRAGMA cache_size=1")
+        db.execute("BEGIN")
+        for name in TABLES:
+            quoted = '"' + name.replace('"', '""') + '"'
+            db.execute("INSERT INTO %s VALUES (?, ?)" % quoted, ("x" * 3000, "half-written"))
+        os._exit(0)
+    os.waitpid(pid, 0)
+
+
+damaged()
