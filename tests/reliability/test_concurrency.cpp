@@ -312,6 +312,7 @@ protected:
     std::vector<State> allowedStates(std::set<qint64>& exempt) const {
         std::vector<State> states(1);
         std::set<qint64> begun, saved, outside;
+        std::set<int> inFlight;   // restores begun that have not said how they ended
         QFile f(logPath());
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = f.readAll().split('\n');
@@ -324,6 +325,9 @@ protected:
                 const bool isOutside = w[1] == QLatin1String("outside");
                 const qint64 key = w[isOutside ? 2 : 1].toLongLong();
                 saved.insert(key);
+                // A restore in flight swaps the files at a moment the log does not show: a save
+                // reported meanwhile may have come before it (and be gone) or after.
+                if (!inFlight.empty()) exempt.insert(key);
                 if (isOutside) outside.insert(key);
                 for (State& s : states) {
                     s.present.insert(key);
@@ -336,6 +340,7 @@ protected:
                 // it was or wholly the backup's.
                 const int restore = w[1].toInt();
                 const int from = w[2].toInt();
+                inFlight.insert(restore);
                 std::vector<State> next;
                 for (const State& s : states) {
                     State old = s;
@@ -354,6 +359,7 @@ protected:
             } else if (w[0] == QLatin1String("restored") || (w[0] == QLatin1String("refused") && w.value(1) == QLatin1String("restore"))) {
                 const bool restoredIt = w[0] == QLatin1String("restored");
                 const int restore = w[restoredIt ? 1 : 2].toInt();
+                inFlight.erase(restore);
                 std::vector<State> next;
                 for (const State& s : states) {
                     const auto it = s.restoreEnded.find(restore);
@@ -446,7 +452,7 @@ protected:
         }
         QStringList why;
         EXPECT_TRUE(matchesOne(states, exempt, why)) << why.join(QStringLiteral("; ")).toStdString();
-        // Outside writes reported after the last restore that reported an end are there.
+        // Outside writes reported after the last restore that said how it ended are there.
         checkOutsideWritesAfterRestores();
         if (HasFailure()) {
             QFile f(logPath());
@@ -463,7 +469,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         std::set<qint64> after;
         for (const QByteArray& line : f.readAll().split('\n')) {
-            if (line.startsWith("restoring ")) after.clear();
+            if (line.startsWith("restored ") || line.startsWith("refused restore ")) after.clear();
             if (line.startsWith("saved outside ")) after.insert(line.mid(14).toLongLong());
         }
         auto db = dao::OpenDatabase(dataFolder() + kMaster);

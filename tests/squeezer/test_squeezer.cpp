@@ -5,6 +5,7 @@
 #include "ReadsInFull.h"
 #include "DataFolderTest.h"
 #include "FileHolder.h"
+#include "FullDisk.h"
 #include "ScriptedDialogs.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
@@ -12,6 +13,7 @@
 #include "squeezer/frmSqueezer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -188,4 +190,43 @@ TEST_F(SqueezerTest, TheTitleAndThePromptReadInFull) {
     w.show();
     const QStringList cut = test::cutOffTexts(w).filter(QRegularExpression(QStringLiteral("^(title|lblPrompt):")));
     EXPECT_EQ(cut, QStringList());
+}
+
+TEST_F(SqueezerTest, ACompactionThatFindsTheDiskFullLeavesNoJournalNorCopyBehind) {
+    // The master with 2 MB of rows it keeps and 1 MB of free pages, on a disk with 1 MB free: its
+    // compacted copy cannot be written.
+    {
+        auto db = dao::OpenDatabase(path("Ruravar.mdb"));
+        db->Execute(QStringLiteral("Create Table Scratch (Id Long, Note Memo)"));
+        dao::Transaction txn;
+        for (int i = 0; i < 3600; ++i)
+            db->Execute(QStringLiteral("Insert Into Scratch (Id, Note) Values (?, ?)"), {i, QString(800, QLatin1Char('x')) + QString::number(i)});
+        txn.commit();
+        db->Execute(QStringLiteral("Delete * From Scratch Where Id >= 2400"));
+    }
+    qint64 bytes = 1 << 20;
+    for (const QFileInfo& f : QDir(dataFolder()).entryInfoList(QDir::Files)) bytes += (f.size() + 4095) / 4096 * 4096;
+    test::FullDisk disk(bytes);
+    if (!disk.mounted()) GTEST_SKIP() << "needs a small disk of its own (run as root)";
+    const QString data = disk.file(QStringLiteral("Data/"));
+    QDir().mkpath(data);
+    for (const QString& name : QDir(dataFolder()).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(dataFolder() + name, data + name));
+    const QByteArray master = [&] {
+        QFile f(data + QStringLiteral("Ruravar.mdb"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    const squeezer::FolderReport report = squeezer::compactFolder(data);
+    for (const auto& f : report.files)
+        if (f.file == QStringLiteral("Ruravar.mdb"))
+            EXPECT_EQ(f.outcome, Outcome::Failed) << report.holder.toStdString() << report.journal.toStdString() << " "
+                                                  << f.details.join(QLatin1Char(' ')).toStdString();
+    // Only the folder's own files are left, the master as it was.
+    for (const QString& name : QDir(data).entryList(QDir::Files | QDir::Hidden)) {
+        EXPECT_FALSE(name.endsWith(QStringLiteral("-journal"))) << name.toStdString();
+        EXPECT_FALSE(name.contains(QStringLiteral(".tallyhold-"))) << name.toStdString();
+    }
+    QFile f(data + QStringLiteral("Ruravar.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == master);
 }

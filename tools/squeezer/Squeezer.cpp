@@ -134,8 +134,10 @@ FolderReport compactFolder(const QString& folder, int waitMs) {
         r.file = names[i];
         const QString path = dir.filePath(names[i]);
         r.before = r.after = QFileInfo(path).size();
-        r.outcome = Outcome::NotStarted;
-        if (!report.journal.isEmpty() || !mayLook) continue;
+        if (!report.journal.isEmpty() || !mayLook) {
+            r.outcome = Outcome::NotStarted;
+            continue;
+        }
         // Each database is held exclusively too, which finds a program outside ours (a shell, a
         // script) by the database's own locks; when the folder is held, this says which files.
         Held h{&r, path, {}, nullptr};
