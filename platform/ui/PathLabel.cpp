@@ -60,15 +60,21 @@ void PathLabel::showPath() {
     }
     // Word wrap would keep a path without blanks on one line and cut it at the label's edge: the
     // lines are made here, as many as the label's height holds, the middle cut when they are too few.
-    const int lines = std::max(1, (contentsRect().height() - 2 * margin() - 2) / std::max(1, metrics.lineSpacing()));
-    QString shown = fullText();
-    QStringList broken = breakAnywhere(shown, metrics, width);
-    for (int room = width * lines; broken.size() > lines && room > 0; room -= metrics.averageCharWidth()) {
-        shown = m_prefix + metrics.elidedText(m_path, Qt::ElideMiddle, std::max(0, room - metrics.horizontalAdvance(m_prefix)));
-        broken = breakAnywhere(shown, metrics, width);
-    }
-    // Broken lines carry no blanks of their own, so word wrap keeps them as they are.
-    setText(broken.join(QLatin1Char('\n')));
+    const auto layOut = [&](int lines) {
+        QString shown = fullText();
+        QStringList broken = breakAnywhere(shown, metrics, width);
+        for (int room = width * lines; broken.size() > lines && room > 0; room -= metrics.averageCharWidth()) {
+            shown = m_prefix + metrics.elidedText(m_path, Qt::ElideMiddle, std::max(0, room - metrics.horizontalAdvance(m_prefix)));
+            broken = breakAnywhere(shown, metrics, width);
+        }
+        // The lines are kept as they were made: a blank inside one (" - NOT FOUND") must not let word
+        // wrap break it again, so it is shown as a blank that does not break.
+        setText(broken.join(QLatin1Char('\n')).replace(QLatin1Char(' '), QChar(QChar::Nbsp)));
+    };
+    // As many lines as the label's height holds, fewer where the label's own layout needs more room.
+    int lines = std::max(1, (contentsRect().height() - 2 * margin() - 2) / std::max(1, metrics.lineSpacing()));
+    layOut(lines);
+    while (lines > 1 && heightForWidth(this->width()) > height()) layOut(--lines);
 }
 
 }  // namespace ui
