@@ -194,18 +194,18 @@ TEST_F(RealDisplay, AUtf8TextFileImportedThroughTheWindowKeepsItsNames) {
     ASSERT_TRUE(desktop().waitUntilGone(importTitle)) << "Exit did not close the window";
 
     // The record window's index check, after the window closed, put them into the master index;
-    // it also split each full name into its parts again, as the census's name rules say.
+    // it rewrote each full name but kept the surname the file gave apart ("Ó Briain" is one surname).
     ASSERT_TRUE(waitUntil([&] { return masterRows().size() == 2; })) << "the imported rows were not indexed";
     const QList<Row> rows = censusRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].at("Fullname"), QStringLiteral("Zoë Ó BRIAIN"));
-    EXPECT_EQ(rows[0].at("Forename"), QStringLiteral("Zoë Ó"));
-    EXPECT_EQ(rows[0].at("Surname"), QStringLiteral("BRIAIN"));
+    EXPECT_EQ(rows[0].at("Forename"), QStringLiteral("Zoë"));
+    EXPECT_EQ(rows[0].at("Surname"), QStringLiteral("Ó BRIAIN"));
     EXPECT_EQ(rows[1].at("Fullname"), QStringLiteral("Иван ТИХОНОВ"));
     EXPECT_EQ(rows[1].at("Forename"), QStringLiteral("Иван"));
     EXPECT_EQ(rows[1].at("Surname"), QStringLiteral("ТИХОНОВ"));
     const QList<Row> index = masterRows();
-    EXPECT_EQ(index[0].at("Surname"), QStringLiteral("BRIAIN"));
+    EXPECT_EQ(index[0].at("Surname"), QStringLiteral("Ó BRIAIN"));
     EXPECT_EQ(index[1].at("Surname"), QStringLiteral("ТИХОНОВ"));
     closeMain(main);
     EXPECT_FALSE(main.crashed());
