@@ -1023,28 +1023,28 @@ TEST_F(GridSession, SessionCensus1881) {
 }
 
 
-// ---- Sessions that meet a fault not mended yet ----
-// Each takes the step held back for its fault, from a seed that meets it, and fails until the fault
-// is mended; then its hold goes from kHeld and the DISABLED_ from its name.
+// ---- Sessions that met a fault ----
+// Each takes the step held back from the generated sessions for its fault, from a seed that met it
+// before the fault was mended. The hold goes from kHeld once the generated sessions pass with it.
 
 // Save with the cursor in the child's forename box, then New: the picker opens over the record
 // just saved (step 110).
-TEST_F(CertSession, DISABLED_SessionBirthEnglandWalesSaveInNameBoxThenNew) {
+TEST_F(CertSession, SessionBirthEnglandWalesSaveInNameBoxThenNew) {
     runCert({"CB", "Civil", 3, {}}, 303, 110, kSaveInNameBox);
 }
 // F1 on a cell reached with Tab types Smallhythe twice (found at step 17).
-TEST_F(GridSession, DISABLED_SessionCensus1851FunctionKeyOnFreshCell) {
+TEST_F(GridSession, SessionCensus1851FunctionKeyOnFreshCell) {
     run(census(1851, 2),
         302, 17, kFunctionKeyOnFreshCell);
 }
 // A name typed into the new row, then Select > Run: the row is gone (step 59).
-TEST_F(GridSession, DISABLED_SessionCensus1851SelectRunWithPendingEdit) {
+TEST_F(GridSession, SessionCensus1851SelectRunWithPendingEdit) {
     run(census(1851, 2),
         303, 59, kSelectRunWithPendingEdit);
 }
 // Ctrl+U in an address-book box erases what is left of the cursor: no "Restore Original Data?"
 // comes up (step 87).
-TEST_F(BoxSession, DISABLED_SessionAddressBookUndoKey) {
+TEST_F(BoxSession, SessionAddressBookUndoKey) {
     ASSERT_NO_FATAL_FAILURE(readControl(QStringLiteral("AB")));
     run(addressForm(false), 402, 87, kUndoKeyInAddressBook);
 }
