@@ -7,18 +7,22 @@ function(tallyhold_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# tallyhold_test(<name> SOURCES ... [DEPS ...])
-# One test program of a folder under tests/; each GoogleTest case becomes a CTest test.
-# Test programs land in <build>/tests, beside <build>/bin where the programs are. Each test waits for
-# the run's template data folder (tests/CMakeLists.txt) and is told where it is.
+# tallyhold_test(<name> SOURCES ... [DEPS ...] [TIMEOUT seconds])
+# One test program of a folder under tests/; each GoogleTest case becomes a CTest test, stopped after
+# TIMEOUT seconds (300 unless given). Test programs land in <build>/tests, beside <build>/bin where
+# the programs are. Each test waits for the run's template data folder (tests/CMakeLists.txt) and is
+# told where it is.
 function(tallyhold_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tallyhold_testsupport ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 300
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
                FIXTURES_REQUIRED TemplateDataFolder
                ENVIRONMENT TALLYHOLD_TEST_TEMPLATE=${TALLYHOLD_TEST_TEMPLATE})
 endfunction()

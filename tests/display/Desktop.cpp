@@ -202,10 +202,16 @@ void Desktop::activate(const QString& window) const {
     const auto active = [&] { return xdotool({QStringLiteral("getactivewindow")}).value_or(QString()).trimmed() == window; };
     if (active()) return;
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    waitUntil([&] { return xdotool({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed() == window; }, 5000);
+    waitForKeyboard(window, 5000);
+}
+
+bool Desktop::waitForKeyboard(const QString& window, int timeoutMs) const {
+    if (!waitUntil([&] { return xdotool({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed() == window; }, timeoutMs))
+        return false;
     // The toolkit takes the activation a moment after the X server gives the window the keyboard,
     // and nothing on the display shows when: keys pressed before it reach no control.
     QTest::qWait(kActivationSettleMs);
+    return true;
 }
 
 void Desktop::keys(const QStringList& names) const {

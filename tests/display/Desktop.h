@@ -45,6 +45,9 @@ public:
     QString title(const QString& window) const;
     // Raises the window and gives it the keyboard; the keys and clicks after go to it.
     void activate(const QString& window) const;
+    // Waits until the window has the keyboard and the program has taken it; false when it has not
+    // got it within timeoutMs.
+    bool waitForKeyboard(const QString& window, int timeoutMs = 30000) const;
     // Presses keys by their X names ("ctrl+s", "Tab", "alt+e"), one after another.
     void keys(const QStringList& names) const;
     void key(const QString& name) const { keys({name}); }

@@ -576,10 +576,8 @@ TEST_F(RealDisplay, TheReportDesignerFromTheMasterIndexTakesMouseAndKeysAndClose
         ASSERT_TRUE(main.running()) << "TallosII ended";
         // The window manager gives the keyboard back to the main window by itself, a moment after
         // the designer has gone: a key pressed before that reaches no window, as a user's would.
-        EXPECT_TRUE(waitUntil(
-            [&] { return desktop().xdotool({QStringLiteral("getwindowfocus")}).value_or(QString()).trimmed() == m_main; }, 10000))
+        EXPECT_TRUE(desktop().waitForKeyboard(m_main, 10000))
             << "the main window did not get the keyboard back after " << key.toStdString();
-        QTest::qWait(300);
         desktop().key(QStringLiteral("Down"));
         EXPECT_TRUE(waitUntil([&] { return markedRow() == rowAfterDown; }, 5000))
             << "the keyboard did not come back to the master index after " << key.toStdString();
