@@ -8,7 +8,9 @@ namespace ui {
 void DoEvents() { QCoreApplication::processEvents(); }
 
 void SetPointer(Pointer pointer) {
-    DoEvents();
+    // The pointer is set from inside focus and paint handlers: keys and clicks waiting behind them
+    // stay queued, so that a box being entered gets them after it has taken the focus, in order.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     switch (pointer) {
     case Pointer::Hourglass: QApplication::setOverrideCursor(Qt::WaitCursor); break;

@@ -5,7 +5,8 @@ namespace ui {
 
 enum class Pointer { Default, Hourglass, IBeam };
 
-// Lets pending window events run, then sets the pointer of the whole program.
+// Lets pending window events other than the user's keys and clicks run, then sets the pointer of
+// the whole program.
 void SetPointer(Pointer pointer);
 // Lets pending window events run.
 void DoEvents();

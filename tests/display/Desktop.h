@@ -51,6 +51,9 @@ public:
     // Presses keys by their X names ("ctrl+s", "Tab", "alt+e"), one after another.
     void keys(const QStringList& names) const;
     void key(const QString& name) const { keys({name}); }
+    // Presses keys with no pause between them, as a fast typist does: the program finds them all
+    // waiting at once.
+    void burst(const QStringList& names) const;
     // Types the text as key presses into whatever has the keyboard.
     void type(const QString& text) const;
     // Clicks at a point given in pixels from the top left corner of the window's inside.

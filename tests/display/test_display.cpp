@@ -1133,6 +1133,27 @@ TEST_F(FormTyping, CtrlUInAnAddressBookBoxIsUndo) {
     main.kill();
 }
 
+// Keys pressed at once behind a Shift+Tab land, whole, in the box it enters: the box takes them after
+// it has selected its text on entry, so the keys that follow add to them instead of typing over them.
+TEST_F(FormTyping, KeysPressedAtOnceBehindAShiftTabLandInTheBoxItEnters) {
+    Program& main = startMain(QStringLiteral("Address"));
+    ASSERT_NO_FATAL_FAILURE(openAddressBook());
+    desktop().type(QStringLiteral("R1"));        // txtFields(0), the reference
+    tab();
+    desktop().type(QStringLiteral("society"));   // txtFields(1), the organisation
+    tab();
+    desktop().burst({QStringLiteral("shift+Tab"), QStringLiteral("o"), QStringLiteral("apostrophe"), QStringLiteral("b")});
+    desktop().type(QStringLiteral("rien"));
+    save();
+    const auto organisation = [&] {
+        const QList<Row> rows =
+            readRows(dataFolder() + QStringLiteral("Deruzir.mdb"), QStringLiteral("Select * from Addressbook order by Reference"));
+        return rows.size() == 1 ? rows[0].at("Organisation") : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return organisation().toLower() == QStringLiteral("o'brien"); })) << organisation().toStdString();
+    main.kill();
+}
+
 // A save killed once the record is written and before any entry is, and again once the first entry
 // is written and before the second: the record with all its entries, or none.
 TEST_F(FormTyping, ABirthWhoseSaveIsKilledHasAllItsEntriesOrNone) {
