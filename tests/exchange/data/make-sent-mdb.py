@@ -46,6 +46,33 @@ make("sent.mdb", False)
 make("sent-wal.mdb", True)
 
 
+# sent-log.mdb: the same tables in write-ahead-log mode, left by a program that stopped with them
+# all still in its log: the file holds only its header, sent-log.mdb-wal every table and row, and
+# the shared-memory file a program that reads it would make is not there (it is never sent).
+def logged():
+    target = os.path.join(here, "sent-log.mdb")
+    for leftover in (target, target + "-wal", target + "-shm"):
+        if os.path.exists(leftover):
+            os.remove(leftover)
+    pid = os.fork()
+    if pid == 0:
+        db = sqlite3.connect(target, isolation_level=None)
+        db.execute("PRAGMA journal_mode=WAL")
+        db.execute("PRAGMA wal_autocheckpoint=0")
+        db.execute("BEGIN")
+        for name in TABLES + ["Secret"]:
+            quoted = '"' + name.replace('"', '""') + '"'
+            db.execute("CREATE TABLE %s (Surname TEXT, Forename TEXT)" % quoted)
+            db.execute("INSERT INTO %s VALUES (?, ?)" % quoted, ("SECRET" if name == "Secret" else name, "row"))
+        db.execute("COMMIT")
+        os._exit(0)
+    os.waitpid(pid, 0)
+    os.remove(target + "-shm")
+
+
+logged()
+
+
 # Damaged copies, each as a file someone sent might arrive: cut short in the middle of its pages,
 # its schema naming a table with text that is no statement, and left by a program that stopped
 # inside a transaction, with the rollback journal that makes it hot beside it.
