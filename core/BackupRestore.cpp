@@ -474,6 +474,17 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
         if (!rename(move.source, move.target))
             return fail(move.target, QStringLiteral("the restored file could not be put in its place"));
     }
+    // A program outside ours that opened a database after it was held above and before its new file
+    // took its place has the old file open: once let go it would write to a file no longer in the
+    // folder, and leave its rollback journal beside the new one. The swap is undone for it, so the
+    // file it holds is the folder's again.
+    for (const Move& move : journal.moves) {
+        if (move.aside.isEmpty() || !isDatabase(move.target)) continue;
+        const QString holders = files::processesWithFileOpen(move.aside);
+        if (!holders.isEmpty())
+            return fail(move.target, QStringLiteral("it is open in another program (") + holders +
+                                         QStringLiteral(", which opened it while the files were being replaced); close it and try again"));
+    }
     // Every new file is in: the renames reach the disk before the journal is marked finished and
     // the old files go.
     files::syncFileSystemOf(targetFolder);

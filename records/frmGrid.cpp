@@ -6,6 +6,7 @@
 #include "core/Steps.h"
 
 #include "core/DataErrorText.h"
+#include "core/ErrorInfo.h"
 #include "core/ErrorText.h"
 #include "core/GridWindow.h"
 #include "core/Messages.h"
@@ -307,7 +308,10 @@ void frmGrid::Grid_Error(int dataError, int& response) {
         if (dataError == grid::kErrConversion && col >= 0 && col < m_Grid->Columns().Count())
             if (const QString takes = whatTheColumnTakes(m_Grid->Columns(col)); !takes.isEmpty())
                 text += QLatin1Char('\n') + takes;
-        ui::MsgBox(text, ui::vbQuestion, QStringLiteral("Data validation"));
+        // A row the engine could not write names its file (a full disk, a file made read-only).
+        core::ErrorInfo error;
+        error.file = m_Grid->ErrorFile();
+        ui::MsgBox(error.withFile(text), ui::vbQuestion, QStringLiteral("Data validation"));
     }
 }
 

@@ -424,8 +424,7 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     // restore, a compaction) waits for it, and this open waits a short time for such work to end,
     // before it marks the file as open.
     auto folderUse = std::make_unique<files::FolderUse>(info.absolutePath(), files::FolderAccess::Shared);
-    constexpr int kWholeFolderWorkWaitMs = 10000;
-    if (!folderUse->take(kWholeFolderWorkWaitMs)) throw makeError(errFileInUse, source, {path});
+    if (!folderUse->take(files::kOpenWaitMs)) throw makeError(errFileInUse, source, {path});
     // Held exclusively by another program: said at once. A writer is waited for (configure). The
     // presence mark is taken before looking, and an exclusive opener marks before it looks for
     // presence, so of two programs opening at once at least one sees the other.

@@ -76,4 +76,7 @@ QString processesWithFileOpen(const QString& path);
 // How long whole-folder work waits for other programs to let go of the folder.
 constexpr int kFolderWaitMs = 2000;
 
+// How long a program that opens the folder waits for another program's whole-folder work to end.
+constexpr int kOpenWaitMs = 10000;
+
 }  // namespace files

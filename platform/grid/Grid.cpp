@@ -1593,6 +1593,7 @@ bool Grid::report(const dao::DaoError& error, Origin origin) {
 
 void Grid::raiseError(const dao::DaoError& error) {
     m_errorText = error.description;
+    m_errorFile = error.file;
     m_errorColumn = m_editor ? m_editCol : -1;
     int response = datactl::vbDataErrDisplay;
     if (Error) Error(error.number, response);

@@ -242,6 +242,9 @@ public:
     // The column whose cell was being written when the last error was raised; -1 for an error of
     // the row or of the grid as a whole.
     int ErrorColumn() const { return m_errorColumn; }
+    // The database file the engine named in the last error raised; empty when it named none (an
+    // error of the grid's own, a value no column takes).
+    QString ErrorFile() const { return m_errorFile; }
     // The tip for a cell: the cell's text, then whatever FetchCellTips makes of it.
     QString fetchCellTip(int col, long row);
     // Where the current row's cell button (or drop-down arrow) of a column is, in viewport pixels.
@@ -553,6 +556,7 @@ private:
     quint64 m_generation = 0;
 
     QString m_errorText;
+    QString m_errorFile;
     int m_errorColumn = -1;
     QTimer* m_tipTimer = nullptr;
     QPoint m_tipPos;

@@ -2,6 +2,7 @@
 // overwrite. The expected record-type rows and fields are read from the checklists in data/
 // (copies of the shared inventory), not written out here.
 
+#include "FileHolder.h"
 #include "ScriptedDialogs.h"
 #include "TestFolders.h"
 #include "basemaker/Basemaker.h"
@@ -12,6 +13,7 @@
 #include "core/RecordTypes.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
+#include "files/FolderLock.h"
 #include "ui/Settings.h"
 
 #include <QDir>
@@ -578,6 +580,32 @@ TEST_F(MakeAgain, ReportsEveryDatabaseAsFailedWhenTheFolderCannotBeMade) {
     const basemaker::Report report = basemaker::makeDataFolder(file(QStringLiteral("blocked/Data")));
     EXPECT_EQ(report.failed().size(), basemaker::dataFolderDatabases().size());
     EXPECT_EQ(report.exitStatus(), 1);
+}
+
+// Another program doing whole-folder work (a restore, a compaction) holds the folder exclusive.
+TEST(BasemakerHelper, HoldFolderForWholeFolderWork) {
+    test::holdWhileAsked("BASEMAKER_HOLD_FOLDER", [](const QString& folder) {
+        auto use = std::make_unique<files::FolderUse>(folder, files::FolderAccess::Exclusive);
+        EXPECT_TRUE(use->take(files::kFolderWaitMs));
+        return use;
+    });
+}
+
+// Basemaker holds the folder as every program working in it does: while another program's
+// whole-folder work holds it, nothing is written into it and every file says who holds it.
+TEST_F(MakeAgain, WritesNothingWhileAnotherProgramWorksOnTheWholeFolder) {
+    const QString folder = file(QStringLiteral("Held"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    test::FileHolder other("BasemakerHelper.HoldFolderForWholeFolderWork", "BASEMAKER_HOLD_FOLDER", folder);
+    ASSERT_TRUE(other.holding());
+    const basemaker::Report report = basemaker::makeDataFolder(folder);
+    EXPECT_EQ(report.failed().size(), basemaker::dataFolderDatabases().size());
+    for (const basemaker::FileOutcome& f : report.files)
+        EXPECT_TRUE(f.detail.startsWith(QStringLiteral("the folder is in use by ")) && f.detail.contains(QStringLiteral("(process ")))
+            << s(f.file) << ": " << s(f.detail);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    other.release();
+    EXPECT_TRUE(basemaker::makeDataFolder(folder).complete());
 }
 
 TEST_F(MakeAgain, PublishedIndexTakesThePasswordOfTheSetting) {

@@ -66,7 +66,10 @@ class SaveHelper : public test::TempFolderTest {};
 // A birth typed into the England and Wales birth window, or a census row typed into the general
 // record window, and saved (beforeSave runs just before): its person (and the birth's parents) go
 // to the master index.
-void typeAndSave(core::TallosMod& mod, const QString& code, const std::function<void()>& beforeSave, bool saves = true) {
+// With leaveRow the census row is not saved by the command but written by the grid as the user
+// leaves it.
+void typeAndSave(core::TallosMod& mod, const QString& code, const std::function<void()>& beforeSave, bool saves = true,
+                 bool leaveRow = false) {
     ASSERT_TRUE(mod.Find_control_row(code));
     if (code == QLatin1String("CB")) {
         std::unique_ptr<certs::CertWindow> w(certs::createWindow(mod, *certs::tableForCode(code)));
@@ -94,8 +97,19 @@ void typeAndSave(core::TallosMod& mod, const QString& code, const std::function<
             QTest::keyClick(g, Qt::Key_Return);
         }
         beforeSave();
-        w.saveChanges();
+        if (leaveRow) EXPECT_EQ(g->writePendingChanges(), saves);
+        else w.saveChanges();
     }
+}
+
+// Types and saves a record of the code into the data folder, opened as the main program opens it.
+void typeAndSaveIn(const QString& folder, const QString& code, bool saves, bool leaveRow = false) {
+    core::TallosMod mod;
+    mod.Data_folder = folder;
+    ASSERT_TRUE(mod.Open_master());
+    mod.Open_settings();
+    ASSERT_NO_FATAL_FAILURE(typeAndSave(mod, code, [] {}, saves, leaveRow));
+    mod.Close_master();
 }
 
 TEST_F(SaveHelper, TypeAndSave) {
@@ -237,14 +251,7 @@ TEST_F(SaveStopped, AnEntryThatFailsLeavesTheSaveMarkedAndTheNextOpeningComplete
                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(QLatin1String(c.refused)));
         dialogs().clearShown();
         dialogs().allowUnscripted();
-        {
-            core::TallosMod mod;
-            mod.Data_folder = folder;
-            ASSERT_TRUE(mod.Open_master());
-            mod.Open_settings();
-            ASSERT_NO_FATAL_FAILURE(typeAndSave(mod, QLatin1String(c.code), [] {}));
-            mod.Close_master();
-        }
+        ASSERT_NO_FATAL_FAILURE(typeAndSaveIn(folder, QLatin1String(c.code), true));
         const Stored half = stored(folder, QLatin1String(c.code));
         ASSERT_EQ(half.records.size(), 1) << "the record is kept";
         const QString key = half.records[0].at("Uniquekey");
@@ -273,37 +280,49 @@ TEST_F(SaveStopped, AnEntryThatFailsLeavesTheSaveMarkedAndTheNextOpeningComplete
     }
 }
 
-// A record the engine refuses to write: the box says why and names the file it could not write, and
-// neither the record nor any entry of it is kept.
-TEST_F(SaveStopped, ARecordTheEngineRefusesIsNamedWithItsFile) {
-    const QString folder = file(QStringLiteral("refused-record/"));
-    makeDataFolder(folder);
-    QString db, table;
-    {
-        core::TallosMod mod;
-        mod.Data_folder = folder;
-        ASSERT_TRUE(mod.Open_master());
-        ASSERT_TRUE(mod.Find_control_row(QStringLiteral("CB")));
-        db = folder + mod.rsControl->Fields("Db").Value().toString();
-        table = mod.rsControl->Fields("Tb").Value().toString();
-    }
+// Makes the record table of a form code in a data folder refuse every new row, as the engine
+// refuses a write on a full disk or to a file made read-only; gives that table's file.
+QString refuseNewRecords(const QString& folder, const QString& code) {
+    core::TallosMod mod;
+    mod.Data_folder = folder;
+    if (!mod.Open_master() || !mod.Find_control_row(code)) return {};
+    const QString db = folder + mod.rsControl->Fields("Db").Value().toString();
+    const QString table = mod.rsControl->Fields("Tb").Value().toString();
     bench::RawDatabase(db).exec(QStringLiteral("CREATE TRIGGER Refused BEFORE INSERT ON [%1] BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table));
-    dialogs().allowUnscripted();
-    {
-        core::TallosMod mod;
-        mod.Data_folder = folder;
-        ASSERT_TRUE(mod.Open_master());
-        mod.Open_settings();
-        ASSERT_NO_FATAL_FAILURE(typeAndSave(mod, QStringLiteral("CB"), [] {}, false));
-        mod.Close_master();
+    return db;
+}
+
+// A record the engine refuses to write, saved by the window's command or written by the grid as the
+// user leaves the row: the box says why and names the file it could not write, and neither the
+// record nor any entry of it is kept.
+TEST_F(SaveStopped, ARecordTheEngineRefusesIsNamedWithItsFile) {
+    const struct {
+        const char* what;
+        const char* code;
+        const char* title;   // the box's title, where the case checks it
+        bool leaveRow;       // written by the grid as the row is left, not by the command
+    } kCases[] = {
+        {"the birth window's save", "CB", nullptr, false},
+        {"the census row left in the grid", "C5", "Data validation", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = file(QStringLiteral("unwritable-%1/").arg(QLatin1String(c.code)));
+        makeDataFolder(folder);
+        const QString db = refuseNewRecords(folder, QLatin1String(c.code));
+        ASSERT_FALSE(db.isEmpty());
+        dialogs().clearShown();
+        dialogs().allowUnscripted();
+        ASSERT_NO_FATAL_FAILURE(typeAndSaveIn(folder, QLatin1String(c.code), false, c.leaveRow));
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        ASSERT_FALSE(boxes.empty());
+        if (c.title) EXPECT_EQ(boxes.back().title, QLatin1String(c.title));
+        EXPECT_TRUE(boxes.back().text.endsWith(QStringLiteral("\r\nFile: ") + QDir::toNativeSeparators(db))) << boxes.back().text.toStdString();
+        const Stored s = stored(folder, QLatin1String(c.code));
+        EXPECT_TRUE(s.records.isEmpty());
+        EXPECT_TRUE(s.entries.empty());
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.pending")}, QDir::Files).isEmpty());
     }
-    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_TRUE(boxes.back().text.endsWith(QStringLiteral("\r\nFile: ") + QDir::toNativeSeparators(db))) << boxes.back().text.toStdString();
-    const Stored s = stored(folder, QStringLiteral("CB"));
-    EXPECT_TRUE(s.records.isEmpty());
-    EXPECT_TRUE(s.entries.empty());
-    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.pending")}, QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
 #include "dao/Workspace.h"
+#include "files/FolderLock.h"
 #include "files/ReplaceFile.h"
 #include "squeezer/Squeezer.h"
 
@@ -38,6 +39,7 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -154,16 +156,24 @@ void runOutsideWriter(const QString& folder, int id, int count) {
     }
 }
 
-// A backup's copies, kept in the store as a folder of their own once all are made.
+// A backup's copies, kept in the store as a folder of their own once all are made. The backup holds
+// the folder as it was when its copies were staged, not as it is when it says it is done: saves
+// reported while the copies go on to the store are not in it. So it says "staged" while it still
+// holds the folder, before any program can save again.
 void runBackup(const QString& folder, const QString& store, int id) {
     auto staging = core::makeFolderBeside(folder);
     QStringList files;
-    const auto failure = staging ? core::prepareBackup(folder, kMaster, staging->path(), files, 5000)
-                                 : std::optional<core::ReplaceFailure>(core::ReplaceFailure{folder, QStringLiteral("no staging folder")});
+    std::optional<files::FolderUse> hold(std::in_place, folder, files::FolderAccess::Exclusive);
+    std::optional<core::ReplaceFailure> failure;
+    if (!staging) failure = core::ReplaceFailure{folder, QStringLiteral("no staging folder")};
+    else if (!hold->take(files::kFolderWaitMs)) failure = core::ReplaceFailure{folder, QStringLiteral("in use by ") + hold->holder()};
+    else failure = core::prepareBackup(folder, kMaster, staging->path(), files, 5000);
     if (failure) {
         logLine(QStringLiteral("refused backup %1 %2").arg(failure->file, failure->reason));
         return;
     }
+    logLine(QStringLiteral("staged %1").arg(id));
+    hold.reset();
     const QString partial = store + QStringLiteral("partial-%1/").arg(id);
     QDir().mkpath(partial);
     for (const QString& f : files)
@@ -186,6 +196,14 @@ void runRestore(const QString& folder, const QString& store, int id, int from) {
             logLine(QStringLiteral("refused restore %1 could not copy %2").arg(id).arg(name));
             return;
         }
+    // The restore says it begins and how it ended while it holds the folder, as the backup says it
+    // staged: no work of another program of ours comes in between, so the log's order is the order
+    // in which the folder changed. Only a restore killed in between leaves open whether it swapped.
+    files::FolderUse hold(folder, files::FolderAccess::Exclusive);
+    if (!hold.take(files::kFolderWaitMs)) {
+        logLine(QStringLiteral("refused restore %1 in use by %2").arg(id).arg(hold.holder()));
+        return;
+    }
     logLine(QStringLiteral("restoring %1 %2").arg(id).arg(from));
     const auto failure = core::replaceFolderFiles(staging->path(), folder);
     if (failure) logLine(QStringLiteral("refused restore %1 %2 %3").arg(id).arg(failure->file, failure->reason));
@@ -213,6 +231,7 @@ struct Actor {
 struct State {
     std::set<qint64> present;
     std::set<qint64> absent;
+    std::map<int, std::set<qint64>> staged;    // what each backup's copies held when staged
     std::map<int, std::set<qint64>> backups;   // what each reported backup holds
     std::map<int, bool> restoreEnded;          // each restore begun: whether it replaced the folder here
 };
@@ -325,16 +344,21 @@ protected:
                 const bool isOutside = w[1] == QLatin1String("outside");
                 const qint64 key = w[isOutside ? 2 : 1].toLongLong();
                 saved.insert(key);
-                // A restore in flight swaps the files at a moment the log does not show: a save
-                // reported meanwhile may have come before it (and be gone) or after.
+                // A restore killed before it said how it ended swapped the files, or had them put
+                // back, at a moment the log does not show: a save reported since may have come
+                // before (and be gone) or after.
                 if (!inFlight.empty()) exempt.insert(key);
                 if (isOutside) outside.insert(key);
                 for (State& s : states) {
                     s.present.insert(key);
                     s.absent.erase(key);
                 }
+            } else if (w[0] == QLatin1String("staged")) {
+                for (State& s : states) s.staged[w[1].toInt()] = s.present;
             } else if (w[0] == QLatin1String("backup")) {
-                for (State& s : states) s.backups[w[1].toInt()] = s.present;
+                // What the folder held when the copies were staged: saves reported since, while
+                // the copies went to the store, are not in it.
+                for (State& s : states) s.backups[w[1].toInt()] = s.staged.at(w[1].toInt());
             } else if (w[0] == QLatin1String("restoring")) {
                 // Until the restore says how it ended (it may be killed first), the folder may be as
                 // it was or wholly the backup's.
@@ -512,9 +536,7 @@ TEST(ConcurrencyActor, Run) {
 }
 
 TEST_F(ConcurrencyTest, FixedSeeds) {
-    // Seed 23 is left out until it is settled: on a machine loaded with other tests it once reported a
-    // writer's save ("saved 1200000") that a restore beside it then did not keep whole.
-    QList<quint32> seeds{11, 37};
+    QList<quint32> seeds{11, 23, 37};
     int actors = 12;
     if (!env("TALLYHOLD_CONCURRENCY_SEEDS").isEmpty()) {
         seeds.clear();

@@ -580,6 +580,46 @@ TEST_F(ReliabilityTest, ARestoreRefusesWhileAnotherProgramHasADatabaseOpen) {
     EXPECT_TRUE(wholeSet(dataFolder()));
 }
 
+// Run by the test below as a program outside ours that opens a database of the folder while a
+// restore replaces it: a plain descriptor on the file, as a shell or script keeps.
+TEST(ReliabilityHelper, OpenFileDuringSwap) {
+    test::holdWhileAsked("RELIABILITY_LATE_FILE", [](const QString& file) {
+        auto f = std::make_unique<QFile>(file);
+        EXPECT_TRUE(f->open(QIODevice::ReadWrite));
+        return f;
+    });
+}
+
+// An outside program that opens a database after the restore made sure nobody had it open, and
+// before its new file takes its place, holds the old file: the swap is undone rather than leave it
+// writing to a file that is no longer in the folder.
+TEST_F(ReliabilityTest, ARestoreIsUndoneWhenAnOutsideProgramOpensADatabaseDuringItsSwap) {
+    makeOldFolder();
+    makeSwapStaging();
+    std::unique_ptr<test::FileHolder> late;
+    const QString master = path("Ruravar.mdb");
+    const auto failure = core::replaceFolderFiles(swapStaging(), dataFolder(), [&](const QString& from, const QString& to) {
+        if (!late && from == master) {
+            late = std::make_unique<test::FileHolder>("ReliabilityHelper.OpenFileDuringSwap", "RELIABILITY_LATE_FILE", master);
+            EXPECT_TRUE(late->holding());
+        }
+        return QFile::rename(from, to);
+    });
+    ASSERT_TRUE(late) << "the master was never moved aside";
+    ASSERT_TRUE(failure.has_value()) << "the restore reported success while another program held a file it replaced";
+    EXPECT_EQ(failure->file, master);
+    EXPECT_TRUE(failure->reason.startsWith(QStringLiteral("it is open in another program ("))) << failure->reason.toStdString();
+    EXPECT_TRUE(failure->reason.contains(QStringLiteral("(process "))) << failure->reason.toStdString();
+    late.reset();
+    // The folder is wholly old, the other program's file among it, and the restore may go ahead
+    // once that program is gone (from the archive again: the undone swap took its files back out).
+    EXPECT_FALSE(wholeSet(dataFolder()));
+    expectNoJournalNorOldFile();
+    makeSwapStaging();
+    EXPECT_FALSE(core::replaceFolderFiles(swapStaging(), dataFolder()).has_value());
+    EXPECT_TRUE(wholeSet(dataFolder()));
+}
+
 TEST_F(ReliabilityTest, ARestoreWhileSqueezerWorksIsRefusedAndTheFolderStaysWhole) {
     makeOldFolder();
     loosenMaster(path("Ruravar.mdb"));

@@ -5,6 +5,7 @@
 #include "basemaker/Script.h"
 #include "core/BackupRestore.h"
 #include "core/PublishedIndex.h"
+#include "files/FolderLock.h"
 #include "dao/Workspace.h"
 #include "ui/Dialogs.h"
 
@@ -79,9 +80,15 @@ Report makeAll(const QString& folderPath, const QStringList& databases, bool pro
     report.folder = folderPath;
     QDir folder(folderPath);
     const bool haveFolder = QDir().mkpath(folderPath);
+    // The folder is held from the first file to the last, as every program working in it holds it:
+    // no restore or compaction of another program runs between two of its files.
+    files::FolderUse use(folderPath, files::FolderAccess::Shared);
+    QString refused;
+    if (haveFolder && !use.take(files::kOpenWaitMs))
+        refused = QStringLiteral("the folder is in use by ") + use.holder() + QStringLiteral("; try again when it is done");
     for (const QString& name : databases) {
-        if (!haveFolder) {
-            report.files.append({name, Outcome::Failed, QStringLiteral("cannot make the folder")});
+        if (!haveFolder || !refused.isEmpty()) {
+            report.files.append({name, Outcome::Failed, haveFolder ? refused : QStringLiteral("cannot make the folder")});
             continue;
         }
         QString locale = QString::fromLatin1(dao::dbLangGeneral);
@@ -90,7 +97,7 @@ Report makeAll(const QString& folderPath, const QStringList& databases, bool pro
         report.files.append(makeDatabase(folder, name, locale));
     }
     // The data folder's layout and report files, named by the Control rows of its master database.
-    if (!programFolder && haveFolder) report.files.append(makeReportsAndLayouts(folderPath));
+    if (!programFolder && haveFolder && refused.isEmpty()) report.files.append(makeReportsAndLayouts(folderPath));
     return report;
 }
 
