@@ -449,11 +449,10 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     QByteArray file = QFile::encodeName(key);
     // A log-mode file that is only read would get a log and a shared-memory file made beside it,
     // even with read access alone. With no log beside it, all it holds is in the file itself, which
-    // SQLite is then told will not change, so it reads it without making or locking anything. (A
-    // log already there holds rows of its own, and is read as it stands.)
-    // A log already there holds rows of its own, and SQLite would make the shared-memory file beside
-    // it to read them: the file and its log are then read from a private copy, unless a program
-    // has them open now (its shared memory is there), whose reading makes nothing new.
+    // SQLite is then told will not change, so it reads it without making or locking anything. A log
+    // already there holds rows of its own, and SQLite would make the shared-memory file beside it to
+    // read them: the file and its log are then read from a private copy, unless a program has them
+    // open now (its shared memory is there), whose reading makes nothing new.
     if ((c->m_readOnlyOpen || !writable) && !request.create && inLogMode(key)) {
         if (!QFileInfo::exists(key + QStringLiteral("-wal"))) {
             file = QUrl::fromLocalFile(key).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
