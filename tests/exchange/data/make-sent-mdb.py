@@ -27,6 +27,22 @@ TABLES = [
 ]
 
 
+def remove(*paths):
+    for path in paths:
+        if os.path.exists(path):
+            os.remove(path)
+
+
+# Runs write in a child process that then stops at once, as a program killed there would: nothing
+# is closed, committed or checkpointed after it.
+def in_child_that_stops(write):
+    pid = os.fork()
+    if pid == 0:
+        write()
+        os._exit(0)
+    os.waitpid(pid, 0)
+
+
 def make(name, wal):
     target = os.path.join(here, name)
     if os.path.exists(target):
@@ -51,11 +67,9 @@ make("sent-wal.mdb", True)
 # the shared-memory file a program that reads it would make is not there (it is never sent).
 def logged():
     target = os.path.join(here, "sent-log.mdb")
-    for leftover in (target, target + "-wal", target + "-shm"):
-        if os.path.exists(leftover):
-            os.remove(leftover)
-    pid = os.fork()
-    if pid == 0:
+    remove(target, target + "-wal", target + "-shm")
+
+    def write():
         db = sqlite3.connect(target, isolation_level=None)
         db.execute("PRAGMA journal_mode=WAL")
         db.execute("PRAGMA wal_autocheckpoint=0")
@@ -65,10 +79,9 @@ def logged():
             db.execute("CREATE TABLE %s (Surname TEXT, Forename TEXT)" % quoted)
             db.execute("INSERT INTO %s VALUES (?, ?)" % quoted, ("SECRET" if name == "Secret" else name, "row"))
         db.execute("COMMIT")
-        os._exit(0)
-    os.waitpid(pid, 0)
-    os.remove(target + "-shm")
 
+    in_child_that_stops(write)
+    os.remove(target + "-shm")
 
 logged()
 
@@ -92,21 +105,18 @@ def damaged():
     db.close()
 
     target = os.path.join(here, "damaged-hot.mdb")
-    for leftover in (target, target + "-journal"):
-        if os.path.exists(leftover):
-            os.remove(leftover)
+    remove(target, target + "-journal")
     with open(target, "wb") as f:
         f.write(whole)
-    pid = os.fork()
-    if pid == 0:
+
+    def write():
         db = sqlite3.connect(target, isolation_level=None)
         db.execute("PRAGMA cache_size=1")
         db.execute("BEGIN")
         for name in TABLES:
             quoted = '"' + name.replace('"', '""') + '"'
             db.execute("INSERT INTO %s VALUES (?, ?)" % quoted, ("x" * 3000, "half-written"))
-        os._exit(0)
-    os.waitpid(pid, 0)
 
+    in_child_that_stops(write)
 
 damaged()
