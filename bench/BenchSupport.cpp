@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -17,6 +20,38 @@ double peakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes on Linux
+}
+
+void resetPeakRss() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+double peakRssSinceResetMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return peakRssMegabytes();
+}
+
+QString generatedFile(const QString& name, const std::function<bool(QByteArray& block)>& more) {
+    static QHash<QString, QString> made;
+    if (const auto it = made.constFind(name); it != made.cend()) return *it;
+    const QString path = scratchFolder() + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+    QByteArray block;
+    for (bool going = true; going;) {
+        going = more(block);
+        if (block.size() >= (1 << 20) || !going) {
+            if (f.write(block) != block.size()) qFatal("cannot write %s", qPrintable(path));
+            block.clear();
+        }
+    }
+    made.insert(name, path);
+    return path;
 }
 
 int sized(int full) {

@@ -9,6 +9,7 @@
 // The data folder is generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "ShownWindow.h"
 #include "ModuleBench.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
@@ -61,12 +62,7 @@ std::unique_ptr<core::TallosMod> openModule() { return bench::openModule(dataFol
 
 std::unique_ptr<certs::Address> openWindow(core::TallosMod& mod) {
     mod.Find_control_row(QStringLiteral("AC"));
-    auto w = std::make_unique<certs::Address>(mod);
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->resize(1000, 700);
-    w->show();
-    w->Form_Activate();
-    return w;
+    return bench::showWindow<certs::Address>(mod, QSize(1000, 700));
 }
 
 // The twin: two bare data controls, the entry's fields in fourteen bound boxes, the activities

@@ -96,21 +96,7 @@ void BM_RawSqliteTwin(benchmark::State& state) {
                 const QVariantList entry{QStringLiteral(" "), QStringLiteral(" "), p[2], p[3], p[4], QStringLiteral(" "),
                                          p[0], year, p[5].toInt(), r.value(7).toString(), r.value(8).toString(),
                                          r.value(9).toString(), r.value(0), p[1], description, QStringLiteral("CB")};
-                const QVariantList found = master.run(
-                    QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = ?1 AND Tag = ?2"), {r.value(0), p[1]});
-                if (found.isEmpty()) {
-                    master.run(QStringLiteral("INSERT INTO MasterIndex (Familyref, Personalref, Surname, Forename, "
-                                              "Maidenname, Age, Participant, Year, CalculatedBirthYear, Place, County, "
-                                              "Relative, Uniquekey, Tag, Sourcetype, Formcode) VALUES (?1, ?2, ?3, ?4, ?5, "
-                                              "?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)"),
-                               entry);
-                } else {
-                    master.run(QStringLiteral("UPDATE MasterIndex SET Familyref = ?1, Personalref = ?2, Surname = ?3, "
-                                              "Forename = ?4, Maidenname = ?5, Age = ?6, Participant = ?7, Year = ?8, "
-                                              "CalculatedBirthYear = ?9, Place = ?10, County = ?11, Relative = ?12, "
-                                              "Uniquekey = ?13, Tag = ?14, Sourcetype = ?15, Formcode = ?16 WHERE rowid = ?17"),
-                               QVariantList(entry) << found.value(0));
-                }
+                bench::writeMasterEntry(master, entry);
             }
         }
         master.exec(QStringLiteral("COMMIT"));

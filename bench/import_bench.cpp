@@ -6,14 +6,18 @@
 //   - census then check: the same file through the general record window's File "Import", then the
 //     step after it (the imported rows found and each written again with its master-index entries).
 //   - VRI: a 20,000-record British Isles christening file read by the VRI reader into its table.
-// Memory: peak resident size after the run, for both.
+//   - large text files chosen in the import window: one with a field of hundreds of megabytes
+//     (refused as soon as it passes the limit) and one of 1,500,000 rows (read a block at a time).
+// Memory: peak resident size after the run, for both; of the benchmark alone for the large files.
 
 #include "BenchSupport.h"
+#include "ShownWindow.h"
 #include "ModuleBench.h"
 #include "QuietDialogs.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
 #include "core/TallosMod.h"
+#include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
 #include "datactl/DataControl.h"
@@ -25,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -41,15 +46,10 @@ const char* const kSurname[] = {"O'Brien", "\xC9vrard", "M\xFCller", "Cole", "N\
 const char* const kPlace[] = {"Cork", "Li\xE8ge", "Saint-\xC9tienne", "Bergen", "York"};
 
 // The census file, made once per process: Surname, Forename, Ageformale, Whereborn, Notes.
-const QString& censusFile() {
-    static QString path;
-    if (!path.isEmpty()) return path;
-    path = bench::scratchFolder() + QStringLiteral("import/census.csv");
-    QDir().mkpath(bench::scratchFolder() + QStringLiteral("import"));
-    QByteArray out = "Surname,Forename,Ageformale,Whereborn,Notes\r\n";
-    const int n = censusRows();
-    out.reserve(n * 60);
-    for (int i = 0; i < n; ++i) {
+QString censusFile() {
+    int i = 0;
+    return bench::generatedFile(QStringLiteral("import/census.csv"), [&](QByteArray& out) {
+        if (i == 0) out += "Surname,Forename,Ageformale,Whereborn,Notes\r\n";
         out += kSurname[i % 8];
         out += ',';
         out += kGiven[i % 7];
@@ -60,33 +60,33 @@ const QString& censusFile() {
         out += ',';
         if (i % 4 == 0) out += "\"Lodger, from the parish's register\"";
         out += "\r\n";
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    f.write(out);
-    return path;
+        return ++i < censusRows();
+    });
 }
 
-const QString& vriFile() {
-    static QString path;
-    if (!path.isEmpty()) return path;
-    path = bench::scratchFolder() + QStringLiteral("import/vri.txt");
-    QDir().mkpath(bench::scratchFolder() + QStringLiteral("import"));
-    QByteArray out;
-    for (int i = 0; i < vriRecords(); ++i) {
+QString vriFile() {
+    int i = 0;
+    return bench::generatedFile(QStringLiteral("import/vri.txt"), [&](QByteArray& out) {
         out += QByteArray(kSurname[i % 8]).toUpper() + ", " + kGiven[i % 8] + "\r\n";
         out += "Gender:\tMale\r\nChristening\r\nChristening Date:\t03 APR " + QByteArray::number(1800 + i % 90) + "\r\n";
         out += "Father:\tThomas\r\nMother:\tAnn\r\nRecorded in:\tSt Finbarr, Cork, Ireland\r\n";
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-    f.write(out);
-    return path;
+        return ++i < vriRecords();
+    });
 }
 
-using bench::freshDataFolder;
-using bench::openModule;
 using Installed = bench::InstalledFileDialogs;
+
+// A fresh data folder (named name) whose module is on the record type code, with every file dialog
+// answering file: where the import window starts.
+struct ImportScene {
+    QString folder;
+    std::unique_ptr<core::TallosMod> mod;
+    Installed handler;
+    ImportScene(const QString& name, const QString& code, const QString& file)
+        : folder(bench::freshDataFolder(name)), mod(bench::openModuleOn(folder, code)) {
+        handler.dialogs->path = file;
+    }
+};
 
 long tableCount(const QString& folder, const QString& db, const QString& table) {
     auto d = dao::OpenDatabase(folder + db);
@@ -98,18 +98,14 @@ void BM_ImportCensusCsv(benchmark::State& state) {
     const QString file = censusFile();
     for (auto _ : state) {
         state.PauseTiming();
-        const QString folder = freshDataFolder(QStringLiteral("import_ours"));
-        auto mod = openModule(folder);
-        Installed handler;
-        handler.dialogs->path = file;
-        mod->Find_control_row(QStringLiteral("C5"));
-        exchange::frmimport window(*mod);
+        ImportScene scene(QStringLiteral("import_ours"), QStringLiteral("C5"), file);
+        exchange::frmimport window(*scene.mod);
         window.lstTypes_Click(13);   // the mapping: every column is named like its field
         window.cmdRETRY_Click();
         state.ResumeTiming();
         window.cmdIMPORT_Click();
         state.PauseTiming();
-        if (tableCount(folder, QStringLiteral("Gencensus.mdb"), QStringLiteral("1851")) != censusRows())
+        if (tableCount(scene.folder, QStringLiteral("Gencensus.mdb"), QStringLiteral("1851")) != censusRows())
             state.SkipWithError("not every row was imported");
         state.ResumeTiming();
     }
@@ -128,21 +124,13 @@ void BM_ImportCensusCsvThenCheck(benchmark::State& state) {
     double checkSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString folder = freshDataFolder(QStringLiteral("import_check"));
-        auto mod = openModule(folder);
-        Installed handler;
-        handler.dialogs->path = file;
-        mod->Find_control_row(QStringLiteral("C5"));
-        auto grid = std::make_unique<records::frmGrid>(*mod);
-        grid->setAttribute(Qt::WA_DeleteOnClose, false);
-        grid->resize(1000, 600);
-        grid->show();
-        grid->Form_Activate();
+        ImportScene scene(QStringLiteral("import_check"), QStringLiteral("C5"), file);
+        auto grid = bench::showWindow<records::frmGrid>(*scene.mod);
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
         {
-            exchange::frmimport window(*mod);
+            exchange::frmimport window(*scene.mod);
             window.lstTypes_Click(13);
             window.cmdRETRY_Click();
             window.cmdIMPORT_Click();
@@ -154,7 +142,7 @@ void BM_ImportCensusCsvThenCheck(benchmark::State& state) {
         checkSeconds += clock.elapsed() / 1000.0;
         state.PauseTiming();
         grid->close();
-        bench::RawDatabase master(folder + QStringLiteral("Ruravar.mdb"));
+        bench::RawDatabase master(scene.folder + QStringLiteral("Ruravar.mdb"));
         if (master.run(QStringLiteral("SELECT count(DISTINCT Uniquekey) FROM MasterIndex WHERE Formcode = 'C5'"), {}).value(0).toInt() !=
             censusRows())
             state.SkipWithError("not every imported row got its entries");
@@ -216,7 +204,7 @@ void BM_ImportCensusCsvRawSqlite(benchmark::State& state) {
     const QString file = censusFile();
     for (auto _ : state) {
         state.PauseTiming();
-        const QString folder = freshDataFolder(QStringLiteral("import_twin"));
+        const QString folder = bench::freshDataFolder(QStringLiteral("import_twin"));
         state.ResumeTiming();
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file));
@@ -250,17 +238,13 @@ void BM_ImportVriText(benchmark::State& state) {
     const QString file = vriFile();
     for (auto _ : state) {
         state.PauseTiming();
-        const QString folder = freshDataFolder(QStringLiteral("import_vri"));
-        auto mod = openModule(folder);
-        Installed handler;
-        handler.dialogs->path = file;
-        mod->Find_control_row(QStringLiteral("VF"));
-        exchange::frmimport window(*mod);
+        ImportScene scene(QStringLiteral("import_vri"), QStringLiteral("VF"), file);
+        exchange::frmimport window(*scene.mod);
         window.lstTypes_Click(15);
         state.ResumeTiming();
         window.cmdIMPORT_Click();
         state.PauseTiming();
-        if (tableCount(folder, QStringLiteral("GenIGI.mdb"), QStringLiteral("VRIBICHRBRTH")) != vriRecords())
+        if (tableCount(scene.folder, QStringLiteral("GenIGI.mdb"), QStringLiteral("VRIBICHRBRTH")) != vriRecords())
             state.SkipWithError("not every record was imported");
         state.ResumeTiming();
     }
@@ -268,5 +252,99 @@ void BM_ImportVriText(benchmark::State& state) {
     state.counters["peak_rss_MB"] = bench::peakRssMegabytes();
 }
 BENCHMARK(BM_ImportVriText)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Choosing a large text file in the import window (Text (CSV), type 13). The file of one long field
+// (a header, then one row whose second field is TALLYHOLD_LONG_FIELD_MB megabytes of words, 300 by
+// default) is refused with its box as soon as the field passes the longest a field can be; the
+// counter read_MB says how much of the file was read by then. The large file (1,500,000 census
+// rows, about 60 MB) is read: scanned and its rows counted as the choice does, then every row's
+// fields read through the window's source as Import Now reads them. Both report the peak resident
+// memory of the benchmark alone (peak_rss_MB) and the file's size.
+qint64 bytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar: ")) return line.mid(7).toLongLong();
+    return 0;
+}
+
+void BM_ChooseTextWithOneLongField(benchmark::State& state) {
+    bench::application();
+    const int mb = bench::sized(qEnvironmentVariableIntValue("TALLYHOLD_LONG_FIELD_MB") > 0 ? qEnvironmentVariableIntValue("TALLYHOLD_LONG_FIELD_MB") : 300);
+    qint64 written = 0;
+    const QString file = bench::generatedFile(QStringLiteral("import/longfield.csv"), [&](QByteArray& out) {
+        if (written == 0) out += "Surname,Notes\r\nSmith,\"";
+        const QByteArray words = QByteArray("a long note of the parish, ").repeated(1024);
+        out += words;
+        written += words.size();
+        if (written < qint64(mb) << 20) return true;
+        out += "\"\r\n";
+        return false;
+    });
+    QString refusal;
+    double readMb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImportScene scene(QStringLiteral("import_long"), QStringLiteral("C5"), file);
+        scene.handler.dialogs->choose = [&](const ui::MessageRequest& r) {
+            refusal = r.prompt;
+            return ui::Answer::OK;
+        };
+        exchange::frmimport window(*scene.mod);
+        bench::resetPeakRss();
+        const qint64 before = bytesReadSoFar();
+        state.ResumeTiming();
+        window.lstTypes_Click(13);
+        state.PauseTiming();
+        readMb = static_cast<double>(bytesReadSoFar() - before) / (1 << 20);
+        if (!refusal.contains(QStringLiteral("longer than the 65535 characters a field can hold"))) state.SkipWithError("the long field was not refused");
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(file).size()) / (1 << 20);
+    state.counters["read_MB"] = readMb;
+    state.counters["peak_rss_MB"] = bench::peakRssSinceResetMegabytes();
+}
+BENCHMARK(BM_ChooseTextWithOneLongField)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ChooseAndReadLargeText(benchmark::State& state) {
+    bench::application();
+    const int rows = bench::sized(1'500'000);
+    int i = 0;
+    const QString file = bench::generatedFile(QStringLiteral("import/large.csv"), [&](QByteArray& out) {
+        if (i == 0) out += "Surname,Forename,Ageformale,Whereborn,Notes\r\n";
+        out += kSurname[i % 8] + QByteArray::number(i) + ',' + kGiven[i % 7] + ',' + QByteArray::number(i % 90 + 1) + ',' + kPlace[i % 5] + ',';
+        if (i % 4 == 0) out += "\"Lodger, from the parish's register\"";
+        out += "\r\n";
+        return ++i < rows;
+    });
+    long read = 0;
+    double chooseSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ImportScene scene(QStringLiteral("import_large"), QStringLiteral("C5"), file);
+        exchange::frmimport window(*scene.mod);
+        bench::resetPeakRss();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        window.lstTypes_Click(13);
+        chooseSeconds = clock.elapsed() / 1000.0;
+        auto* data = window.findChild<datactl::DataControl*>(QStringLiteral("Data1"));
+        dao::Recordset* rs = data ? data->Recordset() : nullptr;
+        read = 0;
+        if (rs) {
+            for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
+                for (int f = 0; f < rs->Fields().Count(); ++f) benchmark::DoNotOptimize(rs->Fields(f).Value());
+                ++read;
+            }
+        }
+    }
+    if (read != rows) state.SkipWithError("not every row was read");
+    state.counters["rows"] = rows;
+    state.counters["choose_s"] = chooseSeconds;
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(file).size()) / (1 << 20);
+    state.counters["peak_rss_MB"] = bench::peakRssSinceResetMegabytes();
+}
+BENCHMARK(BM_ChooseAndReadLargeText)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

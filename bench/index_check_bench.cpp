@@ -8,6 +8,7 @@
 // removed afterwards. A census record names one person, so each record gives one entry.
 
 #include "BenchSupport.h"
+#include "ShownWindow.h"
 #include "ModuleBench.h"
 #include "RawSqliteTwin.h"
 #include "basemaker/Fixture.h"
@@ -58,13 +59,8 @@ void runCheck(benchmark::State& state, bool validation) {
     const int rows = bench::sized(static_cast<int>(state.range(0)));
     const QString folder = makeFolder(validation ? QStringLiteral("With") : QStringLiteral("Without"), rows);
     for (auto _ : state) {
-        auto mod = bench::openModule(folder);
-        mod->Find_control_row(QStringLiteral("C5"));
-        auto window = std::make_unique<records::frmGrid>(*mod);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1000, 600);
-        window->show();
-        window->Form_Activate();
+        auto mod = bench::openModuleOn(folder, QStringLiteral("C5"));
+        auto window = bench::showWindow<records::frmGrid>(*mod);
         // As the user's choice of item leaves it before the check starts.
         window->findChild<QAction*>(QStringLiteral("menindexwithout"))->setChecked(!validation);
         window->Check_index();
@@ -104,21 +100,7 @@ void BM_RawSqliteTwin(benchmark::State& state) {
                                      QStringLiteral("1851"), birthYear, r.value(6).toString(), r.value(7).toString(),
                                      r.value(8).toString(), r.value(0), QStringLiteral("Forename"), description,
                                      QStringLiteral("C5")};
-            const QVariantList found = master.run(
-                QStringLiteral("SELECT rowid FROM MasterIndex WHERE Uniquekey = ?1 AND Tag = ?2"), {r.value(0), QStringLiteral("Forename")});
-            if (found.isEmpty()) {
-                master.run(QStringLiteral("INSERT INTO MasterIndex (Familyref, Personalref, Surname, Forename, Maidenname, "
-                                          "Age, Participant, Year, CalculatedBirthYear, Place, County, Relative, "
-                                          "Uniquekey, Tag, Sourcetype, Formcode) "
-                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)"),
-                           entry);
-            } else {
-                master.run(QStringLiteral("UPDATE MasterIndex SET Familyref = ?1, Personalref = ?2, Surname = ?3, "
-                                          "Forename = ?4, Maidenname = ?5, Age = ?6, Participant = ?7, Year = ?8, "
-                                          "CalculatedBirthYear = ?9, Place = ?10, County = ?11, Relative = ?12, "
-                                          "Uniquekey = ?13, Tag = ?14, Sourcetype = ?15, Formcode = ?16 WHERE rowid = ?17"),
-                           QVariantList(entry) << found.value(0));
-            }
+            bench::writeMasterEntry(master, entry);
         }
         census.exec(QStringLiteral("COMMIT"));
         master.exec(QStringLiteral("COMMIT"));

@@ -17,6 +17,7 @@
 // The data folders are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
+#include "ShownWindow.h"
 #include "ModuleBench.h"
 #include "QuietDialogs.h"
 #include "basemaker/Fixture.h"
@@ -112,12 +113,7 @@ struct BareGrid {
 // The record window on the 1851 census, shown and activated as the toolbar opens it.
 std::unique_ptr<records::frmGrid> openWindow(core::TallosMod& mod) {
     mod.Find_control_row(QStringLiteral("C5"));
-    auto w = std::make_unique<records::frmGrid>(mod);
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->resize(1000, 600);
-    w->show();
-    w->Form_Activate();
-    return w;
+    return bench::showWindow<records::frmGrid>(mod);
 }
 
 // Types rows into the grid's new-record row, each written before the next starts, and returns the

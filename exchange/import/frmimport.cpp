@@ -14,6 +14,7 @@
 #include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
+#include "dao/foreign/CsvTable.h"
 #include "datactl/DataControl.h"
 #include "exchange/TypeList.h"
 #include "exchange/import/RtfText.h"
@@ -275,7 +276,8 @@ void frmimport::mainImportError() {
     m_Stop_flag = -1;
     m_Locked_tab = 4;   // no source is open: the tabs are free
     const core::ErrorInfo error = core::ErrorInfo::fromCurrent();
-    if (error.number == dao::errNoCurrentRecord) return;
+    // An empty source, and a reading the user stopped, need no box.
+    if (error.number == dao::errNoCurrentRecord || error.number == dao::errCanceledByUser) return;
     QString text = core::Str(error.number) + QLatin1Char(' ');
     // Beneath the refusal, what the engine found: the file, why it cannot be read and, for a text
     // file, the line.
@@ -388,7 +390,7 @@ void frmimport::openSource(const QString& path) {
         layout.allowUpdate = false;
         layout.allowDelete = false;
         m_Gd->applyLayout(layout);
-        m_Data1->Refresh();
+        readSource();
         dao::Recordset* rs = m_Data1->Recordset();
         if (!rs) throw dao::DaoError(dao::errNoCurrentRecord, core::standardErrorText(dao::errNoCurrentRecord), QStringLiteral("DAO.Recordset"));
         panel1(QStringLiteral("Data1 ") + connect + QStringLiteral(" Connected 0k"));
@@ -408,6 +410,29 @@ void frmimport::openSource(const QString& path) {
     } catch (...) {
         mainImportError();
     }
+}
+
+// The chosen source opened on Data1. Reading a large text file takes a while: the panel shows how
+// far it has come, the window's events run, and Abort stops the reading (3059, said by no box), the
+// window then as before the choice.
+void frmimport::readSource() {
+    const QString file = QFileInfo(m_path).fileName();
+    m_running = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lstTypes, m_cmdRETRY, m_Remove, m_cmdClose}) w->setEnabled(false);
+    m_ABORT->setEnabled(true);
+    m_Stop_flag = 0;
+    const auto done = qScopeGuard([&] {
+        m_running = false;
+        showPanels();
+        for (QWidget* w : std::initializer_list<QWidget*>{m_lstTypes, m_cmdRETRY, m_Remove, m_cmdClose}) w->setEnabled(true);
+        m_ABORT->setEnabled(false);
+    });
+    const dao::foreign::ReadProgress progress([&](qint64 read, qint64 total) {
+        panel1(QStringLiteral("Reading ") + file + QStringLiteral(" ... ") + QString::number(total > 0 ? read * 100 / total : 100) + QLatin1Char('%'));
+        pump();
+        return m_Stop_flag != -1;
+    });
+    m_Data1->Refresh();
 }
 
 QString frmimport::mappingTarget(const QString& sourceField) const { return m_targets.value(sourceField.toLower(), sourceField); }

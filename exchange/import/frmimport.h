@@ -90,6 +90,7 @@ private:
     void Build_fieldlist();
     void Open_import_source();
     void openSource(const QString& path);
+    void readSource();
     void Set_file_filter(QString& title, QString& filter) const;
     void Show_Excel_Names();
     void Import_Excel();

@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -448,10 +449,21 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     QByteArray file = QFile::encodeName(key);
     // A log-mode file that is only read would get a log and a shared-memory file made beside it,
     // even with read access alone. With no log beside it, all it holds is in the file itself, which
-    // SQLite is then told will not change, so it reads it without making or locking anything. (A
-    // log already there holds rows of its own, and is read as it stands.)
-    if ((c->m_readOnlyOpen || !writable) && !request.create && inLogMode(key) && !QFileInfo::exists(key + QStringLiteral("-wal")))
-        file = QUrl::fromLocalFile(key).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
+    // SQLite is then told will not change, so it reads it without making or locking anything. A log
+    // already there holds rows of its own, and SQLite would make the shared-memory file beside it to
+    // read them: the file and its log are then read from a private copy, unless a program has them
+    // open now (its shared memory is there), whose reading makes nothing new.
+    if ((c->m_readOnlyOpen || !writable) && !request.create && inLogMode(key)) {
+        if (!QFileInfo::exists(key + QStringLiteral("-wal"))) {
+            file = QUrl::fromLocalFile(key).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
+        } else if (!QFileInfo::exists(key + QStringLiteral("-shm"))) {
+            c->m_privateCopy = std::make_unique<QTemporaryDir>();
+            const QString copy = c->m_privateCopy->filePath(QStringLiteral("sent.db"));
+            if (!c->m_privateCopy->isValid() || !QFile::copy(key, copy) || !QFile::copy(key + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
+                throw makeError(errCannotOpenFile, source, {path});
+            file = QFile::encodeName(copy);
+        }
+    }
     const int rc = sqlite3_open_v2(file.constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (rc == SQLITE_CANTOPEN) throw makeError(request.readOnly ? errFileNotFound : errCannotOpenFile, source, {path});

@@ -35,6 +35,7 @@ enum ErrorNumber : int {
     errCannotOpenFile = 3051,               // opened exclusively elsewhere, or not permitted
     errInvalidFileName = 3055,
     errTooFewParameters = 3061,             // a name in a statement that is no field: taken for a parameter
+    errCanceledByUser = 3059,               // a long reading stopped when the user asked
     errCannotExecuteSelect = 3065,
     errNoInputTable = 3067,
     errUnknownFieldName = 3070,             // in a criteria expression

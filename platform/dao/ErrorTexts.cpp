@@ -42,6 +42,7 @@ constexpr ErrorText kErrorTexts[] = {
     {errCannotOpenFile, "The database engine cannot open the file '|'. It is already opened exclusively by another user, or you need permission to view its data."},
     {errInvalidFileName, "Not a valid file name."},
     {errTooFewParameters, "Too few parameters. Expected |."},
+    {errCanceledByUser, "Operation canceled by user."},
     {errCannotExecuteSelect, "Cannot execute a select query."},
     {errNoInputTable, "Query input must contain at least one table or query."},
     {errUnknownFieldName, "The database engine does not recognize '|' as a valid field name or expression."},

@@ -15,7 +15,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <functional>
 
 namespace {
 
@@ -291,11 +294,17 @@ TEST(CsvTable, AnUnreadableFileNamesItsReasonAndLine) {
         {"a quote left open after quoted line breaks", "A,B\r\n\"a\r\nb\",c\r\nd,\"e\r\nf\r\n", "the quoted field that begins on line 4 is never closed"},
         {"a quote left open in the names", "\"A,B\n1,2\n", "the quoted field that begins on line 1 is never closed"},
         {"a NUL byte", QByteArray("A\nx\ny\0z\n", 9), "line 3 holds a NUL byte"},
-        {"a NUL byte far down", QByteArray("A\n") + QByteArray(70000, 'x') + QByteArray("\n\0", 2), "line 3 holds a NUL byte"},
+        {"a NUL byte far down", QByteArray("A\n") + QByteArray(35000, 'x').replace("x", "x,") + QByteArray("\n\0", 2), "line 3 holds a NUL byte"},
         {"nothing at all", "", "it is empty"},
         {"blank lines only", "\r\n\n", "it is empty"},
         {"a mark and nothing", "\xEF\xBB\xBF", "it is empty"},
         {"a field longer than a field can be", QByteArray("A,B\n1,2\nx,\"") + QByteArray(70000, 'y') + "\"\n", "the field that begins on line 3 is longer than the 65535 characters a field can hold"},
+        {"a field too long whose quote is never closed", QByteArray("A,B\n1,2\nx,\"") + QByteArray(70000, 'y'), "the field that begins on line 3 is longer than the 65535 characters a field can hold"},
+        // Each byte of Windows-1252 is a character: 40,000 two-byte letters fit as UTF-8, and are
+        // 80,000 characters once a byte further down shows that the file is no UTF-8.
+        {"a field too long once the file turns out to be Windows-1252",
+         "A\n\"" + QByteArray(40000, 'e').replace("e", "\xC3\xA9") + "\"\nx\n\xE9\n", "the field that begins on line 2 is longer than the 65535 characters a field can hold"},
+        {"a field too long in Windows-1252", "A\n\xE9\n" + QByteArray(70000, '\xE9') + "\n", "the field that begins on line 3 is longer than the 65535 characters a field can hold"},
         {"more columns than can be read", [] {
              QByteArray names = "C1";
              for (int i = 2; i <= 2001; ++i) names += ",C" + QByteArray::number(i);
@@ -332,6 +341,25 @@ TEST(CsvTable, FieldsUpToTheLongestReadWhole) {
     EXPECT_EQ(one->row(0).value(1).toString(), longest);
 }
 
+// A UTF-16 file is turned into UTF-8 a block at a time: a character of two units whose halves
+// fall into two blocks is read whole.
+TEST(CsvTable, ReadsUtf16WhoseCharacterStraddlesTwoBlocks) {
+    const QString pair = QStringLiteral("\U0001F600");
+    for (const Enc e : {Enc::Utf16LE, Enc::Utf16BE}) {
+        // The blocks are read from past the mark. "Name\r\n" takes 12 bytes, then rows of "x\r\n" (6
+        // bytes each) and a row of "y" up to where the pair's first unit is the last of the first block.
+        const qint64 before = (CsvTable::kBlock - 12) / 6;
+        QString text = QStringLiteral("Name\r\n");
+        for (qint64 i = 0; i < before; ++i) text += QStringLiteral("x\r\n");
+        const qint64 fill = (CsvTable::kBlock - 12 - before * 6) / 2 - 1;
+        text += QString(fill, QLatin1Char('y')) + pair + QStringLiteral("\r\nlast\r\n");
+        auto t = CsvTable::fromBytes(TextDecoder::byteOrderMark(e) + TextDecoder::encode(text, e), QStringLiteral("t.csv"));
+        ASSERT_EQ(t->rowCount(), before + 2);
+        EXPECT_EQ(t->row(static_cast<long>(before)), QVariantList{QString(fill, QLatin1Char('y')) + pair});
+        EXPECT_EQ(t->row(static_cast<long>(before + 1)), QVariantList{QStringLiteral("last")});
+    }
+}
+
 TEST(CsvTable, ReadsUtf16WithItsMark) {
     const QString content = QStringLiteral("Name\r\nÉvrard\r\n\"O'Brien\"\r\n");
     for (const Enc e : {Enc::Utf16LE, Enc::Utf16BE}) {
@@ -348,6 +376,127 @@ TEST(CsvTable, AFileThatIsNoTextTableRaises3011) {
     auto t = CsvTable::fromBytes("A\nx\n", QStringLiteral("t.csv"));
     EXPECT_EQ(errorOf([&] { t->row(1); }), 3021);
     EXPECT_EQ(errorOf([&] { t->row(-1); }), 3021);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Large files: read a block at a time, never held whole
+
+class CsvFileTest : public test::TempFolderTest {
+protected:
+    // Writes a file of the names line, then rows from row(i) until it holds at least bytes.
+    QString writeLarge(const QString& name, const QByteArray& names, qint64 bytes, const std::function<QByteArray(qint64)>& row) {
+        QFile f(file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray block = names;
+        for (qint64 i = 0, written = 0; written < bytes; ++i) {
+            block += row(i);
+            if (block.size() >= (1 << 20)) {
+                written += f.write(block);
+                block.clear();
+            }
+        }
+        f.write(block);
+        return file(name);
+    }
+    // What this process has read from files so far (the kernel's count), in bytes.
+    static qint64 bytesRead() {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& line : io.readAll().split('\n'))
+            if (line.startsWith("rchar: ")) return line.mid(7).toLongLong();
+        return -1;
+    }
+    // Sets the process's peak of resident memory back to what it holds now, so that what an earlier
+    // test of the same process held does not count.
+    static void resetPeakResident() {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    }
+    // The most resident memory this process has held (since resetPeakResident), in bytes.
+    static qint64 peakResident() {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return -1;
+    }
+};
+
+// A field longer than a field can be is refused as soon as it passes the limit: what follows it is
+// never read, however long it goes on, and the message names the file and the field's line.
+TEST_F(CsvFileTest, AnOverlongFieldIsRefusedBeforeTheRestOfItIsRead) {
+    struct Case {
+        const char* what;
+        QByteArray names;
+        QByteArray filler;   // repeated to 32 MB
+        const char* line;
+    };
+    const Case cases[] = {
+        {"quoted, with line breaks", "Surname,Notes\r\nSmith,\"", "a long note\r\n", "line 2"},
+        {"unquoted", "Surname,Notes\nSmith,x\nJones,", "word ", "line 3"},
+        {"in the names", "Surname,", "N", "line 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeLarge(QStringLiteral("long.csv"), c.names, 32 << 20, [&](qint64) { return c.filler; });
+        const qint64 before = bytesRead();
+        try {
+            CsvTable::open(path, QStringLiteral("long.csv"));
+            ADD_FAILURE() << "no error";
+        } catch (const dao::DaoError& e) {
+            EXPECT_EQ(e.number, 3011);
+            EXPECT_TRUE(e.description.contains(QDir::toNativeSeparators(path))) << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains(QStringLiteral("the field that begins on %1 is longer than the 65535 characters a field can hold").arg(QLatin1String(c.line))))
+                << e.description.toStdString();
+        }
+        EXPECT_LE(bytesRead() - before, 2 * CsvTable::kBlock);
+    }
+}
+
+// Reading a large file row by row holds its row marks and a block of its text, not the file.
+TEST_F(CsvFileTest, ReadingALargeFileHoldsLittleOfIt) {
+    constexpr qint64 kBytes = 48 << 20;
+    const QString path = writeLarge(QStringLiteral("big.csv"), "Surname,Forename,Age,Notes\r\n", kBytes, [](qint64 i) {
+        return "O'Brien" + QByteArray::number(i) + ",s\xC3\xA9" "an,34,\"Lodger, from Cork\"\r\n";
+    });
+    resetPeakResident();
+    const qint64 before = peakResident();
+    auto t = CsvTable::open(path, QStringLiteral("big.csv"));
+    const long rows = t->rowCount();
+    ASSERT_GT(rows, 1000000);
+    EXPECT_EQ(t->encoding(), Enc::Utf8);
+    long read = 0;
+    for (long i = 0; i < rows; ++i) read += t->row(i).size() == 4 ? 1 : 0;
+    EXPECT_EQ(read, rows);
+    EXPECT_EQ(t->row(rows - 1).value(0), QVariant(QStringLiteral("O'Brien%1").arg(rows - 1)));
+    EXPECT_EQ(t->row(7).value(3), QVariant(QStringLiteral("Lodger, from Cork")));
+    // Two marks of 8 bytes a row, and a block of the file; the file itself is 48 MB.
+    EXPECT_LT(peakResident() - before, 16 * rows + (kBytes / 3)) << "peak grew by " << (peakResident() - before) / 1024 << " KB";
+}
+
+// The opening reports how far it has come after each block, and stops with 3059 when told to; the
+// file is read again afresh when next opened.
+TEST_F(CsvFileTest, TheOpeningReportsItsProgressAndStopsWhenTold) {
+    const QString path = writeLarge(QStringLiteral("big.csv"), "A,B\n", 3 * CsvTable::kBlock, [](qint64 i) { return QByteArray::number(i) + ",x\n"; });
+    const qint64 size = QFileInfo(path).size();
+    QList<qint64> seen;
+    {
+        dao::foreign::ReadProgress progress([&](qint64 done, qint64 total) {
+            EXPECT_EQ(total, size);
+            seen << done;
+            return seen.size() < 2;
+        });
+        EXPECT_EQ(errorOf([&] { CsvTable::open(path, QStringLiteral("big.csv")); }), 3059);
+    }
+    EXPECT_EQ(seen, (QList<qint64>{CsvTable::kBlock, 2 * CsvTable::kBlock}));
+    seen.clear();
+    dao::foreign::ReadProgress progress([&](qint64 done, qint64) {
+        seen << done;
+        return true;
+    });
+    EXPECT_GT(CsvTable::open(path, QStringLiteral("big.csv"))->rowCount(), 100000);
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen.last(), size);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -208,6 +208,46 @@ TEST_F(ImportTest, AnEmptyTextSourceAsksForANewSelection) {
     EXPECT_EQ(panel1(*w), QStringLiteral("Please make a new Selection ...."));
 }
 
+// Reading a large text file shows in panel 1 how far it has come, with Abort enabled and the rest
+// of the window held; Abort stops the reading without a box, the window asks for a new selection,
+// and the same file chosen again is read whole.
+TEST_F(ImportTest, AbortStopsTheReadingOfALargeTextFile) {
+    QByteArray text = "Surname,Forename\r\n";
+    for (int i = 0; i < 300000; ++i) text += "Smith" + QByteArray::number(i) + ",john\r\n";
+    const QString path = writeFile(QStringLiteral("in/big.csv"), text);
+    auto w = window(QStringLiteral("C5"));
+    auto* abort = child<QPushButton>(*w, "ABORT");
+    QStringList shown;
+    bool held = true;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        const QString text1 = panel1(*w);
+        if (!text1.startsWith(QStringLiteral("Reading ")) || shown.contains(text1)) return;
+        shown << text1;
+        held = held && abort->isEnabled() && !child<QListWidget>(*w, "lstTypes")->isEnabled() && !child<QPushButton>(*w, "cmdClose")->isEnabled();
+        abort->click();
+    });
+    watcher.start();
+    choose(*w, 13, path);
+    watcher.stop();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Reading big.csv ... "))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QLatin1Char('%'))) << shown[0].toStdString();
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
+    EXPECT_EQ(w->Stop_flag(), -1);
+    EXPECT_EQ(panel1(*w), QStringLiteral("Please make a new Selection ...."));
+    EXPECT_FALSE(abort->isEnabled());
+    EXPECT_TRUE(child<QListWidget>(*w, "lstTypes")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(*w, "cmdClose")->isEnabled());
+
+    choose(*w, 13, path);
+    EXPECT_EQ(w->Stop_flag(), 0);
+    EXPECT_EQ(panel2(*w), QStringLiteral(" 300000 Records."));
+    EXPECT_FALSE(abort->isEnabled());
+}
+
 const QByteArray kCensus =
     "Surname,Forename,Ageformale,Notes,Bogus\r\n"
     "O'Brien,sean patrick,34,Came from Cork,x\r\n"

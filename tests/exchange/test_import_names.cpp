@@ -43,8 +43,12 @@ protected:
     QString copyOfSentDatabase(const QString& folder, const QString& sample = QStringLiteral("sent.mdb")) {
         QDir().mkpath(folder);
         const QString copy = folder + QLatin1Char('/') + sample;
-        EXPECT_TRUE(QFile::copy(kSamples + sample, copy));
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // A log sent with the file comes beside it.
+        for (const QString& part : {QString(), QStringLiteral("-wal")}) {
+            if (!part.isEmpty() && !QFile::exists(kSamples + sample + part)) continue;
+            EXPECT_TRUE(QFile::copy(kSamples + sample + part, copy + part));
+            QFile::setPermissions(copy + part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
         return copy;
     }
     // Chooses a file of a conversion type as the user does; where the type shows the table chooser,
@@ -224,9 +228,10 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
 
 // Importing from the database someone sent stores its rows and leaves the file as it came: the
 // engine adds none of its own records or triggers to it, on listing or on reading, and writes no
-// file beside it (a file in write-ahead-log mode would otherwise get its log and shared memory).
+// file beside it (a file in write-ahead-log mode would otherwise get its log and shared memory),
+// also when its log came with it holding every table (sent-log.mdb), whose rows are then read.
 TEST_F(ImportNamesTest, ImportingFromASentDatabaseLeavesItAsItCame) {
-    for (const QString& sample : {QStringLiteral("sent.mdb"), QStringLiteral("sent-wal.mdb")}) {
+    for (const QString& sample : {QStringLiteral("sent.mdb"), QStringLiteral("sent-wal.mdb"), QStringLiteral("sent-log.mdb")}) {
         SCOPED_TRACE(sample.toStdString());
         const QString folder = file(QStringLiteral("in/") + sample);
         const QString mdb = copyOfSentDatabase(folder, sample);

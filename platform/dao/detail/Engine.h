@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantList>
 
@@ -24,6 +25,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -279,6 +282,9 @@ private:
     std::unique_ptr<files::FolderUse> m_folderUse;
     bool m_readOnlyFile = false;
     bool m_readOnlyOpen = false;
+    // A log-mode file only read, with its log beside it and no shared memory: its copy and the
+    // log's, which SQLite reads instead, so that nothing is made beside the file itself.
+    std::unique_ptr<QTemporaryDir> m_privateCopy;
     bool m_exclusive = false;
     int m_depth = 0;
     int m_temporaryId = 0;

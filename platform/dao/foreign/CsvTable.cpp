@@ -2,7 +2,10 @@
 
 #include "../Constants.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <cstring>
 
@@ -11,130 +14,54 @@ namespace dao::foreign {
 namespace {
 const QString kSource = QStringLiteral("DAO.Database");
 
-// Where the line starting at pos ends (its line break, or the end), with quoted line breaks inside it.
-// A quote opens a quoted part only at the start of a field, as splitRow reads it. A quoted part that
-// the file ends inside sets *open to where its quote stands.
-qint64 lineEnd(const char* data, qint64 size, qint64 pos, qint64* open = nullptr) {
-    bool fieldStart = true;
-    while (pos < size) {
-        const char c = data[pos];
-        if (fieldStart && c == '"') {
-            const qint64 quote = pos;
-            for (++pos; pos < size; ++pos) {
-                if (data[pos] != '"') continue;
-                if (pos + 1 < size && data[pos + 1] == '"') ++pos;
-                else break;
-            }
-            if (pos < size) ++pos;   // past the closing quote
-            else if (open) *open = quote;
-            fieldStart = false;
-            continue;
-        }
-        if (c == '\n' || c == '\r') return pos;
-        fieldStart = c == ',';
-        ++pos;
-    }
-    return size;
-}
+ReadProgress* currentProgress = nullptr;
 
-// The first field of the line [begin, end) longer than most characters (its quotes left out, UTF-8
-// counted by its characters), as the offset where it starts; -1 when there is none.
-qint64 overlongField(const char* data, qint64 begin, qint64 end, bool utf8, qint64 most) {
-    qint64 start = begin;
-    qint64 length = 0;
-    bool quoted = false;
-    for (qint64 i = begin; i < end; ++i) {
-        const char c = data[i];
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (c == ',' && !quoted) {
-            start = i + 1;
-            length = 0;
-            continue;
-        }
-        if (!utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
-        if (length > most) return start;
-    }
-    return -1;
-}
-
-// Past the line break at pos (CR LF, LF or CR).
-qint64 pastBreak(const char* data, qint64 size, qint64 pos) {
-    if (pos < size && data[pos] == '\r') ++pos;
-    if (pos < size && data[pos] == '\n') ++pos;
-    return pos;
-}
 }  // namespace
+
+ReadProgress::ReadProgress(Watch watch) : m_watch(std::move(watch)), m_previous(currentProgress) { currentProgress = this; }
+
+ReadProgress::~ReadProgress() { currentProgress = m_previous; }
+
+void ReadProgress::report(qint64 done, qint64 total) {
+    if (currentProgress && currentProgress->m_watch && !currentProgress->m_watch(done, total)) throw makeError(errCanceledByUser, kSource);
+}
+
+CsvTable::CsvTable() = default;
+CsvTable::~CsvTable() = default;
 
 std::unique_ptr<CsvTable> CsvTable::open(const QString& path, const QString& name) {
     std::unique_ptr<CsvTable> t(new CsvTable);
-    t->m_file.setFileName(path);
-    if (!t->m_file.open(QIODevice::ReadOnly)) throw unreadableFile(path, t->m_file.errorString());
-    t->m_size = t->m_file.size();
-    if (t->m_size > 0) {
-        const uchar* mapped = t->m_file.map(0, t->m_size);
-        if (mapped) {
-            t->m_data = reinterpret_cast<const char*>(mapped);
-        } else {
-            t->m_owned = t->m_file.readAll();
-            t->m_data = t->m_owned.constData();
-            t->m_size = t->m_owned.size();
-        }
-    }
-    t->readNames(name, path);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) throw unreadableFile(path, file->errorString());
+    t->m_device = std::move(file);
+    t->readFile(name, path);
     return t;
 }
 
 std::unique_ptr<CsvTable> CsvTable::fromBytes(const QByteArray& bytes, const QString& name) {
     std::unique_ptr<CsvTable> t(new CsvTable);
     t->m_owned = bytes;
-    t->m_data = t->m_owned.constData();
-    t->m_size = t->m_owned.size();
-    t->readNames(name, name);
+    auto buffer = std::make_unique<QBuffer>(&t->m_owned);
+    buffer->open(QIODevice::ReadOnly);
+    t->m_device = std::move(buffer);
+    t->readFile(name, name);
     return t;
 }
 
-void CsvTable::readNames(const QString& name, const QString& path) {
+void CsvTable::readFile(const QString& name, const QString& path) {
     m_name = name;
     m_path = path;
-    const QByteArray head = QByteArray::fromRawData(m_data ? m_data : "", static_cast<qsizetype>(std::min<qint64>(m_size, 4)));
+    m_size = m_device->size();
+    const QByteArray head = m_device->read(4);
     const int mark = TextDecoder::byteOrderMark(head, &m_encoding);
-    if (m_encoding == TextDecoder::Encoding::Utf16LE || m_encoding == TextDecoder::Encoding::Utf16BE) {
-        // Commas and line breaks are found byte by byte, so a UTF-16 file is read as UTF-8.
-        const QString text = TextDecoder::decode(QByteArray(m_data + mark, static_cast<qsizetype>(m_size - mark)), m_encoding);
-        m_owned = TextDecoder::encode(text, TextDecoder::Encoding::Utf8);
-        m_file.close();
-        m_data = m_owned.constData();
-        m_size = m_owned.size();
-        m_encoding = TextDecoder::Encoding::Utf8;
-    } else {
-        m_data += mark;
-        m_size -= mark;
-        // Without a mark, a file whose every byte is valid UTF-8 is UTF-8; any other is Windows-1252.
-        if (!mark) m_encoding = TextDecoder::isValidUtf8(m_data, static_cast<qsizetype>(m_size)) ? TextDecoder::Encoding::Utf8 : TextDecoder::Encoding::Cp1252;
-    }
-    if (const void* nul = m_size > 0 ? std::memchr(m_data, '\0', static_cast<size_t>(m_size)) : nullptr)
-        throw unreadableFile(m_path, QStringLiteral("line %1 holds a NUL byte, which no text file holds").arg(lineAt(static_cast<const char*>(nul) - m_data)));
+    m_declared = mark > 0;
+    m_start = mark;
+    // Commas and line breaks are found byte by byte, so a UTF-16 file is read as UTF-8.
+    if (m_encoding == TextDecoder::Encoding::Utf16LE || m_encoding == TextDecoder::Encoding::Utf16BE) convertUtf16(mark);
+    scan();
 
-    // The first line that holds something holds the names; blank lines are passed over.
-    qint64 pos = 0;
-    qint64 end = 0;
-    qint64 open = -1;
-    for (;;) {
-        if (pos >= m_size) throw unreadableFile(m_path, QStringLiteral("it is empty: it holds no line of field names"));
-        end = lineEnd(m_data, m_size, pos, &open);
-        if (open >= 0) throw unreadableFile(m_path, QStringLiteral("the quoted field that begins on line %1 is never closed").arg(lineAt(open)));
-        if (end > pos) break;
-        pos = pastBreak(m_data, m_size, end);
-    }
-    m_firstRow = pastBreak(m_data, m_size, end);
-
-    const QVariantList names = splitRow(m_data + pos, m_data + end, m_encoding);
-    // A file with more columns than can be read is refused at its first line, before its rows are.
-    if (names.size() > kMostColumns)
-        throw unreadableFile(m_path, QStringLiteral("it has %1 columns, and at most %2 can be read").arg(names.size()).arg(kMostColumns));
+    const QByteArray line = bytesAt(m_namesStart, m_namesEnd - m_namesStart);
+    const QVariantList names = splitRow(line.constData(), line.constData() + line.size(), m_encoding);
     QSet<QString> taken;   // the names so far, folded as fieldIndex compares them
     const auto take = [&](const QString& name) { return !name.isEmpty() && !taken.contains(name.toCaseFolded()); };
     for (int i = 0; i < names.size(); ++i) {
@@ -150,51 +77,181 @@ void CsvTable::readNames(const QString& name, const QString& path) {
         f.size = 255;
         m_fields.push_back(f);
     }
-    indexRows();
 }
 
-qint64 CsvTable::lineAt(qint64 offset) const {
-    qint64 line = 1;
-    for (qint64 i = 0; i < offset && i < m_size; ++i) {
-        if (m_data[i] == '\n') ++line;
-        else if (m_data[i] == '\r' && (i + 1 >= m_size || m_data[i + 1] != '\n')) ++line;
-    }
-    return line;
-}
-
-void CsvTable::indexRows() {
-    // Every line that holds something is a row; blank lines are passed over. A quoted field that is
-    // still open at the end of the file would take every row after its quote into itself: the file
-    // is refused, naming the line where the quote stands.
-    qint64 open = -1;
-    qint64 pos = m_firstRow;
-    while (open < 0 && pos < m_size) {
-        const qint64 end = lineEnd(m_data, m_size, pos, &open);
-        if (end > pos) m_rows.push_back(pos);
-        // A field longer than a field can be is refused before anything of it is read.
-        if (open < 0 && end - pos > kLongestField) {
-            const qint64 at = overlongField(m_data, pos, end, m_encoding == TextDecoder::Encoding::Utf8, kLongestField);
-            if (at >= 0)
-                throw unreadableFile(m_path, QStringLiteral("the field that begins on line %1 is longer than the %2 characters a field can hold")
-                                                 .arg(lineAt(at))
-                                                 .arg(kLongestField));
+void CsvTable::convertUtf16(qint64 mark) {
+    auto copy = std::make_unique<QTemporaryFile>();
+    if (!copy->open()) throw unreadableFile(m_path, copy->errorString());
+    const bool little = m_encoding == TextDecoder::Encoding::Utf16LE;
+    m_device->seek(mark);
+    QByteArray carry;
+    for (qint64 done = mark; done < m_size;) {
+        QByteArray bytes = m_device->read(kBlock);
+        if (bytes.isEmpty()) throw unreadableFile(m_path, m_device->errorString());
+        done += bytes.size();
+        bytes.prepend(carry);
+        carry.clear();
+        if (done < m_size) {
+            // A half unit, or the first half of a pair, waits for the rest in the next block.
+            if (bytes.size() % 2) carry = bytes.right(1);
+            bytes.chop(carry.size());
+            const qsizetype last = bytes.size() - 2;
+            const int high = last >= 0 ? static_cast<unsigned char>(bytes[last + (little ? 1 : 0)]) : 0;
+            if (high >= 0xD8 && high <= 0xDB) {
+                carry.prepend(bytes.right(2));
+                bytes.chop(2);
+            }
         }
-        pos = pastBreak(m_data, m_size, end);
-        if (end == pos) break;
+        if (copy->write(TextDecoder::encode(TextDecoder::decode(bytes, m_encoding), TextDecoder::Encoding::Utf8)) < 0)
+            throw unreadableFile(m_path, copy->errorString());
+        ReadProgress::report(done, m_size);
     }
-    if (open >= 0)
-        throw unreadableFile(m_path, QStringLiteral("the quoted field that begins on line %1 is never closed").arg(lineAt(open)));
-    m_rows.push_back(m_size);
+    if (!copy->flush()) throw unreadableFile(m_path, copy->errorString());
+    m_device = std::move(copy);
+    m_size = m_device->size();
+    m_start = 0;
+    m_encoding = TextDecoder::Encoding::Utf8;
+}
+
+void CsvTable::scan() {
+    // The line of a position is counted as the bytes go by: a CR, an LF, or the two together end one.
+    qint64 line = 1;
+    bool lastCR = false;
+    // The row in hand.
+    bool inRow = false;
+    qint64 rowStart = 0;
+    bool fieldStart = true;
+    bool quoted = false;
+    bool quoteSeen = false;          // a quote inside a quoted part: doubled, or its end
+    qint64 quoteLine = 0;            // where the quoted part in hand began
+    qint64 fieldLine = 0;            // where the field in hand began
+    qint64 characters = 0;           // its characters as UTF-8 counts them
+    qint64 bytes = 0;                // and its bytes, each a character of Windows-1252
+    qsizetype columns = 0;           // of the row of names
+    qint64 cp1252Overlong = -1;      // the line of the first field too long if the file is Windows-1252
+    TextDecoder::Utf8Check utf8;
+    const bool decided = m_declared;
+
+    const auto tooLong = [&](qint64 at) {
+        return unreadableFile(m_path, QStringLiteral("the field that begins on line %1 is longer than the %2 characters a field can hold").arg(at).arg(kLongestField));
+    };
+    const auto endField = [&] {
+        characters = 0;
+        bytes = 0;
+        fieldLine = line;
+        fieldStart = true;
+        if (m_namesStart < 0) ++columns;
+    };
+    const auto endRow = [&](qint64 end) {
+        inRow = false;
+        if (m_namesStart < 0) {
+            m_namesStart = rowStart;
+            m_namesEnd = end;
+            // A file with more columns than can be read is refused at its first line, before its rows are.
+            if (columns > kMostColumns)
+                throw unreadableFile(m_path, QStringLiteral("it has %1 columns, and at most %2 can be read").arg(columns).arg(kMostColumns));
+            return;
+        }
+        m_rowStarts.push_back(rowStart);
+        m_rowEnds.push_back(end);
+    };
+
+    m_device->seek(m_start);
+    for (qint64 offset = m_start; offset < m_size;) {
+        const QByteArray block = m_device->read(kBlock);
+        if (block.isEmpty()) throw unreadableFile(m_path, m_device->errorString());
+        const char* data = block.constData();
+        const qsizetype n = block.size();
+        if (!decided && utf8.validSoFar()) {
+            utf8.feed(data, n);
+            // Windows-1252 from here: a field found too long in its bytes is too long.
+            if (!utf8.validSoFar() && cp1252Overlong >= 0) throw tooLong(cp1252Overlong);
+        }
+        const bool cp1252 = !decided && !utf8.validSoFar();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = data[i];
+            const bool lineBreak = c == '\n' || c == '\r';
+            if (lineBreak && (c == '\r' || !lastCR)) ++line;
+            lastCR = c == '\r';
+            if (c == '\0') throw unreadableFile(m_path, QStringLiteral("line %1 holds a NUL byte, which no text file holds").arg(line));
+            if (!inRow) {
+                if (lineBreak) continue;   // a blank line
+                inRow = true;
+                rowStart = offset + i;
+                fieldStart = true;
+                quoted = false;
+                quoteSeen = false;
+                characters = 0;
+                bytes = 0;
+                fieldLine = line;
+                if (m_namesStart < 0) columns = 1;
+            }
+            if (quoted) {
+                if (quoteSeen) {
+                    quoteSeen = false;
+                    if (c != '"') quoted = false;   // the quote before ended the quoted part
+                } else if (c == '"') {
+                    quoteSeen = true;
+                    continue;
+                }
+            }
+            if (!quoted) {
+                if (lineBreak) {
+                    // The break was counted above, before the row it ends was known to end.
+                    endRow(offset + i);
+                    continue;
+                }
+                if (c == ',') {
+                    endField();
+                    continue;
+                }
+                if (fieldStart && c == '"') {
+                    quoted = true;
+                    quoteLine = line;
+                    fieldStart = false;
+                    continue;
+                }
+                fieldStart = false;
+            }
+            // A character of the field, counted; a field longer than a field can be is refused here,
+            // before anything more of it is read.
+            ++bytes;
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+            if (characters > kLongestField || (cp1252 && bytes > kLongestField)) throw tooLong(fieldLine);
+            if (bytes > kLongestField && !decided && cp1252Overlong < 0) cp1252Overlong = fieldLine;
+        }
+        offset += n;
+        ReadProgress::report(offset, m_size);
+    }
+    if (quoted && !quoteSeen) throw unreadableFile(m_path, QStringLiteral("the quoted field that begins on line %1 is never closed").arg(quoteLine));
+    if (inRow) endRow(m_size);
+    if (!decided) m_encoding = utf8.valid() ? TextDecoder::Encoding::Utf8 : TextDecoder::Encoding::Cp1252;
+    if (m_encoding == TextDecoder::Encoding::Cp1252 && cp1252Overlong >= 0) throw tooLong(cp1252Overlong);
+    if (m_namesStart < 0) throw unreadableFile(m_path, QStringLiteral("it is empty: it holds no line of field names"));
+}
+
+QByteArray CsvTable::bytesAt(qint64 start, qint64 length) const {
+    if (m_blockStart < 0 || start < m_blockStart || start + length > m_blockStart + m_block.size()) {
+        // Rows are mostly read one after another: a block read from the row asked for serves those after it.
+        m_block.clear();
+        m_blockStart = -1;
+        if (!m_device->seek(start)) throw unreadableFile(m_path, m_device->errorString());
+        m_block = m_device->read(std::min(std::max(length, kBlock), m_size - start));
+        if (m_block.size() < length) throw unreadableFile(m_path, m_device->errorString());
+        m_blockStart = start;
+    }
+    return QByteArray::fromRawData(m_block.constData() + (start - m_blockStart), static_cast<qsizetype>(length));
 }
 
 long CsvTable::rowCount() const {
-    return static_cast<long>(m_rows.size()) - 1;
+    return static_cast<long>(m_rowStarts.size());
 }
 
 QVariantList CsvTable::row(long index) const {
     if (index < 0 || index >= rowCount()) throw makeError(errNoCurrentRecord, kSource);
-    const qint64 begin = m_rows[static_cast<size_t>(index)];
-    QVariantList values = splitRow(m_data + begin, m_data + lineEnd(m_data, m_size, begin), m_encoding, static_cast<qsizetype>(m_fields.size()));
+    const qint64 begin = m_rowStarts[static_cast<size_t>(index)];
+    const QByteArray line = bytesAt(begin, m_rowEnds[static_cast<size_t>(index)] - begin);
+    QVariantList values = splitRow(line.constData(), line.constData() + line.size(), m_encoding, static_cast<qsizetype>(m_fields.size()));
     while (values.size() < static_cast<qsizetype>(m_fields.size())) values.append(QVariant());
     values.resize(static_cast<qsizetype>(m_fields.size()));
     return values;

@@ -7,21 +7,49 @@
 // Text (255), so leading zeros and day-first dates arrive as written. The encoding is the file's
 // byte-order mark, else UTF-8 when the whole file is valid UTF-8, else Windows-1252 (TextDecoder).
 //
-// Opening reads the file once: it settles the encoding, indexes where each row starts and checks
-// that the file is text that can be read whole. A row is read and decoded only when asked for, from
-// the file mapped into memory, so a large file costs a few bytes a row. These raise 3011, naming the
-// file, the reason and the line: a NUL byte (no text), no row of names, and a quoted field still
-// open at the end of the file, which would otherwise swallow every row after it. A name that an
-// earlier column already has becomes F and its column (with _1, _2, ... while that too is taken), so
-// that every field can be told apart.
+// Opening reads the file once, a block at a time: it settles the encoding, notes where each row
+// starts and ends and checks that the file is text that can be read whole. A row is read and decoded
+// only when asked for, from the file, so that a large file costs a few bytes a row and one block of
+// its text, never the whole file. These raise 3011, naming the file, the reason and the line: a NUL
+// byte (no text), no row of names, more columns than can be read (said at the end of the names), a
+// field longer than a field can be (said as soon as it passes the limit, the rest of it unread), and
+// a quoted field still open at the end of the file, which would otherwise swallow every row after it.
+// A name that an earlier column already has becomes F and its column (with _1, _2, ... while that too
+// is taken), so that every field can be told apart. A UTF-16 file is turned into UTF-8 block by block
+// into a temporary file, which is then read as above.
+//
+// While a ReadProgress lives, the opening reports how far it has come after each block and stops with
+// 3059 when it is told to.
 
 #include "ForeignDatabase.h"
 #include "TextDecoder.h"
 
 #include <QByteArray>
-#include <QFile>
+
+#include <functional>
+#include <memory>
+
+class QIODevice;
 
 namespace dao::foreign {
+
+// While it lives, a text file being opened reports how far its reading has come: watch(done, total)
+// in bytes, after each block. An answer of false stops the opening with 3059 (operation canceled by
+// user). One at a time, on the one thread; the one made last is in force.
+class ReadProgress {
+public:
+    using Watch = std::function<bool(qint64 done, qint64 total)>;
+    explicit ReadProgress(Watch watch);
+    ~ReadProgress();
+    ReadProgress(const ReadProgress&) = delete;
+    ReadProgress& operator=(const ReadProgress&) = delete;
+    // Tells the watch in force; raises 3059 when it answers false.
+    static void report(qint64 done, qint64 total);
+
+private:
+    Watch m_watch;
+    ReadProgress* m_previous;
+};
 
 class CsvTable : public ForeignTable {
 public:
@@ -29,6 +57,7 @@ public:
     static std::unique_ptr<CsvTable> open(const QString& path, const QString& name);
     // The same on bytes already in memory (tests, fuzzing).
     static std::unique_ptr<CsvTable> fromBytes(const QByteArray& bytes, const QString& name);
+    ~CsvTable() override;
 
     // The most columns a file may have and be read: one fewer than SQLite's 2,000 columns of a
     // result, which hold the row id beside the fields.
@@ -37,6 +66,8 @@ public:
     // driver reads it): a longer one is refused when the file is opened, naming its line, so that
     // opening and importing stay bounded by the fields that can be imported.
     static constexpr qint64 kLongestField = 65535;
+    // The bytes read at a time, when opening and when reading rows.
+    static constexpr qint64 kBlock = 1 << 20;
 
     QString name() const override { return m_name; }
     const std::vector<FieldInfo>& fields() const override { return m_fields; }
@@ -49,22 +80,31 @@ public:
     static QVariantList splitRow(const char* begin, const char* end, TextDecoder::Encoding encoding, qsizetype expected = 0);
 
 private:
-    CsvTable() = default;
-    void readNames(const QString& name, const QString& path);
-    void indexRows();
-    // The line of the file (from 1) on which the byte at offset stands.
-    qint64 lineAt(qint64 offset) const;
+    CsvTable();
+    // Reads the file from its start: its mark, then scan() and the names.
+    void readFile(const QString& name, const QString& path);
+    // UTF-16 text turned into UTF-8 in a temporary file, which becomes the file read.
+    void convertUtf16(qint64 mark);
+    // One pass over the text: rows, encoding, and every refusal.
+    void scan();
+    // The bytes [start, start + length) of the file read, from the block read last where it holds them.
+    QByteArray bytesAt(qint64 start, qint64 length) const;
 
     QString m_name;
-    QString m_path;                 // the file as errors name it
-    QFile m_file;
-    QByteArray m_owned;             // the bytes when not mapped (UTF-16 turned into UTF-8, tests)
-    const char* m_data = nullptr;
-    qint64 m_size = 0;
+    QString m_path;                          // the file as errors name it
+    std::unique_ptr<QIODevice> m_device;     // the file read (the file itself, its UTF-8 copy, or bytes)
+    QByteArray m_owned;                      // the bytes of fromBytes
+    qint64 m_start = 0;                      // where the text starts (past the mark)
+    qint64 m_size = 0;                       // where it ends
     TextDecoder::Encoding m_encoding = TextDecoder::Encoding::Cp1252;
+    bool m_declared = false;                 // the encoding came from the mark
     std::vector<FieldInfo> m_fields;
-    qint64 m_firstRow = 0;          // where the row after the names starts
-    std::vector<qint64> m_rows;     // start of each data row, then the end
+    qint64 m_namesStart = -1;                // the row of names
+    qint64 m_namesEnd = -1;
+    std::vector<qint64> m_rowStarts;         // each data row's first byte
+    std::vector<qint64> m_rowEnds;           // and where it ends, before its line break
+    mutable QByteArray m_block;              // the block read last
+    mutable qint64 m_blockStart = -1;
 };
 
 }  // namespace dao::foreign

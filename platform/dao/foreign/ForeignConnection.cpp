@@ -397,6 +397,11 @@ bool Connection::openForeignTable(const QString& name) {
     try {
         owned->tables.push_back(owned->database->openTable(table));
     } catch (const DaoError& e) {
+        // A reading stopped by the user says nothing of the file: it is read again when next named.
+        if (e.number == errCanceledByUser) {
+            m_foreignUnopened.insert(at, table);
+            throw;
+        }
         m_foreignFailures.emplace_back(table, e);
         return true;
     }

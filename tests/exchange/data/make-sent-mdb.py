@@ -27,6 +27,22 @@ TABLES = [
 ]
 
 
+def remove(*paths):
+    for path in paths:
+        if os.path.exists(path):
+            os.remove(path)
+
+
+# Runs write in a child process that then stops at once, as a program killed there would: nothing
+# is closed, committed or checkpointed after it.
+def in_child_that_stops(write):
+    pid = os.fork()
+    if pid == 0:
+        write()
+        os._exit(0)
+    os.waitpid(pid, 0)
+
+
 def make(name, wal):
     target = os.path.join(here, name)
     if os.path.exists(target):
@@ -44,6 +60,30 @@ def make(name, wal):
 
 make("sent.mdb", False)
 make("sent-wal.mdb", True)
+
+
+# sent-log.mdb: the same tables in write-ahead-log mode, left by a program that stopped with them
+# all still in its log: the file holds only its header, sent-log.mdb-wal every table and row, and
+# the shared-memory file a program that reads it would make is not there (it is never sent).
+def logged():
+    target = os.path.join(here, "sent-log.mdb")
+    remove(target, target + "-wal", target + "-shm")
+
+    def write():
+        db = sqlite3.connect(target, isolation_level=None)
+        db.execute("PRAGMA journal_mode=WAL")
+        db.execute("PRAGMA wal_autocheckpoint=0")
+        db.execute("BEGIN")
+        for name in TABLES + ["Secret"]:
+            quoted = '"' + name.replace('"', '""') + '"'
+            db.execute("CREATE TABLE %s (Surname TEXT, Forename TEXT)" % quoted)
+            db.execute("INSERT INTO %s VALUES (?, ?)" % quoted, ("SECRET" if name == "Secret" else name, "row"))
+        db.execute("COMMIT")
+
+    in_child_that_stops(write)
+    os.remove(target + "-shm")
+
+logged()
 
 
 # Damaged copies, each as a file someone sent might arrive: cut short in the middle of its pages,
@@ -65,21 +105,18 @@ def damaged():
     db.close()
 
     target = os.path.join(here, "damaged-hot.mdb")
-    for leftover in (target, target + "-journal"):
-        if os.path.exists(leftover):
-            os.remove(leftover)
+    remove(target, target + "-journal")
     with open(target, "wb") as f:
         f.write(whole)
-    pid = os.fork()
-    if pid == 0:
+
+    def write():
         db = sqlite3.connect(target, isolation_level=None)
         db.execute("PRAGMA cache_size=1")
         db.execute("BEGIN")
         for name in TABLES:
             quoted = '"' + name.replace('"', '""') + '"'
             db.execute("INSERT INTO %s VALUES (?, ?)" % quoted, ("x" * 3000, "half-written"))
-        os._exit(0)
-    os.waitpid(pid, 0)
 
+    in_child_that_stops(write)
 
 damaged()
