@@ -3,6 +3,7 @@
 #include "Migrate/Pictures.h"
 #include "Migrate/Resume.h"
 #include "Migrate/Translate.h"
+#include "core/ErrorText.h"
 #include "core/Files.h"
 #include "dao/Database.h"
 #include "dao/Sql.h"
@@ -243,14 +244,14 @@ void Engine::rowSteps() {
 Engine::AfterError Engine::handleRunError(int number, const QString& description) {
     if (number == dao::errFileNotFound) return AfterError::RowEnd;
     m_host.setStatus(QStringLiteral("Error importing table ") + m_host.rowColumn(QStringLiteral("Tb")));
-    if (number == 91) {
+    if (number == core::errObjectNotSet) {
         ui::MsgBox(QStringLiteral("Could not find OLD Ruravar database"), ui::vbOKOnly + ui::vbCritical,
                    QStringLiteral("MIGRATE CANNOT PROCEED"));
         return AfterError::EndRun;
     }
     const ui::Answer answer = ui::MsgBox(QString::number(number) + QLatin1Char(' ') + description,
                                          ui::vbOKCancel + ui::vbQuestion, kImportErrorTitle);
-    if (number == 744 || answer == ui::Answer::Cancel) return AfterError::EndRun;
+    if (number == core::errSearchTextNotFound || answer == ui::Answer::Cancel) return AfterError::EndRun;
     return AfterError::RowEnd;
 }
 

@@ -6,14 +6,17 @@
 #include "core/ErrorText.h"
 #include "core/Files.h"
 #include "core/Messages.h"
+#include "core/RecordTypes.h"
 #include "core/cby.h"
 #include "dao/Database.h"
 #include "dao/Workspace.h"
 #include "dao/Recordset.h"
 #include "dao/Format.h"
+#include "records/rules/FeedRows.h"
 #include "ui/Dialogs.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace migrate {
@@ -38,19 +41,21 @@ struct Source {
         Trimmed,        // a field of the stored record without leading and trailing blanks
         YearOfDate,     // the year of a date written in a field of the stored record (a birth year)
     } kind = Text;
-    const char* name = "";
-    const char* other = "";
+    std::string name;
+    std::string other;
+
+    QLatin1String nameText() const { return QLatin1String(name.c_str()); }
 };
 
-constexpr Source text(const char* t) { return {Source::Text, t}; }
-constexpr Source field(const char* f) { return {Source::New, f}; }
-constexpr Source old(const char* f) { return {Source::Old, f}; }
-constexpr Source grid(const char* c) { return {Source::Grid, c}; }
-constexpr Source surnameOf(const char* f) { return {Source::SurnamePart, f}; }
-constexpr Source forenamesOf(const char* f) { return {Source::ForenamesPart, f}; }
-constexpr Source filled(const char* f, const char* otherwise) { return {Source::Filled, f, otherwise}; }
-constexpr Source trimmed(const char* f) { return {Source::Trimmed, f}; }
-constexpr Source yearOfDate(const char* f) { return {Source::YearOfDate, f}; }
+Source text(const char* t) { return {Source::Text, t}; }
+Source field(std::string f) { return {Source::New, std::move(f)}; }
+Source old(const char* f) { return {Source::Old, f}; }
+Source grid(const char* c) { return {Source::Grid, c}; }
+Source surnameOf(const char* f) { return {Source::SurnamePart, f}; }
+Source forenamesOf(const char* f) { return {Source::ForenamesPart, f}; }
+Source filled(const char* f, const char* otherwise) { return {Source::Filled, f, otherwise}; }
+Source trimmed(const char* f) { return {Source::Trimmed, f}; }
+Source yearOfDate(const char* f) { return {Source::YearOfDate, f}; }
 
 class Values;
 using Rule = void (*)(const Values& record, core::MasterEntry& entry);
@@ -71,6 +76,7 @@ struct Person {
     const char* writtenWhen = nullptr;       // the entry is written when this field has a length
     const char* deceased = nullptr;          // a Yes/No field: True appends " (Deceased)"
     Source year = field("Year");
+    Source county = field("County");
     Source sourcetype = grid("Description");
     Rule rule = nullptr;                     // what the list cannot say, run on the read values
     // Participant, place, age and birth year are read step by step: one that cannot be read (a
@@ -95,10 +101,10 @@ public:
 
     QString textOf(const Source& s) const {
         switch (s.kind) {
-        case Source::Text: return QString::fromLatin1(s.name);
-        case Source::New: return plain(newValue(QLatin1String(s.name)));
-        case Source::Old: return plain(m_engine.rsOld->value(QLatin1String(s.name)));
-        case Source::Grid: return m_engine.gridColumn(QLatin1String(s.name));
+        case Source::Text: return s.nameText();
+        case Source::New: return plain(newValue(s.nameText()));
+        case Source::Old: return plain(m_engine.rsOld->value(s.nameText()));
+        case Source::Grid: return m_engine.gridColumn(s.nameText());
         case Source::SurnamePart: {
             QString copy = textOf(field(s.name));
             return Surname_of(copy);
@@ -109,7 +115,7 @@ public:
         }
         case Source::Filled: {
             // A failing test counts as passed: the first field is taken, and fails in turn.
-            const bool first = testPasses([&] { return hasLength(s.name); });
+            const bool first = testPasses([&] { return hasLength(s.name.c_str()); });
             return textOf(field(first ? s.name : s.other));
         }
         case Source::Trimmed: return textOf(field(s.name)).trimmed();
@@ -121,13 +127,13 @@ public:
     // A birth year: a number field as it stands, or a text that is a year; Null, an empty text or
     // a text that is no number give 0, as does a number beyond 16 bits.
     int birthYearOf(const Source& s) const {
-        if (s.kind == Source::Text) return QString::fromLatin1(s.name).toInt();
+        if (s.kind == Source::Text) return QString(s.nameText()).toInt();
         if (s.kind == Source::YearOfDate) {
             // 0 when the field is empty or does not read as a date.
-            const auto date = core::readDayMonthYear(plain(newValue(QLatin1String(s.name))));
+            const auto date = core::readDayMonthYear(plain(newValue(s.nameText())));
             return date ? date->year() : 0;
         }
-        const QVariant v = newValue(QLatin1String(s.name));
+        const QVariant v = newValue(s.nameText());
         if (v.isNull()) return 0;
         const QString t = v.toString();
         if (!core::isNumeric(t)) return 0;
@@ -180,69 +186,95 @@ void igiMother(const Values& r, core::MasterEntry& e) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
 // The builders
+//
+// The types that the migration indexes as the main program's feed does read their persons from the
+// feed's one table (records/rules/FeedTable.cpp, CertFeeds.cpp), translated below. What the migration
+// does otherwise is kept here:
+// - after a builder's principal persons, a person is written only when its name field holds text,
+//   and a person skipped so keeps the entry an earlier run wrote (the feed writes every person and
+//   lets an unnamed one's entry go);
+// - the migration reads each value by itself, skipping a person whose value cannot be read, and its
+//   birth years are 16-bit numbers as the engine converts them;
+// - the witnesses of a 1754-1837 marriage are "Parish Marriage Witness"; a civil marriage also names
+//   its four witnesses, and a probate from 1858 its testator alone (the executors are added by the
+//   first index check of a migrated record).
+
+namespace feed = records::rules::feed;
+
+// A value of a feed row as the migration reads it; Default is the writer's value given.
+Source fromFeed(const feed::Src& s, const Source& writerValue = {}) {
+    switch (s.from) {
+    case feed::From::Default: return writerValue;
+    case feed::From::Fixed: return text(s.text);
+    case feed::From::Cell: return field(s.text);
+    case feed::From::Trimmed: return trimmed(s.text);
+    case feed::From::RecordSurname: return trimmed("Surname");
+    case feed::From::SplitSurname: return surnameOf(s.text);
+    case feed::From::SplitForenames: return forenamesOf(s.text);
+    case feed::From::AgeMaleElseFemale: return filled("Ageformale", "Ageforfemale");
+    case feed::From::YearOfDate: return yearOfDate(s.text);
+    case feed::From::CellElseForename: return filled(s.text, "Forename");
+    case feed::From::SplitSurnameElseRecord:
+    case feed::From::IgiRole:
+    case feed::From::IgiSourcetype:
+    case feed::From::IgiMotherSurname:
+    case feed::From::IgiMotherMaiden: break;
+    }
+    // The types whose rows use these values have builders of their own below.
+    throw std::logic_error("a feed value the migration does not read");
+}
+
+// The field whose text decides whether a person after the principals is written: the row's own
+// test, else the field its whole name stands in.
+const char* nameFieldOf(const feed::Person& p) {
+    if (p.onlyWhen) return p.onlyWhen;
+    if (p.surname.from == feed::From::SplitSurname) return p.surname.text;
+    throw std::logic_error("a feed person without a name field");
+}
+
+Person personOf(const feed::Writer& w, const feed::Person& p, bool principal) {
+    const std::string refs = p.refs;
+    Person m{.participant = fromFeed(p.participant), .tag = p.tag};
+    m.surname = fromFeed(p.surname);
+    m.forename = fromFeed(p.forename);
+    m.maidenname = fromFeed(p.maidenname);
+    m.age = fromFeed(p.age);
+    m.birthYear = fromFeed(p.birthYear);
+    m.place = fromFeed(p.place, fromFeed(w.place));
+    m.familyref = field(refs + "Familyref");
+    m.personalref = field(refs + "Personalref");
+    m.relative = field(p.relative);
+    m.deceased = p.deceased;
+    m.county = field(w.county);
+    m.sourcetype = fromFeed(w.sourcetype, grid("Description"));
+    if (!principal) m.writtenWhen = nameFieldOf(p);
+    return m;
+}
+
+// The persons of the feed writer of a code, the first `principals` of them always written.
+std::vector<Person> feedPersons(const char* code, std::size_t principals = 1) {
+    const feed::Writer* w = feed::Writer_listing(QLatin1String(code));
+    if (!w) throw std::logic_error("a feed writer the migration reads is missing");
+    std::vector<Person> persons;
+    for (std::size_t i = 0; i < w->persons.size(); ++i) persons.push_back(personOf(*w, w->persons[i], i < principals));
+    return persons;
+}
+
+// Persons that only the migration names, written as the feed's rows are.
+Person migrationPerson(const feed::Writer& beside, const feed::Person& p) { return personOf(beside, p, false); }
+
+// The rows of the types the migration indexes otherwise than the feed.
 
 Person principal(const char* participant, Source place) {
     return {.participant = text(participant), .tag = "Forename", .place = place};
 }
 
-std::vector<Person> cmPersons() {
-    const Source place = field("Subdistrict");
-    std::vector<Person> p = {
-        {.participant = text("Groom"), .tag = "Forename", .age = field("Age1"), .birthYear = field("CalculatedBirthYear"),
-         .place = place},
-        {.participant = text("Bride"), .tag = "Forename1", .surname = field("Surname1"), .forename = field("Forename1"),
-         .age = field("Age2"), .birthYear = field("CalculatedBirthYear1"), .place = place,
-         .familyref = field("Surname1Familyref"), .personalref = field("Surname1Personalref")},
-        {.participant = text("Grooms father"), .tag = "Fathersname1", .surname = surnameOf("Fathersname1"),
-         .forename = forenamesOf("Fathersname1"), .place = place, .familyref = field("Father1Familyref"),
-         .personalref = field("Father1Personalref"), .writtenWhen = "Fathersname1", .deceased = "Father1deceased"},
-        {.participant = text("Brides father"), .tag = "Fathersname2", .surname = surnameOf("Fathersname2"),
-         .forename = forenamesOf("Fathersname2"), .place = place, .familyref = field("Father2Familyref"),
-         .personalref = field("Father2Personalref"), .writtenWhen = "Fathersname2", .deceased = "Father2deceased"},
-    };
-    static const char* const kWitness[][4] = {
-        {"Witness1", "Witness1Familyref", "Witness1Personalref"},
-        {"Witness2", "Witness2Familyref", "Witness2Personalref"},
-        {"Witness3", "Witness3Familyref", "Witness3Personalref"},
-        {"Witness4", "Witness4Familyref", "Witness4Personalref"},
-    };
-    for (const auto& w : kWitness)
-        p.push_back({.participant = text("Marriage Witness"), .tag = w[0], .surname = surnameOf(w[0]),
-                     .forename = forenamesOf(w[0]), .place = place, .familyref = field(w[1]),
-                     .personalref = field(w[2]), .writtenWhen = w[0]});
-    return p;
-}
-
-std::vector<Person> bbPersons() {
-    const Source place = field("VillageorTown");
-    std::vector<Person> p = {
-        {.participant = text("Groom"), .tag = "Groom", .surname = field("GroomSurname"),
-         .forename = field("GroomForename"), .place = place, .familyref = field("GroomFamilyref"),
-         .personalref = field("GroomPersonalref")},
-        {.participant = text("Bride"), .tag = "Bride", .surname = field("BrideSurname"),
-         .forename = field("BrideForename"), .place = place, .familyref = field("BrideFamilyref"),
-         .personalref = field("BridePersonalref"), .relative = field("Relative1")},
-    };
-    static const char* const kWitness[][4] = {
-        {"Witness1", "Witness1name", "Witness1Familyref", "Witness1Personalref"},
-        {"Witness2", "Witness2name", "Witness2Familyref", "Witness2Personalref"},
-        {"Witness3", "Witness3name", "Witness3Familyref", "Witness3Personalref"},
-        {"Witness4", "Witness4name", "Witness4Familyref", "Witness4Personalref"},
-    };
-    for (const auto& w : kWitness)
-        p.push_back({.participant = text("Parish Marriage Witness"), .tag = w[0], .surname = surnameOf(w[1]),
-                     .forename = forenamesOf(w[1]), .place = place, .familyref = field(w[2]),
-                     .personalref = field(w[3]), .writtenWhen = w[1]});
-    return p;
-}
-
 // A relative of the principal who is indexed under the principal's surname.
 Person relativeOf(const char* participant, const char* tag, const char* forename, Source familyref,
-                  Source personalref, Source place, Source maidenname = text(" ")) {
-    return {.participant = text(participant), .tag = tag, .forename = field(forename), .maidenname = maidenname,
-            .place = place, .familyref = familyref, .personalref = personalref, .writtenWhen = forename};
+                  Source personalref, Source place) {
+    return {.participant = text(participant), .tag = tag, .forename = field(forename), .place = place,
+            .familyref = familyref, .personalref = personalref, .writtenWhen = forename};
 }
 
 // A relative whose whole name stands in one field, split into surname and forenames.
@@ -266,9 +298,48 @@ const std::vector<Builder>& builders() {
         const Source village = field("VillageorTown");
         const Source townparish = field("Townparish");
         const Source parish = field("Parish");
-        const Source ageOfCensus = filled("Ageformale", "Ageforfemale");
         std::vector<Builder> b;
-        // Civil registration.
+
+        // As the feed indexes them.
+        b.push_back({{"CZ"}, feedPersons("CZ")});
+        b.push_back({{"CB"}, feedPersons("CB")});
+        b.push_back({{"CD"}, feedPersons("CD")});
+        b.push_back({{"BA"}, feedPersons("BA", 2)});
+        b.push_back({{"PR"}, feedPersons("PR")});
+        b.push_back({{"PZ"}, feedPersons("PZ", 2)});
+        b.push_back({{"WA"}, feedPersons("WA")});
+        b.push_back({{"TX"}, feedPersons("TX")});
+        b.push_back({{"TP"}, feedPersons("TP")});
+        b.push_back({{"GD"}, feedPersons("GD")});
+        b.push_back({{"PB"}, feedPersons("PB")});
+        // A probate from 1858: the testator alone.
+        b.push_back({{"PC"}, {feedPersons("PC").front()}});
+        // A census is read value by value: one that its table lacks (the place, age or birth year of
+        // an old census) keeps its default and the person is still written.
+        for (const std::vector<const char*>& codes : std::vector<std::vector<const char*>>{
+                 {"CP"}, {"C4"}, {"C5", "C6", "C7", "C8", "C9", "C0"}}) {
+            Builder census{codes, feedPersons(codes.front())};
+            for (Person& p : census.persons) p.stepwise = true;
+            b.push_back(census);
+        }
+        // The civil marriage with its four witnesses.
+        {
+            Builder marriage{{"CM", "BC"}, feedPersons("CM", 2)};
+            const feed::Writer& w = *feed::Writer_listing(QStringLiteral("CM"));
+            for (const char* witness : {"Witness1", "Witness2", "Witness3", "Witness4"})
+                marriage.persons.push_back(
+                    migrationPerson(w, feed::Split("Marriage Witness", witness, witness, witness)));
+            b.push_back(marriage);
+        }
+        {
+            Builder marriage{{"BB"}, feedPersons("BB", 2)};
+            for (std::size_t i = 2; i < marriage.persons.size(); ++i)
+                marriage.persons[i].participant = text("Parish Marriage Witness");
+            b.push_back(marriage);
+        }
+
+        // The indexes of births and marriages: the mother under the record's surname as stored and
+        // the spouse only when a surname is given, where the feed trims and writes every spouse.
         b.push_back({{"CX"},
                      {{.participant = text("Birth"), .tag = "Forename", .birthYear = field("Year"), .place = district},
                       {.participant = text("Mother"), .tag = "MotherMaidenName", .forename = field("MotherForename"),
@@ -280,75 +351,15 @@ const std::vector<Builder>& builders() {
                       {.participant = text("Spouse"), .tag = "SpouseSurname", .surname = field("SpouseSurname"),
                        .forename = field("SpouseForename"), .place = district, .familyref = field("SpouseFamilyref"),
                        .personalref = field("SpousePersonalref"), .writtenWhen = "SpouseSurname"}}});
-        b.push_back({{"CZ"},
-                     {{.participant = text("Death"), .tag = "Forename", .age = field("Age"),
-                       .birthYear = field("CalculatedBirthYear"), .place = district}}});
-        b.push_back({{"CB"},
-                     {{.participant = text("Birth"), .tag = "Forename",
-                       .forename = filled("Nameafterregistration", "Forename"), .birthYear = field("Year"),
-                       .place = district},
-                      {.participant = text("Mother"), .tag = "Mother", .surname = surnameOf("MotherName"),
-                       .forename = forenamesOf("MotherName"), .maidenname = field("MotherMaidenname"),
-                       .place = district, .familyref = field("MotherFamilyref"),
-                       .personalref = field("MotherPersonalref"), .writtenWhen = "MotherName",
-                       .deceased = "Motherdeceased"},
-                      {.participant = text("Father"), .tag = "Father", .forename = field("Fatherforename"),
-                       .place = district, .familyref = field("FatherFamilyref"),
-                       .personalref = field("FatherPersonalref"), .writtenWhen = "Fatherforename",
-                       .deceased = "Fatherdeceased"}}});
-        b.push_back({{"CM", "BC"}, cmPersons()});
-        b.push_back({{"CD"},
-                     {{.participant = text("Death"), .tag = "Forename", .maidenname = field("Maidenname"),
-                       .age = field("Age"), .birthYear = field("CalculatedBirthYear"), .place = field("Regdistrict")}}});
-        // Census.
-        // The place of a census from 1841 on is the city, town or village, as the main program's feed has it.
-        const Source town = field("CityTownorVillage");
-        b.push_back({{"CP"}, {{.participant = text("Occupant"), .tag = "Forename", .place = field("Place"), .stepwise = true}}});
-        b.push_back({{"C4"},
-                     {{.participant = text("Occupant"), .tag = "Forename", .age = ageOfCensus,
-                       .birthYear = field("CalculatedBirthYear"), .place = town, .stepwise = true}}});
-        b.push_back({{"C5", "C6", "C7", "C8", "C9", "C0"},
-                     {{.participant = field("Relationtohead"), .tag = "Forename", .age = ageOfCensus,
-                       .birthYear = field("CalculatedBirthYear"), .place = town, .stepwise = true}}});
-        // Parish registers and banns.
-        b.push_back({{"BA"},
-                     {{.participant = text("Groom"), .tag = "Groomsname", .surname = surnameOf("Groomsname"),
-                       .forename = forenamesOf("Groomsname"), .place = village, .familyref = field("GroomsFamilyref"),
-                       .personalref = field("GroomsPersonalref")},
-                      {.participant = text("Bride"), .tag = "Bridesname", .surname = surnameOf("Bridesname"),
-                       .forename = forenamesOf("Bridesname"), .place = village, .familyref = field("BridesFamilyref"),
-                       .personalref = field("BridesPersonalref")}}});
-        // A baptism as the main program's feed indexes it: the child's birth year from the date of
-        // birth, each parent under the surname of the parent's own field.
-        Person baptismFather = relativeOf("Father", "FatherForename", "FatherForename", field("FatherFamilyref"),
-                                          field("FatherPersonalref"), village);
-        baptismFather.surname = trimmed("Fathersurname");
-        baptismFather.forename = trimmed("FatherForename");
-        Person baptismMother = relativeOf("Mother", "MotherForename", "MotherForename", field("MotherFamilyref"),
-                                          field("MotherPersonalref"), village, field("MotherMaidenname"));
-        baptismMother.surname = trimmed("Mothersurname");
-        baptismMother.forename = trimmed("MotherForename");
-        b.push_back({{"PR"},
-                     {{.participant = text("Baptism"), .tag = "Forename", .birthYear = yearOfDate("DateofBirth"),
-                       .place = village},
-                      baptismFather, baptismMother,
-                      wholeNameOf("Witness", "Witness1name", "Witness1name", field("Witness1Familyref"),
-                                  field("Witness1Personalref"), village),
-                      wholeNameOf("Witness", "Witness2name", "Witness2name", field("Witness2Familyref"),
-                                  field("Witness2Personalref"), village)}});
+        // A burial's relatives under the deceased's surname, where the feed reads their own columns.
         b.push_back({{"PY"},
                      {{.participant = text("Burial"), .tag = "Forename", .age = field("Age"),
                        .birthYear = field("CalculatedBirthYear"), .place = village},
                       relativeOf("Father", "FatherForename", "FatherForename", field("FatherFamilyref"), field("FatherPersonalref"), village),
                       relativeOf("Mother", "MotherForename", "MotherForename", field("MotherFamilyref"), field("MotherPersonalref"), village),
                       relativeOf("Spouse", "SpouseForename", "SpouseForename", field("SpouseFamilyref"), field("SpousePersonalref"), village)}});
-        b.push_back({{"PZ"},
-                     {principal("Groom", village),
-                      {.participant = text("Bride"), .tag = "Forename1", .surname = field("Surname1"),
-                       .forename = field("Forename1"), .place = village, .familyref = field("Forename1Familyref"),
-                       .personalref = field("Forename1Personalref"), .relative = field("Relative1")}}});
-        b.push_back({{"BB"}, bbPersons()});
-        // IGI and school admissions.
+        // The IGI: the principal christened or a spouse and the title alone as source, where the feed
+        // reads both from the kind of record.
         b.push_back({{"IG"},
                      {{.participant = text("Spouse"), .tag = "Forename", .place = townparish, .rule = igiPrincipal},
                       wholeNameOf("Father", "Father", "Fathername", field("FatherFamilyref"), field("FatherPersonalref"),
@@ -361,21 +372,12 @@ const std::vector<Builder>& builders() {
                       }(),
                       wholeNameOf("Spouse", "Spouse", "Spousename", field("SpouseFamilyref"), field("SpousePersonalref"),
                                   townparish)}});
-        b.push_back({{"WA"},
-                     {principal("Admission", village),
-                      wholeNameOf("Parent", "Parent", "Parentname", field("ParentFamilyref"), field("ParentPersonalref"),
-                                  village)}});
-        // One entry each.
-        b.push_back({{"PB", "PC"}, {principal("Testator", field("Residence"))}});
+        // Service records: the type of document as source and a blank age, where the feed gives the
+        // record type's title and no age.
         b.push_back({{"FC", "FH"},
                      {{.participant = text("Serviceman"), .tag = "Forename", .place = field("Place"),
                        .sourcetype = field("Typeofdocument")}}});
-        b.push_back({{"TP"},
-                     {{.participant = text("Resident"), .tag = "Main", .place = field("Place"),
-                       .sourcetype = field("NameofSource")}}});
-        b.push_back({{"TX"}, {principal("Listed", field("Address"))}});
-        b.push_back({{"GD"}, {{.participant = text("Entry"), .tag = "Main", .place = field("Place")}}});
-        // By name, from the old record.
+        // By name, from the old record: types the main program indexes only by hand, so no feed.
         const Source newYear = field("Year");
         const Source description = grid("Description");
         b.push_back({{"PT"}, {byName(text("?"), parish, newYear, field("Typeofrecord"))}, true});
@@ -391,10 +393,12 @@ const std::vector<Builder>& builders() {
     return kBuilders;
 }
 
+// The builder of a form code, or of the type its record-type row says it is indexed as.
 const Builder* builderOf(const QString& cd) {
+    const QString code = core::indexedAs(cd);
     for (const auto& b : builders())
         for (const char* c : b.codes)
-            if (cd == QLatin1String(c)) return &b;
+            if (code == QLatin1String(c)) return &b;
     return nullptr;
 }
 
@@ -416,7 +420,7 @@ core::MasterEntry entryOf(const Values& r, const Person& p) {
     e.Participant = step([&] { return r.textOf(p.participant); }, QString());
     e.Year = r.textOf(p.year);
     e.Place = step([&] { return r.textOf(p.place); }, QString());
-    e.County = r.textOf(field("County"));
+    e.County = r.textOf(p.county);
     e.Relative = r.textOf(p.relative);
     e.CalculatedBirthYear = step([&] { return r.birthYearOf(p.birthYear); }, 0);
     e.Age = step([&] { return r.textOf(p.age); }, QStringLiteral(" "));
@@ -501,7 +505,7 @@ void Write_migrated_entry(Engine& engine, const core::MasterEntry& entry) {
     dao::Recordset* rs = engine.master.rsMasterIndex.get();
     if (!rs) return;   // indexing stopped when the new master could not be opened, with its one message
     try {
-        if (keyFieldMissing(entry)) throw dao::makeError(800, QStringLiteral("Tallyshift"));
+        if (keyFieldMissing(entry)) throw dao::makeError(core::errKeyFieldMissing, QStringLiteral("Tallyshift"));
         core::findEntry(*rs, entry);
         const bool found = !rs->NoMatch();
         if (unnamed(entry)) {
@@ -512,7 +516,7 @@ void Write_migrated_entry(Engine& engine, const core::MasterEntry& entry) {
         else rs->AddNew();
         core::Store_master_entry(*rs, entry);
     } catch (const dao::DaoError& e) {
-        if (e.number == 800) {
+        if (e.number == core::errKeyFieldMissing) {
             ui::MsgBox(QStringLiteral("A key field is missing (Internal)"), ui::vbCritical, kWriterTitle);
             return;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The migration's connection to the new master database, its two master-index writers, and the
 // dispatch of each copied record to the builder of its form code. A builder is a list of persons
-// (which fields give each entry value), with code only for the rules a list cannot say.
+// (which fields give each entry value), with code only for the rules a list cannot say; the types
+// the main program's feed indexes alike take their lists from the feed's table.
 
 #include "core/MasterIndex.h"
 

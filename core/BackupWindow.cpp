@@ -153,10 +153,10 @@ void BackupWindow::Drive1_Change() {
             // A drive that opened but whose root the folder list cannot show is not there either.
             if (problem.number == 0) {
                 if (setFolderPath(root)) return;
-                problem.number = kDeviceUnavailable;
+                problem.number = errDeviceUnavailable;
             }
         }
-        if (problem.number != kDeviceUnavailable) {
+        if (problem.number != errDeviceUnavailable) {
             Show_error_box(ErrorInfo{problem.number, standardErrorText(problem.number) + QStringLiteral("\r\n") + root +
                                                         QStringLiteral(": ") + problem.reason,
                                      QStringLiteral("Drive1")},
@@ -179,7 +179,7 @@ void BackupWindow::showFailure(const ErrorInfo& error, const QString& reason) {
 }
 
 void BackupWindow::showFailure(const QString& reason) {
-    showFailure(ErrorInfo{kFileAccessError, standardErrorText(kFileAccessError), objectName()}, reason);
+    showFailure(ErrorInfo{errPathFileAccess, standardErrorText(errPathFileAccess), objectName()}, reason);
 }
 
 void BackupWindow::cmdAbort_Click() {

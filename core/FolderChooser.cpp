@@ -1,5 +1,6 @@
 #include "core/FolderChooser.h"
 
+#include "core/ErrorText.h"
 #include "core/Files.h"
 
 #include <QComboBox>
@@ -43,12 +44,12 @@ DriveProblem driveProblem(const QString& root) {
     case ENOENT:
     case ENOMEDIUM:
     case ENXIO:
-    case ENODEV: problem.number = kDeviceUnavailable; break;
+    case ENODEV: problem.number = errDeviceUnavailable; break;
     case EACCES:
-    case EPERM: problem.number = 70; break;
-    case EIO: problem.number = 57; break;
-    case ENOTDIR: problem.number = 76; break;
-    default: problem.number = kFileAccessError; break;
+    case EPERM: problem.number = errPermissionDenied; break;
+    case EIO: problem.number = errDeviceIo; break;
+    case ENOTDIR: problem.number = errPathNotFound; break;
+    default: problem.number = errPathFileAccess; break;
     }
     return problem;
 }

@@ -11,11 +11,6 @@ class QTreeView;
 
 namespace core {
 
-// The run-time error of a drive whose disk is missing; the window asks for the disk.
-constexpr int kDeviceUnavailable = 68;
-// The run-time error of a file that could not be read or written.
-constexpr int kFileAccessError = 75;
-
 // Why a drive's root cannot be opened: the run-time error (0 when it can) and the system's words.
 // A missing disk (nothing mounted there, no medium) is 68; a drive the user may not read 70; a
 // failing device 57; a root that is no folder 76; anything else 75.

@@ -91,7 +91,7 @@ bool Write_master_entry(TallosMod& mod, MasterEntry& e) {
         return true;
     }
     try {
-        if (!mod.rsMasterIndex) throw runtimeError(91);
+        if (!mod.rsMasterIndex) throw runtimeError(errObjectNotSet);
         dao::Recordset& rs = *mod.rsMasterIndex;
         findEntry(rs, e);
         const bool found = !rs.NoMatch();
@@ -139,7 +139,7 @@ void Write_master_entry_by_name(TallosMod& mod, MasterEntry& e) {
     }
     if (namesBlank(e)) return;
     try {
-        if (!mod.rsMasterIndex) throw runtimeError(91);
+        if (!mod.rsMasterIndex) throw runtimeError(errObjectNotSet);
         dao::Recordset& rs = *mod.rsMasterIndex;
         static const QString criteria = QStringLiteral("Surname = ? and Forename = ? and Uniquekey = ? and Tag = ?");
         rs.FindFirst(criteria, {e.Surname, e.Forename, e.Uniquekey, e.Tag});

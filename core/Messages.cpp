@@ -42,7 +42,7 @@ QString Report_error_text(const ErrorInfo& error, const QString& further) {
 }
 
 int Report_error(const ErrorInfo& error, const QString& title, const QString& further, int okCancel) {
-    if (error.number == 6166) return 0;
+    if (error.number == errNeverReported) return 0;
     const int buttons = okCancel == -1 ? ui::vbOKCancel : ui::vbOKOnly;
     return static_cast<int>(ui::MsgBox(Report_error_text(error, further), buttons + ui::vbCritical, title));
 }

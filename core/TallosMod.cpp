@@ -54,7 +54,7 @@ bool TallosMod::Open_master() {
 }
 
 void TallosMod::Open_settings() {
-    if (!dbMaster) throw runtimeError(91);
+    if (!dbMaster) throw runtimeError(errObjectNotSet);
     rsMasterKeys = dbMaster->OpenRecordset(QStringLiteral("MasterKeys"), dao::dbOpenTable);
 }
 
@@ -73,7 +73,7 @@ void TallosMod::Close_master() {
 bool TallosMod::Find_control_row(const QString& code) {
     // A closed master database or a failing search is no answer about the code: the error goes to
     // the caller, which would otherwise take the record type for missing (and, say, add it again).
-    if (!rsControl) throw runtimeError(91, QStringLiteral("Find_control_row ") + code);
+    if (!rsControl) throw runtimeError(errObjectNotSet, QStringLiteral("Find_control_row ") + code);
     rsControl->FindFirst(QStringLiteral("Code = ") + dao::quote(code));
     return !rsControl->NoMatch();
 }
@@ -81,17 +81,17 @@ bool TallosMod::Find_control_row(const QString& code) {
 std::int32_t TallosMod::Next_uniquekey() { return Next_uniquekeys(1); }
 
 std::int32_t TallosMod::Next_uniquekeys(std::int32_t count) {
-    if (count < 1) throw runtimeError(5);
-    if (!rsMasterKeys || !dbMaster) throw runtimeError(91);
+    if (count < 1) throw runtimeError(errInvalidProcedureCall);
+    if (!rsMasterKeys || !dbMaster) throw runtimeError(errObjectNotSet);
     // Another program drawing a key from the same folder waits until this one is saved.
     dao::WriteLock lock(*dbMaster);
     rsMasterKeys->Edit();
     try {
         const QVariant last = rsMasterKeys->Fields(QStringLiteral("Uniquekey")).Value();
-        if (last.isNull()) throw runtimeError(94);
+        if (last.isNull()) throw runtimeError(errInvalidUseOfNull);
         const qint64 next = last.toLongLong() + 1;
         const qint64 end = last.toLongLong() + count;   // the last key of the block
-        if (end > std::numeric_limits<std::int32_t>::max()) throw runtimeError(6);
+        if (end > std::numeric_limits<std::int32_t>::max()) throw runtimeError(dao::errOverflow);
         rsMasterKeys->Fields(QStringLiteral("Uniquekey")) = QVariant::fromValue<qint32>(static_cast<std::int32_t>(end));
         rsMasterKeys->Update();
         lock.commit();
@@ -123,7 +123,7 @@ void TallosMod::Default_date_delimiter() {
 }
 
 QVariant TallosMod::settingsValue(const QString& field) const {
-    if (!rsMasterKeys) throw runtimeError(91);
+    if (!rsMasterKeys) throw runtimeError(errObjectNotSet);
     return rsMasterKeys->Fields(field).Value();
 }
 

@@ -1,5 +1,6 @@
 #include "core/WindowHelpers.h"
 
+#include "core/ErrorText.h"
 #include "core/Messages.h"
 #include "core/TallosMod.h"
 #include "dao/DateValue.h"
@@ -140,7 +141,7 @@ void drawNote(TallosMod& mod, QPrinter& printer, QPainter& painter) {
 }  // namespace
 
 void Show_printer_error(const QPrinter& printer, const QString& reason) {
-    Show_error_box(ErrorInfo{482, QStringLiteral("Printer error\r\n") + ui::printFailureText(printer, reason), QStringLiteral("Printer")},
+    Show_error_box(ErrorInfo{errPrinter, QStringLiteral("Printer error\r\n") + ui::printFailureText(printer, reason), QStringLiteral("Printer")},
                    QStringLiteral("Error Printing Note!"));
 }
 

@@ -174,7 +174,7 @@ bool frmMain::Open_Databases() {
         Build_Main_Caption();
         // A Null place cannot be used as a number: the opening fails like any other error here.
         const QVariant place = m_mod.settingsValue(QStringLiteral("Opttoolbar"));
-        if (place.isNull()) throw runtimeError(94);
+        if (place.isNull()) throw runtimeError(errInvalidUseOfNull);
         Place_toolbar(place.toInt());
         Update_Database_Check();
         // A save that a stopped program left half done is completed before any window writes.
@@ -198,7 +198,7 @@ void frmMain::Build_Main_Caption() {
     const QVariant title = m_mod.settingsValue(QStringLiteral("Opttitle"));
     if (title.isNull()) {
         // A Null title makes the whole caption Null, which cannot be set: the old caption stays.
-        Report_error(ErrorInfo{94, QStringLiteral("Invalid use of Null"), QStringLiteral("TallosII")},
+        Report_error(ErrorInfo{errInvalidUseOfNull, QStringLiteral("Invalid use of Null"), QStringLiteral("TallosII")},
                      QStringLiteral("Build_Main_Caption"), QString(), 0);
         return;
     }

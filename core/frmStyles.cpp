@@ -107,7 +107,7 @@ QString frmStyles::statusText() const { return m_status->text(); }
 
 grid::Grid& frmStyles::target() {
     grid::Grid* g = m_finder ? m_finder(Tag) : gridFor(m_owner, Tag);
-    if (!g) throw runtimeError(91);   // no such grid: "Object variable or With block variable not set"
+    if (!g) throw runtimeError(errObjectNotSet);   // no such grid
     return *g;
 }
 

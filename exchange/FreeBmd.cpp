@@ -80,7 +80,7 @@ private:
         if (!m_buffer.isEmpty() && m_out.write(m_buffer) < 0) fail();
         m_buffer.clear();
     }
-    [[noreturn]] void fail() { throw dao::DaoError(75, m_out.failureText(), kSource); }
+    [[noreturn]] void fail() { throw dao::DaoError(core::errPathFileAccess, m_out.failureText(), kSource); }
 
     files::ReplaceFile m_out;
     QByteArray m_buffer;

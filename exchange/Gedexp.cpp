@@ -117,7 +117,7 @@ void Gedexp::cmdExport_Click() {
         setStatus(QStringLiteral("Exporting ...."));
         dao::Recordset* rs = m_Data1->Recordset();
         try {
-            if (!rs) throw core::runtimeError(91);
+            if (!rs) throw core::runtimeError(core::errObjectNotSet);
             rs->MoveFirst();
             if (rs->isEOF()) throw dao::DaoError(dao::errNoCurrentRecord, core::standardErrorText(dao::errNoCurrentRecord), QStringLiteral("DAO.Recordset"));
             setProgress(0);

@@ -203,7 +203,7 @@ void Gedimp::cmdSelect_Click() {
     // stores of sources and families are kept between passes.
     auto file = std::make_unique<QFile>(m_path);
     if (!file->open(QIODevice::ReadOnly)) {
-        core::Report_error({76, core::standardErrorText(76), QStringLiteral("TallosII")}, QStringLiteral("SetImportFile"), m_path);
+        core::Report_error({core::errPathNotFound, core::standardErrorText(core::errPathNotFound), QStringLiteral("TallosII")}, QStringLiteral("SetImportFile"), m_path);
         return;
     }
     if (file->size() == 0) {

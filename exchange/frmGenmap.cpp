@@ -150,7 +150,7 @@ void frmGenmap::Run_export(const QString& path) {
         // The table is made in a folder of its own beside the file and then put in the old one's
         // place, so that only the .dbf written is replaced, and only once it is whole.
         QTemporaryDir scratch(core::withSlash(folder) + QStringLiteral(".tallyhold-genmap-XXXXXX"));
-        if (!scratch.isValid()) throw dao::DaoError(75, QStringLiteral("The file %1 could not be written (%2)").arg(file, scratch.errorString()), QStringLiteral("TallosII"));
+        if (!scratch.isValid()) throw dao::DaoError(core::errPathFileAccess, QStringLiteral("The file %1 could not be written (%2)").arg(file, scratch.errorString()), QStringLiteral("TallosII"));
         dao::foreign::ExportTarget target{QStringLiteral("dBase IV"), scratch.path(), name};
         const QString select = QStringLiteral("Select Year, Place, County from ") + m_table + QLatin1Char(' ') + Selectrange;
         // dBase IV holds only Windows-1252: a place in another script is not turned into '?'
@@ -164,7 +164,7 @@ void frmGenmap::Run_export(const QString& path) {
         db->Close();
         const QString written = QDir(scratch.path()).filePath(name + QStringLiteral(".dbf"));
         if (!files::renameOver(written, file))
-            throw dao::DaoError(75, QStringLiteral("The file %1 could not be written (%2)").arg(file, QString::fromLocal8Bit(std::strerror(errno))), QStringLiteral("TallosII"));
+            throw dao::DaoError(core::errPathFileAccess, QStringLiteral("The file %1 could not be written (%2)").arg(file, QString::fromLocal8Bit(std::strerror(errno))), QStringLiteral("TallosII"));
         setStatus(QStringLiteral("Finished...."));
     } catch (const std::exception&) {
         const core::ErrorInfo e = core::ErrorInfo::fromCurrent();
@@ -183,7 +183,7 @@ void frmGenmap::cmdGenmap_Click() {
     }
     // Started on its own, not waited for, with no arguments.
     if (!ui::StartProgram(program, {}, core::Get_path(program, 0))) {
-        const dao::DaoError e = core::runtimeError(5);
+        const dao::DaoError e = core::runtimeError(core::errInvalidProcedureCall);
         ui::MsgBox(core::Str(e.number) + QLatin1Char(' ') + e.description, ui::vbCritical, QStringLiteral("GenMap UK"));
         return;
     }

@@ -452,7 +452,7 @@ void frmQprint::Form_Paint() {
     core::step([&] {
         const long count = m_Data1->Recordset() ? m_Data1->Recordset()->RecordCount() : 0;
         const long lines = Lines_per_page().trimmed().toLong();
-        if (lines == 0) throw dao::DaoError(11, core::standardErrorText(11), QStringLiteral("TallosII"));
+        if (lines == 0) throw dao::DaoError(core::errDivisionByZero, core::standardErrorText(core::errDivisionByZero), QStringLiteral("TallosII"));
         const long pages = static_cast<long>(std::floor(double(count) / lines + 1));
         setStatus(4, core::Str(pages) + QStringLiteral(" Page(s)"));
     });

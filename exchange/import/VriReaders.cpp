@@ -128,7 +128,7 @@ void VriReader::startRecord(const QString& item, bool groom) {
         surname = trimmed.left(comma);
         forenames = trimmed.mid(comma + 1).trimmed();
     }
-    if (!rsRecordset) throw dao::DaoError(91, core::standardErrorText(91), QStringLiteral("TallosII"));
+    if (!rsRecordset) throw dao::DaoError(core::errObjectNotSet, core::standardErrorText(core::errObjectNotSet), QStringLiteral("TallosII"));
     m_pending = std::make_unique<ImportRow>(*rsRecordset);
     if (keys) m_pending->set(QStringLiteral("Uniquekey"), keys->next());
     const QString full = forenames + QLatin1Char(' ') + surname;
@@ -157,7 +157,7 @@ bool VriReader::Get_County(const QString& text, QString& result) {
         const QString t = text.trimmed();
         result.clear();
         if (t.isEmpty()) return;
-        if (!rsCounty) throw dao::DaoError(91, core::standardErrorText(91), QStringLiteral("TallosII"));
+        if (!rsCounty) throw dao::DaoError(core::errObjectNotSet, core::standardErrorText(core::errObjectNotSet), QStringLiteral("TallosII"));
         rsCounty->FindFirst(QStringLiteral("Description like ") + dao::quote(QLatin1Char('*') + likeLiteral(t) + QLatin1Char('*')));
         if (rsCounty->NoMatch()) {
             result = t;

@@ -680,7 +680,7 @@ void frmimport::Show_Excel_Names() {
     m_lstMappedCols->clear();
     try {
         const int sheet = m_workbook->sheetIndex(m_workbookSheet);
-        if (sheet < 0) throw dao::DaoError(9, QStringLiteral("Subscript out of range"), QStringLiteral("Show_Excel_Names"));
+        if (sheet < 0) throw dao::DaoError(core::errSubscriptOutOfRange, QStringLiteral("Subscript out of range"), QStringLiteral("Show_Excel_Names"));
         int rows = 0;
         int columns = 0;
         m_workbook->region(sheet, &rows, &columns);   // the sheet is read here, and may be refused
@@ -715,7 +715,7 @@ void frmimport::Import_Excel() {
         if (!m_workbook->isOpen()) m_workbook->open(m_path);
         target = std::make_unique<ImportTarget>(m_type.Database, m_type.Tb);
         const int sheet = m_workbook->sheetIndex(m_workbookSheet);
-        if (sheet < 0) throw dao::DaoError(9, QStringLiteral("Subscript out of range"), {});
+        if (sheet < 0) throw dao::DaoError(core::errSubscriptOutOfRange, QStringLiteral("Subscript out of range"), {});
         int rows = 0;
         int columns = 0;
         m_workbook->region(sheet, &rows, &columns);

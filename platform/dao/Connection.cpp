@@ -907,23 +907,62 @@ void Connection::removeSystemValue(const QString& kind, const QString& name) {
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
+void Connection::beginSavepoint(const QString& name, ErrorContext context, const QString& source) {
+    exec(QStringLiteral("SAVEPOINT ") + name, context, source);
+}
+
+void Connection::releaseSavepoint(const QString& name, ErrorContext context, const QString& source) {
+    exec(QStringLiteral("RELEASE ") + name, context, source);
+}
+
+void Connection::rollbackSavepoint(const QString& name, ErrorContext context, const QString& source) {
+    exec(QStringLiteral("ROLLBACK TO ") + name, context, source);
+    exec(QStringLiteral("RELEASE ") + name, context, source);
+}
+
+namespace {
+// The savepoint of the workspace transaction at a depth.
+QString transactionSavepoint(int depth) { return QStringLiteral("dao_%1").arg(depth); }
+const QString kWorkspaceSource = QStringLiteral("DAO.Workspace");
+}  // namespace
+
 void Connection::beginTransaction() {
-    exec(QStringLiteral("SAVEPOINT dao_%1").arg(m_depth + 1), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
+    beginSavepoint(transactionSavepoint(m_depth + 1), ErrorContext::Action, kWorkspaceSource);
     ++m_depth;
 }
 
 void Connection::commitTransaction() {
     if (m_depth == 0) return;
-    exec(QStringLiteral("RELEASE dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
+    releaseSavepoint(transactionSavepoint(m_depth), ErrorContext::Action, kWorkspaceSource);
     --m_depth;
 }
 
 void Connection::rollbackTransaction() {
     if (m_depth == 0) return;
     readUnreadKeysets();
-    exec(QStringLiteral("ROLLBACK TO dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
-    exec(QStringLiteral("RELEASE dao_%1").arg(m_depth), ErrorContext::Action, QStringLiteral("DAO.Workspace"));
+    rollbackSavepoint(transactionSavepoint(m_depth), ErrorContext::Action, kWorkspaceSource);
     --m_depth;
+}
+
+Savepoint::Savepoint(Connection& c) : Savepoint(c, QStringLiteral("dao_step_%1").arg(c.nextTemporaryId())) {}
+
+Savepoint::Savepoint(Connection& c, QString name, ErrorContext context, QString source)
+    : m_c(c), m_name(std::move(name)), m_context(context), m_source(std::move(source)) {
+    m_c.beginSavepoint(m_name, m_context, m_source);
+}
+
+Savepoint::~Savepoint() {
+    if (!m_open) return;
+    try {
+        m_c.rollbackSavepoint(m_name);
+    } catch (...) {
+        // The error that left the scope is the one its caller hears of; the file stays as SQLite left it.
+    }
+}
+
+void Savepoint::release() {
+    m_c.releaseSavepoint(m_name, m_context, m_source);
+    m_open = false;
 }
 
 void Connection::raise(int rc, ErrorContext context, const QString& source, const QString& sql) const {

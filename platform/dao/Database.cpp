@@ -178,12 +178,17 @@ void Database::Close() {
     m_state->connection.reset();
 }
 
+// Inside a workspace transaction the lock is this savepoint. It cannot be the Savepoint guard: the
+// database may be closed while the lock lives, and the outermost lock is a transaction of its own.
+const QString kWriteLockSavepoint = QStringLiteral("dao_writelock");
+
 WriteLock::WriteLock(Database& database) : m_state(database.m_state) {
     detail::Connection& c = m_state->conn(kSource);
     m_state->requireWritable(kSource);
     m_outermost = !c.inTransaction();
     if (m_outermost) c.yieldToWaiting();
-    c.exec(m_outermost ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT dao_writelock"), detail::ErrorContext::Action, kSource);
+    if (m_outermost) c.exec(QStringLiteral("BEGIN IMMEDIATE"), detail::ErrorContext::Action, kSource);
+    else c.beginSavepoint(kWriteLockSavepoint, detail::ErrorContext::Action, kSource);
 }
 
 WriteLock::~WriteLock() {
@@ -192,8 +197,7 @@ WriteLock::~WriteLock() {
         if (m_outermost) {
             m_state->connection->exec(QStringLiteral("ROLLBACK"));
         } else {
-            m_state->connection->exec(QStringLiteral("ROLLBACK TO dao_writelock"));
-            m_state->connection->exec(QStringLiteral("RELEASE dao_writelock"));
+            m_state->connection->rollbackSavepoint(kWriteLockSavepoint);
         }
     } catch (const DaoError&) {
         // A failed rollback leaves the file as SQLite left it; a destructor has no one to tell.
@@ -203,7 +207,8 @@ WriteLock::~WriteLock() {
 void WriteLock::commit() {
     if (!m_open) return;
     detail::Connection& c = m_state->conn(kSource);
-    c.exec(m_outermost ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE dao_writelock"), detail::ErrorContext::Action, kSource);
+    if (m_outermost) c.exec(QStringLiteral("COMMIT"), detail::ErrorContext::Action, kSource);
+    else c.releaseSavepoint(kWriteLockSavepoint, detail::ErrorContext::Action, kSource);
     m_open = false;
 }
 

@@ -1612,22 +1612,12 @@ void Recordset::Requery() {
             detail::SelectQuery q = detail::sourceQuery(c, d->source, &st);
             detail::addFilter(q, *d);
             detail::Attachments attached(c, st.externals);
-            c.exec(QStringLiteral("SAVEPOINT dao_requery"), detail::ErrorContext::Query, kSource);
-            try {
-                c.exec(d->sql.emptyCopySql());
-                detail::Stmt fill(c, d->sql.fillCopySql(q.sql()), false, detail::ErrorContext::Query, kSource);
-                fill.bindAll(d->parameters);
-                fill.run();
-            } catch (...) {
-                try {
-                    c.exec(QStringLiteral("ROLLBACK TO dao_requery"));
-                    c.exec(QStringLiteral("RELEASE dao_requery"));
-                } catch (const DaoError&) {
-                    // The first error says what went wrong; the rows stay as the failed rollback left them.
-                }
-                throw;
-            }
-            c.exec(QStringLiteral("RELEASE dao_requery"), detail::ErrorContext::Query, kSource);
+            detail::Savepoint refill(c, QStringLiteral("dao_requery"), detail::ErrorContext::Query, kSource);
+            c.exec(d->sql.emptyCopySql());
+            detail::Stmt fill(c, d->sql.fillCopySql(q.sql()), false, detail::ErrorContext::Query, kSource);
+            fill.bindAll(d->parameters);
+            fill.run();
+            refill.release();
         }
         d->buildKeyset();
         return true;

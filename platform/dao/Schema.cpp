@@ -15,31 +15,6 @@ namespace {
 
 const QString kSource = QStringLiteral("DAO.Database");
 
-// A savepoint that rolls back unless released.
-class Savepoint {
-public:
-    explicit Savepoint(Connection& c) : m_c(c), m_name(QStringLiteral("dao_step_%1").arg(c.nextTemporaryId())) {
-        m_c.exec(QStringLiteral("SAVEPOINT ") + m_name);
-    }
-    ~Savepoint() {
-        if (m_done) return;
-        try {
-            m_c.exec(QStringLiteral("ROLLBACK TO ") + m_name);
-            m_c.exec(QStringLiteral("RELEASE ") + m_name);
-        } catch (...) {
-        }
-    }
-    void release() {
-        m_c.exec(QStringLiteral("RELEASE ") + m_name);
-        m_done = true;
-    }
-
-private:
-    Connection& m_c;
-    QString m_name;
-    bool m_done = false;
-};
-
 bool validName(const QString& name) {
     if (name.trimmed().isEmpty() || name.size() > 64 || name.startsWith(QLatin1Char(' '))) return false;
     for (QChar c : name)

@@ -140,6 +140,10 @@ const Writer* writerFor(const QString& code) {
 // The rows of the forms of their own (CertFeeds.cpp), every one keyed.
 const std::vector<Writer>& certificateWriters();
 
+// The writer whose own row lists the code (not that of a type the code is indexed as), or nullptr.
+// The migration aid reads its persons from here for the types it indexes alike.
+const Writer* Writer_listing(const QString& code);
+
 // The entries of a record by the writer's rows, person by person, under the form code given. A
 // birth year that is no 16-bit whole number is passed as 0.
 std::vector<core::MasterEntry> Feed_entries(const Writer& writer, const QString& code, const QString& description,

@@ -258,6 +258,10 @@ struct Reader {
 
 }  // namespace
 
+const feed::Writer* feed::Writer_listing(const QString& code) {
+    return writerFor<allWriters>(code);
+}
+
 QString Feed_writer_of(const QString& code) {
     const Writer* w = writerOf(code);
     return w ? QString::fromLatin1(w->name) : QString();

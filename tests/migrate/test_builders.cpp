@@ -3,6 +3,8 @@
 #include "BuilderFixture.h"
 
 #include "Migrate/NameHelpers.h"
+#include "Migrate/Translate.h"
+#include "core/RecordTypes.h"
 
 namespace {
 
@@ -267,6 +269,23 @@ TEST_F(BuilderTest, ARecordIndexedAgainUpdatesItsEntriesInPlace) {
     index(QStringLiteral("CX"), second);
     ASSERT_EQ(entries().size(), 1);
     EXPECT_TRUE(entries()[0].startsWith(QStringLiteral("Mother|")));
+}
+
+// A record type is one row: a made-up type registered with the type it is indexed as and the
+// version-1 code it is copied from is copied from that code and indexed by that type's builder,
+// under its own code and title.
+TEST_F(BuilderTest, AMadeUpRecordTypeIsMigratedFromItsOneRow) {
+    core::registerRecordType({.code = QStringLiteral("QZ"), .window = QStringLiteral("frmGrid"),
+                              .group = QStringLiteral("Published"), .caption = QStringLiteral("Parish Magazines"),
+                              .indexedAs = QStringLiteral("TX"), .migratedFrom = QStringLiteral("PM")});
+    EXPECT_EQ(migrate::Translate_code(QStringLiteral("QZ")), "PM");
+    index(QStringLiteral("QZ"),
+          {{"Uniquekey", 7}, {"Surname", "O'Brien"}, {"Forename", "Ann"}, {"Address", "High Street"}, {"Year", "1881"},
+           {"County", "SOM"}, {"Relative", "Cousin"}},
+          {},
+          {{"Code", "QZ"}, {"Db", "GenPublished.mdb"}, {"Tb", "Directories"}, {"Description", "Parish Magazine"}});
+    EXPECT_EQ(entries(), QStringList{"Listed|Forename|O'Brien|Ann| | |0|High Street|||Cousin|1881|SOM|7|Parish Magazine|QZ"});
+    EXPECT_TRUE(dialogs().shown().empty());
 }
 
 // A table that lacks a person's name field: that person is skipped, never written under the names

@@ -194,6 +194,14 @@ public:
     bool readOnlyOpen() const { return m_readOnlyOpen; }   // asked of SQLite for reading alone
 
     void exec(const QString& sql, ErrorContext context = ErrorContext::Action, const QString& source = QStringLiteral("DAO.Database"));
+    // The statements of a named savepoint: begin it, release it (keeping its changes), and roll back
+    // to it and release it (undoing them). The Savepoint guard and the workspace transactions use them.
+    void beginSavepoint(const QString& name, ErrorContext context = ErrorContext::Action,
+                        const QString& source = QStringLiteral("DAO.Database"));
+    void releaseSavepoint(const QString& name, ErrorContext context = ErrorContext::Action,
+                          const QString& source = QStringLiteral("DAO.Database"));
+    void rollbackSavepoint(const QString& name, ErrorContext context = ErrorContext::Action,
+                           const QString& source = QStringLiteral("DAO.Database"));
     long long schemaVersion();
     qint64 totalChanges() const;
     qint64 changes() const;
@@ -331,6 +339,28 @@ private:
 // reading them through the virtual table gives. False when no row has that id.
 bool foreignRow(Connection& c, const foreign::ForeignTable& table, qint64 key, const std::vector<std::pair<int, int>>& fields,
                 std::vector<QVariant>& values);
+
+// A savepoint held for a scope: begun when made, kept by release(); a scope left without release (an
+// error, an early return) rolls back to it and releases it. The destructor never throws: a failed
+// rollback leaves the file as SQLite left it, and the error that ended the scope is the one reported.
+class Savepoint {
+public:
+    // A savepoint of a name of its own on the connection.
+    explicit Savepoint(Connection& c);
+    Savepoint(Connection& c, QString name, ErrorContext context = ErrorContext::Action,
+              QString source = QStringLiteral("DAO.Database"));
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void release();
+
+private:
+    Connection& m_c;
+    QString m_name;
+    ErrorContext m_context;
+    QString m_source;
+    bool m_open = true;
+};
 
 // The external databases of one statement, attached while it runs. Each is attached for reading
 // alone (SQLite's mode=ro) except the one the statement writes into (written, an index into
