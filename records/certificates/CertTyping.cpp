@@ -211,8 +211,12 @@ void CertTyping::LostFocus(QWidget* box) {
         for (const Box& b : m_window.table().boxes)
             if (name == QLatin1String(b.objectName) && b.field) dateRule(box, QLatin1String(b.field));
     }
-    if (const PersonBox* p = rowOf(rows.personBoxes, name))
+    if (const PersonBox* p = rowOf(rows.personBoxes, name)) {
+        // A name box holding only blanks (a composed name of a party without names) names no one:
+        // no picker comes up to take the keys typed next.
+        if (boxText(box).trimmed().isEmpty()) return;
         if (!personRule(box, *p)) return;
+    }
     if (rowOf(rows.signatureBoxes, name))
         core::step([&] { setBox(box, records::rules::nameRewrite(boxText(box), core::Name_options(m_window.mod()))); });
     if (array->repaint) m_window.Form_Paint();

@@ -528,6 +528,31 @@ TEST_F(CertTypingTest, AnActivationKeepsTheRecordBeingTyped) {
     }
 }
 
+// MCertSCO composes a party's name box from the record's forename and surname with a blank between,
+// so a party without names shows a lone blank. Tabbing through it, on a stored record and on a new
+// one, opens no picker: the keys go on to the next box.
+TEST_F(CertTypingTest, ANameBoxHoldingOnlyABlankOpensNoPicker) {
+    seed("SM", {{"Uniquekey", 2}, {"Forename", "Tom"}, {"Surname", "Ward"}, {"Year", "1860"}});
+    for (const bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "a new record" : "a stored record");
+        open("SM");
+        if (fresh) {
+            w().newRecord();
+            settle();
+        }
+        ASSERT_EQ(text("Text1(12)"), " ");
+        onPicker();
+        enter("Text1(12)");
+        tabOut("Text1(12)");
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        settle();
+        disarm();
+        EXPECT_TRUE(m_seen.empty()) << "a picker came up";
+        EXPECT_EQ(w().focusWidget(), box("Text1(13)"));
+        EXPECT_EQ(text("Text1(13)"), "x");
+    }
+}
+
 // Leaving while the record is not being edited: BCertUK's child ends at once; frmparmar's groom
 // still moves the focus; MCertUK's groom goes on to the repaint. No picker in any of them.
 TEST_F(CertTypingTest, NotEditingEndsGoesOnOrSkips) {
