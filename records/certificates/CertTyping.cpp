@@ -110,9 +110,14 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
     switch (event->type()) {
-    case QEvent::FocusIn:
-        m_boxTurns.insert(w, m_window.recordTurn());
+    case QEvent::FocusIn: {
+        // The focus coming back to the box when a menu or a dialog closes is no new entry into it:
+        // the box stays the record's it was entered or typed in, so that a record saved since
+        // meets no leave rule when the menu's command leaves the box.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) m_boxTurns.insert(w, m_window.recordTurn());
         break;
+    }
     case QEvent::KeyPress: {
         // A key that changes the text makes the box the current record's again (typed after a save).
         const auto* key = static_cast<const QKeyEvent*>(event);
