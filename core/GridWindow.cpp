@@ -72,7 +72,9 @@ int Select_records(const GridRecords& w, QWidget* parent, bool countAndFocus) {
     if (!run([&] { w.data.Refresh(); })) return answer;
     if (!countAndFocus) return answer;
     if (!run([&] {
-            if (dao::Recordset* rs = w.data.Recordset()) {
+            // A selection that finds no records has none to count: nothing is wrong with the query.
+            dao::Recordset* rs = w.data.Recordset();
+            if (rs && !(rs->isBOF() && rs->isEOF())) {
                 rs->MoveLast();
                 rs->MoveFirst();
             }

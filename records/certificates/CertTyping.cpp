@@ -8,11 +8,13 @@
 #include "core/NameBoxes.h"
 #include "core/Steps.h"
 #include "core/TallosMod.h"
+#include "core/WindowHelpers.h"
 #include "core/cby.h"
 #include "dao/Constants.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
 #include "grid/Grid.h"
+#include "grid/KeyCodes.h"
 #include "records/PersonPicker.h"
 #include "records/rules/RecordRules.h"
 
@@ -126,6 +128,14 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
         if (edits && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             m_boxTurns.insert(w, m_window.recordTurn());
         return keyPress(w, event);
+    }
+    case QEvent::KeyRelease: {
+        // The window sees every key before its boxes: a function key released in a box types its
+        // text there, and goes no further, so that no other handler types it again.
+        const int code = grid::keyCode(static_cast<const QKeyEvent*>(event));
+        if (code < 112 || code > 123) break;
+        core::Send_function_key(m_window.mod(), code);
+        return true;
     }
     case QEvent::FocusOut: {
         // A box is left when the focus goes elsewhere in the main window: another box, the grid,

@@ -6,7 +6,7 @@
 //     between uses, prefilled and read back), MCertUK's signatures, and the repaint;
 //   - the person buttons (Userbutton): a name handed to Username, or the picker on a person;
 //   - MCertUK's By/After and by me/before me labels.
-// The function keys need nothing here: the window passes every key release to Send_function_key.
+//   - the function keys: F1 to F12 released in a box type their texts into it (Send_function_key).
 //
 // Each rule is one implementation driven by the rows of the form's table (CertTable::typing,
 // TypingRows.h), by the box's objectName.

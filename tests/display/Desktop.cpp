@@ -177,6 +177,23 @@ bool Desktop::waitUntilGone(const QString& titlePattern, int timeoutMs) const {
         timeoutMs);
 }
 
+QStringList Desktop::visibleWindows() const {
+    const auto out = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QString()});
+    return out ? out->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+}
+
+std::optional<QString> Desktop::waitForNewWindow(const QStringList& before, int timeoutMs) const {
+    std::optional<QString> found;
+    waitUntil(
+        [&] {
+            for (const QString& id : visibleWindows())
+                if (!before.contains(id)) found = id;
+            return found.has_value();
+        },
+        timeoutMs);
+    return found;
+}
+
 QString Desktop::title(const QString& window) const {
     return xdotool({QStringLiteral("getwindowname"), window}).value_or(QString()).trimmed();
 }
@@ -296,7 +313,6 @@ bool Program::killAt(const QString& function, int hit) {
     const bool set = armed && said.contains(QStringLiteral("Breakpoint 1 at")) && m_debugger->state() == QProcess::Running;
     if (!set) m_errors += QStringLiteral("gdb: ") + said;
     // Keys pressed from here on wait in the display's queue until the program runs on.
-    QTest::qWait(500);
     return set;
 }
 

@@ -38,6 +38,10 @@ public:
     std::optional<QString> waitForWindow(const QString& titlePattern, int timeoutMs = 30000) const;
     // Waits until no visible window's title matches the pattern.
     bool waitUntilGone(const QString& titlePattern, int timeoutMs = 30000) const;
+    // The ids of the visible windows, with a title or without (a menu that pops up has none).
+    QStringList visibleWindows() const;
+    // Waits for a visible window that is not among those given (a menu popping up): its id.
+    std::optional<QString> waitForNewWindow(const QStringList& before, int timeoutMs = 30000) const;
     QString title(const QString& window) const;
     // Raises the window and gives it the keyboard; the keys and clicks after go to it.
     void activate(const QString& window) const;

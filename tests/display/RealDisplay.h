@@ -234,6 +234,9 @@ protected:
         keys << moves << QStringLiteral("space");
         desktop().keys(keys);
         ASSERT_TRUE(desktop().waitUntilGone(kNavigator));
+        // The window manager gives the keyboard back to the main window a moment after the
+        // navigator has gone, later on a busy machine: keys typed before that reach no window.
+        desktop().activate(m_main);
     }
 
     QString m_main;

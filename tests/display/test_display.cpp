@@ -546,8 +546,9 @@ TEST_F(RealDisplay, TheReportDesignerFromTheMasterIndexTakesMouseAndKeysAndClose
                        *designer, QString::number(kSurnameDividerX + 15), y, QStringLiteral("mousemove"), QStringLiteral("--window"),
                        *designer, QString::number(kSurnameDividerX + 30), y, QStringLiteral("mouseup"), QStringLiteral("1")});
     // A right click on its heading: the heading's menu, whose second item is "Caption".
+    const QStringList before = desktop().visibleWindows();
     desktop().click(*designer, kSurnameX, kHeadingY, 3);
-    QTest::qWait(300);
+    ASSERT_TRUE(desktop().waitForNewWindow(before)) << "the heading's menu did not open";
     desktop().keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
     ASSERT_NO_FATAL_FAILURE(answerInputBox(QStringLiteral("^Column Heading$"), QStringLiteral("Family name")));
     desktop().click(*designer, kSaveX, kToolbarY);
@@ -1037,6 +1038,37 @@ TEST_F(FormTyping, ScottishMarriagesHoldOnlyWhatWasTypedAndNeedABride) {
     }
 }
 
+// A function key pressed in a certificate window's box types its text there, after a number typed
+// into a box and into an empty box reached with Tab; the record holds each text once.
+TEST_F(FormTyping, AFunctionKeyInABoxTypesItsTextOnce) {
+    {
+        auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Ruravar.mdb"));
+        db->Execute(QStringLiteral("UPDATE MasterKeys SET FunctionF1 = 'Smallhythe'"));
+    }
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+    desktop().type(QStringLiteral("7"));            // Text1(0), the number
+    desktop().key(QStringLiteral("F1"));
+    tab();
+    desktop().key(QStringLiteral("F1"));            // Text1(1), the district
+    tab();
+    desktop().type(QStringLiteral("1881"));         // Text1(2)
+    tab(5);
+    desktop().type(QStringLiteral("mary"));         // Text2(2), the child
+    ASSERT_NO_FATAL_FAILURE(tabOutOfName());
+    tab();
+    ASSERT_NO_FATAL_FAILURE(tabOutOfMaybeName());   // the father left empty
+    desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
+    main.kill();
+    const Row row = records(QStringLiteral("CB")).first();
+    EXPECT_EQ(row.at("Number").toLower(), QStringLiteral("7smallhythe"));
+    EXPECT_EQ(row.at("Registrationdistrict").toLower(), QStringLiteral("smallhythe"));
+    EXPECT_EQ(row.at("Year"), QStringLiteral("1881"));
+    EXPECT_EQ(row.at("Surname").toLower(), QStringLiteral("baker"));
+}
+
 // The address book opened on an empty table (the keys typed at once land in the reference box): an
 // entry typed and saved, then Ctrl+N and part of a second: the second holds only what was typed.
 TEST_F(FormTyping, AddressBookEntriesHoldOnlyWhatWasTyped) {
@@ -1234,8 +1266,8 @@ protected:
     // A cell clicked, in pixels from the top left of the main window's inside, and a key typed into it.
     void editCell(int x, int y, const QString& text) {
         desktop().activate(m_main);
+        // The display hands the program the click before the keys, and it takes them in that order.
         desktop().click(m_main, x, y);
-        QTest::qWait(300);
         desktop().type(text);
     }
 };
@@ -1249,14 +1281,15 @@ TEST_F(MenuWhileEditing, TheGeneralRecordWindowNotFillingTheMainWindow) {
     Program& main = startMain(QStringLiteral("Census"));
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
     desktop().click(m_main, kRestoreX, kMenuBarY);
-    QTest::qWait(500);
+    // Restored, the record window no longer gives the main window's title its own in brackets.
+    ASSERT_TRUE(waitUntil([&] { return !desktop().title(m_main).contains(QLatin1Char('[')); }))
+        << "the record window was not restored: " << desktop().title(m_main).toStdString();
     // The restored window's frame, at the top left of the main window's area under the toolbar.
     desktop().xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_main, QStringLiteral("119"),
                        QStringLiteral("101"), QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
                        QStringLiteral("--window"), m_main, QStringLiteral("600"), QStringLiteral("400"),
                        QStringLiteral("mousemove"), QStringLiteral("--window"), m_main, QStringLiteral("1100"),
                        QStringLiteral("700"), QStringLiteral("mouseup"), QStringLiteral("1")});
-    QTest::qWait(500);
     newRow();
     desktop().type(QStringLiteral("H1"));
     ASSERT_NO_FATAL_FAILURE(firstClickOpensTheMenu(main, kFileMenuRestoredX));

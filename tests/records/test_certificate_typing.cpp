@@ -241,14 +241,25 @@ TEST_F(CertTypingTest, CapitalsFollowTheOptionsTheBoxAndTheWholeText) {
     }
 }
 
+// A function key released in a box types its stored text there once: into a box of several lines
+// and into a box of one line, empty or after what was typed before the key.
 TEST_F(CertTypingTest, FunctionKeyTypesItsStoredTextIntoTheFocusedBox) {
     setSetting("FunctionF5", "O'Brien");
     open("CB");
-    enter("Text2(9)");
-    ASSERT_EQ(QApplication::focusWidget(), box("Text2(9)"));
-    QTest::keyClick(box("Text2(9)"), Qt::Key_F5);
-    settle();
-    EXPECT_EQ(text("Text2(9)"), "O'Brien");
+    struct Case {
+        const char* box;
+        const char* typedFirst;
+        const char* text;
+    } cases[] = {{"Text2(9)", "", "O'Brien"}, {"Text1(1)", "", "O'Brien"}, {"Text1(0)", "7", "7O'Brien"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        enter(c.box);
+        ASSERT_EQ(QApplication::focusWidget(), box(c.box));
+        QTest::keyClicks(box(c.box), c.typedFirst);
+        QTest::keyClick(box(c.box), Qt::Key_F5);
+        settle();
+        EXPECT_EQ(text(c.box), c.text);
+    }
 }
 
 TEST_F(CertTypingTest, ByOrAfterLabelsCycleAndStartAnEdit) {

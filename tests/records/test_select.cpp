@@ -65,6 +65,27 @@ TEST_F(SelectTest, ABadTailShowsTheQueryBoxAndAllRecords) {
     EXPECT_EQ(count(), 5);
 }
 
+// A selection that finds no records, on an empty table or on records none of which meets it, shows
+// an empty window and no box: the query is sound, and the selection stays the window's.
+TEST_F(SelectTest, ASelectionThatFindsNothingShowsAnEmptyWindowWithoutABox) {
+    open("TX");
+    struct Case { bool seeded; const char* tail; };
+    const Case cases[] = {{false, ""}, {false, "Where Surname Like \"Sm*\""}, {true, "Where Surname = \"Nobody\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        if (c.seeded) seed();
+        select(c.tail);
+        EXPECT_TRUE(dialogs().shown().empty()) << dialogs().shown()[0].title.toStdString();
+        EXPECT_EQ(window().Selectrange, c.tail);
+        auto* rs = window().Data1()->Recordset();
+        ASSERT_NE(rs, nullptr);
+        EXPECT_TRUE(rs->isBOF() && rs->isEOF());
+    }
+    // And the window selects as before.
+    select("Where Surname Like \"Sm*\"");
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_F(SelectTest, QuitKeepsTheWindowsSelection) {
     seed();
     open("TX");
