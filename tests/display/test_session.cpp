@@ -539,6 +539,12 @@ protected:
         leaveBy([&] { keys({key}); }, to);
     }
     void leaveBy(const std::function<void()>& press, int to) {
+        if (to == m_focus) {
+            // A click into the box that has the focus leaves nothing.
+            press();
+            m_atEnd = false;
+            return;
+        }
         if (m_focus < 0) {
             // The box left is not known: the step is taken only where leaving any box does nothing.
             press();
@@ -672,11 +678,8 @@ protected:
         if (m_pageLeft < 0) return false;
         if (m_focus >= 0) return m_editing != Tri::Unknown;
         if (m_editing == Tri::Yes) return false;
-        // Where an edit may be in progress, the box left could be a name box whose picker comes.
         for (int i = 0; i < int(m_form.boxes.size()); ++i)
-            if (box(i).person && !shownText(i).trimmed().isEmpty() &&
-                (m_editing == Tri::Unknown || box(i).notEditing == certs::NotEditing::Skips))
-                return false;
+            if (box(i).person && box(i).notEditing == certs::NotEditing::Skips && !shownText(i).trimmed().isEmpty()) return false;
         return true;
     }
     void clickInto() {
@@ -696,15 +699,6 @@ protected:
             target);
     }
 
-    // A box that Save leaves first holds a name: leaving it may open the picker.
-    bool leaveFirstNamed() const {
-        for (const QString& name : m_form.leaveFirst) {
-            const int i = indexOf(name);
-            if (i >= 0 && box(i).person && !shownText(i).trimmed().isEmpty()) return true;
-        }
-        return false;
-    }
-
     bool requiredMissing() const {
         for (const QString& name : m_form.required) {
             const int i = indexOf(name);
@@ -717,7 +711,6 @@ protected:
         if (m_form.uniqueBox >= 0 && m_cur == -1 && shownText(m_form.uniqueBox).isEmpty()) return false;
         // Save while the focus may be in a box Save leaves first: the picker could come or not.
         if (m_focus < 0 && m_editing == Tri::Yes && m_changed && !m_form.leaveFirst.isEmpty()) return false;
-        if (m_focus < 0 && m_editing == Tri::Unknown && leaveFirstNamed()) return false;
         return true;
     }
 
