@@ -773,7 +773,10 @@ protected:
     }
 
     void undo() {
-        const bool byKey = chance(70);
+        // The menu leaves the box with the focus, which opens a name box's picker first: from such a
+        // box Undo is taken by its key.
+        const bool named = box(m_focus).person && !shownText(m_focus).trimmed().isEmpty();
+        const bool byKey = chance(70) || named;
         const bool yes = chance(50);
         if (byKey) {
             step(QStringLiteral("Ctrl+U (Undo)"));
