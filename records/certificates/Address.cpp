@@ -494,6 +494,17 @@ void Address::deleteActivity() {
     core::step([&] { m_Grid->Refresh(); });
 }
 
+void Address::afterDelete(bool) {
+    // The last entry gone, the boxes show a new one at once, as an activation on an empty table
+    // does: what is typed into them next is an entry Save stores, never text bound to no record.
+    bool empty = false;
+    core::step([&] {
+        const dao::Recordset* rs = m_Data1->currentRecordset();
+        empty = rs && rs->EditMode() == dao::dbEditNone && rs->rowCount() == 0;
+    });
+    if (empty) startOnEmptyTable();
+}
+
 void Address::deleteStored(dao::Recordset& rs) {
     // The entry and all its activities go together, or nothing goes: a later entry that takes the
     // same reference starts with no activities.

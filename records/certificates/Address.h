@@ -84,6 +84,7 @@ protected:
     void reportSaveError(const core::ErrorInfo& error) override;
     void deleteShown() override;                // the activity under the cursor, or the entry
     void deleteStored(dao::Recordset& rs) override;
+    void afterDelete(bool deleted) override;    // an emptied table starts a new entry
     // Changes kept at the question on leaving are written by the data control as they stand.
     bool saveOnLeaving() override;
 

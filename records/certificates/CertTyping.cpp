@@ -112,9 +112,14 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
     switch (event->type()) {
-    case QEvent::FocusIn:
-        m_boxTurns.insert(w, m_window.recordTurn());
+    case QEvent::FocusIn: {
+        // The focus coming back to the box when a menu or a dialog closes is no new entry into it:
+        // the box stays the record's it was entered or typed in, so that a record saved since
+        // meets no leave rule when the menu's command leaves the box.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) m_boxTurns.insert(w, m_window.recordTurn());
         break;
+    }
     case QEvent::KeyPress: {
         // A key that changes the text makes the box the current record's again (typed after a save).
         const auto* key = static_cast<const QKeyEvent*>(event);
@@ -221,8 +226,12 @@ void CertTyping::LostFocus(QWidget* box) {
         for (const Box& b : m_window.table().boxes)
             if (name == QLatin1String(b.objectName) && b.field) dateRule(box, QLatin1String(b.field));
     }
-    if (const PersonBox* p = rowOf(rows.personBoxes, name))
+    if (const PersonBox* p = rowOf(rows.personBoxes, name)) {
+        // A name box holding only blanks (a composed name of a party without names) names no one:
+        // no picker comes up to take the keys typed next.
+        if (boxText(box).trimmed().isEmpty()) return;
         if (!personRule(box, *p)) return;
+    }
     if (rowOf(rows.signatureBoxes, name))
         core::step([&] { setBox(box, records::rules::nameRewrite(boxText(box), core::Name_options(m_window.mod()))); });
     if (array->repaint) m_window.Form_Paint();

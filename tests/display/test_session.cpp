@@ -1,13 +1,12 @@
 // Sessions of a user at a record window, made up step by step from a seed: text typed key by key
-// into the boxes or cells, Tab and Shift+Tab, Save, New, Undo, function keys, Select > Run, and the
+// into the boxes or cells, Tab and Shift+Tab, Save, New, Undo, Delete, function keys, Select > Run, and the
 // person picker and the other boxes answered one way or the other. A model follows what the user
 // did; after every step the stored records and their master-index entries, read through the engine,
 // are compared with it. On a difference the session stops and says its window, its seed and every
 // step so far, which is all it takes to make the case again.
 //
 // CI runs a short session per window from a fixed seed. scripts/session-soak runs long ones from
-// random seeds: TALLYHOLD_SESSION_SEED and TALLYHOLD_SESSION_STEPS set them here, and
-// TALLYHOLD_SESSION_ALL_STEPS=1 lifts the holds below.
+// random seeds: TALLYHOLD_SESSION_SEED and TALLYHOLD_SESSION_STEPS set them here.
 //
 // The model only says what it knows for certain. Where the window's state is not certain after a
 // step (where the focus went after a save, which record the window shows after an Undo), the model
@@ -44,26 +43,9 @@ const QString kDelayed = QStringLiteral("^Update delayed$");
 const QString kRestore = QStringLiteral("^Edit Record$");
 const QString kChanged = QStringLiteral("^Record has changed!$");
 const QString kSelection = QStringLiteral("^Record Selection$");
+const QString kDelete = QStringLiteral("^Delete Confirmation$");
 // What F1 types, set in the data folder before the program starts.
 const QString kFunctionText = QStringLiteral("Smallhythe");
-
-// ---- Steps held back ----
-// Steps that meet a fault not mended yet. The generator leaves them out unless
-// TALLYHOLD_SESSION_ALL_STEPS=1; each goes from this list once its fault is mended.
-enum Hold : unsigned {
-    // Save with the cursor in a person's name box: the next New opens the picker over the record
-    // just saved and what is typed next is lost.
-    kSaveInNameBox = 1u << 0,
-    // F1 on a grid cell not yet being edited types its text twice.
-    kFunctionKeyOnFreshCell = 1u << 1,
-    // Ctrl+U in an address-book box erases the text left of the cursor instead of Undo.
-    kUndoKeyInAddressBook = 1u << 2,
-    // Select > Run drops the pending edit of the grid's row.
-    kSelectRunWithPendingEdit = 1u << 3,
-};
-constexpr unsigned kHeld = kSaveInNameBox | kFunctionKeyOnFreshCell | kUndoKeyInAddressBook | kSelectRunWithPendingEdit;
-
-unsigned heldSteps() { return qEnvironmentVariableIntValue("TALLYHOLD_SESSION_ALL_STEPS") == 1 ? 0u : kHeld; }
 
 int sessionSteps(int ciSteps) {
     bool ok = false;
@@ -385,6 +367,8 @@ struct FormSpec {
     // Where the window's first page lies, in pixels from the top left of the main window's inside,
     // for clicks into its boxes; -1 where it is not known, and the session does not click.
     int pageLeft = -1, pageTop = -1;
+    // Delete that empties the table starts a new record; else the window shows none until New.
+    bool deleteStartsNew = true;
 };
 
 // The first page of a certificate window, which opens centred in the main window at its size.
@@ -405,6 +389,7 @@ FormSpec certForm(const QString& code, const QString& button, int groupsBack, co
     f.moves = moves;
     f.pageLeft = kCertPageLeft;
     f.pageTop = kCertPageTop;
+    f.deleteStartsNew = t->save.deleteStartsNew;
     std::map<QString, int> index;
     for (const certs::Box& b : t->boxes) {
         if (b.page != 0) continue;
@@ -509,13 +494,11 @@ FormSpec addressForm(bool correspondents) {
 
 class BoxSession : public Session {
 protected:
-    // lift: steps held back that this session takes all the same.
-    void run(const FormSpec& f, unsigned ciSeed, int ciSteps, unsigned lift = 0) {
+    void run(const FormSpec& f, unsigned ciSeed, int ciSteps) {
         ASSERT_FALSE(f.boxes.empty()) << f.code.toStdString();
         m_form = f;
         m_window = f.window;
         seed(sessionSeed(ciSeed));
-        m_held = heldSteps() & ~lift;
         for (const FormBox& b : f.boxes) {
             if (!b.typed) continue;
             if (!b.field.isEmpty() && !f.derived.count(b.field)) m_compared[b.field] = b.kind == Kind::Date;
@@ -523,6 +506,8 @@ protected:
             if (!b.surnameField.isEmpty()) m_compared[b.surnameField] = false;
         }
         // The window opens on its empty table with a new record, the keys in its first box.
+        m_order.clear();
+        m_none = false;
         m_cur = -1;
         m_focus = 0;
         m_editing = Tri::Yes;
@@ -554,6 +539,12 @@ protected:
         leaveBy([&] { keys({key}); }, to);
     }
     void leaveBy(const std::function<void()>& press, int to) {
+        if (to == m_focus) {
+            // A click into the box that has the focus leaves nothing.
+            press();
+            m_atEnd = false;
+            return;
+        }
         if (m_focus < 0) {
             // The box left is not known: the step is taken only where leaving any box does nothing.
             press();
@@ -612,6 +603,11 @@ protected:
 
     // ---- The steps ----
     void oneStep() {
+        if (m_none) {
+            // No record is shown: New is the one step that gives the boxes a record.
+            newRecord();
+            return;
+        }
         const bool focusKnown = m_focus >= 0 && m_editing != Tri::Unknown;
         Choices choices;
         if (focusKnown) {
@@ -629,6 +625,7 @@ protected:
         if (saveAllowed()) choices.push_back({3, [&] { save(); }});
         if (!m_changed) choices.push_back({2, [&] { newRecord(); }});
         if (m_cur >= 0 && m_editing == Tri::Yes && m_focus >= 0) choices.push_back({1, [&] { undo(); }});
+        if (deleteAllowed()) choices.push_back({1, [&] { deleteRecord(); }});
         if (choices.empty()) {
             // A changed record with the focus not known: no step's outcome is certain.
             differs(QStringLiteral("the session has no step it can take (model state)"));
@@ -714,8 +711,6 @@ protected:
         if (m_form.uniqueBox >= 0 && m_cur == -1 && shownText(m_form.uniqueBox).isEmpty()) return false;
         // Save while the focus may be in a box Save leaves first: the picker could come or not.
         if (m_focus < 0 && m_editing == Tri::Yes && m_changed && !m_form.leaveFirst.isEmpty()) return false;
-        if ((m_held & kSaveInNameBox) && m_focus >= 0 && box(m_focus).person && !shownText(m_focus).trimmed().isEmpty())
-            return false;
         return true;
     }
 
@@ -727,12 +722,17 @@ protected:
             // No edit in progress: nothing to save.
             return;
         }
+        saveSteps();
+    }
+
+    // What Save Changes does once it has an edit to save; false when the record stayed unsaved.
+    bool saveSteps() {
         // A box that Save leaves first runs its leave rule: the picker for a name in it.
         if (m_focus >= 0 && m_form.leaveFirst.contains(box(m_focus).name)) {
             if (box(m_focus).person && !shownText(m_focus).trimmed().isEmpty() && m_editing == Tri::Yes) {
                 const bool ok = chance(50);
                 step(QStringLiteral("the person picker: %1").arg(ok ? QStringLiteral("Return") : QStringLiteral("Escape")));
-                if (differs(answer(kPicker, ok ? QStringLiteral("Return") : QStringLiteral("Escape")))) return;
+                if (differs(answer(kPicker, ok ? QStringLiteral("Return") : QStringLiteral("Escape")))) return false;
                 pickerStores(m_focus);
             }
             m_focus = -1;
@@ -740,13 +740,15 @@ protected:
         if ((m_cur == -1 || m_changed) && requiredMissing()) {
             step(QStringLiteral("\"Update delayed\": Return"));
             differs(answer(kDelayed, QStringLiteral("Return")));
-            return;
+            return false;
         }
         if (m_cur == -1) {
             Record r;
             for (const auto& [field, loose] : m_compared) r.fields[field] = m_shown.count(field) ? m_shown.at(field) : QString();
             m_records << r;
             m_cur = int(m_records.size()) - 1;
+            // A record saved joins the window's records after those it holds.
+            m_order << m_cur;
         } else if (m_changed) {
             for (const auto& [field, loose] : m_compared) m_records[m_cur].fields[field] = m_shown.count(field) ? m_shown.at(field) : QString();
         }
@@ -755,12 +757,14 @@ protected:
         m_atEnd = false;
         // Where the focus is after a save is the window's business: the model does not follow it.
         m_focus = -1;
+        return true;
     }
 
     void newRecord() {
         step(QStringLiteral("Ctrl+N (New)"));
         keys({QStringLiteral("ctrl+n")});
         m_cur = -1;
+        m_none = false;
         m_shown.clear();
         m_focus = 0;
         m_editing = Tri::Yes;
@@ -769,7 +773,10 @@ protected:
     }
 
     void undo() {
-        const bool byKey = !(m_held & kUndoKeyInAddressBook) || m_form.uniqueBox < 0;
+        // The menu leaves the box with the focus, which opens a name box's picker first: from such a
+        // box Undo is taken by its key.
+        const bool named = box(m_focus).person && !shownText(m_focus).trimmed().isEmpty();
+        const bool byKey = chance(70) || named;
         const bool yes = chance(50);
         if (byKey) {
             step(QStringLiteral("Ctrl+U (Undo)"));
@@ -781,17 +788,69 @@ protected:
         step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
         if (differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
         if (!yes) return;
-        m_shown.clear();
-        for (const auto& [field, text] : m_records[m_cur].fields) m_shown[field] = text;
+        showRecord(m_cur);
         m_changed = false;
         m_atEnd = false;
         m_focus = -1;
         m_editing = Tri::Unknown;
     }
 
+    // The boxes show the stored record r: its fields, and in a box without a field that the picker
+    // fills, the names it stores as the window puts them together.
+    void showRecord(int r) {
+        m_shown.clear();
+        for (const auto& [field, text] : m_records[r].fields) m_shown[field] = text;
+        for (const FormBox& b : m_form.boxes)
+            if (b.field.isEmpty() && !b.forenameField.isEmpty())
+                m_shown[b.name] = m_shown[b.forenameField] + QLatin1Char(' ') + m_shown[b.surnameField];
+    }
+
+    // Delete from the menu, on a stored record. The menu leaves the box with the focus, so a name box
+    // left while the record is edited opens its picker first: Delete is taken where no name box can be
+    // left (the focus known and not in one holding a name, or no name box holding a name).
+    bool deleteAllowed() const {
+        if (m_cur < 0) return false;
+        if (m_focus >= 0 && m_editing != Tri::Unknown) return !(box(m_focus).person && !shownText(m_focus).trimmed().isEmpty());
+        for (int i = 0; i < int(m_form.boxes.size()); ++i)
+            if (box(i).person && !shownText(i).trimmed().isEmpty()) return false;
+        return true;
+    }
+
+    // Edit > Delete, answered one way or the other. Yes deletes the record shown and its entries and
+    // shows the next record, or the last where none follows; a table left empty starts a new record
+    // in most windows and shows none in the others. No leaves the record as it was, changes included.
+    void deleteRecord() {
+        const bool yes = chance(60);
+        step(QStringLiteral("Edit > Delete"));
+        keys({QStringLiteral("alt+e"), QStringLiteral("d")});
+        step(QStringLiteral("\"Delete Confirmation\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
+        if (differs(answer(kDelete, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
+        // The focus stays where it was; whether the record shown is in an edit is the window's business.
+        m_focus = -1;
+        m_editing = Tri::Unknown;
+        m_atEnd = false;
+        if (!yes) return;
+        const int at = int(m_order.indexOf(m_cur));
+        m_records.removeAt(m_cur);
+        m_order.removeAt(at);
+        for (int& o : m_order)
+            if (o > m_cur) --o;
+        m_changed = false;
+        if (!m_order.isEmpty()) {
+            m_cur = m_order[std::min(at, int(m_order.size()) - 1)];
+            showRecord(m_cur);
+            return;
+        }
+        m_cur = -1;
+        m_shown.clear();
+        m_none = !m_form.deleteStartsNew;
+    }
+
     FormSpec m_form;
+    QList<int> m_order;                  // the records in the window's order (places in m_records): as
+                                         // its query read them, then those saved since, as saved
+    bool m_none = false;                 // the window shows no record (its table emptied by Delete)
     int m_pageLeft = -1, m_pageTop = -1;
-    unsigned m_held = 0;
     int m_cur = -1;                      // the record shown: its place in m_records, -1 a new one
     std::map<QString, QString> m_shown;  // what the boxes hold, by field (an unbound box by its name)
     int m_focus = 0;                     // the box with the keyboard, -1 not known
@@ -814,10 +873,9 @@ struct GridSpec {
 
 class GridSession : public Session {
 protected:
-    void run(const GridSpec& g, unsigned ciSeed, int ciSteps, unsigned lift = 0) {
+    void run(const GridSpec& g, unsigned ciSeed, int ciSteps) {
         m_window = g.window;
         seed(sessionSeed(ciSeed));
-        m_held = heldSteps() & ~lift;
         ASSERT_NO_FATAL_FAILURE(readControl(g.code));
         m_columns = layoutColumns(dataFolder() + g.layout);
         for (const QString& c : g.typed) {
@@ -848,8 +906,7 @@ protected:
         choices.push_back({2, [&] { save(); }});
         // Select > Run on an empty table reports "No current record." as a problem with the query:
         // left out until that is settled.
-        if (!m_records.isEmpty() && (m_pending.empty() || !(m_held & kSelectRunWithPendingEdit)))
-            choices.push_back({2, [&] { selectRun(); }});
+        if (!m_records.isEmpty()) choices.push_back({2, [&] { selectRun(); }});
         takeOne(choices);
     }
 
@@ -871,7 +928,6 @@ protected:
             const bool here = at == m_col;
             if (at < m_col) continue;
             if (here && !m_editingCell && m_pending.count(c)) continue;
-            if (functionKey && (m_held & kFunctionKeyOnFreshCell) && !(here && m_editingCell)) continue;
             targets.push_back(at);
         }
         if (targets.empty()) return;
@@ -953,7 +1009,6 @@ protected:
         m_editingCell = false;
     }
 
-    unsigned m_held = 0;
     QStringList m_typed;
     std::map<QString, int> m_sizes;         // the typed columns' field sizes
     std::map<QString, QString> m_pending;   // the new row's cells typed, not yet stored
@@ -975,9 +1030,9 @@ struct CertCase {
 
 class CertSession : public BoxSession {
 protected:
-    void runCert(const CertCase& c, unsigned ciSeed, int ciSteps, unsigned lift = 0) {
+    void runCert(const CertCase& c, unsigned ciSeed, int ciSteps) {
         ASSERT_NO_FATAL_FAILURE(readControl(QLatin1String(c.code)));
-        run(certForm(QLatin1String(c.code), QLatin1String(c.button), c.groupsBack, c.moves, fieldTypes()), ciSeed, ciSteps, lift);
+        run(certForm(QLatin1String(c.code), QLatin1String(c.button), c.groupsBack, c.moves, fieldTypes()), ciSeed, ciSteps);
     }
 };
 
@@ -1024,27 +1079,27 @@ TEST_F(GridSession, SessionCensus1881) {
 
 
 // ---- Sessions that met a fault ----
-// Each takes the step held back from the generated sessions for its fault, from a seed that met it
-// before the fault was mended. The hold goes from kHeld once the generated sessions pass with it.
+// Longer sessions from the seeds that met a typing fault while the generator held its step back;
+// the steps they take now are not those of that time, and each fault has its own case besides.
 
 // Save with the cursor in the child's forename box, then New: the picker opens over the record
 // just saved (step 110).
 TEST_F(CertSession, SessionBirthEnglandWalesSaveInNameBoxThenNew) {
-    runCert({"CB", "Civil", 3, {}}, 303, 110, kSaveInNameBox);
+    runCert({"CB", "Civil", 3, {}}, 303, 110);
 }
 // F1 on a cell reached with Tab types Smallhythe twice (found at step 17).
 TEST_F(GridSession, SessionCensus1851FunctionKeyOnFreshCell) {
     run(census(1851, 2),
-        302, 17, kFunctionKeyOnFreshCell);
+        302, 17);
 }
 // A name typed into the new row, then Select > Run: the row is gone (step 59).
 TEST_F(GridSession, SessionCensus1851SelectRunWithPendingEdit) {
     run(census(1851, 2),
-        303, 59, kSelectRunWithPendingEdit);
+        303, 59);
 }
 // Ctrl+U in an address-book box erases what is left of the cursor: no "Restore Original Data?"
 // comes up (step 87).
 TEST_F(BoxSession, SessionAddressBookUndoKey) {
     ASSERT_NO_FATAL_FAILURE(readControl(QStringLiteral("AB")));
-    run(addressForm(false), 402, 87, kUndoKeyInAddressBook);
+    run(addressForm(false), 402, 87);
 }

@@ -489,6 +489,21 @@ TEST_F(AddressTest, DeleteOfTheOnlyEntryLeavesAnEmptyTableAndActivationStartsANe
     EXPECT_EQ(rs().EditMode(), dao::dbEditAdd);
 }
 
+// Delete of the only entry leaves a new entry being added at once: what the user types into the
+// boxes next and saves is stored.
+TEST_F(AddressTest, DeleteOfTheOnlyEntryStartsANewOneThatSaveStores) {
+    addEntry("AB", "ONLY", "Only");
+    open("AB");
+    dialogs().answerNext(ui::Answer::Yes);
+    trigger("Mendelete");
+    ASSERT_EQ(stored("SELECT Count(*) FROM Addressbook").toInt(), 0);
+    EXPECT_EQ(rs().EditMode(), dao::dbEditAdd);
+    type(0, "NEXT");
+    type(1, "Next one");
+    trigger("Mensave");
+    EXPECT_EQ(stored("SELECT Organisation FROM Addressbook WHERE Reference = 'NEXT'").toString(), "Next one");
+}
+
 TEST_F(AddressTest, UndoRestoresTheStoredEntryAfterAsking) {
     addEntry("AB", "U1", "Unchanged");
     open("AB");

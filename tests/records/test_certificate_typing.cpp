@@ -539,6 +539,57 @@ TEST_F(CertTypingTest, AnActivationKeepsTheRecordBeingTyped) {
     }
 }
 
+// A record saved with the cursor still in a person's name box, then a command from the menu bar
+// (Edit > Delete, answered No): the menu gives the focus back to the box as it closes, and the box's
+// leave rule still belongs to the record as it was before the save. No picker comes up.
+TEST_F(CertTypingTest, AMenuCommandAfterASaveInANameBoxOpensNoPicker) {
+    open("CB");
+    for (const auto& [name, value] : {std::pair{"Number", "501"}, {"Year", "1881"}, {"Surname", "baker"}})
+        w().fields().setText(name, value);
+    onPicker();
+    typeInto("Text2(2)", "mary");
+    settle();
+    QWidget* nameBox = box("Text2(2)");
+    QTest::keyClick(nameBox, Qt::Key_S, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(stored("CB", "Uniquekey").isNull(), false) << "the record was not saved";
+    nameBox->setFocus();
+    settle();
+    disarm();
+    onPicker();
+    w().findChild<QMenu*>("Menedit")->popup(w().mapToGlobal(QPoint(10, 10)));
+    settle();
+    if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
+    settle();
+    disarm();
+    EXPECT_TRUE(m_seen.empty()) << "a picker came up";
+}
+
+// MCertSCO composes a party's name box from the record's forename and surname with a blank between,
+// so a party without names shows a lone blank. Tabbing through it, on a stored record and on a new
+// one, opens no picker: the keys go on to the next box.
+TEST_F(CertTypingTest, ANameBoxHoldingOnlyABlankOpensNoPicker) {
+    seed("SM", {{"Uniquekey", 2}, {"Forename", "Tom"}, {"Surname", "Ward"}, {"Year", "1860"}});
+    for (const bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "a new record" : "a stored record");
+        open("SM");
+        if (fresh) {
+            w().newRecord();
+            settle();
+        }
+        ASSERT_EQ(text("Text1(12)"), " ");
+        onPicker();
+        enter("Text1(12)");
+        tabOut("Text1(12)");
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        settle();
+        disarm();
+        EXPECT_TRUE(m_seen.empty()) << "a picker came up";
+        EXPECT_EQ(w().focusWidget(), box("Text1(13)"));
+        EXPECT_EQ(text("Text1(13)"), "x");
+    }
+}
+
 // Leaving while the record is not being edited: BCertUK's child ends at once; frmparmar's groom
 // still moves the focus; MCertUK's groom goes on to the repaint. No picker in any of them.
 TEST_F(CertTypingTest, NotEditingEndsGoesOnOrSkips) {
