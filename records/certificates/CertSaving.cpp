@@ -216,16 +216,20 @@ void CertWindow::deleteStored(dao::Recordset& rs) {
     rs.Delete();
 }
 
-void CertWindow::afterDelete(bool) {
+void CertWindow::afterDelete(bool deleted) {
     dao::Recordset* rs = m_Data1->currentRecordset();
+    bool added = false;
     if (m_table.save.deleteStartsNew && rs) {
         core::step([&] {
             if (rs->rowCount() == 0 && rs->EditMode() == dao::dbEditNone) {
                 m_Grid->setCol(m_Grid->LeftCol());
                 rs->AddNew();
+                added = true;
             }
         });
     }
+    // Answered No, the record stays as it is being typed: its boxes keep their text for Save.
+    if (!deleted && !added) return;
     core::step([&] { m_Data1->UpdateControls(); });
     m_unboundChanged.clear();
 }

@@ -397,6 +397,22 @@ TEST_F(CertSavingTest, Delete) {
     EXPECT_EQ(rs().rowCount(), 0);
 }
 
+// Delete answered No leaves the record as it was being typed, in every window: the boxes keep
+// their text and Save then stores it.
+TEST_F(CertSavingTest, DeleteAnsweredNoKeepsWhatWasTyped) {
+    for (const Required& c : requiredBoxes()) {
+        SCOPED_TRACE(c.code);
+        open(QLatin1String(c.code));
+        m_window->newRecord();
+        for (const auto& [box, text] : c.boxes) type(box, text);
+        dialogs().answerNext(ui::Answer::No);
+        m_window->deleteRecord();
+        for (const auto& [box, text] : c.boxes) EXPECT_EQ(m_window->text(QLatin1String(box)).trimmed().toLower(), text.toLower()) << box;
+        ASSERT_TRUE(m_window->saveChanges());
+        EXPECT_EQ(rs().RecordCount(), 1);
+    }
+}
+
 // The Edit menu starts with the four record commands; Index Check stands before Close.
 TEST_F(CertSavingTest, MenuItems) {
     open(QStringLiteral("CD"));
