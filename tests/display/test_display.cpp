@@ -760,6 +760,12 @@ protected:
     void openMarriageScotland() { choose(2, 1); }
     // The Address Book navigator's one group: the correspondents, then the address book.
     void openAddressBook() { choose(1, 1); }
+    // The organisation of the address book's one entry, empty while it holds none or more than one.
+    QString onlyOrganisation() {
+        const QList<Row> rows =
+            readRows(dataFolder() + QStringLiteral("Deruzir.mdb"), QStringLiteral("Select * from Addressbook order by Reference"));
+        return rows.size() == 1 ? rows[0].at("Organisation") : QString();
+    }
 
     // Tab to the next box, n times; where the box left is a person's name, the picker comes up and
     // Return accepts it.
@@ -1123,13 +1129,8 @@ TEST_F(FormTyping, CtrlUInAnAddressBookBoxIsUndo) {
     desktop().activate(m_main);
     desktop().type(QStringLiteral(" uk"));
     save();
-    const auto organisation = [&] {
-        const QList<Row> rows =
-            readRows(dataFolder() + QStringLiteral("Deruzir.mdb"), QStringLiteral("Select * from Addressbook order by Reference"));
-        return rows.size() == 1 ? rows[0].at("Organisation") : QString();
-    };
-    EXPECT_TRUE(waitUntil([&] { return organisation().toLower() == QStringLiteral("society of genealogists uk"); }))
-        << organisation().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return onlyOrganisation().toLower() == QStringLiteral("society of genealogists uk"); }))
+        << onlyOrganisation().toStdString();
     main.kill();
 }
 
@@ -1145,12 +1146,7 @@ TEST_F(FormTyping, KeysPressedAtOnceBehindAShiftTabLandInTheBoxItEnters) {
     desktop().burst({QStringLiteral("shift+Tab"), QStringLiteral("o"), QStringLiteral("apostrophe"), QStringLiteral("b")});
     desktop().type(QStringLiteral("rien"));
     save();
-    const auto organisation = [&] {
-        const QList<Row> rows =
-            readRows(dataFolder() + QStringLiteral("Deruzir.mdb"), QStringLiteral("Select * from Addressbook order by Reference"));
-        return rows.size() == 1 ? rows[0].at("Organisation") : QString();
-    };
-    EXPECT_TRUE(waitUntil([&] { return organisation().toLower() == QStringLiteral("o'brien"); })) << organisation().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return onlyOrganisation().toLower() == QStringLiteral("o'brien"); })) << onlyOrganisation().toStdString();
     main.kill();
 }
 
