@@ -33,8 +33,10 @@ QString Function_key_text(const QString& stored) {
     return text;
 }
 
+bool Is_function_key(int keyCode) { return keyCode >= 112 && keyCode <= 123; }
+
 void Send_function_key(TallosMod& mod, int keyCode) {
-    if (keyCode < 112 || keyCode > 123) return;
+    if (!Is_function_key(keyCode)) return;
     QString text;
     try {
         text = mod.settingsValue(QStringLiteral("FunctionF%1").arg(keyCode - 111)).toString();

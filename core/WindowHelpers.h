@@ -15,7 +15,9 @@ void Set_hourglass();
 void Reset_pointer();
 void Set_ibeam();
 
-// Types the text of function key F1 to F12 (key codes 112 to 123) from the settings row into the
+// Whether a key code is one of the function keys F1 to F12 (key codes 112 to 123).
+bool Is_function_key(int keyCode);
+// Types the text of function key F1 to F12 from the settings row into the
 // focused control. "&DATE" and "&TIME" type the current date and time.
 void Send_function_key(TallosMod& mod, int keyCode);
 // The text that Send_function_key types for a function-key text, before its leading blanks go.

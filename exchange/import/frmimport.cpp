@@ -417,14 +417,13 @@ void frmimport::openSource(const QString& path) {
 // window then as before the choice.
 void frmimport::readSource() {
     const QString file = QFileInfo(m_path).fileName();
-    m_running = true;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_lstTypes, m_cmdRETRY, m_Remove, m_cmdClose}) w->setEnabled(false);
-    m_ABORT->setEnabled(true);
+    // The window is busy as during an import; Import Now keeps the state it had, Abort goes grey.
+    const bool canImport = m_cmdIMPORT->isEnabled();
+    setRunning(true);
     m_Stop_flag = 0;
     const auto done = qScopeGuard([&] {
-        m_running = false;
-        showPanels();
-        for (QWidget* w : std::initializer_list<QWidget*>{m_lstTypes, m_cmdRETRY, m_Remove, m_cmdClose}) w->setEnabled(true);
+        setRunning(false);
+        m_cmdIMPORT->setEnabled(canImport);
         m_ABORT->setEnabled(false);
     });
     const dao::foreign::ReadProgress progress([&](qint64 read, qint64 total) {

@@ -133,7 +133,7 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
         // The window sees every key before its boxes: a function key released in a box types its
         // text there, and goes no further, so that no other handler types it again.
         const int code = grid::keyCode(static_cast<const QKeyEvent*>(event));
-        if (code < 112 || code > 123) break;
+        if (!core::Is_function_key(code)) break;
         core::Send_function_key(m_window.mod(), code);
         return true;
     }
