@@ -1302,7 +1302,7 @@ int inkRightOf(const QImage& shot, const QRect& cursor) {
 class OneCursor : public FormTyping {
 protected:
     QImage screen() {
-        const QString shot = home() + QStringLiteral("/cursor.png");
+        const QString shot = home() + QStringLiteral("/cursor.ppm");   // written at once, uncompressed
         return desktop().screenshot(shot) ? QImage(shot) : QImage();
     }
     // The text cursors seen blinking, in pictures of the screen taken until one has been seen drawn
@@ -1333,9 +1333,10 @@ protected:
 
 }  // namespace
 
-// Per window: the boxes typed into (clicked first where a point is given; the window opens with the
-// keyboard in its first box), the last of them a person's name, then the box clicked, in pixels from
-// the top left of the main window's inside.
+// Per window whose picker sends the focus on to a box of its own: the boxes typed into (clicked
+// first where a point is given; the window opens with the keyboard in its first box), the last of
+// them a person's name, then a box clicked that the focus does not stay in, in pixels from the top left
+// of the main window's inside. Boxes of several lines and boxes of one line alike.
 TEST_F(OneCursor, AfterAClickOutOfANameBoxOnlyTheBoxTakingTheKeysShowsACursor) {
     struct Typed {
         QPoint at;   // null: where the keyboard is
@@ -1343,18 +1344,26 @@ TEST_F(OneCursor, AfterAClickOutOfANameBoxOnlyTheBoxTakingTheKeysShowsACursor) {
     };
     struct Case {
         const char* window;
-        int groupsBack, down;   // the window's choice in the Civil Registration navigator
+        const char* toolbar;    // the toolbar button of its navigator
+        int groupsBack;         // its choice in the navigator
+        QStringList moves;
         std::vector<Typed> typed;
         QPoint clicked;
     };
     const Case cases[] = {
-        // The Scottish birth: No., the child's forename, its surname; then the "the" box of the extract.
-        {"BCertSCO", 2, 0, {{{}, "25"}, {{365, 241}, "mary"}, {{365, 303}, "baker"}}, {417, 374}},
+        // No., the child's forename and surname; the "the" box of the extract.
+        {"BCertSCO", "Civil", 2, {}, {{{}, "25"}, {{365, 241}, "mary"}, {{365, 303}, "baker"}}, {417, 374}},
+        // Number and the child; the father's occupation.
+        {"BCertUK", "Civil", 3, {}, {{{}, "25"}, {{397, 316}, "mary"}}, {680, 316}},
+        {"BCertIRE", "Civil", 1, {}, {{{}, "25"}, {{397, 321}, "mary"}}, {680, 321}},
+        // The groom's surname and forenames; his residence.
+        {"frmBanns", "Parish", 1, {"Down", "Down"}, {{{445, 234}, "baker"}, {{605, 234}, "john"}}, {885, 234}},
+        {"frmparmar", "Parish", 1, {"Right", "Down"}, {{{340, 233}, "baker"}, {{475, 233}, "john"}}, {885, 233}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        Program& main = startMain(QStringLiteral("Civil"));
-        ASSERT_NO_FATAL_FAILURE(choose(c.groupsBack, c.down));
+        Program& main = startMain(QLatin1String(c.toolbar));
+        ASSERT_NO_FATAL_FAILURE(choose(c.groupsBack, c.moves));
         for (const Typed& t : c.typed) {
             if (!t.at.isNull()) desktop().click(m_main, t.at.x(), t.at.y());
             desktop().type(QLatin1String(t.text));
