@@ -115,9 +115,11 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         // The focus coming back to the box when a menu or a dialog closes is no new entry into it:
         // the box stays the record's it was entered or typed in, so that a record saved since
-        // meets no leave rule when the menu's command leaves the box.
+        // meets no leave rule when the menu's command leaves the box. A menu opened by its access
+        // key (Alt+E) gives the focus to the menu bar and back: that return is no entry either.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) m_boxTurns.insert(w, m_window.recordTurn());
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && reason != Qt::MenuBarFocusReason)
+            m_boxTurns.insert(w, m_window.recordTurn());
         break;
     }
     case QEvent::KeyPress: {

@@ -993,6 +993,53 @@ TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
     EXPECT_EQ(rows[1].at("Surname").toLower(), QStringLiteral("hale"));
 }
 
+// A birth saved with the cursor still in the child's forename box, then Edit > Delete from the
+// menu bar's access keys, answered Yes: the question to delete comes up and no picker, before it or
+// after it, and the record goes with its entries.
+TEST_F(FormTyping, DeleteAfterASaveInANameBoxAsksOnlyToDelete) {
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+    desktop().type(QStringLiteral("501"));          // Text1(0)
+    tab(2);
+    desktop().type(QStringLiteral("1881"));         // Text1(2)
+    tab(8);                                         // past the child's forename, the sex and the father, all empty
+    desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
+    desktop().keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+    desktop().type(QStringLiteral("mary"));         // Text2(2), the child, where the cursor stays
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
+    ASSERT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).size() == 1; }))
+        << "the birth's entry was not written";
+
+    desktop().activate(m_main);
+    desktop().keys({QStringLiteral("alt+e"), QStringLiteral("d")});
+    // The first window to come up is the question, not the picker.
+    QString first;
+    ASSERT_TRUE(waitUntil([&] {
+        if (desktop().waitForWindow(kPicker, 0)) first = QStringLiteral("the person picker");
+        else if (desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"), 0)) first = QStringLiteral("delete");
+        return !first.isEmpty();
+    })) << "no window came up";
+    ASSERT_EQ(first, QStringLiteral("delete")) << "the person picker came up for the record just saved";
+    const auto ask = desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"));
+    ASSERT_TRUE(ask);
+    desktop().activate(*ask);
+    desktop().key(QStringLiteral("alt+y"));
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 0)) << "the birth was not deleted";
+    EXPECT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).isEmpty(); })) << "its entry stayed";
+    // The question gone, the main window is the one window left: no picker came up behind it.
+    const auto others = [&] {
+        QStringList titles;
+        const auto out = desktop().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                            QStringLiteral(".")});
+        for (const QString& id : out.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (id != m_main) titles << desktop().title(id);
+        return titles;
+    };
+    EXPECT_TRUE(waitUntil([&] { return others().isEmpty(); })) << "still open: " << others().join(", ").toStdString();
+    main.kill();
+}
+
 // A Scottish marriage typed into the window opened on an empty table (the keys typed at once land in
 // its first box) and saved; Ctrl+N and a second without its number: it holds only what was typed
 // into it; Ctrl+N and a third with a groom and no bride: Save Changes asks for both surnames and
