@@ -844,6 +844,20 @@ protected:
         ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
     }
 
+    // The England and Wales birth window opened, a birth typed into it with the child's forename
+    // filled last, after the surname, and saved with the cursor still in that box.
+    void saveBirthFromNameBox() {
+        ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+        desktop().type(QStringLiteral("501"));          // Text1(0)
+        tab(2);
+        desktop().type(QStringLiteral("1881"));         // Text1(2)
+        tab(8);                                         // past the child's forename, the sex and the father, all empty
+        desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
+        desktop().keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+        desktop().type(QStringLiteral("mary"));         // Text2(2), the child, where the cursor stays
+        save();
+    }
+
     // A Scottish marriage typed from its date box (Text1(1)): the date, the groom and, unless empty,
     // the bride, each name left with Tab through the picker.
     void typeMarriage(const QString& date, const QString& groom, const QString& bride) {
@@ -958,15 +972,7 @@ TEST_F(FormTyping, BirthsTypedOneAfterAnotherHoldOnlyWhatWasTyped) {
 // record holds what was typed into it, the number typed first after Ctrl+N included.
 TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
     Program& main = startMain(QStringLiteral("Civil"));
-    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
-    desktop().type(QStringLiteral("501"));          // Text1(0)
-    tab(2);
-    desktop().type(QStringLiteral("1881"));         // Text1(2)
-    tab(8);                                         // past the child's forename, the sex and the father, all empty
-    desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
-    desktop().keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
-    desktop().type(QStringLiteral("mary"));         // Text2(2), the child, where the cursor stays
-    save();
+    ASSERT_NO_FATAL_FAILURE(saveBirthFromNameBox());
     ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the first birth was not written";
     newRecord();
     desktop().type(QStringLiteral("502"));
@@ -998,15 +1004,7 @@ TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
 // after it, and the record goes with its entries.
 TEST_F(FormTyping, DeleteAfterASaveInANameBoxAsksOnlyToDelete) {
     Program& main = startMain(QStringLiteral("Civil"));
-    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
-    desktop().type(QStringLiteral("501"));          // Text1(0)
-    tab(2);
-    desktop().type(QStringLiteral("1881"));         // Text1(2)
-    tab(8);                                         // past the child's forename, the sex and the father, all empty
-    desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
-    desktop().keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
-    desktop().type(QStringLiteral("mary"));         // Text2(2), the child, where the cursor stays
-    save();
+    ASSERT_NO_FATAL_FAILURE(saveBirthFromNameBox());
     ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
     ASSERT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).size() == 1; }))
         << "the birth's entry was not written";
