@@ -999,33 +999,19 @@ TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
     EXPECT_EQ(rows[1].at("Surname").toLower(), QStringLiteral("hale"));
 }
 
-// A birth saved with the cursor still in the child's forename box, then Edit > Delete from the
-// menu bar's access keys, answered Yes: the question to delete comes up and no picker, before it or
-// after it, and the record goes with its entries.
+// A birth saved with the cursor still in the child's forename box, then Edit > Delete, the menu opened
+// by its access key or by a click on its title, answered Yes: the question to delete comes up and no
+// picker, before it or after it, and the record goes with its entries. The click gives the focus to
+// the record window's frame, which hands it back to the box, before the menu opens.
 TEST_F(FormTyping, DeleteAfterASaveInANameBoxAsksOnlyToDelete) {
-    Program& main = startMain(QStringLiteral("Civil"));
-    ASSERT_NO_FATAL_FAILURE(saveBirthFromNameBox());
-    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
-    ASSERT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).size() == 1; }))
-        << "the birth's entry was not written";
-
-    desktop().activate(m_main);
-    desktop().keys({QStringLiteral("alt+e"), QStringLiteral("d")});
-    // The first window to come up is the question, not the picker.
-    QString first;
-    ASSERT_TRUE(waitUntil([&] {
-        if (desktop().waitForWindow(kPicker, 0)) first = QStringLiteral("the person picker");
-        else if (desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"), 0)) first = QStringLiteral("delete");
-        return !first.isEmpty();
-    })) << "no window came up";
-    ASSERT_EQ(first, QStringLiteral("delete")) << "the person picker came up for the record just saved";
-    const auto ask = desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"));
-    ASSERT_TRUE(ask);
-    desktop().activate(*ask);
-    desktop().key(QStringLiteral("alt+y"));
-    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 0)) << "the birth was not deleted";
-    EXPECT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).isEmpty(); })) << "its entry stayed";
-    // The question gone, the main window is the one window left: no picker came up behind it.
+    struct Way {
+        const char* name;
+        std::function<void()> openEdit;
+    };
+    const Way ways[] = {
+        {"Alt+E", [&] { desktop().key(QStringLiteral("alt+e")); }},
+        {"a click on Edit", [&] { desktop().click(m_main, kChildEditMenuX, kChildFileMenuY); }},
+    };
     const auto others = [&] {
         QStringList titles;
         const auto out = desktop().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
@@ -1034,8 +1020,38 @@ TEST_F(FormTyping, DeleteAfterASaveInANameBoxAsksOnlyToDelete) {
             if (id != m_main) titles << desktop().title(id);
         return titles;
     };
-    EXPECT_TRUE(waitUntil([&] { return others().isEmpty(); })) << "still open: " << others().join(", ").toStdString();
-    main.kill();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+        ASSERT_NO_FATAL_FAILURE(makeDataFolder(dataFolder()));
+        QDir::setCurrent(dataFolder());
+        Program& main = startMain(QStringLiteral("Civil"));
+        ASSERT_NO_FATAL_FAILURE(saveBirthFromNameBox());
+        ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
+        ASSERT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).size() == 1; }))
+            << "the birth's entry was not written";
+
+        desktop().activate(m_main);
+        way.openEdit();
+        desktop().key(QStringLiteral("d"));
+        // The first window to come up is the question, not the picker.
+        QString first;
+        ASSERT_TRUE(waitUntil([&] {
+            if (desktop().waitForWindow(kPicker, 0)) first = QStringLiteral("the person picker");
+            else if (desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"), 0)) first = QStringLiteral("delete");
+            return !first.isEmpty();
+        })) << "no window came up";
+        ASSERT_EQ(first, QStringLiteral("delete")) << "the person picker came up for the record just saved";
+        const auto ask = desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"));
+        ASSERT_TRUE(ask);
+        desktop().activate(*ask);
+        desktop().key(QStringLiteral("alt+y"));
+        ASSERT_TRUE(recordCount(QStringLiteral("CB"), 0)) << "the birth was not deleted";
+        EXPECT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).isEmpty(); })) << "its entry stayed";
+        // The question gone, the main window is the one window left: no picker came up behind it.
+        EXPECT_TRUE(waitUntil([&] { return others().isEmpty(); })) << "still open: " << others().join(", ").toStdString();
+        main.kill();
+    }
 }
 
 // A Scottish marriage typed into the window opened on an empty table (the keys typed at once land in
