@@ -1153,6 +1153,11 @@ TEST_F(GridSession, SessionCensus1851SelectRunWithPendingEdit) {
     run(census(1851, 2),
         303, 59);
 }
+// A save refused after its picker, Save having given the keyboard to the tab control to leave the
+// name box: the session goes on from there (it had no step it could take after step 8).
+TEST_F(CertSession, SessionDeathScotlandRefusedSaveAfterPicker) {
+    runCert({"SD", "Civil", 2, {"Down", "Down"}}, 982251577, 25);
+}
 // Ctrl+U in an address-book box erases what is left of the cursor: no "Restore Original Data?"
 // comes up (step 87).
 TEST_F(BoxSession, SessionAddressBookUndoKey) {
