@@ -115,6 +115,10 @@ CertTyping::CertTyping(TypingWindow& window) : QObject(window.typingWidget()), m
     }
     for (const char* name : {"LabByorAfter", "labbyorbeforeme"})
         if (QLabel* l = window.label(QLatin1String(name))) l->installEventFilter(this);
+    // A box parked in the window around it stays parked only while the focus goes nowhere else.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != m_parkedBox && now != m_parkedIn) m_parkedBox = nullptr;
+    });
 }
 
 CertTyping::~CertTyping() = default;
@@ -141,9 +145,16 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         // The focus coming back to the box when a menu or a dialog closes is no new entry into it:
         // the box stays the record's it was entered or typed in, so that a record saved since
-        // meets no leave rule when the menu's command leaves the box.
+        // meets no leave rule when the menu's command leaves the box. A menu opened by its access
+        // key (Alt+E) gives the focus to the menu bar and back, and a click on the window's frame or
+        // its menu bar gives it to the window around the box, which hands it back: neither return is
+        // an entry.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) m_boxTurns.insert(w, m_window.recordTurn());
+        const bool handedBack = m_parkedBox == w;
+        m_parkedBox = nullptr;
+        if (!handedBack && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::MenuBarFocusReason)
+            m_boxTurns.insert(w, m_window.recordTurn());
         break;
     }
     case QEvent::KeyPress: {
@@ -164,6 +175,11 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::FocusOut: {
+        // The focus widget is already the one taking the focus.
+        if (QWidget* to = QApplication::focusWidget(); to && to != w && to->isAncestorOf(w)) {
+            m_parkedBox = w;
+            m_parkedIn = to;
+        }
         // A box is left when the focus goes elsewhere in the main window: another box, the grid,
         // another record window or a menu. A dialog or another program taking the focus is no
         // leave (the focus comes back to the box), nor is a move made by a rule that is running.

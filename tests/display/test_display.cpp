@@ -846,6 +846,20 @@ protected:
         ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
     }
 
+    // The England and Wales birth window opened, a birth typed into it with the child's forename
+    // filled last, after the surname, and saved with the cursor still in that box.
+    void saveBirthFromNameBox() {
+        ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+        desktop().type(QStringLiteral("501"));          // Text1(0)
+        tab(2);
+        desktop().type(QStringLiteral("1881"));         // Text1(2)
+        tab(8);                                         // past the child's forename, the sex and the father, all empty
+        desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
+        desktop().keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+        desktop().type(QStringLiteral("mary"));         // Text2(2), the child, where the cursor stays
+        save();
+    }
+
     // A Scottish marriage typed from its date box (Text1(1)): the date, the groom and, unless empty,
     // the bride, each name left with Tab through the picker.
     void typeMarriage(const QString& date, const QString& groom, const QString& bride) {
@@ -960,15 +974,7 @@ TEST_F(FormTyping, BirthsTypedOneAfterAnotherHoldOnlyWhatWasTyped) {
 // record holds what was typed into it, the number typed first after Ctrl+N included.
 TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
     Program& main = startMain(QStringLiteral("Civil"));
-    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
-    desktop().type(QStringLiteral("501"));          // Text1(0)
-    tab(2);
-    desktop().type(QStringLiteral("1881"));         // Text1(2)
-    tab(8);                                         // past the child's forename, the sex and the father, all empty
-    desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
-    desktop().keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
-    desktop().type(QStringLiteral("mary"));         // Text2(2), the child, where the cursor stays
-    save();
+    ASSERT_NO_FATAL_FAILURE(saveBirthFromNameBox());
     ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the first birth was not written";
     newRecord();
     desktop().type(QStringLiteral("502"));
@@ -993,6 +999,61 @@ TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
     EXPECT_EQ(rows[1].at("Year"), QStringLiteral("1882"));
     EXPECT_EQ(rows[1].at("Forename").toLower(), QStringLiteral("tom"));
     EXPECT_EQ(rows[1].at("Surname").toLower(), QStringLiteral("hale"));
+}
+
+// A birth saved with the cursor still in the child's forename box, then Edit > Delete, the menu opened
+// by its access key or by a click on its title, answered Yes: the question to delete comes up and no
+// picker, before it or after it, and the record goes with its entries. The click gives the focus to
+// the record window's frame, which hands it back to the box, before the menu opens.
+TEST_F(FormTyping, DeleteAfterASaveInANameBoxAsksOnlyToDelete) {
+    struct Way {
+        const char* name;
+        std::function<void()> openEdit;
+    };
+    const Way ways[] = {
+        {"Alt+E", [&] { desktop().key(QStringLiteral("alt+e")); }},
+        {"a click on Edit", [&] { desktop().click(m_main, kChildEditMenuX, kChildFileMenuY); }},
+    };
+    const auto others = [&] {
+        QStringList titles;
+        const auto out = desktop().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                            QStringLiteral(".")});
+        for (const QString& id : out.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (id != m_main) titles << desktop().title(id);
+        return titles;
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+        ASSERT_NO_FATAL_FAILURE(makeDataFolder(dataFolder()));
+        QDir::setCurrent(dataFolder());
+        Program& main = startMain(QStringLiteral("Civil"));
+        ASSERT_NO_FATAL_FAILURE(saveBirthFromNameBox());
+        ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
+        ASSERT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).size() == 1; }))
+            << "the birth's entry was not written";
+
+        desktop().activate(m_main);
+        way.openEdit();
+        desktop().key(QStringLiteral("d"));
+        // The first window to come up is the question, not the picker.
+        QString first;
+        ASSERT_TRUE(waitUntil([&] {
+            if (desktop().waitForWindow(kPicker, 0)) first = QStringLiteral("the person picker");
+            else if (desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"), 0)) first = QStringLiteral("delete");
+            return !first.isEmpty();
+        })) << "no window came up";
+        ASSERT_EQ(first, QStringLiteral("delete")) << "the person picker came up for the record just saved";
+        const auto ask = desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"));
+        ASSERT_TRUE(ask);
+        desktop().activate(*ask);
+        desktop().key(QStringLiteral("alt+y"));
+        ASSERT_TRUE(recordCount(QStringLiteral("CB"), 0)) << "the birth was not deleted";
+        EXPECT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).isEmpty(); })) << "its entry stayed";
+        // The question gone, the main window is the one window left: no picker came up behind it.
+        EXPECT_TRUE(waitUntil([&] { return others().isEmpty(); })) << "still open: " << others().join(", ").toStdString();
+        main.kill();
+    }
 }
 
 // A Scottish marriage typed into the window opened on an empty table (the keys typed at once land in

@@ -597,28 +597,42 @@ TEST_F(CertTypingTest, AnActivationKeepsTheRecordBeingTyped) {
 
 // A record saved with the cursor still in a person's name box, then a command from the menu bar
 // (Edit > Delete, answered No): the menu gives the focus back to the box as it closes, and the box's
-// leave rule still belongs to the record as it was before the save. No picker comes up.
+// leave rule still belongs to the record as it was before the save. No picker comes up, whether the
+// menu was popped up by itself or opened by the menu bar's access key, which passes the focus to
+// the menu bar and back.
 TEST_F(CertTypingTest, AMenuCommandAfterASaveInANameBoxOpensNoPicker) {
-    open("CB");
-    for (const auto& [name, value] : {std::pair{"Number", "501"}, {"Year", "1881"}, {"Surname", "baker"}})
-        w().fields().setText(name, value);
-    onPicker();
-    typeInto("Text2(2)", "mary");
-    settle();
-    QWidget* nameBox = box("Text2(2)");
-    QTest::keyClick(nameBox, Qt::Key_S, Qt::ControlModifier);
-    settle();
-    ASSERT_EQ(stored("CB", "Uniquekey").isNull(), false) << "the record was not saved";
-    nameBox->setFocus();
-    settle();
-    disarm();
-    onPicker();
-    w().findChild<QMenu*>("Menedit")->popup(w().mapToGlobal(QPoint(10, 10)));
-    settle();
-    if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
-    settle();
-    disarm();
-    EXPECT_TRUE(m_seen.empty()) << "a picker came up";
+    for (const bool accessKey : {false, true}) {
+        SCOPED_TRACE(accessKey ? "Alt+E" : "the menu popped up");
+        recordDb("CB")->Execute("DELETE FROM BirthCertificate");
+        open("CB");
+        for (const auto& [name, value] : {std::pair{"Number", "501"}, {"Year", "1881"}, {"Surname", "baker"}})
+            w().fields().setText(name, value);
+        onPicker();
+        typeInto("Text2(2)", "mary");
+        settle();
+        QWidget* nameBox = box("Text2(2)");
+        QTest::keyClick(nameBox, Qt::Key_S, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(stored("CB", "Uniquekey").isNull(), false) << "the record was not saved";
+        nameBox->setFocus();
+        settle();
+        disarm();
+        onPicker();
+        if (accessKey) QTest::keyClick(nameBox, Qt::Key_E, Qt::AltModifier);
+        else w().findChild<QMenu*>("Menedit")->popup(w().mapToGlobal(QPoint(10, 10)));
+        settle();
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "the Edit menu did not open";
+        const size_t boxes = dialogs().shown().size();
+        dialogs().answerNext(ui::Answer::No);
+        QTest::keyClick(menu, Qt::Key_D);
+        settle();
+        disarm();
+        EXPECT_TRUE(m_seen.empty()) << "a picker came up";
+        ASSERT_EQ(dialogs().shown().size(), boxes + 1);
+        EXPECT_EQ(dialogs().shown().back().title, "Delete Confirmation");
+        EXPECT_EQ(QApplication::focusWidget(), nameBox);
+    }
 }
 
 // MCertSCO composes a party's name box from the record's forename and surname with a blank between,
