@@ -109,7 +109,8 @@ protected:
 
 private:
     bool keyPress(QWidget* box, QEvent* event);
-    void leave(QWidget* box);                 // queued once the focus has settled
+    void leaveLater(const QPointer<QWidget>& box);   // leave() once the focus has settled and the button is up
+    void leave(QWidget* box);
     // True while the box still belongs to the record shown: no save, New, Undo, Delete or move came
     // since it was entered or last typed in.
     bool sameRecord(const QWidget* box) const;

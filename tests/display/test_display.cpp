@@ -17,12 +17,14 @@
 #include <QFile>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace displaytest;
@@ -1315,6 +1317,141 @@ TEST_F(FormTyping, ThePickerForAPersonWithoutReferencesNamesNoOneInItsStatusLine
     desktop().key(QStringLiteral("Tab"));
     EXPECT_TRUE(waitUntil(statusHasText, 15000)) << "the status line shows nothing where it should";
     main.kill();
+}
+
+// ---- One text cursor after a click out of a name box ------------------------------------------------
+// A name box left with a click into another box brings up the person picker; once it is answered,
+// the keys go where the window sends them. Only that box may draw a text cursor: the box clicked
+// must not show one too, as if it still had the keyboard.
+
+namespace {
+
+// The ground of a certificate window's boxes (light cyan); their text and text cursor are drawn on it.
+constexpr QRgb kBoxGround = 0xC0FFFF;
+
+// The text cursors a picture of the screen shows, each as the rectangle it covers: an upright stroke
+// one pixel wide, darker than the ground, with a box's ground on either side all along it, as tall as
+// a line of text. A letter's stem is shorter or has its arms beside it; a ruled line is longer.
+QList<QRect> strokesIn(const QImage& shot) {
+    constexpr int kShortest = 11, kTallest = 30;
+    const auto ground = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < shot.width() && y < shot.height() && (shot.pixel(x, y) & 0xFFFFFF) == kBoxGround;
+    };
+    const auto stroke = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 128 && ground(x - 1, y) && ground(x + 1, y); };
+    QList<QRect> found;
+    for (int x = 1; x + 1 < shot.width(); ++x) {
+        int run = 0;
+        for (int y = 0; y <= shot.height(); ++y) {
+            if (y < shot.height() && stroke(x, y)) {
+                ++run;
+                continue;
+            }
+            if (run >= kShortest && run <= kTallest) found << QRect(x, y - run, 1, run);
+            run = 0;
+        }
+    }
+    return found;
+}
+
+// How much is drawn on the ground beside a place, to its right: text typed where a cursor stood.
+int inkRightOf(const QImage& shot, const QRect& cursor) {
+    int ink = 0;
+    for (int y = cursor.top(); y <= cursor.bottom(); ++y)
+        for (int x = cursor.left() + 2; x < std::min(shot.width(), cursor.left() + 30); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) ++ink;
+    return ink;
+}
+
+class OneCursor : public FormTyping {
+protected:
+    QImage screen() {
+        const QString shot = home() + QStringLiteral("/cursor.ppm");   // written at once, uncompressed
+        return desktop().screenshot(shot) ? QImage(shot) : QImage();
+    }
+    // The text cursors seen blinking, in pictures of the screen taken until one has been seen drawn
+    // in two of them and gone in two others: a stroke that comes and goes. The letters typed stay.
+    QList<QRect> blinkingCursors() {
+        std::map<std::pair<int, int>, std::pair<int, int>> seen;   // top left: pictures drawn in, gone from
+        std::map<std::pair<int, int>, QRect> strokes;
+        std::vector<QList<QRect>> pictures;
+        waitUntil([&] {
+            const QImage shot = screen();
+            if (shot.isNull()) return false;
+            pictures.push_back(strokesIn(shot));
+            for (const QRect& r : pictures.back()) strokes[{r.left(), r.top()}] = r;
+            for (auto& [at, counts] : seen) counts = {0, 0};
+            for (const auto& [at, r] : strokes)
+                for (const QList<QRect>& p : pictures) {
+                    const bool drawn = std::any_of(p.begin(), p.end(), [&](const QRect& s) { return s.topLeft() == r.topLeft(); });
+                    ++(drawn ? seen[at].first : seen[at].second);
+                }
+            return std::any_of(seen.begin(), seen.end(), [](const auto& s) { return s.second.first >= 2 && s.second.second >= 2; });
+        }, 60000);
+        QList<QRect> blinking;
+        for (const auto& [at, counts] : seen)
+            if (counts.first > 0 && counts.second > 0) blinking << strokes[at];
+        return blinking;
+    }
+};
+
+}  // namespace
+
+// Per window whose picker sends the focus on to a box of its own: the boxes typed into (clicked
+// first where a point is given; the window opens with the keyboard in its first box), the last of
+// them a person's name, then a box clicked that the focus does not stay in, in pixels from the top left
+// of the main window's inside. Boxes of several lines and boxes of one line alike.
+TEST_F(OneCursor, AfterAClickOutOfANameBoxOnlyTheBoxTakingTheKeysShowsACursor) {
+    struct Typed {
+        QPoint at;   // null: where the keyboard is
+        const char* text;
+    };
+    struct Case {
+        const char* window;
+        const char* toolbar;    // the toolbar button of its navigator
+        int groupsBack;         // its choice in the navigator
+        QStringList moves;
+        std::vector<Typed> typed;
+        QPoint clicked;
+    };
+    const Case cases[] = {
+        // No., the child's forename and surname; the "the" box of the extract.
+        {"BCertSCO", "Civil", 2, {}, {{{}, "25"}, {{365, 241}, "mary"}, {{365, 303}, "baker"}}, {417, 374}},
+        // Number and the child; the father's occupation.
+        {"BCertUK", "Civil", 3, {}, {{{}, "25"}, {{397, 316}, "mary"}}, {680, 316}},
+        {"BCertIRE", "Civil", 1, {}, {{{}, "25"}, {{397, 321}, "mary"}}, {680, 321}},
+        // The groom's surname and forenames; his residence.
+        {"frmBanns", "Parish", 1, {"Down", "Down"}, {{{445, 234}, "baker"}, {{605, 234}, "john"}}, {885, 234}},
+        {"frmparmar", "Parish", 1, {"Right", "Down"}, {{{340, 233}, "baker"}, {{475, 233}, "john"}}, {885, 233}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        Program& main = startMain(QLatin1String(c.toolbar));
+        ASSERT_NO_FATAL_FAILURE(choose(c.groupsBack, c.moves));
+        for (const Typed& t : c.typed) {
+            if (!t.at.isNull()) desktop().click(m_main, t.at.x(), t.at.y());
+            desktop().type(QLatin1String(t.text));
+        }
+        desktop().click(m_main, c.clicked.x(), c.clicked.y());
+        const auto picker = desktop().waitForWindow(kPicker, 15000);
+        ASSERT_TRUE(picker) << "the person picker did not come up";
+        ASSERT_TRUE(desktop().waitForKeyboard(*picker));
+        desktop().key(QStringLiteral("Return"));
+        ASSERT_TRUE(desktop().waitUntilGone(kPicker));
+        ASSERT_TRUE(desktop().waitForKeyboard(m_main));
+
+        const QList<QRect> cursors = blinkingCursors();
+        ASSERT_FALSE(cursors.isEmpty()) << "no text cursor blinks";
+        QStringList places;
+        for (const QRect& r : cursors) places << QStringLiteral("(%1, %2)").arg(r.left()).arg(r.top());
+        EXPECT_EQ(cursors.size(), 1) << "text cursors at " << places.join(QStringLiteral(" ")).toStdString();
+        // The keys typed next show up where the one cursor stands.
+        const QRect cursor = cursors.first();
+        const int before = inkRightOf(screen(), cursor);
+        desktop().type(QStringLiteral("ww"));
+        EXPECT_TRUE(waitUntil([&] { return inkRightOf(screen(), cursor) > before + 10; }, 15000))
+            << "the keys typed did not go where the cursor stands";
+        main.kill();
+    }
 }
 
 // ---- The main window's menu bar while a grid cell is edited ---------------------------------------

@@ -39,6 +39,24 @@ struct Seen {
     bool maidenShown = false, deceasedShown = false, deceased = false, surnameLocked = false;
 };
 
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int* count) : m_type(type), m_count(count) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type) ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
 class CertTypingTest : public recordstest::RecordWindowTest {
 protected:
     void SetUp() override {
@@ -459,6 +477,44 @@ TEST_F(CertTypingTest, LeavingByMouseShiftTabOrAMenuOpensThePickerOnce) {
         disarm();
         EXPECT_EQ(m_seen.size(), 1u);
         EXPECT_EQ(w().focusWidget(), box("Text2(3)"));
+    }
+}
+
+// A name box left with a press of the mouse into another box: the press reaches the box clicked, which
+// takes the focus, and the picker comes up only once the button is up; then the focus goes where the
+// table says. Had the picker come up while the press was on its way, the box clicked would take the
+// press after the picker had moved the focus on.
+TEST_F(CertTypingTest, APressIntoAnotherBoxOpensThePickerOnceTheButtonIsUp) {
+    struct Case {
+        const char* code;
+        std::vector<std::pair<const char*, const char*>> typed;   // box, text; the last is the name left
+        const char* pressed;
+        const char* focusTo;
+    };
+    const Case cases[] = {
+        {"SB", {{"Text1(1)", "Mary"}, {"Text1(11)", "Baker"}}, "Text1(12)", "Text1(2)"},   // boxes of several lines
+        {"CB", {{"Text2(5)", "Baker"}, {"Text2(2)", "Mary"}}, "Text2(10)", "Text2(3)"},
+        {"PZ", {{"Text1(3)", "Baker"}, {"Text1(4)", "John"}}, "Text1(0)", "Text1(5)"},     // boxes of one line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        open(c.code);
+        for (const auto& [name, keys] : c.typed) typeInto(name, keys);
+        QWidget* pressed = box(c.pressed);
+        int pressesSeenByPicker = -1;
+        int presses = 0;
+        EventCounter counter(pressed, QEvent::MouseButtonPress, &presses);
+        onPicker([&](core::Family&) { pressesSeenByPicker = presses; });
+        QTest::mousePress(pressed, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(m_seen.empty()) << "the picker came up while the button was down";
+        EXPECT_EQ(w().focusWidget(), pressed);
+        QTest::mouseRelease(pressed, Qt::LeftButton);
+        settle();
+        disarm();
+        ASSERT_EQ(m_seen.size(), 1u);
+        EXPECT_EQ(pressesSeenByPicker, 1) << "the picker came up before the press reached the box";
+        EXPECT_EQ(w().focusWidget(), box(c.focusTo));
     }
 }
 
