@@ -15,6 +15,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -267,9 +268,16 @@ void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> act
     // less than the window needs, so that its menus, boxes and grid stay in view.
     const QSize area34 = area->size() * 3 / 4;
     sub->resize(area34.expandedTo(sub->minimumSizeHint()).expandedTo(QSize(640, 420)));
-    QObject::connect(area, &QMdiArea::subWindowActivated, window, [sub, activate = std::move(activate)](QMdiSubWindow* active) {
-        if (active == sub) activate();
-    });
+    // The window is activated when it becomes the active one of the area's windows: opened, or
+    // chosen after another. The area also gives up its active window while the whole program is
+    // inactive (another program, or the desktop for a moment as a box closes) and takes the same
+    // window back after: that return is no activation, or the window would move to its first record.
+    QObject::connect(area, &QMdiArea::subWindowActivated, window,
+                     [sub, last = QPointer<QMdiSubWindow>(), activate = std::move(activate)](QMdiSubWindow* active) mutable {
+                         const bool returned = active == sub && last == sub;
+                         if (active) last = active;
+                         if (active == sub && !returned) activate();
+                     });
     sub->showMaximized();
     area->setActiveSubWindow(sub);
 }

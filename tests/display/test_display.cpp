@@ -987,8 +987,9 @@ TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
     desktop().type(QStringLiteral("hale"));
     save();
     ASSERT_TRUE(recordCount(QStringLiteral("CB"), 2)) << "the second birth was not written";
-    main.kill();
 
+    // Read while the program runs on: ended at once, it may be in the middle of the save's last
+    // writes to the file, which a reader cannot open then.
     const QList<Row> rows = records(QStringLiteral("CB"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].at("Number"), QStringLiteral("501"));
@@ -999,6 +1000,7 @@ TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
     EXPECT_EQ(rows[1].at("Year"), QStringLiteral("1882"));
     EXPECT_EQ(rows[1].at("Forename").toLower(), QStringLiteral("tom"));
     EXPECT_EQ(rows[1].at("Surname").toLower(), QStringLiteral("hale"));
+    main.kill();
 }
 
 // A birth saved with the cursor still in the child's forename box, then Edit > Delete, the menu opened

@@ -311,6 +311,17 @@ TEST_F(CertFactoryTest, ClosingABoxOrTheNoteEditorLeavesTheWindowOnItsRecord) {
          },
          "Record  2 of  3"},
         {"the note editor opened and closed", [&] { EXPECT_TRUE(clickFlag(*w, [](core::Wintext&) {})); }, "Record  2 of  3"},
+        {"the program left for another and come back to",
+         [&] {
+             // The whole program loses the activation and gets it back (the desktop took the
+             // keyboard for a moment as a box closed, or the user went to another program).
+             QEvent away(QEvent::ApplicationDeactivate);
+             QCoreApplication::sendEvent(qApp, &away);
+             QApplication::processEvents();
+             QEvent back(QEvent::ApplicationActivate);
+             QCoreApplication::sendEvent(qApp, &back);
+         },
+         "Record  2 of  3"},
         {"another child window activated, then this one",
          [&] {
              dialogs().allowUnscripted();

@@ -371,8 +371,12 @@ TEST_F(SetupTest, TheMainWindowOpensTheWindowMaximisedInItsAreaAndActivationRuns
     EXPECT_TRUE(area.activeSubWindow() && area.activeSubWindow()->isMaximized());
     EXPECT_EQ(w->Clicked_column, 0);
     w->Clicked_column = 5;
-    area.setActiveSubWindow(nullptr);
-    area.setActiveSubWindow(area.subWindowList().first());
+    // Another child window activated, then this one again.
+    QMdiSubWindow* mine = area.activeSubWindow();
+    QMdiSubWindow* other = area.addSubWindow(new QWidget);
+    other->show();
+    area.setActiveSubWindow(other);
+    area.setActiveSubWindow(mine);
     EXPECT_EQ(w->Clicked_column, 0) << "activation runs Setup_fields again";
 
     dialogs().answerNext(ui::Answer::OK);
