@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -53,6 +54,15 @@ struct Box {
     bool check = true;       // examined by Check_for_edit
     BoxSetup setup = BoxSetup::LengthTipFont;
 };
+
+// A bound field as the set-up of the boxes sees it: its engine type and size.
+struct FieldShape {
+    int type;
+    int size;
+};
+// The most characters a box takes once Setup_fields has set it up, 0 for no limit: its setup's
+// rule over its design length and field, the field given where the record set has it.
+int setupLength(const Box& box, const std::optional<FieldShape>& field);
 
 // A printed label of the form. objectName only where code reaches the label (MCertUK's relabelled
 // and clickable labels); field only for a label bound to Data1 (its caption is the field's text,

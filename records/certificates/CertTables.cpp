@@ -1,6 +1,7 @@
 #include "records/certificates/CertTable.h"
 
 #include "core/RecordTypes.h"
+#include "dao/Constants.h"
 
 #include <algorithm>
 
@@ -16,6 +17,26 @@ std::vector<const CertTable& (*)()>& registered() {
 }
 
 }  // namespace
+
+int setupLength(const Box& box, const std::optional<FieldShape>& field) {
+    switch (box.setup) {
+    case BoxSetup::FontOnly:
+        return box.length;
+    case BoxSetup::Untouched:
+        // A box left alone keeps its design length, but never takes more than its text field
+        // holds (the time boxes are drawn for 20 and 100 characters over a field of 14), or the
+        // record it was typed into could not be written.
+        if (field && box.length > 0 && field->type == dao::dbText) return std::min(box.length, field->size);
+        return box.length;
+    case BoxSetup::TextLengthTipFont:
+        if (field && field->type != dao::dbText) return 0;
+        break;
+    case BoxSetup::LengthTipFont:
+    case BoxSetup::LengthFont:
+        break;
+    }
+    return field ? field->size : box.length;
+}
 
 TableRegistration::TableRegistration(const CertTable& (*table)()) { registered().push_back(table); }
 

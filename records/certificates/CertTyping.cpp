@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace certs {
 
@@ -44,6 +47,29 @@ void setBoxText(QWidget* box, const QString& text) {
 }
 
 namespace {
+
+// Runs a function once, as soon as no mouse button is down any more: when the release of the last
+// one reaches the program. It goes with its owner.
+class AfterRelease : public QObject {
+public:
+    AfterRelease(QObject* owner, std::function<void()> then) : QObject(owner), m_then(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && m_then && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            qApp->removeEventFilter(this);
+            m_then();
+            m_then = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
 
 QString arrayOf(const QString& objectName) { return objectName.section(QLatin1Char('('), 0, 0); }
 
@@ -89,6 +115,10 @@ CertTyping::CertTyping(TypingWindow& window) : QObject(window.typingWidget()), m
     }
     for (const char* name : {"LabByorAfter", "labbyorbeforeme"})
         if (QLabel* l = window.label(QLatin1String(name))) l->installEventFilter(this);
+    // A box parked in the window around it stays parked only while the focus goes nowhere else.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != m_parkedBox && now != m_parkedIn) m_parkedBox = nullptr;
+    });
 }
 
 CertTyping::~CertTyping() = default;
@@ -115,9 +145,16 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         // The focus coming back to the box when a menu or a dialog closes is no new entry into it:
         // the box stays the record's it was entered or typed in, so that a record saved since
-        // meets no leave rule when the menu's command leaves the box.
+        // meets no leave rule when the menu's command leaves the box. A menu opened by its access
+        // key (Alt+E) gives the focus to the menu bar and back, and a click on the window's frame or
+        // its menu bar gives it to the window around the box, which hands it back: neither return is
+        // an entry.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) m_boxTurns.insert(w, m_window.recordTurn());
+        const bool handedBack = m_parkedBox == w;
+        m_parkedBox = nullptr;
+        if (!handedBack && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::MenuBarFocusReason)
+            m_boxTurns.insert(w, m_window.recordTurn());
         break;
     }
     case QEvent::KeyPress: {
@@ -138,6 +175,11 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::FocusOut: {
+        // The focus widget is already the one taking the focus.
+        if (QWidget* to = QApplication::focusWidget(); to && to != w && to->isAncestorOf(w)) {
+            m_parkedBox = w;
+            m_parkedIn = to;
+        }
         // A box is left when the focus goes elsewhere in the main window: another box, the grid,
         // another record window or a menu. A dialog or another program taking the focus is no
         // leave (the focus comes back to the box), nor is a move made by a rule that is running.
@@ -158,11 +200,7 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
             }, Qt::SingleShotConnection);
             break;
         }
-        // The rule runs once the focus has settled, so that a picker it opens does not meet the
-        // focus change half done.
-        QTimer::singleShot(0, this, [this, box = QPointer<QWidget>(w)] {
-            if (box) leave(box);
-        });
+        leaveLater(w);
         break;
     }
     case QEvent::MouseButtonRelease:
@@ -194,6 +232,22 @@ bool CertTyping::keyPress(QWidget* box, QEvent* event) {
 }
 
 // ---- Leaving a box ----
+
+void CertTyping::leaveLater(const QPointer<QWidget>& box) {
+    // The rule runs once the focus has settled, so that a picker it opens does not meet the focus
+    // change half done; and, when a press of the mouse moved the focus, once the button is up. The
+    // press moves the focus before it reaches the box clicked, and the box entered lets queued work
+    // run as it takes the focus (setting the pointer pumps events): a picker opened there would move
+    // the focus on before the box clicked had its press, which it then takes all the same and starts
+    // drawing a text cursor beside the one of the box the keys go to.
+    const auto queue = [this, box] {
+        QTimer::singleShot(0, this, [this, box] {
+            if (box) leave(box);
+        });
+    };
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) queue();
+    else new AfterRelease(this, queue);
+}
 
 void CertTyping::leave(QWidget* box) {
     // A box that has the focus again was not left; a window on its way out runs no rules. What was

@@ -109,7 +109,8 @@ protected:
 
 private:
     bool keyPress(QWidget* box, QEvent* event);
-    void leave(QWidget* box);                 // queued once the focus has settled
+    void leaveLater(const QPointer<QWidget>& box);   // leave() once the focus has settled and the button is up
+    void leave(QWidget* box);
     // True while the box still belongs to the record shown: no save, New, Undo, Delete or move came
     // since it was entered or last typed in.
     bool sameRecord(const QWidget* box) const;
@@ -128,6 +129,9 @@ private:
     TypingWindow& m_window;
     QPointer<core::Family> m_picker;
     QHash<const QWidget*, quint64> m_boxTurns;   // the window's record turn as each box was entered or typed in
+    // A box whose focus went to a window around it (a click on the window's frame or menu bar), and
+    // that window: the focus handed straight back to the box is no new entry into it.
+    QPointer<QWidget> m_parkedBox, m_parkedIn;
     int m_running = 0;                        // a leave rule or a button is running
     bool m_typing = false;                    // a replaced key is being delivered
 };

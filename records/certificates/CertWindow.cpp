@@ -516,43 +516,23 @@ void CertWindow::Setup_fields() {
     for (const Box& b : m_table.boxes) {
         QWidget* w = m_boxes.value(QLatin1String(b.objectName));
         if (!w) continue;
-        if (b.setup == BoxSetup::Untouched) {
-            // A box left alone keeps its design length, but never takes more than its text field
-            // holds (the time boxes are drawn for 20 and 100 characters over a field of 14), or
-            // the record it was typed into could not be written.
-            core::step([&] {
-                if (!rs || !b.field || b.length <= 0) return;
-                const int index = rs->Fields().indexOf(QLatin1String(b.field));
-                if (index < 0 || rs->Fields(index).Type() != dao::dbText) return;
-                const int length = std::min(b.length, static_cast<int>(rs->Fields(index).Size()));
-                if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(length);
-                else w->setProperty("maxLength", length);
-            });
-            continue;
-        }
+        std::optional<FieldShape> shape;
+        core::step([&] {
+            if (!rs || !b.field) return;
+            const int index = rs->Fields().indexOf(QLatin1String(b.field));
+            if (index < 0) return;
+            const dao::Field& f = rs->Fields(index);
+            shape = FieldShape{f.Type(), static_cast<int>(f.Size())};
+        });
         if (b.setup != BoxSetup::FontOnly) {
-            int length = 0;
-            bool hasLength = false;
-            core::step([&] {
-                if (auto* line = qobject_cast<QLineEdit*>(w)) length = line->maxLength() == 32767 ? 0 : line->maxLength();
-                else length = w->property("maxLength").toInt();
-                if (!rs || !b.field) return;
-                const int index = rs->Fields().indexOf(QLatin1String(b.field));
-                if (index < 0) return;
-                const dao::Field& f = rs->Fields(index);
-                if (b.setup == BoxSetup::TextLengthTipFont && f.Type() != dao::dbText) length = 0;
-                else length = static_cast<int>(f.Size());
-                hasLength = true;
-            });
-            if (hasLength) {
-                if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(length > 0 ? length : 32767);
-                else w->setProperty("maxLength", length);
-            }
-            if (b.setup != BoxSetup::LengthFont)
+            const int length = setupLength(b, shape);
+            if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(length > 0 ? length : 32767);
+            else w->setProperty("maxLength", length);
+            if (b.setup == BoxSetup::LengthTipFont || b.setup == BoxSetup::TextLengthTipFont)
                 w->setToolTip(QLatin1String(b.field ? b.field : "") + QStringLiteral(" (Maximum ") + core::Str(length) +
                               QStringLiteral(" Characters)"));
         }
-        w->setFont(font);
+        if (b.setup != BoxSetup::Untouched) w->setFont(font);
     }
     // The record was put into the boxes at their design lengths, which may have cut it; with the
     // fields' own lengths in place it is shown again whole (boxes being typed in are left as they are).

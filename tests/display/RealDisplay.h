@@ -37,6 +37,8 @@ constexpr int kFirstButtonY = 47;
 // main window (the main window's own File is Alt+F).
 constexpr int kChildFileMenuX = 16;
 constexpr int kChildFileMenuY = 85;
+// The Edit title beside it.
+constexpr int kChildEditMenuX = 56;
 // The File title of the main window's own menu bar, at the top of its inside, beside the icon of
 // the record window that fills it.
 constexpr int kFileMenuX = 36;

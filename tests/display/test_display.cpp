@@ -17,12 +17,14 @@
 #include <QFile>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace displaytest;
@@ -844,6 +846,20 @@ protected:
         ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
     }
 
+    // The England and Wales birth window opened, a birth typed into it with the child's forename
+    // filled last, after the surname, and saved with the cursor still in that box.
+    void saveBirthFromNameBox() {
+        ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+        desktop().type(QStringLiteral("501"));          // Text1(0)
+        tab(2);
+        desktop().type(QStringLiteral("1881"));         // Text1(2)
+        tab(8);                                         // past the child's forename, the sex and the father, all empty
+        desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
+        desktop().keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+        desktop().type(QStringLiteral("mary"));         // Text2(2), the child, where the cursor stays
+        save();
+    }
+
     // A Scottish marriage typed from its date box (Text1(1)): the date, the groom and, unless empty,
     // the bride, each name left with Tab through the picker.
     void typeMarriage(const QString& date, const QString& groom, const QString& bride) {
@@ -958,15 +974,7 @@ TEST_F(FormTyping, BirthsTypedOneAfterAnotherHoldOnlyWhatWasTyped) {
 // record holds what was typed into it, the number typed first after Ctrl+N included.
 TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
     Program& main = startMain(QStringLiteral("Civil"));
-    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
-    desktop().type(QStringLiteral("501"));          // Text1(0)
-    tab(2);
-    desktop().type(QStringLiteral("1881"));         // Text1(2)
-    tab(8);                                         // past the child's forename, the sex and the father, all empty
-    desktop().type(QStringLiteral("baker"));        // Text2(5), the surname
-    desktop().keys({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
-    desktop().type(QStringLiteral("mary"));         // Text2(2), the child, where the cursor stays
-    save();
+    ASSERT_NO_FATAL_FAILURE(saveBirthFromNameBox());
     ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the first birth was not written";
     newRecord();
     desktop().type(QStringLiteral("502"));
@@ -991,6 +999,61 @@ TEST_F(FormTyping, NewAfterASaveInANameBoxKeepsTheNextRecordsTyping) {
     EXPECT_EQ(rows[1].at("Year"), QStringLiteral("1882"));
     EXPECT_EQ(rows[1].at("Forename").toLower(), QStringLiteral("tom"));
     EXPECT_EQ(rows[1].at("Surname").toLower(), QStringLiteral("hale"));
+}
+
+// A birth saved with the cursor still in the child's forename box, then Edit > Delete, the menu opened
+// by its access key or by a click on its title, answered Yes: the question to delete comes up and no
+// picker, before it or after it, and the record goes with its entries. The click gives the focus to
+// the record window's frame, which hands it back to the box, before the menu opens.
+TEST_F(FormTyping, DeleteAfterASaveInANameBoxAsksOnlyToDelete) {
+    struct Way {
+        const char* name;
+        std::function<void()> openEdit;
+    };
+    const Way ways[] = {
+        {"Alt+E", [&] { desktop().key(QStringLiteral("alt+e")); }},
+        {"a click on Edit", [&] { desktop().click(m_main, kChildEditMenuX, kChildFileMenuY); }},
+    };
+    const auto others = [&] {
+        QStringList titles;
+        const auto out = desktop().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                            QStringLiteral(".")});
+        for (const QString& id : out.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (id != m_main) titles << desktop().title(id);
+        return titles;
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+        ASSERT_NO_FATAL_FAILURE(makeDataFolder(dataFolder()));
+        QDir::setCurrent(dataFolder());
+        Program& main = startMain(QStringLiteral("Civil"));
+        ASSERT_NO_FATAL_FAILURE(saveBirthFromNameBox());
+        ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
+        ASSERT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).size() == 1; }))
+            << "the birth's entry was not written";
+
+        desktop().activate(m_main);
+        way.openEdit();
+        desktop().key(QStringLiteral("d"));
+        // The first window to come up is the question, not the picker.
+        QString first;
+        ASSERT_TRUE(waitUntil([&] {
+            if (desktop().waitForWindow(kPicker, 0)) first = QStringLiteral("the person picker");
+            else if (desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"), 0)) first = QStringLiteral("delete");
+            return !first.isEmpty();
+        })) << "no window came up";
+        ASSERT_EQ(first, QStringLiteral("delete")) << "the person picker came up for the record just saved";
+        const auto ask = desktop().waitForWindow(QStringLiteral("^Delete Confirmation$"));
+        ASSERT_TRUE(ask);
+        desktop().activate(*ask);
+        desktop().key(QStringLiteral("alt+y"));
+        ASSERT_TRUE(recordCount(QStringLiteral("CB"), 0)) << "the birth was not deleted";
+        EXPECT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).isEmpty(); })) << "its entry stayed";
+        // The question gone, the main window is the one window left: no picker came up behind it.
+        EXPECT_TRUE(waitUntil([&] { return others().isEmpty(); })) << "still open: " << others().join(", ").toStdString();
+        main.kill();
+    }
 }
 
 // A Scottish marriage typed into the window opened on an empty table (the keys typed at once land in
@@ -1252,6 +1315,141 @@ TEST_F(FormTyping, ThePickerForAPersonWithoutReferencesNamesNoOneInItsStatusLine
     desktop().key(QStringLiteral("Tab"));
     EXPECT_TRUE(waitUntil(statusHasText, 15000)) << "the status line shows nothing where it should";
     main.kill();
+}
+
+// ---- One text cursor after a click out of a name box ------------------------------------------------
+// A name box left with a click into another box brings up the person picker; once it is answered,
+// the keys go where the window sends them. Only that box may draw a text cursor: the box clicked
+// must not show one too, as if it still had the keyboard.
+
+namespace {
+
+// The ground of a certificate window's boxes (light cyan); their text and text cursor are drawn on it.
+constexpr QRgb kBoxGround = 0xC0FFFF;
+
+// The text cursors a picture of the screen shows, each as the rectangle it covers: an upright stroke
+// one pixel wide, darker than the ground, with a box's ground on either side all along it, as tall as
+// a line of text. A letter's stem is shorter or has its arms beside it; a ruled line is longer.
+QList<QRect> strokesIn(const QImage& shot) {
+    constexpr int kShortest = 11, kTallest = 30;
+    const auto ground = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < shot.width() && y < shot.height() && (shot.pixel(x, y) & 0xFFFFFF) == kBoxGround;
+    };
+    const auto stroke = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 128 && ground(x - 1, y) && ground(x + 1, y); };
+    QList<QRect> found;
+    for (int x = 1; x + 1 < shot.width(); ++x) {
+        int run = 0;
+        for (int y = 0; y <= shot.height(); ++y) {
+            if (y < shot.height() && stroke(x, y)) {
+                ++run;
+                continue;
+            }
+            if (run >= kShortest && run <= kTallest) found << QRect(x, y - run, 1, run);
+            run = 0;
+        }
+    }
+    return found;
+}
+
+// How much is drawn on the ground beside a place, to its right: text typed where a cursor stood.
+int inkRightOf(const QImage& shot, const QRect& cursor) {
+    int ink = 0;
+    for (int y = cursor.top(); y <= cursor.bottom(); ++y)
+        for (int x = cursor.left() + 2; x < std::min(shot.width(), cursor.left() + 30); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) ++ink;
+    return ink;
+}
+
+class OneCursor : public FormTyping {
+protected:
+    QImage screen() {
+        const QString shot = home() + QStringLiteral("/cursor.ppm");   // written at once, uncompressed
+        return desktop().screenshot(shot) ? QImage(shot) : QImage();
+    }
+    // The text cursors seen blinking, in pictures of the screen taken until one has been seen drawn
+    // in two of them and gone in two others: a stroke that comes and goes. The letters typed stay.
+    QList<QRect> blinkingCursors() {
+        std::map<std::pair<int, int>, std::pair<int, int>> seen;   // top left: pictures drawn in, gone from
+        std::map<std::pair<int, int>, QRect> strokes;
+        std::vector<QList<QRect>> pictures;
+        waitUntil([&] {
+            const QImage shot = screen();
+            if (shot.isNull()) return false;
+            pictures.push_back(strokesIn(shot));
+            for (const QRect& r : pictures.back()) strokes[{r.left(), r.top()}] = r;
+            for (auto& [at, counts] : seen) counts = {0, 0};
+            for (const auto& [at, r] : strokes)
+                for (const QList<QRect>& p : pictures) {
+                    const bool drawn = std::any_of(p.begin(), p.end(), [&](const QRect& s) { return s.topLeft() == r.topLeft(); });
+                    ++(drawn ? seen[at].first : seen[at].second);
+                }
+            return std::any_of(seen.begin(), seen.end(), [](const auto& s) { return s.second.first >= 2 && s.second.second >= 2; });
+        }, 60000);
+        QList<QRect> blinking;
+        for (const auto& [at, counts] : seen)
+            if (counts.first > 0 && counts.second > 0) blinking << strokes[at];
+        return blinking;
+    }
+};
+
+}  // namespace
+
+// Per window whose picker sends the focus on to a box of its own: the boxes typed into (clicked
+// first where a point is given; the window opens with the keyboard in its first box), the last of
+// them a person's name, then a box clicked that the focus does not stay in, in pixels from the top left
+// of the main window's inside. Boxes of several lines and boxes of one line alike.
+TEST_F(OneCursor, AfterAClickOutOfANameBoxOnlyTheBoxTakingTheKeysShowsACursor) {
+    struct Typed {
+        QPoint at;   // null: where the keyboard is
+        const char* text;
+    };
+    struct Case {
+        const char* window;
+        const char* toolbar;    // the toolbar button of its navigator
+        int groupsBack;         // its choice in the navigator
+        QStringList moves;
+        std::vector<Typed> typed;
+        QPoint clicked;
+    };
+    const Case cases[] = {
+        // No., the child's forename and surname; the "the" box of the extract.
+        {"BCertSCO", "Civil", 2, {}, {{{}, "25"}, {{365, 241}, "mary"}, {{365, 303}, "baker"}}, {417, 374}},
+        // Number and the child; the father's occupation.
+        {"BCertUK", "Civil", 3, {}, {{{}, "25"}, {{397, 316}, "mary"}}, {680, 316}},
+        {"BCertIRE", "Civil", 1, {}, {{{}, "25"}, {{397, 321}, "mary"}}, {680, 321}},
+        // The groom's surname and forenames; his residence.
+        {"frmBanns", "Parish", 1, {"Down", "Down"}, {{{445, 234}, "baker"}, {{605, 234}, "john"}}, {885, 234}},
+        {"frmparmar", "Parish", 1, {"Right", "Down"}, {{{340, 233}, "baker"}, {{475, 233}, "john"}}, {885, 233}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        Program& main = startMain(QLatin1String(c.toolbar));
+        ASSERT_NO_FATAL_FAILURE(choose(c.groupsBack, c.moves));
+        for (const Typed& t : c.typed) {
+            if (!t.at.isNull()) desktop().click(m_main, t.at.x(), t.at.y());
+            desktop().type(QLatin1String(t.text));
+        }
+        desktop().click(m_main, c.clicked.x(), c.clicked.y());
+        const auto picker = desktop().waitForWindow(kPicker, 15000);
+        ASSERT_TRUE(picker) << "the person picker did not come up";
+        ASSERT_TRUE(desktop().waitForKeyboard(*picker));
+        desktop().key(QStringLiteral("Return"));
+        ASSERT_TRUE(desktop().waitUntilGone(kPicker));
+        ASSERT_TRUE(desktop().waitForKeyboard(m_main));
+
+        const QList<QRect> cursors = blinkingCursors();
+        ASSERT_FALSE(cursors.isEmpty()) << "no text cursor blinks";
+        QStringList places;
+        for (const QRect& r : cursors) places << QStringLiteral("(%1, %2)").arg(r.left()).arg(r.top());
+        EXPECT_EQ(cursors.size(), 1) << "text cursors at " << places.join(QStringLiteral(" ")).toStdString();
+        // The keys typed next show up where the one cursor stands.
+        const QRect cursor = cursors.first();
+        const int before = inkRightOf(screen(), cursor);
+        desktop().type(QStringLiteral("ww"));
+        EXPECT_TRUE(waitUntil([&] { return inkRightOf(screen(), cursor) > before + 10; }, 15000))
+            << "the keys typed did not go where the cursor stands";
+        main.kill();
+    }
 }
 
 // ---- The main window's menu bar while a grid cell is edited ---------------------------------------

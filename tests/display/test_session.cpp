@@ -320,12 +320,13 @@ protected:
         m_table = control[0].at(QStringLiteral("Tb"));
         m_description = control[0].at(QStringLiteral("Description"));
     }
-    // The type of each field of the window's table.
-    std::map<QString, int> fieldTypes() {
-        std::map<QString, int> types;
+    // The type and size of each field of the window's table.
+    std::map<QString, certs::FieldShape> fieldTypes() {
+        std::map<QString, certs::FieldShape> types;
         auto db = dao::OpenDatabase(dataFolder() + m_db, false, true);
         auto rs = db->OpenRecordset(QStringLiteral("Select * from [%1] where 1 = 0").arg(m_table), dao::dbOpenSnapshot);
-        for (int i = 0; i < rs->Fields().Count(); ++i) types[rs->Fields(i).Name().toLower()] = rs->Fields(i).Type();
+        for (int i = 0; i < rs->Fields().Count(); ++i)
+            types[rs->Fields(i).Name().toLower()] = {rs->Fields(i).Type(), int(rs->Fields(i).Size())};
         return types;
     }
 
@@ -378,10 +379,11 @@ struct FormSpec {
     int navX[4] = {-1, -1, -1, -1};
     int navY = -1;
     bool sortAndGoto = false;     // the window has Sort (Ctrl+A, Ctrl+D) and Goto
-    bool editByClick = false;     // its Edit title has no Alt key: the menu opens by a click
     // Save on leaving a record (the answer Yes to "Record has changed!") writes the boxes as they
     // stand, none of Save's checks, and leaves the data control on the record it stood on.
     bool leavingWritesBoxes = false;
+    // The Edit menu opens by its access key, Alt+E; else (MCertUK's "Edit") by a click on its title.
+    bool editAccessKey = true;
 };
 
 // The first page of a certificate window, which opens centred in the main window at its size.
@@ -393,12 +395,11 @@ constexpr int kAddressNavX[4] = {470, 499, 771, 800};
 constexpr int kNavY = 754;
 // The Goto title of a certificate window's menu bar: its Alt+G is the main window's Guides.
 constexpr int kGotoMenuX = 190;
-constexpr int kEditMenuX = 56;
 
 // A certificate window as its table describes it: the boxes of its first page in table order, which
 // is their Tab order.
 FormSpec certForm(const QString& code, const QString& button, int groupsBack, const QStringList& moves,
-                  const std::map<QString, int>& types) {
+                  const std::map<QString, certs::FieldShape>& types) {
     const certs::CertTable* t = certs::tableForCode(code);
     FormSpec f;
     if (!t) return f;
@@ -414,22 +415,23 @@ FormSpec certForm(const QString& code, const QString& button, int groupsBack, co
     f.navY = kNavY;
     f.sortAndGoto = true;
     for (const certs::MenuText& m : t->menuTexts)
-        if (qstrcmp(m.item, "Menedit") == 0 && !QByteArray(m.caption).contains('&')) f.editByClick = true;
+        if (qstrcmp(m.item, "Menedit") == 0) f.editAccessKey = QLatin1String(m.caption).contains(QLatin1Char('&'));
     std::map<QString, int> index;
     for (const certs::Box& b : t->boxes) {
         if (b.page != 0) continue;
         FormBox fb;
         fb.name = QString::fromLatin1(b.objectName);
         fb.field = b.field ? QString::fromLatin1(b.field) : QString();
-        fb.length = b.length;
+        // The most it takes as the window sets it up from its field.
+        const auto shape = b.field ? types.find(fb.field.toLower()) : types.end();
+        fb.length = certs::setupLength(b, shape == types.end() ? std::nullopt : std::optional(shape->second));
         fb.left = b.left;
         fb.top = b.top;
         fb.width = b.width;
         fb.height = b.height;
         fb.startsEdit = t->gotFocus.contains(fb.name.left(fb.name.indexOf(QLatin1Char('('))));
         if (!fb.field.isEmpty()) {
-            const auto it = types.find(fb.field.toLower());
-            const int type = it == types.end() ? dao::dbText : it->second;
+            const int type = shape == types.end() ? dao::dbText : shape->second.type;
             if (type == dao::dbText || type == dao::dbMemo) fb.kind = Kind::Text;
             else if (type >= dao::dbByte && type <= dao::dbDouble) fb.kind = Kind::Digits;
             else fb.typed = false;
@@ -536,11 +538,12 @@ protected:
         // The window opens on its empty table with a new record, the keys in its first box.
         m_order.clear();
         m_under = -1;
-        m_onTabs = false;
         m_boundChanged = false;
         m_none = false;
         m_cur = -1;
         m_focus = 0;
+        m_offBoxes = false;
+        m_earlierTurn = false;
         m_editing = Tri::Yes;
         const int steps = sessionSteps(ciSteps);
         ASSERT_NO_FATAL_FAILURE(openWindow(f.button, f.groupsBack, f.moves));
@@ -570,7 +573,6 @@ protected:
         leaveBy([&] { keys({key}); }, to);
     }
     void leaveBy(const std::function<void()>& press, int to) {
-        m_onTabs = false;
         if (to == m_focus) {
             // A click into the box that has the focus leaves nothing.
             press();
@@ -581,6 +583,8 @@ protected:
             // The box left is not known: the step is taken only where leaving any box does nothing.
             press();
             m_focus = to;
+            m_offBoxes = false;
+            m_earlierTurn = false;
             m_atEnd = false;
             if (box(m_focus).startsEdit) m_editing = Tri::Yes;
             return;
@@ -656,7 +660,7 @@ protected:
         if (clickAllowed()) choices.push_back({2, [&] { clickInto(); }});
         if (saveAllowed()) choices.push_back({3, [&] { save(); }});
         if (!m_changed) choices.push_back({2, [&] { newRecord(); }});
-        if (m_cur >= 0 && m_editing == Tri::Yes && m_focus >= 0) choices.push_back({1, [&] { undo(); }});
+        if (m_cur >= 0 && m_editing == Tri::Yes && (m_focus >= 0 || m_offBoxes)) choices.push_back({1, [&] { undo(); }});
         if (deleteAllowed()) choices.push_back({1, [&] { deleteRecord(); }});
         if (moveAllowed()) choices.push_back({2, [&] { moveRecord(); }});
         if (gotoAllowed()) choices.push_back({1, [&] { gotoRecord(); }});
@@ -697,25 +701,24 @@ protected:
         else if (b.kind == Kind::Date) text = QStringLiteral("%1 jun 18%2").arg(1 + pick(28)).arg(10 + pick(80));
         else text = chance(30) ? word() + QLatin1Char(' ') + word() : word();
         QString& now = shown(target);
-        if (b.length > 0 && now.size() + text.size() > b.length) text = text.left(b.length - now.size());
-        if (text.isEmpty()) return;
         if (!now.isEmpty()) text.prepend(QLatin1Char(' '));
+        // A box full to its most takes no more keys: only what fits is typed.
+        if (b.length > 0) text.truncate(std::max(0, b.length - int(now.size())));
+        if (text.trimmed().isEmpty()) return;
         step(QStringLiteral("type \"%1\" into %2").arg(text, b.name));
         typeText(text);
         now += text;
         m_atEnd = true;
         m_changed = true;
         if (!b.field.isEmpty()) m_boundChanged = true;
-        // Text typed into a box of the record shown is an edit of it, however the box got the keys.
-        m_editing = Tri::Yes;
     }
 
     // A click into a box that takes typing. The box left runs its leave rule as with Tab; where the
     // model does not know the box left, only while no box would move the focus on leaving.
     bool clickAllowed() const {
         if (m_pageLeft < 0) return false;
-        if (m_onTabs) return true;
         if (m_focus >= 0) return m_editing != Tri::Unknown;
+        if (m_offBoxes || m_earlierTurn) return true;
         if (m_editing == Tri::Yes) return false;
         for (int i = 0; i < int(m_form.boxes.size()); ++i)
             if (box(i).person && box(i).notEditing == certs::NotEditing::Skips && !shownText(i).trimmed().isEmpty()) return false;
@@ -749,7 +752,7 @@ protected:
         // The address book's reference is the key: a new entry is saved once it has one.
         if (m_form.uniqueBox >= 0 && m_cur == -1 && shownText(m_form.uniqueBox).isEmpty()) return false;
         // Save while the focus may be in a box Save leaves first: the picker could come or not.
-        if (m_focus < 0 && m_editing == Tri::Yes && m_changed && !m_form.leaveFirst.isEmpty()) return false;
+        if (m_focus < 0 && !m_offBoxes && m_editing == Tri::Yes && m_changed && !m_form.leaveFirst.isEmpty()) return false;
         return true;
     }
 
@@ -758,7 +761,8 @@ protected:
         const bool editing = m_cur == -1 || m_editing != Tri::No;
         keys({QStringLiteral("ctrl+s")});
         if (!editing) {
-            // No edit in progress: nothing to save.
+            // No edit in progress: nothing to save; a box Save leaves first is left all the same.
+            if (m_focus >= 0 && m_form.leaveFirst.contains(box(m_focus).name)) m_focus = -1;
             return;
         }
         saveSteps();
@@ -766,15 +770,26 @@ protected:
 
     // What Save Changes does once it has an edit to save; false when the record stayed unsaved.
     bool saveSteps() {
-        // A box that Save leaves first runs its leave rule: the picker for a name in it.
+        // A box that Save leaves first runs its leave rule: the picker for a name in it. Save gives
+        // the keyboard to the tab control to leave it, and there it stays (a refused save included)
+        // unless the rule sends it on to a box of its own.
         if (m_focus >= 0 && m_form.leaveFirst.contains(box(m_focus).name)) {
-            if (box(m_focus).person && !shownText(m_focus).trimmed().isEmpty() && m_editing == Tri::Yes) {
+            const FormBox& from = box(m_focus);
+            const bool filled = !shownText(m_focus).trimmed().isEmpty();
+            int next = -1;
+            if (from.person && filled && m_editing == Tri::Yes) {
                 const bool ok = chance(50);
                 step(QStringLiteral("the person picker: %1").arg(ok ? QStringLiteral("Return") : QStringLiteral("Escape")));
                 if (differs(answer(kPicker, ok ? QStringLiteral("Return") : QStringLiteral("Escape")))) return false;
                 pickerStores(m_focus);
+                next = from.focusTo;
+            } else if (from.person && filled && from.notEditing == certs::NotEditing::Skips) {
+                next = from.focusTo;
             }
-            m_focus = -1;
+            m_focus = next;
+            m_offBoxes = next < 0;
+            m_atEnd = false;
+            if (next >= 0 && box(next).startsEdit) m_editing = Tri::Yes;
         }
         if ((m_cur == -1 || m_changed) && requiredMissing()) {
             step(QStringLiteral("\"Update delayed\": Return"));
@@ -796,8 +811,10 @@ protected:
         m_editing = Tri::No;
         m_atEnd = false;
         // Where the focus is after a save is the window's business: the model does not follow it.
+        // Wherever it is, it was entered before the save: leaving it runs no rule.
         m_focus = -1;
-        m_onTabs = false;
+        m_offBoxes = false;
+        m_earlierTurn = true;
         return true;
     }
 
@@ -809,18 +826,38 @@ protected:
         m_cur = -1;
         m_none = false;
         m_boundChanged = false;
-        m_onTabs = false;
         m_shown.clear();
         m_focus = 0;
+        m_offBoxes = false;
+        m_earlierTurn = false;
         m_editing = Tri::Yes;
         m_changed = false;
         m_atEnd = false;
     }
 
+    // The Edit menu, then its item by its letter: by the menu's access key, or where it has none by
+    // a click on its title in the window's menu bar (the window fills the main window). False when
+    // the menu did not open.
+    bool editMenu(const QString& letter) {
+        if (m_form.editAccessKey) {
+            keys({QStringLiteral("alt+e"), letter});
+            return true;
+        }
+        desktop().activate(m_main);
+        const QStringList before = desktop().visibleWindows();
+        desktop().click(m_main, kChildEditMenuX, kChildFileMenuY);
+        if (!desktop().waitForNewWindow(before, 20000)) {
+            differs(QStringLiteral("a click on Edit opened no menu"));
+            return false;
+        }
+        desktop().key(letter);
+        return true;
+    }
+
     void undo() {
         // The menu leaves the box with the focus, which opens a name box's picker first: from such a
         // box Undo is taken by its key.
-        const bool named = box(m_focus).person && !shownText(m_focus).trimmed().isEmpty();
+        const bool named = m_focus >= 0 && box(m_focus).person && !shownText(m_focus).trimmed().isEmpty();
         const bool byKey = chance(70) || named;
         const bool yes = chance(50);
         if (byKey) {
@@ -828,8 +865,7 @@ protected:
             keys({QStringLiteral("ctrl+u")});
         } else {
             step(QStringLiteral("Edit > Undo"));
-            editMenu(QStringLiteral("u"));
-            if (m_failed) return;
+            if (!editMenu(QStringLiteral("u"))) return;
         }
         step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
         if (differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
@@ -839,7 +875,7 @@ protected:
         m_boundChanged = false;
         m_atEnd = false;
         m_focus = -1;
-        m_onTabs = false;
+        m_offBoxes = false;
         m_editing = Tri::Unknown;
     }
 
@@ -855,9 +891,11 @@ protected:
 
     // Delete from the menu, on a stored record. The menu leaves the box with the focus, so a name box
     // left while the record is edited opens its picker first: Delete is taken where no name box can be
-    // left (the focus known and not in one holding a name, or no name box holding a name).
+    // left (the focus in no box, or in one entered before the last save or Delete, or known and not
+    // in one holding a name, or no name box holding a name).
     bool deleteAllowed() const {
         if (m_cur < 0) return false;
+        if (m_offBoxes || m_earlierTurn) return true;
         if (m_focus >= 0 && m_editing != Tri::Unknown) return !(box(m_focus).person && !shownText(m_focus).trimmed().isEmpty());
         for (int i = 0; i < int(m_form.boxes.size()); ++i)
             if (box(i).person && !shownText(i).trimmed().isEmpty()) return false;
@@ -870,13 +908,13 @@ protected:
     void deleteRecord() {
         const bool yes = chance(60);
         step(QStringLiteral("Edit > Delete"));
-        editMenu(QStringLiteral("d"));
-        if (m_failed) return;
+        if (!editMenu(QStringLiteral("d"))) return;
         step(QStringLiteral("\"Delete Confirmation\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
         if (differs(answer(kDelete, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
-        // The focus stays where it was; whether the record shown is in an edit is the window's business.
+        // The focus stays where it was, now in a box of an earlier record (either answer starts the
+        // next); whether the record shown is in an edit is the window's business.
         m_focus = -1;
-        m_onTabs = false;
+        m_earlierTurn = true;
         m_editing = Tri::Unknown;
         m_atEnd = false;
         if (!yes) return;
@@ -898,23 +936,6 @@ protected:
         m_under = -1;
         m_shown.clear();
         m_none = !m_form.deleteStartsNew;
-    }
-
-    // An item of the Edit menu by its key, the menu opened by Alt+E or, where its title has no
-    // Alt key, by a click on the title.
-    void editMenu(const QString& item) {
-        if (!m_form.editByClick) {
-            keys({QStringLiteral("alt+e"), item});
-            return;
-        }
-        desktop().activate(m_main);
-        const QStringList before = desktop().visibleWindows();
-        desktop().click(m_main, kEditMenuX, kChildFileMenuY);
-        if (!desktop().waitForNewWindow(before, 20000)) {
-            differs(QStringLiteral("the Edit menu did not open"));
-            return;
-        }
-        desktop().key(item);
     }
 
     // ---- Leaving the record shown: the data control's moves, Goto and Sort ----
@@ -967,7 +988,8 @@ protected:
     // After the record was left: the tab control has the keyboard, and no edit is in progress.
     void leftToTabs() {
         m_focus = -1;
-        m_onTabs = true;
+        m_offBoxes = true;
+        m_earlierTurn = false;
         m_editing = m_cur >= 0 ? Tri::No : Tri::Yes;
         m_atEnd = false;
         m_changed = false;
@@ -1019,7 +1041,7 @@ protected:
     // asks first, as leaving it does.
     bool gotoAllowed() const {
         return m_form.sortAndGoto && !m_none && m_cur >= 0 && !m_order.isEmpty() && asksOnLeaving() != Asks::Unknown &&
-               (m_onTabs || (m_focus >= 0 && m_editing != Tri::Unknown));
+               (m_offBoxes || (m_focus >= 0 && m_editing != Tri::Unknown));
     }
     void gotoRecord() {
         const bool asks = asksOnLeaving() == Asks::Yes;
@@ -1051,19 +1073,21 @@ protected:
         }
         showRecord(m_cur);
         m_atEnd = false;
-        if (asks || m_onTabs) {
+        if (asks || m_offBoxes) {
             leftToTabs();
             return;
         }
-        // The box that had the keyboard has it again, on whatever record Goto found.
+        // The box that had the keyboard has it again, on whatever record Goto found: entered on
+        // another record, leaving it runs no rule.
         m_focus = -1;
+        m_earlierTurn = true;
         m_editing = Tri::Unknown;
     }
 
     // Sort orders by the field of the box with the keyboard; the model follows it where that is
     // certain: a field it compares exactly whose values, the shown record's as it would be saved
     // included, all differ.
-    QString sortField() const { return m_onTabs || m_focus < 0 ? QString() : box(m_focus).field; }
+    QString sortField() const { return m_offBoxes || m_focus < 0 ? QString() : box(m_focus).field; }
     bool sortable(const QString& field, bool withShown) const {
         if (field.isEmpty()) return true;
         const auto it = m_compared.find(field);
@@ -1083,12 +1107,13 @@ protected:
     }
     bool sortAllowed() const {
         if (!m_form.sortAndGoto || m_none || m_order.isEmpty() || asksOnLeaving() == Asks::Unknown) return false;
-        if (!m_onTabs && (m_focus < 0 || m_editing == Tri::Unknown)) return false;
+        if (!m_offBoxes && (m_focus < 0 || m_editing == Tri::Unknown)) return false;
         return sortable(sortField(), false);
     }
     void sortRecords() {
         const bool descending = chance(40);
         const QString field = sortField();
+        const bool number = !field.isEmpty() && box(m_focus).kind == Kind::Digits;
         const bool asks = asksOnLeaving() == Asks::Yes;
         // Yes where the order after the save is certain; a new record's changes are saved or
         // the sort is not made.
@@ -1106,7 +1131,6 @@ protected:
             if (asks) leftToTabs();
             return;
         }
-        const bool number = m_focus >= 0 && box(m_focus).kind == Kind::Digits;
         const auto value = [&](int r) {
             const auto f = m_records[r].fields.find(field);
             return f == m_records[r].fields.end() ? QString() : norm(f->second);
@@ -1126,7 +1150,10 @@ protected:
             leftToTabs();
             return;
         }
-        // The box keeps the keyboard; the records read again have no edit in progress.
+        // The box keeps the keyboard, entered on a record no longer shown: leaving it runs no rule.
+        // The records read again have no edit in progress.
+        m_focus = -1;
+        m_earlierTurn = true;
         m_editing = Tri::No;
         m_changed = false;
         m_boundChanged = false;
@@ -1140,10 +1167,12 @@ protected:
     int m_cur = -1;                      // the record shown: its place in m_records, -1 a new one
     std::map<QString, QString> m_shown;  // what the boxes hold, by field (an unbound box by its name)
     int m_focus = 0;                     // the box with the keyboard, -1 not known
+    bool m_offBoxes = false;             // the keyboard is known to be in no box (the tab control)
+    bool m_earlierTurn = false;          // the keyboard is in a box entered before the last save or
+                                         // Delete: leaving it runs no leave rule
     Tri m_editing = Tri::Yes;            // an edit of the record shown is in progress
     bool m_changed = false;              // typed into since the record was last saved or shown
     bool m_boundChanged = false;         // of which into a box bound to a field
-    bool m_onTabs = false;               // the tab control has the keyboard (after leaving a record)
     int m_under = -1;                    // under a new record, the record the data control stands
                                          // on (a place in m_records), -1 before the first
     bool m_atEnd = false;                // the cursor is at the end of what was just typed
@@ -1386,6 +1415,11 @@ TEST_F(GridSession, SessionCensus1851FunctionKeyOnFreshCell) {
 TEST_F(GridSession, SessionCensus1851SelectRunWithPendingEdit) {
     run(census(1851, 2),
         303, 59);
+}
+// A save refused after its picker, Save having given the keyboard to the tab control to leave the
+// name box: the session goes on from there (it had no step it could take after step 8).
+TEST_F(CertSession, SessionDeathScotlandRefusedSaveAfterPicker) {
+    runCert({"SD", "Civil", 2, {"Down", "Down"}}, 982251577, 25);
 }
 // Ctrl+U in an address-book box erases what is left of the cursor: no "Restore Original Data?"
 // comes up (step 87).

@@ -483,7 +483,9 @@ TEST_F(ExportWindowTest, AnExportOntoAFullDiskNamesTheFileAndLeavesNothingBehind
         QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
         left.removeAll(QStringLiteral(".filler"));
         EXPECT_EQ(left, existing ? QStringList{QStringLiteral("out.mdb")} : QStringList{});
-        if (existing) EXPECT_EQ(bytesOf(path), before);
+        if (existing) {
+            EXPECT_EQ(bytesOf(path), before);
+        }
     }
 }
 

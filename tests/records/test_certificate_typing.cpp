@@ -39,6 +39,24 @@ struct Seen {
     bool maidenShown = false, deceasedShown = false, deceased = false, surnameLocked = false;
 };
 
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int* count) : m_type(type), m_count(count) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type) ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+
 class CertTypingTest : public recordstest::RecordWindowTest {
 protected:
     void SetUp() override {
@@ -462,6 +480,44 @@ TEST_F(CertTypingTest, LeavingByMouseShiftTabOrAMenuOpensThePickerOnce) {
     }
 }
 
+// A name box left with a press of the mouse into another box: the press reaches the box clicked, which
+// takes the focus, and the picker comes up only once the button is up; then the focus goes where the
+// table says. Had the picker come up while the press was on its way, the box clicked would take the
+// press after the picker had moved the focus on.
+TEST_F(CertTypingTest, APressIntoAnotherBoxOpensThePickerOnceTheButtonIsUp) {
+    struct Case {
+        const char* code;
+        std::vector<std::pair<const char*, const char*>> typed;   // box, text; the last is the name left
+        const char* pressed;
+        const char* focusTo;
+    };
+    const Case cases[] = {
+        {"SB", {{"Text1(1)", "Mary"}, {"Text1(11)", "Baker"}}, "Text1(12)", "Text1(2)"},   // boxes of several lines
+        {"CB", {{"Text2(5)", "Baker"}, {"Text2(2)", "Mary"}}, "Text2(10)", "Text2(3)"},
+        {"PZ", {{"Text1(3)", "Baker"}, {"Text1(4)", "John"}}, "Text1(0)", "Text1(5)"},     // boxes of one line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        open(c.code);
+        for (const auto& [name, keys] : c.typed) typeInto(name, keys);
+        QWidget* pressed = box(c.pressed);
+        int pressesSeenByPicker = -1;
+        int presses = 0;
+        EventCounter counter(pressed, QEvent::MouseButtonPress, &presses);
+        onPicker([&](core::Family&) { pressesSeenByPicker = presses; });
+        QTest::mousePress(pressed, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(m_seen.empty()) << "the picker came up while the button was down";
+        EXPECT_EQ(w().focusWidget(), pressed);
+        QTest::mouseRelease(pressed, Qt::LeftButton);
+        settle();
+        disarm();
+        ASSERT_EQ(m_seen.size(), 1u);
+        EXPECT_EQ(pressesSeenByPicker, 1) << "the picker came up before the press reached the box";
+        EXPECT_EQ(w().focusWidget(), box(c.focusTo));
+    }
+}
+
 // A record saved with the cursor still in a person's name box, then Ctrl+N: the box's leave rule
 // belongs to the record saved and runs over neither it nor the new one. No picker comes up; the new
 // record is empty and open to typing, and the keys typed next land in its first box. The window's
@@ -541,28 +597,42 @@ TEST_F(CertTypingTest, AnActivationKeepsTheRecordBeingTyped) {
 
 // A record saved with the cursor still in a person's name box, then a command from the menu bar
 // (Edit > Delete, answered No): the menu gives the focus back to the box as it closes, and the box's
-// leave rule still belongs to the record as it was before the save. No picker comes up.
+// leave rule still belongs to the record as it was before the save. No picker comes up, whether the
+// menu was popped up by itself or opened by the menu bar's access key, which passes the focus to
+// the menu bar and back.
 TEST_F(CertTypingTest, AMenuCommandAfterASaveInANameBoxOpensNoPicker) {
-    open("CB");
-    for (const auto& [name, value] : {std::pair{"Number", "501"}, {"Year", "1881"}, {"Surname", "baker"}})
-        w().fields().setText(name, value);
-    onPicker();
-    typeInto("Text2(2)", "mary");
-    settle();
-    QWidget* nameBox = box("Text2(2)");
-    QTest::keyClick(nameBox, Qt::Key_S, Qt::ControlModifier);
-    settle();
-    ASSERT_EQ(stored("CB", "Uniquekey").isNull(), false) << "the record was not saved";
-    nameBox->setFocus();
-    settle();
-    disarm();
-    onPicker();
-    w().findChild<QMenu*>("Menedit")->popup(w().mapToGlobal(QPoint(10, 10)));
-    settle();
-    if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
-    settle();
-    disarm();
-    EXPECT_TRUE(m_seen.empty()) << "a picker came up";
+    for (const bool accessKey : {false, true}) {
+        SCOPED_TRACE(accessKey ? "Alt+E" : "the menu popped up");
+        recordDb("CB")->Execute("DELETE FROM BirthCertificate");
+        open("CB");
+        for (const auto& [name, value] : {std::pair{"Number", "501"}, {"Year", "1881"}, {"Surname", "baker"}})
+            w().fields().setText(name, value);
+        onPicker();
+        typeInto("Text2(2)", "mary");
+        settle();
+        QWidget* nameBox = box("Text2(2)");
+        QTest::keyClick(nameBox, Qt::Key_S, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(stored("CB", "Uniquekey").isNull(), false) << "the record was not saved";
+        nameBox->setFocus();
+        settle();
+        disarm();
+        onPicker();
+        if (accessKey) QTest::keyClick(nameBox, Qt::Key_E, Qt::AltModifier);
+        else w().findChild<QMenu*>("Menedit")->popup(w().mapToGlobal(QPoint(10, 10)));
+        settle();
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "the Edit menu did not open";
+        const size_t boxes = dialogs().shown().size();
+        dialogs().answerNext(ui::Answer::No);
+        QTest::keyClick(menu, Qt::Key_D);
+        settle();
+        disarm();
+        EXPECT_TRUE(m_seen.empty()) << "a picker came up";
+        ASSERT_EQ(dialogs().shown().size(), boxes + 1);
+        EXPECT_EQ(dialogs().shown().back().title, "Delete Confirmation");
+        EXPECT_EQ(QApplication::focusWidget(), nameBox);
+    }
 }
 
 // MCertSCO composes a party's name box from the record's forename and surname with a blank between,

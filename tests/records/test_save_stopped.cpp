@@ -316,7 +316,9 @@ TEST_F(SaveStopped, ARecordTheEngineRefusesIsNamedWithItsFile) {
         ASSERT_NO_FATAL_FAILURE(typeAndSaveIn(folder, QLatin1String(c.code), false, c.leaveRow));
         const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
         ASSERT_FALSE(boxes.empty());
-        if (c.title) EXPECT_EQ(boxes.back().title, QLatin1String(c.title));
+        if (c.title) {
+            EXPECT_EQ(boxes.back().title, QLatin1String(c.title));
+        }
         EXPECT_TRUE(boxes.back().text.endsWith(QStringLiteral("\r\nFile: ") + QDir::toNativeSeparators(db))) << boxes.back().text.toStdString();
         const Stored s = stored(folder, QLatin1String(c.code));
         EXPECT_TRUE(s.records.isEmpty());
