@@ -122,6 +122,10 @@ bool BoxForm::saveChanges() {
     if (!requiredFilled()) return false;
     bool saved = false;
     try {
+        // The boxes, the grid and the window follow the record once its entries are written: what
+        // they do on a move (a box given the focus again starts an edit) never comes between the
+        // write and the entries read from the record written.
+        const datactl::DataControl::Hold hold(m_Data1);
         prepareRecord(*rs);
         // The record is written, then its entries: a program stopped between the two has the save
         // completed when the data folder is next opened.

@@ -114,11 +114,15 @@ void CertWindow::afterNew() {
 
 void CertWindow::beforeSave() {
     // A box whose leave rule stores what is typed in it is left first, as a click elsewhere would.
-    const QWidget* focus = QApplication::focusWidget();
+    // The box is the window's own focus: a save answered at "Record has changed!" runs while the
+    // question still holds the keyboard, and a window without it is sent no focus change.
+    QWidget* focus = focusWidget();
     for (const char* name : m_table.save.leaveFirst)
         if (focus && box(QLatin1String(name)) == focus) {
+            const bool active = focus->hasFocus();
             m_SSTab1->setFocus();
-            QApplication::processEvents();
+            if (active) QApplication::processEvents();
+            else m_typing->LostFocus(focus);
             break;
         }
 }

@@ -1,6 +1,7 @@
 // Sessions of a user at a record window, made up step by step from a seed: text typed key by key
-// into the boxes or cells, Tab and Shift+Tab, Save, New, Undo, Delete, function keys, Select > Run, and the
-// person picker and the other boxes answered one way or the other. A model follows what the user
+// into the boxes or cells, Tab and Shift+Tab, Save, New, Undo, Delete, function keys, Select > Run,
+// the data control's moves, Goto and Sort, and the person picker, "Record has changed!" and the other
+// boxes answered one way or the other. A model follows what the user
 // did; after every step the stored records and their master-index entries, read through the engine,
 // are compared with it. On a difference the session stops and says its window, its seed and every
 // step so far, which is all it takes to make the case again.
@@ -44,6 +45,9 @@ const QString kRestore = QStringLiteral("^Edit Record$");
 const QString kChanged = QStringLiteral("^Record has changed!$");
 const QString kSelection = QStringLiteral("^Record Selection$");
 const QString kDelete = QStringLiteral("^Delete Confirmation$");
+const QString kSearch = QStringLiteral("^Enter your search$");
+const QString kNotFound = QStringLiteral("^Goto Record$");
+const QString kNoSortField = QStringLiteral("^Quick sort$");
 // What F1 types, set in the data folder before the program starts.
 const QString kFunctionText = QStringLiteral("Smallhythe");
 
@@ -370,6 +374,14 @@ struct FormSpec {
     int pageLeft = -1, pageTop = -1;
     // Delete that empties the table starts a new record; else the window shows none until New.
     bool deleteStartsNew = true;
+    // The data control's buttons |<, <, >, >| (their centres, in pixels from the top left of the
+    // main window's inside); -1 where they are not known, and the session does not move.
+    int navX[4] = {-1, -1, -1, -1};
+    int navY = -1;
+    bool sortAndGoto = false;     // the window has Sort (Ctrl+A, Ctrl+D) and Goto
+    // Save on leaving a record (the answer Yes to "Record has changed!") writes the boxes as they
+    // stand, none of Save's checks, and leaves the data control on the record it stood on.
+    bool leavingWritesBoxes = false;
     // The Edit menu opens by its access key, Alt+E; else (MCertUK's "Edit") by a click on its title.
     bool editAccessKey = true;
 };
@@ -377,6 +389,12 @@ struct FormSpec {
 // The first page of a certificate window, which opens centred in the main window at its size.
 constexpr int kCertPageLeft = 251;
 constexpr int kCertPageTop = 122;
+// The data control's buttons under its grid; the address book's lie under its activities.
+constexpr int kCertNavX[4] = {273, 302, 573, 602};
+constexpr int kAddressNavX[4] = {470, 499, 771, 800};
+constexpr int kNavY = 754;
+// The Goto title of a certificate window's menu bar: its Alt+G is the main window's Guides.
+constexpr int kGotoMenuX = 190;
 
 // A certificate window as its table describes it: the boxes of its first page in table order, which
 // is their Tab order.
@@ -393,6 +411,9 @@ FormSpec certForm(const QString& code, const QString& button, int groupsBack, co
     f.pageLeft = kCertPageLeft;
     f.pageTop = kCertPageTop;
     f.deleteStartsNew = t->save.deleteStartsNew;
+    std::copy(std::begin(kCertNavX), std::end(kCertNavX), f.navX);
+    f.navY = kNavY;
+    f.sortAndGoto = true;
     for (const certs::MenuText& m : t->menuTexts)
         if (qstrcmp(m.item, "Menedit") == 0) f.editAccessKey = QLatin1String(m.caption).contains(QLatin1Char('&'));
     std::map<QString, int> index;
@@ -495,6 +516,9 @@ FormSpec addressForm(bool correspondents) {
     f.pageTop = 122;
     f.entries = false;
     if (correspondents) f.derived.insert(QStringLiteral("Organisation"));
+    std::copy(std::begin(kAddressNavX), std::end(kAddressNavX), f.navX);
+    f.navY = kNavY;
+    f.leavingWritesBoxes = true;
     return f;
 }
 
@@ -513,6 +537,8 @@ protected:
         }
         // The window opens on its empty table with a new record, the keys in its first box.
         m_order.clear();
+        m_under = -1;
+        m_boundChanged = false;
         m_none = false;
         m_cur = -1;
         m_focus = 0;
@@ -636,6 +662,9 @@ protected:
         if (!m_changed) choices.push_back({2, [&] { newRecord(); }});
         if (m_cur >= 0 && m_editing == Tri::Yes && (m_focus >= 0 || m_offBoxes)) choices.push_back({1, [&] { undo(); }});
         if (deleteAllowed()) choices.push_back({1, [&] { deleteRecord(); }});
+        if (moveAllowed()) choices.push_back({2, [&] { moveRecord(); }});
+        if (gotoAllowed()) choices.push_back({1, [&] { gotoRecord(); }});
+        if (sortAllowed()) choices.push_back({1, [&] { sortRecords(); }});
         if (choices.empty()) {
             // A changed record with the focus not known: no step's outcome is certain.
             differs(QStringLiteral("the session has no step it can take (model state)"));
@@ -681,6 +710,7 @@ protected:
         now += text;
         m_atEnd = true;
         m_changed = true;
+        if (!b.field.isEmpty()) m_boundChanged = true;
     }
 
     // A click into a box that takes typing. The box left runs its leave rule as with Tab; where the
@@ -777,6 +807,7 @@ protected:
             for (const auto& [field, loose] : m_compared) m_records[m_cur].fields[field] = m_shown.count(field) ? m_shown.at(field) : QString();
         }
         m_changed = false;
+        m_boundChanged = false;
         m_editing = Tri::No;
         m_atEnd = false;
         // Where the focus is after a save is the window's business: the model does not follow it.
@@ -790,8 +821,11 @@ protected:
     void newRecord() {
         step(QStringLiteral("Ctrl+N (New)"));
         keys({QStringLiteral("ctrl+n")});
+        // The data control stays on the record shown under the new one.
+        if (m_cur >= 0) m_under = m_cur;
         m_cur = -1;
         m_none = false;
+        m_boundChanged = false;
         m_shown.clear();
         m_focus = 0;
         m_offBoxes = false;
@@ -838,6 +872,7 @@ protected:
         if (!yes) return;
         showRecord(m_cur);
         m_changed = false;
+        m_boundChanged = false;
         m_atEnd = false;
         m_focus = -1;
         m_offBoxes = false;
@@ -884,19 +919,244 @@ protected:
         m_atEnd = false;
         if (!yes) return;
         const int at = int(m_order.indexOf(m_cur));
+        if (m_under == m_cur) m_under = -1;
+        else if (m_under > m_cur) --m_under;
         m_records.removeAt(m_cur);
         m_order.removeAt(at);
         for (int& o : m_order)
             if (o > m_cur) --o;
         m_changed = false;
+        m_boundChanged = false;
         if (!m_order.isEmpty()) {
             m_cur = m_order[std::min(at, int(m_order.size()) - 1)];
             showRecord(m_cur);
             return;
         }
         m_cur = -1;
+        m_under = -1;
         m_shown.clear();
         m_none = !m_form.deleteStartsNew;
+    }
+
+    // ---- Leaving the record shown: the data control's moves, Goto and Sort ----
+    // Whether leaving the record asks "Record has changed!": it does when a box bound to a field
+    // was typed into since the record was shown. Changes the picker alone made, or typing into a box
+    // without a field, leave it uncertain.
+    enum class Asks { No, Yes, Unknown };
+    Asks asksOnLeaving() const {
+        if (!m_changed) return Asks::No;
+        return m_boundChanged ? Asks::Yes : Asks::Unknown;
+    }
+    // Yes to the question saves with a certain outcome: as Save does where the window saves so,
+    // and an address-book entry only once it has its reference.
+    bool leavingSaveCertain() const {
+        if (m_form.leavingWritesBoxes)
+            return m_cur >= 0 || m_form.uniqueBox < 0 || !shownText(m_form.uniqueBox).trimmed().isEmpty();
+        return saveAllowed();
+    }
+    // The question, when the window asks it, answered as given; false when the record was not left
+    // (a save that was refused keeps the user on it) or the step failed.
+    bool leaveShown(bool yes) {
+        if (asksOnLeaving() == Asks::No) return true;
+        step(QStringLiteral("\"Record has changed!\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
+        if (differs(answer(kChanged, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return false;
+        if (!yes) {
+            // The changes are dropped: the boxes show the stored record again.
+            if (m_cur >= 0) showRecord(m_cur);
+            m_changed = false;
+            m_boundChanged = false;
+            return true;
+        }
+        if (!m_form.leavingWritesBoxes) {
+            if (!saveSteps()) return false;
+            m_focus = -1;
+            return true;
+        }
+        // The boxes are written as they stand; the data control stays where it stood.
+        Record r;
+        for (const auto& [field, loose] : m_compared) r.fields[field] = m_shown.count(field) ? m_shown.at(field) : QString();
+        if (m_cur >= 0) {
+            m_records[m_cur] = r;
+        } else {
+            m_records << r;
+            m_order << int(m_records.size()) - 1;
+        }
+        m_changed = false;
+        m_boundChanged = false;
+        return true;
+    }
+    // After the record was left: the tab control has the keyboard, and no edit is in progress.
+    void leftToTabs() {
+        m_focus = -1;
+        m_offBoxes = true;
+        m_earlierTurn = false;
+        m_editing = m_cur >= 0 ? Tri::No : Tri::Yes;
+        m_atEnd = false;
+        m_changed = false;
+        m_boundChanged = false;
+    }
+
+    bool moveAllowed() const { return m_form.navY >= 0 && !m_none && asksOnLeaving() != Asks::Unknown; }
+
+    // A click on one of the data control's buttons. A changed record asks first; Yes saves it
+    // (a refused save stays on it), No drops the changes. A move before the first record or past
+    // the last stays there. With nothing stored a new record stays new.
+    void moveRecord() {
+        const bool asks = asksOnLeaving() == Asks::Yes;
+        // A new record nothing is stored under: the data control stands before the first
+        // record, and only |< and >| have a certain outcome.
+        const bool noneUnder = m_cur < 0 && m_under < 0;
+        const int action = noneUnder ? (chance(50) ? 0 : 3) : pick(4);
+        // On an empty table the changes of a new record are saved or the move is not made: what
+        // stays in the record's buffer after No is not all the boxes show.
+        bool yes = asks && leavingSaveCertain() && chance(50);
+        if (asks && m_order.isEmpty() && !yes) {
+            if (!leavingSaveCertain()) return;
+            yes = true;
+        }
+        static const char* const buttons[] = {"|< (first record)", "< (previous record)", "> (next record)", ">| (last record)"};
+        step(QStringLiteral("click %1").arg(QLatin1String(buttons[action])));
+        desktop().activate(m_main);
+        desktop().click(m_main, m_form.navX[action], m_form.navY);
+        if (!leaveShown(yes)) return;
+        // Where the data control stands: on the record shown, or under a new one (an entry the
+        // address book wrote on leaving stays new to the data control).
+        const int at = m_cur >= 0 ? int(m_order.indexOf(m_cur)) : m_under >= 0 ? int(m_order.indexOf(m_under)) : -1;
+        if (!m_order.isEmpty()) {
+            const int last = int(m_order.size()) - 1;
+            int to = 0;
+            switch (action) {
+            case 0: to = 0; break;
+            case 1: to = std::max(0, at - 1); break;
+            case 2: to = std::min(last, at + 1); break;
+            default: to = last; break;
+            }
+            m_cur = m_order[to];
+            showRecord(m_cur);
+        }
+        leftToTabs();
+    }
+
+    // Goto: the number of a record, or one past the last, which finds nothing. A changed record
+    // asks first, as leaving it does.
+    bool gotoAllowed() const {
+        return m_form.sortAndGoto && !m_none && m_cur >= 0 && !m_order.isEmpty() && asksOnLeaving() != Asks::Unknown &&
+               (m_offBoxes || (m_focus >= 0 && m_editing != Tri::Unknown));
+    }
+    void gotoRecord() {
+        const bool asks = asksOnLeaving() == Asks::Yes;
+        const bool yes = asks && leavingSaveCertain() && chance(50);
+        step(QStringLiteral("click Goto"));
+        desktop().activate(m_main);
+        desktop().click(m_main, kGotoMenuX, kChildFileMenuY);
+        if (!leaveShown(yes)) return;
+        const int n = 1 + pick(int(m_order.size()) + 1);
+        step(QStringLiteral("\"Enter your search\": %1").arg(n));
+        const auto box = desktop().waitForWindow(kSearch, 20000);
+        if (!box) {
+            differs(QStringLiteral("Goto opened no window %1").arg(kSearch));
+            return;
+        }
+        desktop().activate(*box);
+        desktop().keys({QStringLiteral("ctrl+a")});
+        desktop().type(QString::number(n));
+        desktop().key(QStringLiteral("Return"));
+        if (!desktop().waitUntilGone(kSearch)) {
+            differs(QStringLiteral("Return did not close %1").arg(kSearch));
+            return;
+        }
+        if (n > m_order.size()) {
+            step(QStringLiteral("\"Record Not Found\": Return"));
+            if (differs(answer(kNotFound, QStringLiteral("Return")))) return;
+        } else {
+            m_cur = m_order[n - 1];
+        }
+        showRecord(m_cur);
+        m_atEnd = false;
+        if (asks || m_offBoxes) {
+            leftToTabs();
+            return;
+        }
+        // The box that had the keyboard has it again, on whatever record Goto found: entered on
+        // another record, leaving it runs no rule.
+        m_focus = -1;
+        m_earlierTurn = true;
+        m_editing = Tri::Unknown;
+    }
+
+    // Sort orders by the field of the box with the keyboard; the model follows it where that is
+    // certain: a field it compares exactly whose values, the shown record's as it would be saved
+    // included, all differ.
+    QString sortField() const { return m_offBoxes || m_focus < 0 ? QString() : box(m_focus).field; }
+    bool sortable(const QString& field, bool withShown) const {
+        if (field.isEmpty()) return true;
+        const auto it = m_compared.find(field);
+        if (it == m_compared.end() || it->second) return false;
+        std::set<QString> seen;
+        const auto add = [&](const QString& v) { return seen.insert(norm(v)).second; };
+        for (int r : m_order) {
+            if (withShown && r == m_cur) continue;
+            const auto f = m_records[r].fields.find(field);
+            if (!add(f == m_records[r].fields.end() ? QString() : f->second)) return false;
+        }
+        if (withShown) {
+            const auto f = m_shown.find(field);
+            if (!add(f == m_shown.end() ? QString() : f->second)) return false;
+        }
+        return true;
+    }
+    bool sortAllowed() const {
+        if (!m_form.sortAndGoto || m_none || m_order.isEmpty() || asksOnLeaving() == Asks::Unknown) return false;
+        if (!m_offBoxes && (m_focus < 0 || m_editing == Tri::Unknown)) return false;
+        return sortable(sortField(), false);
+    }
+    void sortRecords() {
+        const bool descending = chance(40);
+        const QString field = sortField();
+        const bool number = !field.isEmpty() && box(m_focus).kind == Kind::Digits;
+        const bool asks = asksOnLeaving() == Asks::Yes;
+        // Yes where the order after the save is certain; a new record's changes are saved or
+        // the sort is not made.
+        bool yes = asks && leavingSaveCertain() && sortable(field, true) && chance(50);
+        if (asks && m_cur < 0 && !yes) {
+            if (!leavingSaveCertain() || !sortable(field, true)) return;
+            yes = true;
+        }
+        step(descending ? QStringLiteral("Ctrl+D (Sort descending)") : QStringLiteral("Ctrl+A (Sort ascending)"));
+        keys({descending ? QStringLiteral("ctrl+d") : QStringLiteral("ctrl+a")});
+        if (!leaveShown(yes)) return;
+        if (field.isEmpty()) {
+            step(QStringLiteral("\"No sort field selected\": Return"));
+            if (differs(answer(kNoSortField, QStringLiteral("Return")))) return;
+            if (asks) leftToTabs();
+            return;
+        }
+        const auto value = [&](int r) {
+            const auto f = m_records[r].fields.find(field);
+            return f == m_records[r].fields.end() ? QString() : norm(f->second);
+        };
+        // Empty first, then numbers by value and texts letter by letter, without regard to case.
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            const QString x = value(a), y = value(b);
+            if (x.isEmpty() || y.isEmpty()) return x.isEmpty() && !y.isEmpty();
+            return number ? x.toDouble() < y.toDouble() : x < y;
+        });
+        if (descending) std::reverse(m_order.begin(), m_order.end());
+        // The records are read again: the first in the new order is shown.
+        m_cur = m_order[0];
+        showRecord(m_cur);
+        m_atEnd = false;
+        if (asks) {
+            leftToTabs();
+            return;
+        }
+        // The box keeps the keyboard, entered on a record no longer shown: leaving it runs no rule.
+        // The records read again have no edit in progress.
+        m_focus = -1;
+        m_earlierTurn = true;
+        m_editing = Tri::No;
+        m_changed = false;
+        m_boundChanged = false;
     }
 
     FormSpec m_form;
@@ -912,6 +1172,9 @@ protected:
                                          // Delete: leaving it runs no leave rule
     Tri m_editing = Tri::Yes;            // an edit of the record shown is in progress
     bool m_changed = false;              // typed into since the record was last saved or shown
+    bool m_boundChanged = false;         // of which into a box bound to a field
+    int m_under = -1;                    // under a new record, the record the data control stands
+                                         // on (a place in m_records), -1 before the first
     bool m_atEnd = false;                // the cursor is at the end of what was just typed
     int m_references = 0;
 };

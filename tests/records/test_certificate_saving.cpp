@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 namespace certsavetest {
 namespace {
 
@@ -349,6 +351,63 @@ TEST_F(CertSavingTest, YesOnMovingOffSavesChanges) {
     EXPECT_EQ(masterEntries(mod(), start + 1).at(QStringLiteral("Forename")), QStringLiteral("Birth|O'BRIEN|Ann| | |1880||CB"));
 }
 
+// Every command that leaves a changed new record asks first, and Yes stores it as Save Changes
+// does: with its key and its entries, whether a move, Sort or Goto left it.
+TEST_F(CertSavingTest, YesAtTheQuestionOfAnyCommandStoresTheRecordWithItsEntries) {
+    const std::vector<std::pair<const char*, std::function<void(CertWindow&)>>> commands = {
+        {"a move", [](CertWindow& w) { w.Data1()->navigate(datactl::vbDataActionMoveNext); }},
+        {"Sort", [](CertWindow& w) { w.Quicksort(QStringLiteral("DESC")); }},
+        {"Goto", [](CertWindow& w) { w.MenGoto_Click(); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        m_window.reset();
+        exec(QStringLiteral("CB"), QStringLiteral("DELETE FROM %1"));
+        // Records stored before, the new one typed after them.
+        for (const int key : {9001, 9002})
+            exec(QStringLiteral("CB"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, [Year]) VALUES (") +
+                                                 QString::number(key) + QStringLiteral(", 'Ann', 'Hill', '1880')"));
+        open(QStringLiteral("CB"));
+        QApplication::setActiveWindow(m_window.get());
+        m_window->newRecord();
+        ASSERT_EQ(rs().EditMode(), dao::dbEditAdd);
+        type("Text1(2)", QStringLiteral("1881"));
+        type("Text2(2)", QStringLiteral("Tom"));
+        type("Text2(5)", QStringLiteral("O'Brien"));
+        m_window->box(QStringLiteral("Text1(2)"))->setFocus();
+        QApplication::processEvents();
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::Yes);
+        // Goto's search is given nothing: the command ends once the record is left.
+        if (QLatin1String(name) == QLatin1String("Goto")) dialogs().cancelNext();
+        dialogs().allowUnscripted();
+        // The question is a window of its own: while it is up the window has no keyboard, and it
+        // gets it back (its box the focus) while the record is being saved.
+        dialogs().onShown = [](const test::ShownBox&) { QApplication::setActiveWindow(nullptr); };
+        const auto reposition = m_window->Data1()->Reposition;
+        CertWindow* window = m_window.get();
+        m_window->Data1()->Reposition = [&] {
+            reposition();
+            if (!QApplication::activeWindow()) QApplication::setActiveWindow(window);
+        };
+        command(*m_window);
+        dialogs().onShown = nullptr;
+        m_window->Data1()->Reposition = reposition;
+        ASSERT_FALSE(dialogs().shown().empty());
+        EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Record has changed!"));
+        auto db = database(QStringLiteral("CB"));
+        auto stored = db->OpenRecordset(QStringLiteral("Select * from ") + table(QStringLiteral("CB")) + QStringLiteral(" where Uniquekey < 9000"),
+                                        dao::dbOpenSnapshot);
+        ASSERT_FALSE(stored->isEOF()) << "the record was stored";
+        const int key = stored->Fields(QStringLiteral("Uniquekey")).Value().toInt();
+        EXPECT_GT(key, 0);
+        const auto entries = masterEntries(mod(), key);
+        ASSERT_EQ(entries.count(QStringLiteral("Forename")), 1u);
+        EXPECT_TRUE(entries.at(QStringLiteral("Forename")).startsWith(QLatin1String("Birth|O'BRIEN|Tom")))
+            << entries.at(QStringLiteral("Forename")).toStdString();
+    }
+}
+
 // Closing with changes answered Yes saves them as Save Changes does; when that stops (a required box
 // empty), the window stays open with the typing kept. No then closes it without saving.
 TEST_F(CertSavingTest, YesOnClosingKeepsTheWindowWhenTheSaveStops) {
@@ -433,7 +492,9 @@ TEST_F(CertSavingTest, MenuItems) {
 
 // DCertSCO's name box and MCertSCO's parties' boxes store what is typed only through the person
 // picker that opens as they are left: Save Changes (Ctrl+S leaves no box) leaves the box that has
-// the focus first, so the names typed there are stored and indexed.
+// the focus first, so the names typed there are stored and indexed. So does Yes to "Record has
+// changed!" on a move, though the question has taken the keyboard from the window and the window
+// is not yet active again when the record is saved.
 TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
     struct Case {
         const char* code;
@@ -447,8 +508,12 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
         {"SM", {{"Text1(1)", "2 June 1860"}, {"Text1(3)", "Abel Cole"}, {"Text1(12)", "Rose Bell"}}, "Text1(12)", "Forename1",
          "Bride|BELL|Rose"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    for (const bool byMove : {false, true}) {
         SCOPED_TRACE(c.code);
+        SCOPED_TRACE(byMove ? "Yes on a move" : "Save Changes");
+        m_window.reset();
+        exec(QLatin1String(c.code), QStringLiteral("DELETE FROM %1"));
         open(QLatin1String(c.code));
         QApplication::setActiveWindow(m_window.get());
         // Each picker that comes up is answered OK, keeping the names it was given.
@@ -468,7 +533,19 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
         ASSERT_TRUE(m_window->box(QLatin1String(c.focus))->hasFocus());
         pickers = 0;
         dialogs().allowUnscripted();
-        ASSERT_TRUE(m_window->saveChanges());
+        if (byMove) {
+            // The question is a window of its own: while it is up the window has no keyboard.
+            dialogs().onShown = [](const test::ShownBox&) { QApplication::setActiveWindow(nullptr); };
+            dialogs().clearShown();
+            dialogs().answerNext(ui::Answer::Yes);
+            m_window->Data1()->navigate(datactl::vbDataActionMoveLast);
+            dialogs().onShown = nullptr;
+            ASSERT_FALSE(dialogs().shown().empty());
+            EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Record has changed!"));
+            EXPECT_EQ(rs().EditMode(), dao::dbEditNone) << "the record was saved and left";
+        } else {
+            ASSERT_TRUE(m_window->saveChanges());
+        }
         poll.stop();
         EXPECT_GE(pickers, 1);
         EXPECT_FALSE(m_window->box(QLatin1String(c.focus))->hasFocus());
