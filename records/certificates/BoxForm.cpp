@@ -117,6 +117,7 @@ void BoxForm::startOnEmptyTable() {
 bool BoxForm::saveChanges() {
     if (commandsHeld()) return false;
     beforeSave();
+    startEditOfChanges();
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs || rs->EditMode() == dao::dbEditNone) return true;
     if (!requiredFilled()) return false;
@@ -221,12 +222,16 @@ bool BoxForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Leaving the record ----
 
-bool BoxForm::saveOnLeaving() {
+bool BoxForm::saveOnLeaving() { return saveChanges(); }
+
+void BoxForm::startEditOfChanges() {
+    // A box that kept the focus through a save takes keys (or a paste) without being entered again,
+    // so no edit was started for them: the changes start it here, or Save would pass them by.
+    if (!hasUnsavedChanges()) return;
     core::step([&] {
         dao::Recordset* rs = m_Data1->currentRecordset();
         if (rs && rs->EditMode() == dao::dbEditNone && rs->AbsolutePosition() >= 0) rs->Edit();
     });
-    return saveChanges();
 }
 
 void BoxForm::Data1_Validate(int& action, bool& save) {

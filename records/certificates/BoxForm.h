@@ -77,10 +77,12 @@ public:
 
     // ---- Leaving the record: the user is asked whether to save ----
     bool asksToSave() const override { return true; }
-    // Changes kept at the question are saved as Save Changes saves them, an edit started first.
+    // Changes kept at the question are saved as Save Changes saves them.
     bool saveOnLeaving() override;
 
 protected:
+    // Starts an edit of the record shown when its boxes hold changes made outside one.
+    void startEditOfChanges();
     BoxForm(core::TallosMod& mod, const QString& objectName, QWidget* parent);
 
     // Data1's validation: the question on leaving for a move or the unload (the tab control then

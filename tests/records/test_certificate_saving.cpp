@@ -598,5 +598,45 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
     }
 }
 
+
+// The box with the focus keeps it through Save Changes; what is typed into it next, without leaving
+// it, is the record's, and the next Save Changes stores it. No edit was started by entering the box.
+// (The Scottish marriage's name boxes are unbound and reach the record only as they are left, which
+// these keys never do: its second save asks for them.)
+TEST_F(CertSavingTest, TypingOnInTheBoxThatKeptTheFocusThroughASaveIsSavedNext) {
+    for (const Required& c : requiredBoxes()) {
+        if (QLatin1String(c.code) == QLatin1String("SM")) continue;
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        open(code);
+        m_window->newRecord();
+        for (const auto& [box, text] : c.boxes) type(box, text);
+        QWidget* first = firstBox();
+        first->setFocus();
+        QApplication::processEvents();
+        test::typeKeys(first, QStringLiteral("2"));
+        ASSERT_TRUE(m_window->saveChanges());
+        QApplication::processEvents();
+        ASSERT_EQ(m_window->focusWidget(), first);
+        ASSERT_EQ(rs().EditMode(), dao::dbEditNone);
+        const int key = field("Uniquekey").toInt();
+        const QString before = m_window->text(first->objectName());
+        test::typeKeys(first, QStringLiteral("7"));
+        const QString typed = m_window->text(first->objectName());
+        ASSERT_NE(typed, before);
+        ASSERT_TRUE(m_window->saveChanges());
+        EXPECT_EQ(rs().EditMode(), dao::dbEditNone);
+        auto db = database(code);
+        auto saved = db->OpenRecordset(QStringLiteral("Select * from [%1] where Uniquekey = %2").arg(table(code)).arg(key),
+                                       dao::dbOpenSnapshot);
+        ASSERT_FALSE(saved->isEOF());
+        const certs::Box* def = nullptr;
+        for (const certs::Box& b : certs::tableForCode(code)->boxes)
+            if (QLatin1String(b.objectName) == first->objectName()) def = &b;
+        ASSERT_TRUE(def && def->field);
+        EXPECT_EQ(saved->Fields(QLatin1String(def->field)).Value().toString().trimmed(), typed.trimmed());
+    }
+}
+
 }  // namespace
 }  // namespace certsavetest
