@@ -119,6 +119,8 @@ void CertWindow::beforeSave() {
     QWidget* focus = focusWidget();
     for (const char* name : m_table.save.leaveFirst)
         if (focus && box(QLatin1String(name)) == focus) {
+            // The question goes from the screen and the window takes the keyboard back first.
+            if (!focus->hasFocus()) QApplication::processEvents();
             const bool active = focus->hasFocus();
             m_SSTab1->setFocus();
             if (active) QApplication::processEvents();
