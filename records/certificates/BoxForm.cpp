@@ -163,6 +163,7 @@ bool BoxForm::saveChanges() {
 
 void BoxForm::undoChanges() {
     if (commandsHeld()) return;
+    startEditOfChanges();
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs || rs->EditMode() == dao::dbEditNone) return;
     if (core::Ask_restore() != ui::Answer::Yes) return;
@@ -226,7 +227,7 @@ bool BoxForm::saveOnLeaving() { return saveChanges(); }
 
 void BoxForm::startEditOfChanges() {
     // A box that kept the focus through a save takes keys (or a paste) without being entered again,
-    // so no edit was started for them: the changes start it here, or Save would pass them by.
+    // so no edit was started for them: the changes start it here, or Save and Undo would pass them by.
     if (!hasUnsavedChanges()) return;
     core::step([&] {
         dao::Recordset* rs = m_Data1->currentRecordset();

@@ -581,7 +581,10 @@ protected:
         }
         if (m_focus < 0) {
             // The box left is not known: the step is taken only where leaving any box does nothing.
+            // A click may go into the box that still has the keyboard, which enters nothing: whether
+            // an edit started is then known only once something is typed.
             press();
+            m_entrySure = m_offBoxes;
             m_focus = to;
             m_offBoxes = false;
             m_earlierTurn = false;
@@ -592,6 +595,7 @@ protected:
         const FormBox& from = box(m_focus);
         const bool filled = !shownText(m_focus).trimmed().isEmpty();
         press();
+        m_entrySure = true;
         int next = to;
         if (from.person && filled && m_editing == Tri::Yes) {
             const bool ok = chance(50);
@@ -660,7 +664,8 @@ protected:
         if (clickAllowed()) choices.push_back({2, [&] { clickInto(); }});
         if (saveAllowed()) choices.push_back({3, [&] { save(); }});
         if (!m_changed) choices.push_back({2, [&] { newRecord(); }});
-        if (m_cur >= 0 && m_editing == Tri::Yes && (m_focus >= 0 || m_offBoxes)) choices.push_back({1, [&] { undo(); }});
+        if (m_cur >= 0 && m_editing == Tri::Yes && (m_focus >= 0 || m_offBoxes) && (m_changed || m_entrySure))
+            choices.push_back({1, [&] { undo(); }});
         if (deleteAllowed()) choices.push_back({1, [&] { deleteRecord(); }});
         if (moveAllowed()) choices.push_back({2, [&] { moveRecord(); }});
         if (gotoAllowed()) choices.push_back({1, [&] { gotoRecord(); }});
@@ -1171,6 +1176,7 @@ protected:
     bool m_earlierTurn = false;          // the keyboard is in a box entered before the last save or
                                          // Delete: leaving it runs no leave rule
     Tri m_editing = Tri::Yes;            // an edit of the record shown is in progress
+    bool m_entrySure = true;             // the box with the keyboard was surely entered (its edit started)
     bool m_changed = false;              // typed into since the record was last saved or shown
     bool m_boundChanged = false;         // of which into a box bound to a field
     int m_under = -1;                    // under a new record, the record the data control stands

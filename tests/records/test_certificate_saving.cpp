@@ -600,7 +600,8 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
 
 
 // The box with the focus keeps it through Save Changes; what is typed into it next, without leaving
-// it, is the record's, and the next Save Changes stores it. No edit was started by entering the box.
+// it, is the record's: the next Save Changes stores it and Undo offers to take it back, though no edit
+// was started by entering the box.
 // (The Scottish marriage's name boxes are unbound and reach the record only as they are left, which
 // these keys never do: its second save asks for them.)
 TEST_F(CertSavingTest, TypingOnInTheBoxThatKeptTheFocusThroughASaveIsSavedNext) {
@@ -635,6 +636,16 @@ TEST_F(CertSavingTest, TypingOnInTheBoxThatKeptTheFocusThroughASaveIsSavedNext) 
             if (QLatin1String(b.objectName) == first->objectName()) def = &b;
         ASSERT_TRUE(def && def->field);
         EXPECT_EQ(saved->Fields(QLatin1String(def->field)).Value().toString().trimmed(), typed.trimmed());
+        // Undo, as well, takes what was typed so: the question comes and Yes restores the box.
+        QApplication::processEvents();
+        ASSERT_EQ(rs().EditMode(), dao::dbEditNone);
+        QTest::keyClick(first, Qt::Key_Backspace);
+        ASSERT_NE(m_window->text(first->objectName()), typed);
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::Yes);
+        m_window->undoChanges();
+        EXPECT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(m_window->text(first->objectName()).trimmed(), typed.trimmed());
     }
 }
 
