@@ -776,6 +776,10 @@ protected:
     }
     void tabOutOfName() {
         desktop().key(QStringLiteral("Tab"));
+        ASSERT_NO_FATAL_FAILURE(acceptPicker());
+    }
+    // Waits for the person picker, accepts it with Return and gives the main window the keys back.
+    void acceptPicker() {
         const auto picker = desktop().waitForWindow(kPicker, 15000);
         ASSERT_TRUE(picker) << "the person picker did not come up";
         desktop().activate(*picker);
@@ -1432,12 +1436,7 @@ TEST_F(OneCursor, AfterAClickOutOfANameBoxOnlyTheBoxTakingTheKeysShowsACursor) {
             desktop().type(QLatin1String(t.text));
         }
         desktop().click(m_main, c.clicked.x(), c.clicked.y());
-        const auto picker = desktop().waitForWindow(kPicker, 15000);
-        ASSERT_TRUE(picker) << "the person picker did not come up";
-        desktop().activate(*picker);
-        desktop().key(QStringLiteral("Return"));
-        ASSERT_TRUE(desktop().waitUntilGone(kPicker));
-        desktop().activate(m_main);
+        ASSERT_NO_FATAL_FAILURE(acceptPicker());
 
         const QList<QRect> cursors = blinkingCursors();
         ASSERT_FALSE(cursors.isEmpty()) << "no text cursor blinks";
