@@ -154,7 +154,8 @@ void Goto_record(const GridRecords& w) {
     if (!rs || w.grid.rowCountOfRecords() == 0) return;
     QByteArray mark;
     try {
-        mark = rs->Bookmark();
+        // A new record being added has no bookmark: a search that finds nothing leaves it as it is.
+        if (rs->EditMode() != dao::dbEditAdd) mark = rs->Bookmark();
         w.mod.Last_goto = ui::InputBox(QStringLiteral("Goto a specific record"), QStringLiteral("Enter your search"),
                                        w.mod.Last_goto);
         if (w.mod.Last_goto.isEmpty()) return;
@@ -167,14 +168,14 @@ void Goto_record(const GridRecords& w) {
                 rs->setAbsolutePosition(search.record - 1);
             } else {
                 ui::MsgBox(QStringLiteral("Record Not Found"), ui::vbInformation, QStringLiteral("Goto Record"));
-                rs->setBookmark(mark);
+                if (!mark.isEmpty()) rs->setBookmark(mark);
             }
             return;
         }
         rs->FindNext(search.criteria);
         if (rs->NoMatch()) {
             ui::MsgBox(QStringLiteral("Record Not Found"), ui::vbInformation, QStringLiteral("Goto Record"));
-            rs->setBookmark(mark);
+            if (!mark.isEmpty()) rs->setBookmark(mark);
         }
     } catch (const dao::DaoError& e) {
         const QString text = e.number == dao::errUnknownFieldName ? QStringLiteral("Database field not recognised.")

@@ -305,6 +305,36 @@ TEST_F(CertSelectTest, GotoCancelledMovesNothingAndTheNextBoxOpensEmpty) {
     EXPECT_EQ(dialogs().shown()[1].defaultText, "");
 }
 
+// Goto from a new record with nothing typed in it: a record number goes to that record, one past the
+// last says so and leaves the new record as it was; neither is an error.
+TEST_F(CertSelectTest, GotoFromANewRecordGoesToTheRecordOrSaysItIsNotFound) {
+    struct Case {
+        const char* answer;
+        const char* surname;   // the record shown after; empty: still the new record
+        const char* box;       // the box shown, or nullptr
+    };
+    const Case cases[] = {{"2", "Jones", nullptr}, {"99", "", "Record Not Found"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        openBirths();
+        window().newRecord();
+        ASSERT_EQ(window().Data1()->EditMode(), dao::dbEditAdd);
+        dialogs().clearShown();
+        dialogs().inputNext(QLatin1String(c.answer));
+        if (c.box) dialogs().answerNext(ui::Answer::OK);
+        window().findChild<QAction*>("menGoto")->trigger();
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, QLatin1String(c.box));
+            EXPECT_EQ(window().Data1()->EditMode(), dao::dbEditAdd);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+            EXPECT_EQ(current("Surname"), QLatin1String(c.surname));
+        }
+    }
+}
+
 TEST_F(CertSelectTest, OpenedFromTheIndexForADeletedRecordShowsTheFirst) {
     seed("CB", "Surname", kSurnames);
     mod().Find_on_open = -1;
