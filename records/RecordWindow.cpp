@@ -434,6 +434,9 @@ void RecordWindow::checkDone() {
 }
 
 void RecordWindow::newRecord() {
+    // The row being changed is written (or the user stays on it) before the recordset moves:
+    // following the move, the grid would drop its edits.
+    if (!leaveForCommand()) return;
     Adding_record = -1;
     core::step([&] { m_Data1->Recordset()->MoveLast(); });
     core::step([&] { m_Grid->setRow(m_Grid->rowCountOfRecords()); });

@@ -235,4 +235,29 @@ TEST_F(RecordCommandsTest, UndoAsksAndDropsTheRowsEdits) {
     EXPECT_EQ(subjects().at(0), "Wills");
 }
 
+// New with a row changed and its cell still being edited writes the row first, as moving off it
+// does, then stands on the new row: neither a record's edit nor a new row typed is lost.
+TEST_F(RecordCommandsTest, NewWritesTheChangedRowFirst) {
+    const int col = grid()->Columns().indexOf("Subject");
+    struct Case {
+        const char* what;
+        bool newRow;
+        QStringList stored;
+    } cases[] = {{"a record's cell", false, {"Maps", "O'Brien family", "Deeds"}},
+                 {"the new row", true, {"Maps", "O'Brien family", "Deeds", "Maps"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid()->setRow(c.newRow ? grid()->rowCountOfRecords() : 0);
+        grid()->setCol(col);
+        grid()->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(grid(), "Maps");
+        ASSERT_TRUE(grid()->EditActive());
+        action("Mennew")->trigger();
+        EXPECT_EQ(subjects(), c.stored);
+        EXPECT_EQ(grid()->Row(), grid()->rowCountOfRecords());
+        EXPECT_FALSE(grid()->DataChanged());
+    }
+}
+
 }  // namespace
