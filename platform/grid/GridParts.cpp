@@ -362,6 +362,23 @@ void CellDelegate::showPasteMenu(QLineEdit* line, const QPoint& globalPos) {
     menu->exec(globalPos);
 }
 
+namespace {
+
+// Whether the key is the shortcut of an action of the widget or of a widget it stands in. The
+// editing keys every text box has (select all, copy, cut, paste, undo, redo) stay the editor's.
+bool windowShortcut(const QWidget* widget, const QKeyEvent* key) {
+    for (const auto editing : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                               QKeySequence::Undo, QKeySequence::Redo})
+        if (key->matches(editing)) return false;
+    const QKeySequence typed(key->keyCombination());
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        for (const QAction* a : w->actions())
+            if (a->isEnabled() && a->shortcut().matches(typed) == QKeySequence::ExactMatch) return true;
+    return false;
+}
+
+}  // namespace
+
 bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     // Pastes land in the line edit: the editor itself, or the line edit of a combo editor, whose
@@ -382,6 +399,10 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
             event->accept();
             return true;
         }
+        // A shortcut of the window the grid stands in is the window's, not one of the editor's
+        // own keys (a line edit on X11 takes Ctrl+U to erase its text): left unaccepted, it goes
+        // to the window's action.
+        if (windowShortcut(m_grid, static_cast<QKeyEvent*>(event))) return true;
         return false;
     }
     case QEvent::KeyPress:

@@ -260,4 +260,25 @@ TEST_F(RecordCommandsTest, NewWritesTheChangedRowFirst) {
     }
 }
 
+// The window's shortcuts typed in a cell being edited are the window's, not the editor's own
+// keys: Ctrl+U is Undo (its question, the row's edits dropped on Yes), not the erasing of the
+// editor's text that a line edit does with it on X11 (the session test on the real display shows
+// that one).
+TEST_F(RecordCommandsTest, CtrlUInACellBeingEditedIsUndo) {
+    const int col = grid()->Columns().indexOf("Subject");
+    grid()->setRow(0);
+    grid()->setCol(col);
+    grid()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(grid(), "Changed");
+    ASSERT_TRUE(grid()->EditActive());
+    dialogs().answerNext(ui::Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown()[0].text, "Restore Original Data?");
+    EXPECT_FALSE(grid()->DataChanged());
+    EXPECT_EQ(grid()->Columns(col).Text(), "Wills");
+    EXPECT_EQ(subjects().at(0), "Wills");
+}
+
 }  // namespace
