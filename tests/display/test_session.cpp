@@ -393,6 +393,9 @@ constexpr int kCertPageTop = 122;
 constexpr int kCertNavX[4] = {273, 302, 573, 602};
 constexpr int kAddressNavX[4] = {470, 499, 771, 800};
 constexpr int kNavY = 754;
+// A general record window's, under its grid, as the window fills the main window.
+constexpr int kGridNavX[4] = {467, 496, 767, 796};
+constexpr int kGridNavY = 735;
 // The Goto title of a certificate window's menu bar: its Alt+G is the main window's Guides.
 constexpr int kGotoMenuX = 190;
 
@@ -1221,38 +1224,66 @@ protected:
         play(steps, [&] { oneStep(); }, QStringLiteral("Uniquekey"), true);
     }
 
+    // ---- The state ----
+    // The rows are the records in the order they were saved (the window reads them in key order)
+    // and below them the new-record row.
+    static constexpr int kNewRow = -1;
+    static constexpr int kUnknown = -2;
+    int rows() const { return int(m_records.size()); }
+    bool rowKnown() const { return m_row != kUnknown; }
+
     void oneStep() {
         Choices choices;
-        if (m_pending.empty()) choices.push_back({2, [&] { newRow(); }});
-        if (m_onNew && m_col >= 0) {
+        // New with a changed row: the row is written first, as leaving it does.
+        choices.push_back({m_pending.empty() ? 2 : 1, [&] { newRow(); }});
+        if (rowKnown() && m_col >= 0 && m_keys) {
             choices.push_back({6, [&] { typeCell(false); }});
             choices.push_back({1, [&] { typeCell(true); }});
         }
+        // Home takes the cursor to the first column, once no cell is being edited (in an editor
+        // it goes to the start of the text).
+        if (rowKnown() && m_keys && m_col != 0 && m_cell == Tri::No) choices.push_back({1, [&] { home(); }});
+        if (rowKnown() && m_keys && m_col > 0) choices.push_back({1, [&] { shiftTab(); }});
         choices.push_back({2, [&] { save(); }});
         // Select > Run on an empty table reports "No current record." as a problem with the query:
         // left out until that is settled.
-        if (!m_records.isEmpty()) choices.push_back({2, [&] { selectRun(); }});
+        if (!m_records.isEmpty()) choices.push_back({1, [&] { selectRun(); }});
+        if (upAllowed()) choices.push_back({2, [&] { upDown(true); }});
+        if (downAllowed()) choices.push_back({2, [&] { upDown(false); }});
+        choices.push_back({3, [&] { moveRecord(); }});
+        if (rowKnown()) choices.push_back({1, [&] { undo(); }});
+        if (rowKnown() && m_row >= 0) choices.push_back({1, [&] { deleteRow(); }});
         takeOne(choices);
     }
 
-    // Edit > New: the new row, the keys in its first cell.
+    // The row now has the keyboard; its cells are not being edited, and the column is kept.
+    void toRow(int row) {
+        m_row = row;
+        m_pending.clear();
+        m_cell = Tri::No;
+    }
+
+    // Edit > New: the row being changed is written, then the new row, the keys in its first cell.
     void newRow() {
         step(QStringLiteral("Edit > New"));
         keys({QStringLiteral("alt+e"), QStringLiteral("n")});
-        m_onNew = true;
+        written();
+        toRow(kNewRow);
         m_col = 0;
-        m_editingCell = false;
+        m_keys = true;
     }
 
-    // Text, or F1, into a cell of the new row at or after the current one, reached with Tab: a cell
-    // reached with Tab takes the keys in a new editor, one being edited goes on at the end.
+    // Text, or F1, into a cell of the current row at or after the current one, reached with Tab: a
+    // cell reached with Tab takes the keys in a new editor (what they type replaces the cell's
+    // text), one being edited goes on at the end.
     void typeCell(bool functionKey) {
         std::vector<int> targets;
         for (const QString& c : m_typed) {
             const int at = int(m_columns.indexOf(c));
             const bool here = at == m_col;
             if (at < m_col) continue;
-            if (here && !m_editingCell && m_pending.count(c)) continue;
+            if (here && m_cell == Tri::Unknown) continue;
+            if (here && m_cell == Tri::No && m_pending.count(c)) continue;
             targets.push_back(at);
         }
         if (targets.empty()) return;
@@ -1264,10 +1295,10 @@ protected:
             step(QStringLiteral("Tab x%1 to %2").arg(target - m_col).arg(column));
             keys(tabs);
             m_col = target;
-            m_editingCell = false;
+            m_cell = Tri::No;
         }
         QString& cell = m_pending[column];
-        if (!m_editingCell) cell.clear();
+        if (m_cell != Tri::Yes) cell.clear();
         if (functionKey) {
             step(QStringLiteral("F1 in %1").arg(column));
             keys({QStringLiteral("F1")});
@@ -1280,44 +1311,58 @@ protected:
             cell += text;
         }
         cell.truncate(m_sizes[column]);
-        m_editingCell = true;
+        m_cell = Tri::Yes;
     }
 
-    // The pending row becomes a stored record.
-    void stored() {
-        if (m_pending.empty()) return;
-        Record r;
-        for (const auto& [field, loose] : m_compared) r.fields[field] = m_pending.count(field) ? m_pending.at(field) : QString();
-        m_records << r;
+    void home() {
+        step(QStringLiteral("Home"));
+        keys({QStringLiteral("Home")});
+        m_col = 0;
+    }
+
+    // Shift+Tab to the cell before: an editor open is committed first.
+    void shiftTab() {
+        step(QStringLiteral("Shift+Tab (from %1)").arg(m_columns[m_col]));
+        keys({QStringLiteral("shift+Tab")});
+        --m_col;
+        m_cell = Tri::No;
+    }
+
+    // The changes of the row with the keyboard are written: a new row becomes the last record, and
+    // the window then puts the cursor in the first column of the new row below it. True when a
+    // new row was written.
+    bool written() {
+        if (m_pending.empty()) return false;
+        const bool added = m_row == kNewRow;
+        if (added) {
+            Record r;
+            for (const auto& [field, loose] : m_compared) r.fields[field] = m_pending.count(field) ? m_pending.at(field) : QString();
+            m_records << r;
+        } else {
+            for (const auto& [field, text] : m_pending) m_records[m_row].fields[field] = text;
+        }
         m_pending.clear();
+        m_cell = Tri::No;
+        if (added) m_col = 0;
+        return added;
     }
 
+    // Save writes the row. A record changed stays the current row; after a new one the cursor is
+    // in the new row below it.
     void save() {
         step(QStringLiteral("Ctrl+S (Save)"));
         keys({QStringLiteral("ctrl+s")});
-        stored();
-        m_onNew = false;
-        m_col = -1;
-        m_editingCell = false;
+        if (written()) m_row = kNewRow;
+        m_cell = Tri::No;
+        m_keys = true;
     }
 
-    // Select, then Run with the selection as it stands: every record again. A pending row is
-    // saved first, by the question on leaving a changed record where the window asks it.
+    // Select, then Run with the selection as it stands: every record again, the first current.
+    // The row being changed is written first.
     void selectRun() {
         step(QStringLiteral("Select > Run"));
         keys({QStringLiteral("alt+s")});
-        std::optional<QString> window;
-        waitUntil([&] {
-            window = desktop().waitForWindow(kSelection, 200);
-            if (window) return true;
-            if (auto ask = desktop().waitForWindow(kChanged, 200)) {
-                step(QStringLiteral("\"Record has changed!\": Yes"));
-                desktop().activate(*ask);
-                desktop().key(QStringLiteral("alt+y"));
-                desktop().waitUntilGone(kChanged);
-            }
-            return false;
-        });
+        const auto window = desktop().waitForWindow(kSelection, 20000);
         if (!window) {
             differs(QStringLiteral("Select opened no window %1").arg(kSelection));
             return;
@@ -1328,18 +1373,110 @@ protected:
             differs(QStringLiteral("Run did not close %1").arg(kSelection));
             return;
         }
-        stored();
-        m_onNew = false;
+        written();
+        toRow(0);
         m_col = -1;
-        m_editingCell = false;
+        m_keys = true;
+    }
+
+    // Up and Down move between rows in the same column, writing the row left when it was changed.
+    // Up from the new row, changed, writes it and goes to the record that was last before it.
+    bool upAllowed() const { return m_keys && rowKnown() && (m_row > 0 || (m_row == kNewRow && rows() > 0)); }
+    bool downAllowed() const { return m_keys && rowKnown() && m_row >= 0; }
+    void upDown(bool up) {
+        step(up ? QStringLiteral("Up") : QStringLiteral("Down"));
+        keys({up ? QStringLiteral("Up") : QStringLiteral("Down")});
+        const int from = m_row == kNewRow ? rows() : m_row;
+        // The grid's move takes the column it set out with; where the window's rules for a new row
+        // written on the way put it is not followed.
+        if (written()) m_col = -1;
+        const int to = up ? from - 1 : from + 1;
+        toRow(to >= rows() ? kNewRow : to);
+    }
+
+    // A click on one of the data control's buttons |<, <, >, >|: the row being changed is written
+    // first, as leaving it does. From the new row, or a row not known, only |< and >| have a
+    // certain outcome; with no record the new row stays.
+    void moveRecord() {
+        const bool fromRecord = rowKnown() && m_row >= 0;
+        const int action = fromRecord ? pick(4) : (chance(50) ? 0 : 3);
+        static const char* const buttons[] = {"|< (first record)", "< (previous record)", "> (next record)", ">| (last record)"};
+        step(QStringLiteral("click %1").arg(QLatin1String(buttons[action])));
+        desktop().activate(m_main);
+        desktop().click(m_main, kGridNavX[action], kGridNavY);
+        const int from = m_row;
+        written();
+        if (m_records.isEmpty()) {
+            if (rowKnown()) toRow(kNewRow);
+            return;
+        }
+        const int last = rows() - 1;
+        int to = 0;
+        switch (action) {
+        case 0: to = 0; break;
+        case 1: to = std::max(0, from - 1); break;
+        case 2: to = std::min(last, from + 1); break;
+        default: to = last; break;
+        }
+        toRow(to);
+    }
+
+    // The Edit menu's Undo, or its key, answered one way or the other: Yes drops the row's
+    // changes, No keeps them.
+    void undo() {
+        const bool byKey = chance(60);
+        const bool yes = chance(60);
+        if (byKey) {
+            step(QStringLiteral("Ctrl+U (Undo)"));
+            keys({QStringLiteral("ctrl+u")});
+        } else {
+            step(QStringLiteral("Edit > Undo"));
+            keys({QStringLiteral("alt+e"), QStringLiteral("u")});
+        }
+        step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
+        if (differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
+        // The row stays. The keyboard goes back where the question found it, but the cell being
+        // edited then has closed under it: it is no longer in the grid, whose keys go nowhere
+        // until a command gives it the keyboard again.
+        m_col = -1;
+        m_keys = false;
+        if (yes) {
+            m_pending.clear();
+            m_cell = Tri::No;
+        } else if (m_cell == Tri::Yes) {
+            // The editor may have been closed with its text kept for the row.
+            m_cell = Tri::Unknown;
+        }
+    }
+
+    // Edit > Delete on a record, answered one way or the other. Yes deletes it and its entries,
+    // its changes with it; the next row is current, or the last where none follows, or the new
+    // row once none is left. No leaves the row as it was, changes included.
+    void deleteRow() {
+        const bool yes = chance(60);
+        step(QStringLiteral("Edit > Delete"));
+        keys({QStringLiteral("alt+e"), QStringLiteral("d")});
+        step(QStringLiteral("\"Delete Confirmation\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
+        if (differs(answer(kDelete, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
+        // No leaves the keyboard as the question found it (see undo); Yes gives it to the grid.
+        m_col = -1;
+        m_keys = yes;
+        if (!yes) {
+            if (m_cell == Tri::Yes) m_cell = Tri::Unknown;
+            return;
+        }
+        m_records.removeAt(m_row);
+        m_pending.clear();
+        toRow(m_records.isEmpty() ? kNewRow : std::min(m_row, rows() - 1));
     }
 
     QStringList m_typed;
     std::map<QString, int> m_sizes;         // the typed columns' field sizes
-    std::map<QString, QString> m_pending;   // the new row's cells typed, not yet stored
-    bool m_onNew = false;                   // the keyboard is in the new row
+    int m_row = kUnknown;                   // the row with the keyboard: a record's place, kNewRow, or kUnknown
+    std::map<QString, QString> m_pending;   // the current row's cells typed, not yet written
     int m_col = -1;                         // the column with the keyboard, -1 not known
-    bool m_editingCell = false;             // the cell has an editor open, its cursor at the end
+    Tri m_cell = Tri::No;                   // the cell has an editor open, its cursor at the end
+    bool m_keys = true;                     // the grid is known to have the keyboard
 };
 
 // ---- The windows ----
