@@ -228,7 +228,9 @@ void DataControl::syncPosition() {
     const auto views = m_views;
     for (BoundView* v : views)
         if (m_views.contains(v)) v->recordsetChanged();
-    if (moved && Reposition) Reposition();
+    // An addition ended shows the stored record under it: for the window it is a move to that
+    // record, though the position did not change (Goto from a new record to the record under it).
+    if ((moved || (addingChanged && !adding)) && Reposition) Reposition();
 }
 
 // ---- Leaving a record ------------------------------------------------------------------------

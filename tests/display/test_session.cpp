@@ -761,6 +761,8 @@ protected:
         if (m_form.uniqueBox >= 0 && m_cur == -1 && shownText(m_form.uniqueBox).isEmpty()) return false;
         // Save while the focus may be in a box Save leaves first: the picker could come or not.
         if (m_focus < 0 && !m_offBoxes && m_editing == Tri::Yes && m_changed && !m_form.leaveFirst.isEmpty()) return false;
+        // A stored record without a required value: Save refuses it only if an edit is in progress.
+        if (m_cur >= 0 && !m_changed && m_editing == Tri::Unknown && requiredMissing()) return false;
         return true;
     }
 
@@ -799,7 +801,9 @@ protected:
             m_atEnd = false;
             if (next >= 0 && box(next).startsEdit) m_editing = Tri::Yes;
         }
-        if ((m_cur == -1 || m_changed) && requiredMissing()) {
+        // An edit in progress is checked for the required boxes though nothing in it changed: a
+        // record stored without them (the question's Yes writes the boxes as they stand) is refused.
+        if ((m_cur == -1 || m_changed || m_editing == Tri::Yes) && requiredMissing()) {
             step(QStringLiteral("\"Update delayed\": Return"));
             differs(answer(kDelayed, QStringLiteral("Return")));
             return false;
@@ -1047,9 +1051,11 @@ protected:
 
     // Goto: the number of a record, or one past the last, which finds nothing. A changed record
     // asks first, as leaving it does.
+    // Goto from a new record is taken while nothing is typed into it: what No to the question leaves
+    // of a new record is the window's business.
     bool gotoAllowed() const {
-        return m_form.sortAndGoto && !m_none && m_cur >= 0 && !m_order.isEmpty() && asksOnLeaving() != Asks::Unknown &&
-               (m_offBoxes || (m_focus >= 0 && m_editing != Tri::Unknown));
+        return m_form.sortAndGoto && !m_none && !m_order.isEmpty() && (m_cur >= 0 || asksOnLeaving() == Asks::No) &&
+               asksOnLeaving() != Asks::Unknown && (m_offBoxes || (m_focus >= 0 && m_editing != Tri::Unknown));
     }
     void gotoRecord() {
         const bool asks = asksOnLeaving() == Asks::Yes;
@@ -1079,8 +1085,11 @@ protected:
         } else {
             m_cur = m_order[n - 1];
         }
-        showRecord(m_cur);
         m_atEnd = false;
+        // Not found from a new record: the new record stays as it was, and the box that had the
+        // keyboard has it again.
+        if (m_cur < 0) return;
+        showRecord(m_cur);
         if (asks || m_offBoxes) {
             leftToTabs();
             return;

@@ -10,10 +10,15 @@
 #include "dao/Recordset.h"
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -494,7 +499,9 @@ TEST_F(CertSavingTest, MenuItems) {
 // picker that opens as they are left: Save Changes (Ctrl+S leaves no box) leaves the box that has
 // the focus first, so the names typed there are stored and indexed. So does Yes to "Record has
 // changed!" on a move, though the question has taken the keyboard from the window and the window
-// is not yet active again when the record is saved.
+// is not yet active again when the record is saved. A click on the data control's button does the
+// same: the press gives the focus to the window around the box, which hands it back, and the picker
+// comes up only once the question is answered, never under it where the answer's key would reach it.
 TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
     struct Case {
         const char* code;
@@ -508,14 +515,30 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
         {"SM", {{"Text1(1)", "2 June 1860"}, {"Text1(3)", "Abel Cole"}, {"Text1(12)", "Rose Bell"}}, "Text1(12)", "Forename1",
          "Bride|BELL|Rose"},
     };
+    enum class Way { Save, Move, Click };
     for (const Case& c : cases)
-    for (const bool byMove : {false, true}) {
+    for (const Way way : {Way::Save, Way::Move, Way::Click}) {
         SCOPED_TRACE(c.code);
-        SCOPED_TRACE(byMove ? "Yes on a move" : "Save Changes");
+        SCOPED_TRACE(way == Way::Save ? "Save Changes" : way == Way::Move ? "Yes on a move" : "Yes on a click on the data control");
         m_window.reset();
         exec(QLatin1String(c.code), QStringLiteral("DELETE FROM %1"));
         open(QLatin1String(c.code));
-        QApplication::setActiveWindow(m_window.get());
+        // The program shows its record windows in the main window's area, whose frame around a
+        // window takes a click's focus and hands it back.
+        QMdiArea area;
+        QMdiSubWindow* framed = nullptr;
+        const auto unframed = qScopeGuard([&] {
+            if (framed) framed->setWidget(nullptr);
+        });
+        if (way == Way::Click) {
+            framed = area.addSubWindow(m_window.get());
+            area.resize(1100, 800);
+            area.show();
+            framed->show();
+            QApplication::setActiveWindow(&area);
+        } else {
+            QApplication::setActiveWindow(m_window.get());
+        }
         // Each picker that comes up is answered OK, keeping the names it was given.
         int pickers = 0;
         QTimer poll;
@@ -533,13 +556,29 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
         ASSERT_TRUE(m_window->box(QLatin1String(c.focus))->hasFocus());
         pickers = 0;
         dialogs().allowUnscripted();
-        if (byMove) {
-            // The question is a window of its own: while it is up the window has no keyboard.
-            dialogs().onShown = [](const test::ShownBox&) { QApplication::setActiveWindow(nullptr); };
+        int pickersUnderQuestion = 0;
+        if (way != Way::Save) {
+            // The question is a window of its own: while it is up the window has no keyboard, and the
+            // question's own loop runs what is queued.
+            dialogs().onShown = [&](const test::ShownBox&) {
+                QApplication::setActiveWindow(nullptr);
+                const int before = pickers;
+                for (int i = 0; i < 5; ++i) QApplication::processEvents();
+                pickersUnderQuestion = pickers - before;
+            };
             dialogs().clearShown();
             dialogs().answerNext(ui::Answer::Yes);
-            m_window->Data1()->navigate(datactl::vbDataActionMoveLast);
+            if (way == Way::Move) {
+                m_window->Data1()->navigate(datactl::vbDataActionMoveLast);
+            } else {
+                auto* first = m_window->Data1()->findChild<QToolButton*>(QStringLiteral("First"));
+                ASSERT_NE(first, nullptr);
+                QTest::mousePress(first, Qt::LeftButton);
+                QTest::mouseRelease(first, Qt::LeftButton);
+                for (int i = 0; i < 5; ++i) QApplication::processEvents();
+            }
             dialogs().onShown = nullptr;
+            EXPECT_EQ(pickersUnderQuestion, 0) << "the picker came up under the question";
             ASSERT_FALSE(dialogs().shown().empty());
             EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Record has changed!"));
             EXPECT_EQ(rs().EditMode(), dao::dbEditNone) << "the record was saved and left";

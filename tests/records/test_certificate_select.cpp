@@ -335,6 +335,26 @@ TEST_F(CertSelectTest, GotoFromANewRecordGoesToTheRecordOrSaysItIsNotFound) {
     }
 }
 
+// Goto from a new record fills the boxes no field is bound to (the parties' names, shown composed
+// from their fields) with the record found, as a move does: a box left empty there would be saved
+// as it stands.
+TEST_F(CertSelectTest, GotoFromANewRecordShowsTheNamesOfTheRecordFound) {
+    database("SM")->Execute(QStringLiteral("INSERT INTO [%1] (Uniquekey, Forename, Surname, Forename1, Surname1, [Year]) "
+                                           "VALUES (1, 'Tom', 'O''Brien', 'Mary', 'Hale', '1865')")
+                                .arg(table("SM")));
+    open("SM");
+    window().newRecord();
+    ASSERT_EQ(window().Data1()->EditMode(), dao::dbEditAdd);
+    ASSERT_TRUE(certs::boxText(window().box("Text1(3)")).trimmed().isEmpty());
+    dialogs().clearShown();
+    dialogs().inputNext(QStringLiteral("1"));
+    window().findChild<QAction*>("menGoto")->trigger();
+    EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
+    ASSERT_EQ(current("Surname"), "O'Brien");
+    EXPECT_EQ(certs::boxText(window().box("Text1(3)")), "Tom O'Brien");
+    EXPECT_EQ(certs::boxText(window().box("Text1(12)")), "Mary Hale");
+}
+
 TEST_F(CertSelectTest, OpenedFromTheIndexForADeletedRecordShowsTheFirst) {
     seed("CB", "Surname", kSurnames);
     mod().Find_on_open = -1;
