@@ -396,6 +396,8 @@ constexpr int kNavY = 754;
 // A general record window's, under its grid, as the window fills the main window.
 constexpr int kGridNavX[4] = {467, 496, 767, 796};
 constexpr int kGridNavY = 735;
+// The Goto title of a general record window's menu bar (its Alt+G is the main window's Guides).
+constexpr int kGridGotoMenuX = 226;
 // The Goto title of a certificate window's menu bar: its Alt+G is the main window's Guides.
 constexpr int kGotoMenuX = 190;
 
@@ -1262,6 +1264,7 @@ protected:
         choices.push_back({3, [&] { moveRecord(); }});
         if (rowKnown()) choices.push_back({1, [&] { undo(); }});
         if (rowKnown() && m_row >= 0) choices.push_back({1, [&] { deleteRow(); }});
+        if (rowKnown() && m_row >= 0) choices.push_back({1, [&] { gotoRecord(); }});
         takeOne(choices);
     }
 
@@ -1477,6 +1480,44 @@ protected:
         m_records.removeAt(m_row);
         m_pending.clear();
         toRow(m_records.isEmpty() ? kNewRow : std::min(m_row, rows() - 1));
+    }
+
+    // Goto from a record: the row being changed is written first; then the number of a record,
+    // or one past the last, which finds nothing and stays. The cursor keeps its column.
+    void gotoRecord() {
+        step(QStringLiteral("click Goto"));
+        desktop().activate(m_main);
+        desktop().click(m_main, kGridGotoMenuX, kChildFileMenuY);
+        // A cell being edited is closed as the row is written; the keyboard is then not followed
+        // (as after the question of Undo).
+        const bool editing = m_cell != Tri::No;
+        written();
+        const int n = 1 + pick(rows() + 1);
+        step(QStringLiteral("\"Enter your search\": %1").arg(n));
+        const auto box = desktop().waitForWindow(kSearch, 20000);
+        if (!box) {
+            differs(QStringLiteral("Goto opened no window %1").arg(kSearch));
+            return;
+        }
+        desktop().activate(*box);
+        desktop().keys({QStringLiteral("ctrl+a")});
+        desktop().type(QString::number(n));
+        desktop().key(QStringLiteral("Return"));
+        if (!desktop().waitUntilGone(kSearch)) {
+            differs(QStringLiteral("Return did not close %1").arg(kSearch));
+            return;
+        }
+        if (n > rows()) {
+            step(QStringLiteral("\"Record Not Found\": Return"));
+            if (differs(answer(kNotFound, QStringLiteral("Return")))) return;
+        } else {
+            m_row = n - 1;
+        }
+        m_cell = Tri::No;
+        if (editing) {
+            m_keys = false;
+            m_col = -1;
+        }
     }
 
     QStringList m_typed;
