@@ -164,6 +164,27 @@ protected:
         desktop().activate(m_main);
         return {};
     }
+    // Goto's question answered with the number n of a record, and where no record has it (more
+    // than count), the box saying so; false when a box did not come or go.
+    bool searchFor(int n, int count) {
+        step(QStringLiteral("\"Enter your search\": %1").arg(n));
+        const auto box = desktop().waitForWindow(kSearch, 20000);
+        if (!box) {
+            differs(QStringLiteral("Goto opened no window %1").arg(kSearch));
+            return false;
+        }
+        desktop().activate(*box);
+        desktop().keys({QStringLiteral("ctrl+a")});
+        desktop().type(QString::number(n));
+        desktop().key(QStringLiteral("Return"));
+        if (!desktop().waitUntilGone(kSearch)) {
+            differs(QStringLiteral("Return did not close %1").arg(kSearch));
+            return false;
+        }
+        if (n <= count) return true;
+        step(QStringLiteral("\"Record Not Found\": Return"));
+        return !differs(answer(kNotFound, QStringLiteral("Return")));
+    }
     QString unexpectedWindow() {
         const QString open = otherWindow();
         return open.isEmpty() ? QString() : QStringLiteral("a window \"%1\" is open that the steps did not ask for").arg(open);
@@ -1067,26 +1088,8 @@ protected:
         desktop().click(m_main, kGotoMenuX, kChildFileMenuY);
         if (!leaveShown(yes)) return;
         const int n = 1 + pick(int(m_order.size()) + 1);
-        step(QStringLiteral("\"Enter your search\": %1").arg(n));
-        const auto box = desktop().waitForWindow(kSearch, 20000);
-        if (!box) {
-            differs(QStringLiteral("Goto opened no window %1").arg(kSearch));
-            return;
-        }
-        desktop().activate(*box);
-        desktop().keys({QStringLiteral("ctrl+a")});
-        desktop().type(QString::number(n));
-        desktop().key(QStringLiteral("Return"));
-        if (!desktop().waitUntilGone(kSearch)) {
-            differs(QStringLiteral("Return did not close %1").arg(kSearch));
-            return;
-        }
-        if (n > m_order.size()) {
-            step(QStringLiteral("\"Record Not Found\": Return"));
-            if (differs(answer(kNotFound, QStringLiteral("Return")))) return;
-        } else {
-            m_cur = m_order[n - 1];
-        }
+        if (!searchFor(n, int(m_order.size()))) return;
+        if (n <= m_order.size()) m_cur = m_order[n - 1];
         m_atEnd = false;
         // Not found from a new record: the new record stays as it was, and the box that had the
         // keyboard has it again.
@@ -1493,26 +1496,8 @@ protected:
         const bool editing = m_cell != Tri::No;
         written();
         const int n = 1 + pick(rows() + 1);
-        step(QStringLiteral("\"Enter your search\": %1").arg(n));
-        const auto box = desktop().waitForWindow(kSearch, 20000);
-        if (!box) {
-            differs(QStringLiteral("Goto opened no window %1").arg(kSearch));
-            return;
-        }
-        desktop().activate(*box);
-        desktop().keys({QStringLiteral("ctrl+a")});
-        desktop().type(QString::number(n));
-        desktop().key(QStringLiteral("Return"));
-        if (!desktop().waitUntilGone(kSearch)) {
-            differs(QStringLiteral("Return did not close %1").arg(kSearch));
-            return;
-        }
-        if (n > rows()) {
-            step(QStringLiteral("\"Record Not Found\": Return"));
-            if (differs(answer(kNotFound, QStringLiteral("Return")))) return;
-        } else {
-            m_row = n - 1;
-        }
+        if (!searchFor(n, rows())) return;
+        if (n <= rows()) m_row = n - 1;
         m_cell = Tri::No;
         if (editing) {
             m_keys = false;
