@@ -42,6 +42,42 @@ TEST_F(GridTest, TypingACellThenLeavingTheRowRaisesTheEventsInOrderAndWritesIt) 
     EXPECT_EQ(grid->Columns(kSurname).CellText(0), QStringLiteral("Ashby"));
 }
 
+// A question of the program taking the keyboard from a cell being edited: the cell stays open, and
+// once the question has gone the keys go on into it. Closed while the question is up (Undo answered
+// Yes), it leaves the keyboard with the grid, not with the window's next control.
+TEST_F(GridTest, AQuestionTakingTheKeyboardFromACellLeavesItWithTheCellOrTheGrid) {
+    for (const bool closedUnderIt : {false, true}) {
+        SCOPED_TRACE(closedUnderIt ? "the cell closed under the question" : "the cell left open");
+        openGrid();
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClicks(grid, "Ashby");
+        ASSERT_TRUE(grid->EditActive());
+        // Another control of the window, first in the order Tab takes.
+        auto* other = new QLineEdit(window.get());
+        window->layout()->addWidget(other);
+        other->show();
+        QWidget::setTabOrder(other, grid);
+        QWidget question;
+        question.show();
+        QApplication::setActiveWindow(&question);
+        QApplication::processEvents();
+        if (closedUnderIt) grid->setDataChanged(false);
+        else EXPECT_TRUE(grid->EditActive()) << "the question closed the cell";
+        question.hide();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), "e");
+        if (closedUnderIt) {
+            EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+            EXPECT_TRUE(other->text().isEmpty());
+        } else {
+            ASSERT_TRUE(grid->EditActive());
+            QTest::keyClick(grid, Qt::Key_Tab);
+            EXPECT_EQ(grid->Columns(kSurname).Text(), QStringLiteral("Ashbye"));
+        }
+    }
+}
+
 TEST_F(GridTest, ANewRecordTypedIntoTheNewRecordRowIsInsertedWhenTheRowIsLeft) {
     openGrid();
     logEvents();
