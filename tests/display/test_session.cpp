@@ -1450,17 +1450,13 @@ protected:
         }
         step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
         if (differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
-        // The row stays. The keyboard goes back where the question found it, but the cell being
-        // edited then has closed under it: it is no longer in the grid, whose keys go nowhere
-        // until a command gives it the keyboard again.
-        m_col = -1;
-        m_keys = false;
+        // The row stays, and the keyboard goes back where the question found it: No leaves the
+        // cell being edited open, its cursor at the end. Yes closes it and the grid has the
+        // keyboard, the view scrolled back to the first column.
         if (yes) {
             m_pending.clear();
             m_cell = Tri::No;
-        } else if (m_cell == Tri::Yes) {
-            // The editor may have been closed with its text kept for the row.
-            m_cell = Tri::Unknown;
+            m_col = -1;
         }
     }
 
@@ -1473,13 +1469,11 @@ protected:
         keys({QStringLiteral("alt+e"), QStringLiteral("d")});
         step(QStringLiteral("\"Delete Confirmation\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
         if (differs(answer(kDelete, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
-        // No leaves the keyboard as the question found it (see undo); Yes gives it to the grid.
+        // No leaves the keyboard as the question found it, a cell being edited still open (see
+        // undo); Yes gives it to the grid.
+        if (!yes) return;
         m_col = -1;
-        m_keys = yes;
-        if (!yes) {
-            if (m_cell == Tri::Yes) m_cell = Tri::Unknown;
-            return;
-        }
+        m_keys = true;
         m_records.removeAt(m_row);
         m_pending.clear();
         toRow(m_records.isEmpty() ? kNewRow : std::min(m_row, rows() - 1));
