@@ -113,6 +113,17 @@ protected:
         }
     }
 
+    // Where a click on the data control's |< < > >| (action 0 to 3) lands among rows 0 to last,
+    // from the row at.
+    static int landing(int action, int at, int last) {
+        switch (action) {
+        case 0: return 0;
+        case 1: return std::max(0, at - 1);
+        case 2: return std::min(last, at + 1);
+        default: return last;
+        }
+    }
+
     // ---- The record of the steps ----
     void step(const QString& what) { m_steps << what; }
     // Fails the session with the difference, the seed and every step so far; true when it failed.
@@ -1058,24 +1069,15 @@ protected:
         // address book wrote on leaving stays new to the data control).
         const int at = m_cur >= 0 ? int(m_order.indexOf(m_cur)) : m_under >= 0 ? int(m_order.indexOf(m_under)) : -1;
         if (!m_order.isEmpty()) {
-            const int last = int(m_order.size()) - 1;
-            int to = 0;
-            switch (action) {
-            case 0: to = 0; break;
-            case 1: to = std::max(0, at - 1); break;
-            case 2: to = std::min(last, at + 1); break;
-            default: to = last; break;
-            }
-            m_cur = m_order[to];
+            m_cur = m_order[landing(action, at, int(m_order.size()) - 1)];
             showRecord(m_cur);
         }
         leftToTabs();
     }
 
     // Goto: the number of a record, or one past the last, which finds nothing. A changed record
-    // asks first, as leaving it does.
-    // Goto from a new record is taken while nothing is typed into it: what No to the question leaves
-    // of a new record is the window's business.
+    // asks first, as leaving it does. From a new record it is taken while nothing is typed into it:
+    // what No to the question leaves of a new record is the window's business.
     bool gotoAllowed() const {
         return m_form.sortAndGoto && !m_none && !m_order.isEmpty() && (m_cur >= 0 || asksOnLeaving() == Asks::No) &&
                asksOnLeaving() != Asks::Unknown && (m_offBoxes || (m_focus >= 0 && m_editing != Tri::Unknown));
@@ -1425,15 +1427,7 @@ protected:
             if (rowKnown()) toRow(kNewRow);
             return;
         }
-        const int last = rows() - 1;
-        int to = 0;
-        switch (action) {
-        case 0: to = 0; break;
-        case 1: to = std::max(0, from - 1); break;
-        case 2: to = std::min(last, from + 1); break;
-        default: to = last; break;
-        }
-        toRow(to);
+        toRow(landing(action, from, rows() - 1));
     }
 
     // The Edit menu's Undo, or its key, answered one way or the other: Yes drops the row's
