@@ -1084,12 +1084,18 @@ protected:
     }
     void gotoRecord() {
         const bool asks = asksOnLeaving() == Asks::Yes;
+        // From a box of a stored record Goto goes to another record: one that stays on the record
+        // shown (its own number, or one that finds nothing) leaves the box entered on it, where
+        // leaving it may run its rule or not as the edit stands.
+        const bool elsewhere = !asks && !m_offBoxes && m_cur >= 0;
+        if (elsewhere && m_order.size() < 2) return;
         const bool yes = asks && leavingSaveCertain() && chance(50);
         step(QStringLiteral("click Goto"));
         desktop().activate(m_main);
         desktop().click(m_main, kGotoMenuX, kChildFileMenuY);
         if (!leaveShown(yes)) return;
-        const int n = 1 + pick(int(m_order.size()) + 1);
+        int n = 1 + pick(int(m_order.size()) + (elsewhere ? -1 : 1));
+        if (elsewhere && n > m_order.indexOf(m_cur)) ++n;
         if (!searchFor(n, int(m_order.size()))) return;
         if (n <= m_order.size()) m_cur = m_order[n - 1];
         m_atEnd = false;
@@ -1101,8 +1107,8 @@ protected:
             leftToTabs();
             return;
         }
-        // The box that had the keyboard has it again, on whatever record Goto found: entered on
-        // another record, leaving it runs no rule.
+        // The box that had the keyboard has it again, on the record Goto found: entered on another
+        // record, leaving it runs no rule.
         m_focus = -1;
         m_earlierTurn = true;
         m_editing = Tri::Unknown;
