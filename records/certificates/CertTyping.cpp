@@ -254,8 +254,8 @@ void CertTyping::leave(QWidget* box) {
     // active again: a press on a button that takes no focus (the data control's) gives the focus to
     // the frame around the window, which hands it back, and the question the click may then ask
     // ("Record has changed!") holds the keyboard when this runs. A window on its way out runs no
-    // rules. What was typed into a record that has since been saved, left or
-    // replaced by a new one is that record's: its rule never runs over the record shown now.
+    // rules. What was typed into a record that has since been saved, left or replaced by a new one
+    // is that record's: its rule never runs over the record shown now.
     if (m_running || box->hasFocus() || box->window()->focusWidget() == box || !m_window.typingWidget()->isVisible() ||
         !sameRecord(box))
         return;
