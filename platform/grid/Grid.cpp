@@ -1569,8 +1569,8 @@ void Grid::closeCellEditor() {
     m_editRow = -1;
     m_editForced = false;
     // An editor closed while its window waits for the keyboard back (Yes to Undo's question, the
-    // box just gone) hands it to the grid, as it would with the keyboard: else the keys typed next
-    // would reach no control.
+    // box just gone) hands it to the grid, as closing an editor that has the keyboard does: else
+    // the keys typed next would reach no control.
     QWidget* keyboard = editor->window()->focusWidget();
     const bool waiting = !editor->hasFocus() && keyboard && (keyboard == editor || editor->isAncestorOf(keyboard));
     QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -1451,8 +1451,8 @@ protected:
         step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
         if (differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
         // The row stays, and the keyboard goes back where the question found it: No leaves the
-        // cell being edited open, its cursor at the end. Yes closes it and the grid has the
-        // keyboard, the view scrolled back to the first column.
+        // cell being edited open, its cursor at the end. Yes closes it, the keyboard staying with
+        // the grid, and scrolls the view back to the first column.
         if (yes) {
             m_pending.clear();
             m_cell = Tri::No;
@@ -1485,8 +1485,8 @@ protected:
         step(QStringLiteral("click Goto"));
         desktop().activate(m_main);
         desktop().click(m_main, kGridGotoMenuX, kChildFileMenuY);
-        // A cell being edited is closed as the row is written; the keyboard is then not followed
-        // (as after the question of Undo).
+        // A cell being edited is closed as the row is written, while the menu and the question
+        // hold the keyboard: where it goes then is not followed.
         const bool editing = m_cell != Tri::No;
         written();
         const int n = 1 + pick(rows() + 1);
