@@ -175,6 +175,33 @@ protected:
         desktop().activate(m_main);
         return {};
     }
+    // The Edit menu, then its item by its letter, by the menu's access key; false when the menu did
+    // not open.
+    virtual bool editMenu(const QString& letter) {
+        keys({QStringLiteral("alt+e"), letter});
+        return true;
+    }
+    // Undo by its key or through the Edit menu, and "Restore Original Data?" answered; false when
+    // the menu or the question did not come or go.
+    bool undoAnswered(bool byKey, bool yes) {
+        if (byKey) {
+            step(QStringLiteral("Ctrl+U (Undo)"));
+            keys({QStringLiteral("ctrl+u")});
+        } else {
+            step(QStringLiteral("Edit > Undo"));
+            if (!editMenu(QStringLiteral("u"))) return false;
+        }
+        step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
+        return !differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")));
+    }
+    // Edit > Delete and "Delete Confirmation" answered; false when the menu or the question did not
+    // come or go.
+    bool deleteAnswered(bool yes) {
+        step(QStringLiteral("Edit > Delete"));
+        if (!editMenu(QStringLiteral("d"))) return false;
+        step(QStringLiteral("\"Delete Confirmation\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
+        return !differs(answer(kDelete, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")));
+    }
     // Goto's question answered with the number n of a record, and where no record has it (more
     // than count), the box saying so; false when a box did not come or go.
     bool searchFor(int n, int count) {
@@ -884,11 +911,8 @@ protected:
     // The Edit menu, then its item by its letter: by the menu's access key, or where it has none by
     // a click on its title in the window's menu bar (the window fills the main window). False when
     // the menu did not open.
-    bool editMenu(const QString& letter) {
-        if (m_form.editAccessKey) {
-            keys({QStringLiteral("alt+e"), letter});
-            return true;
-        }
+    bool editMenu(const QString& letter) override {
+        if (m_form.editAccessKey) return Session::editMenu(letter);
         desktop().activate(m_main);
         const QStringList before = desktop().visibleWindows();
         desktop().click(m_main, kChildEditMenuX, kChildFileMenuY);
@@ -906,15 +930,7 @@ protected:
         const bool named = m_focus >= 0 && box(m_focus).person && !shownText(m_focus).trimmed().isEmpty();
         const bool byKey = chance(70) || named;
         const bool yes = chance(50);
-        if (byKey) {
-            step(QStringLiteral("Ctrl+U (Undo)"));
-            keys({QStringLiteral("ctrl+u")});
-        } else {
-            step(QStringLiteral("Edit > Undo"));
-            if (!editMenu(QStringLiteral("u"))) return;
-        }
-        step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
-        if (differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
+        if (!undoAnswered(byKey, yes)) return;
         if (!yes) return;
         showRecord(m_cur);
         m_changed = false;
@@ -953,10 +969,7 @@ protected:
     // in most windows and shows none in the others. No leaves the record as it was, changes included.
     void deleteRecord() {
         const bool yes = chance(60);
-        step(QStringLiteral("Edit > Delete"));
-        if (!editMenu(QStringLiteral("d"))) return;
-        step(QStringLiteral("\"Delete Confirmation\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
-        if (differs(answer(kDelete, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
+        if (!deleteAnswered(yes)) return;
         // The focus stays where it was, now in a box of an earlier record (either answer starts the
         // next); whether the record shown is in an edit is the window's business.
         m_focus = -1;
@@ -1289,7 +1302,7 @@ protected:
     // Edit > New: the row being changed is written, then the new row, the keys in its first cell.
     void newRow() {
         step(QStringLiteral("Edit > New"));
-        keys({QStringLiteral("alt+e"), QStringLiteral("n")});
+        editMenu(QStringLiteral("n"));
         written();
         toRow(kNewRow);
         m_col = 0;
@@ -1441,15 +1454,7 @@ protected:
     void undo() {
         const bool byKey = chance(60);
         const bool yes = chance(60);
-        if (byKey) {
-            step(QStringLiteral("Ctrl+U (Undo)"));
-            keys({QStringLiteral("ctrl+u")});
-        } else {
-            step(QStringLiteral("Edit > Undo"));
-            keys({QStringLiteral("alt+e"), QStringLiteral("u")});
-        }
-        step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
-        if (differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
+        if (!undoAnswered(byKey, yes)) return;
         // The row stays, and the keyboard goes back where the question found it: No leaves the
         // cell being edited open, its cursor at the end. Yes closes it, the keyboard staying with
         // the grid, and scrolls the view back to the first column.
@@ -1465,10 +1470,7 @@ protected:
     // row once none is left. No leaves the row as it was, changes included.
     void deleteRow() {
         const bool yes = chance(60);
-        step(QStringLiteral("Edit > Delete"));
-        keys({QStringLiteral("alt+e"), QStringLiteral("d")});
-        step(QStringLiteral("\"Delete Confirmation\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
-        if (differs(answer(kDelete, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return;
+        if (!deleteAnswered(yes)) return;
         // No leaves the keyboard as the question found it, a cell being edited still open (see
         // undo); Yes gives it to the grid.
         if (!yes) return;
