@@ -13,7 +13,9 @@
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QMenuBar>
@@ -265,6 +267,13 @@ void Follow_page_resize(QTabWidget* tab, std::function<void()> layOut) {
 void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate) {
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame's Close keeps Ctrl+F4 and leaves Ctrl+W to the window's Print Form: one key, one
+    // command (a key two items claim does nothing at all).
+    if (QMenu* system = sub->systemMenu())
+        for (QAction* a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0) a->setShortcuts(keys);
+        }
     // The size it comes back to when restored from maximised: three quarters of the area, never
     // less than the window needs, so that its menus, boxes and grid stay in view.
     const QSize area34 = area->size() * 3 / 4;

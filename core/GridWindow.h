@@ -93,7 +93,8 @@ QRect Lay_out_grid_window(QWidget* window, QMenuBar* menuBar, QTabWidget* tab, g
 void Follow_page_resize(QTabWidget* tab, std::function<void()> layOut);
 
 // Puts a record window into the main window's area as a maximised child that deletes itself when
-// closed, makes it the active one, and runs activate each time the area activates it.
+// closed, makes it the active one, and runs activate each time the area activates it. The child's
+// frame closes with Ctrl+F4; Ctrl+W is the window's own (Print Form).
 void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate);
 
 }  // namespace core

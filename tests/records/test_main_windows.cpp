@@ -9,6 +9,7 @@
 #include "records/MainWindowFixture.h"
 #include "records/MasterIndexFeed.h"
 #include "records/Windows.h"
+#include "records/certificates/CertWindow.h"
 #include "ui/Dialogs.h"
 #include "ui/Twips.h"
 
@@ -20,6 +21,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QPointer>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
@@ -116,6 +119,43 @@ TEST_F(MainWindowTest, RecordWindowsOpenFillingTheWorkArea) {
             sub->close();
             QApplication::processEvents();
         }
+    }
+}
+
+// Ctrl+W in a record window is its Print Form ("Is your printer ready?"), in the general window, the
+// master index and a certificate window alike; the frame around the window in the main window's
+// area closes with Ctrl+F4. Both once claimed Ctrl+W, and a key claimed twice does nothing.
+TEST_F(MainWindowTest, CtrlWIsPrintFormAndCtrlF4ClosesTheFrame) {
+    certs::registerCertificateWindows(main().windows(), mod(), main().mdiArea());
+    QApplication::setActiveWindow(&main());
+    const struct {
+        const char* button;   // a toolbar button, or null: the window opened by name
+        const char* window;
+    } kCases[] = {{"Court", "frmGrid"}, {"Index", "frmMast"}, {nullptr, "BCertUK"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.window);
+        if (c.button) click(QString::fromLatin1(c.button));
+        else main().windows().open(QString::fromLatin1(c.window), QStringLiteral("CB"));
+        QApplication::processEvents();
+        QPointer<QMdiSubWindow> sub = main().mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sub);
+        ASSERT_EQ(sub->widget()->objectName(), QLatin1String(c.window));
+        auto* grid = sub->widget()->findChild<QWidget*>(QStringLiteral("Grid"));
+        ASSERT_TRUE(grid);
+        grid->setFocus();
+        QApplication::processEvents();
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::Cancel);
+        QTest::keyClick(grid, Qt::Key_W, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs().shown().size(), 1u) << "Ctrl+W did nothing";
+        EXPECT_EQ(dialogs().shown()[0].text, "Is your printer ready?");
+        EXPECT_TRUE(sub) << "Ctrl+W closed the window";
+        QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_FALSE(sub) << "Ctrl+F4 left the window open";
+        if (sub) sub->close();
+        QApplication::processEvents();
     }
 }
 
