@@ -87,6 +87,7 @@ BoxForm::BoxForm(core::TallosMod& mod, const QString& objectName, QWidget* paren
 
 void BoxForm::newRecord() {
     if (commandsHeld()) return;
+    const auto command = runningCommand();
     if (!prepareNew()) return;
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
@@ -103,6 +104,7 @@ void BoxForm::newRecord() {
 }
 
 void BoxForm::startOnEmptyTable() {
+    const auto command = runningCommand();
     core::step([&] {
         dao::Recordset* rs = m_Data1->Recordset();
         if (rs && rs->EditMode() == dao::dbEditNone) rs->AddNew();
@@ -116,6 +118,7 @@ void BoxForm::startOnEmptyTable() {
 
 bool BoxForm::saveChanges() {
     if (commandsHeld()) return false;
+    const auto command = runningCommand();
     beforeSave();
     startEditOfChanges();
     dao::Recordset* rs = m_Data1->currentRecordset();
@@ -163,6 +166,7 @@ bool BoxForm::saveChanges() {
 
 void BoxForm::undoChanges() {
     if (commandsHeld()) return;
+    const auto command = runningCommand();
     startEditOfChanges();
     dao::Recordset* rs = m_Data1->currentRecordset();
     if (!rs || rs->EditMode() == dao::dbEditNone) return;
@@ -176,9 +180,13 @@ void BoxForm::undoChanges() {
 
 void BoxForm::deleteRecord() {
     if (commandsHeld()) return;
+    const auto command = runningCommand();
     const bool deleted = core::Ask_delete() == ui::Answer::Yes;
-    if (deleted) deleteShown();
-    nextRecordTurn();
+    // No leaves the record as it is being typed, the box being typed in with it.
+    if (deleted) {
+        deleteShown();
+        nextRecordTurn();
+    }
     afterDelete(deleted);
     Form_Paint();
 }
@@ -236,10 +244,21 @@ void BoxForm::startEditOfChanges() {
 }
 
 void BoxForm::Data1_Validate(int& action, bool& save) {
+    const auto command = runningCommand();
     if (leavesRecord(action)) {
         const bool unload = action == datactl::vbDataActionUnload;
+        // Changes the data control does not see (a box of the window's own) are the record's too.
+        // The box being typed in is left before the question, so that what its rule asks (the
+        // person picker) comes first and the question after it, each alone.
+        const bool changed = save || hasUnsavedChanges();
+        if (changed) {
+            leaveTypedBox();
+            save = true;
+        }
         RecordWindow::Data1_Validate(action, save);
         if (action == datactl::vbDataActionCancel) return;
+        // Left without saving: what the data control does not load again is dropped too.
+        if (changed && hasUnsavedChanges()) changesDropped();
         // The record is left, its changes saved or dropped: what was typed into it stays its own.
         nextRecordTurn();
         if (!unload) m_SSTab1->setFocus();

@@ -13,6 +13,7 @@
 #include "records/RecordWindow.h"
 
 #include <QColor>
+#include <QScopeGuard>
 #include <QString>
 
 namespace core {
@@ -62,6 +63,9 @@ public:
     // its place (a save, New, Undo, Delete, a move), so that what was typed before belongs to the
     // record it was typed in.
     quint64 recordTurn() const { return m_recordTurn; }
+    // True while a record command or Data1's validation runs: where the keyboard goes meanwhile is
+    // the command's doing, not the user's leaving a box.
+    bool commandRunning() const { return m_commands > 0; }
 
     // ---- Record commands, on the record the boxes show ----
     // New: the window's own steps first (prepareNew), then an empty record open to typing in firstBox.
@@ -85,10 +89,22 @@ protected:
     void startEditOfChanges();
     BoxForm(core::TallosMod& mod, const QString& objectName, QWidget* parent);
 
-    // Data1's validation: the question on leaving for a move or the unload (the tab control then
+    // Data1's validation: for a move or the unload of a record holding changes, the box being typed
+    // in is left first (leaveTypedBox), then the question on leaving is asked (the tab control then
     // takes the focus but for the unload); a new record focuses firstBox; a write focuses the tab
     // control; closing brings the normal pointer back.
     void Data1_Validate(int& action, bool& save) override;
+    // A command leaves the box being typed in, as the user leaves it: its leave rule runs, and the
+    // keyboard goes to the tab control unless the rule sent it on. A window without rules has none.
+    virtual void leaveTypedBox() {}
+    // Changes the user chose at the question on leaving to drop are dropped from what the data
+    // control does not show (boxes of the window's own).
+    virtual void changesDropped() {}
+    // Marks a record command as running for as long as the guard lives (commandRunning).
+    [[nodiscard]] auto runningCommand() {
+        ++m_commands;
+        return qScopeGuard([this] { --m_commands; });
+    }
     // A grid error is dropped once when the module asks for it; Data1's errors are always shown.
     void Grid_Error(int dataError, int& response) override;
     void Data1_Error(int dataErr, int& response) override;
@@ -140,6 +156,7 @@ protected:
 
 private:
     quint64 m_recordTurn = 0;
+    int m_commands = 0;
 };
 
 // Moves a recordset to its last record and back to its first, as an activation does; true when it

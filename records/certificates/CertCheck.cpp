@@ -193,13 +193,8 @@ void CertWindow::MenShow_Click() {
 
 void CertWindow::Menmultiple_Click() {
     if (m_checkRunning) return;
-    // The refresh that follows would drop a box's unsaved change: refused meanwhile, saying why. A
-    // record merely opened for editing (a click into a box or the grid) holds nothing to lose.
-    if (Check_for_edit()) {
-        ui::MsgBox(QStringLiteral("Record being updated, please complete first"), ui::vbOKOnly + ui::vbQuestion,
-                   QStringLiteral("Record being updated"));
-        return;
-    }
+    // A record holding unsaved changes is saved or they are dropped first, as leaving it does: the
+    // refresh that follows would lose them.
     multipleUpdate([this] { Check_index(); });
 }
 

@@ -27,7 +27,6 @@
 #include "grid/Grid.h"
 #include "ui/Dialogs.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -113,20 +112,32 @@ void CertWindow::afterNew() {
 // ---- Save Changes ----
 
 void CertWindow::beforeSave() {
-    // A box whose leave rule stores what is typed in it is left first, as a click elsewhere would.
-    // The box is the window's own focus: a save answered at "Record has changed!" runs while the
-    // question still holds the keyboard, and a window without it is sent no focus change.
-    QWidget* focus = focusWidget();
+    // A box whose leave rule stores what is typed in it (a party's name) is left first, as a click
+    // elsewhere would leave it.
+    QWidget* typed = m_typing->typingIn();
     for (const char* name : m_table.save.leaveFirst)
-        if (focus && box(QLatin1String(name)) == focus) {
-            // The question goes from the screen and the window takes the keyboard back first.
-            if (!focus->hasFocus()) QApplication::processEvents();
-            const bool active = focus->hasFocus();
-            m_SSTab1->setFocus();
-            if (active) QApplication::processEvents();
-            else m_typing->LostFocus(focus);
+        if (typed && box(QLatin1String(name)) == typed) {
+            leaveTypedBox();
             break;
         }
+}
+
+void CertWindow::leaveTypedBox() {
+    QWidget* typed = m_typing->typingIn();
+    m_typing->leaveBox();
+    // The keyboard leaves the box with it, unless the box's rule sent it on.
+    if (typed && focusWidget() == typed) m_SSTab1->setFocus();
+}
+
+void CertWindow::changesDropped() {
+    // The record's edit is given up and the boxes the window fills itself show it as stored. A new
+    // record stays what it is until the data control leaves it.
+    core::step([&] {
+        dao::Recordset* rs = m_Data1->currentRecordset();
+        if (rs && rs->EditMode() == dao::dbEditInProgress) rs->CancelUpdate();
+    });
+    m_unboundChanged.clear();
+    core::step([&] { repositionFill(); });
 }
 
 bool CertWindow::requiredFilled() {
@@ -209,6 +220,8 @@ void CertWindow::afterRestore(dao::Recordset& rs) {
         if (rs.EditMode() == dao::dbEditInProgress) rs.CancelUpdate();
     });
     core::step([&] { m_Data1->UpdateControls(); });
+    // The boxes the window fills itself show the record as stored too, though it did not move.
+    core::step([&] { repositionFill(); });
 }
 
 // ---- Delete ----
@@ -236,6 +249,8 @@ void CertWindow::afterDelete(bool deleted) {
     }
     // Answered No, the record stays as it is being typed: its boxes keep their text for Save.
     if (!deleted && !added) return;
+    // A new record takes the place of the one shown.
+    if (added) nextRecordTurn();
     core::step([&] { m_Data1->UpdateControls(); });
     m_unboundChanged.clear();
 }

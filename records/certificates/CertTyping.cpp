@@ -19,12 +19,10 @@
 #include "records/rules/RecordRules.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -115,10 +113,7 @@ CertTyping::CertTyping(TypingWindow& window) : QObject(window.typingWidget()), m
     }
     for (const char* name : {"LabByorAfter", "labbyorbeforeme"})
         if (QLabel* l = window.label(QLatin1String(name))) l->installEventFilter(this);
-    // A box parked in the window around it stays parked only while the focus goes nowhere else.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now != m_parkedBox && now != m_parkedIn) m_parkedBox = nullptr;
-    });
+    connect(qApp, &QApplication::focusChanged, this, &CertTyping::focusMoved);
 }
 
 CertTyping::~CertTyping() = default;
@@ -142,28 +137,15 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
     switch (event->type()) {
-    case QEvent::FocusIn: {
-        // The focus coming back to the box when a menu or a dialog closes is no new entry into it:
-        // the box stays the record's it was entered or typed in, so that a record saved since
-        // meets no leave rule when the menu's command leaves the box. A menu opened by its access
-        // key (Alt+E) gives the focus to the menu bar and back, and a click on the window's frame or
-        // its menu bar gives it to the window around the box, which hands it back: neither return is
-        // an entry.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool handedBack = m_parkedBox == w;
-        m_parkedBox = nullptr;
-        if (!handedBack && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            reason != Qt::MenuBarFocusReason)
-            m_boxTurns.insert(w, m_window.recordTurn());
-        break;
-    }
     case QEvent::KeyPress: {
-        // A key that changes the text makes the box the current record's again (typed after a save).
+        // A key that changes the text of the box with the keyboard makes it the one being typed in,
+        // on the record shown (typed on after a save, in the box that kept the keyboard).
         const auto* key = static_cast<const QKeyEvent*>(event);
         const bool edits = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
                            (!key->text().isEmpty() && key->text().at(0).isPrint());
-        if (edits && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            m_boxTurns.insert(w, m_window.recordTurn());
+        if (edits && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            w->window()->focusWidget() == w)
+            enter(w);
         return keyPress(w, event);
     }
     case QEvent::KeyRelease: {
@@ -173,35 +155,6 @@ bool CertTyping::eventFilter(QObject* watched, QEvent* event) {
         if (!core::Is_function_key(code)) break;
         core::Send_function_key(m_window.mod(), code);
         return true;
-    }
-    case QEvent::FocusOut: {
-        // The focus widget is already the one taking the focus.
-        if (QWidget* to = QApplication::focusWidget(); to && to != w && to->isAncestorOf(w)) {
-            m_parkedBox = w;
-            m_parkedIn = to;
-        }
-        // A box is left when the focus goes elsewhere in the main window: another box, the grid,
-        // another record window or a menu. A dialog or another program taking the focus is no
-        // leave (the focus comes back to the box), nor is a move made by a rule that is running.
-        if (m_running) break;
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason && QApplication::activeWindow() != m_window.typingWidget()->window()) break;
-        if (reason == Qt::PopupFocusReason) {
-            // A menu of a menu bar leaves the box once it has closed (the focus then comes back to
-            // the box); a box's own context menu does not.
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QObject* up = menu;
-            while (up && !qobject_cast<QMenuBar*>(up)) up = up->parent();
-            if (!up) break;
-            connect(menu, &QMenu::aboutToHide, this, [this, box = QPointer<QWidget>(w)] {
-                QTimer::singleShot(0, this, [this, box] {
-                    if (box && !m_running && m_window.typingWidget()->isVisible() && sameRecord(box)) LostFocus(box);
-                });
-            }, Qt::SingleShotConnection);
-            break;
-        }
-        leaveLater(w);
-        break;
     }
     case QEvent::MouseButtonRelease:
         if (watched->objectName() == QLatin1String("LabByorAfter")) LabByorAfter_Click();
@@ -233,38 +186,73 @@ bool CertTyping::keyPress(QWidget* box, QEvent* event) {
 
 // ---- Leaving a box ----
 
-void CertTyping::leaveLater(const QPointer<QWidget>& box) {
+bool CertTyping::isBox(const QWidget* w) const {
+    for (const Box& b : m_window.table().boxes)
+        if (w && w->objectName() == QLatin1String(b.objectName) && m_window.box(w->objectName()) == w) return true;
+    return false;
+}
+
+void CertTyping::enter(QWidget* box) {
+    m_box = box;
+    m_boxTurn = m_window.recordTurn();
+}
+
+QWidget* CertTyping::typingIn() const { return m_box && m_boxTurn == m_window.recordTurn() ? m_box.data() : nullptr; }
+
+void CertTyping::focusMoved(QWidget* old, QWidget* now) {
+    // Only a control of the window counts: the keyboard in a menu, a question, the picker, the frame
+    // around the window (a click on it or on the data control's buttons, which take no keyboard) or
+    // another window is the box's again when it comes back.
+    QWidget* window = m_window.typingWidget();
+    const auto control = [window](const QWidget* w) {
+        return w && window->isAncestorOf(w) && !qobject_cast<const QMenuBar*>(w);
+    };
+    if (!control(now)) return;
+    // The user moved from one control of the window to another (Tab, a click): the box typed in is
+    // left and the one moved to entered, afresh though it held the keyboard before.
+    if (control(old) && !m_window.commandRunning() && !m_running) {
+        QWidget* from = typingIn();
+        enter(isBox(now) ? now : nullptr);
+        if (from && from != now) leaveLater(from);
+        return;
+    }
+    // A command or a rule moved the keyboard, or the keyboard came back from a menu, a question or
+    // another window to the control a command gave it to meanwhile: that control has it now, and
+    // nothing is left. Back in the box being typed in, nothing changes.
+    if (now != m_box) enter(isBox(now) ? now : nullptr);
+}
+
+void CertTyping::leaveLater(QWidget* box) {
     // The rule runs once the focus has settled, so that a picker it opens does not meet the focus
     // change half done; and, when a press of the mouse moved the focus, once the button is up. The
     // press moves the focus before it reaches the box clicked, and the box entered lets queued work
     // run as it takes the focus (setting the pointer pumps events): a picker opened there would move
     // the focus on before the box clicked had its press, which it then takes all the same and starts
     // drawing a text cursor beside the one of the box the keys go to.
-    const auto queue = [this, box] {
-        QTimer::singleShot(0, this, [this, box] {
-            if (box) leave(box);
-        });
-    };
+    m_left.push_back({box, m_window.recordTurn()});
+    const auto queue = [this] { QTimer::singleShot(0, this, [this] { runLeft(); }); };
     if (QGuiApplication::mouseButtons() == Qt::NoButton) queue();
     else new AfterRelease(this, queue);
 }
 
-void CertTyping::leave(QWidget* box) {
-    // A box that has the focus again was not left, nor one that gets it back once its window is
-    // active again: a press on a button that takes no focus (the data control's) gives the focus to
-    // the frame around the window, which hands it back, and the question the click may then ask
-    // ("Record has changed!") holds the keyboard when this runs. A window on its way out runs no
-    // rules. What was typed into a record that has since been saved, left or replaced by a new one
-    // is that record's: its rule never runs over the record shown now.
-    if (m_running || box->hasFocus() || box->window()->focusWidget() == box || !m_window.typingWidget()->isVisible() ||
-        !sameRecord(box))
-        return;
-    LostFocus(box);
+void CertTyping::runLeft() {
+    // A box being typed in again (the user came back to it) was not left; a window on its way out
+    // runs no rules; what was typed into a record that has since been saved, left or replaced by a
+    // new one is that record's: its rule never runs over the record shown now.
+    while (!m_left.empty() && !m_running) {
+        const Left left = m_left.front();
+        m_left.erase(m_left.begin());
+        if (!left.box || left.box == m_box || left.turn != m_window.recordTurn() || !m_window.typingWidget()->isVisible())
+            continue;
+        LostFocus(left.box);
+    }
 }
 
-bool CertTyping::sameRecord(const QWidget* box) const {
-    const auto turn = m_boxTurns.constFind(box);
-    return turn == m_boxTurns.cend() || *turn == m_window.recordTurn();
+void CertTyping::leaveBox() {
+    runLeft();
+    QWidget* box = typingIn();
+    m_box = nullptr;
+    if (box && !m_running && m_window.typingWidget()->isVisible()) LostFocus(box);
 }
 
 void CertTyping::LostFocus(QWidget* box) {

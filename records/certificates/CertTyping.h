@@ -14,13 +14,13 @@
 #include "core/Names.h"
 #include "records/certificates/TypingRows.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 class QEvent;
 class QLabel;
@@ -67,6 +67,9 @@ public:
     virtual void Setup_Links() = 0;
     // Counts the records typed into: a save, New, Undo, Delete or a move starts the next one.
     virtual quint64 recordTurn() const = 0;
+    // True while one of the window's commands runs: the keyboard it moves is the command's doing,
+    // never the user's leaving a box.
+    virtual bool commandRunning() const = 0;
 
 protected:
     ~TypingWindow() = default;
@@ -96,8 +99,17 @@ public:
     explicit CertTyping(TypingWindow& window);
     ~CertTyping() override;
 
-    // The leave rule of a box, run at once (the focus events queue it).
+    // The leave rule of a box, run at once.
     void LostFocus(QWidget* box);
+    // The box being typed in: entered by the user or given the keyboard by a command on the record
+    // shown, or typed into since, and not left; null when there is none. A box is left by the
+    // user's moving the keyboard to another control of the window (Tab, a click), or by a command
+    // that leaves it (leaveBox). Menus, questions, the picker, other windows and programs take the
+    // keyboard and give it back: the box is not left by them.
+    QWidget* typingIn() const;
+    // A command leaves the box being typed in: a box the user left just before has its rule run
+    // first, then this box's rule runs, at once.
+    void leaveBox();
     void Userbutton_Click(int index);
     void LabByorAfter_Click();
     void labbyorbeforeme_Click();
@@ -109,11 +121,15 @@ protected:
 
 private:
     bool keyPress(QWidget* box, QEvent* event);
-    void leaveLater(const QPointer<QWidget>& box);   // leave() once the focus has settled and the button is up
-    void leave(QWidget* box);
-    // True while the box still belongs to the record shown: no save, New, Undo, Delete or move came
-    // since it was entered or last typed in.
-    bool sameRecord(const QWidget* box) const;
+    // The keyboard went from old to now: where now is a control of the window, the box being typed
+    // in follows it, and the user's move (from another control of the same window, outside any
+    // command or rule) leaves the box it came from.
+    void focusMoved(QWidget* old, QWidget* now);
+    bool isBox(const QWidget* w) const;
+    // The box left has its rule run once the focus has settled and the button is up (runLeft).
+    void leaveLater(QWidget* box);
+    void runLeft();
+    void enter(QWidget* box);                        // box is the one being typed in, on the record shown
     void dateRule(QWidget* box, const QString& field);
     bool personRule(QWidget* box, const PersonBox& p);   // false: the handler ends
     void cycleLabel(const char* objectName, const QString& empty, const QString& second);
@@ -128,10 +144,13 @@ private:
 
     TypingWindow& m_window;
     QPointer<core::Family> m_picker;
-    QHash<const QWidget*, quint64> m_boxTurns;   // the window's record turn as each box was entered or typed in
-    // A box whose focus went to a window around it (a click on the window's frame or menu bar), and
-    // that window: the focus handed straight back to the box is no new entry into it.
-    QPointer<QWidget> m_parkedBox, m_parkedIn;
+    QPointer<QWidget> m_box;                  // the box being typed in (typingIn), on the record turn
+    quint64 m_boxTurn = 0;                    // it was entered or typed in
+    struct Left {
+        QPointer<QWidget> box;
+        quint64 turn;                         // the record turn the box was typed in
+    };
+    std::vector<Left> m_left;                 // boxes the user left, their rules not yet run
     int m_running = 0;                        // a leave rule or a button is running
     bool m_typing = false;                    // a replaced key is being delivered
 };

@@ -599,6 +599,8 @@ void CertWindow::Form_Paint() {
     core::Reset_pointer();
 }
 
+bool CertWindow::hasUnsavedChanges() const { return BoxForm::hasUnsavedChanges() || !m_unboundChanged.isEmpty(); }
+
 bool CertWindow::Check_for_edit() const {
     if (Form_loading == -1) return false;
     for (const Box& b : m_table.boxes)

@@ -59,6 +59,10 @@ public:
     grid::Grid* Grid() const override { return BoxForm::Grid(); }
     const records::SourceTypeInfo& SourceTypeInfo() const override { return BoxForm::SourceTypeInfo(); }
     quint64 recordTurn() const override { return BoxForm::recordTurn(); }
+    bool commandRunning() const override { return BoxForm::commandRunning(); }
+    // A name typed into a box the data control does not write (MCertSCO's parties) is a change of
+    // the record as much as one typed into a bound box.
+    bool hasUnsavedChanges() const override;
     // Capitals, the leave rules, the person buttons and the labels that cycle (CertTyping.h).
     CertTyping& typing() const { return *m_typing; }
 
@@ -142,6 +146,8 @@ protected:
     bool prepareNew() override;
     void afterNew() override;
     void beforeSave() override;
+    void leaveTypedBox() override;
+    void changesDropped() override;
     bool requiredFilled() override;
     void prepareRecord(dao::Recordset& rs) override;
     bool feedsMasterIndex() const override { return true; }

@@ -4,6 +4,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "dao/Workspace.h"
+#include "records/certificates/CertTable.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -40,6 +41,15 @@ QList<Row> readRows(const QString& database, const QString& sql, const QString& 
         return {};
     }
     return rows;
+}
+
+QPoint certBoxPoint(const QString& code, const QString& box) {
+    const certs::CertTable* table = certs::tableForCode(code);
+    if (!table) return {};
+    for (const certs::Box& b : table->boxes)
+        if (b.page == 0 && box == QLatin1String(b.objectName))
+            return boxPoint(kCertPageLeft, kCertPageTop, b.left, b.top, b.width, b.height);
+    return {};
 }
 
 // The visible columns of a grid layout file, in their order: a cell is reached from the first by

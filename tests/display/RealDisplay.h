@@ -14,9 +14,11 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +41,28 @@ constexpr int kChildFileMenuX = 16;
 constexpr int kChildFileMenuY = 85;
 // The Edit title beside it.
 constexpr int kChildEditMenuX = 56;
+// The items of a menu popped up from a record window's menu bar, in pixels from the top left of
+// the menu's inside: a point well inside the first item's text, and the height of each item (a
+// separator is lower: only the items before the first are reached so).
+constexpr int kMenuItemX = 30;
+constexpr int kMenuItemTop = 0;
+constexpr int kMenuItemHeight = 22;
+// The middle of the index-th item of such a menu, from the top of its inside.
+constexpr int menuItemY(int index) { return kMenuItemTop + index * kMenuItemHeight + kMenuItemHeight / 2; }
+// The first page of a certificate window, which opens centred in the main window at its size.
+constexpr int kCertPageLeft = 251;
+constexpr int kCertPageTop = 122;
+// The data control's buttons |<, <, >, >| under a certificate window's grid.
+constexpr int kCertNavX[4] = {273, 302, 573, 602};
+constexpr int kNavY = 754;
+// Where a click into a box placed in twips on a page lands, in pixels from the top left of the
+// main window's inside: near its top left, inside its first line, whatever its size.
+inline QPoint boxPoint(int pageLeft, int pageTop, int left, int top, int width, int height) {
+    return {pageLeft + (left + std::min(width, 600) / 2) / 15, pageTop + (top + std::min(height, 285) / 2) / 15};
+}
+// The same for a box of a certificate window's first page, by the form code and the box's name;
+// a null point where the form has no such box.
+QPoint certBoxPoint(const QString& code, const QString& box);
 // The File title of the main window's own menu bar, at the top of its inside, beside the icon of
 // the record window that fills it.
 constexpr int kFileMenuX = 36;

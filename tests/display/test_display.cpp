@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 using namespace displaytest;
 
@@ -817,6 +818,53 @@ protected:
     bool recordCount(const QString& code, int n) {
         return waitUntil([&] { return records(code).size() == n; });
     }
+    // A record written into a form code's table before the program starts, as an earlier session
+    // of the program left it.
+    void seedRecord(const QString& code, const Row& fields) {
+        const QList<Row> control = readRows(dataFolder() + QStringLiteral("Ruravar.mdb"),
+                                            QStringLiteral("Select Db, Tb from Control where Code = '%1'").arg(code));
+        ASSERT_EQ(control.size(), 1) << code.toStdString();
+        QStringList names, marks;
+        QVariantList values;
+        for (const auto& [field, value] : fields) {
+            names << QLatin1Char('[') + field + QLatin1Char(']');
+            marks << QStringLiteral("?");
+            values << value;
+        }
+        auto db = dao::OpenDatabase(dataFolder() + control[0].at(QStringLiteral("Db")));
+        db->Execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                        .arg(control[0].at(QStringLiteral("Tb")), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                    values);
+    }
+    // Waits for the record window chosen to fill the main window, which then names it in its title.
+    void waitForRecordWindow() {
+        ASSERT_TRUE(waitUntil([&] { return desktop().title(m_main).contains(QLatin1Char('[')); }))
+            << "no record window opened: " << desktop().title(m_main).toStdString();
+    }
+    // A click into a box of a certificate window of that form code, then the cursor to the end of
+    // the text it holds.
+    void clickToEndOf(const QString& code, const QString& box) {
+        const QPoint at = certBoxPoint(code, box);
+        ASSERT_FALSE(at.isNull()) << box.toStdString();
+        desktop().activate(m_main);
+        desktop().click(m_main, at.x(), at.y());
+        desktop().key(QStringLiteral("ctrl+End"));
+    }
+    // The first window other than the main one that comes up, by title (waiting for one); empty when
+    // none came.
+    QString firstOtherWindow() {
+        const auto window = waitForOtherWindow(20000);
+        return window ? desktop().title(*window) : QString();
+    }
+    // The windows other than the main one now open, by title.
+    QStringList otherWindows() {
+        QStringList titles;
+        const auto out = desktop().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                            QStringLiteral(".")});
+        for (const QString& id : out.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (id != m_main) titles << desktop().title(id);
+        return titles;
+    }
     // The master-index entries of a record, by tag.
     std::map<QString, Row> entries(const QString& code, const QString& key) {
         std::map<QString, Row> out;
@@ -1020,14 +1068,6 @@ TEST_F(FormTyping, DeleteAfterASaveInANameBoxAsksOnlyToDelete) {
         {"Alt+E", [&] { desktop().key(QStringLiteral("alt+e")); }},
         {"a click on Edit", [&] { desktop().click(m_main, kChildEditMenuX, kChildFileMenuY); }},
     };
-    const auto others = [&] {
-        QStringList titles;
-        const auto out = desktop().xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                            QStringLiteral(".")});
-        for (const QString& id : out.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (id != m_main) titles << desktop().title(id);
-        return titles;
-    };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
@@ -1057,9 +1097,160 @@ TEST_F(FormTyping, DeleteAfterASaveInANameBoxAsksOnlyToDelete) {
         ASSERT_TRUE(recordCount(QStringLiteral("CB"), 0)) << "the birth was not deleted";
         EXPECT_TRUE(waitUntil([&] { return masterRows(QStringLiteral("Formcode = 'CB'")).isEmpty(); })) << "its entry stayed";
         // The question gone, the main window is the one window left: no picker came up behind it.
-        EXPECT_TRUE(waitUntil([&] { return others().isEmpty(); })) << "still open: " << others().join(", ").toStdString();
+        EXPECT_TRUE(waitUntil([&] { return otherWindows().isEmpty(); })) << "still open: " << otherWindows().join(", ").toStdString();
         main.kill();
     }
+}
+
+// A name typed on at the end of its box on a stored record, then Delete or Undo from the Edit menu
+// with the mouse (a click on Edit, a click on the command), from the menu by its keys (Alt+E, the
+// command's letter) or by the command's own key: the command's question is the one window that
+// comes up, and the answer's keys reach it. The person picker comes up neither with it nor after
+// it. No keeps the name being typed: Tab then leaves the box with its picker as ever, and Save
+// stores the name. Yes deletes the record, or shows it as stored.
+TEST_F(FormTyping, ARecordCommandFromANameBeingTypedAsksItsQuestionAlone) {
+    struct Case {
+        const char* code;
+        const char* toolbar;
+        int groupsBack;
+        QStringList moves;
+        const char* box;       // a name box of a person, holding "Ward"
+        const char* field;
+        const char* command;   // Delete or Undo
+        const char* way;       // mouse, keys, key
+        bool yes;
+    };
+    const Case cases[] = {
+        {"CD", "Civil", 3, {"Down", "Down"}, "Text1(9)", "Surname", "Delete", "mouse", false},
+        {"CD", "Civil", 3, {"Down", "Down"}, "Text1(9)", "Surname", "Undo", "mouse", true},
+        {"CD", "Civil", 3, {"Down", "Down"}, "Text1(9)", "Surname", "Delete", "keys", true},
+        {"CD", "Civil", 3, {"Down", "Down"}, "Text1(9)", "Surname", "Undo", "key", false},
+        {"BB", "Parish", 1, {"Right", "Down"}, "text1(10)", "BrideForename", "Undo", "mouse", false},
+        {"BB", "Parish", 1, {"Right", "Down"}, "text1(10)", "BrideForename", "Delete", "mouse", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.command + " by " + c.way + (c.yes ? ", Yes" : ", No"));
+        ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+        ASSERT_NO_FATAL_FAILURE(makeDataFolder(dataFolder()));
+        QDir::setCurrent(dataFolder());
+        const QString code = QLatin1String(c.code);
+        const QString field = QLatin1String(c.field);
+        ASSERT_NO_FATAL_FAILURE(seedRecord(code, {{QStringLiteral("Uniquekey"), QStringLiteral("1")},
+                                                  {QStringLiteral("Year"), QStringLiteral("1870")},
+                                                  {field, QStringLiteral("Ward")}}));
+        Program& main = startMain(QLatin1String(c.toolbar));
+        ASSERT_NO_FATAL_FAILURE(choose(c.groupsBack, c.moves));
+        ASSERT_NO_FATAL_FAILURE(waitForRecordWindow());
+        ASSERT_NO_FATAL_FAILURE(clickToEndOf(code, QLatin1String(c.box)));
+        desktop().type(QStringLiteral("es"));
+
+        const bool del = QLatin1String(c.command) == QLatin1String("Delete");
+        const QString question = del ? QStringLiteral("^Delete Confirmation$") : QStringLiteral("^Edit Record$");
+        const QString way = QLatin1String(c.way);
+        desktop().activate(m_main);
+        if (way == QLatin1String("key")) {
+            desktop().key(QStringLiteral("ctrl+u"));
+        } else if (way == QLatin1String("keys")) {
+            desktop().keys({QStringLiteral("alt+e"), del ? QStringLiteral("d") : QStringLiteral("u")});
+        } else {
+            const QStringList before = desktop().visibleWindows();
+            desktop().click(m_main, kChildEditMenuX, kChildFileMenuY);
+            const auto menu = desktop().waitForNewWindow(before, 20000);
+            ASSERT_TRUE(menu) << "a click on Edit opened no menu";
+            desktop().click(*menu, kMenuItemX, menuItemY(del ? 3 : 2));
+        }
+        const QString first = firstOtherWindow();
+        ASSERT_TRUE(QRegularExpression(question).match(first).hasMatch()) << "the first window to come up: " << first.toStdString();
+        const auto ask = desktop().waitForWindow(question);
+        ASSERT_TRUE(ask);
+        desktop().activate(*ask);
+        desktop().key(c.yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n"));
+        // The question took the answer and went, and nothing came up with it or after it: the main
+        // window is the one window left.
+        EXPECT_TRUE(desktop().waitUntilGone(question)) << "the question did not take its answer";
+        EXPECT_TRUE(waitUntil([&] { return otherWindows().isEmpty(); })) << "still open: " << otherWindows().join(", ").toStdString();
+
+        if (c.yes && del) {
+            EXPECT_TRUE(recordCount(code, 0)) << "the record was not deleted";
+        } else if (c.yes) {
+            // Shown as stored, with no edit left to save.
+            save();
+            EXPECT_TRUE(waitUntil([&] { return otherWindows().isEmpty(); })) << "still open: " << otherWindows().join(", ").toStdString();
+            const QList<Row> rows = records(code);
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].at(field), QStringLiteral("Ward"));
+        } else {
+            // The name is still being typed: Tab leaves its box with the picker, and Save stores it.
+            desktop().activate(m_main);
+            ASSERT_NO_FATAL_FAILURE(tabOutOfName());
+            save();
+            EXPECT_TRUE(waitUntil([&] {
+                const QList<Row> rows = records(code);
+                return rows.size() == 1 && rows[0].at(field).toLower() == QStringLiteral("wardes");
+            })) << "the name typed was not stored";
+        }
+        main.kill();
+    }
+}
+
+// A stored Scottish marriage, the groom's name clicked and a letter typed at its end, then a click
+// on one of the data control's buttons: the name box is left (its picker) and "Record has changed!"
+// is asked, each alone. Yes stores the corrected name; No drops it and the window shows the name as
+// stored. The name box has no field of its own: the picker stores the parts of the name.
+TEST_F(FormTyping, AScottishPartysNameCorrectedIsAskedAboutOnAMove) {
+    const struct {
+        int button;   // |<, <, >, >|
+        bool yes;
+    } cases[] = {{0, true}, {3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.yes ? " Yes" : " No"));
+        ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+        ASSERT_NO_FATAL_FAILURE(makeDataFolder(dataFolder()));
+        QDir::setCurrent(dataFolder());
+        for (const auto& [key, groom, surname] : {std::tuple{"1", "Angus", "Cole"}, std::tuple{"2", "Tom", "Ward"}})
+            ASSERT_NO_FATAL_FAILURE(seedRecord(QStringLiteral("SM"), {{QStringLiteral("Uniquekey"), QLatin1String(key)},
+                                                                      {QStringLiteral("Forename"), QLatin1String(groom)},
+                                                                      {QStringLiteral("Surname"), QLatin1String(surname)},
+                                                                      {QStringLiteral("Forename1"), QStringLiteral("Rose")},
+                                                                      {QStringLiteral("Surname1"), QStringLiteral("Bell")},
+                                                                      {QStringLiteral("Whenmarried"), QStringLiteral("2 June 1860")},
+                                                                      {QStringLiteral("Year"), QStringLiteral("1860")}}));
+        Program& main = startMain(QStringLiteral("Civil"));
+        ASSERT_NO_FATAL_FAILURE(openMarriageScotland());
+        ASSERT_NO_FATAL_FAILURE(waitForRecordWindow());
+        ASSERT_NO_FATAL_FAILURE(clickToEndOf(QStringLiteral("SM"), QStringLiteral("Text1(3)")));
+        desktop().type(QStringLiteral("s"));
+        desktop().click(m_main, kCertNavX[c.button], kNavY);
+        ASSERT_NO_FATAL_FAILURE(acceptPicker());
+        const auto ask = desktop().waitForWindow(QStringLiteral("^Record has changed!$"), 20000);
+        ASSERT_TRUE(ask) << "the move asked nothing";
+        desktop().activate(*ask);
+        desktop().key(c.yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n"));
+        EXPECT_TRUE(desktop().waitUntilGone(QStringLiteral("^Record has changed!$")));
+        EXPECT_TRUE(waitUntil([&] { return otherWindows().isEmpty(); })) << "still open: " << otherWindows().join(", ").toStdString();
+        EXPECT_TRUE(waitUntil([&] {
+            const QList<Row> rows = records(QStringLiteral("SM"));
+            return rows.size() == 2 && rows[0].at("Surname").toLower() == (c.yes ? QStringLiteral("coles") : QStringLiteral("cole"));
+        })) << "the groom's surname is not as answered";
+        main.kill();
+    }
+}
+
+// Ctrl+W in a certificate window filling the main window asks "Is your printer ready?" for its Print
+// Form, and Cancel leaves the window open; the frame around the window claims the key no more.
+TEST_F(FormTyping, CtrlWAsksToPrintTheForm) {
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+    ASSERT_NO_FATAL_FAILURE(waitForRecordWindow());
+    desktop().activate(m_main);
+    desktop().key(QStringLiteral("ctrl+w"));
+    const auto ask = desktop().waitForWindow(QStringLiteral("^Print Form$"), 20000);
+    ASSERT_TRUE(ask) << "Ctrl+W did nothing; open: " << otherWindows().join(", ").toStdString();
+    desktop().activate(*ask);
+    desktop().key(QStringLiteral("Escape"));
+    EXPECT_TRUE(desktop().waitUntilGone(QStringLiteral("^Print Form$")));
+    EXPECT_TRUE(desktop().title(m_main).contains(QLatin1Char('['))) << "the record window closed";
+    main.kill();
 }
 
 // A Scottish marriage typed into the window opened on an empty table (the keys typed at once land in

@@ -2,6 +2,7 @@
 // Fixture of the certificate windows' command tests: a fresh data folder, records written straight
 // into a form code's table, and the window of that code opened, shown and activated on them.
 
+#include "AnswerPickers.h"
 #include "ScriptedDialogs.h"
 #include "core/ModuleFixture.h"
 #include "core/TallosMod.h"
@@ -110,6 +111,10 @@ protected:
         for (; !copy->isEOF(); copy->MoveNext()) out << copy->Fields(field).Value().toString();
         return out;
     }
+
+    // A name box left by a command before its question (a move, Select, Sort, Goto) brings up the
+    // person picker: answered OK as it stands whenever it comes.
+    test::AnswerPickers m_pickers;
 
 private:
     std::unique_ptr<certs::CertWindow> m_window;

@@ -2,6 +2,7 @@
 // required boxes and their messages, derived values, keys, the entries written and deleted, and the
 // save prompt of a move answered Yes.
 
+#include "AnswerPickers.h"
 #include "CertSavingFixture.h"
 
 #include "core/Family.h"
@@ -21,6 +22,7 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <optional>
 
 namespace certsavetest {
 namespace {
@@ -496,12 +498,11 @@ TEST_F(CertSavingTest, MenuItems) {
 }
 
 // DCertSCO's name box and MCertSCO's parties' boxes store what is typed only through the person
-// picker that opens as they are left: Save Changes (Ctrl+S leaves no box) leaves the box that has
-// the focus first, so the names typed there are stored and indexed. So does Yes to "Record has
-// changed!" on a move, though the question has taken the keyboard from the window and the window
-// is not yet active again when the record is saved. A click on the data control's button does the
-// same: the press gives the focus to the window around the box, which hands it back, and the picker
-// comes up only once the question is answered, never under it where the answer's key would reach it.
+// picker that opens as they are left: Save Changes (Ctrl+S leaves no box) leaves the box being typed
+// in first, so the names typed there are stored and indexed. So does a move: the box is left before
+// "Record has changed!" is asked, and Yes saves the names. A click on the data control's button
+// does the same: the press gives the focus to the window around the box, which hands it back, and
+// the picker comes up before the question, never under it where the answer's key would reach it.
 TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
     struct Case {
         const char* code;
@@ -540,21 +541,13 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
             QApplication::setActiveWindow(m_window.get());
         }
         // Each picker that comes up is answered OK, keeping the names it was given.
-        int pickers = 0;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* d = qobject_cast<core::Family*>(QApplication::activeModalWidget())) {
-                ++pickers;
-                d->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
-            }
-        });
-        poll.start(0);
+        std::optional<test::AnswerPickers> pickers(std::in_place);
         ASSERT_EQ(rs().EditMode(), dao::dbEditAdd) << "an empty table starts a new record";
         for (const auto& [box, text] : c.boxes) type(box, text);
         m_window->box(QLatin1String(c.focus))->setFocus();
         QApplication::processEvents();
         ASSERT_TRUE(m_window->box(QLatin1String(c.focus))->hasFocus());
-        pickers = 0;
+        pickers->reset();
         dialogs().allowUnscripted();
         int pickersUnderQuestion = 0;
         if (way != Way::Save) {
@@ -562,9 +555,9 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
             // question's own loop runs what is queued.
             dialogs().onShown = [&](const test::ShownBox&) {
                 QApplication::setActiveWindow(nullptr);
-                const int before = pickers;
+                const int before = pickers->count();
                 for (int i = 0; i < 5; ++i) QApplication::processEvents();
-                pickersUnderQuestion = pickers - before;
+                pickersUnderQuestion = pickers->count() - before;
             };
             dialogs().clearShown();
             dialogs().answerNext(ui::Answer::Yes);
@@ -585,12 +578,73 @@ TEST_F(CertSavingTest, SaveLeavesTheNameBoxFirst) {
         } else {
             ASSERT_TRUE(m_window->saveChanges());
         }
-        poll.stop();
-        EXPECT_GE(pickers, 1);
+        const int answered = pickers->count();
+        pickers.reset();
+        EXPECT_GE(answered, 1);
         EXPECT_FALSE(m_window->box(QLatin1String(c.focus))->hasFocus());
         const auto entries = masterEntries(mod(), field("Uniquekey").toInt());
         ASSERT_EQ(entries.count(QLatin1String(c.tag)), 1u);
         EXPECT_TRUE(entries.at(QLatin1String(c.tag)).startsWith(QLatin1String(c.entry))) << entries.at(QLatin1String(c.tag)).toStdString();
+    }
+}
+
+// MCertSCO's parties' names are stored by no box: a correction typed at the end of the groom's name
+// on a stored marriage is still a change of the record. A click on any of the data control's buttons
+// leaves the box (its picker) and asks "Record has changed!": Yes stores the corrected name with its
+// entry, No drops it and the box shows the stored name again, whether or not the click moved.
+TEST_F(CertSavingTest, ACorrectedPartysNameIsAskedAboutOnAMove) {
+    struct Case {
+        const char* button;
+        bool yes;
+    };
+    const Case cases[] = {{"First", true}, {"First", false}, {"Previous", false}, {"Next", true}, {"Next", false}, {"Last", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.yes ? " Yes" : " No"));
+        m_window.reset();
+        exec(QStringLiteral("SM"), QStringLiteral("DELETE FROM %1"));
+        for (const char* values : {"1, 'Angus', 'Cole', 'Morag', 'Reid'", "2, 'Tom', 'Ward', 'Ann', 'Hale'"})
+            exec(QStringLiteral("SM"), QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, Forename1, Surname1, Whenmarried, [Year]) "
+                                                      "VALUES (") + QLatin1String(values) + QStringLiteral(", '2 June 1860', '1860')"));
+        open(QStringLiteral("SM"));
+        QMdiArea area;
+        QMdiSubWindow* framed = area.addSubWindow(m_window.get());
+        const auto unframed = qScopeGuard([&] { framed->setWidget(nullptr); });
+        area.resize(1100, 800);
+        area.show();
+        framed->show();
+        QApplication::setActiveWindow(&area);
+        QApplication::processEvents();
+        const test::AnswerPickers pickers;
+        QWidget* groom = m_window->box(QStringLiteral("Text1(3)"));
+        ASSERT_EQ(m_window->text(QStringLiteral("Text1(3)")), QStringLiteral("Angus Cole"));
+        QTest::mouseClick(groom, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::keyClick(groom, Qt::Key_End, Qt::ControlModifier);
+        test::typeKeys(groom, QStringLiteral("s"));
+        dialogs().clearShown();
+        dialogs().answerNext(c.yes ? ui::Answer::Yes : ui::Answer::No);
+        auto* button = m_window->Data1()->findChild<QToolButton*>(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        ASSERT_EQ(dialogs().shown().size(), 1u) << "the move asked nothing";
+        EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Record has changed!"));
+        EXPECT_EQ(pickers.count(), 1);
+        auto db = database(QStringLiteral("SM"));
+        auto stored = db->OpenRecordset(QStringLiteral("SELECT Surname FROM %1 WHERE Uniquekey = 1").arg(table(QStringLiteral("SM"))),
+                                        dao::dbOpenSnapshot);
+        // The letter typed takes the case the options give it.
+        EXPECT_EQ(stored->Fields(0).Value().toString().toLower(), c.yes ? QStringLiteral("coles") : QStringLiteral("cole"));
+        if (c.yes) {
+            const auto entries = masterEntries(mod(), 1);
+            ASSERT_EQ(entries.count(QStringLiteral("Forename")), 1u);
+            EXPECT_TRUE(entries.at(QStringLiteral("Forename")).startsWith(QStringLiteral("Groom|COLES|Angus")))
+                << entries.at(QStringLiteral("Forename")).toStdString();
+        }
+        const bool moved = QLatin1String(c.button) == QLatin1String("Next") || QLatin1String(c.button) == QLatin1String("Last");
+        EXPECT_EQ(m_window->text(QStringLiteral("Text1(3)")).toLower(),
+                  moved ? QStringLiteral("tom ward") : c.yes ? QStringLiteral("angus coles") : QStringLiteral("angus cole"));
+        EXPECT_FALSE(m_window->hasUnsavedChanges());
     }
 }
 

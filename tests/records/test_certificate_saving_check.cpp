@@ -2,6 +2,7 @@
 // entries written, the progress bar, the abort answered No then Yes, a selection, an empty set, the
 // own-abort kind; Show Names and Multiple Update around it.
 
+#include "AnswerPickers.h"
 #include "CertSavingFixture.h"
 
 #include "core/Indexnames.h"
@@ -249,24 +250,34 @@ TEST_F(CertCheckTest, MultipleUpdateRefusedOnlyOverAnUnsavedChange) {
     }
 }
 
+// Multiple Update over a record holding a typed change asks "Record has changed!" as leaving the
+// record does: No drops the change, Yes saves it; then the dialog opens. A run that changed records
+// refreshes the window and checks it.
 TEST_F(CertCheckTest, MultipleUpdate) {
     births({11, 0});
     open(QStringLiteral("CB"));
-    rs().Edit();
-    retype("Text2(2)", QStringLiteral("Kiddo"));
     bool opened = false;
-    QTimer* watch = whenShown<core::Updateit>([&](core::Updateit&) { opened = true; });
-    dialogs().clearShown();
-    dialogs().answerNext(ui::Answer::OK);
-    m_window->Menmultiple_Click();
-    QApplication::processEvents();
-    EXPECT_FALSE(opened);
-    delete watch;
-    ASSERT_EQ(dialogs().shown().size(), 1u);
-    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Record being updated, please complete first"));
-    EXPECT_EQ(m_window->text(QStringLiteral("Text2(2)")), QStringLiteral("Kiddo")) << "the edit is kept";
-    dialogs().answerNext(ui::Answer::Yes);
-    m_window->undoChanges();
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        SCOPED_TRACE(answer == ui::Answer::Yes ? "Yes" : "No");
+        // The child's name box is left first: its picker, answered OK.
+        const test::AnswerPickers pickers;
+        rs().Edit();
+        retype("Text2(2)", QStringLiteral("Kiddo"));
+        opened = false;
+        whenShown<core::Updateit>([&](core::Updateit&) { opened = true; });
+        dialogs().clearShown();
+        dialogs().answerNext(answer);
+        m_window->Menmultiple_Click();
+        QApplication::processEvents();
+        EXPECT_TRUE(opened);
+        ASSERT_GE(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].title, QStringLiteral("Record has changed!"));
+        auto db = database(QStringLiteral("CB"));
+        auto stored = db->OpenRecordset(
+            QStringLiteral("Select Forename from %1 where Uniquekey = 11").arg(table(QStringLiteral("CB"))), dao::dbOpenSnapshot);
+        EXPECT_EQ(stored->Fields(0).Value().toString(), answer == ui::Answer::Yes ? QStringLiteral("Kiddo") : QStringLiteral("Kid1"));
+        EXPECT_FALSE(m_window->Check_for_edit());
+    }
 
     // A run that changes records, then the window behind repainting while the dialog is still open
     // (as when the "Finished" box closes over it): its repaint clears the shared changed flag, and
@@ -284,7 +295,7 @@ TEST_F(CertCheckTest, MultipleUpdate) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(mod().Data_changed, 0);
     EXPECT_EQ(m_window->text(QStringLiteral("Text2(5)")), QStringLiteral("Dale")) << "refreshed";
-    EXPECT_EQ(masterEntries(mod(), 11).at(QStringLiteral("Forename")), QStringLiteral("Birth|Dale|Kid1| | |1880||CB"));
+    EXPECT_EQ(masterEntries(mod(), 11).at(QStringLiteral("Forename")), QStringLiteral("Birth|Dale|Kiddo| | |1880||CB"));
     EXPECT_EQ(masterEntries(mod(), start + 1).size(), 1u);
 }
 

@@ -459,9 +459,10 @@ TEST_F(CertTypingTest, EveryPersonBoxOpensThePickerOnceAndWritesItBack) {
     }
 }
 
-// A click into another box, Shift+Tab and a menu of the menu bar (once it has closed) leave a box as
-// Tab does: the picker comes up once.
-TEST_F(CertTypingTest, LeavingByMouseShiftTabOrAMenuOpensThePickerOnce) {
+// A click into another box and Shift+Tab leave a box as Tab does: the picker comes up once. A menu
+// of the menu bar opened and closed again, with no command chosen, gives the keyboard back to the
+// box, which is not left.
+TEST_F(CertTypingTest, LeavingByMouseOrShiftTabOpensThePickerOnceAMenuDoesNot) {
     seed("CB", {{"Uniquekey", 3}, {"Forename", "Ann"}, {"Surname", "Ward"}});
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
@@ -475,8 +476,9 @@ TEST_F(CertTypingTest, LeavingByMouseShiftTabOrAMenuOpensThePickerOnce) {
         if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->close();
         settle();
         disarm();
-        EXPECT_EQ(m_seen.size(), 1u);
-        EXPECT_EQ(w().focusWidget(), box("Text2(3)"));
+        const bool menu = way == 2;
+        EXPECT_EQ(m_seen.size(), menu ? 0u : 1u);
+        EXPECT_EQ(w().focusWidget(), box(menu ? "Text2(2)" : "Text2(3)"));
     }
 }
 
@@ -633,6 +635,69 @@ TEST_F(CertTypingTest, AMenuCommandAfterASaveInANameBoxOpensNoPicker) {
         EXPECT_EQ(dialogs().shown().back().title, "Delete Confirmation");
         EXPECT_EQ(QApplication::focusWidget(), nameBox);
     }
+}
+
+// A record command chosen while a name is being typed into its box (from the Edit menu popped up by
+// a click or opened by its access key, or by the command's own key) asks its question alone: no
+// picker before it, over it or after it. No keeps the name being typed, and Tab then leaves the box
+// as ever (the picker once); Yes deletes or restores the record, and the name's rule never runs.
+TEST_F(CertTypingTest, ARecordCommandFromANameBoxAsksItsQuestionAlone) {
+    struct Case {
+        const char* code;
+        const char* box;
+        const char* surname;   // the field the box shows
+        char item;             // the command's letter in the Edit menu: Delete, Undo
+        const char* way;
+    };
+    const Case cases[] = {
+        {"CD", "Text1(9)", "Surname", 'd', "menu"},         {"CD", "Text1(9)", "Surname", 'd', "Alt+E"},
+        {"CD", "Text1(9)", "Surname", 'u', "menu"},         {"CD", "Text1(9)", "Surname", 'u', "Alt+E"},
+        {"CD", "Text1(9)", "Surname", 'u', "Ctrl+U"},       {"BB", "text1(10)", "BrideForename", 'd', "menu"},
+        {"BB", "text1(10)", "BrideForename", 'u', "menu"},  {"BB", "text1(10)", "BrideForename", 'u', "Ctrl+U"},
+    };
+    for (const Case& c : cases)
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.code) + " " + c.item + " by " + c.way + (yes ? " Yes" : " No"));
+            recordDb(c.code)->Execute("DELETE FROM [" + table(c.code) + "]");
+            seed(c.code, {{"Uniquekey", 5}, {"Year", "1870"}, {c.surname, "Ward"}});
+            open(c.code);
+            onPicker();
+            enter(c.box);
+            settle();
+            QWidget* nameBox = box(c.box);
+            QTest::keyClick(nameBox, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(nameBox, "e");
+            settle();
+            ASSERT_EQ(text(c.box), "Warde");
+            dialogs().clearShown();
+            dialogs().answerNext(yes ? ui::Answer::Yes : ui::Answer::No);
+            const QString way = QLatin1String(c.way);
+            if (way == "Ctrl+U") {
+                QTest::keyClick(nameBox, Qt::Key_U, Qt::ControlModifier);
+            } else {
+                if (way == "menu") w().findChild<QMenu*>("Menedit")->popup(w().mapToGlobal(QPoint(10, 10)));
+                else QTest::keyClick(nameBox, Qt::Key_E, Qt::AltModifier);
+                settle();
+                QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_TRUE(menu) << "the Edit menu did not open";
+                QTest::keyClick(menu, c.item);
+            }
+            settle();
+            EXPECT_TRUE(m_seen.empty()) << "a picker came up with the question";
+            ASSERT_EQ(dialogs().shown().size(), 1u);
+            EXPECT_EQ(dialogs().shown()[0].title, c.item == 'd' ? "Delete Confirmation" : "Edit Record");
+            const bool gone = yes && c.item == 'd';
+            EXPECT_EQ(stored(c.code, "Uniquekey").isNull(), gone);
+            if (yes) {
+                disarm();
+                continue;
+            }
+            EXPECT_EQ(text(c.box), "Warde") << "No kept the name being typed";
+            EXPECT_EQ(QApplication::focusWidget(), nameBox);
+            tabOut(c.box);
+            disarm();
+            EXPECT_EQ(m_seen.size(), 1u) << "Tab left the box with its picker";
+        }
 }
 
 // MCertSCO composes a party's name box from the record's forename and surname with a blank between,

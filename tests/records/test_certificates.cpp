@@ -581,8 +581,9 @@ TEST_F(CertWindowTest, ClickableLabelsShowTheirFields) {
     EXPECT_EQ(w.label("labbyorbeforeme")->text(), QStringLiteral("before me"));
 }
 
-// MCertSCO's name boxes show the parties' composed names and store nothing; typing in one turns
-// the pen red but is no unsaved edit for Check_for_edit.
+// MCertSCO's name boxes show the parties' composed names and the data control stores nothing of
+// them; typing in one turns the pen red and is an unsaved edit, which New and the other commands
+// that check for one see.
 TEST_F(CertWindowTest, ScottishMarriageComposesNamesAndStoresNothing) {
     auto db = database("SM");
     db->Execute(QStringLiteral("INSERT INTO %1 (Uniquekey, Forename, Surname, Forename1, Surname1) "
@@ -595,7 +596,8 @@ TEST_F(CertWindowTest, ScottishMarriageComposesNamesAndStoresNothing) {
     QTest::keyClick(w.box("Text1(3)"), Qt::Key_X);
     w.Form_Paint();
     EXPECT_EQ(w.Lpen()->color(), QColor(Qt::red));
-    EXPECT_FALSE(w.Check_for_edit());
+    EXPECT_TRUE(w.Check_for_edit());
+    EXPECT_TRUE(w.hasUnsavedChanges());
     w.Data1()->UpdateRecord();
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Forename, Surname FROM %1").arg(table("SM")));
     EXPECT_EQ(rs->Fields("Forename").Value().toString(), QStringLiteral("Angus"));

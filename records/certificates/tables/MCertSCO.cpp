@@ -39,9 +39,10 @@ const CertTable& table() {
                 {"Text1(1)", "Whenmarried", 20, true, 0, x(2), kGroom, w(2), 420},
                 {"Text1(2)", "Wheremarried", 120, true, 0, x(2), kGroom + 900, w(2), 600},
                 // The parties' names are composed from Forename, Surname, Forename1 and Surname1 at
-                // each reposition and stored nowhere: unbound, with a changed mark of their own that
-                // the pen looks at and Check_for_edit does not.
-                {"Text1(3)", nullptr, 100, true, 0, x(3), kGroom, w(3), 460, true, false},
+                // each reposition and stored through the person picker: unbound, with a changed mark
+                // of their own that the pen and Check_for_edit look at, as the question on leaving
+                // the record does, so that a name typed is never dropped in silence.
+                {"Text1(3)", nullptr, 100, true, 0, x(3), kGroom, w(3), 460},
                 {"Text1(4)", "Rank1", 154, true, 0, x(3), kGroom + 500, w(3), kBride - kGroom - 560},
                 {"Text1(5)", "Age1", 12, true, 0, x(4), kGroom, w(4), 460},
                 {"Text1(6)", "Residence1", 255, true, 0, x(5), kGroom, w(5), kBride - kGroom - 60},
@@ -50,7 +51,7 @@ const CertTable& table() {
                 {"Text1(9)", "Mother1name", 100, true, 0, x(6), kGroom + 680, w(6) - 280, kBride - kGroom - 740},
                 {"Text1(10)", "Marriegedetails", 255, true, 0, x(7), kGroom, w(7), 700},
                 {"Text1(11)", "Whenwhereregistered", 255, true, 0, x(8), kGroom, w(8), 1000},
-                {"Text1(12)", nullptr, 100, true, 0, x(3), kBride, w(3), 460, true, false},
+                {"Text1(12)", nullptr, 100, true, 0, x(3), kBride, w(3), 460},
                 {"Text1(13)", "Rank2", 154, true, 0, x(3), kBride + 500, w(3), kRowEnd - kBride - 500},
                 {"Text1(14)", "Age2", 12, true, 0, x(4), kBride, w(4), 460},
                 {"Text1(15)", "Residence2", 255, true, 0, x(5), kBride, w(5), kRowEnd - kBride},
