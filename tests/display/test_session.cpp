@@ -1,10 +1,12 @@
 // Sessions of a user at a record window, made up step by step from a seed: text typed key by key
 // into the boxes or cells, Tab and Shift+Tab, Save, New, Undo, Delete, function keys, Select > Run,
 // the data control's moves, Goto and Sort, and the person picker, "Record has changed!" and the other
-// boxes answered one way or the other. A model follows what the user
-// did; after every step the stored records and their master-index entries, read through the engine,
-// are compared with it. On a difference the session stops and says its window, its seed and every
-// step so far, which is all it takes to make the case again.
+// boxes answered one way or the other. Each command is taken every way a user takes it: from its
+// menu, opened and chosen with the mouse or with the keys, and by its own key. A model follows what
+// the user did; after every step the stored records and their master-index entries, read through
+// the engine, are compared with it. On a difference the session stops and says its window, its seed
+// and every step so far, which is all it takes to make the case again. No step is held back for a
+// fault of the program: a generator that steps round a fault hides it.
 //
 // CI runs a short session per window from a fixed seed. scripts/session-soak runs long ones from
 // random seeds: TALLYHOLD_SESSION_SEED and TALLYHOLD_SESSION_STEPS set them here.
@@ -175,21 +177,47 @@ protected:
         desktop().activate(m_main);
         return {};
     }
-    // The Edit menu, then its item by its letter, by the menu's access key; false when the menu did
-    // not open.
-    virtual bool editMenu(const QString& letter) {
-        keys({QStringLiteral("alt+e"), letter});
+    // A menu of the record window's menu bar, then its item, each way a user takes: with the mouse
+    // (a click on the menu's title, then on the item), with the keys (the menu's access key, then
+    // the item's letter), or a click on the title and the item's letter. The title lies at titleX in
+    // the menu bar, the item is the index-th of the menu; accessKey empty where the menu has none,
+    // letter empty where the item has none (the mouse alone).
+    // False when the menu did not open.
+    bool menuItem(const QString& menu, const QString& item, int titleX, const QString& accessKey, const QString& letter,
+                  int index) {
+        enum { Mouse, ClickAndLetter, Keys };
+        const int way = letter.isEmpty() ? Mouse : pick(accessKey.isEmpty() ? 2 : 3);
+        static const char* const ways[] = {"mouse", "a click on the title, then the letter", "keys"};
+        step(QStringLiteral("%1 > %2 (%3)").arg(menu, item, QLatin1String(ways[way])));
+        if (way == Keys) {
+            keys({accessKey, letter});
+            return true;
+        }
+        desktop().activate(m_main);
+        const QStringList before = desktop().visibleWindows();
+        desktop().click(m_main, titleX, kChildFileMenuY);
+        const auto popup = desktop().waitForNewWindow(before, 20000);
+        if (!popup) {
+            differs(QStringLiteral("a click on %1 opened no menu").arg(menu));
+            return false;
+        }
+        if (way == ClickAndLetter) desktop().key(letter);
+        else desktop().click(*popup, kMenuItemX, menuItemY(index));
         return true;
     }
-    // Undo by its key or through the Edit menu, and "Restore Original Data?" answered; false when
-    // the menu or the question did not come or go.
+    // The Edit menu's record commands, which head it: New, Save, Undo, Delete.
+    bool editMenu(const QString& item, const QString& letter, int index) {
+        return menuItem(QStringLiteral("Edit"), item, kChildEditMenuX, m_editAccessKey ? QStringLiteral("alt+e") : QString(),
+                        letter, index);
+    }
+    // Undo by its key or from the Edit menu, and "Restore Original Data?" answered; false when the
+    // menu or the question did not come or go.
     bool undoAnswered(bool byKey, bool yes) {
         if (byKey) {
             step(QStringLiteral("Ctrl+U (Undo)"));
             keys({QStringLiteral("ctrl+u")});
-        } else {
-            step(QStringLiteral("Edit > Undo"));
-            if (!editMenu(QStringLiteral("u"))) return false;
+        } else if (!editMenu(QStringLiteral("Undo"), QStringLiteral("u"), 2)) {
+            return false;
         }
         step(QStringLiteral("\"Restore Original Data?\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
         return !differs(answer(kRestore, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")));
@@ -197,8 +225,7 @@ protected:
     // Edit > Delete and "Delete Confirmation" answered; false when the menu or the question did not
     // come or go.
     bool deleteAnswered(bool yes) {
-        step(QStringLiteral("Edit > Delete"));
-        if (!editMenu(QStringLiteral("d"))) return false;
+        if (!editMenu(QStringLiteral("Delete"), QStringLiteral("d"), 3)) return false;
         step(QStringLiteral("\"Delete Confirmation\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
         return !differs(answer(kDelete, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")));
     }
@@ -390,6 +417,7 @@ protected:
     }
 
     std::mt19937 m_rng;
+    bool m_editAccessKey = true;   // the Edit menu opens by Alt+E (MCertUK's "Edit" has no access key)
     unsigned m_seed = 0;
     QStringList m_steps;
     bool m_failed = false;
@@ -441,17 +469,15 @@ struct FormSpec {
     // Save on leaving a record (the answer Yes to "Record has changed!") writes the boxes as they
     // stand, none of Save's checks, and leaves the data control on the record it stood on.
     bool leavingWritesBoxes = false;
+    // A command that leaves the box being typed in runs its rule and takes the keyboard to the tab
+    // control; where the boxes have no rules, the keyboard stays in the box.
+    bool leavesBoxes = false;
     // The Edit menu opens by its access key, Alt+E; else (MCertUK's "Edit") by a click on its title.
     bool editAccessKey = true;
 };
 
-// The first page of a certificate window, which opens centred in the main window at its size.
-constexpr int kCertPageLeft = 251;
-constexpr int kCertPageTop = 122;
-// The data control's buttons under its grid; the address book's lie under its activities.
-constexpr int kCertNavX[4] = {273, 302, 573, 602};
+// The address book's data control's buttons lie under its activities.
 constexpr int kAddressNavX[4] = {470, 499, 771, 800};
-constexpr int kNavY = 754;
 // A general record window's, under its grid, as the window fills the main window.
 constexpr int kGridNavX[4] = {467, 496, 767, 796};
 constexpr int kGridNavY = 735;
@@ -459,6 +485,8 @@ constexpr int kGridNavY = 735;
 constexpr int kGridGotoMenuX = 226;
 // The Goto title of a certificate window's menu bar: its Alt+G is the main window's Guides.
 constexpr int kGotoMenuX = 190;
+// The Sort title beside it.
+constexpr int kSortMenuX = 231;
 
 // A certificate window as its table describes it: the boxes of its first page in table order, which
 // is their Tab order.
@@ -478,6 +506,7 @@ FormSpec certForm(const QString& code, const QString& button, int groupsBack, co
     std::copy(std::begin(kCertNavX), std::end(kCertNavX), f.navX);
     f.navY = kNavY;
     f.sortAndGoto = true;
+    f.leavesBoxes = true;
     for (const certs::MenuText& m : t->menuTexts)
         if (qstrcmp(m.item, "Menedit") == 0) f.editAccessKey = QLatin1String(m.caption).contains(QLatin1Char('&'));
     std::map<QString, int> index;
@@ -592,6 +621,7 @@ protected:
         ASSERT_FALSE(f.boxes.empty()) << f.code.toStdString();
         m_form = f;
         m_window = f.window;
+        m_editAccessKey = f.editAccessKey;
         seed(sessionSeed(ciSeed));
         for (const FormBox& b : f.boxes) {
             if (!b.typed) continue;
@@ -602,7 +632,7 @@ protected:
         // The window opens on its empty table with a new record, the keys in its first box.
         m_order.clear();
         m_under = -1;
-        m_boundChanged = false;
+        m_typedChanged = false;
         m_none = false;
         m_cur = -1;
         m_focus = 0;
@@ -779,7 +809,7 @@ protected:
         now += text;
         m_atEnd = true;
         m_changed = true;
-        if (!b.field.isEmpty()) m_boundChanged = true;
+        m_typedChanged = true;
     }
 
     // A click into a box that takes typing. The box left runs its leave rule as with Tab; where the
@@ -799,13 +829,12 @@ protected:
             if (box(i).typed && box(i).startsEdit && box(i).width > 0 && i != m_form.uniqueBox) targets.push_back(i);
         const int target = targets[size_t(pick(int(targets.size())))];
         const FormBox& b = box(target);
-        const int x = m_pageLeft + (b.left + std::min(b.width, 600) / 2) / 15;
-        const int y = m_pageTop + (b.top + std::min(b.height, 285) / 2) / 15;
+        const QPoint at = boxPoint(m_pageLeft, m_pageTop, b.left, b.top, b.width, b.height);
         step(QStringLiteral("click into %1").arg(b.name));
         leaveBy(
             [&] {
                 desktop().activate(m_main);
-                desktop().click(m_main, x, y);
+                desktop().click(m_main, at.x(), at.y());
             },
             target);
     }
@@ -827,41 +856,59 @@ protected:
         return true;
     }
 
+    // Save Changes by its key or from the Edit menu.
     void save() {
-        step(QStringLiteral("Ctrl+S (Save Changes)"));
         const bool editing = m_cur == -1 || m_editing != Tri::No;
-        keys({QStringLiteral("ctrl+s")});
+        if (chance(50)) {
+            step(QStringLiteral("Ctrl+S (Save Changes)"));
+            keys({QStringLiteral("ctrl+s")});
+        } else if (!editMenu(QStringLiteral("Save Changes"), QStringLiteral("s"), 1)) {
+            return;
+        }
         if (!editing) {
             // No edit in progress: nothing to save; a box Save leaves first is left all the same.
-            if (m_focus >= 0 && m_form.leaveFirst.contains(box(m_focus).name)) m_focus = -1;
+            if (m_focus >= 0 && m_form.leaveFirst.contains(box(m_focus).name)) commandLeavesBox();
             return;
         }
         saveSteps();
     }
 
+    // A command leaves the box being typed in (Save from a box whose rule stores its text; a move,
+    // Select, Sort or Goto over changes): its rule runs as with Tab, the picker for a name while the
+    // record is edited, and the keyboard goes to the box the rule sends it to, else to the tab
+    // control. False when the step failed.
+    bool commandLeavesBox() {
+        if (m_focus < 0 || !m_form.leavesBoxes) return true;
+        const FormBox& from = box(m_focus);
+        const bool filled = !shownText(m_focus).trimmed().isEmpty();
+        int next = -1;
+        if (from.person && filled && m_editing == Tri::Yes) {
+            const bool ok = chance(50);
+            step(QStringLiteral("the person picker: %1").arg(ok ? QStringLiteral("Return") : QStringLiteral("Escape")));
+            if (differs(answer(kPicker, ok ? QStringLiteral("Return") : QStringLiteral("Escape")))) return false;
+            pickerStores(m_focus);
+            next = from.focusTo;
+        } else if (from.person && filled && from.notEditing == certs::NotEditing::Skips) {
+            next = from.focusTo;
+        }
+        m_focus = next;
+        m_offBoxes = next < 0;
+        m_atEnd = false;
+        if (next >= 0 && box(next).startsEdit) m_editing = Tri::Yes;
+        return true;
+    }
+    // Whether what leaving the box with the keyboard does is known: no box being typed in, or one
+    // whose rule's outcome the model knows.
+    bool leavingKnown() const {
+        if (m_focus < 0) return m_offBoxes || m_earlierTurn;
+        return m_editing != Tri::Unknown || !box(m_focus).person;
+    }
+
     // What Save Changes does once it has an edit to save; false when the record stayed unsaved.
     bool saveSteps() {
-        // A box that Save leaves first runs its leave rule: the picker for a name in it. Save gives
-        // the keyboard to the tab control to leave it, and there it stays (a refused save included)
-        // unless the rule sends it on to a box of its own.
-        if (m_focus >= 0 && m_form.leaveFirst.contains(box(m_focus).name)) {
-            const FormBox& from = box(m_focus);
-            const bool filled = !shownText(m_focus).trimmed().isEmpty();
-            int next = -1;
-            if (from.person && filled && m_editing == Tri::Yes) {
-                const bool ok = chance(50);
-                step(QStringLiteral("the person picker: %1").arg(ok ? QStringLiteral("Return") : QStringLiteral("Escape")));
-                if (differs(answer(kPicker, ok ? QStringLiteral("Return") : QStringLiteral("Escape")))) return false;
-                pickerStores(m_focus);
-                next = from.focusTo;
-            } else if (from.person && filled && from.notEditing == certs::NotEditing::Skips) {
-                next = from.focusTo;
-            }
-            m_focus = next;
-            m_offBoxes = next < 0;
-            m_atEnd = false;
-            if (next >= 0 && box(next).startsEdit) m_editing = Tri::Yes;
-        }
+        // A box that Save leaves first runs its leave rule: the picker for a name in it. The keyboard
+        // stays where that leaves it (a refused save included).
+        if (m_focus >= 0 && m_form.leaveFirst.contains(box(m_focus).name) && !commandLeavesBox()) return false;
         // An edit in progress is checked for the required boxes though nothing in it changed: a
         // record stored without them (the question's Yes writes the boxes as they stand) is refused.
         if ((m_cur == -1 || m_changed || m_editing == Tri::Yes) && requiredMissing()) {
@@ -880,7 +927,7 @@ protected:
             for (const auto& [field, loose] : m_compared) m_records[m_cur].fields[field] = m_shown.count(field) ? m_shown.at(field) : QString();
         }
         m_changed = false;
-        m_boundChanged = false;
+        m_typedChanged = false;
         m_editing = Tri::No;
         m_atEnd = false;
         // Where the focus is after a save is the window's business: the model does not follow it.
@@ -891,14 +938,19 @@ protected:
         return true;
     }
 
+    // New by its key or from the Edit menu, on a record without changes.
     void newRecord() {
-        step(QStringLiteral("Ctrl+N (New)"));
-        keys({QStringLiteral("ctrl+n")});
+        if (chance(50)) {
+            step(QStringLiteral("Ctrl+N (New)"));
+            keys({QStringLiteral("ctrl+n")});
+        } else if (!editMenu(QStringLiteral("New"), QStringLiteral("n"), 0)) {
+            return;
+        }
         // The data control stays on the record shown under the new one.
         if (m_cur >= 0) m_under = m_cur;
         m_cur = -1;
         m_none = false;
-        m_boundChanged = false;
+        m_typedChanged = false;
         m_shown.clear();
         m_focus = 0;
         m_offBoxes = false;
@@ -908,33 +960,16 @@ protected:
         m_atEnd = false;
     }
 
-    // The Edit menu, then its item by its letter: by the menu's access key, or where it has none by
-    // a click on its title in the window's menu bar (the window fills the main window). False when
-    // the menu did not open.
-    bool editMenu(const QString& letter) override {
-        if (m_form.editAccessKey) return Session::editMenu(letter);
-        desktop().activate(m_main);
-        const QStringList before = desktop().visibleWindows();
-        desktop().click(m_main, kChildEditMenuX, kChildFileMenuY);
-        if (!desktop().waitForNewWindow(before, 20000)) {
-            differs(QStringLiteral("a click on Edit opened no menu"));
-            return false;
-        }
-        desktop().key(letter);
-        return true;
-    }
-
+    // Undo by its key or from the Edit menu, from wherever the keyboard is: the question comes alone,
+    // and No leaves everything as it was.
     void undo() {
-        // The menu leaves the box with the focus, which opens a name box's picker first: from such a
-        // box Undo is taken by its key.
-        const bool named = m_focus >= 0 && box(m_focus).person && !shownText(m_focus).trimmed().isEmpty();
-        const bool byKey = chance(70) || named;
+        const bool byKey = chance(50);
         const bool yes = chance(50);
         if (!undoAnswered(byKey, yes)) return;
         if (!yes) return;
         showRecord(m_cur);
         m_changed = false;
-        m_boundChanged = false;
+        m_typedChanged = false;
         m_atEnd = false;
         m_focus = -1;
         m_offBoxes = false;
@@ -951,32 +986,23 @@ protected:
                 m_shown[b.name] = m_shown[b.forenameField] + QLatin1Char(' ') + m_shown[b.surnameField];
     }
 
-    // Delete from the menu, on a stored record. The menu leaves the box with the focus, so a name box
-    // left while the record is edited opens its picker first: Delete is taken where no name box can be
-    // left (the focus in no box, or in one entered before the last save or Delete, or known and not
-    // in one holding a name, or no name box holding a name).
-    bool deleteAllowed() const {
-        if (m_cur < 0) return false;
-        if (m_offBoxes || m_earlierTurn) return true;
-        if (m_focus >= 0 && m_editing != Tri::Unknown) return !(box(m_focus).person && !shownText(m_focus).trimmed().isEmpty());
-        for (int i = 0; i < int(m_form.boxes.size()); ++i)
-            if (box(i).person && !shownText(i).trimmed().isEmpty()) return false;
-        return true;
-    }
+    // Delete from the menu, on a stored record, from wherever the keyboard is.
+    bool deleteAllowed() const { return m_cur >= 0; }
 
-    // Edit > Delete, answered one way or the other. Yes deletes the record shown and its entries and
+    // Edit > Delete, answered one way or the other, the question alone. No leaves the record and the
+    // keyboard as they were, changes included. Yes deletes the record shown and its entries and
     // shows the next record, or the last where none follows; a table left empty starts a new record
-    // in most windows and shows none in the others. No leaves the record as it was, changes included.
+    // in most windows and shows none in the others.
     void deleteRecord() {
         const bool yes = chance(60);
         if (!deleteAnswered(yes)) return;
-        // The focus stays where it was, now in a box of an earlier record (either answer starts the
-        // next); whether the record shown is in an edit is the window's business.
+        m_atEnd = false;
+        if (!yes) return;
+        // The keyboard stays where it was, now in a box of an earlier record; whether the record
+        // shown is in an edit is the window's business.
         m_focus = -1;
         m_earlierTurn = true;
         m_editing = Tri::Unknown;
-        m_atEnd = false;
-        if (!yes) return;
         const int at = int(m_order.indexOf(m_cur));
         if (m_under == m_cur) m_under = -1;
         else if (m_under > m_cur) --m_under;
@@ -985,7 +1011,7 @@ protected:
         for (int& o : m_order)
             if (o > m_cur) --o;
         m_changed = false;
-        m_boundChanged = false;
+        m_typedChanged = false;
         if (!m_order.isEmpty()) {
             m_cur = m_order[std::min(at, int(m_order.size()) - 1)];
             showRecord(m_cur);
@@ -998,13 +1024,19 @@ protected:
     }
 
     // ---- Leaving the record shown: the data control's moves, Goto and Sort ----
-    // Whether leaving the record asks "Record has changed!": it does when a box bound to a field
-    // was typed into since the record was shown. Changes the picker alone made, or typing into a box
-    // without a field, leave it uncertain.
+    // Whether leaving the record asks "Record has changed!": it does when a box was typed into since
+    // the record was shown, a box the data control does not write included. Changes the picker alone
+    // made leave it uncertain.
     enum class Asks { No, Yes, Unknown };
     Asks asksOnLeaving() const {
         if (!m_changed) return Asks::No;
-        return m_boundChanged ? Asks::Yes : Asks::Unknown;
+        return m_typedChanged ? Asks::Yes : Asks::Unknown;
+    }
+    // Leaving the record is taken where its outcome is known: whether it asks, and where it asks,
+    // what leaving the box being typed in does first.
+    bool leavingRecordKnown() const {
+        const Asks asks = asksOnLeaving();
+        return asks == Asks::No || (asks == Asks::Yes && leavingKnown());
     }
     // Yes to the question saves with a certain outcome: as Save does where the window saves so,
     // and an address-book entry only once it has its reference.
@@ -1017,13 +1049,15 @@ protected:
     // (a save that was refused keeps the user on it) or the step failed.
     bool leaveShown(bool yes) {
         if (asksOnLeaving() == Asks::No) return true;
+        // The box being typed in is left first, its picker before the question.
+        if (!commandLeavesBox()) return false;
         step(QStringLiteral("\"Record has changed!\": %1").arg(yes ? QStringLiteral("Yes") : QStringLiteral("No")));
         if (differs(answer(kChanged, yes ? QStringLiteral("alt+y") : QStringLiteral("alt+n")))) return false;
         if (!yes) {
             // The changes are dropped: the boxes show the stored record again.
             if (m_cur >= 0) showRecord(m_cur);
             m_changed = false;
-            m_boundChanged = false;
+            m_typedChanged = false;
             return true;
         }
         if (!m_form.leavingWritesBoxes) {
@@ -1041,7 +1075,7 @@ protected:
             m_order << int(m_records.size()) - 1;
         }
         m_changed = false;
-        m_boundChanged = false;
+        m_typedChanged = false;
         return true;
     }
     // After the record was left: the tab control has the keyboard, and no edit is in progress.
@@ -1052,10 +1086,10 @@ protected:
         m_editing = m_cur >= 0 ? Tri::No : Tri::Yes;
         m_atEnd = false;
         m_changed = false;
-        m_boundChanged = false;
+        m_typedChanged = false;
     }
 
-    bool moveAllowed() const { return m_form.navY >= 0 && !m_none && asksOnLeaving() != Asks::Unknown; }
+    bool moveAllowed() const { return m_form.navY >= 0 && !m_none && leavingRecordKnown(); }
 
     // A click on one of the data control's buttons. A changed record asks first; Yes saves it
     // (a refused save stays on it), No drops the changes. A move before the first record or past
@@ -1093,7 +1127,7 @@ protected:
     // what No to the question leaves of a new record is the window's business.
     bool gotoAllowed() const {
         return m_form.sortAndGoto && !m_none && !m_order.isEmpty() && (m_cur >= 0 || asksOnLeaving() == Asks::No) &&
-               asksOnLeaving() != Asks::Unknown && (m_offBoxes || (m_focus >= 0 && m_editing != Tri::Unknown));
+               leavingRecordKnown() && (m_offBoxes || (m_focus >= 0 && m_editing != Tri::Unknown));
     }
     void gotoRecord() {
         const bool asks = asksOnLeaving() == Asks::Yes;
@@ -1149,7 +1183,7 @@ protected:
         return true;
     }
     bool sortAllowed() const {
-        if (!m_form.sortAndGoto || m_none || m_order.isEmpty() || asksOnLeaving() == Asks::Unknown) return false;
+        if (!m_form.sortAndGoto || m_none || m_order.isEmpty() || !leavingRecordKnown()) return false;
         if (!m_offBoxes && (m_focus < 0 || m_editing == Tri::Unknown)) return false;
         return sortable(sortField(), false);
     }
@@ -1165,8 +1199,13 @@ protected:
             if (!leavingSaveCertain() || !sortable(field, true)) return;
             yes = true;
         }
-        step(descending ? QStringLiteral("Ctrl+D (Sort descending)") : QStringLiteral("Ctrl+A (Sort ascending)"));
-        keys({descending ? QStringLiteral("ctrl+d") : QStringLiteral("ctrl+a")});
+        if (chance(50)) {
+            step(descending ? QStringLiteral("Ctrl+D (Sort descending)") : QStringLiteral("Ctrl+A (Sort ascending)"));
+            keys({descending ? QStringLiteral("ctrl+d") : QStringLiteral("ctrl+a")});
+        } else if (!menuItem(QStringLiteral("Sort"), descending ? QStringLiteral("Descending") : QStringLiteral("Ascending"), kSortMenuX,
+                             QString(), QString(), descending ? 1 : 0)) {
+            return;
+        }
         if (!leaveShown(yes)) return;
         if (field.isEmpty()) {
             step(QStringLiteral("\"No sort field selected\": Return"));
@@ -1199,7 +1238,7 @@ protected:
         m_earlierTurn = true;
         m_editing = Tri::No;
         m_changed = false;
-        m_boundChanged = false;
+        m_typedChanged = false;
     }
 
     FormSpec m_form;
@@ -1216,7 +1255,7 @@ protected:
     Tri m_editing = Tri::Yes;            // an edit of the record shown is in progress
     bool m_entrySure = true;             // the box with the keyboard was surely entered (its edit started)
     bool m_changed = false;              // typed into since the record was last saved or shown
-    bool m_boundChanged = false;         // of which into a box bound to a field
+    bool m_typedChanged = false;         // of which by typing into a box (not by the picker alone)
     int m_under = -1;                    // under a new record, the record the data control stands
                                          // on (a place in m_records), -1 before the first
     bool m_atEnd = false;                // the cursor is at the end of what was just typed
@@ -1299,10 +1338,15 @@ protected:
         m_cell = Tri::No;
     }
 
-    // Edit > New: the row being changed is written, then the new row, the keys in its first cell.
+    // New, by its key or from the Edit menu: the row being changed is written, then the new row, the
+    // keys in its first cell.
     void newRow() {
-        step(QStringLiteral("Edit > New"));
-        editMenu(QStringLiteral("n"));
+        if (chance(50)) {
+            step(QStringLiteral("Ctrl+N (New)"));
+            keys({QStringLiteral("ctrl+n")});
+        } else if (!editMenu(QStringLiteral("New"), QStringLiteral("n"), 0)) {
+            return;
+        }
         written();
         toRow(kNewRow);
         m_col = 0;
@@ -1383,11 +1427,15 @@ protected:
         return added;
     }
 
-    // Save writes the row. A record changed stays the current row; after a new one the cursor is
-    // in the new row below it.
+    // Save, by its key or from the Edit menu, writes the row. A record changed stays the current
+    // row; after a new one the cursor is in the new row below it.
     void save() {
-        step(QStringLiteral("Ctrl+S (Save)"));
-        keys({QStringLiteral("ctrl+s")});
+        if (chance(50)) {
+            step(QStringLiteral("Ctrl+S (Save)"));
+            keys({QStringLiteral("ctrl+s")});
+        } else if (!editMenu(QStringLiteral("Save"), QStringLiteral("s"), 1)) {
+            return;
+        }
         if (written()) m_row = kNewRow;
         m_cell = Tri::No;
         m_keys = true;
