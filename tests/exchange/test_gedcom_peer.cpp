@@ -1,7 +1,7 @@
 // The peer program reads our export: people, their events, the BAPL ordinance and one family per
 // married record come out of it as our table holds them; and the GEDCOM that the peer writes of
-// them comes back through our import with every name, event and marriage in place. Skipped when
-// the peer is not installed.
+// them comes back through our import with every name, event and marriage in place (an "@" of a text
+// too, which GEDCOM writes twice). Skipped when the peer is not installed.
 
 #include "GedcomSupport.h"
 #include "TestFolders.h"
@@ -39,7 +39,7 @@ const QList<PeerPerson> kPeople = {
     {{{"Forename", "Élise"}, {"Surname", "Évrard"}, {"SEX", "F"}, {"BIRTdate", "12 MAY 1852"}, {"BIRTplace", "Liège"},
       {"MARRdate", "4 JUN 1872"}, {"MARRplace", "Saint-Étienne"}},
      {{"BIRT", "1852-05-12"}, {"MARR", "1872-06-04"}}},
-    {{{"Forename", "Zoë"}, {"Surname", "Ødegård"}, {"SEX", "F"}, {"DEATdate", "1920"}, {"DEATplace", "Bergen"}}, {{"DEAT", "1920"}}},
+    {{{"Forename", "Zoë"}, {"Surname", "Ødegård"}, {"SEX", "F"}, {"DEATdate", "1920"}, {"DEATplace", "Bergen a@@b"}}, {{"DEAT", "1920"}}},
 };
 
 const QHash<QString, QString> kEventTypes = {
