@@ -74,11 +74,11 @@ void Engine::pump() {
 
 namespace {
 
-// Why a database or table could not be read; empty for a database file that is not there, which a
-// version-1 set may lack.
+// Why a database or table could not be read; empty for a database file or a table that is not
+// there at all, which a version-1 set may lack: nothing is left behind then.
 QString whyUnreadable(const std::exception& error) {
     const auto* daoError = dynamic_cast<const dao::DaoError*>(&error);
-    if (daoError && daoError->number == dao::errFileNotFound) return QString();
+    if (daoError && (daoError->number == dao::errFileNotFound || daoError->number == dao::errInputTableNotFound)) return QString();
     const QString why = daoError ? QString::number(daoError->number) + QLatin1Char(' ') + daoError->description : QString::fromUtf8(error.what());
     return why.isEmpty() ? QStringLiteral("it cannot be read") : why;
 }
@@ -321,8 +321,10 @@ void Engine::closeRun(bool finishedBox) {
                 if (t.records >= 0) notCopied += t.records;
                 else uncounted = true;
             }
-            finished += QStringLiteral("\r\n\r\nRecords not copied: ") + QString::number(notCopied);
-            if (uncounted) finished += QStringLiteral(", and those of the tables that could not be counted");
+            finished += QStringLiteral("\r\n\r\nRecords not copied: ");
+            if (!uncounted) finished += QString::number(notCopied);
+            else if (notCopied == 0) finished += QStringLiteral("all those of the tables above, which could not be counted");
+            else finished += QString::number(notCopied) + QStringLiteral(", besides all those of the tables that could not be counted");
         }
         ui::MsgBox(finished);
     }

@@ -81,7 +81,7 @@ public:
 
     // ---- Procedures ----
     // The number of records of a table of a database file; 0 when it cannot be read, and then why
-    // in whyNot (empty for a database file that is not there).
+    // in whyNot (empty for a database file or table that is not there at all).
     static long Recordcount(const QString& Db, const QString& Tb, QString* whyNot = nullptr);
     // The number of records the pictures' copy reads from a database file (see oldPictureRows).
     static long Picturecount(const QString& Db, const QString& Tb, QString* whyNot = nullptr);

@@ -130,14 +130,14 @@ namespace {
 // (data/Ruravar.sql; a test holds the two together); Null for a field that is no option.
 QVariant settingDefault(const QString& field) {
     static const QHash<QString, QVariant> kDefaults = {
-        {QStringLiteral("opttitle"), QString()},          {QStringLiteral("opttoolbar"), 0},
+        {QStringLiteral("opttitle"), QStringLiteral("")}, {QStringLiteral("opttoolbar"), 0},
         {QStringLiteral("optsurname"), -1},               {QStringLiteral("optcapital"), -1},
         {QStringLiteral("optdayformat"), QStringLiteral("dd")}, {QStringLiteral("optmonthformat"), QStringLiteral("mmm")},
         {QStringLiteral("optyearformat"), QStringLiteral("yyyy")}, {QStringLiteral("optdatedelim"), QStringLiteral(" ")},
         {QStringLiteral("optdate"), QStringLiteral("G")},
     };
     const QString key = field.toLower();
-    if (key.startsWith(QLatin1String("functionf"))) return QString();
+    if (key.startsWith(QLatin1String("functionf"))) return QStringLiteral("");
     return kDefaults.value(key);
 }
 

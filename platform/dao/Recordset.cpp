@@ -12,9 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
-#include <limits>
 
 namespace dao {
 
@@ -589,19 +587,10 @@ void changing(RecordsetData& d, Body&& body, bool locate = true) {
 QVariant storageToValue(const QVariant& storage, int type) {
     if (!storage.isValid() || storage.isNull()) return {};
     switch (type) {
-    case dbByte: case dbInteger: case dbLong: {
-        // A file another program wrote may hold a whole number beyond a Long in such a column: it
-        // keeps its value rather than wrapping round.
-        const qint64 n = storage.toLongLong();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return n;
-        return static_cast<int>(n);
-    }
+    case dbByte: case dbInteger: case dbLong: return static_cast<int>(storage.toLongLong());
     case dbBoolean: return storage.toLongLong() != 0 ? -1 : 0;
     case dbSingle: return static_cast<float>(storage.toDouble());
-    case dbDouble: case dbCurrency:
-        // A whole number that a double cannot hold to its last digit keeps its digits.
-        if (storage.typeId() == QMetaType::LongLong && std::llabs(storage.toLongLong()) > (1LL << 53)) return storage.toLongLong();
-        return storage.toDouble();
+    case dbDouble: case dbCurrency: return storage.toDouble();
     case dbDate: {
         bool ok = false;
         const QDateTime dt = parseIsoDateTime(storage.toString(), &ok);

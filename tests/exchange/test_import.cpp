@@ -183,6 +183,7 @@ TEST_F(ImportTest, YesNoTextsOfACsvLandAsTheySay) {
     choose(*w, 13, path);
     w->cmdRETRY_Click();
     ASSERT_TRUE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled()) << panel1(*w).toStdString();
+    dialogs().answerNext(ui::Answer::OK);
     w->cmdIMPORT_Click();
     EXPECT_EQ(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
     const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
@@ -417,6 +418,7 @@ TEST_F(ImportTest, AnImportThatStopsSaysSoAndNamesTheFieldThatOverflowed) {
     choose(*w, 13, path);
     w->cmdRETRY_Click();
     ASSERT_TRUE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled()) << panel1(*w).toStdString();
+    dialogs().answerNext(ui::Answer::OK);
     w->cmdIMPORT_Click();
     const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
@@ -504,7 +506,7 @@ TEST_F(EngineTest, AKeyThatCannotBeDrawnStopsTheRunWithItsBox) {
     const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, QStringLiteral("Import data error"));
-    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Uniquekey"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Uniquekey, row 1"))) << boxes[0].text.toStdString();
     EXPECT_TRUE(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}).isEmpty());
 }
 

@@ -80,7 +80,7 @@ TEST_F(MigrationRun, CopiesRenamesConvertsAndFixesUpEveryKindOfRecord) {
     dialogs().answerNext(ui::Answer::OK);   // "Migration Utility has Finished"
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdMIGRATE")), Qt::LeftButton);
     ASSERT_EQ(dialogs().shown().size(), 1u);
-    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Migration Utility has Finished"));
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Migration Utility has Finished")) << dialogs().shown()[0].text.toStdString();
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Status"))->text(), QStringLiteral("Waiting ......"));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Lcount"))->text(), QStringLiteral("0"));
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdABORT"))->isEnabled());
@@ -188,7 +188,8 @@ TEST_F(MigrationRun, TheEndNamesEveryTableNotReadAndWhy) {
         ASSERT_GE(at, 0) << table << " in " << end.toStdString();
         EXPECT_GT(end.indexOf(QStringLiteral("\r\n"), at), at + qsizetype(std::strlen(table)) + 3) << "a reason follows";
     }
-    EXPECT_TRUE(end.contains(QStringLiteral("Records not copied: 0, and those of the tables that could not be counted"))) << end.toStdString();
+    EXPECT_TRUE(end.endsWith(QStringLiteral("\r\n\r\nRecords not copied: all those of the tables above, which could not be counted")))
+        << end.toStdString();
     // The tables that could be read were copied as before.
     EXPECT_EQ(newRows(QStringLiteral("Gencensus.mdb"), QStringLiteral("1851")).size(), 3);
 }
