@@ -44,8 +44,8 @@ protected:
     QString copyOfSentDatabase(const QString& folder, const QString& sample = QStringLiteral("sent.mdb")) {
         QDir().mkpath(folder);
         const QString copy = folder + QLatin1Char('/') + sample;
-        // A log sent with the file comes beside it.
-        for (const QString& part : {QString(), QStringLiteral("-wal")}) {
+        // A log and shared memory sent with the file come beside it.
+        for (const QString& part : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
             if (!part.isEmpty() && !QFile::exists(kSamples + sample + part)) continue;
             EXPECT_TRUE(QFile::copy(kSamples + sample + part, copy + part));
             QFile::setPermissions(copy + part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -257,9 +257,11 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
 // Importing from the database someone sent stores its rows and leaves the file as it came: the
 // engine adds none of its own records or triggers to it, on listing or on reading, and writes no
 // file beside it (a file in write-ahead-log mode would otherwise get its log and shared memory),
-// also when its log came with it holding every table (sent-log.mdb), whose rows are then read.
+// also when its log came with it holding every table (sent-log.mdb), whose rows are then read, and
+// when its shared memory came as well (sent-shm.mdb), which reading must not write to.
 TEST_F(ImportNamesTest, ImportingFromASentDatabaseLeavesItAsItCame) {
-    for (const QString& sample : {QStringLiteral("sent.mdb"), QStringLiteral("sent-wal.mdb"), QStringLiteral("sent-log.mdb")}) {
+    for (const QString& sample :
+         {QStringLiteral("sent.mdb"), QStringLiteral("sent-wal.mdb"), QStringLiteral("sent-log.mdb"), QStringLiteral("sent-shm.mdb")}) {
         SCOPED_TRACE(sample.toStdString());
         const QString folder = file(QStringLiteral("in/") + sample);
         const QString mdb = copyOfSentDatabase(folder, sample);

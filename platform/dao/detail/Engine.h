@@ -378,6 +378,7 @@ public:
 private:
     Connection& m_connection;
     QStringList m_attached;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_copies;   // private copies of files read (readOnlyName), kept while attached
 };
 
 // What a Database object stands on; recordsets and definitions keep it alive.
