@@ -11,10 +11,10 @@
 // where every kRowsPerMark-th row starts and checks that the file is text that can be read whole. A
 // row is found from the mark before it and read and decoded only when asked for, from the file, so
 // that a large file costs one mark for many rows and one block of its text, never the whole file
-// nor a mark a row. These raise 3011, naming the file, the reason and the line: a NUL
-// byte (no text), no row of names, more columns than can be read (said at the end of the names), a
-// field longer than a field can be (said as soon as it passes the limit, the rest of it unread), and
-// a quoted field still open at the end of the file, which would otherwise swallow every row after it.
+// nor a mark a row. These raise 3011, naming the file, the reason and the line: a NUL byte (no
+// text), no row of names, more columns than can be read (said at the end of the names), a field
+// longer than a field can be (said as soon as it passes the limit, the rest of it unread), and a
+// quoted field still open at the end of the file, which would otherwise swallow every row after it.
 // A name that an earlier column already has becomes F and its column (with _1, _2, ... while that too
 // is taken), so that every field can be told apart. A UTF-16 file is turned into UTF-8 block by block
 // into a temporary file, which is then read as above.
