@@ -139,11 +139,11 @@ QStringList GedcomExport::header(const GedcomHeader& h) {
         QStringLiteral("1 SOUR Tallyhold II"),
         QStringLiteral("2 VERS ") + signedNumber(h.majorVersion) + QLatin1Char('.') + signedNumber(h.minorVersion),
         QStringLiteral("2 CORP ") + core::companyName(),
-        // The maker's address stands under its name, where GEDCOM 5.5 has it (an address structure
-        // one level below CORP) and other programs read it.
-        QStringLiteral("3 ADDR ") + escapedAt(core::companyAddress()),
-        QStringLiteral("4 POST ") + escapedAt(core::companyPostcode()),
-        QStringLiteral("3 PHON ") + escapedAt(core::companyPhone()),
+        // The maker's address, postcode and telephone stand beside its name under SOUR. Readers that
+        // keep no maker's address (Gramps among them) pass over these three lines and say so.
+        QStringLiteral("2 ADDR ") + escapedAt(core::companyAddress()),
+        QStringLiteral("2 POST ") + escapedAt(core::companyPostcode()),
+        QStringLiteral("2 PHON ") + escapedAt(core::companyPhone()),
         QStringLiteral("1 DEST Tallyhold"),
         QStringLiteral("1 DATE ") + date,
         QStringLiteral("1 CHAR UTF-8"),

@@ -155,14 +155,17 @@ TEST_F(GedcomPeerTest, ThePeerReadsOurExportAndWeReadItsOwn) {
     ASSERT_TRUE(p.waitForFinished(240000));
     const QString log = QString::fromUtf8(p.readAll());
     ASSERT_EQ(p.exitCode(), 0) << log.toStdString();
-    // The peer reports nothing of our file but the maker's address in the header, which it has no
-    // place to keep ("ADDR element ignored").
+    // The peer reports nothing of our file but the maker's address, postcode and telephone in the
+    // header, which it has no place to keep.
     const QString report = log.section(QStringLiteral("GEDCOM import report:"), 1).section(QStringLiteral("Exporting:"), 0, 0);
     QStringList reported;
     for (auto it = QRegularExpression(QStringLiteral("Line +\\d+: ([^\\n]*)")).globalMatch(report); it.hasNext();)
         reported << it.next().captured(1).trimmed();
     EXPECT_TRUE(log.contains(QStringLiteral("No errors detected")) || !reported.isEmpty()) << log.toStdString();
-    for (const QString& line : reported) EXPECT_TRUE(line.startsWith(QStringLiteral("3 ADDR "))) << line.toStdString();
+    for (const QString& line : reported)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("2 ADDR ")) || line.startsWith(QStringLiteral("2 POST ")) ||
+                    line.startsWith(QStringLiteral("2 PHON ")))
+            << line.toStdString();
 
     // The peer's own file of what it read.
     QProcess gunzip;

@@ -121,14 +121,14 @@ TEST(GedcomExport, HeaderInUtf8WithAGedcomDateThePathAndTheMakersAddress) {
     w.finish();
     const QString all = QString::fromUtf8(w.bytes());
     EXPECT_EQ(all,
-              "0 HEAD\r\n1 SOUR Tallyhold II\r\n2 VERS  2. 8\r\n2 CORP Orlwen\r\n3 ADDR " + kAddress + "\r\n4 POST " + kPostcode +
-                  "\r\n3 PHON " + kPhone + "\r\n1 DEST Tallyhold\r\n1 DATE 14 DEC 2026\r\n"
+              "0 HEAD\r\n1 SOUR Tallyhold II\r\n2 VERS  2. 8\r\n2 CORP Orlwen\r\n2 ADDR " + kAddress + "\r\n2 POST " + kPostcode +
+                  "\r\n2 PHON " + kPhone + "\r\n1 DEST Tallyhold\r\n1 DATE 14 DEC 2026\r\n"
                   "1 CHAR UTF-8\r\n1 FILE /home/ann/Family trees/FAMILY.GED.ged\r\n1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5\r\n"
               "0 @U1@ SUBM\r\n1 NAME Seán O'Brien\r\n1 ADDR 1 High Street\r\n2 CONT Little Snoring, Norfolk NR21 0\r\n2 CONC AA\r\n"
               "1 PHON 01234\r\n" +
                   kForm.split(QLatin1Char('|')).join(QStringLiteral("\r\n")) + "\r\n0 TRLR\r\n");
-    EXPECT_EQ(echo.join(QLatin1Char('|')), "0 HEAD|1 SOUR Tallyhold II|2 VERS  2. 8|2 CORP Orlwen|3 ADDR " + kAddress + "|4 POST " +
-                                               kPostcode + "|3 PHON " + kPhone +
+    EXPECT_EQ(echo.join(QLatin1Char('|')), "0 HEAD|1 SOUR Tallyhold II|2 VERS  2. 8|2 CORP Orlwen|2 ADDR " + kAddress + "|2 POST " +
+                                               kPostcode + "|2 PHON " + kPhone +
                                                "|1 DEST Tallyhold|1 DATE 14 DEC 2026|"
                                                "1 CHAR UTF-8|1 FILE /home/ann/Family trees/FAMILY.GED.ged|1 GEDC|2 VERS 5.5");
 }

@@ -2,6 +2,7 @@
 // through the engine on files the tests make, Abort and errors, the LDS Companion mapping, and the
 // general record window's File "Import" giving master-index entries to the imported rows.
 
+#include "FullDisk.h"
 #include "ImportSupport.h"
 #include "ReadsInFull.h"
 #include "ParadoxFiles.h"
@@ -503,6 +504,31 @@ TEST_F(EngineTest, AnErrorStopsTheRunKeepsTheRowsBeforeItAndMarksThemChanged) {
     EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Fullname, row 2"))) << boxes[0].text.toStdString();
     EXPECT_EQ(mod().Data_changed, -1);
     EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}), (QStringList{"Smith"}));
+}
+
+// A record database on a full disk: the run stops with its box and counts as stopped, so the window
+// never calls it complete, and nothing of it is kept.
+TEST_F(EngineTest, AFullDiskStopsTheRunWithItsBox) {
+    test::FullDisk disk(8 * 1024 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "a full disk of SQLite's own needs a tmpfs, which only root may mount";
+    QFile census(dataFolder() + QStringLiteral("Gencensus.mdb"));
+    ASSERT_TRUE(census.open(QIODevice::ReadOnly));
+    disk.put(QStringLiteral("Gencensus.mdb"), census.readAll());
+    disk.fill();
+    writeFile(QStringLiteral("src/rows.csv"), "Surname,Forename\r\n" + QByteArray("Cole,ann\r\n").repeated(200));
+    auto src = dao::OpenDatabase(file(QStringLiteral("src")), false, true, QStringLiteral("Text;"));
+    auto rs = src->OpenRecordset(QStringLiteral("rows.csv"), dao::dbOpenSnapshot);
+    core::cby dates;
+    exchange::RowRules rules{QStringLiteral("C5"), core::NameOptions{true, true}, &dates};
+    exchange::ImportEngine engine(mod(), rules, false);
+    dialogs().answerNext(ui::Answer::OK);
+    const auto out = engine.Import_now(*rs, {{"Surname", "Surname"}, {"Forename", "Forename"}}, disk.file(QStringLiteral("Gencensus.mdb")),
+                                       QStringLiteral("1851"), {});
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(out.rowsSaved, 0);
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Import data error"));
 }
 
 TEST_F(EngineTest, CorrespondentsTakeNoKeyAndTheCounterStays) {
