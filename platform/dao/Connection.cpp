@@ -305,6 +305,13 @@ QString Stmt::declaredType(int column) const { return fromUtf8(sqlite3_column_de
 QString Stmt::tableName(int column) const { return fromUtf8(sqlite3_column_table_name(m_stmt, column)); }
 QString Stmt::originName(int column) const { return fromUtf8(sqlite3_column_origin_name(m_stmt, column)); }
 
+namespace {
+
+// A whole number that a Double cannot hold to its last digit.
+bool beyondDouble(qint64 n) { return n > (qint64(1) << 53) || n < -(qint64(1) << 53); }
+
+}  // namespace
+
 QVariant Stmt::value(int column, int fieldType) const { return value(column, fieldType, sqlite3_column_type(m_stmt, column)); }
 
 QVariant Stmt::value(int column, int fieldType, int storage) const {
@@ -327,7 +334,9 @@ QVariant Stmt::value(int column, int fieldType, int storage) const {
         if (storage == SQLITE_INTEGER) {
             const qint64 n = sqlite3_column_int64(m_stmt, column);
             if (fitsLong(n)) return static_cast<int>(n);
-            return static_cast<double>(n);   // a number no Long holds (written by another tool) keeps its value
+            // A number no Long holds (written by another tool) keeps its value, to its last digit
+            // where a Double would not hold that.
+            return beyondDouble(n) ? QVariant(n) : QVariant(static_cast<double>(n));
         }
         if (storage == SQLITE_FLOAT) {
             const double d = std::nearbyint(sqlite3_column_double(m_stmt, column));
@@ -346,6 +355,9 @@ QVariant Stmt::value(int column, int fieldType, int storage) const {
             qint64 count = 0;
             if (currencyCountOfStored(sqlite3_column_int64(m_stmt, column), &count)) return currencyAmount(count);
         }
+        // A whole number read from another kind of file (a dBase number of 20 digits) keeps its last
+        // digit where a Double would not hold it.
+        if (storage == SQLITE_INTEGER && beyondDouble(sqlite3_column_int64(m_stmt, column))) return sqlite3_column_int64(m_stmt, column);
         return sqlite3_column_double(m_stmt, column);
     case dbDate: {
         if (storage == SQLITE_TEXT) {

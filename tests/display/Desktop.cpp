@@ -75,12 +75,14 @@ void Desktop::stopAll() {
 }
 
 bool Desktop::startXvfb() {
-    // The server picks a free display number and writes it to its output (-displayfd 1).
+    // The server picks a free display number and writes it to its output (-displayfd 1). It repeats
+    // no key (-r): on a starved machine xdotool's release of a key can come later than the repeat
+    // delay after its press, and the key would then be typed again and again.
     m_xvfb = std::make_unique<QProcess>();
     m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
     m_xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp")});
+                                           QStringLiteral("tcp"), QStringLiteral("-r")});
     if (!m_xvfb->waitForStarted(10000)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb->errorString();
         return false;

@@ -973,6 +973,21 @@ TEST_F(FormTyping, BirthsTypedOneAfterAnotherHoldOnlyWhatWasTyped) {
     main.kill();
 }
 
+// A key held down for longer than a display waits before it repeats a key (660 ms unless told), as
+// the harness's keys are on a starved machine whose release comes late, types its character once.
+TEST_F(FormTyping, AKeyHeldDownTypesItsCharacterOnce) {
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(openBirthEnglandWales());
+    desktop().xdotool({QStringLiteral("keydown"), QStringLiteral("2")});
+    QTest::qWait(1500);   // how long the key is held, not a wait for the program
+    desktop().xdotool({QStringLiteral("keyup"), QStringLiteral("2")});
+    ASSERT_NO_FATAL_FAILURE(typeBirth("5", "hull", "1881", "mary", "john", "baker"));
+    save();
+    ASSERT_TRUE(recordCount(QStringLiteral("CB"), 1)) << "the birth was not written";
+    EXPECT_EQ(records(QStringLiteral("CB"))[0].at("Number"), QStringLiteral("25"));
+    main.kill();
+}
+
 // A birth saved with the cursor still in the child's forename box (filled last, after the surname),
 // then Ctrl+N and the next birth typed at once: no picker comes up over the birth saved, and each
 // record holds what was typed into it, the number typed first after Ctrl+N included.
