@@ -280,13 +280,22 @@ TEST_F(ReliabilityTest, ALiveSwapIsLeftToItsProgramAndALeftoverStagingFolderIsRe
 // ---- 2. A backup while another program writes --------------------------------------------------
 
 // Run by the backup tests as the other program: inside a write transaction that it never commits,
-// adds the given number of rows to the file's first table, then waits to be told to let go.
+// adds the given number of rows to the file's first table, then waits to be told to let go. Asked
+// to, it first puts the file in write-ahead-log mode and commits 50 rows (keys from 800000), which
+// stay in the log while it keeps the file open.
 TEST(ReliabilityHelper, HoldWriteTransaction) {
     test::holdWhileAsked("RELIABILITY_WRITE_FILE", [](const QString& file) {
         auto raw = std::make_unique<bench::RawDatabase>(file);
+        const QString table = qEnvironmentVariable("RELIABILITY_WRITE_TABLE");
+        if (qEnvironmentVariableIntValue("RELIABILITY_WRITE_LOG_MODE")) {
+            raw->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            raw->exec(QStringLiteral("BEGIN"));
+            raw->insertRows(QStringLiteral("INSERT INTO [%1] (Uniquekey) VALUES (?1)").arg(table), 50,
+                            [](int i, QVariantList& row) { row = {800000 + i}; });
+            raw->exec(QStringLiteral("COMMIT"));
+        }
         raw->exec(QStringLiteral("BEGIN IMMEDIATE"));
         const int rows = qEnvironmentVariableIntValue("RELIABILITY_WRITE_ROWS");
-        const QString table = qEnvironmentVariable("RELIABILITY_WRITE_TABLE");
         raw->insertRows(QStringLiteral("INSERT INTO [%1] (Uniquekey) VALUES (?1)").arg(table), rows,
                         [](int i, QVariantList& row) { row = {900000 + i}; });
         return raw;
@@ -307,8 +316,11 @@ TEST_F(ReliabilityTest, ABackupWhileAnotherProgramWritesHoldsEveryCommittedRowOf
     struct Case {
         const char* file;
         int uncommitted;
+        bool logMode;   // the other program keeps the file in write-ahead-log mode, 50 committed rows in its log
     };
-    const Case cases[] = {{"Ruravar.mdb", 1}, {"Ruravar.mdb", 5000}, {"Gencivil.mdb", 1}, {"Gencivil.mdb", 5000}};
+    // The files in log mode last: a file stays in that mode once put in it.
+    const Case cases[] = {{"Ruravar.mdb", 1, false},   {"Ruravar.mdb", 5000, false}, {"Gencivil.mdb", 1, false},
+                          {"Gencivil.mdb", 5000, false}, {"Gencivil.mdb", 1, true},   {"Ruravar.mdb", 5000, true}};
     // Committed rows of the master and of a record database, and the files only Control rows name.
     const QString civilTable = firstTable(path("Gencivil.mdb"));
     {
@@ -323,9 +335,10 @@ TEST_F(ReliabilityTest, ABackupWhileAnotherProgramWritesHoldsEveryCommittedRowOf
     mod().Data_folder = dataFolder();
     const QStringList expected = core::backupFileList(dataFolder(), QStringLiteral("Ruravar.mdb"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.file << " with " << c.uncommitted << " rows uncommitted");
+        SCOPED_TRACE(testing::Message() << c.file << " with " << c.uncommitted << " rows uncommitted" << (c.logMode ? ", in log mode" : ""));
         const QString table = QString::fromLatin1(c.file) == QLatin1String("Ruravar.mdb") ? QStringLiteral("MasterIndex") : civilTable;
         qputenv("RELIABILITY_WRITE_ROWS", QByteArray::number(c.uncommitted));
+        qputenv("RELIABILITY_WRITE_LOG_MODE", c.logMode ? "1" : "0");
         qputenv("RELIABILITY_WRITE_TABLE", table.toUtf8());
         const QString backupFolder = file(QStringLiteral("Backup/"));
         {
@@ -350,6 +363,12 @@ TEST_F(ReliabilityTest, ABackupWhileAnotherProgramWritesHoldsEveryCommittedRowOf
         EXPECT_EQ(countOf(restored + "Ruravar.mdb", QStringLiteral("Select Count(*) From MasterIndex Where Uniquekey >= 900000")), 0);
         EXPECT_EQ(countOf(restored + "Gencivil.mdb", QStringLiteral("Select Count(*) From [%1] Where Uniquekey = 7").arg(civilTable)), 1);
         EXPECT_EQ(countOf(restored + "Gencivil.mdb", QStringLiteral("Select Count(*) From [%1] Where Uniquekey >= 900000").arg(civilTable)), 0);
+        // The rows committed into the other program's log are in the archive, and its copy of the
+        // file is a whole file of its own: in a rollback journal's mode (bytes 18 and 19 of the
+        // header 1, where the log's mode has 2).
+        const QString copy = restored + QString::fromLatin1(c.file);
+        EXPECT_EQ(countOf(copy, QStringLiteral("Select Count(*) From [%1] Where Uniquekey Between 800000 And 800049").arg(table)), c.logMode ? 50 : 0);
+        EXPECT_EQ(readAll(copy).mid(18, 2), QByteArray("\x01\x01", 2));
     }
     // No staging folder of copies is left beside the data folder.
     EXPECT_TRUE(QDir(file(QString())).entryList({QStringLiteral(".Data-restore-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
