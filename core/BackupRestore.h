@@ -2,6 +2,8 @@
 // What the backup and restore windows do to the data folder, apart from the windows: which files a
 // backup takes, and how a restored set replaces the folder's files all together or not at all.
 
+#include "files/SwapJournal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -93,14 +95,8 @@ using RenameFunction = std::function<bool(const QString& from, const QString& to
 std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QString& target,
                                                  const RenameFunction& rename = {});
 
-// What a data folder's open found of a swap that was stopped.
-enum class SwapRecovery {
-    None,       // no journal: nothing to do
-    Finished,   // every new file was in place: the old ones left aside were removed
-    Undone,     // the new files that were in were taken out and every old file put back
-    Busy,       // another program is swapping the folder's files right now and did not finish in time
-    Damaged,    // the journal cannot be read whole: every file is kept and whole-folder work refused
-};
+// What a data folder's open found of a swap that was stopped (files/SwapJournal.h).
+using files::SwapRecovery;
 
 // Every program that opens a data folder calls this first, and so does whatever removes staging
 // folders or takes a backup: a swap whose journal it finds is finished or undone, its staging folder
@@ -121,6 +117,6 @@ QString damagedJournalReason(const QString& dataFolder);
 std::unique_ptr<dao::Database> openExclusively(const QString& path, QString* connect = nullptr);
 
 // The journal's name in the data folder.
-inline const QString kSwapJournalName = QStringLiteral(".tallyhold-swap.journal");
+using files::kSwapJournalName;
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "files/FolderLock.h"
 
+#include "files/SwapJournal.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -162,14 +164,36 @@ bool FolderUse::take(int waitMs) {
         return m_taken = true;
     };
     if (h.exclusive > 0 || (!exclusive && (h.locked == LOCK_SH || ownFolderLocks().count(key)))) return count();
+    // Taken afresh: whole-folder work of another program may have held the folder until now, and
+    // a restore killed in its swap leaves its journal. A shared use looks for one while it holds
+    // the folder and settles it, holding the folder exclusive meanwhile, before it counts.
+    bool settling = false;
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        if (tryLock(h, exclusive ? LOCK_EX : LOCK_SH)) return count();
-        // A shared lock that this process held is gone with a failed change to exclusive (the
-        // system drops it first): it is taken again, which only an exclusive holder could keep
-        // from it, and none can have come in while this process held it shared.
-        if (h.shared > 0 && !tryLock(h, LOCK_SH)) h.locked = 0;
+        if (settling) {
+            if (tryLock(h, LOCK_EX)) {
+                settleSwap(m_folder);
+                settling = false;
+                // Back to shared; another program's whole-folder work may come in between, whose
+                // journal is looked for again once the folder is held.
+                if (tryLock(h, LOCK_SH)) {
+                    if (!hasSwapToSettle(m_folder)) return count();
+                    settling = true;
+                    continue;
+                }
+            }
+            h.locked = 0;   // a failed change of the lock drops the one held before it
+        } else if (tryLock(h, exclusive ? LOCK_EX : LOCK_SH)) {
+            if (exclusive || !hasSwapToSettle(m_folder)) return count();
+            settling = true;
+            continue;
+        } else if (h.shared > 0 && !tryLock(h, LOCK_SH)) {
+            // A shared lock that this process held is gone with a failed change to exclusive (the
+            // system drops it first): it is taken again, which only an exclusive holder could keep
+            // from it, and none can have come in while this process held it shared.
+            h.locked = 0;
+        }
         if (timer.elapsed() >= waitMs) break;
         QThread::msleep(20);
     }

@@ -11,6 +11,12 @@
 // takes it exclusive, waits a short time for the others to let go, and refuses when they do not,
 // naming what holds it. Within one process the holds on a folder are counted on one descriptor, so
 // a program's own open databases never keep it from its own whole-folder work.
+//
+// A program that takes the folder shared afresh (its first hold, also after waiting for another
+// program's whole-folder work) looks for a swap's journal while it holds the folder, and settles
+// one it finds before it reads anything there (SwapJournal.h): a restore killed in its swap leaves
+// its journal, and a program that was waiting for that restore gets the folder only as it was
+// left.
 
 #include <QString>
 
@@ -46,7 +52,9 @@ public:
     // Takes the folder, waiting up to waitMs while another program holds it in a way that excludes
     // this use (an exclusive hold for a shared use, any hold for an exclusive one). False when it is
     // still held after that, holder() then naming the holders; a folder that cannot be opened at all
-    // (gone, no permission) is taken without a lock, since nothing can be written in it either.
+    // (gone, no permission) is taken without a lock, since nothing can be written in it either. A
+    // shared use that takes the folder afresh settles a swap's journal found there first, holding
+    // the folder exclusive for it; one that cannot, for another program's holds, is not taken.
     bool take(int waitMs);
     bool taken() const { return m_taken; }
     const QString& holder() const { return m_holder; }

@@ -18,6 +18,7 @@
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
 #include "dao/Workspace.h"
+#include "files/FolderLock.h"
 #include "files/ReplaceFile.h"
 #include "squeezer/Squeezer.h"
 #include "zip/ZipComponent.h"
@@ -214,6 +215,80 @@ TEST_F(ReliabilityTest, ARestoreKilledAfterAnyRenameOpensWhollyOldOrWhollyNew) {
         }
     }
     EXPECT_GT(seen[false], 0);
+}
+
+// Run by the next test as a restore: takes the folder for its swap, says so, waits to be told to go
+// on (while another program comes to wait for the folder), and kills itself after the given number
+// of renames of its swap.
+TEST(ReliabilityHelper, HoldFolderThenSwapAndDie) {
+    const QString target = qEnvironmentVariable("SWAP_TARGET");
+    if (target.isEmpty()) GTEST_SKIP() << "only run as a helper process";
+    files::FolderUse hold(target, files::FolderAccess::Exclusive);
+    ASSERT_TRUE(hold.take(files::kFolderWaitMs));
+    test::touchFile(target + QStringLiteral("holding"));
+    ASSERT_TRUE(test::waitForFile(target + QStringLiteral("go")));
+    const int stopAfter = qEnvironmentVariableIntValue("SWAP_STOP_AFTER");
+    int done = 0;
+    core::replaceFolderFiles(qEnvironmentVariable("SWAP_SOURCE"), target, [&](const QString& from, const QString& to) {
+        const bool renamed = QFile::rename(from, to);
+        if (++done == stopAfter) std::raise(SIGKILL);
+        return renamed;
+    });
+    ADD_FAILURE() << "the swap ran to its end";
+}
+
+// Run by the next test as a program of ours started while the restore holds the folder: looks for
+// a stopped swap as a program opening the folder does (there is none yet), says so, then opens the
+// master (waiting for the folder) and saves an entry.
+TEST(ReliabilityHelper, OpenAndSaveAfterTheRestore) {
+    const QString folder = qEnvironmentVariable("WAITER_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "only run as a helper process";
+    EXPECT_EQ(core::finishInterruptedSwap(folder), core::SwapRecovery::None);
+    test::touchFile(folder + QStringLiteral("checked"));
+    try {
+        auto master = dao::OpenDatabase(folder + QStringLiteral("Ruravar.mdb"));
+        master->Execute(QStringLiteral("Insert Into MasterIndex (Surname, Forename, Uniquekey) Values ('Waited', 'Saved', 77)"));
+        test::touchFile(folder + QStringLiteral("saved"));
+    } catch (const std::exception& e) {
+        writeAll(folder + QStringLiteral("failed"), e.what());
+    }
+}
+
+TEST_F(ReliabilityTest, AProgramThatWaitedForTheFolderWhileARestoreWasKilledInItsSwapOpensItWholeAndKeepsItsSave) {
+    // The restore takes the folder before its journal is written; a program starts, finds no
+    // journal and waits for the folder; the restore is killed inside its swap: before the master is
+    // moved aside, with the master moved aside and the new one not in, and after its last rename.
+    for (int stopAfter : {2, 6, kSwapRenames}) {
+        SCOPED_TRACE(testing::Message() << "killed after " << stopAfter << " renames");
+        makeOldFolder();
+        ASSERT_FALSE(wholeSet(dataFolder()));
+        for (const char* marker : {"holding", "go", "checked", "saved", "failed"}) QFile::remove(path(QString::fromLatin1(marker)));
+        {
+            auto master = dao::OpenDatabase(path("Ruravar.mdb"));
+            master->Execute(QStringLiteral("Delete From MasterIndex Where Surname = 'Waited'"));
+        }
+        makeSwapStaging();
+        auto restore = startHelper("ReliabilityHelper.HoldFolderThenSwapAndDie", {{QStringLiteral("SWAP_TARGET"), dataFolder()},
+                                                                                   {QStringLiteral("SWAP_SOURCE"), swapStaging()},
+                                                                                   {QStringLiteral("SWAP_STOP_AFTER"), QString::number(stopAfter)}});
+        ASSERT_TRUE(test::waitForFile(path("holding")));
+        auto waiter = startHelper("ReliabilityHelper.OpenAndSaveAfterTheRestore", {{QStringLiteral("WAITER_FOLDER"), dataFolder()}});
+        ASSERT_TRUE(test::waitForFile(path("checked")));
+        test::touchFile(path("go"));
+        ASSERT_TRUE(restore->waitForFinished(60000));
+        ASSERT_EQ(restore->exitStatus(), QProcess::CrashExit);
+        ASSERT_TRUE(waiter->waitForFinished(60000));
+        EXPECT_FALSE(QFileInfo::exists(path("failed"))) << readAll(path("failed")).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(path("saved")));
+
+        // The next program settles whatever is left; the folder is wholly one set, and the save
+        // that was reported is in it.
+        core::finishInterruptedSwap(dataFolder());
+        const bool isNew = wholeSet(dataFolder());
+        expectNothingOfTheSwapLeft();
+        EXPECT_EQ(isNew, stopAfter == kSwapRenames);
+        EXPECT_EQ(countOf(path("Ruravar.mdb"), QStringLiteral("Select Count(*) From MasterIndex Where Surname = 'Waited'")), 1);
+    }
 }
 
 TEST_F(ReliabilityTest, ARestoreKilledMidSwapThenBackedUpByAProgramThatHadTheFolderOpenStaysWhole) {
