@@ -128,6 +128,11 @@ QString errorReason(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
+// Why a database cannot be replaced: the programs that hold it (or the engine's error).
+QString inUseReason(const QString& heldBy) {
+    return QStringLiteral("it is open in another program (") + heldBy + QStringLiteral("); close it and try again");
+}
+
 }  // namespace
 
 bool copyWhole(const QString& source, const QString& target, bool sync, int* error) {
@@ -164,6 +169,11 @@ std::optional<ReplaceFailure> prepareBackup(const QString& dataFolder, const QSt
             dao::CopyDatabase(path, copyOf(path), waitMs);
         } catch (const dao::DaoError& e) {
             if (e.number == dao::errDiskFull) return ReplaceFailure{path, diskFullReason(staging)};
+            // A lock held past the wait names the programs that have the file open, where the
+            // system tells: the engine's error alone says nothing of which program it is.
+            const QString holders = inUseError(e.number) ? files::processesWithFileOpen(path) : QString();
+            if (!holders.isEmpty())
+                return ReplaceFailure{path, QStringLiteral("it is held by ") + holders + QStringLiteral(" (") + errorReason(e) + QLatin1Char(')')};
             return ReplaceFailure{path, QStringLiteral("it could not be read whole (") + errorReason(e) + QLatin1Char(')')};
         } catch (const std::exception& e) {
             return ReplaceFailure{path, QStringLiteral("it could not be read whole (") + errorReason(e) + QLatin1Char(')')};
@@ -275,14 +285,17 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
     // own locks find it. Each database to be replaced is held exclusively until the swap is over, so
     // no program writes to it meanwhile and none leaves a rollback journal beside its new file.
     std::vector<std::unique_ptr<dao::Database>> held;
+    QStringList asides;   // the old databases, where they are kept during the swap
     for (const files::SwapMove& move : journal.moves) {
         if (move.aside.isEmpty() || !isDatabase(move.target)) continue;
         try {
             held.push_back(openExclusively(move.target));
+        } catch (const HeldElsewhere& e) {
+            return ReplaceFailure{move.target, inUseReason(e.holders)};
         } catch (const std::exception& e) {
-            return ReplaceFailure{move.target, QStringLiteral("it is open in another program (") + errorReason(e) +
-                                                   QStringLiteral("); close it and try again")};
+            return ReplaceFailure{move.target, inUseReason(errorReason(e))};
         }
+        asides << move.aside;
     }
     if (!files::writeSwapJournal(targetFolder, journal)) {
         QFile::remove(journalPath(targetFolder));
@@ -298,17 +311,15 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
         if (!rename(move.source, move.target))
             return fail(move.target, QStringLiteral("the restored file could not be put in its place"));
     }
-    // A program outside ours that opened a database after it was held above and before its new file
-    // took its place has the old file open: once let go it would write to a file no longer in the
-    // folder, and leave its rollback journal beside the new one. The swap is undone for it, so the
-    // file it holds is the folder's again.
-    for (const files::SwapMove& move : journal.moves) {
-        if (move.aside.isEmpty() || !isDatabase(move.target)) continue;
-        const QString holders = files::processesWithFileOpen(move.aside);
-        if (!holders.isEmpty())
-            return fail(move.target, QStringLiteral("it is open in another program (") + holders +
-                                         QStringLiteral(", which opened it while the files were being replaced); close it and try again"));
-    }
+    // A program outside ours that has an old database open, holding no lock (an idle shell), or
+    // that opened it after it was held above and before its new file took its place, would write to
+    // a file no longer in the folder once let go, and leave its rollback journal beside the new one.
+    // The old files are looked for among every program's open files at once, now that no program can
+    // come to them by their names; the swap is undone for one that has any, so the file it holds is
+    // the folder's again.
+    const QStringList holders = files::processesWithFilesOpen(asides);
+    for (qsizetype i = 0; i < holders.size(); ++i)
+        if (!holders[i].isEmpty()) return fail(asides[i].chopped(QStringLiteral(".tyold").size()), inUseReason(holders[i]));
     // Every new file is in: the renames reach the disk before the journal is marked finished and
     // the old files go.
     files::syncFileSystemOf(targetFolder);
@@ -317,36 +328,38 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
     return std::nullopt;
 }
 
+HeldElsewhere::HeldElsewhere(const QString& path, const QString& holders)
+    : dao::DaoError(dao::errFileInUse,
+                    QStringLiteral("Could not use '") + path + QStringLiteral("'; file already in use by ") + holders + QLatin1Char('.'),
+                    QStringLiteral("DAO.Workspace")),
+      holders(holders) {
+    file = path;
+}
+
+bool inUseError(int number) {
+    for (int inUse : {dao::errFileInUse, dao::errCannotOpenFile, dao::errOpenedExclusively, dao::errDatabaseInUse, dao::errLocked,
+                      dao::errLockedByUser})
+        if (number == inUse) return true;
+    return false;
+}
+
 std::unique_ptr<dao::Database> openExclusively(const QString& path, QString* connect) {
-    // The programs that have the file open, where the system can tell, named in the refusal.
-    auto inUse = [&](const QString& holders) {
-        return dao::DaoError(dao::errFileInUse,
-                             QStringLiteral("Could not use '") + path + QStringLiteral("'; file already in use by ") + holders + QLatin1Char('.'),
-                             QStringLiteral("DAO.Workspace"));
-    };
-    std::unique_ptr<dao::Database> db;
     try {
         try {
-            db = dao::OpenDatabase(path, true, false);
+            return dao::OpenDatabase(path, true, false);
         } catch (const dao::DaoError& e) {
             if (e.number != dao::errInvalidPassword) throw;
             const QString password = publishedIndexConnect();
             if (connect) *connect = password;
-            db = dao::OpenDatabase(path, true, false, password);
+            return dao::OpenDatabase(path, true, false, password);
         }
     } catch (const dao::DaoError& e) {
-        const QString holders = e.number == dao::errFileInUse ? files::processesWithFileOpen(path) : QString();
+        // The programs that have the file open, where the system can tell, named in the refusal:
+        // a lock held by a program outside ours says nothing of which program holds it.
+        const QString holders = inUseError(e.number) ? files::processesWithFileOpen(path) : QString();
         if (holders.isEmpty()) throw;
-        throw inUse(holders);
+        throw HeldElsewhere(path, holders);
     }
-    // A program that has the file open holding no lock at all (an idle shell) is found by its
-    // open file: it would go on writing to the file after it was replaced.
-    const QString holders = files::processesWithFileOpen(path);
-    if (!holders.isEmpty()) {
-        db->Close();
-        throw inUse(holders);
-    }
-    return db;
 }
 
 QString damagedJournalReason(const QString& dataFolder) {

@@ -19,6 +19,7 @@
 // left.
 
 #include <QString>
+#include <QStringList>
 
 namespace files {
 
@@ -80,6 +81,10 @@ QString folderHolders(const QString& folder);
 // O_NONBLOCK is a mark of the engine's own (kept open by a program of ours after its connection
 // closed) and is not counted. Processes of other users cannot be seen.
 QString processesWithFileOpen(const QString& path);
+// The same for several files, from one look at the descriptors of every process: for each path,
+// in the same order, the programs that have it open (empty for a path that none has open or that
+// is not there). Whole-folder work looks once for all the files it holds.
+QStringList processesWithFilesOpen(const QStringList& paths);
 
 // How long whole-folder work waits for other programs to let go of the folder.
 constexpr int kFolderWaitMs = 2000;

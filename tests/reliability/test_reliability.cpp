@@ -21,6 +21,7 @@
 #include "files/FolderLock.h"
 #include "files/ReplaceFile.h"
 #include "squeezer/Squeezer.h"
+#include "squeezer/frmSqueezer.h"
 #include "zip/ZipComponent.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -462,7 +464,8 @@ TEST_F(ReliabilityTest, ADatabaseThatCannotBeReadWholeStopsTheBackupWithNoArchiv
         const auto failure = core::prepareBackup(dataFolder(), QStringLiteral("Ruravar.mdb"), staging->path(), files, 300);
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(QFileInfo(failure->file).fileName(), QStringLiteral("Gencivil.mdb"));
-        EXPECT_TRUE(failure->reason.startsWith(QStringLiteral("it could not be read whole (3218 "))) << failure->reason.toStdString();
+        EXPECT_TRUE(failure->reason.startsWith(QStringLiteral("it is held by "))) << failure->reason.toStdString();
+        EXPECT_TRUE(failure->reason.contains(QStringLiteral("(3218 "))) << failure->reason.toStdString();
     }
     // A master whose Control rows cannot be read stops the backup in the window, and an archive
     // already there stays as it was.
@@ -672,6 +675,61 @@ TEST_F(ReliabilityTest, ARestoreRefusesWhileAnotherProgramHasADatabaseOpen) {
     // With no other program the same restore goes ahead.
     EXPECT_FALSE(core::replaceFolderFiles(swapStaging(), dataFolder()).has_value());
     EXPECT_TRUE(wholeSet(dataFolder()));
+}
+
+// A program outside ours that holds a database is named with its process, as the system names it
+// (its name cut to 15 characters), by the restore, the backup and Squeezer's box alike, whether it
+// holds the file by a write in a rollback journal, by a write in write-ahead-log mode, by a large
+// write's exclusive lock, or by having it open and idle.
+TEST_F(ReliabilityTest, RestoreBackupAndSqueezerNameTheOutsideProgramThatHoldsADatabase) {
+    struct Case {
+        const char* what;
+        const char* helper;
+        const char* variable;
+        const char* file;
+        bool logMode;
+        bool stopsBackup;   // a backup reads committed rows past every holder but an exclusive lock
+    };
+    // The file put in log mode last: a file stays in that mode.
+    const Case cases[] = {
+        {"a write transaction", "ReliabilityHelper.HoldWriteTransaction", "RELIABILITY_WRITE_FILE", "Ruravar.mdb", false, false},
+        {"a large write's exclusive lock", "ReliabilityHelper.HoldExclusiveLock", "RELIABILITY_LOCK_FILE", "Gencivil.mdb", false, true},
+        {"open and idle", "ReliabilityHelper.HoldIdleConnection", "RELIABILITY_IDLE_FILE", "Gencivil.mdb", false, false},
+        {"a write transaction in write-ahead-log mode", "ReliabilityHelper.HoldWriteTransaction", "RELIABILITY_WRITE_FILE", "Ruravar.mdb",
+         true, false},
+    };
+    qputenv("RELIABILITY_WRITE_ROWS", "50");
+    qputenv("RELIABILITY_WRITE_TABLE", "MasterIndex");
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("RELIABILITY_WRITE_LOG_MODE", c.logMode ? "1" : "0");
+        makeOldFolder();
+        makeSwapStaging();
+        test::FileHolder other(c.helper, c.variable, path(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(other.holding());
+        const QString holder = program + QStringLiteral(" (process ") + QString::number(other.processId()) + QLatin1Char(')');
+
+        const auto restore = core::replaceFolderFiles(swapStaging(), dataFolder());
+        ASSERT_TRUE(restore.has_value()) << "the restore went ahead";
+        EXPECT_EQ(restore->file, path(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(restore->reason.contains(holder)) << restore->reason.toStdString();
+
+        QTemporaryDir copies;
+        QStringList files;
+        const auto backup = core::prepareBackup(dataFolder(), QStringLiteral("Ruravar.mdb"), copies.path(), files, 200);
+        EXPECT_EQ(backup.has_value(), c.stopsBackup);
+        if (backup) EXPECT_TRUE(backup->reason.contains(holder)) << backup->reason.toStdString();
+
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        squeezer::frmSqueezer w(dataFolder());
+        w.findChild<QPushButton*>(QStringLiteral("cmdCompact"))->click();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QStringLiteral("Nothing was compacted: ") + QString::fromLatin1(c.file) +
+                                                         QStringLiteral(" is open in ") + holder))
+            << dialogs().shown()[0].text.toStdString();
+    }
 }
 
 // Run by the test below as a program outside ours that opens a database of the folder while a
