@@ -58,6 +58,8 @@ constexpr int kPumpMs = 15;
 
 // The refusal of a mapping with no column left, in the words the export window uses for the same.
 const QString kNoColumn = QStringLiteral("There must be at least one column.");
+// Retry before any file was opened (none chosen yet, or the last choice failed).
+const QString kNoSource = QStringLiteral("There is no import file to check. Please select a conversion type and choose the file to import first.");
 
 // The panel after an import that an error stopped.
 const QString kStopped = QStringLiteral("Import stopped by an error. Please make new selection ....");
@@ -529,6 +531,11 @@ void frmimport::cmdRETRY_Click() {
     panel1(QStringLiteral("Checking Column names ..."));
     m_cmdIMPORT->setEnabled(false);
     m_ABORT->setEnabled(false);
+    if (!m_Data1->Recordset()) {
+        panel1(QStringLiteral("Please select a conversion type ......"));
+        ui::MsgBox(kNoSource, ui::vbInformation | ui::vbOKOnly, QStringLiteral("Retry"));
+        return;
+    }
     if (m_Gd->Columns().Count() == 0) {
         // With every column removed there is nothing to import: the rows would be empty records.
         panel1(kNoColumn);

@@ -301,6 +301,29 @@ const QByteArray kCensus =
     "\xC9vrard,\xE9lise,,,\r\n"
     "Smith,john,40,,\r\n";
 
+// Retry with no file open (none chosen yet, or the choice cancelled) says that there is nothing to
+// check and what to do, and Import Now stays off.
+TEST_F(ImportTest, RetryWithNoSourceChosenSaysSo) {
+    auto w = window(QStringLiteral("C5"));
+    for (const char* when : {"at load", "after a cancelled choice"}) {
+        SCOPED_TRACE(when);
+        if (QByteArray(when) != "at load") {
+            dialogs().cancelNext();
+            w->lstTypes_Click(13);
+            ASSERT_EQ(w->Stop_flag(), -1);
+        }
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        w->cmdRETRY_Click();
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("There is no import file to check. Please select a conversion type and choose the file to import first."));
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Retry"));
+        EXPECT_EQ(panel1(*w), QStringLiteral("Please select a conversion type ......"));
+        EXPECT_FALSE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
+    }
+}
+
 TEST_F(ImportTest, RetryRemoveColumnAndImportNowOnACensusCsv) {
     const QString path = writeFile(QStringLiteral("in/census.csv"), kCensus);
     const std::int32_t before = masterKey();

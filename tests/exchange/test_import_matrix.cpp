@@ -7,8 +7,14 @@
 // source column of that name, "Source>Target" for a column paired with another field; a source
 // column it does not name is removed before the import. A new file is one row of kMatrix and its
 // .expected beside it.
+//
+// Names: a file may be given another name in its folder (a blank before or after it, another case)
+// beside a decoy of its kind under the name it is easily taken for, and a page's table another
+// caption beside a decoy table whose caption differs from it beyond the letters A to Z. The decoy
+// holds one row, "decoy": the rows of the file chosen, and only they, are imported.
 
 #include "ImportSupport.h"
+#include "ParadoxFiles.h"
 #include "WhenModal.h"
 
 #include "dao/Database.h"
@@ -19,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -31,9 +38,11 @@ const QString kJetFiles = QStringLiteral(TALLYHOLD_JET_SAMPLES);
 
 struct MatrixFile {
     const char* file;
-    const char* kind;    // the conversion type's caption
-    const char* table;   // as the table chooser lists it; empty when it shows none
-    bool jet = false;    // a genuine Jet file, kept with the Jet reader's tests
+    const char* kind;            // the conversion type's caption
+    const char* table;           // as the table chooser lists it; empty when it shows none
+    bool jet = false;            // a genuine Jet file, kept with the Jet reader's tests
+    const char* as = nullptr;    // the name the file is given in its folder, when not its own
+    const char* decoy = nullptr; // beside it: a file of its kind of this name (a page: a table of this caption)
 };
 
 const MatrixFile kFiles[] = {
@@ -48,7 +57,39 @@ const MatrixFile kFiles[] = {
     {"matrix-sent.mdb", "Access 2.0/97", "Matrix"},
     {"nwind.mdb", "Access 2.0/97", "Products", true},
     {"DateTestDatabase.mdb", "Access 2.0/97", "DateTest", true},
+    // names alike
+    {"matrix.csv", "Text (CSV)", "", false, " matrix.csv", "matrix.csv"},
+    {"matrix.csv", "Text (CSV)", "", false, "matrix.csv ", "matrix.csv"},
+    {"matrix.csv", "Text (CSV)", "", false, "Matrix.csv", "matrix.csv"},
+    {"matrix.dbf", "dBase III", " matrix.dbf", false, " matrix.dbf", "matrix.dbf"},
+    {"matrix.dbf", "dBase III", "MATRIX.DBF", false, "MATRIX.DBF", "matrix.dbf"},
+    {"matrix.db", "Paradox 4.x", "matrix.DB", false, "matrix.DB", "matrix.db"},
+    {"matrix.db", "Paradox 4.x", " matrix", false, " matrix.db", "matrix.db"},
+    {"matrix.html", "HTML", "\u00C4RZTE", false, nullptr, "\u00E4rzte"},
+    {"matrix.html", "HTML", "\u212Ain", false, nullptr, "Kin"},
 };
+
+// A file of the kind of name (by its extension) holding one row, "decoy", under the matrix's own
+// field names, as the decoy of a name row.
+void writeDecoy(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().trimmed().toLower();
+    if (suffix == QLatin1String("db")) {
+        test::makeTable(path, {{"Forename", pxfAlpha, 20}}, {{test::Px::bytes("decoy")}}, 1252);
+        return;
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(suffix == QLatin1String("dbf") ? importtest::dbaseTable({"FORENAME"}, {{"decoy"}}) : QByteArray("Forename\r\ndecoy\r\n"));
+}
+
+// The page with its table captioned caption, after a decoy table captioned decoy.
+QByteArray pageWithDecoy(const QByteArray& page, const QString& caption, const QString& decoy) {
+    QByteArray out = page;
+    out.replace("<table><caption>Matrix</caption>",
+                "<table><caption>" + decoy.toUtf8() + "</caption><tr><th>Forename</th></tr><tr><td>decoy</td></tr></table>\n"
+                "<table><caption>" + caption.toUtf8() + "</caption>");
+    return out;
+}
 
 struct Pairing {
     QString source;
@@ -113,7 +154,9 @@ protected:
 TEST_F(ImportMatrixTest, EveryKindGivesTheValuesItsFileHolds) {
     for (const MatrixFile& m : kFiles) {
         const QString name = QString::fromLatin1(m.file);
-        SCOPED_TRACE(m.file);
+        const QString as = m.as ? QString::fromUtf8(m.as) : name;
+        SCOPED_TRACE(std::string(m.file) + (m.as ? std::string(" as [") + m.as + "]" : std::string()) +
+                     (m.decoy ? std::string(" beside [") + m.decoy + "]" : std::string()));
         recordDb(QStringLiteral("I0"))->Execute(QStringLiteral("Delete * From [Ireland1901]"));
         dialogs().clearShown();
 
@@ -129,16 +172,26 @@ TEST_F(ImportMatrixTest, EveryKindGivesTheValuesItsFileHolds) {
 
         // A copy in a folder of its own: the import never touches the file, and a kind whose tables
         // are the files of a folder lists this one alone.
-        const QString folder = file(QStringLiteral("matrix/") + QString(name).replace(QLatin1Char('.'), QLatin1Char('_')));
+        const QString folder = file(QStringLiteral("matrix/%1_%2").arg(QString(name).replace(QLatin1Char('.'), QLatin1Char('_'))).arg(&m - kFiles));
         QDir().mkpath(folder);
-        const QString path = folder + QLatin1Char('/') + name;
+        const QString path = folder + QLatin1Char('/') + as;
         ASSERT_TRUE(QFile::copy((m.jet ? kJetFiles : kMatrix) + name, path));
+        if (m.decoy && QString::fromLatin1(m.kind) == QLatin1String("HTML")) {
+            QFile page(path);
+            ASSERT_TRUE(page.open(QIODevice::ReadWrite));
+            const QByteArray rewritten = pageWithDecoy(page.readAll(), QString::fromUtf8(m.table), QString::fromUtf8(m.decoy));
+            page.resize(0);
+            page.write(rewritten);
+        } else if (m.decoy) {
+            writeDecoy(folder + QLatin1Char('/') + QString::fromUtf8(m.decoy));
+            ASSERT_FALSE(HasFatalFailure());
+        }
 
         auto w = window(QStringLiteral("I0"));
         const int type = static_cast<int>(items(*w, "lstTypes").indexOf(QString::fromLatin1(m.kind)));
         ASSERT_GE(type, 0);
         if (*m.table)
-            test::whenModal<exchange::frmImpTbls>([table = QString::fromLatin1(m.table)](exchange::frmImpTbls* t) {
+            test::whenModal<exchange::frmImpTbls>([table = QString::fromUtf8(m.table)](exchange::frmImpTbls* t) {
                 const auto found = t->lstTables()->findItems(table, Qt::MatchExactly);
                 if (found.isEmpty()) return t->reject();
                 t->lstTables()->setCurrentItem(found.first());

@@ -6,6 +6,9 @@
 #include "dao/DateValue.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -299,6 +302,35 @@ TEST_F(MigrateTest, AnOldMasterThatIsNoVersion1SetIsDescribedUnderTheBox) {
     }
     // The tables of a Jet database are named, so the user sees what the file is.
     EXPECT_TRUE(dialogs().shown()[0].text.contains(QStringLiteral("Customers"))) << dialogs().shown()[0].text.toStdString();
+}
+
+// An old database left in write-ahead-log mode with its rows still in its log and its shared
+// memory beside it (as Python's sqlite3 leaves it: tests/migrate/data/make-logged-civil.py) is
+// migrated from its log, and no file of it is written: the old installation stays as it came.
+TEST_F(MigrateTest, AnOldDatabaseWithItsLogAndSharedMemoryIsReadAndLeftAsItCame) {
+    oldControl(QList<QStringList>{{"CB", "Civil1.mdb", "BirthCert", "Birth Certificates"}});
+    const QStringList parts{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    for (const QString& part : parts) {
+        const QString copy = oldFolder() + kCivil + part;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MIGRATE_TEST_DATA "logged-civil.mdb") + part, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    const auto digest = [&] {
+        QStringList out;
+        for (const QString& name : QDir(oldFolder()).entryList({kCivil + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name)) {
+            QFile f(oldFolder() + name);
+            out << name + QLatin1Char(' ') + (f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : QByteArray("?"));
+        }
+        return out;
+    };
+    const QStringList before = digest();
+    ASSERT_EQ(before.size(), 3);
+    migrateWithNoOtherBox();
+    QStringList people;
+    for (const auto& row : newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("BirthCertificate")))
+        people << row.value(QStringLiteral("Forename")).toString() + QLatin1Char(' ') + row.value(QStringLiteral("Surname")).toString();
+    EXPECT_EQ(people, (QStringList{QStringLiteral("John O'Brien"), QStringLiteral("Ann Smith")}));
+    EXPECT_EQ(digest(), before);
 }
 
 TEST_F(MigrateTest, AMissingOldMasterStopsTheRunSaysSoAndLeavesTheWindowUsable) {

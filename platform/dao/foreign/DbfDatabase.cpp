@@ -109,7 +109,7 @@ std::unique_ptr<DbfDatabase> DbfDatabase::open(const QString& name, const QStrin
     return std::unique_ptr<DbfDatabase>(new DbfDatabase(name, connect, databaseFolder(name)));
 }
 
-QStringList DbfDatabase::tableNames() const { return tableFiles(m_folder, QStringLiteral("dbf")); }
+QStringList DbfDatabase::tableNames() const { return tableFiles(m_folder, {QStringLiteral("dbf")}); }
 
 QString DbfDatabase::fileOf(const QString& table) const { return tableFile(m_folder, QStringLiteral("dbf"), table); }
 

@@ -305,12 +305,12 @@ QStringList ExcelDatabase::tableNames() const {
 }
 
 std::unique_ptr<ForeignTable> ExcelDatabase::openTable(const QString& name) const {
-    const QString wanted = name.trimmed();
-    for (int i = 0; i < m_book->sheetCount(); ++i) {
-        const QString sheet = m_book->sheetName(i);
-        if (wanted.compare(sheet + QLatin1Char('$'), Qt::CaseInsensitive) == 0 || wanted.compare(sheet, Qt::CaseInsensitive) == 0)
-            return std::make_unique<ExcelTable>(m_book, i, sheet + QLatin1Char('$'));
-    }
+    // A sheet by its table name ("Census$") or by its own ("Census").
+    const QStringList tables = tableNames();
+    QStringList sheets;
+    for (int i = 0; i < m_book->sheetCount(); ++i) sheets << m_book->sheetName(i);
+    if (const qsizetype at = fileNamed({&tables, &sheets}, name); at >= 0)
+        return std::make_unique<ExcelTable>(m_book, static_cast<int>(at), tables[at]);
     throw makeError(errObjectNotFound, kSource, {name});
 }
 
