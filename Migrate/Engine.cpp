@@ -6,6 +6,9 @@
 #include "core/ErrorText.h"
 #include "core/Files.h"
 #include "dao/Database.h"
+#include "dao/Field.h"
+#include "dao/Recordset.h"
+#include "dao/TableDef.h"
 #include "dao/Sql.h"
 #include "dao/Workspace.h"
 #include "datactl/Values.h"
@@ -15,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -68,18 +72,33 @@ void Engine::pump() {
     if (afterPump) afterPump();
 }
 
-long Engine::Recordcount(const QString& Db, const QString& Tb) {
+namespace {
+
+// Why a database or table could not be read; empty for a database file or a table that is not
+// there at all, which a version-1 set may lack: nothing is left behind then.
+QString whyUnreadable(const std::exception& error) {
+    const auto* daoError = dynamic_cast<const dao::DaoError*>(&error);
+    if (daoError && (daoError->number == dao::errFileNotFound || daoError->number == dao::errInputTableNotFound)) return QString();
+    const QString why = daoError ? QString::number(daoError->number) + QLatin1Char(' ') + daoError->description : QString::fromUtf8(error.what());
+    return why.isEmpty() ? QStringLiteral("it cannot be read") : why;
+}
+
+}  // namespace
+
+long Engine::Recordcount(const QString& Db, const QString& Tb, QString* whyNot) {
     try {
         return OldDatabase::open(Db)->rowCount(Tb);
-    } catch (const std::exception&) {
-        return 0;   // a database or table that cannot be read has nothing to copy
+    } catch (const std::exception& e) {
+        // A database or table that cannot be read has nothing to copy; the caller is told why.
+        if (whyNot) *whyNot = whyUnreadable(e);
+        return 0;
     }
 }
 
 // The pictures' records are the rows of their two old tables together, so a names table that is
 // empty still has its pictures copied. When the two cannot be read together, the count is the old
 // row's own table's, and the copy then says why it cannot read them.
-long Engine::Picturecount(const QString& Db, const QString& Tb) {
+long Engine::Picturecount(const QString& Db, const QString& Tb, QString* whyNot) {
     try {
         const auto db = OldDatabase::open(Db);
         auto rows = oldPictureRows(*db);
@@ -87,8 +106,14 @@ long Engine::Picturecount(const QString& Db, const QString& Tb) {
         while (rows->next()) ++n;
         return n;
     } catch (const std::exception&) {
-        return Recordcount(Db, Tb);
+        return Recordcount(Db, Tb, whyNot);
     }
+}
+
+void Engine::notRead(const QString& why, long records) {
+    if (!oldRow) return;
+    m_notRead.push_back({oldRow->Description + QStringLiteral(" (") + oldRow->Db + QStringLiteral(", table ") + oldRow->Tb + QLatin1Char(')'),
+                         why, records});
 }
 
 namespace {
@@ -131,6 +156,7 @@ void Engine::run() {
     const auto notRunning = qScopeGuard([this] { m_running = false; });
     Abort_run = 0;
     m_exitRequested = false;
+    m_notRead.clear();
     m_host.setAbortEnabled(true);
     wsMigrate = std::make_unique<dao::Workspace>();
 
@@ -223,14 +249,19 @@ void Engine::rowSteps() {
     if (!findOldRow(code, m_host.rowColumn(QStringLiteral("Tb")))) return;
 
     long n = 0;
+    QString whyNot;
     try {
-        n = code == QLatin1String("JM") ? Picturecount(oldDatabasePath(oldRow->Db), oldRow->Tb)
-                                        : Recordcount(oldDatabasePath(oldRow->Db), oldRow->Tb);
-    } catch (const dao::DaoError&) {
+        n = code == QLatin1String("JM") ? Picturecount(oldDatabasePath(oldRow->Db), oldRow->Tb, &whyNot)
+                                        : Recordcount(oldDatabasePath(oldRow->Db), oldRow->Tb, &whyNot);
+    } catch (const dao::DaoError& e) {
         n = 0;   // a name that is no plain file name counts as a table that cannot be read
+        whyNot = QString::number(e.number) + QLatin1Char(' ') + e.description;
     }
     m_host.setStatus(oldRow->Description + QStringLiteral(" read ") + QString::number(n) + QStringLiteral(" records."));
+    // A table that is there but cannot be read is not passed over in silence: the end names it.
+    if (!whyNot.isEmpty()) notRead(whyNot, -1);
     if (n == 0) return;
+    m_oldRecords = n;
 
     const auto closeNew = qScopeGuard([this] { dbNew.reset(); });
     dbNew = wsMigrate->OpenDatabase(newDatabasePath(m_host.rowColumn(QStringLiteral("Db"))));
@@ -280,9 +311,25 @@ void Engine::closeRun(bool finishedBox) {
     if (finishedBox) {
         QString finished = QStringLiteral("Migration Utility has Finished");
         if (master.notBuilt) finished += QStringLiteral("\r\n\r\nThe Master Index was not built.");
+        // Every table that was not read whole, why, and how many of its records were left behind.
+        if (!m_notRead.empty()) {
+            finished += QStringLiteral("\r\n\r\nThese tables were not read, and their records were not copied:");
+            long notCopied = 0;
+            bool uncounted = false;
+            for (const TableNotRead& t : m_notRead) {
+                finished += QStringLiteral("\r\n") + t.table + QStringLiteral(": ") + t.why;
+                if (t.records >= 0) notCopied += t.records;
+                else uncounted = true;
+            }
+            finished += QStringLiteral("\r\n\r\nRecords not copied: ");
+            if (!uncounted) finished += QString::number(notCopied);
+            else if (notCopied == 0) finished += QStringLiteral("all those of the tables above, which could not be counted");
+            else finished += QString::number(notCopied) + QStringLiteral(", besides all those of the tables that could not be counted");
+        }
         ui::MsgBox(finished);
     }
     master.notBuilt = false;
+    m_notRead.clear();
     ui::SetPointer(ui::Pointer::Default);
 }
 
@@ -343,16 +390,35 @@ void Engine::Fast_transfer() {
     const QString newTb = m_host.rowColumn(QStringLiteral("Tb"));
     try {
         dao::Transaction txn(*wsMigrate);
+        // The row the new set was made with (Basemaker's defaults) lends its values to the fields
+        // the old table lacks: a version-1 settings row of two fields leaves no option Null.
+        QHash<QString, QVariant> made;
+        {
+            auto first = dbNew->OpenRecordset(newTb, dao::dbOpenTable);
+            if (!first->isEOF())
+                for (int i = 0; i < first->Fields().Count(); ++i) made.insert(first->Fields(i).Name().toLower(), first->Fields(i).Value());
+        }
         dbNew->Execute(QStringLiteral("Delete * from ") + dao::quoteName(newTb));
         // Columns are matched by name, as the engine's INSERT INTO ... SELECT * does.
         auto old = OldDatabase::open(oldDatabasePath(oldRow->Db));
         auto rows = old->read(oldRow->Tb);
         const auto& newFields = dbNew->TableDefs(newTb).Fields();
         QStringList names, marks;
+        QSet<QString> given;
         for (const auto& f : rows->fields()) {
             if (!newFields.contains(f.name)) throw dao::makeError(dao::errUnknownInsertField, QStringLiteral("DAO.Database"), {f.name});
             names << dao::quoteName(newFields.Item(f.name).Name());
             marks << QStringLiteral("?");
+            given.insert(f.name.toLower());
+        }
+        QVariantList lent;
+        for (int i = 0; i < newFields.Count(); ++i) {
+            const QString name = newFields.Item(i).Name();
+            const QVariant value = made.value(name.toLower());
+            if (given.contains(name.toLower()) || value.isNull()) continue;
+            names << dao::quoteName(name);
+            marks << QStringLiteral("?");
+            lent << value;
         }
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(dao::quoteName(newTb), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
@@ -360,13 +426,14 @@ void Engine::Fast_transfer() {
         while (rows->next()) {
             QVariantList values;
             for (int i = 0; i < count; ++i) values << rows->value(i);
-            dbNew->Execute(insert, values, dao::dbFailOnError);
+            dbNew->Execute(insert, values + lent, dao::dbFailOnError);
         }
         txn.commit();
     } catch (const dao::DaoError& e) {
         m_host.setStatus(QStringLiteral("Error importing table ") + oldRow->Tb + QStringLiteral(" into ") + newTb);
         ui::MsgBox(QString::number(e.number) + QLatin1Char('-') + e.description, ui::vbOKOnly + ui::vbQuestion,
                    kFastErrorTitle);
+        notRead(QString::number(e.number) + QLatin1Char(' ') + e.description, m_oldRecords);   // the copy is all or nothing
     }
 }
 
@@ -406,6 +473,7 @@ void Engine::Slow_transfer(const QString& cd) {
     }
     int inBatch = 0;
     bool batchOpen = false;
+    long saved = 0;
     const auto closing = qScopeGuard([&] {
         if (rsNew && rsNew->EditMode() != dao::dbEditNone) {
             try {
@@ -509,6 +577,7 @@ void Engine::Slow_transfer(const QString& cd) {
                 if (!picture.image.isEmpty()) resumeNext([&] { storeField(QStringLiteral("Imageflag"), QStringLiteral("X")); });
             }
             rsNew->Update();
+            ++saved;
             rsNew->setBookmark(rsNew->LastModified());
             if (join && !picture.isEmpty()) Copy_picture(*rsPictures, picture);
             Master_index(*this, cd);
@@ -526,6 +595,8 @@ void Engine::Slow_transfer(const QString& cd) {
         }
     } catch (const dao::DaoError& e) {
         slowImportError(e.number, e.description);
+        // The table is abandoned here: the records after the last one saved are not copied.
+        notRead(QString::number(e.number) + QLatin1Char(' ') + e.description, std::max(0L, m_oldRecords - saved));
     }
 }
 

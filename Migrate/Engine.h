@@ -80,10 +80,11 @@ public:
     NewMaster master;                            // the new master as the index builders use it
 
     // ---- Procedures ----
-    // The number of records of a table of a database file; 0 when it cannot be read.
-    static long Recordcount(const QString& Db, const QString& Tb);
+    // The number of records of a table of a database file; 0 when it cannot be read, and then why
+    // in whyNot (empty for a database file or table that is not there at all).
+    static long Recordcount(const QString& Db, const QString& Tb, QString* whyNot = nullptr);
     // The number of records the pictures' copy reads from a database file (see oldPictureRows).
-    static long Picturecount(const QString& Db, const QString& Tb);
+    static long Picturecount(const QString& Db, const QString& Tb, QString* whyNot = nullptr);
     void Fast_transfer();
     void Slow_transfer(const QString& cd);
     void Final_mods(const QString& cd);
@@ -115,7 +116,17 @@ private:
     void storeField(dao::Field& field, const QVariant& value);
     void slowImportError(int number, const QString& description);
 
+    // A table the run could not read whole, and why; the end of the run names each.
+    struct TableNotRead {
+        QString table;   // its description, database and table
+        QString why;
+        long records = -1;   // the records it holds that were not copied; -1 when they cannot be counted
+    };
+    void notRead(const QString& why, long records);
+
     Host& m_host;
+    std::vector<TableNotRead> m_notRead;
+    long m_oldRecords = 0;   // the records of the old table being copied, as counted
     bool m_running = false;
     bool m_exitRequested = false;
 };

@@ -8,6 +8,12 @@
 //   - write: the same 100,000 rows, held in a table of the engine's own database, written to a new
 //     delimited text file by selectInto (SELECT ... INTO "Text"). Twin: SQLite reads the table and
 //     a plain writer quotes the fields and writes the file in UTF-8 with its byte-order mark.
+//   - short rows: a delimited text file of 2 GB (TALLYHOLD_SHORT_ROWS_MB; 4 MB in the brief run)
+//     of short rows of two fields ("Smith,34"), opened through the text back end and every row read
+//     with its fields, and through the engine as the import reads it (a snapshot, MoveLast, every
+//     row walked). What the reader keeps grows with the rows, not the bytes: peak_MB against file_MB
+//     is the figure. Twin: the same file read the plain way, a block at a time, each line split at
+//     its commas and every field decoded, nothing kept.
 // The files are generated once per process in a scratch folder.
 
 #include "BenchSupport.h"
@@ -24,6 +30,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
@@ -232,6 +239,112 @@ void BM_CsvWrite_SqlitePlainWriter(benchmark::State& state) {
     state.counters["peak_MB"] = bench::peakRssMegabytes();
 }
 
+// The file of short rows: a row of names, then rows of a surname and an age, 9.6 bytes a row.
+qint64 shortRowsBytes() {
+    if (!qEnvironmentVariableIsEmpty("TALLYHOLD_BENCH_BRIEF")) return qint64(4) << 20;
+    const QByteArray mb = qgetenv("TALLYHOLD_SHORT_ROWS_MB");
+    return (mb.isEmpty() ? 2048 : mb.toLongLong()) << 20;
+}
+const QString& shortRowsFile() {
+    static const QString path = [] {
+        static const char* const kSurnames[] = {"Smith", "Jones", "Brown", "Ward", "Cole"};
+        qint64 left = shortRowsBytes();
+        qint64 i = 0;
+        bool names = true;
+        return bench::generatedFile(QStringLiteral("foreign/short.csv"), [&](QByteArray& block) {
+            if (names) {
+                block += "Surname,Age\r\n";
+                names = false;
+            }
+            while (block.size() < (1 << 20)) {
+                const qsizetype before = block.size();
+                block += kSurnames[i % 5];
+                block += ',';
+                block += QByteArray::number(10 + i % 90);
+                block += "\r\n";
+                ++i;
+                left -= block.size() - before;
+                if (left <= 0) return false;
+            }
+            return true;
+        });
+    }();
+    return path;
+}
+
+void shortRowsCounters(benchmark::State& state, long rows) {
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(shortRowsFile()).size()) / (1 << 20);
+    state.counters["peak_MB"] = bench::peakRssSinceResetMegabytes();
+}
+
+void BM_CsvShortRows_BackEnd(benchmark::State& state) {
+    shortRowsFile();
+    long rows = 0;
+    for (auto _ : state) {
+        bench::resetPeakRss();
+        auto table = dao::foreign::CsvTable::open(shortRowsFile(), QStringLiteral("short.csv"));
+        rows = table->rowCount();
+        qint64 chars = 0;
+        for (long r = 0; r < rows; ++r)
+            for (const QVariant& v : table->row(r)) chars += v.toString().size();
+        benchmark::DoNotOptimize(chars);
+    }
+    shortRowsCounters(state, rows);
+}
+
+void BM_CsvShortRows_Engine(benchmark::State& state) {
+    shortRowsFile();
+    long rows = 0;
+    for (auto _ : state) {
+        bench::resetPeakRss();
+        auto db = dao::OpenDatabase(QFileInfo(shortRowsFile()).absolutePath(), false, true, QStringLiteral("Text;"));
+        auto rs = db->OpenRecordset(QStringLiteral("short.csv"), dao::dbOpenSnapshot);
+        rs->MoveLast();
+        rows = rs->RecordCount();
+        qint64 chars = 0;
+        for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext())
+            for (int i = 0; i < 2; ++i) chars += rs->Fields(i).Value().toString().size();
+        benchmark::DoNotOptimize(chars);
+    }
+    shortRowsCounters(state, rows);
+}
+
+// The twin: the file read a block at a time, split into lines and the lines into fields, each field
+// decoded by the same class, nothing kept (the file is plain: no quotes).
+void BM_CsvShortRows_PlainRead(benchmark::State& state) {
+    shortRowsFile();
+    long rows = 0;
+    for (auto _ : state) {
+        bench::resetPeakRss();
+        QFile f(shortRowsFile());
+        if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("cannot open");
+        qint64 chars = 0;
+        long lines = 0;
+        QByteArray carry;
+        for (;;) {
+            QByteArray block = f.read(dao::foreign::CsvTable::kBlock);
+            if (block.isEmpty()) break;
+            block.prepend(carry);
+            qsizetype start = 0;
+            for (qsizetype nl; (nl = block.indexOf('\n', start)) >= 0; start = nl + 1) {
+                qsizetype end = nl;
+                if (end > start && block[end - 1] == '\r') --end;
+                if (lines++ > 0)
+                    for (const QByteArray& field : QByteArrayView(block).sliced(start, end - start).toByteArray().split(','))
+                        chars += TextDecoder::decode(field, TextDecoder::Encoding::Utf8).size();
+            }
+            carry = block.mid(start);
+        }
+        rows = lines - 1;
+        benchmark::DoNotOptimize(chars);
+    }
+    shortRowsCounters(state, rows);
+}
+
+BENCHMARK(BM_CsvShortRows_BackEnd)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(BM_CsvShortRows_Engine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
+BENCHMARK(BM_CsvShortRows_PlainRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1);
 BENCHMARK(BM_CsvRead_EngineDynaset)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_CsvRead_EngineSnapshot)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_CsvRead_BackEndOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -10,6 +10,8 @@
 #include "dao/Workspace.h"
 #include "ui/Dialogs.h"
 
+#include <QHash>
+
 #include <cstdlib>
 #include <limits>
 
@@ -122,9 +124,31 @@ void TallosMod::Default_date_delimiter() {
     }
 }
 
+namespace {
+
+// The default of an option: what a fresh data folder's settings row holds, as Basemaker writes it
+// (data/Ruravar.sql; a test holds the two together); Null for a field that is no option.
+QVariant settingDefault(const QString& field) {
+    static const QHash<QString, QVariant> kDefaults = {
+        {QStringLiteral("opttitle"), QStringLiteral("")}, {QStringLiteral("opttoolbar"), 0},
+        {QStringLiteral("optsurname"), -1},               {QStringLiteral("optcapital"), -1},
+        {QStringLiteral("optdayformat"), QStringLiteral("dd")}, {QStringLiteral("optmonthformat"), QStringLiteral("mmm")},
+        {QStringLiteral("optyearformat"), QStringLiteral("yyyy")}, {QStringLiteral("optdatedelim"), QStringLiteral(" ")},
+        {QStringLiteral("optdate"), QStringLiteral("G")},
+    };
+    const QString key = field.toLower();
+    if (key.startsWith(QLatin1String("functionf"))) return QStringLiteral("");
+    return kDefaults.value(key);
+}
+
+}  // namespace
+
+// An option left Null (a settings row another program wrote, or an older version's with fewer
+// fields) reads as its default.
 QVariant TallosMod::settingsValue(const QString& field) const {
     if (!rsMasterKeys) throw runtimeError(errObjectNotSet);
-    return rsMasterKeys->Fields(field).Value();
+    const QVariant value = rsMasterKeys->Fields(field).Value();
+    return value.isNull() ? settingDefault(field) : value;
 }
 
 }  // namespace core

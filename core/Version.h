@@ -12,6 +12,10 @@ inline constexpr int kVersionRevision = TALLYHOLD_VERSION_PATCH;
 // The product and its maker, as the About box and the captions show them.
 inline QString productName() { return QStringLiteral("Tallyhold II"); }
 inline QString companyName() { return QStringLiteral("Orlwen"); }
+// Where the maker is reached, as files the programs write for others name it (a GEDCOM header).
+inline QString companyAddress() { return QStringLiteral("Orlwen, Tallyhold House"); }
+inline QString companyPostcode() { return QStringLiteral("TY1 1TY"); }
+inline QString companyPhone() { return QStringLiteral("+44 1632 960000"); }
 
 // The main window's caption for a title: the product, the version in parentheses, each number as
 // Str writes it (with its leading blank), then the title: "Tallyhold II (  2. 8. 0 ) My family".

@@ -1,5 +1,7 @@
 #include "exchange/GedcomExport.h"
 
+#include "core/Version.h"
+
 #include <QLocale>
 
 namespace exchange {
@@ -24,6 +26,28 @@ QString trimBlanks(const QString& text) {
 }
 
 const QString kFormText = QStringLiteral("Tallyhold GEDCOM Data Entry Form");
+
+// A text as a line's value: each "@" written twice, as GEDCOM has it, except in the escapes that
+// name a date's calendar ("@#DJULIAN@"), which stay as written.
+QString escapedAt(const QString& text) {
+    if (!text.contains(QLatin1Char('@'))) return text;
+    QString out;
+    out.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('@')) {
+            out += text[i];
+            continue;
+        }
+        const qsizetype close = text.indexOf(QLatin1Char('@'), i + 2);
+        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('#') && close > 0) {
+            out += QStringView(text).mid(i, close - i + 1);
+            i = close;
+            continue;
+        }
+        out += QStringLiteral("@@");
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -89,7 +113,7 @@ void GedcomExport::text(int level, const QString& head, const QString& value, in
         const QStringList parts = pieces(paras[p], size);
         for (qsizetype i = 0; i < parts.size(); ++i) {
             const QString lead = p == 0 && i == 0 ? head : next + (i == 0 ? QLatin1String(" CONT") : QLatin1String(" CONC"));
-            line(parts[i].isEmpty() ? lead : lead + QLatin1Char(' ') + parts[i]);
+            line(parts[i].isEmpty() ? lead : lead + QLatin1Char(' ') + escapedAt(parts[i]));
         }
     }
 }
@@ -114,11 +138,16 @@ QStringList GedcomExport::header(const GedcomHeader& h) {
         QStringLiteral("0 HEAD"),
         QStringLiteral("1 SOUR Tallyhold II"),
         QStringLiteral("2 VERS ") + signedNumber(h.majorVersion) + QLatin1Char('.') + signedNumber(h.minorVersion),
-        QStringLiteral("2 CORP Orlwen"),
+        QStringLiteral("2 CORP ") + core::companyName(),
+        // The maker's address, postcode and telephone stand beside its name under SOUR. Readers that
+        // keep no maker's address (Gramps among them) pass over these three lines and say so.
+        QStringLiteral("2 ADDR ") + escapedAt(core::companyAddress()),
+        QStringLiteral("2 POST ") + escapedAt(core::companyPostcode()),
+        QStringLiteral("2 PHON ") + escapedAt(core::companyPhone()),
         QStringLiteral("1 DEST Tallyhold"),
         QStringLiteral("1 DATE ") + date,
         QStringLiteral("1 CHAR UTF-8"),
-        QStringLiteral("1 FILE ") + h.fileName,
+        QStringLiteral("1 FILE ") + escapedAt(h.fileName),
     };
     for (const QString& l : lines) line(l);
     if (h.submitter) line(QStringLiteral("1 SUBM @U1@"));

@@ -34,7 +34,7 @@ struct GedcomSubmitter {
 };
 
 struct GedcomHeader {
-    QString fileName;                         // the output file's name, without its folders
+    QString fileName;                         // the output file's path, as chosen
     QDate date;
     int majorVersion = 0, minorVersion = 0;
     std::optional<GedcomSubmitter> submitter; // set when "Write Submitter Details" is ticked

@@ -26,7 +26,17 @@ GedcomError errorOf(int number, const QString& title, const QString& further, bo
 
 // A value that points to a record ("@S1@"). A value that begins "@#" is no pointer but a date
 // escape naming its calendar ("@#DJULIAN@ 24 APR 1827"), and stays as written.
-bool isPointer(const QString& value) { return value.startsWith(QLatin1Char('@')) && !value.startsWith(QLatin1String("@#")); }
+// A value written "@@..." is a text that begins with an "@".
+bool isPointer(const QString& value) {
+    return value.startsWith(QLatin1Char('@')) && !value.startsWith(QLatin1String("@#")) && !value.startsWith(QLatin1String("@@"));
+}
+
+// The text of a value that is no pointer: GEDCOM writes each "@" of a text twice.
+QString textOf(const QString& value) {
+    if (!value.contains(QLatin1String("@@"))) return value;
+    QString out = value;
+    return out.replace(QLatin1String("@@"), QLatin1String("@"));
+}
 
 }  // namespace
 
@@ -183,7 +193,7 @@ void GedcomImport::close(Pass& pass) {
 // ---- The header: every line is echoed; the version is the VERS under GEDC ----
 
 void GedcomImport::headerLine(Pass& pass, const GedcomLine& line) {
-    pass.progress->echo(line.value + kCrLf);
+    pass.progress->echo(textOf(line.value) + kCrLf);
     if (line.tag == QLatin1String("VERS") && pass.l1tag == QLatin1String("GEDC")) m_version = line.value.trimmed();
 }
 
@@ -195,7 +205,8 @@ void GedcomImport::sourceLine(Pass& pass, const GedcomLine& line) {
     if (value.isEmpty() || isPointer(value)) return;   // a pointer adds nothing
     // A value is dropped only when it equals a part already joined, so "Kent" stays beside
     // "Kentish Town".
-    if (!pass.parts.contains(value)) pass.parts << value;
+    const QString text = textOf(value);
+    if (!pass.parts.contains(text)) pass.parts << text;
 }
 
 // ---- FAM: the marriage's date, place and source ----
@@ -205,14 +216,14 @@ void GedcomImport::familyLine(Pass& pass, const GedcomLine& line) {
     using Handler = void (*)(GedcomImport&, GedcomFamily&, const QString&);
     static const QHash<QString, Handler> kFamily = {
         // n DATE <date value>
-        {QStringLiteral("DATE"), [](GedcomImport&, GedcomFamily& f, const QString& v) { f.date = v; }},
+        {QStringLiteral("DATE"), [](GedcomImport&, GedcomFamily& f, const QString& v) { f.date = textOf(v); }},
         // n PLAC <place name>
-        {QStringLiteral("PLAC"), [](GedcomImport&, GedcomFamily& f, const QString& v) { f.place = v; }},
+        {QStringLiteral("PLAC"), [](GedcomImport&, GedcomFamily& f, const QString& v) { f.place = textOf(v); }},
         // n SOUR @<XREF:SOUR>@ | n SOUR <source description>
         {QStringLiteral("SOUR"),
          [](GedcomImport& self, GedcomFamily& f, const QString& v) {
              if (isPointer(v)) f.source = self.source(v);
-             else f.source = (f.source + QLatin1Char(' ') + v).trimmed();
+             else f.source = (f.source + QLatin1Char(' ') + textOf(v)).trimmed();
          }},
     };
     if (const auto it = kFamily.constFind(line.tag); it != kFamily.constEnd()) (*it)(*this, pass.family, line.value.trimmed());
@@ -241,7 +252,7 @@ void GedcomImport::individualLine(Pass& pass, const GedcomLine& line) {
     if (line.value.trimmed().isEmpty()) return;
     if (line.level == 1 && line.tag == QLatin1String("NAME")) {
         // Forename up to the first "/", surname between the first and the second.
-        const QString w = words(line.value);
+        const QString w = words(textOf(line.value));
         const qsizetype slash = w.indexOf(QLatin1Char('/'));
         QString forename = slash < 0 ? w : w.left(slash);
         if (forename.trimmed().isEmpty()) forename = QStringLiteral("?");
@@ -316,9 +327,9 @@ void GedcomImport::individualData(Pass& pass, const QString& l1tag, int level, c
                  l.self.m_dangling << l.value;
                  return;
              }
-             l.self.appendData(l.person, QStringLiteral("MARRdate"), it->date);
-             l.self.appendData(l.person, QStringLiteral("MARRplace"), it->place);
-             l.self.appendData(l.person, QStringLiteral("MARRsource"), it->source);
+             l.self.appendText(l.person, QStringLiteral("MARRdate"), it->date);
+             l.self.appendText(l.person, QStringLiteral("MARRplace"), it->place);
+             l.self.appendText(l.person, QStringLiteral("MARRsource"), it->source);
          }},
     };
     if (const auto it = kIndividual.constFind(tag); it != kIndividual.constEnd())
@@ -327,8 +338,11 @@ void GedcomImport::individualData(Pass& pass, const QString& l1tag, int level, c
 
 void GedcomImport::appendData(GedcomPerson& person, const QString& field, const QString& value) {
     if (field.isEmpty() || value.isEmpty()) return;
-    const QString text = isPointer(value) ? source(value.trimmed()) : value;
-    if (text.isEmpty()) return;
+    appendText(person, field, isPointer(value) ? source(value.trimmed()) : textOf(value));
+}
+
+void GedcomImport::appendText(GedcomPerson& person, const QString& field, const QString& text) {
+    if (field.isEmpty() || text.isEmpty()) return;
     const QString present = person.get(field);
     person.set(field, present.isEmpty() ? text : present + QLatin1Char(' ') + text);
 }

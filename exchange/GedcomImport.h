@@ -114,7 +114,10 @@ private:
     void individualLine(Pass& pass, const GedcomLine& line);
     void close(Pass& pass);
     void individualData(Pass& pass, const QString& l1tag, int level, const QString& tag, const QString& value);
+    // Adds a line's value to a field: a pointer brings its source's text, any other value its text
+    // with each "@@" read as one "@". A text of the stores (a family's marriage) is added as it is.
     void appendData(GedcomPerson& person, const QString& field, const QString& value);
+    void appendText(GedcomPerson& person, const QString& field, const QString& text);
 
     GedcomLexer m_lexer;
     QString m_path;

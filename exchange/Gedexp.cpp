@@ -122,7 +122,7 @@ void Gedexp::cmdExport_Click() {
             if (rs->isEOF()) throw dao::DaoError(dao::errNoCurrentRecord, core::standardErrorText(dao::errNoCurrentRecord), QStringLiteral("DAO.Recordset"));
             setProgress(0);
             GedcomHeader header;
-            header.fileName = QFileInfo(m_path).fileName();
+            header.fileName = m_path;
             header.date = QDate::currentDate();
             header.majorVersion = core::kVersionMajor;
             header.minorVersion = core::kVersionMinor;

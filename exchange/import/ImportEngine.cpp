@@ -21,6 +21,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cmath>
+#include <optional>
+
 #include <utility>
 
 namespace exchange {
@@ -31,21 +34,56 @@ bool isTextType(int type) { return type == dao::dbText || type == dao::dbMemo; }
 
 ConversionError conversionError(int number) { return {number, core::standardErrorText(number)}; }
 
-// The decimal text of a number with a full stop and no leading blank.
+bool isWholeNumberType(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
+// The decimal text of a number with a full stop and no leading blank; a whole number read as one
+// keeps every digit.
 QString numberText(const QVariant& value) {
+    if (isWholeNumberType(value)) return value.typeId() == QMetaType::ULongLong ? QString::number(value.toULongLong()) : QString::number(value.toLongLong());
     bool ok = false;
     const double d = value.toDouble(&ok);
     if (!ok) return value.toString();
-    const qint64 whole = static_cast<qint64>(d);
-    if (static_cast<double>(whole) == d) return QString::number(whole);
+    if (std::abs(d) < 9.2e18 && std::floor(d) == d) return QString::number(static_cast<qint64>(d));
     return QString::number(d, 'g', 15);
+}
+
+// A truth value written as a text: True, Yes, -1 and 1 are true, False, No and 0 false, in any case
+// and with blanks around; any other text is none.
+std::optional<bool> truthOfText(const QString& text) {
+    const QString t = text.trimmed();
+    for (const char* yes : {"True", "Yes", "-1", "1"})
+        if (t.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0) return true;
+    for (const char* no : {"False", "No", "0"})
+        if (t.compare(QLatin1String(no), Qt::CaseInsensitive) == 0) return false;
+    return std::nullopt;
+}
+
+// The truth of a source value that is no text: a truth value as it is, a number true unless 0.
+std::optional<bool> truthOfValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (ok) return d != 0;
+    return std::nullopt;
 }
 
 }  // namespace
 
 QVariant Convert_field(const QString& code, const QVariant& value, int sourceType, long size, int targetType, core::cby& dates,
                        const QString& targetField) {
-    if (value.isNull() && sourceType != dao::dbBoolean) return QVariant();
+    // An empty cell, of whatever type, stores nothing: a text field then gets its empty text from
+    // the Null pass, a number or Yes/No field stays Null.
+    if (value.isNull()) return QVariant();
+    const bool textValue = value.typeId() == QMetaType::QString;
+    // A truth value keeps its value: True or False in a text field, True or False in a Yes/No field
+    // (the texts of a truth value as above, and "deceased" for a flag that says so).
+    std::optional<bool> truth;
     QString result;
     switch (sourceType) {
     case dao::dbDate: {
@@ -60,22 +98,19 @@ QVariant Convert_field(const QString& code, const QVariant& value, int sourceTyp
     case dao::dbDouble:
         result = numberText(value);
         break;
-    case dao::dbBoolean: {
-        bool one = false;
-        if (!value.isNull()) {
-            if (value.typeId() == QMetaType::QString) {
-                const QString t = value.toString();
-                one = t == QLatin1String("1") || t == QLatin1String("deceased");
-            } else {
-                bool ok = false;
-                one = value.toDouble(&ok) == 1.0 && ok;
-            }
+    case dao::dbBoolean:
+        if (textValue) {
+            truth = value.toString().trimmed().compare(QLatin1String("deceased"), Qt::CaseInsensitive) == 0 ? std::optional<bool>(true)
+                                                                                                              : truthOfText(value.toString());
+        } else {
+            truth = truthOfValue(value);
         }
-        result = one ? QStringLiteral("1") : QString();
+        result = !truth ? value.toString() : *truth ? QStringLiteral("True") : QStringLiteral("False");
         break;
-    }
     default:
-        result = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float ? numberText(value) : value.toString();
+        result = textValue || !value.canConvert<double>() || value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate
+                     ? value.toString()
+                     : numberText(value);
         break;
     }
     // The quarter words of the civil registration indexes, in their Quarter field alone.
@@ -91,6 +126,7 @@ QVariant Convert_field(const QString& code, const QVariant& value, int sourceTyp
     if (sourceType == dao::dbText && size > 0 && isTextType(targetType)) result = dao::leftCharacters(result, size);
     switch (targetType) {
     case dao::dbInteger:
+        if (result.isEmpty()) return QVariant();
         try {
             return static_cast<qint16>(dao::CInt(result));
         } catch (const dao::DaoError& e) {
@@ -102,8 +138,12 @@ QVariant Convert_field(const QString& code, const QVariant& value, int sourceTyp
         if (!when.isValid()) throw conversionError(13);
         return when;
     }
-    case dao::dbBoolean:
-        return !result.isEmpty();
+    case dao::dbBoolean: {
+        if (result.isEmpty()) return QVariant();
+        if (!truth) truth = textValue ? truthOfText(result) : truthOfValue(value);
+        if (!truth) throw conversionError(13);
+        return *truth;
+    }
     default:
         return result;
     }
@@ -153,10 +193,15 @@ bool ImportTarget::takesKeys() const {
 }
 
 void ImportTarget::save(const QVariantList& values) {
+    m_refused.clear();
     m_rs->AddNew();
     try {
-        for (int i = 0; i < values.size(); ++i)
-            if (!values[i].isNull()) m_rs->Fields(i).setValue(values[i]);
+        for (int i = 0; i < values.size(); ++i) {
+            if (values[i].isNull()) continue;
+            m_refused = m_fields[static_cast<size_t>(i)].name;
+            m_rs->Fields(i).setValue(values[i]);
+        }
+        m_refused.clear();
         m_rs->Update();
     } catch (...) {
         if (m_rs->EditMode() != dao::dbEditNone) m_rs->CancelUpdate();
@@ -326,12 +371,17 @@ ImportOutcome ImportEngine::Import_now(dao::Recordset& source, const QList<Impor
     panel1(QStringLiteral("Opening Databases for import."));
     panel2(QStringLiteral("0"));
     QString lastField;
+    long counter = 1;   // the source row being imported
+    bool reading = false;   // the rows are being read: the box names the row
     std::unique_ptr<ImportTarget> target;
-    // The box of an error that stops the import; the rows saved before it stay.
+    // The box of an error that stops the import; the rows saved before it stay. A value its field
+    // refused names that field (a name built from two others may outgrow them), and the row.
     auto stopped = [&] {
         const core::ErrorInfo error = core::ErrorInfo::fromCurrent();
         outcome.failed = true;
-        ui::MsgBox(core::Str(error.number) + QLatin1Char(' ') + error.description + QStringLiteral(" - Last field was ") + lastField,
+        const QString field = target && !target->refusedField().isEmpty() ? target->refusedField() : lastField;
+        ui::MsgBox(core::Str(error.number) + QLatin1Char(' ') + error.description + QStringLiteral(" - Last field was ") + field +
+                       (reading ? QStringLiteral(", row") + core::Str(counter) : QString()),
                    ui::vbCritical, QStringLiteral("Import data error"));
     };
     struct Mapped {
@@ -362,8 +412,8 @@ ImportOutcome ImportEngine::Import_now(dao::Recordset& source, const QList<Impor
         source.MoveFirst();
         if (total > 0) keys.expect(static_cast<std::int32_t>(std::min<long>(total, 10000000)));
         const int keyIndex = target->takesKeys() ? target->fieldIndex(QStringLiteral("Uniquekey")) : -1;
-        long counter = 1;
         const auto& fields = target->fields();
+        reading = true;
         while (!source.isEOF()) {
             pump();
             if (m_rules.dates) {
@@ -409,6 +459,7 @@ ImportOutcome ImportEngine::Import_now(dao::Recordset& source, const QList<Impor
             pump();
             if (hooks.stopConfirmed && hooks.stopConfirmed()) break;
         }
+        reading = false;
         source.MoveFirst();
         m_mod.Data_changed = -1;
         pump();
@@ -419,6 +470,7 @@ ImportOutcome ImportEngine::Import_now(dao::Recordset& source, const QList<Impor
         try {
             target->commit();
         } catch (...) {
+            reading = false;
             if (!outcome.failed) stopped();
             outcome.keys.clear();
             outcome.rowsSaved = 0;

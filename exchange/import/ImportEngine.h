@@ -76,8 +76,10 @@ public:
     // Whether rows of this table get record keys (all but Correspondents and Addressbook).
     bool takesKeys() const;
 
-    // Appends a row (one value per field, Null for none).
+    // Appends a row (one value per field, Null for none). A value that its field refuses raises the
+    // engine's error, and refusedField() then names that field.
     void save(const QVariantList& values);
+    const QString& refusedField() const { return m_refused; }
     long saved() const { return m_saved; }
     // Commits the rows saved so far; the table stays open for more.
     void commit();
@@ -91,6 +93,7 @@ private:
     std::vector<FieldInfo> m_fields;
     QHash<QString, int> m_exact;   // by the field's own spelling, looked at first
     QHash<QString, int> m_index;   // by the name in lower case
+    QString m_refused;
     long m_saved = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "exchange/import/Workbook.h"
 
+#include "dao/Constants.h"
 #include "dao/Format.h"
 #include "dao/foreign/ExcelDatabase.h"
 
@@ -113,6 +114,28 @@ bool Workbook::isDate(int sheet, int row, int column) const {
     if (!d->book || row < 1 || column < 1) return false;
     const auto kind = d->book->cell(sheet, static_cast<unsigned>(row - 1), static_cast<unsigned>(column - 1)).kind;
     return kind == SheetCell::Kind::Date || kind == SheetCell::Kind::Time;
+}
+
+QVariant Workbook::cellValue(int sheet, int row, int column, bool fullDate, int* type) const {
+    *type = dao::dbText;
+    if (!d->book || row < 1 || column < 1) return {};
+    const SheetCell cell = d->book->cell(sheet, static_cast<unsigned>(row - 1), static_cast<unsigned>(column - 1));
+    switch (cell.kind) {
+    case SheetCell::Kind::Empty: return {};
+    case SheetCell::Kind::Text: return cell.text;
+    case SheetCell::Kind::Number:
+        *type = dao::dbDouble;
+        return cell.number;
+    case SheetCell::Kind::Boolean:
+        *type = dao::dbBoolean;
+        return cell.number != 0;
+    case SheetCell::Kind::Date:
+    case SheetCell::Kind::Time:
+        if (!fullDate) return Cell_text(cell);
+        *type = dao::dbDate;
+        return cell.when;
+    }
+    return Cell_text(cell);
 }
 
 QString Cell_text(const SheetCell& cell, bool fullDate) {

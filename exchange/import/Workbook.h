@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -40,6 +41,10 @@ public:
     // cell as the whole date ("dd mmm yyyy") instead of its year.
     QString cellText(int sheet, int row, int column, bool fullDate = false) const;
     bool isDate(int sheet, int row, int column) const;
+    // The cell as a value for the import's conversion, with the engine's type number of its kind:
+    // Null for an empty cell, a text (Text), a number (Double), a truth value (Boolean); a date as its
+    // whole date (Date) with fullDate, otherwise as the text of its year, as Cell_text gives it.
+    QVariant cellValue(int sheet, int row, int column, bool fullDate, int* type) const;
 
 private:
     struct Data;

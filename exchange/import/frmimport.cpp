@@ -58,6 +58,11 @@ constexpr int kPumpMs = 15;
 
 // The refusal of a mapping with no column left, in the words the export window uses for the same.
 const QString kNoColumn = QStringLiteral("There must be at least one column.");
+// Retry before any file was opened (none chosen yet, or the last choice failed).
+const QString kNoSource = QStringLiteral("There is no import file to check. Please select a conversion type and choose the file to import first.");
+
+// The panel after an import that an error stopped.
+const QString kStopped = QStringLiteral("Import stopped by an error. Please make new selection ....");
 
 }  // namespace
 
@@ -526,6 +531,11 @@ void frmimport::cmdRETRY_Click() {
     panel1(QStringLiteral("Checking Column names ..."));
     m_cmdIMPORT->setEnabled(false);
     m_ABORT->setEnabled(false);
+    if (!m_Data1->Recordset()) {
+        panel1(QStringLiteral("Please select a conversion type ......"));
+        ui::MsgBox(kNoSource, ui::vbInformation | ui::vbOKOnly, QStringLiteral("Retry"));
+        return;
+    }
     if (m_Gd->Columns().Count() == 0) {
         // With every column removed there is nothing to import: the rows would be empty records.
         panel1(kNoColumn);
@@ -585,13 +595,14 @@ bool frmimport::abortConfirmed() {
 void frmimport::cmdIMPORT_Click() {
     if (m_running) return;
     setRunning(true);
+    bool stopped = false;
     {
         const auto done = qScopeGuard([this] { setRunning(false); });
         const ImportPath readBy = importPath();
         if (readBy == ImportPath::Workbook && m_Excel_missing == 0) {
-            Import_Excel();
+            stopped = Import_Excel();
         } else if (readBy == ImportPath::RichText) {
-            if (m_type.Code.startsWith(QLatin1Char('V'))) Import_VRI();
+            if (m_type.Code.startsWith(QLatin1Char('V'))) stopped = Import_VRI();
         } else if (gridColumns().isEmpty()) {
             ui::MsgBox(kNoColumn, ui::vbQuestion | ui::vbOKOnly, QStringLiteral("Column Remove"));
         } else if (dao::Recordset* rs = m_Data1->Recordset()) {
@@ -605,16 +616,18 @@ void frmimport::cmdIMPORT_Click() {
             datactl::DataControl::Hold hold(m_Data1);
             const ImportOutcome outcome = engine.Import_now(*rs, gridColumns(), m_type.Database, m_type.Tb, hooks);
             m_importedKeys.unite(outcome.keys);
+            stopped = outcome.failed;
         }
     }
-    panel1(QStringLiteral("Import complete. Please make new selection ...."));
+    // An import that an error stopped (its box has said which) is never called complete.
+    panel1(stopped ? kStopped : QStringLiteral("Import complete. Please make new selection ...."));
     m_ABORT->setEnabled(false);
     m_cmdClose->setEnabled(true);
     ui::SetPointer(ui::Pointer::Default);
 }
 
-void frmimport::Import_VRI() {
-    if (!m_VRI_reader) return;
+bool frmimport::Import_VRI() {
+    if (!m_VRI_reader) return false;
     VriReader& reader = *m_VRI_reader;
     std::unique_ptr<ImportTarget> target;
     std::unique_ptr<dao::Database> master;
@@ -654,7 +667,20 @@ void frmimport::Import_VRI() {
         const core::ErrorInfo e = core::ErrorInfo::fromCurrent();
         error = {e.number, e.description, QStringLiteral("Read_rtf"), QString()};
     }
-    if (target) core::step([&] { target->commit(); });
+    if (target) {
+        try {
+            target->commit();
+        } catch (...) {
+            // The rows read are not kept: that is said, never passed over.
+            if (!failed) {
+                failed = true;
+                const core::ErrorInfo e = core::ErrorInfo::fromCurrent();
+                error = {e.number, e.description, QStringLiteral("Read_rtf"), QString()};
+            }
+            reader.Datahaschanged = 0;
+            reader.savedKeys.clear();
+        }
+    }
     reader.rsRecordset = nullptr;
     reader.rsCounty = nullptr;
     reader.keys = nullptr;
@@ -670,6 +696,7 @@ void frmimport::Import_VRI() {
                            QStringLiteral("Item: ") + error.item + QStringLiteral("\r\nRecords saved:") + core::Str(reader.Datahaschanged));
     }
     m_VRI_reader.reset();
+    return failed;
 }
 
 void frmimport::Show_Excel_Names() {
@@ -703,12 +730,13 @@ void frmimport::Show_Excel_Names() {
     }
 }
 
-void frmimport::Import_Excel() {
+bool frmimport::Import_Excel() {
     panel1(QStringLiteral("Opening Databases for import."));
     panel2(QStringLiteral("0"));
     m_Mapping_frozen = -1;
     long saved = 0;
     long row = 0;
+    bool stopped = false;
     std::unique_ptr<ImportTarget> target;
     try {
         if (!m_workbook->isOpen()) m_workbook->open(m_path);
@@ -734,10 +762,20 @@ void frmimport::Import_Excel() {
                 const ImportTarget::FieldInfo& f = target->fields()[static_cast<size_t>(index)];
                 // A date cell bound for a free-format date field keeps its whole date.
                 const bool fullDate = f.type == dao::dbText && f.size == 20 && m_workbook->isDate(sheet, static_cast<int>(row), column);
-                QString text = m_workbook->cellText(sheet, static_cast<int>(row), column, fullDate);
-                if (fullDate) text = m_Alldates->FormatDate(text);
-                if (f.size != 0) text = dao::leftCharacters(text, f.size);
-                record.setAt(index, text);
+                int type = dao::dbText;
+                const QVariant value = m_workbook->cellValue(sheet, static_cast<int>(row), column, fullDate, &type);
+                // Each cell is converted for its field as the engine's path converts a value (a truth
+                // value into a Yes/No field, an empty cell Null in a number field); the quarter words
+                // are the engine path's alone.
+                try {
+                    QVariant converted = Convert_field(m_type.Code, value, type, f.size, f.type, *m_Alldates, QString());
+                    // A cell's text is cut to its field's size, whatever the cell held.
+                    if (f.size != 0 && converted.typeId() == QMetaType::QString && (f.type == dao::dbText || f.type == dao::dbMemo))
+                        converted = dao::leftCharacters(converted.toString(), f.size);
+                    record.setAt(index, converted);
+                } catch (const ConversionError& e) {
+                    Show_conversion_error(e);
+                }
             }
             rules.nullPass(record, 1);
             rules.namePass(record, 1);
@@ -754,9 +792,22 @@ void frmimport::Import_Excel() {
         m_mod.Data_changed = -1;
         m_workbook->close();
     } catch (...) {
-        core::Report_error(core::ErrorInfo::fromCurrent(), QStringLiteral("Import_Excel"), core::Str(row), -1);
+        // The row, and the field that refused its value (a name built from two others may outgrow them).
+        const QString refused = target ? target->refusedField() : QString();
+        core::Report_error(core::ErrorInfo::fromCurrent(), QStringLiteral("Import_Excel"),
+                           core::Str(row) + (refused.isEmpty() ? QString() : QStringLiteral(" - Last field was ") + refused), -1);
+        stopped = true;
     }
-    if (target) core::step([&] { target->commit(); });
+    if (target) {
+        try {
+            target->commit();
+        } catch (...) {
+            // The rows are not kept (a full disk): that is said, and the run counts as stopped.
+            if (!stopped) core::Report_error(core::ErrorInfo::fromCurrent(), QStringLiteral("Import_Excel"), core::Str(row), -1);
+            stopped = true;
+        }
+    }
+    return stopped;
 }
 
 void frmimport::ABORT_Click() { m_Stop_flag = -1; }

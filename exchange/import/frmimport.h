@@ -93,8 +93,9 @@ private:
     void readSource();
     void Set_file_filter(QString& title, QString& filter) const;
     void Show_Excel_Names();
-    void Import_Excel();
-    void Import_VRI();
+    // Each path answers whether an error stopped it (its box shown).
+    bool Import_Excel();
+    bool Import_VRI();
     void mainImportError();
     void setRunning(bool running);
     void pump();

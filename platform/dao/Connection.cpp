@@ -81,6 +81,45 @@ bool inLogMode(const QString& path) {
     return head.size() == 20 && head.startsWith("SQLite format 3") && head[18] == 2 && head[19] == 2;
 }
 
+// A file that is only read cannot be read while a journal of a change never finished lies beside it
+// (the program writing it stopped in the middle): the change could be undone only by writing the
+// file. Said as such, naming both, rather than as a file held by another program.
+DaoError hotJournal(const QString& path, const QString& source) {
+    const QString file = QDir::toNativeSeparators(path);
+    return DaoError(errCannotOpenFile,
+                    QStringLiteral("The database '%1' cannot be read: beside it lies '%2', the journal of a change to it that was "
+                                   "never finished. The file is only read here, so that change cannot be undone and the file cannot "
+                                   "be read as it stands. Open it once in the program that wrote it, which undoes the unfinished "
+                                   "change, then try again.")
+                        .arg(file, file + QStringLiteral("-journal")),
+                    source);
+}
+
+// The name SQLite is given for a file that is only read (a file someone sent, listed, imported or
+// migrated from), so that reading it makes and changes nothing beside it. A file in rollback mode is
+// read as it is, with read access alone. A log-mode file that is only read would get a log and a
+// shared-memory file made beside it, or the shared-memory file there rewritten, even with read
+// access alone:
+// - with no log beside it, all it holds is in the file itself, which SQLite is told will not change,
+//   so it reads it without making or locking anything;
+// - with its log and shared memory beside it, SQLite reads the shared memory without writing to it
+//   (from the log itself when no program keeps the shared memory up to date), so the committed rows
+//   of the log are read and the files stay as they are;
+// - with a log and no shared memory, SQLite could not read the log without making it: the file and
+//   its log are read from a private copy, made in copy, which the caller keeps while it reads.
+// Raises 3051 when the copy cannot be made.
+QByteArray readOnlyName(const QString& path, std::unique_ptr<QTemporaryDir>& copy, const QString& source) {
+    const QByteArray uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8();
+    if (!inLogMode(path)) return uri + "?mode=ro";
+    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) return uri + "?mode=ro&immutable=1";
+    if (QFileInfo::exists(path + QStringLiteral("-shm"))) return uri + "?mode=ro&readonly_shm=1";
+    copy = std::make_unique<QTemporaryDir>();
+    const QString copied = copy->filePath(QStringLiteral("sent.db"));
+    if (!copy->isValid() || !QFile::copy(path, copied) || !QFile::copy(path + QStringLiteral("-wal"), copied + QStringLiteral("-wal")))
+        throw makeError(errCannotOpenFile, source, {path});
+    return QUrl::fromLocalFile(copied).toString(QUrl::FullyEncoded).toUtf8();
+}
+
 // One descriptor per file for the marks, never closed: closing any descriptor of a file drops every
 // lock this process holds on it, SQLite's included. The locks are the descriptor's own (open file
 // description), so they conflict with other programs' marks and not with SQLite's locks. A file
@@ -305,6 +344,13 @@ QString Stmt::declaredType(int column) const { return fromUtf8(sqlite3_column_de
 QString Stmt::tableName(int column) const { return fromUtf8(sqlite3_column_table_name(m_stmt, column)); }
 QString Stmt::originName(int column) const { return fromUtf8(sqlite3_column_origin_name(m_stmt, column)); }
 
+namespace {
+
+// A whole number that a Double cannot hold to its last digit.
+bool beyondDouble(qint64 n) { return n > (qint64(1) << 53) || n < -(qint64(1) << 53); }
+
+}  // namespace
+
 QVariant Stmt::value(int column, int fieldType) const { return value(column, fieldType, sqlite3_column_type(m_stmt, column)); }
 
 QVariant Stmt::value(int column, int fieldType, int storage) const {
@@ -327,7 +373,9 @@ QVariant Stmt::value(int column, int fieldType, int storage) const {
         if (storage == SQLITE_INTEGER) {
             const qint64 n = sqlite3_column_int64(m_stmt, column);
             if (fitsLong(n)) return static_cast<int>(n);
-            return static_cast<double>(n);   // a number no Long holds (written by another tool) keeps its value
+            // A number no Long holds (written by another tool) keeps its value, to its last digit
+            // where a Double would not hold that.
+            return beyondDouble(n) ? QVariant(n) : QVariant(static_cast<double>(n));
         }
         if (storage == SQLITE_FLOAT) {
             const double d = std::nearbyint(sqlite3_column_double(m_stmt, column));
@@ -341,6 +389,9 @@ QVariant Stmt::value(int column, int fieldType, int storage) const {
     case dbDouble:
     case dbCurrency:
         if (storage == SQLITE_TEXT) return text(column);
+        // A whole number read from another kind of file (a dBase number of 20 digits) keeps its last
+        // digit where a Double would not hold it.
+        if (storage == SQLITE_INTEGER && beyondDouble(sqlite3_column_int64(m_stmt, column))) return sqlite3_column_int64(m_stmt, column);
         return sqlite3_column_double(m_stmt, column);
     case dbDate: {
         if (storage == SQLITE_TEXT) {
@@ -446,24 +497,8 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
     int flags = writable && !c->m_readOnlyOpen ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     if (request.create) flags |= SQLITE_OPEN_CREATE;
     flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;   // URI names for attaching files read-only
-    QByteArray file = QFile::encodeName(key);
-    // A log-mode file that is only read would get a log and a shared-memory file made beside it,
-    // even with read access alone. With no log beside it, all it holds is in the file itself, which
-    // SQLite is then told will not change, so it reads it without making or locking anything. A log
-    // already there holds rows of its own, and SQLite would make the shared-memory file beside it to
-    // read them: the file and its log are then read from a private copy, unless a program has them
-    // open now (its shared memory is there), whose reading makes nothing new.
-    if ((c->m_readOnlyOpen || !writable) && !request.create && inLogMode(key)) {
-        if (!QFileInfo::exists(key + QStringLiteral("-wal"))) {
-            file = QUrl::fromLocalFile(key).toString(QUrl::FullyEncoded).toUtf8() + "?immutable=1";
-        } else if (!QFileInfo::exists(key + QStringLiteral("-shm"))) {
-            c->m_privateCopy = std::make_unique<QTemporaryDir>();
-            const QString copy = c->m_privateCopy->filePath(QStringLiteral("sent.db"));
-            if (!c->m_privateCopy->isValid() || !QFile::copy(key, copy) || !QFile::copy(key + QStringLiteral("-wal"), copy + QStringLiteral("-wal")))
-                throw makeError(errCannotOpenFile, source, {path});
-            file = QFile::encodeName(copy);
-        }
-    }
+    const QByteArray file = (c->m_readOnlyOpen || !writable) && !request.create ? readOnlyName(key, c->m_privateCopy, source)
+                                                                                  : QFile::encodeName(key);
     const int rc = sqlite3_open_v2(file.constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (rc == SQLITE_CANTOPEN) throw makeError(request.readOnly ? errFileNotFound : errCannotOpenFile, source, {path});
@@ -1025,6 +1060,7 @@ void Connection::raiseUnnamed(int rc, ErrorContext context, const QString& sourc
                                               "again to work on the data folder as it is now."),
                            source);
         }
+        if (rc == SQLITE_READONLY_ROLLBACK) throw hotJournal(m_path, source);
         if (context == ErrorContext::Open) throw makeError(errCannotOpenFile, source, {m_path});
         throw makeError(errReadOnly, source);
     case SQLITE_NOTADB:
@@ -1095,9 +1131,12 @@ Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& 
                             ErrorContext::Action, source);
                 // A file only read from is attached read-only, so reading it can never change it.
                 const QString file = info.canonicalFilePath();
-                attach.bind(1, static_cast<int>(index) == written
-                                   ? file
-                                   : QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
+                if (static_cast<int>(index) == written) {
+                    attach.bind(1, file);
+                } else {
+                    m_copies.emplace_back();
+                    attach.bind(1, QString::fromUtf8(readOnlyName(file, m_copies.back(), source)));
+                }
                 attach.run();
             } catch (const DaoError& error) {
                 // The connection's own errors name its file; this one is about the attached file.
@@ -1111,6 +1150,8 @@ Attachments::Attachments(Connection& connection, std::vector<ExternalDatabase>& 
                 probe.run();
             } catch (const DaoError& error) {
                 if (error.number == errUnrecognizedFormat) throw makeError(errUnrecognizedFormat, source, {e.path});
+                // The journal is the attached file's, not the connection's own.
+                if (error.number == errCannotOpenFile && QFileInfo::exists(e.path + QStringLiteral("-journal"))) throw hotJournal(e.path, source);
                 throw;
             }
             const QString stored = connection.systemValue(QStringLiteral("password"), QString(), e.alias);

@@ -70,7 +70,8 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& source, int ty
         s.jetSql = source;
         return adoptRecordset(s, type, options);
     }
-    QString name = source.trimmed();
+    // A name is the table's as written: " census" is no name of census.
+    QString name = source;
     if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) name = name.mid(1, name.size() - 2);
     if (const detail::TableInfo* info = db.conn().table(name); info && !info->view) return openTable(*info, source, type, options);
     const QString saved = detail::savedQueryText(db.conn(), name);

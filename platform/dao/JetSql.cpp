@@ -151,8 +151,8 @@ struct Expr {
 class Parser {
 public:
     Parser(const QString& text, int expressionError, const QString& mainPath = {}, const TableColumns& columns = {},
-           const FieldTypes& fields = {})
-        : m_text(text), m_expressionError(expressionError), m_mainPath(mainPath), m_columns(columns), m_fields(fields) {
+           const FieldTypes& fields = {}, const TableNames& names = {})
+        : m_text(text), m_expressionError(expressionError), m_mainPath(mainPath), m_columns(columns), m_fields(fields), m_names(names) {
         tokenize();
     }
 
@@ -281,6 +281,7 @@ private:
     QStringList m_references;
     TableColumns m_columns;
     FieldTypes m_fields;   // the fields criteria are read against, outside any query of their own
+    TableNames m_names;
     QHash<QString, std::vector<std::pair<QString, int>>> m_columnCache;
     std::vector<const std::vector<TableRef>*> m_scopes;
 };
@@ -692,8 +693,11 @@ QString Parser::nameToken(int errorNumber) {
 QString Parser::tableSql(const TableRef& t) const {
     QString sql;
     if (t.database >= 0) sql = quoteIdentifier(m_externals[static_cast<size_t>(t.database)].alias) + QLatin1Char('.');
-    sql += quoteIdentifier(t.name);
+    const QString known = t.database < 0 && m_names ? m_names(t.name) : t.name;
+    sql += quoteIdentifier(known);
+    // A table SQLite knows by another name keeps the one given, for the names that qualify its fields.
     if (!t.alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdentifier(t.alias);
+    else if (known != t.name) sql += QStringLiteral(" AS ") + quoteIdentifier(t.name);
     return sql;
 }
 
@@ -1641,8 +1645,8 @@ QString Statement::qualifiedTarget() const {
     return sql + quoteIdentifier(target.name);
 }
 
-Statement parseStatement(const QString& jetSql, const QString& mainPath, const TableColumns& columns) {
-    Parser parser(jetSql, errSyntaxInQueryExpression, mainPath, columns);
+Statement parseStatement(const QString& jetSql, const QString& mainPath, const TableColumns& columns, const TableNames& names) {
+    Parser parser(jetSql, errSyntaxInQueryExpression, mainPath, columns, {}, names);
     return parser.statement();
 }
 

@@ -107,12 +107,18 @@ struct Statement {
 // The fields of a table of the database itself, in order, with their field types; empty when there is
 // no such table.
 using TableColumns = std::function<std::vector<std::pair<QString, int>>(const QString& table)>;
+// The name SQLite knows a table of the database itself by, for the name a statement gives it: the
+// same name but for a table of another program's files that SQLite would take for another of them
+// (Census.csv beside census.csv). The translation names it so, under the name given.
+using TableNames = std::function<QString(const QString& table)>;
 
 // mainPath: the canonical path of the database the statement runs on; an external reference to that
 // same file is read as the database itself. With columns, a text literal compared with a Date field
 // of those tables, or written into one by INSERT ... VALUES or UPDATE ... SET, is read as a date the
 // way CDate reads it (day first); a text that is no date raises 3464.
-Statement parseStatement(const QString& jetSql, const QString& mainPath = {}, const TableColumns& columns = {});
+// With names, every table of the database itself is named as SQLite knows it.
+Statement parseStatement(const QString& jetSql, const QString& mainPath = {}, const TableColumns& columns = {},
+                         const TableNames& names = {});
 // The fields of a recordset, by the names it gives them, with their field types.
 using FieldTypes = std::vector<std::pair<QString, int>>;
 

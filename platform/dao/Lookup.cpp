@@ -11,7 +11,7 @@ const QString kSource = QStringLiteral("DAO.Recordset");
 
 Lookup::Lookup(Database& database, const QString& jetSql) : m_state(database.m_state) {
     detail::Connection& c = m_state->conn(kSource);
-    const detail::Statement st = detail::parseStatement(jetSql, c.path(), c.tableColumns());
+    const detail::Statement st = detail::parseStatement(jetSql, c.path(), c.tableColumns(), c.tableNames());
     if (st.kind != detail::StatementKind::Select || !st.select.unionTail.isEmpty() || !st.externals.empty())
         throw makeError(errInvalidOperation, kSource);
     for (const detail::TableRef& t : st.select.tables)

@@ -602,7 +602,7 @@ QVariant storageToValue(const QVariant& storage, int type) {
 
 // The query of a recordset's source, ordered as Sort says. Open and Requery both build it here.
 SelectQuery sourceQuery(Connection& c, const RecordsetSource& source, Statement* statement) {
-    *statement = parseStatement(source.jetSql, c.path(), c.tableColumns());
+    *statement = parseStatement(source.jetSql, c.path(), c.tableColumns(), c.tableNames());
     SelectQuery q = statement->select;
     if (!source.sort.isEmpty()) q.orderBy = translateOrderBy(source.sort);
     return q;

@@ -650,7 +650,7 @@ void checkStatement(const QString& jetSql, const QString& mainPath) {
 long executeAction(DatabaseState& db, const QString& jetSql, const QVariantList& parameters, int options) {
     Connection& c = db.conn();
     const QString text = actionText(c, jetSql);
-    Statement st = parseStatement(text, c.path(), c.tableColumns());
+    Statement st = parseStatement(text, c.path(), c.tableColumns(), c.tableNames());
     const Connection::Quoting quoting(c, text);
     try {
         return runAction(db, c, st, parameters, options);

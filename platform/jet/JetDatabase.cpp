@@ -45,8 +45,8 @@ public:
     explicit JetForeignDatabase(const QString& path) : ForeignDatabase(path, QString()), m_file(JetFile::open(path)) {}
     QStringList tableNames() const override { return m_file->tableNames(); }
     std::unique_ptr<dao::foreign::ForeignTable> openTable(const QString& name) const override {
-        for (const QString& t : m_file->tableNames())
-            if (t.compare(name, Qt::CaseInsensitive) == 0) return std::make_unique<JetTable>(m_file, t);
+        const QStringList names = m_file->tableNames();
+        if (const qsizetype at = dao::foreign::fileNamed({&names}, name); at >= 0) return std::make_unique<JetTable>(m_file, names[at]);
         throw dao::makeError(dao::errObjectNotFound, kSource, {name});
     }
 

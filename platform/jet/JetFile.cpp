@@ -2,6 +2,7 @@
 
 #include "dao/Constants.h"
 #include "dao/JetTypes.h"
+#include "dao/Sql.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +51,10 @@ std::vector<MdbCatalogEntry*> userTables(MdbHandle* handle) {
 }
 
 MdbCatalogEntry* findTable(MdbHandle* handle, const QString& name, const QString& path) {
-    for (auto* entry : userTables(handle))
-        if (QString::fromUtf8(entry->object_name).compare(name, Qt::CaseInsensitive) == 0) return entry;
+    const std::vector<MdbCatalogEntry*> tables = userTables(handle);
+    QStringList names;
+    for (auto* entry : tables) names << QString::fromUtf8(entry->object_name);
+    if (const qsizetype at = dao::findTableName(names, name); at >= 0) return tables[static_cast<size_t>(at)];
     Q_UNUSED(path);
     throw dao::makeError(dao::errInputTableNotFound, kSource, {name});
 }
@@ -245,9 +248,7 @@ QStringList JetFile::tableNames() const {
     return names;
 }
 
-bool JetFile::hasTable(const QString& name) const {
-    return tableNames().contains(name, Qt::CaseInsensitive);
-}
+bool JetFile::hasTable(const QString& name) const { return dao::findTableName(tableNames(), name) >= 0; }
 
 std::vector<FieldInfo> JetFile::fields(const QString& table) const {
     Table t = readTable(findTable(d->handle.get(), table, d->path));

@@ -63,15 +63,32 @@ TEST_F(StartupTest, OpensTheMasterDatabaseAndBuildsTheCaption) {
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
-TEST_F(StartupTest, NullTitleReportsAndKeepsTheDesignCaption) {
-    setTitle(QVariant());
-    dialogs().answerNext(ui::Answer::OK);
+// A settings row whose options are Null (another program's, or a version-1 row of two fields that
+// the migration brought over) opens as a fresh folder does: each option reads as Basemaker writes it.
+TEST_F(StartupTest, NullOptionsReadAsAFreshFolderHasThem) {
+    const QStringList options = {"Opttitle", "Opttoolbar", "Optsurname", "Optcapital", "Optdayformat", "Optmonthformat",
+                                 "Optyearformat", "Optdatedelim", "Optdate", "FunctionF1", "FunctionF12"};
+    QString caption;
+    QVariantMap fresh;
+    {
+        auto w = start(dataFolder());
+        ASSERT_TRUE(loaded());
+        caption = w->windowTitle();
+        for (const QString& o : options) fresh.insert(o, mod().settingsValue(o));
+        mod().Close_master();
+    }
+    QStringList nulls;
+    for (const QString& o : options) nulls << o + " = Null";
+    dao::OpenDatabase(file("Data/Ruravar.mdb"))->Execute("UPDATE MasterKeys SET " + nulls.join(", "));
     auto w = start(dataFolder());
     ASSERT_TRUE(loaded());
-    ASSERT_EQ(dialogs().shown().size(), 1u);
-    EXPECT_EQ(dialogs().shown()[0].title, "Build_Main_Caption");
-    EXPECT_EQ(dialogs().shown()[0].buttons, ui::Buttons::OK);
-    EXPECT_EQ(w->windowTitle(), "TALLYHOLD II  The Genealogist's Database.");
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(w->windowTitle(), caption);
+    for (const QString& o : options) {
+        SCOPED_TRACE(o.toStdString());
+        EXPECT_FALSE(fresh.value(o).isNull());
+        EXPECT_EQ(mod().settingsValue(o), fresh.value(o));
+    }
 }
 
 TEST_F(StartupTest, AMissingOrDamagedMasterDatabaseShowsTwoBoxesNamingItAndEnds) {
@@ -118,7 +135,6 @@ TEST_F(StartupTest, FailureAfterTheMasterDatabaseOpenedShowsOneBoxAndEnds) {
         const char* text;   // the start of the box's text
     };
     const Case cases[] = {
-        {"Null toolbar place", "UPDATE MasterKeys SET Opttoolbar = Null", "Invalid use of Null"},
         {"settings table missing", "DROP TABLE MasterKeys", ""},
     };
     for (const Case& c : cases) {

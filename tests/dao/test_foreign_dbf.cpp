@@ -298,10 +298,11 @@ TEST_F(DbfFolderTest, ListsTheTablesAndOpensThemByNameInAnyCase) {
     writeBytes(QStringLiteral("O'Brien; [x].dbf"), dbf(0x03, 0x57, {{"NAME", 'C', 5, 0}}, {" Pat  "}));
     auto db = dao::foreign::ForeignDatabase::open(path(), QStringLiteral("dBASE IV;"));
     EXPECT_EQ(db->tableNames(), (QStringList{QStringLiteral("O'Brien; [x].dbf"), QStringLiteral("PEOPLE.dbf")}));
-    for (const char* name : {"people", "People.dbf", "PEOPLE#DBF", " people "})
+    for (const char* name : {"people", "People.dbf", "PEOPLE#DBF"})
         EXPECT_EQ(db->openTable(QString::fromLatin1(name))->name(), QStringLiteral("PEOPLE.dbf")) << name;
     EXPECT_EQ(db->openTable(QStringLiteral("o'brien; [X]"))->row(0), QVariantList{QStringLiteral("Pat")});
-    for (const char* name : {"notes", "notes.txt", "PEOPLE.dbt", "../PEOPLE", "missing"})
+    // Blanks are part of a name: " people " names no file here.
+    for (const char* name : {"notes", "notes.txt", "PEOPLE.dbt", "../PEOPLE", "missing", " people "})
         EXPECT_EQ(errorOf([&] { db->openTable(QString::fromLatin1(name)); }), 3011) << name;
     EXPECT_EQ(errorOf([&] { dao::foreign::ForeignDatabase::open(file("nowhere/"), QStringLiteral("FoxPro 2.6;")); }), 3044);
 }

@@ -179,7 +179,11 @@ TEST(Biff4Sheet, DateSerialsInBothDateSystems) {
         {0, true, dao::dateValue(QDate(1904, 1, 1))},
         // Half past midnight on a day whose midnight Sao Paulo's clocks skipped: still that time.
         {43408 + 0.5 / 24, false, dao::dateValue(QDate(2018, 11, 4), QTime(0, 30))},
-        {-1, false, QDateTime()},
+        // Before 1900 the serials count back from 30/12/1899, as LibreOffice Calc reads them.
+        {-1, false, dao::dateValue(QDate(1899, 12, 29))},
+        {-17807, false, dao::dateValue(QDate(1851, 3, 30))},
+        {-657434, false, dao::dateValue(QDate(100, 1, 1))},
+        {-657435, false, QDateTime()},
         {1e12, false, QDateTime()},
     };
     for (const auto& c : cases) EXPECT_EQ(dao::foreign::dateOfSerial(c.serial, c.system1904), c.when) << c.serial;

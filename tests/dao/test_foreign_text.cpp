@@ -19,6 +19,7 @@
 #include <QProcess>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -263,6 +264,36 @@ TEST(CsvTable, ReadsNamesRowsQuotesAndNulls) {
     }
 }
 
+// A row is found from the mark of where a row some rows before it starts: read in any order
+// (backwards, jumping across marks, the same row again, after the last), every row is the row the
+// file holds there, past blank lines, quoted line breaks, doubled quotes and a lone CR.
+TEST(CsvTable, RowsReadInAnyOrderAreTheRowsTheFileHolds) {
+    QByteArray bytes = "Name,Note\r\n\r\n";
+    std::vector<QVariantList> written;
+    for (int i = 0; i < 5 * CsvTable::kRowsPerMark + 7; ++i) {
+        const QByteArray name = "Row " + QByteArray::number(i);
+        switch (i % 5) {
+        case 0: bytes += name + ",plain\r\n"; written.push_back({text(name.constData()), text("plain")}); break;
+        case 1: bytes += name + ",\"two\r\nlines, \n\"\n"; written.push_back({text(name.constData()), text("two\r\nlines, \n")}); break;
+        case 2: bytes += "\"" + name + "\",\"said \"\"hi\"\"\"\r\n\r\n\n"; written.push_back({text(name.constData()), text("said \"hi\"")}); break;
+        case 3: bytes += name + ",\r"; written.push_back({text(name.constData()), null()}); break;
+        default: bytes += name + ",\"\"\"\r\n\"\"\"\n"; written.push_back({text(name.constData()), text("\"\r\n\"")}); break;
+        }
+    }
+    bytes.chop(1);   // no line break after the last row
+    auto t = CsvTable::fromBytes(bytes, QStringLiteral("t.csv"));
+    const long rows = static_cast<long>(written.size());
+    ASSERT_EQ(t->rowCount(), rows);
+    std::vector<long> order;
+    for (long r = rows - 1; r >= 0; --r) order.push_back(r);
+    for (long r = 0; r < rows; r += 3) order.push_back(r);
+    for (long r : {0L, 0L, rows - 1, CsvTable::kRowsPerMark - 1, CsvTable::kRowsPerMark, 1L, 2 * CsvTable::kRowsPerMark + 1, 5L}) order.push_back(r);
+    std::mt19937 seeded(1851);
+    for (int k = 0; k < 200; ++k) order.push_back(static_cast<long>(seeded() % static_cast<unsigned>(rows)));
+    for (const long r : order) EXPECT_EQ(t->row(r), written[static_cast<size_t>(r)]) << "row " << r;
+    EXPECT_EQ(errorOf([&] { t->row(rows); }), 3021);
+}
+
 // Without a mark, a file that is UTF-8 throughout is read as UTF-8, what most tools write today;
 // one byte that is no UTF-8 anywhere in it makes the whole file Windows-1252.
 TEST(CsvTable, AFileOfValidUtf8WithoutAMarkIsReadAsUtf8) {
@@ -453,7 +484,8 @@ TEST_F(CsvFileTest, AnOverlongFieldIsRefusedBeforeTheRestOfItIsRead) {
     }
 }
 
-// Reading a large file row by row holds its row marks and a block of its text, not the file.
+// Reading a large file row by row holds a mark for many rows and a block of its text: neither the
+// file nor a mark for every row.
 TEST_F(CsvFileTest, ReadingALargeFileHoldsLittleOfIt) {
     constexpr qint64 kBytes = 48 << 20;
     const QString path = writeLarge(QStringLiteral("big.csv"), "Surname,Forename,Age,Notes\r\n", kBytes, [](qint64 i) {
@@ -470,8 +502,10 @@ TEST_F(CsvFileTest, ReadingALargeFileHoldsLittleOfIt) {
     EXPECT_EQ(read, rows);
     EXPECT_EQ(t->row(rows - 1).value(0), QVariant(QStringLiteral("O'Brien%1").arg(rows - 1)));
     EXPECT_EQ(t->row(7).value(3), QVariant(QStringLiteral("Lodger, from Cork")));
-    // Two marks of 8 bytes a row, and a block of the file; the file itself is 48 MB.
-    EXPECT_LT(peakResident() - before, 16 * rows + (kBytes / 3)) << "peak grew by " << (peakResident() - before) / 1024 << " KB";
+    // A mark of 8 bytes for every kRowsPerMark rows, and a few blocks of the file; the file itself is
+    // 48 MB, and a mark where each row starts and ends would be 18 MB.
+    EXPECT_LT(peakResident() - before, 8 * rows / CsvTable::kRowsPerMark + 4 * CsvTable::kBlock)
+        << "peak grew by " << (peakResident() - before) / 1024 << " KB";
 }
 
 // The opening reports how far it has come after each block, and stops with 3059 when told to; the

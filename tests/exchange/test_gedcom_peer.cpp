@@ -1,7 +1,7 @@
 // The peer program reads our export: people, their events, the BAPL ordinance and one family per
 // married record come out of it as our table holds them; and the GEDCOM that the peer writes of
-// them comes back through our import with every name, event and marriage in place. Skipped when
-// the peer is not installed.
+// them comes back through our import with every name, event and marriage in place (an "@" of a text
+// too, which GEDCOM writes twice). Skipped when the peer is not installed.
 
 #include "GedcomSupport.h"
 #include "TestFolders.h"
@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -39,7 +40,7 @@ const QList<PeerPerson> kPeople = {
     {{{"Forename", "Élise"}, {"Surname", "Évrard"}, {"SEX", "F"}, {"BIRTdate", "12 MAY 1852"}, {"BIRTplace", "Liège"},
       {"MARRdate", "4 JUN 1872"}, {"MARRplace", "Saint-Étienne"}},
      {{"BIRT", "1852-05-12"}, {"MARR", "1872-06-04"}}},
-    {{{"Forename", "Zoë"}, {"Surname", "Ødegård"}, {"SEX", "F"}, {"DEATdate", "1920"}, {"DEATplace", "Bergen"}}, {{"DEAT", "1920"}}},
+    {{{"Forename", "Zoë"}, {"Surname", "Ødegård"}, {"SEX", "F"}, {"DEATdate", "1920"}, {"DEATplace", "Bergen a@@b"}}, {{"DEAT", "1920"}}},
 };
 
 const QHash<QString, QString> kEventTypes = {
@@ -154,7 +155,17 @@ TEST_F(GedcomPeerTest, ThePeerReadsOurExportAndWeReadItsOwn) {
     ASSERT_TRUE(p.waitForFinished(240000));
     const QString log = QString::fromUtf8(p.readAll());
     ASSERT_EQ(p.exitCode(), 0) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("No errors detected"))) << log.toStdString();
+    // The peer reports nothing of our file but the maker's address, postcode and telephone in the
+    // header, which it has no place to keep.
+    const QString report = log.section(QStringLiteral("GEDCOM import report:"), 1).section(QStringLiteral("Exporting:"), 0, 0);
+    QStringList reported;
+    for (auto it = QRegularExpression(QStringLiteral("Line +\\d+: ([^\\n]*)")).globalMatch(report); it.hasNext();)
+        reported << it.next().captured(1).trimmed();
+    EXPECT_TRUE(log.contains(QStringLiteral("No errors detected")) || !reported.isEmpty()) << log.toStdString();
+    for (const QString& line : reported)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("2 ADDR ")) || line.startsWith(QStringLiteral("2 POST ")) ||
+                    line.startsWith(QStringLiteral("2 PHON ")))
+            << line.toStdString();
 
     // The peer's own file of what it read.
     QProcess gunzip;

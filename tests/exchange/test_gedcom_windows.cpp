@@ -215,7 +215,9 @@ TEST_F(GedcomWindowTest, ExportWritesTheRecordsOfTheWindowAndAddsTheExtension) {
     click(w, "cmdExport");
     EXPECT_EQ(status(w), QStringLiteral("Complete."));
     EXPECT_FALSE(child<QPushButton>(w, "cmdExport")->isEnabled());
-    EXPECT_TRUE(results(w).contains(QStringLiteral("1 FILE FAMILY.GED.ged\n1 GEDC\n2 VERS 5.5\nSTATISTICS\nHEAD 1 - INDI 2 - FAM 1\nSOUR 1 - REPO 0 - NOTE 1")))
+    // The header names the file by its path as chosen.
+    EXPECT_TRUE(results(w).contains(QStringLiteral("1 FILE ") + chosen +
+                                    QStringLiteral(".ged\n1 GEDC\n2 VERS 5.5\nSTATISTICS\nHEAD 1 - INDI 2 - FAM 1\nSOUR 1 - REPO 0 - NOTE 1")))
         << results(w).toStdString();
     QFile f(chosen + QStringLiteral(".ged"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

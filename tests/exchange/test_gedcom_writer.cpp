@@ -3,6 +3,7 @@
 
 #include "GedcomSupport.h"
 
+#include "core/Version.h"
 #include "exchange/GedcomExport.h"
 #include "exchange/GedcomImport.h"
 
@@ -47,6 +48,9 @@ QStringList linesOf(const QList<Record>& records, GedcomExport* out = nullptr, c
 }
 
 const QString kForm = QStringLiteral("0 @S1@ SOUR|1 NOTE Tallyhold GEDCOM Data Entry Form");
+const QString kAddress = core::companyAddress();
+const QString kPostcode = core::companyPostcode();
+const QString kPhone = core::companyPhone();
 
 struct RecordCase {
     const char* what;
@@ -101,10 +105,12 @@ TEST(GedcomExport, AFieldTheTableLacksLeavesOutOnlyItsLine) {
     EXPECT_EQ(lines.join(QLatin1Char('|')), "0 @I0@ INDI|2 SURN Cole|1 SEX F|1 SOUR @S1@|" + kForm + "|0 TRLR");
 }
 
-TEST(GedcomExport, HeaderInUtf8WithAGedcomDateAndNoFolders) {
+// The header names the file by its path as chosen, and the maker's address, postcode and telephone
+// stand under its source, below the maker's name as GEDCOM 5.5 places an address.
+TEST(GedcomExport, HeaderInUtf8WithAGedcomDateThePathAndTheMakersAddress) {
     GedcomExport w;
     exchange::GedcomHeader h;
-    h.fileName = QStringLiteral("FAMILY.GED.ged");
+    h.fileName = QStringLiteral("/home/ann/Family trees/FAMILY.GED.ged");
     h.date = QDate(2026, 12, 14);
     h.majorVersion = 2;
     h.minorVersion = 8;
@@ -115,13 +121,39 @@ TEST(GedcomExport, HeaderInUtf8WithAGedcomDateAndNoFolders) {
     w.finish();
     const QString all = QString::fromUtf8(w.bytes());
     EXPECT_EQ(all,
-              "0 HEAD\r\n1 SOUR Tallyhold II\r\n2 VERS  2. 8\r\n2 CORP Orlwen\r\n1 DEST Tallyhold\r\n1 DATE 14 DEC 2026\r\n"
-              "1 CHAR UTF-8\r\n1 FILE FAMILY.GED.ged\r\n1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5\r\n"
+              "0 HEAD\r\n1 SOUR Tallyhold II\r\n2 VERS  2. 8\r\n2 CORP Orlwen\r\n2 ADDR " + kAddress + "\r\n2 POST " + kPostcode +
+                  "\r\n2 PHON " + kPhone + "\r\n1 DEST Tallyhold\r\n1 DATE 14 DEC 2026\r\n"
+                  "1 CHAR UTF-8\r\n1 FILE /home/ann/Family trees/FAMILY.GED.ged\r\n1 SUBM @U1@\r\n1 GEDC\r\n2 VERS 5.5\r\n"
               "0 @U1@ SUBM\r\n1 NAME Seán O'Brien\r\n1 ADDR 1 High Street\r\n2 CONT Little Snoring, Norfolk NR21 0\r\n2 CONC AA\r\n"
               "1 PHON 01234\r\n" +
                   kForm.split(QLatin1Char('|')).join(QStringLiteral("\r\n")) + "\r\n0 TRLR\r\n");
-    EXPECT_EQ(echo.join(QLatin1Char('|')), "0 HEAD|1 SOUR Tallyhold II|2 VERS  2. 8|2 CORP Orlwen|1 DEST Tallyhold|1 DATE 14 DEC 2026|"
-                                           "1 CHAR UTF-8|1 FILE FAMILY.GED.ged|1 GEDC|2 VERS 5.5");
+    EXPECT_EQ(echo.join(QLatin1Char('|')), "0 HEAD|1 SOUR Tallyhold II|2 VERS  2. 8|2 CORP Orlwen|2 ADDR " + kAddress + "|2 POST " +
+                                               kPostcode + "|2 PHON " + kPhone +
+                                               "|1 DEST Tallyhold|1 DATE 14 DEC 2026|"
+                                               "1 CHAR UTF-8|1 FILE /home/ann/Family trees/FAMILY.GED.ged|1 GEDC|2 VERS 5.5");
+}
+
+// An "@" of a text is written twice, as GEDCOM has it (a reader takes a single one for the start of
+// a pointer), and our reader takes "@@" back as one; a date's calendar escape stays as it is.
+TEST(GedcomExport, AnAtInATextIsWrittenTwiceAndReadBackOnce) {
+    const QString mail = QStringLiteral("ann@example.org, @home, a@@b");
+    const QList<Record> records = {{{"Forename", "Ann"}, {"Surname", "Cole"}, {"PHON", mail}, {"Notes", QStringLiteral("Write to ") + mail},
+                                    {"BIRTdate", "@#DJULIAN@ 24 APR 1827"}, {"BIRTplace", "@Cork"}, {"MARRplace", "St Mary@Kew"}}};
+    GedcomExport w;
+    const QStringList lines = linesOf(records, &w);
+    EXPECT_TRUE(lines.contains(QStringLiteral("1 PHON ann@@example.org, @@home, a@@@@b"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("2 DATE @#DJULIAN@ 24 APR 1827")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("2 PLAC @@Cork")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("0 @N1@ NOTE Write to ann@@example.org, @@home, a@@@@b")));
+    GedcomImport gedcom(w.bytes());
+    const auto sink = test::importAll(gedcom);
+    ASSERT_EQ(sink.people.size(), 1);
+    const auto& ann = sink.people[0];
+    EXPECT_EQ(ann.get(QStringLiteral("PHON")), mail);
+    EXPECT_EQ(ann.get(QStringLiteral("BIRTplace")), QStringLiteral("@Cork"));
+    EXPECT_EQ(ann.get(QStringLiteral("BIRTdate")), QStringLiteral("@#DJULIAN@ 24 APR 1827"));
+    EXPECT_EQ(ann.get(QStringLiteral("MARRplace")), QStringLiteral("St Mary@Kew"));
+    EXPECT_TRUE(ann.get(QStringLiteral("Notes")).startsWith(QStringLiteral("Write to ") + mail)) << ann.get(QStringLiteral("Notes")).toStdString();
 }
 
 TEST(GedcomExport, PiecesAreNeverCutBesideABlank) {

@@ -2,6 +2,7 @@
 // through the engine on files the tests make, Abort and errors, the LDS Companion mapping, and the
 // general record window's File "Import" giving master-index entries to the imported rows.
 
+#include "FullDisk.h"
 #include "ImportSupport.h"
 #include "ReadsInFull.h"
 #include "ParadoxFiles.h"
@@ -117,11 +118,33 @@ TEST_F(ImportTest, ConvertFieldRules) {
         {"a whole Double as its digits", "C5", 34.0, dao::dbDouble, 12, dao::dbText, "Ageformale", QStringLiteral("34")},
         {"a Double with a full stop", "C5", 2.5, dao::dbDouble, 12, dao::dbText, "Ageformale", QStringLiteral("2.5")},
         {"a date in the user's form", "C5", QDate(1851, 3, 30), dao::dbDate, 20, dao::dbText, "Dateseen", QStringLiteral("30 Mar 1851")},
-        {"Boolean 1", "C5", 1, dao::dbBoolean, 1, dao::dbText, "Flag", QStringLiteral("1")},
-        {"Boolean deceased", "C5", QStringLiteral("deceased"), dao::dbBoolean, 1, dao::dbText, "Flag", QStringLiteral("1")},
-        {"Boolean other", "C5", QStringLiteral("yes"), dao::dbBoolean, 1, dao::dbText, "Flag", QString()},
-        {"into a Yes/No field", "C5", QStringLiteral("x"), dao::dbText, 1, dao::dbBoolean, "Flag", true},
-        {"empty into a Yes/No field", "C5", QStringLiteral(" "), dao::dbText, 1, dao::dbBoolean, "Flag", false},
+        // A truth value keeps its value, True being -1 to the engine: True or False in a text field.
+        {"a Boolean True into text", "I0", true, dao::dbBoolean, 50, dao::dbText, "Religion", QStringLiteral("True")},
+        {"a Boolean -1 into text", "I0", -1, dao::dbBoolean, 50, dao::dbText, "Religion", QStringLiteral("True")},
+        {"a Boolean 0 into text", "I0", 0, dao::dbBoolean, 50, dao::dbText, "Religion", QStringLiteral("False")},
+        {"a Boolean deceased into text", "I0", QStringLiteral("deceased"), dao::dbBoolean, 50, dao::dbText, "Religion", QStringLiteral("True")},
+        {"a Boolean True into Yes/No", "I0", true, dao::dbBoolean, 1, dao::dbBoolean, "Read", true},
+        {"a Boolean -1 into Yes/No", "I0", -1, dao::dbBoolean, 1, dao::dbBoolean, "Read", true},
+        {"a Boolean False into Yes/No", "I0", false, dao::dbBoolean, 1, dao::dbBoolean, "Read", false},
+        {"a Null Boolean stays Null", "I0", QVariant(), dao::dbBoolean, 1, dao::dbBoolean, "Read", QVariant()},
+        // The texts of a truth value, in any case; an empty text is no value.
+        {"True", "I0", QStringLiteral("True"), dao::dbText, 255, dao::dbBoolean, "Read", true},
+        {"YES", "I0", QStringLiteral("YES"), dao::dbText, 255, dao::dbBoolean, "Read", true},
+        {"-1", "I0", QStringLiteral("-1"), dao::dbText, 255, dao::dbBoolean, "Read", true},
+        {"1", "I0", QStringLiteral("1"), dao::dbText, 255, dao::dbBoolean, "Read", true},
+        {"false", "I0", QStringLiteral("false"), dao::dbText, 255, dao::dbBoolean, "Read", false},
+        {"No", "I0", QStringLiteral(" No "), dao::dbText, 255, dao::dbBoolean, "Read", false},
+        {"0", "I0", QStringLiteral("0"), dao::dbText, 255, dao::dbBoolean, "Read", false},
+        {"an empty text into Yes/No is Null", "I0", QStringLiteral(" "), dao::dbText, 255, dao::dbBoolean, "Read", QVariant()},
+        {"a number into Yes/No", "I0", 0.0, dao::dbDouble, 8, dao::dbBoolean, "Read", false},
+        // An empty cell into a number field is no value.
+        {"an empty text into an Integer field is Null", "I0", QString(), dao::dbText, 2, dao::dbInteger, "CalculatedBirthYear", QVariant()},
+        // Whole numbers beyond 2^53 keep every digit, from an integer column and from a dBase number.
+        {"2^53+1 from an integer column", "I0", QVariant::fromValue<qint64>(9007199254740993LL), dao::dbLong, 4, dao::dbText, "Generalinfo",
+         QStringLiteral("9007199254740993")},
+        {"2^53+1 from a number field", "I0", QVariant::fromValue<qint64>(9007199254740993LL), dao::dbDouble, 8, dao::dbText, "Generalinfo",
+         QStringLiteral("9007199254740993")},
+        {"2^32 as a Double", "I0", 4294967296.0, dao::dbDouble, 8, dao::dbText, "Generalinfo", QStringLiteral("4294967296")},
         {"quarter word in Quarter", "CX", QStringLiteral("Jun"), dao::dbText, 10, dao::dbText, "Quarter", QStringLiteral("2")},
         {"Dec in Quarter", "CZ", QStringLiteral("Dec"), dao::dbText, 10, dao::dbText, "Quarter", QStringLiteral("4")},
         {"quarter words are exact", "CX", QStringLiteral("jun"), dao::dbText, 10, dao::dbText, "Quarter", QStringLiteral("jun")},
@@ -136,16 +159,40 @@ TEST_F(ImportTest, ConvertFieldRules) {
         else if (c.expected.typeId() == QMetaType::Bool) EXPECT_EQ(got.toBool(), c.expected.toBool());
         else EXPECT_EQ(got.toString(), c.expected.toString());
     }
-    // A value that the target cannot take raises the conversion error.
-    for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("99999")}) {
+    // A value that the target cannot take raises the conversion error: a text that is no number, a
+    // number beyond an Integer, a text that is no truth value.
+    struct Bad {
+        QString value;
+        int targetType;
+    };
+    for (const Bad& bad : {Bad{QStringLiteral("abc"), dao::dbInteger}, Bad{QStringLiteral("99999"), dao::dbInteger},
+                           Bad{QStringLiteral("maybe"), dao::dbBoolean}, Bad{QStringLiteral("x"), dao::dbBoolean}}) {
         bool raised = false;
         try {
-            Convert_field(QStringLiteral("C5"), bad, dao::dbText, 2, dao::dbInteger, dates, QStringLiteral("CalculatedBirthYear"));
+            Convert_field(QStringLiteral("I0"), bad.value, dao::dbText, 2, bad.targetType, dates, QStringLiteral("Field"));
         } catch (const exchange::ConversionError& e) {
             raised = e.number == 13 || e.number == 6;
         }
-        EXPECT_TRUE(raised) << bad.toStdString();
+        EXPECT_TRUE(raised) << bad.value.toStdString();
     }
+}
+
+// Through the window, a text that is no truth value gives the conversion's box for that field and
+// the import goes on, the field left Null; the others land as the texts say.
+TEST_F(ImportTest, YesNoTextsOfACsvLandAsTheySay) {
+    const QString path = writeFile(QStringLiteral("in/read.csv"), "Forename,Read\r\na,Yes\r\nb,no\r\nc,-1\r\nd,0\r\ne,maybe\r\nf,\r\ng,FALSE\r\n");
+    auto w = window(QStringLiteral("I0"));
+    choose(*w, 13, path);
+    w->cmdRETRY_Click();
+    ASSERT_TRUE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled()) << panel1(*w).toStdString();
+    dialogs().answerNext(ui::Answer::OK);
+    w->cmdIMPORT_Click();
+    EXPECT_EQ(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Field Conversion Error"));
+    EXPECT_EQ(rows(QStringLiteral("I0"), QStringLiteral("Ireland1901"), {"Forename", "Read"}),
+              (QStringList{"a|-1", "b|0", "c|-1", "d|0", "e|", "f|", "g|0"}));
 }
 
 // ---- The window ----
@@ -289,6 +336,29 @@ const QByteArray kCensus =
     "\xC9vrard,\xE9lise,,,\r\n"
     "Smith,john,40,,\r\n";
 
+// Retry with no file open (none chosen yet, or the choice cancelled) says that there is nothing to
+// check and what to do, and Import Now stays off.
+TEST_F(ImportTest, RetryWithNoSourceChosenSaysSo) {
+    auto w = window(QStringLiteral("C5"));
+    for (const char* when : {"at load", "after a cancelled choice"}) {
+        SCOPED_TRACE(when);
+        if (QByteArray(when) != "at load") {
+            dialogs().cancelNext();
+            w->lstTypes_Click(13);
+            ASSERT_EQ(w->Stop_flag(), -1);
+        }
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        w->cmdRETRY_Click();
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("There is no import file to check. Please select a conversion type and choose the file to import first."));
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Retry"));
+        EXPECT_EQ(panel1(*w), QStringLiteral("Please select a conversion type ......"));
+        EXPECT_FALSE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
+    }
+}
+
 TEST_F(ImportTest, RetryRemoveColumnAndImportNowOnACensusCsv) {
     const QString path = writeFile(QStringLiteral("in/census.csv"), kCensus);
     const std::int32_t before = masterKey();
@@ -399,6 +469,26 @@ TEST_F(ImportTest, DuringARunImportNowIsDisabledAndTheCloseBoxAsksToAbort) {
     EXPECT_TRUE(child<QPushButton>(*w, "cmdClose")->isEnabled());
 }
 
+// A forename of its field's full size makes the full name the import builds from it outgrow its own
+// field: the box names that field and the row, and the window never calls the run complete.
+TEST_F(ImportTest, AnImportThatStopsSaysSoAndNamesTheFieldThatOverflowed) {
+    const QString path = writeFile(QStringLiteral("in/long.csv"), "Forename,Surname\r\nann,Cole\r\n" + QByteArray(100, 'a') + ",Ward\r\n");
+    auto w = window(QStringLiteral("I0"));
+    choose(*w, 13, path);
+    w->cmdRETRY_Click();
+    ASSERT_TRUE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled()) << panel1(*w).toStdString();
+    dialogs().answerNext(ui::Answer::OK);
+    w->cmdIMPORT_Click();
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Import data error"));
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral(" 3163 "))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Fullname, row 2"))) << boxes[0].text.toStdString();
+    EXPECT_NE(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
+    EXPECT_TRUE(panel1(*w).startsWith(QStringLiteral("Import stopped"))) << panel1(*w).toStdString();
+    EXPECT_EQ(rows(QStringLiteral("I0"), QStringLiteral("Ireland1901"), {"Surname"}), QStringList{QStringLiteral("Cole")});
+}
+
 // ---- The engine on its own: Abort, errors, keys ----
 
 class EngineTest : public ImportTest {
@@ -445,9 +535,35 @@ TEST_F(EngineTest, AnErrorStopsTheRunKeepsTheRowsBeforeItAndMarksThemChanged) {
     const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, QStringLiteral("Import data error"));
-    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Forename"))) << boxes[0].text.toStdString();
+    // The box names the field that outgrew its size, though no column was mapped onto it, and the row.
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Fullname, row 2"))) << boxes[0].text.toStdString();
     EXPECT_EQ(mod().Data_changed, -1);
     EXPECT_EQ(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}), (QStringList{"Smith"}));
+}
+
+// A record database on a full disk: the run stops with its box and counts as stopped, so the window
+// never calls it complete, and nothing of it is kept.
+TEST_F(EngineTest, AFullDiskStopsTheRunWithItsBox) {
+    test::FullDisk disk(8 * 1024 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "a full disk of SQLite's own needs a tmpfs, which only root may mount";
+    QFile census(dataFolder() + QStringLiteral("Gencensus.mdb"));
+    ASSERT_TRUE(census.open(QIODevice::ReadOnly));
+    disk.put(QStringLiteral("Gencensus.mdb"), census.readAll());
+    disk.fill();
+    writeFile(QStringLiteral("src/rows.csv"), "Surname,Forename\r\n" + QByteArray("Cole,ann\r\n").repeated(200));
+    auto src = dao::OpenDatabase(file(QStringLiteral("src")), false, true, QStringLiteral("Text;"));
+    auto rs = src->OpenRecordset(QStringLiteral("rows.csv"), dao::dbOpenSnapshot);
+    core::cby dates;
+    exchange::RowRules rules{QStringLiteral("C5"), core::NameOptions{true, true}, &dates};
+    exchange::ImportEngine engine(mod(), rules, false);
+    dialogs().answerNext(ui::Answer::OK);
+    const auto out = engine.Import_now(*rs, {{"Surname", "Surname"}, {"Forename", "Forename"}}, disk.file(QStringLiteral("Gencensus.mdb")),
+                                       QStringLiteral("1851"), {});
+    EXPECT_TRUE(out.failed);
+    EXPECT_EQ(out.rowsSaved, 0);
+    const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Import data error"));
 }
 
 TEST_F(EngineTest, CorrespondentsTakeNoKeyAndTheCounterStays) {
@@ -474,7 +590,7 @@ TEST_F(EngineTest, AKeyThatCannotBeDrawnStopsTheRunWithItsBox) {
     const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, QStringLiteral("Import data error"));
-    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Uniquekey"))) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.endsWith(QStringLiteral(" - Last field was Uniquekey, row 1"))) << boxes[0].text.toStdString();
     EXPECT_TRUE(rows(QStringLiteral("C5"), QStringLiteral("1851"), {"Surname"}).isEmpty());
 }
 

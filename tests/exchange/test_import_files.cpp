@@ -26,8 +26,8 @@ using exchange::frmimport;
 
 class ImportFileTest : public importtest::ImportTest {
 protected:
-    // Chooses a VRI file and imports it.
-    void importVri(const QString& code, const QString& path) {
+    // Chooses a VRI file and imports it; stops: an error of the reader ends the import.
+    void importVri(const QString& code, const QString& path, bool stops = false) {
         auto w = window(code);
         dialogs().fileNext(path);
         w->lstTypes_Click(15);
@@ -37,7 +37,8 @@ protected:
         EXPECT_TRUE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
         EXPECT_FALSE(child<QPushButton>(*w, "cmdRETRY")->isEnabled());
         w->cmdIMPORT_Click();
-        EXPECT_EQ(panel1(*w), QStringLiteral("Import complete. Please make new selection ...."));
+        EXPECT_EQ(panel1(*w), stops ? QStringLiteral("Import stopped by an error. Please make new selection ....")
+                                    : QStringLiteral("Import complete. Please make new selection ...."));
     }
 };
 
@@ -254,7 +255,7 @@ TEST_F(ImportFileTest, AReaderErrorIsShownWithItsProcedureItemAndTheRecordsSaved
     const QByteArray text = "SMITH, John\r\nChristening\r\nChristening Date:\t1817\r\n";
     mod().Data_changed = 0;
     dialogs().allowUnscripted();
-    importVri(QStringLiteral("VF"), writeFile(QStringLiteral("bad.txt"), "Gender:\tMale\r\n" + text));
+    importVri(QStringLiteral("VF"), writeFile(QStringLiteral("bad.txt"), "Gender:\tMale\r\n" + text), true);
     const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, QStringLiteral("Process_Field"));

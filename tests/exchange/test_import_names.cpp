@@ -3,6 +3,7 @@
 // that table and nothing else, and no file but the record database is written.
 
 #include "ImportSupport.h"
+#include "ParadoxFiles.h"
 #include "WhenModal.h"
 
 #include "dao/Recordset.h"
@@ -43,8 +44,8 @@ protected:
     QString copyOfSentDatabase(const QString& folder, const QString& sample = QStringLiteral("sent.mdb")) {
         QDir().mkpath(folder);
         const QString copy = folder + QLatin1Char('/') + sample;
-        // A log sent with the file comes beside it.
-        for (const QString& part : {QString(), QStringLiteral("-wal")}) {
+        // A log and shared memory sent with the file come beside it.
+        for (const QString& part : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
             if (!part.isEmpty() && !QFile::exists(kSamples + sample + part)) continue;
             EXPECT_TRUE(QFile::copy(kSamples + sample + part, copy + part));
             QFile::setPermissions(copy + part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -122,7 +123,10 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
                                    QStringLiteral("census [2].csv"), QStringLiteral("O'Brien \"x\".csv"), QStringLiteral("a]b.csv"),
                                    QStringLiteral("SELECT * FROM secret.csv"), QStringLiteral("x.csv] UNION SELECT * FROM [secret.csv"),
                                    QStringLiteral("SELECT Surname, Forename FROM Secret IN 'sent.mdb'.csv"),
-                                   QStringLiteral(".csv")};   // a file with no name before its extension
+                                   QStringLiteral(".csv"),    // a file with no name before its extension
+                                   // names alike: each file is read by its own name, blanks and case and all
+                                   QStringLiteral("census.csv"), QStringLiteral(" census.csv"), QStringLiteral("Census.csv"),
+                                   QStringLiteral("odd.csv ")};
     writeFile(QStringLiteral("sent/text/secret.csv"), "Surname,Forename\r\nSECRET,row\r\n");
     for (int i = 0; i < textNames.size(); ++i) {
         const QString row = QStringLiteral("T%1").arg(i);
@@ -137,12 +141,28 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
         Kind k{"dBase IV", 2, QString(), {}};
         const QStringList names = {QStringLiteral("Update 1851.dbf"), QStringLiteral("a]b.dbf"), QStringLiteral("census [2].dbf"),
                                    QStringLiteral("SELECT * FROM secret.dbf"), QStringLiteral("(copy) census.dbf"),
-                                   QStringLiteral(".dbf")};
+                                   QStringLiteral(".dbf"), QStringLiteral("census.dbf"), QStringLiteral(" census.dbf"), QStringLiteral("Census.dbf")};
         for (int i = 0; i < names.size(); ++i) {
             const QByteArray row = "D" + QByteArray::number(i);
             k.path = writeFile(QStringLiteral("sent/dbf/") + names[i], dbaseTable(fields, {{row, "row"}}));
             k.tables.append({names[i], QString::fromLatin1(row)});
         }
+        kinds.append(k);
+    }
+
+    // Paradox tables named alike: two files of one base name are listed by their whole names.
+    {
+        Kind k{"Paradox 4.x", 5, QString(), {}};
+        const QList<NameCase> files = {{QStringLiteral("census.db"), QStringLiteral("P0"), QStringLiteral("census.db")},
+                                       {QStringLiteral("census.DB"), QStringLiteral("P1"), QStringLiteral("census.DB")},
+                                       {QStringLiteral(" census.db"), QStringLiteral("P2"), QStringLiteral(" census")},
+                                       {QStringLiteral("Census.db"), QStringLiteral("P3"), QStringLiteral("Census")}};
+        QDir().mkpath(file(QStringLiteral("sent/paradox")));
+        for (const NameCase& c : files) {
+            k.path = file(QStringLiteral("sent/paradox/") + c.name);
+            test::makeTable(k.path, {{"Surname", pxfAlpha, 10}, {"Forename", pxfAlpha, 10}}, {{test::Px::bytes(c.row.toLatin1()), test::Px::bytes("row")}}, 1252);
+        }
+        k.tables = files;
         kinds.append(k);
     }
 
@@ -163,6 +183,15 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
             {QStringLiteral("Twins"), QStringLiteral("H10"), QStringLiteral("Twins_1")},
             {QStringLiteral("TWINS"), QStringLiteral("H11"), QStringLiteral("TWINS_2")},
             {QStringLiteral(" "), QStringLiteral("H12"), QStringLiteral("Table2")},
+            // captions that differ beyond the letters A to Z are names of their own
+            {QStringLiteral("\u00C4RZTE"), QStringLiteral("H13")},
+            {QStringLiteral("\u00E4rzte"), QStringLiteral("H14")},
+            {QStringLiteral("\u212Ain"), QStringLiteral("H15")},
+            {QStringLiteral("kin"), QStringLiteral("H16")},
+            {QStringLiteral("\u017Fecret"), QStringLiteral("H17")},
+            {QStringLiteral("secret"), QStringLiteral("H18")},
+            {QStringLiteral("CAF\u00C9"), QStringLiteral("H19")},
+            {QStringLiteral("caf\u00E9"), QStringLiteral("H20")},
         };
         QByteArray page = "<html><body>";
         for (const NameCase& c : captions)
@@ -208,10 +237,9 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
             choose(*w, k.type, k.path, c.shown(), &listed);
             if (k.type != kText) {
                 ASSERT_TRUE(listed.contains(c.shown())) << listed.join(QLatin1Char('|')).toStdString();
-                // No two names listed are one name to the engine.
-                QStringList folded;
-                for (const QString& n : listed) folded << n.toLower();
-                EXPECT_EQ(folded.removeDuplicates(), 0) << listed.join(QLatin1Char('|')).toStdString();
+                // No name is listed twice: each names one table.
+                QStringList once = listed;
+                EXPECT_EQ(once.removeDuplicates(), 0) << listed.join(QLatin1Char('|')).toStdString();
             }
             EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty());
             EXPECT_EQ(w->Stop_flag(), 0) << panel1(*w).toStdString();
@@ -229,9 +257,11 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
 // Importing from the database someone sent stores its rows and leaves the file as it came: the
 // engine adds none of its own records or triggers to it, on listing or on reading, and writes no
 // file beside it (a file in write-ahead-log mode would otherwise get its log and shared memory),
-// also when its log came with it holding every table (sent-log.mdb), whose rows are then read.
+// also when its log came with it holding every table (sent-log.mdb), whose rows are then read, and
+// when its shared memory came as well (sent-shm.mdb), which reading must not write to.
 TEST_F(ImportNamesTest, ImportingFromASentDatabaseLeavesItAsItCame) {
-    for (const QString& sample : {QStringLiteral("sent.mdb"), QStringLiteral("sent-wal.mdb"), QStringLiteral("sent-log.mdb")}) {
+    for (const QString& sample :
+         {QStringLiteral("sent.mdb"), QStringLiteral("sent-wal.mdb"), QStringLiteral("sent-log.mdb"), QStringLiteral("sent-shm.mdb")}) {
         SCOPED_TRACE(sample.toStdString());
         const QString folder = file(QStringLiteral("in/") + sample);
         const QString mdb = copyOfSentDatabase(folder, sample);

@@ -385,7 +385,7 @@ TEST_F(SampleImportTest, AsManyColumnsAsCanBeReadOpenAndOneMoreIsRefused) {
 
 // A database someone sent that is damaged is refused when it is chosen, with a box that names the
 // file, instead of a table chooser with nothing in it; nothing is written beside the file (a hot
-// journal stays as it came), and the window is ready for another choice.
+// journal stays as it came, and is named as what it is), and the window is ready for another choice.
 TEST_F(SampleImportTest, ADamagedDatabaseIsRefusedNamingTheFile) {
     QByteArray noise(40960, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
@@ -393,12 +393,14 @@ TEST_F(SampleImportTest, ADamagedDatabaseIsRefusedNamingTheFile) {
         const char* what;
         QStringList samples;   // the file first, then what came with it
         QByteArray bytes;      // or these bytes, when there is no sample
+        QString said = {};     // what the box says beyond the file's name, where it says more
     };
     const Case cases[] = {
         {"random bytes", {}, noise},
         {"cut short", {QStringLiteral("damaged-short.mdb")}, {}},
         {"a schema that is no statement", {QStringLiteral("damaged-schema.mdb")}, {}},
-        {"a hot journal beside it", {QStringLiteral("damaged-hot.mdb"), QStringLiteral("damaged-hot.mdb-journal")}, {}},
+        {"a hot journal beside it", {QStringLiteral("damaged-hot.mdb"), QStringLiteral("damaged-hot.mdb-journal")}, {},
+         QStringLiteral("the journal of a change to it that was never finished")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -427,6 +429,11 @@ TEST_F(SampleImportTest, ADamagedDatabaseIsRefusedNamingTheFile) {
         EXPECT_EQ(boxes[0].title, QStringLiteral("Main Import Error"));
         EXPECT_EQ(boxes[0].icon, ui::Icon::Critical);
         EXPECT_TRUE(boxes[0].text.contains(QDir::toNativeSeparators(path))) << boxes[0].text.toStdString();
+        if (!c.said.isEmpty()) {
+            EXPECT_TRUE(boxes[0].text.contains(c.said)) << boxes[0].text.toStdString();
+            EXPECT_TRUE(boxes[0].text.contains(QDir::toNativeSeparators(path) + QStringLiteral("-journal"))) << boxes[0].text.toStdString();
+            EXPECT_FALSE(boxes[0].text.contains(QStringLiteral("exclusively"))) << boxes[0].text.toStdString();
+        }
         EXPECT_EQ(w->Stop_flag(), -1);
         EXPECT_EQ(panel1(*w), QStringLiteral("Please make a new Selection ...."));
         EXPECT_TRUE(child<QListWidget>(*w, "lstTypes")->isEnabled());

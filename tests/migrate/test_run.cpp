@@ -6,10 +6,15 @@
 #include "dao/DateValue.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -70,12 +75,15 @@ protected:
 };
 
 TEST_F(MigrationRun, CopiesRenamesConvertsAndFixesUpEveryKindOfRecord) {
+    // The settings row of the new set as Basemaker made it, before the run replaces it.
+    const auto made = newRows(QStringLiteral("Ruravar.mdb"), QStringLiteral("MasterKeys"));
+    ASSERT_EQ(made.size(), 1);
     auto w = window();
     w->findChild<QCheckBox*>(QStringLiteral("chkRELATIVE"))->setChecked(true);
     dialogs().answerNext(ui::Answer::OK);   // "Migration Utility has Finished"
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdMIGRATE")), Qt::LeftButton);
     ASSERT_EQ(dialogs().shown().size(), 1u);
-    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Migration Utility has Finished"));
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Migration Utility has Finished")) << dialogs().shown()[0].text.toStdString();
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Status"))->text(), QStringLiteral("Waiting ......"));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Lcount"))->text(), QStringLiteral("0"));
     EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("cmdABORT"))->isEnabled());
@@ -154,6 +162,39 @@ TEST_F(MigrationRun, CopiesRenamesConvertsAndFixesUpEveryKindOfRecord) {
     ASSERT_EQ(keys.size(), 1);
     EXPECT_EQ(keys[0].value("Opttitle"), QVariant("My tree"));
     EXPECT_EQ(keys[0].value("Uniquekey").toInt(), 600015);
+    // The options the version-1 row lacks hold what Basemaker wrote: none is left Null.
+    for (auto it = made[0].cbegin(); it != made[0].cend(); ++it) {
+        if (it.key() == QLatin1String("Uniquekey") || it.key() == QLatin1String("Opttitle")) continue;
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_FALSE(keys[0].value(it.key()).isNull());
+        EXPECT_EQ(keys[0].value(it.key()), it.value());
+    }
+}
+
+// A record database of the old set that is there but cannot be read (damaged) is not passed over in
+// silence: the end of the run names each table not read and why, and counts the records not copied.
+TEST_F(MigrationRun, TheEndNamesEveryTableNotReadAndWhy) {
+    {
+        QFile damaged(oldFolder() + kCivil);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, '\x5A'));   // no database any more
+    }
+    auto w = window();
+    dialogs().answerNext(ui::Answer::OK);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdMIGRATE")), Qt::LeftButton);
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    const QString end = dialogs().shown()[0].text;
+    EXPECT_TRUE(end.startsWith(QStringLiteral("Migration Utility has Finished\r\n\r\nThese tables were not read"))) << end.toStdString();
+    // Both tables of the damaged file, each with its database and why.
+    for (const char* table : {"Birth Certificates (Civil1.mdb, table BirthCert): ", "Marriage Index (Civil1.mdb, table MarrIndex): "}) {
+        const qsizetype at = end.indexOf(QString::fromLatin1(table));
+        ASSERT_GE(at, 0) << table << " in " << end.toStdString();
+        EXPECT_GT(end.indexOf(QStringLiteral("\r\n"), at), at + qsizetype(std::strlen(table)) + 3) << "a reason follows";
+    }
+    EXPECT_TRUE(end.endsWith(QStringLiteral("\r\n\r\nRecords not copied: all those of the tables above, which could not be counted")))
+        << end.toStdString();
+    // The tables that could be read were copied as before.
+    EXPECT_EQ(newRows(QStringLiteral("Gencensus.mdb"), QStringLiteral("1851")).size(), 3);
 }
 
 TEST_F(MigrationRun, ASecondRunRefusesTheFilledTablesAndCopiesTheSettingsAgain) {
@@ -261,6 +302,35 @@ TEST_F(MigrateTest, AnOldMasterThatIsNoVersion1SetIsDescribedUnderTheBox) {
     }
     // The tables of a Jet database are named, so the user sees what the file is.
     EXPECT_TRUE(dialogs().shown()[0].text.contains(QStringLiteral("Customers"))) << dialogs().shown()[0].text.toStdString();
+}
+
+// An old database left in write-ahead-log mode with its rows still in its log and its shared
+// memory beside it (as Python's sqlite3 leaves it: tests/migrate/data/make-logged-civil.py) is
+// migrated from its log, and no file of it is written: the old installation stays as it came.
+TEST_F(MigrateTest, AnOldDatabaseWithItsLogAndSharedMemoryIsReadAndLeftAsItCame) {
+    oldControl(QList<QStringList>{{"CB", "Civil1.mdb", "BirthCert", "Birth Certificates"}});
+    const QStringList parts{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    for (const QString& part : parts) {
+        const QString copy = oldFolder() + kCivil + part;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MIGRATE_TEST_DATA "logged-civil.mdb") + part, copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    const auto digest = [&] {
+        QStringList out;
+        for (const QString& name : QDir(oldFolder()).entryList({kCivil + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name)) {
+            QFile f(oldFolder() + name);
+            out << name + QLatin1Char(' ') + (f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex() : QByteArray("?"));
+        }
+        return out;
+    };
+    const QStringList before = digest();
+    ASSERT_EQ(before.size(), 3);
+    migrateWithNoOtherBox();
+    QStringList people;
+    for (const auto& row : newRows(QStringLiteral("Gencivil.mdb"), QStringLiteral("BirthCertificate")))
+        people << row.value(QStringLiteral("Forename")).toString() + QLatin1Char(' ') + row.value(QStringLiteral("Surname")).toString();
+    EXPECT_EQ(people, (QStringList{QStringLiteral("John O'Brien"), QStringLiteral("Ann Smith")}));
+    EXPECT_EQ(digest(), before);
 }
 
 TEST_F(MigrateTest, AMissingOldMasterStopsTheRunSaysSoAndLeavesTheWindowUsable) {

@@ -218,6 +218,9 @@ public:
     std::vector<QString> objectNames(bool views);   // tables (without the layer's own) or views
     // The fields of the main database's tables, for reading a statement against them.
     TableColumns tableColumns();
+    // The names SQLite knows this database's tables by (foreignSqlName), each table of another
+    // program's files opened as it is named.
+    TableNames tableNames();
 
     // The layer's own records.
     QString systemValue(const QString& kind, const QString& name, const QString& schema = QStringLiteral("main"));
@@ -375,6 +378,7 @@ public:
 private:
     Connection& m_connection;
     QStringList m_attached;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_copies;   // private copies of files read (readOnlyName), kept while attached
 };
 
 // What a Database object stands on; recordsets and definitions keep it alive.

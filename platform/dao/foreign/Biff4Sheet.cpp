@@ -39,18 +39,6 @@ double f64(const char* p) {
     return d;
 }
 
-// An RK value: a 30-bit integer or the top 30 bits of a double, perhaps to be divided by 100.
-double rkValue(quint32 rk) {
-    double d;
-    if (rk & 2) {
-        d = static_cast<double>(static_cast<qint32>(rk) >> 2);
-    } else {
-        const quint64 bits = static_cast<quint64>(rk & 0xFFFFFFFCu) << 32;
-        std::memcpy(&d, &bits, sizeof d);
-    }
-    return (rk & 1) ? d / 100 : d;
-}
-
 // The number formats every file may use without a FORMAT record of its own.
 SheetCell::Kind builtInKind(quint16 index) {
     if ((index >= 14 && index <= 17) || index == 22) return SheetCell::Kind::Date;
@@ -89,8 +77,20 @@ SheetCell::Kind kindOfNumberFormat(const QString& format) {
     return time ? SheetCell::Kind::Time : SheetCell::Kind::Number;
 }
 
+double rkNumber(quint32 rk) {
+    double d;
+    if (rk & 2) {
+        d = static_cast<double>(static_cast<qint32>(rk) >> 2);
+    } else {
+        const quint64 bits = static_cast<quint64>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&d, &bits, sizeof d);
+    }
+    return (rk & 1) ? d / 100 : d;
+}
+
 QDateTime dateOfSerial(double serial, bool system1904) {
-    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466) return {};   // up to 31/12/9999
+    // From 1 Jan 100 to 31 Dec 9999, the engine's dates.
+    if (!std::isfinite(serial) || serial < -657434 || serial >= 2958466) return {};
     double whole = std::floor(serial);
     qint64 ms = std::llround((serial - whole) * 86400000.0);
     ms = (ms + 500) / 1000 * 1000;   // to the second, as the cell shows it
@@ -101,8 +101,9 @@ QDateTime dateOfSerial(double serial, bool system1904) {
     const auto days = static_cast<qint64>(whole);
     QDate date;
     if (system1904) date = QDate(1904, 1, 1).addDays(days);
-    // The 1900 system counts a 29 February 1900 that never was: serials before it run from 31/12/1899.
-    else if (days >= 1 && days < 61) date = QDate(1899, 12, 31).addDays(days);
+    // The 1900 system counts a 29 February 1900 that never was (60, read as the 28th, as the
+    // spreadsheet programs do): the serials before it run from 31/12/1899.
+    else if (days >= 0 && days < 60) date = QDate(1899, 12, 31).addDays(days);
     else date = QDate(1899, 12, 30).addDays(days);
     return dao::dateValue(date, QTime(0, 0).addMSecs(static_cast<int>(ms)));
 }
@@ -166,7 +167,7 @@ void Biff4Sheet::read(const QByteArray& bytes, const QString& name) {
             if (length >= 14) put(row, column, {SheetCell::Kind::Number, f64(body + 6), {}, xf});
             break;
         case kRk:
-            if (length >= 10) put(row, column, {SheetCell::Kind::Number, rkValue(qFromLittleEndian<quint32>(body + 6)), {}, xf});
+            if (length >= 10) put(row, column, {SheetCell::Kind::Number, rkNumber(qFromLittleEndian<quint32>(body + 6)), {}, xf});
             break;
         case kLabel:
             if (length >= 8) {

@@ -67,7 +67,13 @@ private:
 SheetCell::Kind kindOfNumberFormat(const QString& format);
 
 // A date serial number of the spreadsheet as a date and time (1900 or 1904 date system); an
-// invalid QDateTime for a number no date has.
+// invalid QDateTime for a number no date has. In the 1900 system a serial counts the days from 30
+// Dec 1899, negative before it, as the engine's dates do; the format's own days 0 to 59 (31 Dec 1899
+// to 28 Feb 1900, before the 29 February 1900 that it counts and that never was) are one later.
 QDateTime dateOfSerial(double serial, bool system1904);
+
+// The number an RK value stands for: a 30-bit integer or the top 30 bits of a double, perhaps to be
+// divided by 100.
+double rkNumber(quint32 rk);
 
 }  // namespace dao::foreign

@@ -152,8 +152,8 @@ void CsvTable::scan() {
                 throw unreadableFile(m_path, QStringLiteral("it has %1 columns, and at most %2 can be read").arg(columns).arg(kMostColumns));
             return;
         }
-        m_rowStarts.push_back(rowStart);
-        m_rowEnds.push_back(end);
+        if (m_rowCount % kRowsPerMark == 0) m_marks.push_back(rowStart);
+        ++m_rowCount;
     };
 
     m_device->seek(m_start);
@@ -243,14 +243,77 @@ QByteArray CsvTable::bytesAt(qint64 start, qint64 length) const {
     return QByteArray::fromRawData(m_block.constData() + (start - m_blockStart), static_cast<qsizetype>(length));
 }
 
-long CsvTable::rowCount() const {
-    return static_cast<long>(m_rowStarts.size());
+QByteArrayView CsvTable::bytesFrom(qint64 offset) const {
+    if (offset >= m_size) return {};
+    if (m_blockStart < 0 || offset < m_blockStart || offset >= m_blockStart + m_block.size()) bytesAt(offset, 1);
+    return QByteArrayView(m_block).sliced(static_cast<qsizetype>(offset - m_blockStart));
 }
+
+qint64 CsvTable::rowEnd(qint64 start) const {
+    bool fieldStart = true;
+    bool quoted = false;
+    bool quoteSeen = false;
+    for (qint64 at = start; at < m_size;) {
+        const QByteArrayView bytes = bytesFrom(at);
+        const char* data = bytes.data();
+        const qsizetype n = bytes.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = data[i];
+            if (quoted) {
+                if (quoteSeen) {
+                    quoteSeen = false;
+                    if (c != '"') quoted = false;
+                } else if (c == '"') {
+                    quoteSeen = true;
+                    continue;
+                }
+            }
+            if (quoted) continue;
+            if (c == '\n' || c == '\r') return at + i;
+            if (c == ',') {
+                fieldStart = true;
+                continue;
+            }
+            quoted = fieldStart && c == '"';
+            fieldStart = false;
+        }
+        at += n;
+    }
+    return m_size;
+}
+
+qint64 CsvTable::nextRowStart(qint64 end) const {
+    for (qint64 at = end; at < m_size;) {
+        const QByteArrayView bytes = bytesFrom(at);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (bytes[i] != '\n' && bytes[i] != '\r') return at + i;
+        at += bytes.size();
+    }
+    return m_size;
+}
+
+long CsvTable::rowCount() const { return m_rowCount; }
 
 QVariantList CsvTable::row(long index) const {
     if (index < 0 || index >= rowCount()) throw makeError(errNoCurrentRecord, kSource);
-    const qint64 begin = m_rowStarts[static_cast<size_t>(index)];
-    const QByteArray line = bytesAt(begin, m_rowEnds[static_cast<size_t>(index)] - begin);
+    // From the row read last when it comes before this one within its mark's rows (the next row of
+    // a walk is found at once), else from the mark.
+    const long marked = index - index % kRowsPerMark;
+    long at = marked;
+    qint64 begin = m_marks[static_cast<size_t>(index / kRowsPerMark)];
+    if (m_lastRow == index) {
+        at = index;
+        begin = m_lastStart;
+    } else if (m_lastRow >= marked && m_lastRow < index) {
+        at = m_lastRow + 1;
+        begin = nextRowStart(m_lastEnd);
+    }
+    for (; at < index; ++at) begin = nextRowStart(rowEnd(begin));
+    const qint64 end = rowEnd(begin);
+    m_lastRow = index;
+    m_lastStart = begin;
+    m_lastEnd = end;
+    const QByteArray line = bytesAt(begin, end - begin);
     QVariantList values = splitRow(line.constData(), line.constData() + line.size(), m_encoding, static_cast<qsizetype>(m_fields.size()));
     while (values.size() < static_cast<qsizetype>(m_fields.size())) values.append(QVariant());
     values.resize(static_cast<qsizetype>(m_fields.size()));

@@ -7,13 +7,14 @@
 // Text (255), so leading zeros and day-first dates arrive as written. The encoding is the file's
 // byte-order mark, else UTF-8 when the whole file is valid UTF-8, else Windows-1252 (TextDecoder).
 //
-// Opening reads the file once, a block at a time: it settles the encoding, notes where each row
-// starts and ends and checks that the file is text that can be read whole. A row is read and decoded
-// only when asked for, from the file, so that a large file costs a few bytes a row and one block of
-// its text, never the whole file. These raise 3011, naming the file, the reason and the line: a NUL
-// byte (no text), no row of names, more columns than can be read (said at the end of the names), a
-// field longer than a field can be (said as soon as it passes the limit, the rest of it unread), and
-// a quoted field still open at the end of the file, which would otherwise swallow every row after it.
+// Opening reads the file once, a block at a time: it settles the encoding, counts the rows, notes
+// where every kRowsPerMark-th row starts and checks that the file is text that can be read whole. A
+// row is found from the mark before it and read and decoded only when asked for, from the file, so
+// that a large file costs one mark for many rows and one block of its text, never the whole file
+// nor a mark a row. These raise 3011, naming the file, the reason and the line: a NUL byte (no
+// text), no row of names, more columns than can be read (said at the end of the names), a field
+// longer than a field can be (said as soon as it passes the limit, the rest of it unread), and a
+// quoted field still open at the end of the file, which would otherwise swallow every row after it.
 // A name that an earlier column already has becomes F and its column (with _1, _2, ... while that too
 // is taken), so that every field can be told apart. A UTF-16 file is turned into UTF-8 block by block
 // into a temporary file, which is then read as above.
@@ -25,6 +26,7 @@
 #include "TextDecoder.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <functional>
 #include <memory>
@@ -68,6 +70,9 @@ public:
     static constexpr qint64 kLongestField = 65535;
     // The bytes read at a time, when opening and when reading rows.
     static constexpr qint64 kBlock = 1 << 20;
+    // Rows to one mark of where a row starts: a row asked for out of turn is found by reading at most
+    // this many rows from its mark, and rows read in turn follow each other without a search.
+    static constexpr long kRowsPerMark = 64;
 
     QString name() const override { return m_name; }
     const std::vector<FieldInfo>& fields() const override { return m_fields; }
@@ -89,6 +94,14 @@ private:
     void scan();
     // The bytes [start, start + length) of the file read, from the block read last where it holds them.
     QByteArray bytesAt(qint64 start, qint64 length) const;
+    // The bytes from offset on, as many as the block in hand holds from there (a block is read from
+    // offset when it holds none); empty at the end of the text.
+    QByteArrayView bytesFrom(qint64 offset) const;
+    // Where the row that starts at start ends: at its first line break outside quotes, else at the
+    // end of the text. The quotes are told as scan() tells them.
+    qint64 rowEnd(qint64 start) const;
+    // Where the row after one that ends at end starts: past the line breaks and blank lines.
+    qint64 nextRowStart(qint64 end) const;
 
     QString m_name;
     QString m_path;                          // the file as errors name it
@@ -101,8 +114,11 @@ private:
     std::vector<FieldInfo> m_fields;
     qint64 m_namesStart = -1;                // the row of names
     qint64 m_namesEnd = -1;
-    std::vector<qint64> m_rowStarts;         // each data row's first byte
-    std::vector<qint64> m_rowEnds;           // and where it ends, before its line break
+    long m_rowCount = 0;                     // the data rows
+    std::vector<qint64> m_marks;             // the first byte of rows 0, kRowsPerMark, 2 * kRowsPerMark, ...
+    mutable long m_lastRow = -1;             // the row read last, where it starts and where it ends
+    mutable qint64 m_lastStart = -1;
+    mutable qint64 m_lastEnd = -1;
     mutable QByteArray m_block;              // the block read last
     mutable qint64 m_blockStart = -1;
 };

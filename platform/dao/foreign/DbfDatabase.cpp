@@ -11,6 +11,7 @@
 
 #include <shapefil.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace dao::foreign {
@@ -108,7 +109,7 @@ std::unique_ptr<DbfDatabase> DbfDatabase::open(const QString& name, const QStrin
     return std::unique_ptr<DbfDatabase>(new DbfDatabase(name, connect, databaseFolder(name)));
 }
 
-QStringList DbfDatabase::tableNames() const { return tableFiles(m_folder, QStringLiteral("dbf")); }
+QStringList DbfDatabase::tableNames() const { return tableFiles(m_folder, {QStringLiteral("dbf")}); }
 
 QString DbfDatabase::fileOf(const QString& table) const { return tableFile(m_folder, QStringLiteral("dbf"), table); }
 
@@ -282,6 +283,12 @@ QVariant DbfTable::value(const char* record, size_t field) const {
         const QByteArray text = trimmed(p, c.width);
         bool ok = false;
         const double d = text.toDouble(&ok);
+        // A whole number that a double cannot hold to its last digit (beyond 2^53) keeps its digits.
+        if (ok && std::abs(d) >= 9007199254740992.0 && !text.contains('.') && !text.contains('e') && !text.contains('E')) {
+            bool whole = false;
+            const qlonglong n = text.toLongLong(&whole);
+            if (whole) return QVariant(n);
+        }
         return ok ? QVariant(d) : QVariant();
     }
     case 'D': {

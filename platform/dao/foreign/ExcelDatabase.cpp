@@ -3,6 +3,7 @@
 #include "../Constants.h"
 #include "../Format.h"
 #include "Biff4Sheet.h"
+#include "XlsNumbers.h"
 #include "XlsxSheets.h"
 #include "../DateValue.h"
 
@@ -38,6 +39,7 @@ public:
                 throw unreadableFile(path, QStringLiteral("the name of its sheet %1 cannot be read").arg(i + 1));
             book->m_names << QString::fromUtf8(name ? name : "");
         }
+        book->m_numbers = XlsNumbers::read(path);
         return book;
     }
     ~FreeXlBook() override {
@@ -63,9 +65,12 @@ public:
         SheetCell out;
         FreeXL_CellValue value;
         if (!select(sheet) || freexl_get_cell_value(m_handle, row, static_cast<unsigned short>(column), &value) != FREEXL_OK) return out;
+        // The number a cell stores, where FreeXL gives only a text for it (a date, a day before 1900
+        // most of all) or calls a truth value a number.
+        const XlsNumbers::Cell* stored = m_numbers.find(sheet, m_names.value(sheet), row, column);
         switch (value.type) {
         case FREEXL_CELL_INT:
-            out.kind = SheetCell::Kind::Number;
+            out.kind = stored && stored->truth ? SheetCell::Kind::Boolean : SheetCell::Kind::Number;
             out.number = value.value.int_value;
             break;
         case FREEXL_CELL_DOUBLE:
@@ -79,6 +84,11 @@ public:
             break;
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME: {
+            if (stored && !stored->truth) {
+                out.when = dateOfSerial(stored->number, m_numbers.date1904());
+                out.kind = out.when.isValid() ? SheetCell::Kind::Date : SheetCell::Kind::Empty;
+                break;
+            }
             const QString text = QString::fromLatin1(value.value.text_value);
             const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
             const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11), Qt::ISODate) : QTime(0, 0);
@@ -112,6 +122,7 @@ private:
     }
     const void* m_handle = nullptr;
     QStringList m_names;
+    XlsNumbers m_numbers;
     mutable int m_active = -1;
 };
 
@@ -294,12 +305,12 @@ QStringList ExcelDatabase::tableNames() const {
 }
 
 std::unique_ptr<ForeignTable> ExcelDatabase::openTable(const QString& name) const {
-    const QString wanted = name.trimmed();
-    for (int i = 0; i < m_book->sheetCount(); ++i) {
-        const QString sheet = m_book->sheetName(i);
-        if (wanted.compare(sheet + QLatin1Char('$'), Qt::CaseInsensitive) == 0 || wanted.compare(sheet, Qt::CaseInsensitive) == 0)
-            return std::make_unique<ExcelTable>(m_book, i, sheet + QLatin1Char('$'));
-    }
+    // A sheet by its table name ("Census$") or by its own ("Census").
+    const QStringList tables = tableNames();
+    QStringList sheets;
+    for (int i = 0; i < m_book->sheetCount(); ++i) sheets << m_book->sheetName(i);
+    if (const qsizetype at = fileNamed({&tables, &sheets}, name); at >= 0)
+        return std::make_unique<ExcelTable>(m_book, static_cast<int>(at), tables[at]);
     throw makeError(errObjectNotFound, kSource, {name});
 }
 

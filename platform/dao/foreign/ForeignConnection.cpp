@@ -351,6 +351,14 @@ QString Connection::foreignSqlName(const QString& name) const {
     return at < 0 ? name : m_foreignTables[static_cast<size_t>(at)].sqlName;
 }
 
+TableNames Connection::tableNames() {
+    return [this](const QString& name) {
+        if (!m_foreignSource) return name;
+        table(name);   // the file is read when its table is first named, and a file that cannot be says why
+        return foreignSqlName(name);
+    };
+}
+
 std::shared_ptr<Connection> Connection::openForeign(std::unique_ptr<foreign::ForeignDatabase> database) {
     const QString source = QStringLiteral("DAO.Workspace");
     std::shared_ptr<Connection> c(new Connection);

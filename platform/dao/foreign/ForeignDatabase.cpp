@@ -50,16 +50,22 @@ QString databaseFolder(const QString& name) {
     return folder;
 }
 
-QStringList tableFiles(const QString& folder, const QString& suffix) {
+QString kindSuffix(const QString& fileName) {
+    qsizetype end = fileName.size();
+    while (end > 0 && fileName[end - 1].isSpace()) --end;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'), end - 1);
+    return dot < 0 ? QString() : fileName.mid(dot + 1, end - dot - 1);
+}
+
+QStringList tableFiles(const QString& folder, const QStringList& suffixes) {
     QStringList files;
     for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
-        if (f.suffix().compare(suffix, Qt::CaseInsensitive) == 0) files << f.fileName();
+        if (suffixes.contains(kindSuffix(f.fileName()), Qt::CaseInsensitive)) files << f.fileName();
     return files;
 }
 
 QString tableFile(const QString& folder, const QString& suffix, const QString& table) {
-    const QString wanted = table.trimmed();
-    const QStringList files = tableFiles(folder, suffix);
+    const QStringList files = tableFiles(folder, {suffix});
     // Each way of naming a file, looked up as table names are: the spelling given first.
     QStringList bases, hashed;
     for (const QString& file : files) {
@@ -67,7 +73,7 @@ QString tableFile(const QString& folder, const QString& suffix, const QString& t
         bases << f.completeBaseName();
         hashed << f.completeBaseName() + QLatin1Char('#') + f.suffix();
     }
-    const qsizetype at = fileNamed({&bases, &files, &hashed}, wanted);
+    const qsizetype at = fileNamed({&bases, &files, &hashed}, table);
     return at < 0 ? QString() : files[at];
 }
 

@@ -83,19 +83,24 @@ using JetFileReader = std::unique_ptr<ForeignDatabase> (*)(const QString& path);
 void registerJetFileReader(JetFileReader reader);
 std::unique_ptr<ForeignDatabase> openJetFile(const QString& path);
 
+// The extension a file's kind is told by: what follows the last dot of its name, less the blanks
+// that end the name, so that "odd.csv " is a text file like "odd.csv" (and a table of its own).
+QString kindSuffix(const QString& fileName);
+
 // For the kinds whose folder is the database and each file a table (dBase, Paradox):
 // The folder a database name stands for (a file stands for its own folder); 3044 when there is none.
 QString databaseFolder(const QString& name);
-// The folder's files whose extension is suffix (in any case), in name order.
-QStringList tableFiles(const QString& folder, const QString& suffix);
-// Of those, the file a table name names by its base name, its whole name or "base#ext": the name as
-// written first, else as table names match (sameTableName: "census" names Census.dbf when there is
-// no census.dbf); empty when none does. Only files the folder holds can be named, so a name never
-// makes a path.
+// The folder's files whose extension (kindSuffix) is one of suffixes (in any case), in name order.
+QStringList tableFiles(const QString& folder, const QStringList& suffixes);
+// Of those with the extension suffix, the file a table name names by its base name, its whole name
+// or "base#ext": the name as written first, blanks and all, else as table names match
+// (sameTableName: "census" names Census.dbf when there is no census.dbf); empty when none does.
+// Only files the folder holds can be named, so a name never makes a path.
 QString tableFile(const QString& folder, const QString& suffix, const QString& table);
-// Of lists that name the same files each its own way (whole name, base name, "base#ext"), the place
-// of the file that name names: as written in any of them first, so that two names that differ only
-// in case name two files, else as table names match (findTableName); -1 when none does.
+// Of lists that name the same tables each its own way (a file's whole name, base name and
+// "base#ext"; a sheet's name with and without its '$'), the place of the one that name names: as
+// written in any of them first, so that two names that differ only in case name two tables, else as
+// table names match (findTableName); -1 when none does. Every back end finds its tables by it.
 qsizetype fileNamed(std::initializer_list<const QStringList*> spellings, const QString& name);
 // The file beside a table's file that has the same base name and the extension suffix (in any case):
 // its memo file. The base name as written first, else as table names match; empty when none.

@@ -266,11 +266,8 @@ QStringList HtmlDatabase::tableNames() const {
 }
 
 std::unique_ptr<ForeignTable> HtmlDatabase::openTable(const QString& name) const {
-    // The name as listed (a caption may end in a blank that is not one to HTML, such as U+00A0), else
-    // without the blanks around it.
-    for (const QString& wanted : {name, name.trimmed()})
-        for (const HtmlTable& t : m_tables)
-            if (t.name().compare(wanted, Qt::CaseInsensitive) == 0) return std::make_unique<HtmlTable>(t);
+    const QStringList names = tableNames();
+    if (const qsizetype at = fileNamed({&names}, name); at >= 0) return std::make_unique<HtmlTable>(m_tables[static_cast<size_t>(at)]);
     throw makeError(errObjectNotFound, kSource, {name});
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 namespace dao::foreign {
@@ -178,9 +179,16 @@ std::unique_ptr<ParadoxDatabase> ParadoxDatabase::open(const QString& name, cons
     return std::unique_ptr<ParadoxDatabase>(new ParadoxDatabase(name, connect, databaseFolder(name)));
 }
 
+QString ParadoxDatabase::listedName(const QStringList& files, const QString& file) {
+    const QString base = QFileInfo(file).completeBaseName();
+    const auto sameBase = [&](const QString& other) { return QFileInfo(other).completeBaseName() == base; };
+    return std::count_if(files.begin(), files.end(), sameBase) > 1 ? file : base;
+}
+
 QStringList ParadoxDatabase::tableNames() const {
+    const QStringList files = tableFiles(m_folder, {QStringLiteral("db")});
     QStringList names;
-    for (const QString& file : tableFiles(m_folder, QStringLiteral("db"))) names << QFileInfo(file).completeBaseName();
+    for (const QString& file : files) names << listedName(files, file);
     return names;
 }
 
@@ -189,7 +197,7 @@ QString ParadoxDatabase::fileOf(const QString& table) const { return tableFile(m
 std::unique_ptr<ForeignTable> ParadoxDatabase::openTable(const QString& name) const {
     const QString file = fileOf(name);
     if (file.isEmpty()) throw makeError(errObjectNotFound, kSource, {name});
-    return ParadoxTable::open(QDir(m_folder).filePath(file), QFileInfo(file).completeBaseName());
+    return ParadoxTable::open(QDir(m_folder).filePath(file), listedName(tableFiles(m_folder, {QStringLiteral("db")}), file));
 }
 
 // --- ParadoxTable ------------------------------------------------------------------------------

@@ -39,14 +39,18 @@ public:
     static std::unique_ptr<ParadoxDatabase> open(const QString& name, const QString& connect);
 
     QString folder() const { return m_folder; }
+    // Each .db file of the folder by its base name ("census"), or by its whole name where another
+    // file has the same base name ("census.db" and "census.DB" are two tables).
     QStringList tableNames() const override;
     std::unique_ptr<ForeignTable> openTable(const QString& name) const override;
-    // The .db file of a table in the folder, matched without regard to case; empty when there is none.
+    // The .db file of a table in the folder, as tableFile finds it; empty when there is none.
     QString fileOf(const QString& table) const;
 
 private:
     ParadoxDatabase(const QString& name, const QString& connect, QString folder)
         : ForeignDatabase(name, connect), m_folder(std::move(folder)) {}
+    // The name a file of files is listed by (tableNames).
+    static QString listedName(const QStringList& files, const QString& file);
     QString m_folder;
 };
 

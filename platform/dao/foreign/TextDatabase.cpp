@@ -10,27 +10,16 @@ namespace dao::foreign {
 namespace {
 const QString kSource = QStringLiteral("DAO.Database");
 
-bool isTextFile(const QString& fileName) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    return suffix == QLatin1String("csv") || suffix == QLatin1String("txt") || suffix == QLatin1String("tab") ||
-           suffix == QLatin1String("asc");
-}
+const QStringList kTextSuffixes = {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("tab"), QStringLiteral("asc")};
 }  // namespace
 
 std::unique_ptr<TextDatabase> TextDatabase::open(const QString& name, const QString& connect) {
     return std::unique_ptr<TextDatabase>(new TextDatabase(name, connect, databaseFolder(name)));
 }
 
-QStringList TextDatabase::tableNames() const {
-    QStringList names;
-    const QDir dir(m_folder);
-    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name))
-        if (isTextFile(f.fileName())) names << f.fileName();
-    return names;
-}
+QStringList TextDatabase::tableNames() const { return tableFiles(m_folder, kTextSuffixes); }
 
 QString TextDatabase::fileOf(const QString& table) const {
-    const QString wanted = table.trimmed();
     const QStringList files = tableNames();
     QStringList hashed;
     for (QString file : files) {
@@ -38,7 +27,7 @@ QString TextDatabase::fileOf(const QString& table) const {
         if (dot >= 0) file[dot] = QLatin1Char('#');
         hashed << file;
     }
-    const qsizetype at = fileNamed({&files, &hashed}, wanted);
+    const qsizetype at = fileNamed({&files, &hashed}, table);
     return at < 0 ? QString() : files[at];
 }
 

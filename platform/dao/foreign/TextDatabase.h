@@ -3,7 +3,7 @@
 //
 // The tables are the folder's .csv, .txt, .tab and .asc files, by their file names with the extension
 // ("People.csv"); the engine's own spelling with '#' for the dot ("People#csv") names the same table.
-// Names are matched without regard to case, and only against the files the folder holds.
+// Names are matched as table names are (fileNamed), and only against the files the folder holds.
 
 #include "ForeignDatabase.h"
 
@@ -17,7 +17,7 @@ public:
     QString folder() const { return m_folder; }
     QStringList tableNames() const override;
     std::unique_ptr<ForeignTable> openTable(const QString& name) const override;
-    // The file of a table in the folder, matched without regard to case; empty when there is none.
+    // The file of a table in the folder, as fileNamed finds it; empty when there is none.
     QString fileOf(const QString& table) const;
 
 private:

@@ -64,9 +64,9 @@ make("sent-wal.mdb", True)
 
 # sent-log.mdb: the same tables in write-ahead-log mode, left by a program that stopped with them
 # all still in its log: the file holds only its header, sent-log.mdb-wal every table and row, and
-# the shared-memory file a program that reads it would make is not there (it is never sent).
-def logged():
-    target = os.path.join(here, "sent-log.mdb")
+# the shared-memory file a program that reads it would make is not there (it was not sent).
+def logged(name, keep_shared_memory):
+    target = os.path.join(here, name)
     remove(target, target + "-wal", target + "-shm")
 
     def write():
@@ -81,9 +81,13 @@ def logged():
         db.execute("COMMIT")
 
     in_child_that_stops(write)
-    os.remove(target + "-shm")
+    if not keep_shared_memory:
+        os.remove(target + "-shm")
 
-logged()
+logged("sent-log.mdb", False)
+# sent-shm.mdb: the same, sent with its shared-memory file as well, as a folder copied whole from
+# under a program that had the file open leaves it.
+logged("sent-shm.mdb", True)
 
 
 # Damaged copies, each as a file someone sent might arrive: cut short in the middle of its pages,
