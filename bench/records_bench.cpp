@@ -54,10 +54,11 @@
 
 namespace {
 
-// A surname for row x: one of ten stems (three of them match Like "Sm*") and a number.
-const QString kSurname = QStringLiteral(
-    "trim(substr('SMITH JONES BROWN TAYLORSMYTH WALKERSMART HUGHESEVANS WHITE ', (x * 7919 % 9973) % 10 * 6 + 1, 6)) "
-    "|| (x * 7919 % 9973)");
+// A surname for row x: one of ten stems of six letters or blanks (three of them match Like "Sm*")
+// and a number, x * 7919 % 9973, whose last digit picks the stem.
+const QString kStems = QStringLiteral("SMITH JONES BROWN TAYLORSMYTH WALKERSMART HUGHESEVANS WHITE ");
+const QString kSurname =
+    QStringLiteral("trim(substr('%1', (x * 7919 % 9973) % 10 * 6 + 1, 6)) || (x * 7919 % 9973)").arg(kStems);
 
 // A data folder whose 1851 census table holds that many rows.
 const QString& dataFolder(int rows) {
@@ -261,8 +262,15 @@ bench::QuietDialogs& answering() {
 
 const int kSelectRows = bench::sized(1'000'000);
 const QString kSelection = QStringLiteral("Where Surname Like \"Sm*\"");
-// Met by row 999,900 alone, on fields without an index.
-const QString kGotoCriteria = QStringLiteral("Fullname = 'Given24 EVANS5128' And Ageformale = '0'");
+// Goto's record: near the end, a ten-thousandth of the rows before the last (999,900 of a million).
+// Its full name and age, fields without an index, are met by no other row: a full name comes again
+// only 967,381 rows on (97 and 9,973 are primes), where the age (x % 90) differs by 61.
+const int kGotoKey = kSelectRows - kSelectRows / 10'000;
+const QString kGotoCriteria = [] {
+    const qint64 number = qint64(kGotoKey) * 7919 % 9973;
+    const QString surname = kStems.mid(int(number % 10) * 6, 6).trimmed() + QString::number(number);
+    return QStringLiteral("Fullname = 'Given%1 %2' And Ageformale = '%3'").arg(kGotoKey % 97).arg(surname).arg(kGotoKey % 90);
+}();
 
 // Select through the window's command: the selection dialog opens, the tail is typed and Run pressed;
 // the window then shows its record count.
@@ -338,8 +346,7 @@ void BM_WindowGotoNearEnd(benchmark::State& state) {
         w.Data1()->Recordset()->MoveFirst();
         state.ResumeTiming();
         w.Mengoto_Click();
-        if (w.Data1()->Recordset()->Fields(QStringLiteral("Uniquekey")).Value().toInt() != 999'900) {
-            // (As in CI's brief run, whose table stops short of that record.)
+        if (w.Data1()->Recordset()->Fields(QStringLiteral("Uniquekey")).Value().toInt() != kGotoKey) {
             state.SkipWithError("Goto did not reach the record");
             break;
         }

@@ -37,10 +37,16 @@ bool Is_function_key(int keyCode) { return keyCode >= 112 && keyCode <= 123; }
 
 void Send_function_key(TallosMod& mod, int keyCode) {
     if (!Is_function_key(keyCode)) return;
+    const QString field = QStringLiteral("FunctionF%1").arg(keyCode - 111);
     QString text;
     try {
-        text = mod.settingsValue(QStringLiteral("FunctionF%1").arg(keyCode - 111)).toString();
-    } catch (...) {
+        text = mod.settingsValue(field).toString();
+    } catch (const std::exception&) {
+        // The key types nothing then, and says why instead of doing nothing without a word.
+        Report_error(ErrorInfo::fromCurrent(), QStringLiteral("Send_function_key"),
+                     QStringLiteral("The text of F%1 (%2 of the settings in %3)")
+                         .arg(keyCode - 111)
+                         .arg(field, mod.Data_folder + mod.Master_db_name));
         return;
     }
     if (text.isEmpty()) return;

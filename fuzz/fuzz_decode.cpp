@@ -36,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(TextDecoder::decode(TextDecoder::encode(text, e), e) == text);
         FUZZ_CHECK(TextDecoder::decode(TextDecoder::byteOrderMark(e) + TextDecoder::encode(text, e)) == text);
     }
-    // Windows-1252 keeps what fits and marks what does not.
+    // Windows-1252 keeps what fits and marks what does not: one byte a character, a character beyond
+    // the first plane (two UTF-16 units) among them.
     const QByteArray cp1252 = TextDecoder::encode(text, Enc::Cp1252);
-    FUZZ_CHECK(cp1252.size() == text.size());
+    FUZZ_CHECK(cp1252.size() == text.toUcs4().size());
     if (TextDecoder::fitsCp1252(text)) FUZZ_CHECK(TextDecoder::decode(cp1252, Enc::Cp1252) == text);
     return 0;
 }

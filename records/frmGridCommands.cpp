@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <utility>
@@ -104,10 +105,14 @@ void frmGrid::Grid_KeyDown(int keyCode, int shift) {
         const int col = m_Grid->Col();
         const long row = m_Grid->Row();
         if (row <= 0) return;
-        // The grid's plain text of the cell above, without leaving the current row and its edits.
-        auto tips = std::exchange(m_Grid->FetchCellTips, nullptr);
-        const QString above = m_Grid->fetchCellTip(col, row - 1);
-        m_Grid->FetchCellTips = std::move(tips);
+        // The grid's plain text of the cell above, without leaving the current row and its edits:
+        // its tip with the window's own additions to tips held back meanwhile.
+        QString above;
+        {
+            auto tips = std::exchange(m_Grid->FetchCellTips, nullptr);
+            const auto putBack = qScopeGuard([&] { m_Grid->FetchCellTips = std::move(tips); });
+            above = m_Grid->fetchCellTip(col, row - 1);
+        }
         m_Grid->Columns(col).setText(above);
         Grid_AfterColEdit(col);
         Grid_AfterColUpdate(col);

@@ -26,19 +26,16 @@ void frmImpTbls::Form_Load(const QString& databaseName, const QString& connect) 
     m_lstTables->clear();
     const bool own = connect == QLatin1String("Access");
     // Listing the tables of a file someone sent must not change it: it is only read. A file that
-    // cannot be opened at all is the caller's to report.
+    // cannot be opened or listed whole is the caller's to report, naming it, rather than offered
+    // with a list cut short.
     auto db = dao::OpenDatabase(databaseName, false, true, own ? QString() : connect);
-    try {
-        dao::TableDefs& tables = db->TableDefs();
-        for (int i = 0; i < tables.Count(); ++i) {
-            const dao::TableDef& t = tables[i];
-            if ((t.Attributes() & static_cast<long>(0x80000002L)) != 0) continue;
-            m_lstTables->addItem(t.Name());
-        }
-        db->Close();
-    } catch (...) {
-        // a failing listing leaves the list short
+    dao::TableDefs& tables = db->TableDefs();
+    for (int i = 0; i < tables.Count(); ++i) {
+        const dao::TableDef& t = tables[i];
+        if ((t.Attributes() & static_cast<long>(0x80000002L)) != 0) continue;
+        m_lstTables->addItem(t.Name());
     }
+    db->Close();
 }
 
 void frmImpTbls::listNames(const QStringList& names) {

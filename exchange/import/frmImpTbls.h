@@ -20,8 +20,8 @@ public:
     explicit frmImpTbls(QWidget* parent = nullptr);
 
     // Lists the tables: connect "Access" opens the file as one of our own databases, any other
-    // connect string through its back end. Tables flagged as system objects are left out; a
-    // failing listing leaves the list short. A file that cannot be opened raises the engine's error.
+    // connect string through its back end. Tables flagged as system objects are left out. A file
+    // that cannot be opened or whose tables cannot all be listed raises the engine's error.
     void Form_Load(const QString& databaseName, const QString& connect);
     // Lists names made elsewhere (the worksheets of a workbook).
     void listNames(const QStringList& names);

@@ -517,10 +517,15 @@ std::shared_ptr<Connection> Connection::acquire(const QString& path, const OpenR
 
 void Connection::configure(const OpenRequest& request) {
     const QString source = QStringLiteral("DAO.Workspace");
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_handler(m_db, &Connection::waitForLock, this);
+    // Every error is told apart by its extended code; a double-quoted word is a name, never a text;
+    // a lock is waited for as the engine waits. A connection without any of them is refused.
+    const auto check = [&](int rc) {
+        if (rc != SQLITE_OK) raise(rc, ErrorContext::Open, source);
+    };
+    check(sqlite3_extended_result_codes(m_db, 1));
+    check(sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr));
+    check(sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr));
+    check(sqlite3_busy_handler(m_db, &Connection::waitForLock, this));
     sqlite3_commit_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; return 0; }, this);
     sqlite3_rollback_hook(m_db, [](void* connection) { ++static_cast<Connection*>(connection)->m_ends; }, this);
     // A connection without the engine's functions and collation cannot read our files.
@@ -658,7 +663,8 @@ qint64 Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(m_
 
 qint64 Connection::dataVersion() const {
     unsigned int version = 0;
-    sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    if (const int rc = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version); rc != SQLITE_OK)
+        raise(rc, ErrorContext::Action, QStringLiteral("DAO.Database"));
     return version;
 }
 

@@ -182,18 +182,24 @@ void CopyDatabase(const QString& source, const QString& destination, int waitMs)
     if (QFileInfo::exists(destination)) throw makeError(errDatabaseExists, kSource);
     const QFileInfo info(source);
     if (!info.isFile()) throw makeError(errFileNotFound, kSource, {source});
+    // SQLite's refusal as the engine's error, naming the file read.
     auto fail = [&](int rc) -> DaoError {
-        switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return makeError(errLocked, kSource);
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: return makeError(errUnrecognizedFormat, kSource, {source});
-        case SQLITE_CANTOPEN: return makeError(errFileNotFound, kSource, {source});
-        case SQLITE_NOMEM: return makeError(errResourcesExceeded, kSource);
-        case SQLITE_FULL: return makeError(errDiskFull, kSource);
-        default: return makeError(errDiskOrNetwork, kSource);
-        }
+        DaoError e = [&] {
+            switch (rc & 0xff) {
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED: return makeError(errLocked, kSource);
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT: return makeError(errUnrecognizedFormat, kSource, {source});
+            case SQLITE_CANTOPEN: return makeError(errFileNotFound, kSource, {source});
+            case SQLITE_NOMEM: return makeError(errResourcesExceeded, kSource);
+            case SQLITE_FULL: return makeError(errDiskFull, kSource);
+            default: return makeError(errDiskOrNetwork, kSource);
+            }
+        }();
+        e.file = info.absoluteFilePath();
+        return e;
     };
+    // Closing lets go of the read transaction and its lock, whatever became of the copy.
     struct Handle {
         sqlite3* db = nullptr;
         ~Handle() {
@@ -254,6 +260,9 @@ void CopyDatabase(const QString& source, const QString& destination, int waitMs)
         if (in.error() != QFileDevice::NoError || !out.flush()) throw makeError(errDiskOrNetwork, kSource);
         out.close();
         if (out.error() != QFileDevice::NoError) throw makeError(errDiskOrNetwork, kSource);
+        // The read transaction that kept writers out while the file was copied ends here.
+        rc = sqlite3_exec(from.db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throw fail(rc);
         done = true;
         return;
     }
@@ -275,6 +284,8 @@ void CopyDatabase(const QString& source, const QString& destination, int waitMs)
     rc = sqlite3_exec(to.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throw fail(rc);
     rc = sqlite3_close(std::exchange(to.db, nullptr));
+    if (rc != SQLITE_OK) throw fail(rc);
+    rc = sqlite3_exec(from.db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throw fail(rc);
     done = true;
 }

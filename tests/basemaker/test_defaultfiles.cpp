@@ -172,16 +172,44 @@ TEST_F(MadeDataFolder, WritesTheLayoutAndReportFilesOfEveryControlRow) {
     EXPECT_EQ(QSet<QString>(present.begin(), present.end()), named);
 }
 
+// The columns data/reports.txt gives a record type are fields of its table. A type it does not
+// list has the default (below).
 TEST_F(MadeDataFolder, IndexColumnsNameFieldsOfTheirTables) {
     for (const ControlRow& row : s_rows) {
         if (row.report(ReportColumn::Indexreport).isEmpty()) continue;
         SCOPED_TRACE(s(row.code));
         const QStringList columns = basemaker::indexColumns(row.code);
-        EXPECT_FALSE(columns.isEmpty()) << "no line in data/reports.txt";
+        if (columns.isEmpty()) continue;
         auto db = dao::OpenDatabase(folder() + row.db, false, true);
         const dao::Fields& fields = db->TableDefs(row.tb).Fields();
         for (const QString& c : columns) EXPECT_TRUE(fields.contains(c)) << s(c);
     }
+}
+
+// A record type data/reports.txt does not list gets, as the file says, the first eight fields of its
+// table that are not keys, references or research notes as its index listing's columns.
+TEST(IndexListing, ARecordTypeNotListedGetsTheFirstEightFieldsOfItsTable) {
+    ControlRow row;
+    row.code = QStringLiteral("QX");   // no record type of ours
+    row.tb = QStringLiteral("QuakerBirths");
+    row.mainsource = QStringLiteral("Quaker Births");
+    using K = report::FieldKind;
+    const QList<report::FieldInfo> fields = {
+        {QStringLiteral("Uniquekey"), K::Number},   {QStringLiteral("Familyref"), K::Text, 50},
+        {QStringLiteral("Personalref"), K::Text, 50}, {QStringLiteral("Fullname"), K::Text, 100},
+        {QStringLiteral("Surname"), K::Text, 50},     {QStringLiteral("Forename"), K::Text, 100},
+        {QStringLiteral("Notes"), K::Memo},           {QStringLiteral("Born"), K::Text, 20},
+        {QStringLiteral("Meeting"), K::Text, 100},    {QStringLiteral("Place"), K::Text, 120},
+        {QStringLiteral("Relative"), K::Text, 80},    {QStringLiteral("County"), K::Text, 50},
+        {QStringLiteral("Year"), K::Text, 10},        {QStringLiteral("Father"), K::Text, 100},
+        {QStringLiteral("Mother"), K::Text, 100},     {QStringLiteral("Witness"), K::Text, 100},
+    };
+    ASSERT_TRUE(basemaker::indexColumns(row.code).isEmpty());
+    const basemaker::DefaultReportPlan plan = basemaker::planFor(row, ReportColumn::Indexreport);
+    ASSERT_EQ(plan.body, basemaker::DefaultReportPlan::IndexListing);
+    QStringList columns;
+    for (const report::Column& c : basemaker::defaultReport(row, plan, fields).columns) columns << c.field;
+    EXPECT_EQ(columns, (QStringList{"Surname", "Forename", "Born", "Meeting", "Place", "County", "Year", "Father"}));
 }
 
 // The report component as a window drives it: the record database as data file 0 (for RD the

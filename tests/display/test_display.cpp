@@ -26,7 +26,9 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <tuple>
+#include <vector>
 
 using namespace displaytest;
 
@@ -1609,55 +1611,63 @@ protected:
 // Per window whose picker sends the focus on to a box of its own: the boxes typed into (clicked
 // first where a point is given; the window opens with the keyboard in its first box), the last of
 // them a person's name, then a box clicked that the focus does not stay in, in pixels from the top left
-// of the main window's inside. Boxes of several lines and boxes of one line alike.
-TEST_F(OneCursor, AfterAClickOutOfANameBoxOnlyTheBoxTakingTheKeysShowsACursor) {
+// of the main window's inside. Boxes of several lines and boxes of one line alike. Each window is a
+// case of its own, so that on a busy machine one does not spend the time of all.
+struct CursorCase {
     struct Typed {
         QPoint at;   // null: where the keyboard is
         const char* text;
     };
-    struct Case {
-        const char* window;
-        const char* toolbar;    // the toolbar button of its navigator
-        int groupsBack;         // its choice in the navigator
-        QStringList moves;
-        std::vector<Typed> typed;
-        QPoint clicked;
-    };
-    const Case cases[] = {
-        // No., the child's forename and surname; the "the" box of the extract.
-        {"BCertSCO", "Civil", 2, {}, {{{}, "25"}, {{365, 241}, "mary"}, {{365, 303}, "baker"}}, {417, 374}},
-        // Number and the child; the father's occupation.
-        {"BCertUK", "Civil", 3, {}, {{{}, "25"}, {{397, 316}, "mary"}}, {680, 316}},
-        {"BCertIRE", "Civil", 1, {}, {{{}, "25"}, {{397, 321}, "mary"}}, {680, 321}},
-        // The groom's surname and forenames; his residence.
-        {"frmBanns", "Parish", 1, {"Down", "Down"}, {{{445, 234}, "baker"}, {{605, 234}, "john"}}, {885, 234}},
-        {"frmparmar", "Parish", 1, {"Right", "Down"}, {{{340, 233}, "baker"}, {{475, 233}, "john"}}, {885, 233}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.window);
-        Program& main = startMain(QLatin1String(c.toolbar));
-        ASSERT_NO_FATAL_FAILURE(choose(c.groupsBack, c.moves));
-        for (const Typed& t : c.typed) {
-            if (!t.at.isNull()) desktop().click(m_main, t.at.x(), t.at.y());
-            desktop().type(QLatin1String(t.text));
-        }
-        desktop().click(m_main, c.clicked.x(), c.clicked.y());
-        ASSERT_NO_FATAL_FAILURE(acceptPicker());
+    const char* window;
+    const char* toolbar;    // the toolbar button of its navigator
+    int groupsBack;         // its choice in the navigator
+    QStringList moves;
+    std::vector<Typed> typed;
+    QPoint clicked;
+};
 
-        const QList<QRect> cursors = blinkingCursors();
-        ASSERT_FALSE(cursors.isEmpty()) << "no text cursor blinks";
-        QStringList places;
-        for (const QRect& r : cursors) places << QStringLiteral("(%1, %2)").arg(r.left()).arg(r.top());
-        EXPECT_EQ(cursors.size(), 1) << "text cursors at " << places.join(QStringLiteral(" ")).toStdString();
-        // The keys typed next show up where the one cursor stands.
-        const QRect cursor = cursors.first();
-        const int before = inkRightOf(screen(), cursor);
-        desktop().type(QStringLiteral("ww"));
-        EXPECT_TRUE(waitUntil([&] { return inkRightOf(screen(), cursor) > before + 10; }, 15000))
-            << "the keys typed did not go where the cursor stands";
-        main.kill();
+const CursorCase kCursorCases[] = {
+    // No., the child's forename and surname; the "the" box of the extract.
+    {"BCertSCO", "Civil", 2, {}, {{{}, "25"}, {{365, 241}, "mary"}, {{365, 303}, "baker"}}, {417, 374}},
+    // Number and the child; the father's occupation.
+    {"BCertUK", "Civil", 3, {}, {{{}, "25"}, {{397, 316}, "mary"}}, {680, 316}},
+    {"BCertIRE", "Civil", 1, {}, {{{}, "25"}, {{397, 321}, "mary"}}, {680, 321}},
+    // The groom's surname and forenames; his residence.
+    {"frmBanns", "Parish", 1, {"Down", "Down"}, {{{445, 234}, "baker"}, {{605, 234}, "john"}}, {885, 234}},
+    {"frmparmar", "Parish", 1, {"Right", "Down"}, {{{340, 233}, "baker"}, {{475, 233}, "john"}}, {885, 233}},
+};
+
+void PrintTo(const CursorCase& c, std::ostream* out) { *out << c.window; }
+
+class OneCursorIn : public OneCursor, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(OneCursorIn, AfterAClickOutOfANameBoxOnlyTheBoxTakingTheKeysShowsACursor) {
+    const CursorCase& c = GetParam();
+    Program& main = startMain(QLatin1String(c.toolbar));
+    ASSERT_NO_FATAL_FAILURE(choose(c.groupsBack, c.moves));
+    for (const CursorCase::Typed& t : c.typed) {
+        if (!t.at.isNull()) desktop().click(m_main, t.at.x(), t.at.y());
+        desktop().type(QLatin1String(t.text));
     }
+    desktop().click(m_main, c.clicked.x(), c.clicked.y());
+    ASSERT_NO_FATAL_FAILURE(acceptPicker());
+
+    const QList<QRect> cursors = blinkingCursors();
+    ASSERT_FALSE(cursors.isEmpty()) << "no text cursor blinks";
+    QStringList places;
+    for (const QRect& r : cursors) places << QStringLiteral("(%1, %2)").arg(r.left()).arg(r.top());
+    EXPECT_EQ(cursors.size(), 1) << "text cursors at " << places.join(QStringLiteral(" ")).toStdString();
+    // The keys typed next show up where the one cursor stands.
+    const QRect cursor = cursors.first();
+    const int before = inkRightOf(screen(), cursor);
+    desktop().type(QStringLiteral("ww"));
+    EXPECT_TRUE(waitUntil([&] { return inkRightOf(screen(), cursor) > before + 10; }, 15000))
+        << "the keys typed did not go where the cursor stands";
+    main.kill();
 }
+
+INSTANTIATE_TEST_SUITE_P(OneCursor, OneCursorIn, ::testing::ValuesIn(kCursorCases),
+                         [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.window); });
 
 // ---- The main window's menu bar while a grid cell is edited ---------------------------------------
 // In each kind of record window with a grid whose cells take typing (the master index's are locked),

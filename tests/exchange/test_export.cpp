@@ -9,6 +9,7 @@
 #include "core/frmMain.h"
 #include "dao/foreign/SelectInto.h"
 #include "exchange/Windows.h"
+#include "exchange/kinds/FileKinds.h"
 #include "exchange/import/frmimport.h"
 #include "dao/Field.h"
 #include "dao/Database.h"
@@ -249,7 +250,8 @@ TEST_F(ExportWindowTest, TheFieldListAndTheFirstColumnFollowTheFormCode) {
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("  Year"));
     EXPECT_EQ(columns(*w), QStringList{"Year"});
     EXPECT_EQ(child<QLabel>(*w, "Panel2")->text(), QStringLiteral(" 3"));
-    EXPECT_EQ(child<QListWidget>(*w, "lstTypes")->count(), 16);
+    const int typesOfCX = child<QListWidget>(*w, "lstTypes")->count();
+    EXPECT_EQ(typesOfCX, exchange::exportKinds(QStringLiteral("CX")).size());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tallyhold Export"));
     EXPECT_FALSE(exportEnabled(*w));
 
@@ -257,7 +259,7 @@ TEST_F(ExportWindowTest, TheFieldListAndTheFirstColumnFollowTheFormCode) {
     EXPECT_EQ(child<QListWidget>(*ab, "Listfields")->item(0)->text(), QStringLiteral("  Reference"));
     EXPECT_EQ(columns(*ab), QStringList{"Reference"});
     // FreeBMD is offered only for births, marriages and deaths of England and Wales.
-    EXPECT_EQ(child<QListWidget>(*ab, "lstTypes")->count(), 15);
+    EXPECT_EQ(child<QListWidget>(*ab, "lstTypes")->count(), typesOfCX - 1);
 }
 
 TEST_F(ExportWindowTest, AFieldAlreadySelectedOnlySaysSo) {

@@ -13,6 +13,7 @@
 #include "dao/Constants.h"
 #include "dao/Field.h"
 #include "dao/Sql.h"
+#include "exchange/TypeList.h"
 #include "exchange/Windows.h"
 #include "exchange/import/ImportEngine.h"
 
@@ -230,6 +231,40 @@ TEST_F(ImportTest, ConversionTypesByRecordType) {
         EXPECT_FALSE(child<QPushButton>(*w, "cmdIMPORT")->isEnabled());
         EXPECT_FALSE(child<QPushButton>(*w, "ABORT")->isEnabled());
         EXPECT_EQ(w->Locked_tab(), 0);
+    }
+}
+
+// The list of conversion types of the record type with the most of them, given more types as new
+// file kinds would add: it grows by the rows they need, every type reads whole without sideways
+// scrolling, and the controls under it move down with it, the window as much taller; the buttons
+// beside it stay where they were. With no type added nothing moves.
+TEST_F(ImportTest, TheTypeListTakesTheRowsMoreKindsNeed) {
+    for (const int added : {0, 1, 4, 12}) {
+        SCOPED_TRACE(added);
+        auto w = window(QStringLiteral("C5"));
+        auto* list = child<QListWidget>(*w, "lstTypes");
+        auto* below = child<QLabel>(*w, "Ltable");
+        auto* tabs = child<QTabWidget>(*w, "SSTab1");
+        auto* beside = child<QPushButton>(*w, "cmdClose");
+        const QRect listWas = list->geometry(), belowWas = below->geometry(), tabsWas = tabs->geometry(), besideWas = beside->geometry();
+        const int heightWas = w->height();
+        for (int i = 1; i <= added; ++i) list->addItem(QStringLiteral("Made-up kind %1").arg(i));
+        exchange::fitTypeColumns(list);
+        w->show();
+        EXPECT_EQ(test::cutOffItems(*list), QStringList());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(test::cutOffTexts(*w), QStringList());
+        const int grown = list->height() - listWas.height();
+        if (added == 0) {
+            EXPECT_EQ(grown, 0);
+        }
+        EXPECT_GE(grown, 0);
+        EXPECT_EQ(list->geometry().top(), listWas.top());
+        EXPECT_EQ(below->geometry(), belowWas.translated(0, grown));
+        EXPECT_EQ(tabs->geometry(), tabsWas.translated(0, grown));
+        EXPECT_GT(below->geometry().top(), list->geometry().bottom());
+        EXPECT_EQ(beside->geometry(), besideWas);
+        EXPECT_EQ(w->height(), heightWas + grown);
     }
 }
 

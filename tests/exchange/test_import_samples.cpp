@@ -418,15 +418,12 @@ TEST_F(SampleImportTest, ADamagedDatabaseIsRefusedNamingTheFile) {
         const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         dialogs().clearShown();
         auto w = window(QStringLiteral("C5"));
-        bool chooserShown = false;
-        test::whenModal<exchange::frmImpTbls>([&chooserShown](exchange::frmImpTbls* t) {
-            chooserShown = true;
-            t->reject();
-        });
+        // A chooser that came up would be closed; one that did not leaves its action waiting.
+        test::whenModal<exchange::frmImpTbls>([](exchange::frmImpTbls* t) { t->reject(); });
         dialogs().fileNext(path);
         dialogs().answerNext(ui::Answer::OK);
         w->lstTypes_Click(0);
-        EXPECT_FALSE(chooserShown);
+        EXPECT_EQ(test::withdrawModalActions(), QStringList{QStringLiteral("exchange::frmImpTbls")}) << "the table chooser came up";
         const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, QStringLiteral("Main Import Error"));

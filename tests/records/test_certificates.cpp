@@ -3,6 +3,7 @@
 
 #include "CertificateFixture.h"
 #include "MainWindowFixture.h"
+#include "core/RecordTypes.h"
 #include "core/TallosMod.h"
 #include "core/Wintext.h"
 #include "grid/Column.h"
@@ -664,6 +665,8 @@ TEST_F(CertWindowTest, SuppressedGridErrorIsUsedUpOnce) {
     EXPECT_EQ(response, datactl::vbDataErrDisplay);
 }
 
+// The codes of the certificate tables are the record types whose row names a certificate window,
+// each named by one table alone.
 TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {
     QSet<QString> seen;
     for (const certs::CertTable* t : certs::allTables())
@@ -672,7 +675,11 @@ TEST_F(CertWindowTest, EveryTableNamesItsCodesOnce) {
             seen.insert(code);
             EXPECT_EQ(certs::tableForCode(code), t);
         }
-    EXPECT_EQ(seen.size(), 13);
+    QSet<QString> onCertificates;
+    for (const core::RecordType& type : core::recordTypes())
+        if (certs::tableFor(type.window)) onCertificates.insert(type.code);
+    EXPECT_FALSE(onCertificates.isEmpty());
+    EXPECT_EQ(seen, onCertificates);
 }
 
 // Every record type that the shipped definitions give a window of its own ("-- CM: ... (window
@@ -691,7 +698,7 @@ TEST_F(CertWindowTest, EveryFormOfTheShippedRecordTypesHasItsTableRegistered) {
         while (!in.atEnd())
             if (const auto m = line.match(in.readLine()); m.hasMatch()) codesOf[m.captured(2)] << m.captured(1);
     }
-    ASSERT_EQ(codesOf.size(), 10u);
+    ASSERT_FALSE(codesOf.empty()) << "no record type names its window";
     for (const auto& [window, codes] : codesOf) {
         SCOPED_TRACE(window.toStdString());
         const certs::CertTable* t = certs::tableFor(window);

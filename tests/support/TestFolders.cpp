@@ -1,6 +1,7 @@
 #include "TestFolders.h"
 
 #include "ScriptedDialogs.h"
+#include "WhenModal.h"
 #include "ui/Settings.h"
 
 #include <QDir>
@@ -28,6 +29,10 @@ void TempFolderTest::TearDown() {
     if (!m_dialogs) return;
     // Boxes scripted but never shown are a failure too: the window skipped a question.
     EXPECT_EQ(m_dialogs->pending(), 0u) << "scripted answers left unused";
+    // So is an action on a dialog that never came up, withdrawn here before it meets a later case's.
+    const QStringList neverCame = withdrawModalActions();
+    EXPECT_TRUE(neverCame.isEmpty()) << "actions left waiting for dialogs that never came up: "
+                                     << neverCame.join(QStringLiteral(", ")).toStdString();
     ui::setDialogHandler(nullptr);
     m_dialogs = nullptr;
     QDir::setCurrent(m_oldCwd);
