@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -419,10 +421,12 @@ TEST_F(SampleImportTest, ADamagedDatabaseIsRefusedNamingTheFile) {
         dialogs().clearShown();
         auto w = window(QStringLiteral("C5"));
         bool chooserShown = false;
-        test::whenModal<exchange::frmImpTbls>([&chooserShown](exchange::frmImpTbls* t) {
+        const QPointer<QTimer> watch = test::whenModal<exchange::frmImpTbls>([&chooserShown](exchange::frmImpTbls* t) {
             chooserShown = true;
             t->reject();
         });
+        // The chooser is not meant to open: the watch for it must not outlive this case.
+        const auto unwatch = qScopeGuard([&watch] { delete watch; });
         dialogs().fileNext(path);
         dialogs().answerNext(ui::Answer::OK);
         w->lstTypes_Click(0);

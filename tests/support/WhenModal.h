@@ -1,16 +1,19 @@
 #pragma once
 // Acting on a modal dialog from inside its exec(): the action runs once a shown dialog of that
 // class is the active modal window. A plain zero timer is not enough where the command lets events
-// run (the hourglass does) before its dialog opens.
+// run (the hourglass does) before its dialog opens. Where the dialog may rightly never open, the
+// caller deletes the timer returned once the command is done, so that it cannot act on a dialog of
+// a later command.
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 namespace test {
 
 template <typename Dialog = QWidget, typename Action>
-void whenModal(Action action) {
+QPointer<QTimer> whenModal(Action action) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
@@ -21,6 +24,7 @@ void whenModal(Action action) {
         action(d);
     });
     timer->start();
+    return timer;
 }
 
 }  // namespace test
