@@ -14,6 +14,7 @@
 #include "datactl/Values.h"
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
+#include "ui/TextLimit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -617,7 +618,7 @@ void Engine::Copy_picture(dao::Recordset& rsPictures, const OldPicture& picture)
         }
         dao::Field& caption = rsPictures.Fields(QStringLiteral("Imagecaption"));
         QString text = picture.caption.isEmpty() ? picture.fileName : picture.caption;
-        if (caption.Size() > 0 && text.size() > caption.Size()) text.truncate(caption.Size());
+        if (caption.Size() > 0) text = ui::leftCharacters(text, caption.Size());
         caption = text;
         rsPictures.Update();
     } catch (const dao::DaoError& e) {

@@ -14,6 +14,7 @@
 #include "dao/Format.h"
 #include "records/rules/FeedRows.h"
 #include "ui/Dialogs.h"
+#include "ui/TextLimit.h"
 
 #include <stdexcept>
 #include <string>
@@ -473,7 +474,7 @@ void cutToFieldSizes(dao::Recordset& rs, core::MasterEntry& e) {
         const dao::Field& f = rs.Fields(QLatin1String(names[i]));
         if (f.Type() != dao::dbText) continue;
         const long size = f.Size();
-        if (size > 0 && texts[i]->size() > size) texts[i]->truncate(size);
+        if (size > 0) *texts[i] = ui::leftCharacters(*texts[i], size);
     }
 }
 

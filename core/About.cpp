@@ -6,6 +6,7 @@
 #include "dao/Database.h"
 #include "dao/Recordset.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -53,7 +54,7 @@ void About::buildControls() {
             top += 1200;
         } else {
             auto* box = ui::make<QLineEdit>(frame, name, {1380, top, 4800, 315});
-            box->setMaxLength(50);
+            ui::setCharacterLimit(box, 50);
             m_boxes[i] = box;
             top += 420;
         }

@@ -8,6 +8,7 @@
 #include "dao/Recordset.h"
 #include "dao/Sql.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -50,7 +51,7 @@ void Family::buildControls() {
         ui::make<QLabel>(this, QStringLiteral("lbl") + QString::fromLatin1(name), {120, top + 40, 1750, 255},
                          QString::fromLatin1(label));
         auto* box = ui::make<QLineEdit>(this, QString::fromLatin1(name), {1920, top, 3300, 315});
-        box->setMaxLength(maxLength);
+        ui::setCharacterLimit(box, maxLength);
         QPalette p = box->palette();
         p.setColor(QPalette::Base, kEntryBackground);
         box->setPalette(p);

@@ -164,7 +164,7 @@ void Goto_record(const GridRecords& w) {
         if (w.grid.Col() >= 0 && w.grid.Col() < w.grid.Columns().Count()) currentField = w.grid.Columns(w.grid.Col()).DataField();
         const GotoSearch search = Goto_search(w.mod.Last_goto, currentField);
         if (search.kind == GotoSearch::RecordNumber) {
-            if (search.record >= 1 && search.record <= rs->RecordCount()) {
+            if (search.record >= 1 && search.record <= Record_count(*rs)) {
                 rs->setAbsolutePosition(search.record - 1);
             } else {
                 ui::MsgBox(QStringLiteral("Record Not Found"), ui::vbInformation, QStringLiteral("Goto Record"));
@@ -192,14 +192,18 @@ void Show_unknown_birth_years_empty(grid::Grid& grid) {
     }
 }
 
+long Record_count(dao::Recordset& rs) {
+    // Every record of the recordset, not only those reached so far: after a Select or a Sort the
+    // first record is all a recordset has reached.
+    return std::max(rs.RecordCount(), rs.rowCount());
+}
+
 void Show_record_counter(datactl::DataControl& data) {
     long position = 0;
     long count = 0;
     try {
         if (dao::Recordset* rs = data.Recordset()) {
-            // Every record of the recordset, not only those reached so far: after a Select or a
-            // Sort the first record is all a recordset has reached.
-            count = std::max(rs->RecordCount(), rs->rowCount());
+            count = Record_count(*rs);
             position = rs->AbsolutePosition() + 1;
         }
     } catch (const dao::DaoError&) {

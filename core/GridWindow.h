@@ -14,6 +14,9 @@ class QMenuBar;
 class QTabWidget;
 class QWidget;
 
+namespace dao {
+class Recordset;
+}
 namespace datactl {
 class DataControl;
 }
@@ -76,6 +79,10 @@ void Goto_record(const GridRecords& w);
 // A calculated birth year that could not be worked out is stored as 0; the birth-year columns of
 // the grid (those whose field begins "CalculatedBirthYear") show it as an empty cell.
 void Show_unknown_birth_years_empty(grid::Grid& grid);
+
+// The records of a recordset as the counter counts them and Goto numbers them: every one it has,
+// whether or not it has been read to its end.
+long Record_count(dao::Recordset& rs);
 
 // The data control's caption: "Record " & Str(position + 1) & " of " & Str(count).
 void Show_record_counter(datactl::DataControl& data);

@@ -14,6 +14,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -81,7 +82,7 @@ void Options::buildControls() {
         ui::make<QLabel>(keys, QStringLiteral("Label1(%1)").arg(i), {left, top + 30, 450, 285},
                          QStringLiteral("F%1").arg(i + 1));
         m_Text1[i] = ui::make<QLineEdit>(keys, QStringLiteral("Text1(%1)").arg(i), {left + 480, top, 3000, 315});
-        m_Text1[i]->setMaxLength(100);
+        ui::setCharacterLimit(m_Text1[i], 100);
     }
 
     QWidget* dates = page(QStringLiteral("Dates"));
@@ -118,7 +119,7 @@ void Options::buildControls() {
                                                    "the top of the main window."));
     prompt->setWordWrap(true);
     m_title = ui::make<QLineEdit>(title, QStringLiteral("txtTitle"), {240, 720, 4500, 315});
-    m_title->setMaxLength(30);
+    ui::setCharacterLimit(m_title, 30);
     auto* frame = ui::make<QGroupBox>(title, QStringLiteral("Frame1"), {240, 1260, 4500, 2400},
                                       QStringLiteral("Icon Alignment"));
     const char* const places[] = {"Top of Window", "Bottom of Window", "Left of Window", "Right of Window"};

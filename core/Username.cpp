@@ -11,6 +11,7 @@
 #include "dao/Recordset.h"
 #include "dao/Sql.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -62,7 +63,7 @@ void Username::buildControls() {
         ui::make<QLabel>(this, QStringLiteral("lbl") + QString::fromLatin1(name), {120, top + 40, 1750, 255},
                          QString::fromLatin1(label));
         auto* box = ui::make<QLineEdit>(this, QString::fromLatin1(name), {1920, top, width, 315});
-        box->setMaxLength(maxLength);
+        ui::setCharacterLimit(box, maxLength);
         box->setToolTip(QString::fromLatin1(tip));
         return box;
     };

@@ -15,6 +15,7 @@
 #include "ui/Pointer.h"
 #include "ui/Printing.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QAction>
 #include <QDir>
@@ -89,12 +90,7 @@ void frmImage::buildControls() {
     tool("Print", "Print Picture", &frmImage::Print_Click);
 
     m_Textcaption = ui::make<QPlainTextEdit>(this, QStringLiteral("Textcaption"), {0, 420, 9000, 700});
-    connect(m_Textcaption, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = m_Textcaption->toPlainText();
-        if (text.size() <= kCaptionLength) return;
-        m_Textcaption->setPlainText(text.left(kCaptionLength));
-        m_Textcaption->moveCursor(QTextCursor::End);
-    });
+    ui::setCharacterLimit(m_Textcaption, kCaptionLength);
     m_area = ui::make<QWidget>(this, QStringLiteral("PictureArea"), {0, 1130, 9000, 5000});
     m_Picture1 = ui::make<QLabel>(m_area, QStringLiteral("Picture1"), {0, 0, 0, 0});
     m_Label1 = ui::make<QLabel>(this, QStringLiteral("Label1"), {0, 0, 300, 240});

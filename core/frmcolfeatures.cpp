@@ -10,6 +10,7 @@
 #include "grid/Column.h"
 #include "grid/Grid.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -77,7 +78,7 @@ void frmcolfeatures::buildControls() {
     auto* column = ui::make<QGroupBox>(this, QStringLiteral("Frame1"), {120, 2180, 4400, 2000});
     ui::make<QLabel>(column, QStringLiteral("Label2"), {120, 180, 1600, 255}, QStringLiteral("Column Title:"));
     m_txtTitle = ui::make<QLineEdit>(column, QStringLiteral("txtTitle"), {1740, 150, 2540, 300});
-    m_txtTitle->setMaxLength(kTextLimit);
+    ui::setCharacterLimit(m_txtTitle, kTextLimit);
     const char* justify[] = {"Left Justify", "Centre Justify", "Right Justify"};
     auto* titleGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
@@ -87,7 +88,7 @@ void frmcolfeatures::buildControls() {
     }
     ui::make<QLabel>(column, QStringLiteral("Label3"), {120, 1100, 2200, 255}, QStringLiteral("Column Default Value:"));
     m_txtDefault = ui::make<QLineEdit>(column, QStringLiteral("txtDefault"), {120, 1400, 4160, 300});
-    m_txtDefault->setMaxLength(kTextLimit);
+    ui::setCharacterLimit(m_txtDefault, kTextLimit);
 
     auto* data = ui::make<QGroupBox>(this, QStringLiteral("Frame2"), {120, 4260, 4400, 1800}, QStringLiteral("Data"));
     auto* dataGroup = new QButtonGroup(this);
@@ -154,8 +155,8 @@ void frmcolfeatures::List1_Click() {
         m_chk[chkWrap]->setChecked(c->WrapText());
         m_chk[chkFocus]->setChecked(c->AllowFocus());
         m_chk[chkResize]->setChecked(c->AllowSizing());
-        // A data width of 0 is no limit; the box's own limit is the most a line edit holds.
-        m_txtDefault->setMaxLength(c->DataWidth() > 0 ? c->DataWidth() : 32767);
+        // A data width of 0 is no limit.
+        ui::setCharacterLimit(m_txtDefault, c->DataWidth());
     }
     Reset_pointer();
 }

@@ -5,6 +5,7 @@
 #include "core/TallosMod.h"
 #include "dao/Format.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -46,10 +47,10 @@ void Column::buildControls() {
         const int top = 240 + i * 480;
         ui::make<QLabel>(this, QStringLiteral("Label1(%1)").arg(i), {120, top + 30, 1400, 255}, QString::fromLatin1(labels[i]));
         m_Text1[i] = ui::make<QLineEdit>(this, QStringLiteral("Text1(%1)").arg(i), {1560, top, i == 2 ? 5400 : 1900, 300});
-        m_Text1[i]->setMaxLength(limits[i]);
     }
     // A typed blank is discarded.
     m_Text1[0]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^ ]*")), m_Text1[0]));
+    for (int i = 0; i < 4; ++i) ui::setCharacterLimit(m_Text1[i], limits[i]);
     ui::make<QLabel>(this, QStringLiteral("Label2"), {3540, 270, 3600, 420},
                      QStringLiteral("Maximum 20 Characters, field will be prefixed with \"User\" Spaces not allowed."))
         ->setWordWrap(true);
@@ -120,7 +121,7 @@ void Column::Text1_LostFocus(int index) {
     double size = 0;
     if (!dao::numberFromText(m_Text1[1]->text(), &size)) return;   // a non-number leaves the limit
     const int limit = static_cast<int>(std::lround(size));
-    if (limit > 0) m_Text1[3]->setMaxLength(limit);
+    if (limit > 0) ui::setCharacterLimit(m_Text1[3], limit);
 }
 
 void Column::chkDATE_Click() {

@@ -389,6 +389,11 @@ QVariant Stmt::value(int column, int fieldType, int storage) const {
     case dbDouble:
     case dbCurrency:
         if (storage == SQLITE_TEXT) return text(column);
+        if (fieldType == dbCurrency && storage == SQLITE_INTEGER) {
+            // A count of ten-thousandths stored as itself (see JetTypes.h).
+            qint64 count = 0;
+            if (currencyCountOfStored(sqlite3_column_int64(m_stmt, column), &count)) return currencyAmount(count);
+        }
         // A whole number read from another kind of file (a dBase number of 20 digits) keeps its last
         // digit where a Double would not hold it.
         if (storage == SQLITE_INTEGER && beyondDouble(sqlite3_column_int64(m_stmt, column))) return sqlite3_column_int64(m_stmt, column);
@@ -1071,6 +1076,10 @@ void Connection::raiseUnnamed(int rc, ErrorContext context, const QString& sourc
     default:
         break;
     }
+    // What the engine's functions raise as a row's values are worked out carries its own text.
+    for (const int number : {errOverflow, errDivisionByZero, errValueTypeMismatch, errNumericOverflow})
+        if (message == errorText(number)) throw makeError(number, source);
+    if (message.startsWith(errorText(errConversion))) throw DaoError(errConversion, message, source);
     if (message.startsWith(QLatin1String("no such table:")))
         throw makeError(errInputTableNotFound, source, {stripSchema(after("no such table:"))});
     if (message.startsWith(QLatin1String("no such column:"))) {

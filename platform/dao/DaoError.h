@@ -41,9 +41,10 @@ DaoError makeError(int number, const QString& source, const QStringList& args = 
 // "Data type conversion error. The field Age cannot hold 'old'."
 QString conversionErrorText(const QString& field, const QString& value);
 
-// Whether the error is one raised while a row's values were worked out (a function of the statement
-// that failed for that row: 3000 with its message, or 3464 for a type mismatch). Such an error belongs
-// to that row alone: the other rows of the statement read as usual.
+// Whether the error is one raised while a row's values were worked out (a function or an operator of
+// the statement that failed for that row: 3000 with its message, 3464 or 13 for a type mismatch, 6
+// for an overflow, 11 for a division by zero). Such an error belongs to that row alone: the other
+// rows of the statement read as usual.
 bool raisedByRowValues(const DaoError& error);
 
 }  // namespace dao

@@ -7,6 +7,8 @@ namespace dao {
 
 enum ErrorNumber : int {
     errOverflow = 6,                        // a number too large for its type
+    errDivisionByZero = 11,                 // a number divided by 0
+    errValueTypeMismatch = 13,              // a value of no use to an operator or function ("Type mismatch")
     errReserved = 3000,                     // a failure with no number of its own, its message given
     errInvalidArgument = 3001,
     errTooManyTransactions = 3003,          // transactions nested beyond the engine's depth
@@ -91,6 +93,7 @@ enum ErrorNumber : int {
     errZeroLengthString = 3315,
     errRecordsetNotUpdatable = 3326,
     errUnrecognizedFormat = 3343,
+    errValuesFieldsMismatch = 3346,         // INSERT INTO with more or fewer values than fields
     errNumericOverflow = 3349,
     errOpenedExclusively = 3356,
     errQueryTooComplex = 3360,

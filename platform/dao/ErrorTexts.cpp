@@ -14,6 +14,8 @@ struct ErrorText {
 
 constexpr ErrorText kErrorTexts[] = {
     {errOverflow, "Overflow"},
+    {errDivisionByZero, "Division by zero"},
+    {errValueTypeMismatch, "Type mismatch"},
     {errReserved, "Reserved error (|); there is no message for this error."},
     {errInvalidArgument, "Invalid argument."},
     {errTooManyTransactions, "Could not start transaction; too many transactions already nested."},
@@ -97,6 +99,7 @@ constexpr ErrorText kErrorTexts[] = {
     {errZeroLengthString, "Field '|' cannot be a zero-length string."},
     {errRecordsetNotUpdatable, "This Recordset is not updateable."},
     {errUnrecognizedFormat, "Unrecognized database format '|'."},
+    {errValuesFieldsMismatch, "Number of query values and destination fields are not the same."},
     {errNumericOverflow, "Numeric field overflow."},
     {errQueryTooComplex, "Query is too complex."},
     {errNameInCollection, "Cannot append. An object with that name already exists in the collection."},
@@ -142,6 +145,11 @@ DaoError makeError(int number, const QString& source, const QStringList& args) {
     return DaoError(number, filled, source);
 }
 
-bool raisedByRowValues(const DaoError& error) { return error.number == errReserved || error.number == errTypeMismatch; }
+bool raisedByRowValues(const DaoError& error) {
+    switch (error.number) {
+    case errReserved: case errTypeMismatch: case errOverflow: case errDivisionByZero: case errValueTypeMismatch: return true;
+    default: return false;
+    }
+}
 
 }  // namespace dao

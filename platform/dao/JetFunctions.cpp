@@ -103,10 +103,56 @@ QVariant argValue(sqlite3_value* v) {
     }
 }
 
-// The failure of a conversion handed to SQLite as its error text.
-void resultError(sqlite3_context* ctx, const DaoError& e) {
-    const QByteArray text = (e.number == 6 ? QStringLiteral("overflow") : e.number == 13 ? QStringLiteral("type mismatch") : e.description).toUtf8();
+// An error of the engine's, handed to SQLite as its standard text, which the connection reads back
+// as its number (Overflow, Division by zero, Type mismatch).
+void resultError(sqlite3_context* ctx, int number) {
+    const QByteArray text = errorText(number).toUtf8();
     sqlite3_result_error(ctx, text.constData(), static_cast<int>(text.size()));
+}
+
+// The failure of a conversion (CInt, Format, ...) handed to SQLite: a value that is no number is the
+// criteria's type mismatch, as the conversions have always raised it.
+void resultError(sqlite3_context* ctx, const DaoError& e) {
+    if (e.number == errOverflow) return resultError(ctx, errOverflow);
+    const QByteArray text = (e.number == errValueTypeMismatch ? QStringLiteral("type mismatch") : e.description).toUtf8();
+    sqlite3_result_error(ctx, text.constData(), static_cast<int>(text.size()));
+}
+
+// Whether a value is a stored date's text.
+bool isoDateText(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT || sqlite3_value_bytes(v) != 19) return false;
+    bool ok = false;
+    parseIsoDateTime(argText(v), &ok);
+    return ok;
+}
+
+// The count of ten-thousandths of a value the statement types as money (an integer of
+// kCurrencyCountFrom or more is the count itself, any other number the amount, and a text that an
+// earlier version let into a Currency field read as a number): 0, or the error that it is not one.
+int moneyCountError(sqlite3_value* v, qint64* count) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return currencyCountOfStored(sqlite3_value_int64(v), count) ? 0 : int(errOverflow);
+    case SQLITE_FLOAT: return currencyCount(sqlite3_value_double(v), count) ? 0 : int(errOverflow);
+    case SQLITE_TEXT: {
+        double d = 0;
+        if (!numberFromText(argText(v), &d)) return errValueTypeMismatch;
+        return currencyCount(argText(v), count) ? 0 : int(errOverflow);
+    }
+    default: return errValueTypeMismatch;
+    }
+}
+
+bool moneyCount(sqlite3_context* ctx, sqlite3_value* v, qint64* count) {
+    const int error = moneyCountError(v, count);
+    if (error) resultError(ctx, error);
+    return error == 0;
+}
+
+// Money as it is stored: the amount, or beyond what a double holds exactly the count itself.
+void resultMoney(sqlite3_context* ctx, qint64 count) {
+    const QVariant stored = currencyStored(count);
+    if (stored.typeId() == QMetaType::Double) sqlite3_result_double(ctx, stored.toDouble());
+    else sqlite3_result_int64(ctx, stored.toLongLong());
 }
 
 // ---- text
@@ -147,10 +193,155 @@ void resultRepeated(sqlite3_context* ctx, qint64 count, QChar c) {
 }
 
 void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // Null joined to Null is Null; joined to anything else it is an empty text.
+    if (std::all_of(argv, argv + argc, isNull)) { sqlite3_result_null(ctx); return; }
     if (!textsFit(ctx, argc, argv)) return;
     QString out;
     for (int i = 0; i < argc; ++i) out += argText(argv[i]);
     resultText(ctx, out);
+}
+
+// ---- arithmetic on values whose types the statement does not tell
+
+// An operand as the engine's arithmetic takes it: a whole number, another number, a date (a stored
+// date's text, as a day number), or a text that reads as no number.
+struct Operand {
+    enum Kind { Whole, Number, Date, Text } kind = Text;
+    qint64 whole = 0;
+    double number = 0;
+};
+
+Operand operandOf(sqlite3_value* v) {
+    Operand o;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        o.kind = Operand::Whole;
+        o.whole = sqlite3_value_int64(v);
+        o.number = static_cast<double>(o.whole);
+        return o;
+    case SQLITE_FLOAT:
+        o.kind = Operand::Number;
+        o.number = sqlite3_value_double(v);
+        return o;
+    case SQLITE_TEXT: {
+        const QString t = argText(v);
+        bool isDate = false;
+        const QDateTime dt = t.size() == 19 ? parseIsoDateTime(t, &isDate) : QDateTime();
+        if (isDate) {
+            o.kind = Operand::Date;
+            o.number = toSerialDate(dt);
+        } else if (argNumber(v, &o.number)) {
+            o.kind = Operand::Number;
+        }
+        return o;
+    }
+    default: return o;
+    }
+}
+
+// A day number as a date, or the overflow when it is none.
+void resultDate(sqlite3_context* ctx, double serial) {
+    const QDateTime dt = fromSerialDate(serial);
+    if (!dt.isValid()) { resultError(ctx, errOverflow); return; }
+    resultText(ctx, isoDateTime(dt));
+}
+
+// A number worked out, or the overflow when it is beyond a Double.
+void resultReckoned(sqlite3_context* ctx, double d) {
+    if (!std::isfinite(d)) { resultError(ctx, errOverflow); return; }
+    sqlite3_result_double(ctx, d);
+}
+
+// + and -: a date and a number a date, a date less a date a number of days, whole numbers whole
+// (a Double where 64 bits do not hold them), and a text that reads as no number a type mismatch.
+void addOrSubtract(sqlite3_context* ctx, sqlite3_value** argv, bool minus) {
+    const Operand x = operandOf(argv[0]);
+    const Operand y = operandOf(argv[1]);
+    if (x.kind == Operand::Text || y.kind == Operand::Text) { resultError(ctx, errValueTypeMismatch); return; }
+    if (x.kind == Operand::Whole && y.kind == Operand::Whole) {
+        sqlite3_int64 r = 0;
+        if (!(minus ? __builtin_sub_overflow(x.whole, y.whole, &r) : __builtin_add_overflow(x.whole, y.whole, &r))) {
+            sqlite3_result_int64(ctx, r);
+            return;
+        }
+    }
+    const double d = minus ? x.number - y.number : x.number + y.number;
+    const bool dates = x.kind == Operand::Date || y.kind == Operand::Date;
+    if (dates && !(minus && x.kind == Operand::Date && y.kind == Operand::Date)) resultDate(ctx, d);
+    else resultReckoned(ctx, d);
+}
+
+void fnSubtract(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    addOrSubtract(ctx, argv, true);
+}
+
+void fnMultiply(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    const Operand x = operandOf(argv[0]);
+    const Operand y = operandOf(argv[1]);
+    if (x.kind == Operand::Text || y.kind == Operand::Text) { resultError(ctx, errValueTypeMismatch); return; }
+    sqlite3_int64 r = 0;
+    if (x.kind == Operand::Whole && y.kind == Operand::Whole && !__builtin_mul_overflow(x.whole, y.whole, &r)) {
+        sqlite3_result_int64(ctx, r);
+        return;
+    }
+    resultReckoned(ctx, x.number * y.number);
+}
+
+// /: always a Double. A number divided by 0 is the division by zero; 0 divided by 0 the overflow.
+void fnDivide(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    const Operand x = operandOf(argv[0]);
+    const Operand y = operandOf(argv[1]);
+    if (x.kind == Operand::Text || y.kind == Operand::Text) { resultError(ctx, errValueTypeMismatch); return; }
+    if (y.number == 0) { resultError(ctx, x.number == 0 ? errOverflow : errDivisionByZero); return; }
+    resultReckoned(ctx, x.number / y.number);
+}
+
+// A date as its day number (a Date field's text, or a number another program stored in it).
+void fnDayNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    QDateTime dt;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        bool ok = false;
+        const QString t = argText(argv[0]);
+        dt = parseIsoDateTime(t, &ok);
+        if (!ok) dt = readDate(t);
+        if (!dt.isValid()) { resultError(ctx, errValueTypeMismatch); return; }
+        sqlite3_result_double(ctx, toSerialDate(dt));
+        return;
+    }
+    double d = 0;
+    if (!argNumber(argv[0], &d)) { resultError(ctx, errValueTypeMismatch); return; }
+    sqlite3_result_double(ctx, d);
+}
+
+// A day number as the date it is.
+void fnDateOfDayNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    double d = 0;
+    if (!argNumber(argv[0], &d)) { resultError(ctx, errValueTypeMismatch); return; }
+    resultDate(ctx, d);
+}
+
+// A value as the field of the type named stores it (jet_store(value, type, field)).
+void fnStore(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    const QVariant stored = statementStorage(argValue(argv[0]), sqlite3_value_int(argv[1]), argText(argv[2]));
+    switch (stored.typeId()) {
+    case QMetaType::LongLong: sqlite3_result_int64(ctx, stored.toLongLong()); break;
+    case QMetaType::Double: sqlite3_result_double(ctx, stored.toDouble()); break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = stored.toByteArray();
+        sqlite3_result_blob64(ctx, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        if (stored.isNull()) sqlite3_result_null(ctx);
+        else resultText(ctx, stored.toString());
+        break;
+    }
 }
 
 void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -174,16 +365,7 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_text64(ctx, joined, nx + ny, sqlite3_free, SQLITE_UTF8);
         return;
     }
-    if (a == SQLITE_INTEGER && b == SQLITE_INTEGER) {
-        sqlite3_int64 r = 0;
-        if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &r)) {
-            sqlite3_result_int64(ctx, r);
-            return;
-        }
-    }
-    double x = 0, y = 0;
-    if (!argNumber(argv[0], &x) || !argNumber(argv[1], &y)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
-    resultNumber(ctx, x + y);
+    addOrSubtract(ctx, argv, false);
 }
 
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -389,7 +571,7 @@ void integerConversion(sqlite3_context* ctx, sqlite3_value* v, int (*convert)(co
     if (!argNumber(v, &d)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
     try {
         const int r = convert(d);
-        if (r < lo || r > hi) { sqlite3_result_error(ctx, "overflow", -1); return; }
+        if (r < lo || r > hi) { resultError(ctx, errOverflow); return; }
         sqlite3_result_int(ctx, r);
     } catch (const DaoError& e) {
         resultError(ctx, e);
@@ -408,7 +590,12 @@ void fnCCur(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
     double d = 0;
     if (!argNumber(argv[0], &d)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
-    sqlite3_result_double(ctx, std::nearbyint(d * 10000.0) / 10000.0);
+    // A text's decimals are read exactly; a number of a type the statement knows as no money by its value.
+    qint64 count = 0;
+    const bool fits = sqlite3_value_type(argv[0]) == SQLITE_TEXT && !isoDateText(argv[0]) ? currencyCount(argText(argv[0]), &count)
+                                                                                          : currencyCount(d, &count);
+    if (!fits) { resultError(ctx, errOverflow); return; }
+    resultMoney(ctx, count);
 }
 void fnCBool(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
@@ -449,10 +636,10 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void binaryInteger(sqlite3_context* ctx, sqlite3_value** argv, bool modulo) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
     double a = 0, b = 0;
-    if (!argNumber(argv[0], &a) || !argNumber(argv[1], &b)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
+    if (!argNumber(argv[0], &a) || !argNumber(argv[1], &b)) { resultError(ctx, errValueTypeMismatch); return; }
     qint64 x = 0, y = 0;
-    if (!roundHalfEven(a, &x) || !roundHalfEven(b, &y)) { sqlite3_result_error(ctx, "overflow", -1); return; }
-    if (y == 0) { sqlite3_result_null(ctx); return; }
+    if (!roundHalfEven(a, &x) || !roundHalfEven(b, &y)) { resultError(ctx, errOverflow); return; }
+    if (y == 0) { resultError(ctx, errDivisionByZero); return; }
     if (y == -1) { sqlite3_result_int64(ctx, modulo ? 0 : -x); return; }   // the lowest number has no opposite
 
     sqlite3_result_int64(ctx, modulo ? x % y : x / y);
@@ -462,8 +649,12 @@ void fnIntDiv(sqlite3_context* ctx, int, sqlite3_value** argv) { binaryInteger(c
 void fnPow(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
     double a = 0, b = 0;
-    if (!argNumber(argv[0], &a) || !argNumber(argv[1], &b)) { sqlite3_result_error(ctx, "type mismatch", -1); return; }
-    resultNumber(ctx, std::pow(a, b));
+    if (!argNumber(argv[0], &a) || !argNumber(argv[1], &b)) { resultError(ctx, errValueTypeMismatch); return; }
+    const double r = std::pow(a, b);
+    // A negative number to a fraction has no value; one too large for a Double is the overflow.
+    if (std::isnan(r)) { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
+    if (!std::isfinite(r)) { resultError(ctx, errOverflow); return; }
+    resultNumber(ctx, r);
 }
 
 // ---- dates
@@ -504,14 +695,14 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
     constexpr qint64 kMost = 4000000;
     if (!roundHalfEven(y, &year) || !roundHalfEven(m, &month) || !roundHalfEven(d, &day) || std::llabs(year) > kMost ||
         std::llabs(month) > kMost || std::llabs(day) > kMost) {
-        sqlite3_result_error(ctx, "overflow", -1);
+        resultError(ctx, errOverflow);
         return;
     }
     if (year >= 0 && year < 30) year += 2000;
     else if (year >= 30 && year < 100) year += 1900;
     const qint64 months = year * 12 + month - 1;
     const QDate date = QDate(static_cast<int>(months / 12), static_cast<int>(months % 12) + 1, 1).addDays(day - 1);
-    if (!date.isValid() || date.year() < 100 || date.year() > 9999) { sqlite3_result_error(ctx, "overflow", -1); return; }
+    if (!date.isValid() || date.year() < 100 || date.year() > 9999) { resultError(ctx, errOverflow); return; }
     resultText(ctx, isoDateTime(dao::dateValue(date)));
 }
 void fnCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -555,14 +746,14 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     constexpr double kSpanMonths = 10000.0 * 12;
     const double count = std::trunc(n);
     if (!std::isfinite(count) || std::fabs(count) * (months ? 1.0 / kSpanMonths * months : seconds / kSpanSeconds) > 1) {
-        sqlite3_result_error(ctx, "overflow", -1);
+        resultError(ctx, errOverflow);
         return;
     }
     const auto whole = static_cast<qint64>(count);
     // Counted on the calendar and the clock alone: no change of the local zone's offset moves it.
     const QDateTime from = dateValue(dt);
     const QDateTime r = months ? from.addMonths(static_cast<int>(whole * months)) : from.addSecs(whole * seconds);
-    if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999) { sqlite3_result_error(ctx, "overflow", -1); return; }
+    if (!r.isValid() || r.date().year() < 100 || r.date().year() > 9999) { resultError(ctx, errOverflow); return; }
     resultText(ctx, isoDateTime(r));
 }
 void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -581,7 +772,7 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
     else if (i == QLatin1String("s")) r = a.secsTo(b);
     else { sqlite3_result_error(ctx, "invalid procedure call", -1); return; }
     // The count is a Long: seconds across a century and more are beyond it.
-    if (!fitsLong(r)) { sqlite3_result_error(ctx, "overflow", -1); return; }
+    if (!fitsLong(r)) { resultError(ctx, errOverflow); return; }
     sqlite3_result_int64(ctx, r);
 }
 void fnDatePartOf(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -625,7 +816,7 @@ void fnDateText(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return;
     }
     QDateTime dt;
-    if (!argDate(argv[0], &dt)) { sqlite3_result_error(ctx, "overflow", -1); return; }
+    if (!argDate(argv[0], &dt)) { resultError(ctx, errOverflow); return; }
     resultText(ctx, dateText(dt));
 }
 
@@ -635,48 +826,75 @@ struct Registration {
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
 };
 
-// ---- Currency: amounts carried as whole ten-thousandths in 64 bits, so that sums and differences
-// of money are exact (ten times 0.10 is 1, not 0.99999999999999989).
-
-bool currencyUnits(sqlite3_value* v, qint64* units) {
-    const double scaled = std::nearbyint(sqlite3_value_double(v) * 10000.0);
-    if (!(std::fabs(scaled) < 9.2e18)) return false;
-    *units = static_cast<qint64>(scaled);
-    return true;
-}
-
-void resultCurrency(sqlite3_context* ctx, qint64 units) { sqlite3_result_double(ctx, static_cast<double>(units) / 10000.0); }
+// ---- Currency: amounts reckoned as whole ten-thousandths in 64 bits, so that money is exact in
+// every operation (ten times 0.10 is 1, not 0.99999999999999989) and the overflow is raised beyond
+// the range. Every argument here is money as the statement types it, stored as JetTypes.h says.
 
 // jet_cadd(a, b, sign): a + b, or a - b when sign is negative; Null when either is Null.
 void fnCurrencyAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
     qint64 a = 0, b = 0, sum = 0;
-    if (!currencyUnits(argv[0], &a) || !currencyUnits(argv[1], &b)) { sqlite3_result_error(ctx, "numeric overflow", -1); return; }
+    if (!moneyCount(ctx, argv[0], &a) || !moneyCount(ctx, argv[1], &b)) return;
     const bool overflow = sqlite3_value_int(argv[2]) < 0 ? __builtin_sub_overflow(a, b, &sum) : __builtin_add_overflow(a, b, &sum);
-    if (overflow) { sqlite3_result_error(ctx, "numeric overflow", -1); return; }
-    resultCurrency(ctx, sum);
+    if (overflow) { resultError(ctx, errOverflow); return; }
+    resultMoney(ctx, sum);
 }
 
+// A count of ten-thousandths divided, rounded half to even; false beyond 64 bits.
+bool dividedHalfToEven(__int128 n, __int128 d, qint64* out) {
+    __int128 q = n / d;
+    const __int128 r = n % d;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    const __int128 divisor = d < 0 ? -d : d;
+    if (twice > divisor || (twice == divisor && (q & 1) != 0)) q += (n < 0) != (d < 0) ? -1 : 1;
+    if (q < std::numeric_limits<qint64>::min() || q > std::numeric_limits<qint64>::max()) return false;
+    *out = static_cast<qint64>(q);
+    return true;
+}
+
+// jet_cmul(a, b): money times money (or a whole number made money), to four places.
+void fnCurrencyMultiply(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    qint64 a = 0, b = 0, product = 0;
+    if (!moneyCount(ctx, argv[0], &a) || !moneyCount(ctx, argv[1], &b)) return;
+    if (!dividedHalfToEven(__int128(a) * b, 10000, &product)) { resultError(ctx, errOverflow); return; }
+    resultMoney(ctx, product);
+}
+
+// jet_camount(a): money as a plain number, for whatever does no reckoning of money.
+void fnCurrencyAmount(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    qint64 count = 0;
+    if (!moneyCount(ctx, argv[0], &count)) return;
+    sqlite3_result_double(ctx, currencyAmount(count));
+}
+
+// Kept by SQLite in memory aligned for 64 bits, so no wider member.
 struct CurrencySum {
     qint64 units = 0;
-    bool any = false;
-    bool overflow = false;
+    qint64 rows = 0;
+    int error = 0;
 };
 
 void currencySumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* sum = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, sizeof(CurrencySum)));
     if (!sum) { sqlite3_result_error_nomem(ctx); return; }
-    if (isNull(argv[0]) || sum->overflow) return;
+    if (isNull(argv[0]) || sum->error) return;
     qint64 units = 0;
-    sum->overflow = !currencyUnits(argv[0], &units) || __builtin_add_overflow(sum->units, units, &sum->units);
-    sum->any = true;
+    sum->error = moneyCountError(argv[0], &units);
+    if (!sum->error && __builtin_add_overflow(sum->units, units, &sum->units)) sum->error = errOverflow;
+    ++sum->rows;
 }
 
+// Sum and Avg of money: Null over no values, and the overflow when the result is beyond the range.
+template <bool average>
 void currencySumFinal(sqlite3_context* ctx) {
     const auto* sum = static_cast<CurrencySum*>(sqlite3_aggregate_context(ctx, 0));
-    if (!sum || !sum->any) { sqlite3_result_null(ctx); return; }
-    if (sum->overflow) { sqlite3_result_error(ctx, "numeric overflow", -1); return; }
-    resultCurrency(ctx, sum->units);
+    if (!sum || sum->rows == 0) { sqlite3_result_null(ctx); return; }
+    if (sum->error) { resultError(ctx, sum->error); return; }
+    qint64 result = 0;
+    if (!dividedHalfToEven(sum->units, average ? sum->rows : 1, &result)) { resultError(ctx, errOverflow); return; }
+    resultMoney(ctx, result);
 }
 
 constexpr Registration kFunctions[] = {
@@ -697,7 +915,10 @@ constexpr Registration kFunctions[] = {
     {"jet_second", 1, fnDatePart<5>}, {"jet_weekday", -1, fnWeekday}, {"jet_dateserial", 3, fnDateSerial},
     {"jet_cdate", 1, fnCDate},     {"jet_isdate", 1, fnIsDate},  {"jet_dateadd", 3, fnDateAdd},
     {"jet_datediff", -1, fnDateDiff}, {"jet_datepart", -1, fnDatePartOf}, {"jet_format", -1, fnFormat},
-    {"jet_datetext", -1, fnDateText}, {"jet_cadd", 3, fnCurrencyAdd},
+    {"jet_datetext", -1, fnDateText}, {"jet_cadd", 3, fnCurrencyAdd}, {"jet_cmul", 2, fnCurrencyMultiply},
+    {"jet_camount", 1, fnCurrencyAmount}, {"jet_sub", 2, fnSubtract}, {"jet_mul", 2, fnMultiply},
+    {"jet_div", 2, fnDivide},      {"jet_datenum", 1, fnDayNumber}, {"jet_numdate", 1, fnDateOfDayNumber},
+    {"jet_store", 3, fnStore},
 };
 
 // ---- First and Last: the value of the first and of the last row a group reads.
@@ -773,7 +994,11 @@ int registerFunctions(sqlite3* db) {
         rc != SQLITE_OK)
         return rc;
     if (const int rc = sqlite3_create_function_v2(db, "jet_csum", 1, SQLITE_UTF8, nullptr, nullptr, currencySumStep,
-                                                  currencySumFinal, nullptr);
+                                                  currencySumFinal<false>, nullptr);
+        rc != SQLITE_OK)
+        return rc;
+    if (const int rc = sqlite3_create_function_v2(db, "jet_cavg", 1, SQLITE_UTF8, nullptr, nullptr, currencySumStep,
+                                                  currencySumFinal<true>, nullptr);
         rc != SQLITE_OK)
         return rc;
     return registerTextCollation(db);

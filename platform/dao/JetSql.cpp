@@ -35,7 +35,7 @@ bool escapesItsLiterals(const QString& sql) {
     return false;
 }
 
-enum class Tok { End, Word, Bracket, String, Number, Date, Param, Symbol };
+enum class Tok { End, Word, Bracket, String, Number, Date, Param, Symbol, Bad };
 
 struct Token {
     Tok type = Tok::End;
@@ -138,15 +138,87 @@ const QHash<QString, Function>& functions() {
     return table;
 }
 
-// One translated expression, with what the translation needs to know about its operands.
+// One translated expression, with what the translation needs to know about its operands. Its type
+// is the engine's: a field's type where the tables of the statement tell it, and for what is worked
+// out the type the engine's rules give it (a date less a date is a Double, a comparison a Yes/No,
+// money times a whole number money); 0 where it is known only when the statement runs.
 struct Expr {
-    enum Kind { Other, String, Number, Column };
+    enum Kind { Other, String, Number, Column, Null };
     QString sql;
     Kind kind = Other;
-    QString value;   // the text of a string literal, or the name of a column
-    int fieldType = 0;   // a column's field type when the tables of the statement tell it, else 0
+    QString value;       // the text of a string or number literal as written, or the name of a column
+    int fieldType = 0;   // dbDate, dbBoolean, dbLong, dbDouble, dbCurrency, dbText, ...; 0 when unknown
     QString summed;      // for a Sum of a plain column, the column's name
+    bool truth = false;  // sql is one of SQLite's conditions (1, 0 or Null) where the engine's value is -1, 0 or Null
+    QString bare;        // the first field it names outside an aggregate function
 };
+
+namespace {
+Expr other(const QString& sql) { return Expr{sql, Expr::Other, {}}; }
+Expr dateValued(const QString& sql) { return Expr{sql, Expr::Other, {}, dbDate}; }
+
+bool isWhole(int type) { return type == dbByte || type == dbInteger || type == dbLong || type == dbBoolean; }
+bool isNumberType(int type) { return isWhole(type) || type == dbSingle || type == dbDouble || type == dbCurrency; }
+
+// A value worked out from operands: of the type given, naming the fields they name.
+Expr made(const QString& sql, int type, std::initializer_list<const Expr*> from) {
+    Expr e{sql, Expr::Other, {}, type};
+    for (const Expr* f : from)
+        if (e.bare.isEmpty()) e.bare = f->bare;
+    return e;
+}
+
+// An expression as a value: a condition of SQLite's (1 or 0) as the engine's Yes/No (-1 or 0).
+Expr valued(const Expr& e) {
+    if (!e.truth) return e;
+    return made(QStringLiteral("(- ") + e.sql + QLatin1Char(')'), dbBoolean, {&e});
+}
+
+// An amount of money as a plain number (a double), for whatever does no reckoning of money.
+Expr plain(const Expr& given) {
+    const Expr e = valued(given);
+    if (e.fieldType != dbCurrency) return e;
+    return made(QStringLiteral("jet_camount(") + e.sql + QLatin1Char(')'), dbDouble, {&e});
+}
+
+// A number as SQLite reads it back to the same value.
+QString numberSql(const QVariant& v) {
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 17);
+    return QString::number(v.toLongLong());
+}
+
+// A value as money: money as it is, a number written in the statement read exactly, anything else
+// through CCur's conversion (which raises the overflow beyond the range).
+Expr money(const Expr& given) {
+    const Expr e = valued(given);
+    if (e.fieldType == dbCurrency || e.kind == Expr::Null) return e;
+    qint64 count = 0;
+    if (e.kind == Expr::Number && currencyCount(e.value, &count)) {
+        Expr literal = made(numberSql(currencyStored(count)), dbCurrency, {&e});
+        literal.kind = Expr::Number;
+        literal.value = e.value;
+        return literal;
+    }
+    return made(QStringLiteral("jet_ccur(") + e.sql + QLatin1Char(')'), dbCurrency, {&e});
+}
+
+// A date as its day number, and a day number as a date.
+Expr dayNumber(const Expr& e) { return made(QStringLiteral("jet_datenum(") + e.sql + QLatin1Char(')'), dbDouble, {&e}); }
+Expr dateOfDayNumber(const QString& sql, std::initializer_list<const Expr*> from) {
+    return made(QStringLiteral("jet_numdate(") + sql + QLatin1Char(')'), dbDate, from);
+}
+
+// A date turned into text (by &, CStr or a text field) reads as the engine writes dates in text. A
+// value whose type the statement does not tell (a column of a subquery or of another file, a
+// subquery's value) may be a date too: jet_datetext(value, 1) turns only a stored date's text into
+// the short date and leaves every other value as it is.
+Expr dateAsText(const Expr& e) {
+    const bool mayBeDate = e.fieldType == 0 && e.kind != Expr::String && e.kind != Expr::Number && e.kind != Expr::Null;
+    if (e.fieldType != dbDate && !mayBeDate) return e;
+    Expr text = made(QStringLiteral("jet_datetext(") + e.sql + (mayBeDate ? QStringLiteral(", 1)") : QStringLiteral(")")), dbMemo, {&e});
+    return text;
+}
+}  // namespace
 
 class Parser {
 public:
@@ -267,7 +339,10 @@ private:
     size_t fromOfThisSelect() const;   // the place of the select's own FROM token; 0 when it has none
     int fieldType(const QStringList& parts) const;
     Expr asFieldType(const Expr& e, int fieldType) const;
-    static Expr storedIn(const Expr& e, int fieldType);
+    Expr comparable(const Expr& e, int otherType) const;
+    Expr storedIn(const Expr& e, int fieldType, const QString& field) const;
+    Expr arithmetic(const QString& op, const Expr& left, const Expr& right) const;
+    Expr compared(const Expr& left, const QString& op, const Expr& right) const;
 
     QString m_text;
     std::vector<Token> m_tokens;
@@ -286,11 +361,20 @@ private:
     std::vector<const std::vector<TableRef>*> m_scopes;
 };
 
-void Parser::tokenize() {
+namespace {
+// Where the text stops being tokens (a quote or a bracket never closed, a character of no use).
+struct BadText {
+    int at;
+};
+}  // namespace
+
+// The rest of the text from a place that is no token is one bad token, which the parser reports
+// where it meets it: in the expression it stands in, as the engine quotes that expression.
+void Parser::tokenize() try {
     const QString& s = m_text;
     const int n = static_cast<int>(s.size());
     int i = 0;
-    auto failAt = [&](int) { fail(m_expressionError == errSyntaxInExpression ? errSyntaxInExpression : errSyntaxInQueryExpression, {s.trimmed()}); };
+    auto failAt = [](int at) { throw BadText{at}; };
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) { ++i; continue; }
@@ -391,6 +475,16 @@ void Parser::tokenize() {
     Token end;
     end.type = Tok::End;
     end.pos = n;
+    m_tokens.push_back(end);
+} catch (const BadText& bad) {
+    Token t;
+    t.type = Tok::Bad;
+    t.pos = bad.at;
+    t.text = m_text.mid(bad.at);
+    m_tokens.push_back(t);
+    Token end;
+    end.type = Tok::End;
+    end.pos = static_cast<int>(m_text.size());
     m_tokens.push_back(end);
 }
 
@@ -513,6 +607,7 @@ SelectQuery Parser::selectQuery(bool allowInto) {
         m_pos = itemsAt;
     }
     selectItems(q);
+    const bool itemsAggregate = m_aggregate;
     if (atWord("INTO")) {
         if (!allowInto) fail(errSyntaxInSelect);
         next();
@@ -532,6 +627,11 @@ SelectQuery Parser::selectQuery(bool allowInto) {
         q.groupBy = expressionList(m_expressionError);
     }
     if (acceptWord("HAVING")) q.having = clauseExpression(m_expressionError);
+    // A query that sums without grouping gives one row: an item that names a field outside an
+    // aggregate has no one value in it.
+    if ((itemsAggregate || !q.having.isEmpty()) && q.groupBy.isEmpty())
+        for (const SelectItem& item : q.items)
+            if (!item.outsideAggregate.isEmpty()) fail(errNotInAggregate, {item.written});
     if (atWord("UNION")) {
         next();
         QString tail = QStringLiteral(" UNION ");
@@ -572,13 +672,18 @@ void Parser::selectItems(SelectQuery& q) {
         } else {
             m_expressionStart = start;
             if (atEnd() || atWord("FROM")) fail(errSyntaxInSelect);
-            const Expr e = expression();
+            const Expr e = valued(expression());
             item.sql = e.sql;
             item.summed = e.summed;
-            if (e.kind != Expr::Column && e.fieldType == dbCurrency) item.fieldType = dbCurrency;   // money reckoned with money
+            item.valueType = e.fieldType;
+            item.written = m_text.mid(start, peek().pos - start).trimmed();
+            item.outsideAggregate = e.bare;
+            // Money and dates worked out are money and dates, whatever SQLite's values look like.
+            if (e.kind != Expr::Column && (e.fieldType == dbCurrency || e.fieldType == dbDate)) item.fieldType = e.fieldType;
             if (e.kind == Expr::Column) item.column = e.value;
             // A computed text compares and sorts as text does, also where an outer query or ORDER BY names it.
-            else if (e.kind != Expr::Number) item.sql += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+            else if (e.kind != Expr::Number && e.kind != Expr::Null && (e.fieldType == 0 || isTextType(e.fieldType)))
+                item.sql += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
             if (acceptWord("AS")) {
                 if (peek().type == Tok::Word || peek().type == Tok::Bracket || peek().type == Tok::String) item.alias = next().text;
                 else failExpression(start);
@@ -746,7 +851,7 @@ QString Parser::expressionList(int errorNumber) {
         const int start = peek().pos;
         if (atEnd()) fail(errorNumber, {fragment(start)});
         m_expressionStart = start;
-        out += expression().sql;
+        out += valued(expression()).sql;
         if (!acceptSymbol(",")) break;
         out += QStringLiteral(", ");
     }
@@ -760,10 +865,11 @@ QString Parser::orderItems(int errorNumber) {
         if (atEnd() || atSymbol(";")) fail(errorNumber);
         itemStart = peek().pos;
         m_expressionStart = itemStart;
-        const Expr e = expression();
+        const Expr e = valued(expression());
         out += e.sql;
         // A field sorts by its own collation (and so by its index); a computed text as text does.
-        if (e.kind != Expr::Column && e.kind != Expr::Number) out += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+        if (e.kind != Expr::Column && e.kind != Expr::Number && (e.fieldType == 0 || isTextType(e.fieldType)))
+            out += QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
         if (acceptWord("DESC")) out += QStringLiteral(" DESC");
         else acceptWord("ASC");
         if (!acceptSymbol(",")) break;
@@ -795,23 +901,33 @@ Statement Parser::insertStatement() {
         // Each value meets the field it is written into: the one named at its place, or the table's
         // field at that place when no fields are named.
         QString values;
+        const auto& tableFields = tableColumns(s.target);
+        int count = 0;
         for (int i = 0;; ++i) {
             const int start = peek().pos;
             if (atEnd()) fail(errSyntaxInInsert, {fragment(start)});
             m_expressionStart = start;
             int type = 0;
+            QString field;
             if (!s.insertColumns.isEmpty()) {
-                if (i < s.insertColumns.size()) type = columnType(s.target, s.insertColumns[i]);
-            } else {
-                const auto& columns = tableColumns(s.target);
-                if (static_cast<size_t>(i) < columns.size()) type = columns[static_cast<size_t>(i)].second;
+                if (i < s.insertColumns.size()) {
+                    field = s.insertColumns[i];
+                    type = columnType(s.target, field);
+                }
+            } else if (static_cast<size_t>(i) < tableFields.size()) {
+                field = tableFields[static_cast<size_t>(i)].first;
+                type = tableFields[static_cast<size_t>(i)].second;
             }
-            values += storedIn(asFieldType(expression(), type), type).sql;
+            values += storedIn(asFieldType(expression(), type), type, field).sql;
+            ++count;
             if (!acceptSymbol(",")) break;
             values += QStringLiteral(", ");
         }
         s.valuesSql = QLatin1Char('(') + values + QLatin1Char(')');
         if (!acceptSymbol(")")) fail(errSyntaxInInsert);
+        // As many values as fields: those named, or else every field of the table.
+        const qsizetype fields = s.insertColumns.isEmpty() ? static_cast<qsizetype>(tableFields.size()) : s.insertColumns.size();
+        if (fields > 0 && count != fields) fail(errValuesFieldsMismatch);
     } else {
         fail(errSyntaxInInsert);
     }
@@ -836,7 +952,7 @@ Statement Parser::updateStatement() {
         m_expressionStart = start;
         if (atEnd()) fail(errSyntaxInUpdate);
         const int type = columnType(s.target, column);
-        const Expr e = storedIn(asFieldType(expression(), type), type);
+        const Expr e = storedIn(asFieldType(expression(), type), type, column);
         if (!set.isEmpty()) set += QStringLiteral(", ");
         set += quoteIdentifier(column) + QStringLiteral(" = ") + e.sql;
         if (!acceptSymbol(",")) break;
@@ -1099,30 +1215,13 @@ Statement Parser::dropStatement() {
 // ---------------------------------------------------------------------------------------------
 // Expressions
 
-namespace {
-Expr other(const QString& sql) { return Expr{sql, Expr::Other, {}}; }
-Expr dateValued(const QString& sql) { return Expr{sql, Expr::Other, {}, dbDate}; }
-
-// A date turned into text (by &, CStr or a text field) reads as the engine writes dates in text. A
-// value whose type the statement does not tell (a column of a subquery or of another file, a
-// subquery's value) may be a date too: jet_datetext(value, 1) turns only a stored date's text into
-// the short date and leaves every other value as it is.
-Expr dateAsText(const Expr& e) {
-    const bool mayBeDate = e.fieldType == 0 && e.kind != Expr::String && e.kind != Expr::Number;
-    if (e.fieldType != dbDate && !mayBeDate) return e;
-    Expr text = other(QStringLiteral("jet_datetext(") + e.sql + (mayBeDate ? QStringLiteral(", 1)") : QStringLiteral(")")));
-    text.fieldType = dbMemo;
-    return text;
-}
-}  // namespace
-
 // The binary operators, one level of precedence each, loosest first. %1 and %2 stand for the
 // translated operands; each translation keeps its operands apart with blanks or parentheses, so no
 // operand can run into its operator (a "- -5" never reads as "--5", SQLite's comment).
 struct BinaryOperator {
     const char* text;   // a word or a symbol as written
     bool word;
-    const char* sql;    // empty for + (numbers add, anything else goes to jet_add)
+    const char* sql;    // empty where the operands' types choose the translation
 };
 
 struct PrecedenceLevel {
@@ -1135,19 +1234,18 @@ constexpr PrecedenceLevel kLevels[] = {
     {{{"IMP", true, "((NOT %1) OR %2)"}}, 1, false},
     {{{"EQV", true, "(((%1) <> 0) = ((%2) <> 0))"}}, 1, false},
     {{{"XOR", true, "(((%1) <> 0) <> ((%2) <> 0))"}}, 1, false},
-    {{{"OR", true, "(%1 OR %2)"}}, 1, false},
-    {{{"AND", true, "(%1 AND %2)"}}, 1, false},
-    {{{"&", false, "jet_concat(%1, %2)"}}, 1, true},
-    {{{"+", false, ""}, {"-", false, "(%1 - %2)"}}, 2, true},
-    {{{"MOD", true, "jet_mod(%1, %2)"}}, 1, false},
-    {{{"\\", false, "jet_intdiv(%1, %2)"}}, 1, false},
-    {{{"*", false, "(%1 * %2)"}, {"/", false, "(CAST(%1 AS REAL) / %2)"}}, 2, false},
-    {{{"^", false, "jet_pow(%1, %2)"}}, 1, false},
+    {{{"OR", true, ""}}, 1, false},
+    {{{"AND", true, ""}}, 1, false},
+    {{{"&", false, ""}}, 1, true},
+    {{{"+", false, ""}, {"-", false, ""}}, 2, true},
+    {{{"MOD", true, ""}}, 1, false},
+    {{{"\\", false, ""}}, 1, false},
+    {{{"*", false, ""}, {"/", false, ""}}, 2, false},
+    {{{"^", false, ""}}, 1, false},
 };
 constexpr size_t kOrLevel = 3;
 constexpr size_t kAndLevel = 4;        // its operands may carry NOT and comparisons
 constexpr size_t kConcatLevel = 5;     // the operands of comparisons
-constexpr size_t kAddLevel = 6;        // + and -
 constexpr size_t kMultiplyLevel = 9;   // its operands may carry a sign
 constexpr size_t kPowerLevel = 10;     // its operands are single terms
 
@@ -1178,14 +1276,22 @@ Expr Parser::binary(size_t level) {
     const PrecedenceLevel& l = kLevels[level];
     Expr left = operand(level);
     if (level == kOrLevel || level == kAndLevel) {
+        // True and False as conditions; what they join is a condition too.
         const BinaryOperator& op = l.operators[0];
         if (!atWord(op.text)) return left;
         QStringList terms{left.sql};
+        QString bare = left.bare;
         while (atWord(op.text)) {
             next();
-            terms << operand(level).sql;
+            const Expr term = operand(level);
+            terms << term.sql;
+            if (bare.isEmpty()) bare = term.bare;
         }
-        return other(balanced(terms, 0, terms.size(), QLatin1Char(' ') + QLatin1String(op.text) + QLatin1Char(' ')));
+        Expr joined = other(balanced(terms, 0, terms.size(), QLatin1Char(' ') + QLatin1String(op.text) + QLatin1Char(' ')));
+        joined.truth = true;
+        joined.fieldType = dbBoolean;
+        joined.bare = bare;
+        return joined;
     }
     for (;;) {
         const BinaryOperator* op = nullptr;
@@ -1196,35 +1302,143 @@ Expr Parser::binary(size_t level) {
         if (!op) return left;
         next();
         if (l.operandRequired && atEnd()) failExpression(m_expressionStart);
-        Expr right = operand(level);
-        if (level == kConcatLevel) {
-            // & joins texts: a date on either side reads as the engine writes dates in text
-            left = dateAsText(left);
-            right = dateAsText(right);
-        }
-        if (level == kAddLevel && left.fieldType == dbCurrency && right.fieldType == dbCurrency) {
-            // Money added to or taken from money stays exact, as whole ten-thousandths.
-            const bool minus = QLatin1String(op->text) == QLatin1String("-");
-            left = other(QStringLiteral("jet_cadd(") + left.sql + QStringLiteral(", ") + right.sql + (minus ? QStringLiteral(", -1)") : QStringLiteral(", 1)")));
-            left.fieldType = dbCurrency;
-        } else if (*op->sql) {
-            left = other(QString::fromLatin1(op->sql).arg(left.sql, right.sql));
-            if (level == kConcatLevel) left.fieldType = dbMemo;   // a text, whatever was joined
-        } else if (left.kind == Expr::Number && right.kind == Expr::Number) {
-            left = other(QLatin1Char('(') + left.sql + QStringLiteral(" + ") + right.sql + QLatin1Char(')'));
+        const Expr right = operand(level);
+        if (*op->sql) {
+            // Imp, Eqv and Xor: True or False
+            left = made(QString::fromLatin1(op->sql).arg(left.sql, right.sql), dbBoolean, {&left, &right});
+            left.truth = true;
+        } else if (level == kConcatLevel) {
+            // & joins texts: a date on either side reads as the engine writes dates in text, money as its amount
+            const Expr a = dateAsText(plain(left));
+            const Expr b = dateAsText(plain(right));
+            left = made(QStringLiteral("jet_concat(") + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')'), dbMemo, {&a, &b});
         } else {
-            left = other(QStringLiteral("jet_add(") + left.sql + QStringLiteral(", ") + right.sql + QLatin1Char(')'));
+            left = arithmetic(QString::fromLatin1(op->text), left, right);
         }
     }
+}
+
+// The arithmetic operators, each chosen by its operands' types: whole numbers as SQLite reckons
+// them, money in whole ten-thousandths, dates as day numbers, and what the statement does not type
+// by the engine's functions, which look at the values themselves and raise the engine's errors.
+Expr Parser::arithmetic(const QString& op, const Expr& leftGiven, const Expr& rightGiven) const {
+    const Expr a = valued(leftGiven);
+    const Expr b = valued(rightGiven);
+    if (a.kind == Expr::Null || b.kind == Expr::Null) {
+        // Null in any reckoning is Null.
+        Expr null = made(QStringLiteral("NULL"), 0, {&a, &b});
+        null.kind = Expr::Null;
+        return null;
+    }
+    const int ta = a.fieldType;
+    const int tb = b.fieldType;
+    const auto call = [&](const char* function, const Expr& x, const Expr& y, int type) {
+        return made(QLatin1String(function) + QLatin1Char('(') + x.sql + QStringLiteral(", ") + y.sql + QLatin1Char(')'), type, {&x, &y});
+    };
+    if (op == QLatin1String("+") || op == QLatin1String("-")) {
+        const bool minus = op == QLatin1String("-");
+        if (isWhole(ta) && isWhole(tb))
+            return made(QLatin1Char('(') + a.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + b.sql + QLatin1Char(')'), dbLong, {&a, &b});
+        if (ta == dbDate && tb == dbDate) {
+            const Expr x = dayNumber(a);
+            const Expr y = dayNumber(b);
+            const QString sum = QLatin1Char('(') + x.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + y.sql + QLatin1Char(')');
+            // A date less a date is a count of days; a date added to a date a date.
+            return minus ? made(sum, dbDouble, {&a, &b}) : dateOfDayNumber(sum, {&a, &b});
+        }
+        if ((ta == dbDate && isNumberType(tb)) || (isNumberType(ta) && tb == dbDate)) {
+            // A date and a number: the date so many days on (or back).
+            const Expr x = ta == dbDate ? dayNumber(a) : plain(a);
+            const Expr y = tb == dbDate ? dayNumber(b) : plain(b);
+            return dateOfDayNumber(QLatin1Char('(') + x.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + y.sql + QLatin1Char(')'), {&a, &b});
+        }
+        if ((ta == dbCurrency || tb == dbCurrency) && isNumberType(ta) && isNumberType(tb)) {
+            // Money added to or taken from any number is money, exact in whole ten-thousandths.
+            const Expr x = money(a);
+            const Expr y = money(b);
+            return made(QStringLiteral("jet_cadd(") + x.sql + QStringLiteral(", ") + y.sql + (minus ? QStringLiteral(", -1)") : QStringLiteral(", 1)")),
+                        dbCurrency, {&x, &y});
+        }
+        const int type = isNumberType(ta) && isNumberType(tb) ? dbDouble : !minus && isTextType(ta) && isTextType(tb) ? dbMemo : 0;
+        return call(minus ? "jet_sub" : "jet_add", plain(a), plain(b), type);
+    }
+    if (op == QLatin1String("*")) {
+        if (isWhole(ta) && isWhole(tb)) return made(QLatin1Char('(') + a.sql + QStringLiteral(" * ") + b.sql + QLatin1Char(')'), dbLong, {&a, &b});
+        // Money times money or a whole number is money; times a fraction, a Double.
+        if ((ta == dbCurrency && (isWhole(tb) || tb == dbCurrency)) || (tb == dbCurrency && isWhole(ta)))
+            return call("jet_cmul", money(a), money(b), dbCurrency);
+        return call("jet_mul", plain(a), plain(b), isNumberType(ta) && isNumberType(tb) ? dbDouble : 0);
+    }
+    if (op == QLatin1String("/")) return call("jet_div", plain(a), plain(b), dbDouble);
+    if (op == QLatin1String("\\")) return call("jet_intdiv", plain(a), plain(b), dbLong);
+    if (op.compare(QLatin1String("MOD"), Qt::CaseInsensitive) == 0) return call("jet_mod", plain(a), plain(b), dbLong);
+    return call("jet_pow", plain(a), plain(b), dbDouble);   // ^
 }
 
 Expr Parser::notExpr() {
     if (acceptWord("NOT")) {
         const Nesting nesting(*this);
         const Expr operand = notExpr();
-        return other(QStringLiteral("(NOT ") + operand.sql + QLatin1Char(')'));
+        Expr e = made(QStringLiteral("(NOT ") + operand.sql + QLatin1Char(')'), dbBoolean, {&operand});
+        e.truth = true;
+        return e;
     }
     return comparison();
+}
+
+// A literal that meets a value of a known type in a comparison is read as that type: a text as a
+// date (the way CDate reads it) or as a number, a number as a date or as money. A text that is
+// neither raises 3464, as the engine refuses a criteria that mixes the types.
+Expr Parser::comparable(const Expr& given, int otherType) const {
+    const Expr e = valued(given);
+    if (e.kind == Expr::String && otherType == dbDate) return asFieldType(e, otherType);
+    if (e.kind == Expr::String && isNumberType(otherType)) {
+        double d = 0;
+        const QString t = e.value.trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) d = -1;
+        else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) d = 0;
+        else if (!numberFromText(t, &d)) fail(errTypeMismatch);
+        Expr number{numberSql(d), Expr::Number, t, std::isfinite(d) && d == std::trunc(d) && fitsLong(static_cast<qint64>(d)) ? dbLong : dbDouble};
+        if (number.fieldType == dbLong) number.sql = QString::number(static_cast<qint64>(d));
+        return otherType == dbCurrency ? money(number) : number;
+    }
+    if (e.kind == Expr::Number && otherType == dbDate) {
+        const QDateTime dt = fromSerialDate(e.value.toDouble());
+        if (dt.isValid()) return made(sqlString(isoDateTime(dt)), dbDate, {&e});
+    }
+    if (e.kind == Expr::Number && otherType == dbCurrency) return money(e);
+    return e;
+}
+
+// A comparison, True or False: its operands of one type where their types differ (a date and a
+// number as day numbers, money and another number as amounts), and two values that are neither
+// fields nor of a type other than text compared as text is.
+Expr Parser::compared(const Expr& leftGiven, const QString& op, const Expr& rightGiven) const {
+    Expr l = comparable(leftGiven, valued(rightGiven).fieldType);
+    Expr r = comparable(rightGiven, l.fieldType);
+    if (l.fieldType == dbDate && isNumberType(r.fieldType)) l = dayNumber(l);
+    if (r.fieldType == dbDate && isNumberType(l.fieldType)) r = dayNumber(r);
+    if (l.fieldType == dbCurrency && r.fieldType != dbCurrency && r.kind != Expr::Null) l = plain(l);
+    if (r.fieldType == dbCurrency && l.fieldType != dbCurrency && l.kind != Expr::Null) r = plain(r);
+    // A Yes/No field against True or False asks whether it is set: a 1 that other SQL (or an earlier
+    // version) stored there is as True as -1.
+    const auto isTruthLiteral = [](const Expr& e) { return e.kind == Expr::Number && e.fieldType == dbBoolean; };
+    const auto isYesNoField = [](const Expr& e) { return e.kind == Expr::Column && e.fieldType == dbBoolean; };
+    if ((op == QLatin1String("=") || op == QLatin1String("<>")) &&
+        ((isYesNoField(l) && isTruthLiteral(r)) || (isTruthLiteral(l) && isYesNoField(r)))) {
+        const Expr& field = isYesNoField(l) ? l : r;
+        const bool isSet = (op == QLatin1String("=")) == ((isTruthLiteral(l) ? l : r).sql != QLatin1String("0"));
+        Expr e = made(QLatin1Char('(') + field.sql + (isSet ? QStringLiteral(" <> 0)") : QStringLiteral(" = 0)")), dbBoolean, {&field});
+        e.truth = true;
+        return e;
+    }
+    const auto mayBeText = [](const Expr& e) { return e.fieldType == 0 || isTextType(e.fieldType); };
+    const QString rightSql = l.kind == Expr::Column || r.kind == Expr::Column || !mayBeText(l) || !mayBeText(r)
+                                 ? r.sql
+                                 : QLatin1Char('(') + r.sql + QStringLiteral(") COLLATE ") + QLatin1String(kTextCollation);
+    Expr e = made(QLatin1Char('(') + l.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + rightSql + QLatin1Char(')'), dbBoolean, {&l, &r});
+    e.truth = true;
+    return e;
 }
 
 Expr Parser::comparison() {
@@ -1237,13 +1451,7 @@ Expr Parser::comparison() {
             const QString op = next().text;
             if (atEnd()) failExpression(m_expressionStart);
             const Expr right = binary(kConcatLevel);
-            const Expr l = asFieldType(left, right.fieldType);
-            const Expr r = asFieldType(right, left.fieldType);
-            // A field compares by its own collation; two values that are not fields compare as text does.
-            const QString rightSql = l.kind == Expr::Column || r.kind == Expr::Column
-                                         ? r.sql
-                                         : QLatin1Char('(') + r.sql + QStringLiteral(") COLLATE ") + QLatin1String(kTextCollation);
-            left = other(QLatin1Char('(') + l.sql + QLatin1Char(' ') + op + QLatin1Char(' ') + rightSql + QLatin1Char(')'));
+            left = compared(left, op, right);
             continue;
         }
         bool negate = false;
@@ -1254,41 +1462,49 @@ Expr Parser::comparison() {
         }
         if (atWord("LIKE", k)) {
             m_pos += k + 1;
-            left = likeExpr(left, negate);
+            left = likeExpr(plain(left), negate);
             continue;
         }
         if (atWord("BETWEEN", k)) {
             m_pos += k + 1;
-            const Expr low = asFieldType(binary(kConcatLevel), left.fieldType);
+            const Expr value = valued(left);
+            const Expr low = comparable(binary(kConcatLevel), value.fieldType);
             if (!acceptWord("AND")) failExpression(m_expressionStart);
-            const Expr high = asFieldType(binary(kConcatLevel), left.fieldType);
-            left = other(QLatin1Char('(') + left.sql + (negate ? QStringLiteral(" NOT") : QString()) + QStringLiteral(" BETWEEN ") +
-                         low.sql + QStringLiteral(" AND ") + high.sql + QLatin1Char(')'));
+            const Expr high = comparable(binary(kConcatLevel), value.fieldType);
+            left = made(QLatin1Char('(') + value.sql + (negate ? QStringLiteral(" NOT") : QString()) + QStringLiteral(" BETWEEN ") +
+                            low.sql + QStringLiteral(" AND ") + high.sql + QLatin1Char(')'),
+                        dbBoolean, {&value, &low, &high});
+            left.truth = true;
             continue;
         }
         if (atWord("IN", k)) {
             m_pos += k + 1;
+            const Expr value = valued(left);
             if (!acceptSymbol("(")) failExpression(m_expressionStart);
             QString list;
             if (atWord("SELECT")) {
                 list = selectQuery(false).sql();
             } else {
                 for (;;) {
-                    list += asFieldType(expression(), left.fieldType).sql;
+                    list += comparable(expression(), value.fieldType).sql;
                     if (!acceptSymbol(",")) break;
                     list += QStringLiteral(", ");
                 }
             }
             if (!acceptSymbol(")")) failExpression(m_expressionStart);
-            left = other(QLatin1Char('(') + left.sql + (negate ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + list +
-                         QStringLiteral("))"));
+            left = made(QLatin1Char('(') + value.sql + (negate ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + list +
+                            QStringLiteral("))"),
+                        dbBoolean, {&value});
+            left.truth = true;
             continue;
         }
         if (atWord("IS")) {
             next();
             const bool isNot = acceptWord("NOT");
             if (!acceptWord("NULL")) failExpression(m_expressionStart);
-            left = other(QLatin1Char('(') + left.sql + (isNot ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)")));
+            const Expr value = valued(left);
+            left = made(QLatin1Char('(') + value.sql + (isNot ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)")), dbBoolean, {&value});
+            left.truth = true;
             continue;
         }
         break;
@@ -1306,9 +1522,14 @@ QString likePrefix(const QString& pattern) {
 }  // namespace
 
 Expr Parser::likeExpr(const Expr& value, bool negate) {
-    const Expr pattern = binary(kConcatLevel);
+    const Expr pattern = plain(binary(kConcatLevel));
     const QString call = QStringLiteral("jet_like(") + value.sql + QStringLiteral(", ") + pattern.sql + QLatin1Char(')');
-    if (negate) return other(QLatin1Char('(') + call + QStringLiteral(" = 0)"));
+    Expr e = made(QLatin1Char('(') + call + QStringLiteral(" <> 0)"), dbBoolean, {&value, &pattern});
+    e.truth = true;
+    if (negate) {
+        e.sql = QLatin1Char('(') + call + QStringLiteral(" = 0)");
+        return e;
+    }
     // A pattern that starts with letters reaches a field's index through the range of texts that
     // sort with those letters; Like then decides within it. A number or a date is never text
     // starting with a letter, so the range loses nothing even where the field's type is unknown.
@@ -1320,22 +1541,30 @@ Expr Parser::likeExpr(const Expr& value, bool negate) {
             QString range = value.sql + QStringLiteral(" >= ") + sqlString(low) + collate;
             QString high;
             if (primaryUpperBound(low, &high)) range += QStringLiteral(" AND ") + value.sql + QStringLiteral(" < ") + sqlString(high) + collate;
-            return other(QLatin1Char('(') + range + QStringLiteral(" AND ") + call + QStringLiteral(" <> 0)"));
+            e.sql = QLatin1Char('(') + range + QStringLiteral(" AND ") + call + QStringLiteral(" <> 0)");
         }
     }
-    return other(QLatin1Char('(') + call + QStringLiteral(" <> 0)"));
+    return e;
 }
 
 Expr Parser::unary() {
     if (acceptSymbol("-")) {
         const Nesting nesting(*this);
-        const Expr operand = unary();
+        const Expr operand = valued(unary());
         if (operand.kind == Expr::Number) {
             // Two signs cancel: "- -5" is 5, never "--5".
-            if (operand.sql.startsWith(QLatin1Char('-'))) return Expr{operand.sql.mid(1), Expr::Number, {}};
-            return Expr{QLatin1Char('-') + operand.sql, Expr::Number, {}};
+            Expr negated = operand;
+            const bool wasNegative = operand.sql.startsWith(QLatin1Char('-'));
+            negated.sql = wasNegative ? operand.sql.mid(1) : QLatin1Char('-') + operand.sql;
+            negated.value = wasNegative ? operand.value.mid(1) : QLatin1Char('-') + operand.value;
+            return negated;
         }
-        return other(QStringLiteral("(- ") + operand.sql + QLatin1Char(')'));
+        if (operand.kind == Expr::Null) return operand;
+        const int type = operand.fieldType;
+        if (type == dbDate) return dateOfDayNumber(QStringLiteral("(- ") + dayNumber(operand).sql + QLatin1Char(')'), {&operand});
+        if (isNumberType(type)) return made(QStringLiteral("(- ") + operand.sql + QLatin1Char(')'), type == dbBoolean ? dbInteger : type, {&operand});
+        // A text, or what only the running statement tells: as 0 less it.
+        return made(QStringLiteral("jet_sub(0, ") + operand.sql + QLatin1Char(')'), 0, {&operand});
     }
     if (acceptSymbol("+")) {
         const Nesting nesting(*this);
@@ -1354,11 +1583,14 @@ Expr Parser::primary() {
     switch (t.type) {
     case Tok::Number: {
         next();
-        return Expr{t.text, Expr::Number, {}};
+        // A whole number is a Long where one holds it, any other number a Double.
+        bool whole = false;
+        const qint64 n = t.text.toLongLong(&whole);
+        return Expr{t.text, Expr::Number, t.text, whole && fitsLong(n) ? dbLong : dbDouble};
     }
     case Tok::String: {
         next();
-        return Expr{sqlString(t.text), Expr::String, t.text};
+        return Expr{sqlString(t.text), Expr::String, t.text, dbText};
     }
     case Tok::Date: {
         next();
@@ -1390,15 +1622,27 @@ Expr Parser::primary() {
         failExpression(m_expressionStart);
     case Tok::Word: {
         const QString upper = t.text.toUpper();
-        if (upper == QLatin1String("NULL")) { next(); return other(QStringLiteral("NULL")); }
-        if (upper == QLatin1String("TRUE") || upper == QLatin1String("YES")) { next(); return Expr{QStringLiteral("-1"), Expr::Number, {}}; }
-        if (upper == QLatin1String("FALSE") || upper == QLatin1String("NO")) { next(); return Expr{QStringLiteral("0"), Expr::Number, {}}; }
+        if (upper == QLatin1String("NULL")) {
+            next();
+            return Expr{QStringLiteral("NULL"), Expr::Null, {}};
+        }
+        if (upper == QLatin1String("TRUE") || upper == QLatin1String("YES")) {
+            next();
+            return Expr{QStringLiteral("-1"), Expr::Number, QStringLiteral("-1"), dbBoolean};
+        }
+        if (upper == QLatin1String("FALSE") || upper == QLatin1String("NO")) {
+            next();
+            return Expr{QStringLiteral("0"), Expr::Number, QStringLiteral("0"), dbBoolean};
+        }
         if (upper == QLatin1String("EXISTS") && atSymbol("(", 1)) {
             next(); next();
             if (!atWord("SELECT")) failExpression(m_expressionStart);
             const QString sub = subquery();
             if (!acceptSymbol(")")) failExpression(m_expressionStart);
-            return other(QStringLiteral("EXISTS (") + sub + QLatin1Char(')'));
+            Expr e = other(QStringLiteral("EXISTS (") + sub + QLatin1Char(')'));
+            e.truth = true;
+            e.fieldType = dbBoolean;
+            return e;
         }
         if (atSymbol("(", 1) && (!atReserved() || functions().contains(t.text.toLower()))) {
             next();
@@ -1407,6 +1651,7 @@ Expr Parser::primary() {
         if (atReserved()) failExpression(m_expressionStart);
         return reference();
     }
+    case Tok::Bad:
     case Tok::End:
         failExpression(m_expressionStart);
     }
@@ -1423,7 +1668,9 @@ Expr Parser::reference() {
     QStringList quoted;
     for (const QString& p : parts) quoted << quoteIdentifier(p);
     m_references << parts.last();
-    return Expr{quoted.join(QLatin1Char('.')), Expr::Column, parts.last(), referenceType(parts)};
+    Expr e{quoted.join(QLatin1Char('.')), Expr::Column, parts.last(), referenceType(parts)};
+    e.bare = parts.last();
+    return e;
 }
 
 const std::vector<std::pair<QString, int>>& Parser::tableColumns(const TableRef& t) {
@@ -1518,36 +1765,76 @@ int Parser::fieldType(const QStringList& parts) const {
     return 0;
 }
 
-Expr Parser::asFieldType(const Expr& e, int fieldType) const {
+Expr Parser::asFieldType(const Expr& given, int fieldType) const {
     // A text literal that meets a Date field is read as CDate reads it.
+    const Expr e = valued(given);
     if (e.kind != Expr::String || fieldType != dbDate) return e;
     const QDateTime dt = readDate(e.value);
     if (!dt.isValid()) fail(errTypeMismatch);
-    return other(sqlString(isoDateTime(dt)));
+    return dateValued(sqlString(isoDateTime(dt)));
 }
 
-// A date written into a text field is stored as the engine writes a date in text.
-Expr Parser::storedIn(const Expr& e, int fieldType) {
-    return isTextType(fieldType) ? dateAsText(e) : e;
+// What a statement writes into a field goes through the field's conversion: a date into a text
+// field as the engine writes a date in text, money as its amount wherever it is no money, and a
+// value of another type than the field's converted as the field converts it (a text that reads as
+// a number into a number field, any number but 0 into a Yes/No field as -1, a fraction into a
+// whole number rounded half to even). A literal is converted here, so that a text that is no
+// number is refused before anything is written; any other value as each row is written (jet_store).
+Expr Parser::storedIn(const Expr& given, int fieldType, const QString& field) const {
+    Expr e = valued(given);
+    if (e.kind == Expr::Null || fieldType == 0 || fieldType == dbBinary || fieldType == dbLongBinary) return e;
+    if (e.fieldType == dbCurrency && fieldType != dbCurrency) e = plain(e);
+    if (isTextType(fieldType)) return dateAsText(e);
+    if (storesAsIs(e.fieldType, fieldType)) return e;
+    if (e.kind == Expr::Number || e.kind == Expr::String) {
+        // Money is read from the digits as written, every other number as the number it is.
+        const QVariant written = e.kind == Expr::String || fieldType == dbCurrency ? QVariant(e.value) : QVariant(e.value.toDouble());
+        const QVariant stored = statementStorage(written, fieldType, field);
+        return made(stored.typeId() == QMetaType::QString ? sqlString(stored.toString()) : numberSql(stored), fieldType, {&e});
+    }
+    return made(QStringLiteral("jet_store(") + e.sql + QStringLiteral(", ") + QString::number(fieldType) + QStringLiteral(", ") +
+                    sqlString(field) + QLatin1Char(')'),
+                fieldType, {&e});
 }
+
+namespace {
+// The type of what a function gives, by its name and the type of its first argument.
+int functionType(const QString& name, int argumentType) {
+    static const QHash<QString, int> kTypes = [] {
+        QHash<QString, int> types;
+        for (const char* n : {"cdate", "datevalue", "cvdate", "dateserial", "dateadd"}) types.insert(QLatin1String(n), dbDate);
+        for (const char* n : {"year", "month", "day", "hour", "minute", "second", "weekday", "datediff", "datepart", "cint", "clng",
+                              "cbyte", "len", "instr", "asc", "strcomp"})
+            types.insert(QLatin1String(n), dbLong);
+        for (const char* n : {"cdbl", "csng", "sqr", "val"}) types.insert(QLatin1String(n), dbDouble);
+        for (const char* n : {"cbool", "isnumeric", "isdate"}) types.insert(QLatin1String(n), dbBoolean);
+        for (const char* n : {"str", "cstr", "trim", "ltrim", "rtrim", "ucase", "lcase", "left", "right", "mid", "space", "string",
+                              "replace", "chr", "format"})
+            types.insert(QLatin1String(n), dbMemo);
+        return types;
+    }();
+    if (const auto it = kTypes.constFind(name); it != kTypes.constEnd()) return *it;
+    // Int, Fix, Abs, Sgn and Round keep a whole number whole.
+    if (name == QLatin1String("int") || name == QLatin1String("fix") || name == QLatin1String("abs") || name == QLatin1String("sgn") ||
+        name == QLatin1String("round"))
+        return isWhole(argumentType) ? dbLong : dbDouble;
+    return 0;
+}
+}  // namespace
 
 Expr Parser::functionCall(const QString& written) {
     QString name = written.toLower();
     if (name.endsWith(QLatin1Char('$'))) name.chop(1);
     next();   // (
-    QStringList args;
-    QString firstColumn;   // the first argument's name when it is a plain column
-    int firstType = 0;     // the first argument's field type, when the statement tells it
+    std::vector<Expr> args;
+    bool star = false;
     if (name == QLatin1String("count") && atSymbol("*")) {
         next();
-        args << QStringLiteral("*");
+        star = true;
     } else if (!atSymbol(")")) {
         for (;;) {
             if (atEnd()) failExpression(m_expressionStart);
-            const Expr arg = expression();
-            if (args.isEmpty() && arg.kind == Expr::Column) firstColumn = arg.value;
-            if (args.isEmpty()) firstType = arg.fieldType;
-            args << (args.isEmpty() && name == QLatin1String("cstr") ? dateAsText(arg).sql : arg.sql);
+            args.push_back(expression());
             if (!acceptSymbol(",")) break;
         }
     }
@@ -1556,27 +1843,76 @@ Expr Parser::functionCall(const QString& written) {
     // Only the engine's own functions run; SQLite's others are not the engine's to offer.
     if (it == functions().constEnd()) fail(errUndefinedFunction, {written});
     const Function& f = *it;
-    if (args.size() < f.minArgs || args.size() > f.maxArgs) failExpression(m_expressionStart);
-    if (f.aggregate) m_aggregate = true;
+    const qsizetype given = star ? 1 : static_cast<qsizetype>(args.size());
+    if (given < f.minArgs || given > f.maxArgs) failExpression(m_expressionStart);
     if (name == QLatin1String("now")) return dateValued(QStringLiteral("datetime('now','localtime')"));
     if (name == QLatin1String("date")) return dateValued(QStringLiteral("(date('now','localtime') || ' 00:00:00')"));
     if (name == QLatin1String("time")) return dateValued(QStringLiteral("('1899-12-30 ' || time('now','localtime'))"));
-    if (name == QLatin1String("iif"))
-        return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" THEN ") + args[1] + QStringLiteral(" ELSE ") +
-                     args[2] + QStringLiteral(" END)"));
-    if (name == QLatin1String("nz"))
-        return other(QStringLiteral("IFNULL(") + args[0] + QStringLiteral(", ") + (args.size() > 1 ? args[1] : QStringLiteral("''")) +
-                     QLatin1Char(')'));
-    if (name == QLatin1String("isnull"))
-        return other(QStringLiteral("(CASE WHEN ") + args[0] + QStringLiteral(" IS NULL THEN -1 ELSE 0 END)"));
-    const QString call = QLatin1String(f.sqlite) + QLatin1Char('(') + args.join(QStringLiteral(", ")) + QLatin1Char(')');
-    // A sum of money is added up in whole ten-thousandths, exactly.
-    if (name == QLatin1String("sum") && firstType == dbCurrency)
-        return Expr{QStringLiteral("jet_csum(") + args[0] + QLatin1Char(')'), Expr::Other, {}, dbCurrency, firstColumn};
-    if (name == QLatin1String("sum")) return Expr{call, Expr::Other, {}, 0, firstColumn};
-    const bool givesDate = f.sqlite == std::string_view("jet_cdate") || f.sqlite == std::string_view("jet_dateserial") ||
-                           f.sqlite == std::string_view("jet_dateadd");
-    return givesDate ? dateValued(call) : other(call);
+    if (f.aggregate) {
+        m_aggregate = true;
+        // An aggregate names no field outside one.
+        if (star) return Expr{QStringLiteral("count(*)"), Expr::Other, {}, dbLong};
+        const Expr arg = valued(args[0]);
+        const QString column = arg.kind == Expr::Column ? arg.value : QString();
+        const auto aggregate = [&](const QString& sql, int type) { return Expr{sql, Expr::Other, {}, type, column}; };
+        const QString plainArg = plain(arg).sql;
+        if (name == QLatin1String("count")) return aggregate(QStringLiteral("count(") + arg.sql + QLatin1Char(')'), dbLong);
+        if (name == QLatin1String("sum")) {
+            // A sum of money is added up in whole ten-thousandths, exactly.
+            if (arg.fieldType == dbCurrency) return aggregate(QStringLiteral("jet_csum(") + arg.sql + QLatin1Char(')'), dbCurrency);
+            const int type = isWhole(arg.fieldType) ? dbLong : isNumberType(arg.fieldType) ? dbDouble : 0;
+            return aggregate(QStringLiteral("sum(") + plainArg + QLatin1Char(')'), type);
+        }
+        if (name == QLatin1String("avg")) {
+            if (arg.fieldType == dbCurrency) return aggregate(QStringLiteral("jet_cavg(") + arg.sql + QLatin1Char(')'), dbCurrency);
+            return aggregate(QStringLiteral("avg(") + plainArg + QLatin1Char(')'), dbDouble);
+        }
+        // Min, Max, First and Last give one of the values, of their type: money and dates sort as stored.
+        return aggregate(QLatin1String(f.sqlite) + QLatin1Char('(') + arg.sql + QLatin1Char(')'), arg.fieldType);
+    }
+    if (name == QLatin1String("iif")) {
+        const Expr& condition = args[0];
+        Expr a = valued(args[1]);
+        Expr b = valued(args[2]);
+        if (a.fieldType != b.fieldType && a.kind != Expr::Null && b.kind != Expr::Null) {
+            a = plain(a);
+            b = plain(b);
+        }
+        const int type = a.kind == Expr::Null ? b.fieldType : b.kind == Expr::Null || a.fieldType == b.fieldType ? a.fieldType : 0;
+        return made(QStringLiteral("(CASE WHEN ") + condition.sql + QStringLiteral(" THEN ") + a.sql + QStringLiteral(" ELSE ") + b.sql +
+                        QStringLiteral(" END)"),
+                    type, {&condition, &a, &b});
+    }
+    if (name == QLatin1String("nz")) {
+        Expr a = valued(args[0]);
+        Expr b = args.size() > 1 ? valued(args[1]) : Expr{QStringLiteral("''"), Expr::String, {}, dbText};
+        if (a.fieldType != b.fieldType) {
+            a = plain(a);
+            b = plain(b);
+        }
+        return made(QStringLiteral("IFNULL(") + a.sql + QStringLiteral(", ") + b.sql + QLatin1Char(')'), a.fieldType == b.fieldType ? a.fieldType : 0,
+                    {&a, &b});
+    }
+    if (name == QLatin1String("isnull")) {
+        const Expr a = valued(args[0]);
+        return made(QStringLiteral("(CASE WHEN ") + a.sql + QStringLiteral(" IS NULL THEN -1 ELSE 0 END)"), dbBoolean, {&a});
+    }
+    // CCur of money is that money; of anything else its conversion.
+    if (name == QLatin1String("ccur")) return money(args[0]);
+    QStringList sql;
+    std::vector<Expr> plainArgs;
+    plainArgs.reserve(args.size());
+    for (const Expr& arg : args) {
+        plainArgs.push_back(plain(arg));
+        // CStr turns a date into text as the engine writes dates in text.
+        if (plainArgs.size() == 1 && name == QLatin1String("cstr")) plainArgs.back() = dateAsText(plainArgs.back());
+        sql << plainArgs.back().sql;
+    }
+    Expr e = made(QLatin1String(f.sqlite) + QLatin1Char('(') + sql.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                  functionType(name, args.empty() ? 0 : valued(args[0]).fieldType), {});
+    for (const Expr& arg : plainArgs)
+        if (e.bare.isEmpty()) e.bare = arg.bare;
+    return e;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1600,7 +1936,7 @@ QString Parser::defaultValue() {
     acceptSymbol("=");
     m_expressionStart = peek().pos;
     if (atEnd()) return {};
-    const Expr e = expression();
+    const Expr e = valued(expression());
     if (!atEnd() || escapesItsLiterals(e.sql)) fail(errSyntaxInQueryExpression, {m_text});
     return e.sql;
 }

@@ -43,8 +43,11 @@ struct SelectItem {
     bool star = false;
     QString starQualifier;
     QString column;        // the column's name when the item is a plain column reference
-    int fieldType = 0;     // a computed item's field type where the engine fixes it (a Sum of Currency), else 0
+    int fieldType = 0;     // a computed item's field type where the engine fixes it (money, a date), else 0
+    int valueType = 0;     // the item's type as the statement tells it (a field's or a computed value's), else 0
     QString summed;        // for a Sum of a plain column, the column's name
+    QString written;       // the item as the statement writes it
+    QString outsideAggregate;   // the first field it names outside an aggregate function
 };
 
 struct SelectQuery {

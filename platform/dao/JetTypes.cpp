@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -294,10 +295,12 @@ QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLen
         return d;
     }
     case dbCurrency: {
+        qint64 count = 0;
+        if (value.typeId() == QMetaType::QString && currencyCount(value.toString().trimmed(), &count)) return currencyStored(count);
         double d = 0;
         if (!numberFromVariant(value, &d)) conversionError();
-        if (std::fabs(d) > 922337203685477.0) overflowError();
-        return std::nearbyint(d * 10000.0) / 10000.0;
+        if (!currencyCount(d, &count)) overflowError();
+        return currencyStored(count);
     }
     case dbDate: {
         switch (value.typeId()) {
@@ -325,6 +328,100 @@ QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLen
     default:
         return value;
     }
+}
+
+QVariant statementStorage(const QVariant& value, int type, const QString& fieldName) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (type == dbByte || type == dbInteger || type == dbLong) {
+        double d = 0;
+        if (!numberFromVariant(value, &d)) throw DaoError(errConversion, conversionErrorText(fieldName, CStr(value)), kFieldSource);
+        qint64 n = 0;
+        if (roundHalfEven(d, &n)) return n;
+        return d;
+    }
+    try {
+        return toStorage(value, type, 0, true, fieldName);
+    } catch (const DaoError& e) {
+        if (e.number == errConversion) throw DaoError(errConversion, conversionErrorText(fieldName, CStr(value)), kFieldSource);
+        if (e.number == errOverflow) throw makeError(errNumericOverflow, kFieldSource);
+        throw;
+    }
+}
+
+bool storesAsIs(int valueType, int fieldType) {
+    const bool whole = valueType == dbByte || valueType == dbInteger || valueType == dbLong || valueType == dbBoolean;
+    switch (fieldType) {
+    case dbByte: case dbInteger: case dbLong: return whole;
+    case dbSingle: return whole || valueType == dbSingle;
+    case dbDouble: return whole || valueType == dbSingle || valueType == dbDouble;
+    case dbCurrency: return whole || valueType == dbCurrency;
+    case dbBoolean: return valueType == dbBoolean;
+    case dbDate: return valueType == dbDate;
+    default: return false;
+    }
+}
+
+bool currencyCount(double amount, qint64* count) {
+    const double scaled = std::nearbyint(amount * 10000.0);
+    // 2^63 is the first double past the range; every double below it converts exactly.
+    if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0)) return false;
+    *count = static_cast<qint64>(scaled);
+    return true;
+}
+
+bool currencyCount(const QString& text, qint64* count) {
+    double d = 0;
+    if (!numberFromText(text, &d)) return false;
+    // A plain decimal (a sign, digits with or without thousands commas, a point and decimals) is
+    // read digit by digit, so that no amount of the range loses a ten-thousandth on the way; any
+    // other form of a number (an exponent, &H) through its double.
+    const QString t = text.trimmed();
+    __int128 units = 0;
+    int decimals = -1;
+    int beyond = -1;   // the first digit past the fourth decimal, then whether any later one is not 0
+    bool laterDigits = false;
+    bool plain = !t.isEmpty();
+    qsizetype i = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    for (; i < t.size() && plain; ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char(',') && decimals < 0) continue;   // numberFromText placed the commas
+        if (c == QLatin1Char('.') && decimals < 0) { decimals = 0; continue; }
+        if (!c.isDigit() || c.unicode() > 127) { plain = false; break; }
+        const int digit = c.unicode() - '0';
+        if (decimals >= 4) {
+            if (beyond < 0) beyond = digit;
+            else if (digit != 0) laterDigits = true;
+            continue;
+        }
+        units = units * 10 + digit;
+        if (units > (__int128(1) << 64)) return false;
+        if (decimals >= 0) ++decimals;
+    }
+    if (!plain) return currencyCount(d, count);
+    for (int k = std::max(decimals, 0); k < 4; ++k) units *= 10;
+    // Half to even, as every conversion rounds.
+    if (beyond > 5 || (beyond == 5 && (laterDigits || (units & 1) != 0))) ++units;
+    if (t.startsWith(QLatin1Char('-'))) units = -units;
+    if (units < std::numeric_limits<qint64>::min() || units > std::numeric_limits<qint64>::max()) return false;
+    *count = static_cast<qint64>(units);
+    return true;
+}
+
+bool currencyCountOfStored(qint64 stored, qint64* count) {
+    if (stored >= kCurrencyCountFrom || stored <= -kCurrencyCountFrom) {
+        *count = stored;
+        return true;
+    }
+    // The amount times ten thousand, worked out whole: a double would lose the last digits of the largest.
+    const __int128 units = __int128(stored) * 10000;
+    if (units < std::numeric_limits<qint64>::min() || units > std::numeric_limits<qint64>::max()) return false;
+    *count = static_cast<qint64>(units);
+    return true;
+}
+
+QVariant currencyStored(qint64 count) {
+    if (count >= kCurrencyCountFrom || count <= -kCurrencyCountFrom) return count;
+    return currencyAmount(count);
 }
 
 }  // namespace dao::detail

@@ -50,4 +50,33 @@ QDateTime parseIsoDateTime(const QString& text, bool* ok);
 // long), 3315 (zero-length refused), 6 (out of the type's range) or 3421 (not convertible).
 QVariant toStorage(const QVariant& value, int type, long size, bool allowZeroLength, const QString& fieldName);
 
+// The value a statement stores in a field that is no text (UPDATE ... SET, INSERT ... VALUES and
+// INSERT ... SELECT), converted as toStorage converts it. A whole number beyond a whole-number
+// field's range is handed on as it is, for the file's own check of the range to refuse it (or to
+// pass the row over, as the statement asks); any other value beyond its type raises 3349, and a
+// value the type cannot hold 3421 with a text naming the field and the value.
+QVariant statementStorage(const QVariant& value, int type, const QString& fieldName);
+
+// Whether a value of one type goes into a field of another as it is, with nothing to convert: a
+// whole number or Yes/No into a number field of a kind that holds it, a date into a date.
+bool storesAsIs(int valueType, int fieldType);
+
+// Currency is a count of ten-thousandths in 64 bits (-922,337,203,685,477.5808 to
+// 922,337,203,685,477.5807). It is stored as the amount while the amount as a double gives its
+// ten-thousandths back exactly, and beyond that as the count itself: an integer of kCurrencyCountFrom
+// or more, which no amount in the range reaches, so that stored amounts and counts both sort, compare
+// and group as the amounts do. A file of an earlier version holds amounts only.
+constexpr qint64 kCurrencyCountFrom = qint64(1) << 51;
+// The count of an amount, rounded half to even; false when the amount is beyond the range.
+bool currencyCount(double amount, qint64* count);
+// The count of a text that reads as a number (IsNumeric), its decimals read exactly; false when it
+// reads as none or lies beyond the range.
+bool currencyCount(const QString& text, qint64* count);
+// The count of a stored value: an integer of kCurrencyCountFrom or more is the count itself, any
+// other number the amount.
+bool currencyCountOfStored(qint64 stored, qint64* count);
+// A count as it is stored: the amount (a double) or the count itself.
+QVariant currencyStored(qint64 count);
+constexpr double currencyAmount(qint64 count) { return static_cast<double>(count) / 10000.0; }
+
 }  // namespace dao::detail

@@ -590,7 +590,13 @@ QVariant storageToValue(const QVariant& storage, int type) {
     case dbByte: case dbInteger: case dbLong: return static_cast<int>(storage.toLongLong());
     case dbBoolean: return storage.toLongLong() != 0 ? -1 : 0;
     case dbSingle: return static_cast<float>(storage.toDouble());
-    case dbDouble: case dbCurrency: return storage.toDouble();
+    case dbDouble: return storage.toDouble();
+    case dbCurrency: {
+        // A count of ten-thousandths stored as itself (see JetTypes.h).
+        qint64 count = 0;
+        if (storage.typeId() == QMetaType::LongLong && currencyCountOfStored(storage.toLongLong(), &count)) return currencyAmount(count);
+        return storage.toDouble();
+    }
     case dbDate: {
         bool ok = false;
         const QDateTime dt = parseIsoDateTime(storage.toString(), &ok);
@@ -710,7 +716,13 @@ void openDynaset(RecordsetData& d, Connection& c, SelectQuery& q, const TableInf
             m.name = item.alias.isEmpty() ? QStringLiteral("Expr%1").arg(1000 + expressions) : item.alias;
             ++expressions;
             QString declared = probe.declaredType(column);
-            if (!declared.isEmpty()) typeFromDeclared(declared, &m.type, &m.size);
+            if (!declared.isEmpty()) {
+                typeFromDeclared(declared, &m.type, &m.size);
+            } else if (item.fieldType) {
+                // A value the engine types though SQLite knows no type of it (money, a date).
+                m.type = item.fieldType;
+                m.size = fixedSize(m.type);
+            }
         }
         d.meta.push_back(m);
         list << item.sql;

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace dao::detail {
 
 namespace {
@@ -725,27 +727,39 @@ long runAction(DatabaseState& db, Connection& c, Statement& st, const QVariantLi
                 source = withoutHiddenIds(c, hidden, source);
             }
             Stmt probe(c, source, false, ErrorContext::Query);
-            // The engine appends by field name, not by position.
+            // The engine appends by field name, not by position; fields named take as many values.
             if (columns.isEmpty())
                 for (int i = 0; i < probe.columnCount(); ++i) columns << columnOf(probe.columnName(i));
-            // A date, or a value of no declared type that may be one, written into a text field is
-            // written as the engine writes a date in text.
+            else if (columns.size() != probe.columnCount())
+                throw makeError(errValuesFieldsMismatch, kSource);
+            // Each value goes through its field's conversion where its type is another: a date, or a
+            // value of no declared type that may be one, into a text field as the engine writes a
+            // date in text; money as its amount into another type; a text into a number field read
+            // as a number, a fraction into a whole number rounded, as each row is written.
+            const bool itemsAreColumns = std::none_of(st.select.items.begin(), st.select.items.end(), [](const SelectItem& i) { return i.star; }) &&
+                                         static_cast<int>(st.select.items.size()) == probe.columnCount();
             QStringList names, items;
             bool converts = false;
             for (int i = 0; i < probe.columnCount() && i < columns.size(); ++i) {
                 const QString name = QStringLiteral("c%1").arg(i);
                 names << name;
-                const int at = columnAt[static_cast<size_t>(i)];
+                const ColumnInfo& field = target->columns[static_cast<size_t>(columnAt[static_cast<size_t>(i)])];
                 int type = 0;
                 long size = 0;
                 if (!probe.declaredType(i).isEmpty()) typeFromDeclared(probe.declaredType(i), &type, &size);
-                const bool mayBeDate = type == dbDate || probe.declaredType(i).isEmpty();
-                if (isTextType(target->columns[static_cast<size_t>(at)].type) && mayBeDate) {
-                    items << QStringLiteral("jet_datetext(%1, 1)").arg(name);
-                    converts = true;
-                } else {
-                    items << name;
+                else if (itemsAreColumns) type = st.select.items[static_cast<size_t>(i)].valueType;
+                QString item = name;
+                if (type == dbCurrency && field.type != dbCurrency) {
+                    item = QStringLiteral("jet_camount(%1)").arg(item);
+                    type = dbDouble;
                 }
+                if (isTextType(field.type)) {
+                    if (type == dbDate || probe.declaredType(i).isEmpty()) item = QStringLiteral("jet_datetext(%1, 1)").arg(item);
+                } else if (field.type != dbBinary && field.type != dbLongBinary && !storesAsIs(type, field.type)) {
+                    item = QStringLiteral("jet_store(%1, %2, %3)").arg(item).arg(field.type).arg(sqlString(field.name));
+                }
+                converts = converts || item != name;
+                items << item;
             }
             if (converts && names.size() == probe.columnCount()) {
                 with = QStringLiteral("WITH dao_source(%1) AS (%2) ").arg(names.join(QStringLiteral(", ")), source);

@@ -12,6 +12,7 @@
 #include "grid/KeyCodes.h"
 #include "grid/PrintInfo.h"
 #include "ui/Dialogs.h"
+#include "ui/TextLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -604,7 +605,7 @@ void Grid::columnChanged(Column* column, int what) {
     if (what & kChangeHeader) m_hHeader->viewport()->update();
     if (what & (kChangeDisplay | kChangeEditor | kChangeBinding)) viewport()->update();
     if ((what & kChangeEditor) && m_editor && m_editCol == col) {
-        if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) line->setMaxLength(cellCharacterLimit(*column));
+        if (auto* line = qobject_cast<QLineEdit*>(m_editor.data())) ui::setCharacterLimit(line, cellCharacterLimit(*column));
     }
 }
 

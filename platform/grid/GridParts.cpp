@@ -4,6 +4,7 @@
 #include "grid/Grid.h"
 
 #include "ui/Dialogs.h"
+#include "ui/TextLimit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -197,14 +198,14 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         if (c.ValueItems().Presentation() == presentSortedList) values.sort(Qt::CaseInsensitive);
         combo->addItems(values);
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->lineEdit()->setMaxLength(cellCharacterLimit(c));
+        ui::setCharacterLimit(combo->lineEdit(), cellCharacterLimit(c));
         // The view watches the combo; its line edit, where pastes land, is watched here too.
         combo->lineEdit()->installEventFilter(const_cast<CellDelegate*>(this));
         editor = combo;
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
-        line->setMaxLength(cellCharacterLimit(c));
+        ui::setCharacterLimit(line, cellCharacterLimit(c));
         editor = line;
     }
     editor->setObjectName(QStringLiteral("CellEditor"));
@@ -306,8 +307,10 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 }
 
 bool CellDelegate::pasteFits(QLineEdit* line, const QString& pasted, bool replacesSelection) {
-    const qsizetype after = line->text().size() - (replacesSelection ? line->selectedText().size() : 0) + pasted.size();
-    if (after <= line->maxLength()) return true;
+    const qsizetype after = ui::characterCount(line->text()) - (replacesSelection ? ui::characterCount(line->selectedText()) : 0) +
+                            ui::characterCount(pasted);
+    const int limit = ui::characterLimit(line);
+    if (limit <= 0 || after <= limit) return true;
     const int col = m_grid->m_editCol;
     QString field;
     if (col >= 0 && col < m_grid->m_columns->Count()) {
@@ -317,7 +320,7 @@ bool CellDelegate::pasteFits(QLineEdit* line, const QString& pasted, bool replac
     m_refusing = true;
     const auto done = qScopeGuard([this] { m_refusing = false; });
     ui::MsgBox(QStringLiteral("The field ") + field + QStringLiteral(" holds no more than ") +
-                   QString::number(line->maxLength()) + QStringLiteral(" characters; the text pasted would make it ") +
+                   QString::number(limit) + QStringLiteral(" characters; the text pasted would make it ") +
                    QString::number(after) + QStringLiteral(". Nothing was pasted."),
                ui::vbExclamation, QStringLiteral("Text too long"));
     if (line->isVisible()) line->setFocus();

@@ -31,6 +31,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,7 +194,7 @@ void Address::buildBoxes(QWidget* page) {
             box = plain;
         } else {
             auto* line = ui::make<QLineEdit>(page, name, {b.left, b.top, b.width, b.height});
-            line->setMaxLength(b.length);
+            ui::setCharacterLimit(line, b.length);
             box = line;
         }
         m_txtFields[b.index] = box;

@@ -11,6 +11,7 @@
 #include "dao/Field.h"
 #include "dao/Recordset.h"
 #include "datactl/DataControl.h"
+#include "ui/TextLimit.h"
 
 #include <QLineEdit>
 
@@ -38,8 +39,7 @@ void CertWindow::Setup_celltips() {
                 w->setToolTip(v);
                 return;
             }
-            int limit = w->property("maxLength").toInt();
-            if (auto* line = qobject_cast<QLineEdit*>(w)) limit = line->maxLength() == 32767 ? 0 : line->maxLength();
+            const int limit = ui::characterLimit(w);
             w->setToolTip(QLatin1String(b.field) + QStringLiteral(" (Maximum ") + core::Str(limit) + QStringLiteral(" Characters)"));
         });
     }

@@ -25,6 +25,7 @@
 #include "records/GridNoteRow.h"
 #include "records/GridRow.h"
 #include "ui/Dialogs.h"
+#include "ui/TextLimit.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -320,20 +321,12 @@ void CertWindow::buildPage(int page) {
             auto* plain = ui::make<QPlainTextEdit>(sheetParent, QLatin1String(b.objectName), place);
             plain->setTabChangesFocus(true);
             // A multi-line box keeps its maximum length too.
-            connect(plain, &QPlainTextEdit::textChanged, plain, [plain] {
-                const int max = plain->property("maxLength").toInt();
-                if (max > 0 && plain->toPlainText().size() > max) {
-                    const QSignalBlocker blocker(plain);
-                    plain->setPlainText(plain->toPlainText().left(max));
-                    plain->moveCursor(QTextCursor::End);
-                }
-            });
-            plain->setProperty("maxLength", b.length);
+            ui::setCharacterLimit(plain, b.length);
             showArrowsWhenNeeded(plain);
             w = plain;
         } else {
             auto* line = ui::make<QLineEdit>(sheetParent, QLatin1String(b.objectName), place);
-            line->setMaxLength(b.length > 0 ? b.length : 32767);
+            ui::setCharacterLimit(line, b.length);
             w = line;
         }
         QPalette pal = w->palette();
@@ -526,8 +519,8 @@ void CertWindow::Setup_fields() {
         });
         if (b.setup != BoxSetup::FontOnly) {
             const int length = setupLength(b, shape);
-            if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(length > 0 ? length : 32767);
-            else w->setProperty("maxLength", length);
+            if (auto* line = qobject_cast<QLineEdit*>(w)) ui::setCharacterLimit(line, length);
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) ui::setCharacterLimit(plain, length);
             if (b.setup == BoxSetup::LengthTipFont || b.setup == BoxSetup::TextLengthTipFont)
                 w->setToolTip(QLatin1String(b.field ? b.field : "") + QStringLiteral(" (Maximum ") + core::Str(length) +
                               QStringLiteral(" Characters)"));

@@ -8,7 +8,7 @@
 TEST(ErrorTexts, EveryNumberTheLayerRaisesHasATextOfItsOwn) {
     const QString general = dao::errorText(1);   // a number the engine does not define
     const int raised[] = {
-        dao::errOverflow, dao::errReserved, dao::errInvalidArgument, dao::errTooManyTransactions,
+        dao::errOverflow, dao::errDivisionByZero, dao::errValueTypeMismatch, dao::errReserved, dao::errInvalidArgument, dao::errTooManyTransactions,
         dao::errInvalidDatabaseName, dao::errDatabaseLocked, dao::errTableOpenExclusively, dao::errTableExists,
         dao::errObjectNotFound, dao::errObjectExists, dao::errNotAnIndex, dao::errFieldNotFound,
         dao::errNoCurrentIndex, dao::errUpdateWithoutEdit, dao::errNoCurrentRecord, dao::errDuplicateKey,
@@ -29,7 +29,7 @@ TEST(ErrorTexts, EveryNumberTheLayerRaisesHasATextOfItsOwn) {
         dao::errPropertyNotFound, dao::errFieldInIndex, dao::errPrimaryKeyExists, dao::errIndexExists,
         dao::errSyntaxInConstraint, dao::errSyntaxInCreateTable, dao::errSyntaxInAlterTable, dao::errSyntaxInDrop,
         dao::errRequiredField, dao::errZeroLengthString, dao::errRecordsetNotUpdatable, dao::errUnrecognizedFormat,
-        dao::errNumericOverflow, dao::errQueryTooComplex, dao::errNameInCollection,
+        dao::errValuesFieldsMismatch, dao::errNumericOverflow, dao::errQueryTooComplex, dao::errNameInCollection,
         dao::errTableOrConstraintNotFound, dao::errIndexNameExists, dao::errTableNotFound, dao::errFieldExists,
         dao::errObjectInvalid, dao::errConversion, dao::errTypeMismatch
     };

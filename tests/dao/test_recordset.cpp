@@ -604,7 +604,8 @@ TEST_F(DaoTest, AFunctionsErrorBelongsToTheRowThatRaisedIt) {
             return QStringLiteral("error %1").arg(e.number);
         }
     };
-    auto expected = [](int id) { return id == 5 || id == 200 ? QStringLiteral("error 3000") : QStringLiteral("1905"); };
+    // A number beyond the dates under a date pattern is the overflow (6).
+    auto expected = [](int id) { return id == 5 || id == 200 ? QStringLiteral("error 6") : QStringLiteral("1905"); };
     for (const QString& source : sources)
         for (int type : {dao::dbOpenDynaset, dao::dbOpenSnapshot}) {
             SCOPED_TRACE((source + QStringLiteral(" as type %1").arg(type)).toStdString());
@@ -622,8 +623,8 @@ TEST_F(DaoTest, AFunctionsErrorBelongsToTheRowThatRaisedIt) {
             rs->setAbsolutePosition(3);   // Id 4, beside the row that fails
             EXPECT_EQ(yearOf(*rs), QStringLiteral("1905"));
             rs->MoveNext();
-            EXPECT_EQ(yearOf(*rs), QStringLiteral("error 3000"));
-            EXPECT_EQ(yearOf(*rs), QStringLiteral("error 3000"));   // and again each time it is read
+            EXPECT_EQ(yearOf(*rs), QStringLiteral("error 6"));
+            EXPECT_EQ(yearOf(*rs), QStringLiteral("error 6"));   // and again each time it is read
             rs->MoveNext();
             EXPECT_EQ(yearOf(*rs), QStringLiteral("1905"));
         }
@@ -631,5 +632,5 @@ TEST_F(DaoTest, AFunctionsErrorBelongsToTheRowThatRaisedIt) {
     auto after = db->OpenRecordset(QStringLiteral("SELECT Format(N, 'yyyy') As Y FROM T WHERE Id = 4"), dao::dbOpenSnapshot);
     EXPECT_EQ(after->Fields(0).Value().toString(), QStringLiteral("1905"));
     EXPECT_EQ(errorOf([&] { db->OpenRecordset(QStringLiteral("SELECT Id FROM T WHERE Format(N, 'yyyy') = '1905'"), dao::dbOpenSnapshot)->MoveLast(); }),
-              3000);   // a condition that fails on a row fails the statement, as the engine's does
+              dao::errOverflow);   // a condition that fails on a row fails the statement, as the engine's does
 }

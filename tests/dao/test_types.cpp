@@ -201,6 +201,36 @@ TEST_F(TypesTest, ValuesThatDoNotFitAreRefused) {
     EXPECT_EQ(rs->Fields("Born").Value().toDateTime().date(), QDate(1851, 3, 30));
 }
 
+// A text field's size counts characters, a character beyond the Basic Multilingual Plane (held by
+// a QString as two UTF-16 units) as one, through a field and through SQL alike.
+TEST_F(TypesTest, ATextFieldsSizeCountsCharactersNotUtf16Units) {
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    struct Case {
+        const char* name;
+        QString text;
+        int error;   // 0: stored whole
+    };
+    const Case cases[] = {
+        {"49 letters and an emoji", QString(49, QLatin1Char('A')) + emoji, 0},
+        {"50 emoji", emoji.repeated(50), 0},
+        {"51 emoji", emoji.repeated(51), 3163},
+        {"50 letters and an emoji", QString(50, QLatin1Char('A')) + emoji, 3163},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->Execute(QStringLiteral("Delete * From Sample"));
+        rs->Requery();
+        rs->AddNew();
+        EXPECT_EQ(errorOf([&] { rs->Fields("Surname") = c.text; }), c.error);
+        rs->CancelUpdate();
+        EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("Insert Into Sample (Surname) Values (?)"), {c.text}, dao::dbFailOnError); }),
+                  c.error);
+        if (c.error) continue;
+        auto stored = db->OpenRecordset(QStringLiteral("Select Surname From Sample"), dao::dbOpenSnapshot);
+        EXPECT_EQ(stored->Fields(0).Value().toString(), c.text);
+    }
+}
+
 // A computed whole number that a Long cannot hold is a Double (a sum of Currency stays Currency),
 // or the overflow of the function that gives it; it is never cut to 32 bits.
 TEST_F(DaoTest, ComputedWholeNumbersNeverWrap) {

@@ -2,6 +2,7 @@
 
 #include "grid/GridErrors.h"
 #include "grid/KeyCodes.h"
+#include "ui/TextLimit.h"
 
 #include <QClipboard>
 #include <QHeaderView>
@@ -218,7 +219,7 @@ TEST_F(GridTest, APasteLongerThanTheFieldIsRefusedWithABoxNamingIt) {
         QTest::keyClick(grid, Qt::Key_F2);
         auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("CellEditor"));
         ASSERT_TRUE(editor);
-        EXPECT_EQ(editor->maxLength(), 30);
+        EXPECT_EQ(ui::characterLimit(editor), 30);
         editor->selectAll();
         QApplication::clipboard()->setText(c.pasted);
         if (c.refused) dialogs().answerNext(ui::Answer::OK);
@@ -241,6 +242,68 @@ TEST_F(GridTest, APasteLongerThanTheFieldIsRefusedWithABoxNamingIt) {
         EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), expected);
         window.reset();
         db->Execute("UPDATE People SET Surname = 'Abbot' WHERE Uniquekey = 1");
+    }
+}
+
+// The cell editor counts characters as the engine does: an emoji is one character though a QString
+// holds it as two units. A cell opened and left with no key typed writes nothing; typing stops at
+// the field's size and a paste past it is refused, each counted in characters.
+TEST_F(GridTest, TheCellEditorCountsCharactersAsTheEngineDoes) {
+    const QString e = QString::fromUcs4(U"\U0001F600");
+    const QString f = QString::fromUcs4(U"\U0001F44D");
+    const QString A = QStringLiteral("A");
+    // A key typed, its whole text in one event as a keyboard sends it; "{BS}" Backspace, "{V:x}" x pasted.
+    struct Case {
+        const char* name;
+        QString before;              // the surname stored (the field holds 30)
+        QStringList keys;
+        QString after;               // stored once the row is left
+        bool refusedPaste = false;
+    };
+    const Case cases[] = {
+        {"29 letters and an emoji opened and left", A.repeated(29) + e, {}, A.repeated(29) + e},
+        {"30 emoji opened and left", e.repeated(30), {}, e.repeated(30)},
+        {"a letter past 30 characters", A.repeated(29) + e, {"B"}, A.repeated(29) + e},
+        {"an emoji past 30 characters", e.repeated(30), {f}, e.repeated(30)},
+        {"an emoji and a letter up to 30", A.repeated(28), {e, "B", "C"}, A.repeated(28) + e + "B"},
+        {"an emoji for a letter", A.repeated(29) + e, {"{BS}", f}, A.repeated(29) + f},
+        {"a paste that fits", A.repeated(28), {"{V:" + e + f + "}"}, A.repeated(28) + e + f},
+        {"a paste past 30 characters", A.repeated(28), {"{V:" + e + f + e + "}"}, A.repeated(28), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->Execute("UPDATE People SET Surname = ? WHERE Uniquekey = 1", {c.before});
+        dialogs().clearShown();
+        openGrid();
+        logEvents();
+        grid->setCol(kSurname);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("CellEditor"));
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), c.before);
+        QTest::keyClick(editor, Qt::Key_End);
+        if (c.refusedPaste) dialogs().answerNext(ui::Answer::OK);
+        for (const QString& key : c.keys) {
+            if (key == QLatin1String("{BS}")) {
+                QTest::keyClick(editor, Qt::Key_Backspace);
+            } else if (key.startsWith(QLatin1String("{V:"))) {
+                QApplication::clipboard()->setText(key.mid(3, key.size() - 4));
+                QTest::keySequence(editor, QKeySequence(Qt::CTRL | Qt::Key_V));
+            } else {
+                QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, key, Qt::NoModifier);
+            }
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(stored("SELECT Surname FROM People WHERE Uniquekey = 1").toString(), c.after);
+        // Nothing typed, or nothing taken: the row was not written.
+        EXPECT_EQ(log.contains(QStringLiteral("BeforeUpdate")), c.after != c.before);
+        ASSERT_EQ(dialogs().shown().size(), c.refusedPaste ? 1u : 0u);
+        if (c.refusedPaste)
+            EXPECT_TRUE(dialogs().shown()[0].text.contains(QStringLiteral("no more than 30 characters; the text pasted would make it 31")))
+                << dialogs().shown()[0].text.toStdString();
+        log.clear();
+        window.reset();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/cby.h"
 #include "dao/Database.h"
 #include "dao/Recordset.h"
+#include "ui/TextLimit.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -619,8 +620,8 @@ TEST_F(CertSavingTest, ARefusedWriteShowsTheWindowsErrorTitle) {
         for (const auto& [box, text] : c.boxes) type(box, text);
         QWidget* w = m_window->box(QLatin1String(c.tooLong));
         ASSERT_NE(w, nullptr);
-        if (auto* line = qobject_cast<QLineEdit*>(w)) line->setMaxLength(32767);
-        else w->setProperty("maxLength", 0);
+        if (auto* line = qobject_cast<QLineEdit*>(w)) ui::setCharacterLimit(line, 0);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) ui::setCharacterLimit(plain, 0);
         const QString overlong = QStringLiteral("X").repeated(400);
         retype(c.tooLong, overlong);
         dialogs().clearShown();

@@ -291,6 +291,45 @@ TEST_F(CertSelectTest, GotoTakesAConditionARecordNumberOrAValueOfTheGridsColumn)
     EXPECT_EQ(window().Lpen()->caption(), " ");
 }
 
+// A Sort or a Select reads the records again, the first of them only so far: Goto numbers them all
+// as the counter does, the last included, and says "Record Not Found" only past the last.
+TEST_F(CertSelectTest, GotoANumberAfterASortOrASelectReachesThatRecord) {
+    struct Case {
+        const char* command;   // a sort item, or a selection run
+        const char* typed;
+        const char* landsOn;   // the surname reached; empty: "Record Not Found", the first stays
+    };
+    const Case cases[] = {{"Mensortasc", "2", "Jones"},  {"Mensortdesc", "5", "Adams"}, {"Mensortasc", "6", ""},
+                          {"Where Surname <> 'Jones'", "3", "O'Brien"}, {"Where Surname <> 'Jones'", "5", ""}};
+    seed("CB", "Surname", kSurnames);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.typed);
+        open("CB");
+        if (QLatin1String(c.command).startsWith(QLatin1String("Mensort"))) {
+            boxOf("Surname")->setFocus();
+            QApplication::processEvents();
+            sort(c.command);
+        } else {
+            select(QLatin1String(c.command));
+        }
+        const QString first = current("Surname");
+        dialogs().clearShown();
+        dialogs().inputNext(QLatin1String(c.typed));
+        if (!*c.landsOn) dialogs().answerNext(ui::Answer::OK);
+        window().findChild<QAction*>("menGoto")->trigger();
+        const auto boxes = dialogs().shownOf(test::Shown::MessageBox);
+        if (*c.landsOn) {
+            EXPECT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+            EXPECT_EQ(current("Surname"), QLatin1String(c.landsOn));
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "Record Not Found");
+            EXPECT_EQ(current("Surname"), first);
+        }
+        closeWindow();
+    }
+}
+
 TEST_F(CertSelectTest, GotoCancelledMovesNothingAndTheNextBoxOpensEmpty) {
     openBirths();
     mod().Last_goto = "Surname = 'Jones'";

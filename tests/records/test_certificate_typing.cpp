@@ -259,6 +259,51 @@ TEST_F(CertTypingTest, CapitalsFollowTheOptionsTheBoxAndTheWholeText) {
     }
 }
 
+// A box counts characters as the engine does, an emoji as one: a record holding as many as its
+// field takes is shown whole, a box entered and left with no key typed marks nothing changed, and
+// typing stops at the field's size, in a line box and in a box of several lines alike.
+TEST_F(CertTypingTest, BoxesCountCharactersAsTheEngineDoes) {
+    const QString e = QString::fromUcs4(U"\U0001F600");
+    const QString f = QString::fromUcs4(U"\U0001F44D");
+    const QString A = QStringLiteral("A");
+    struct Case {
+        const char* box;
+        const char* field;
+        QString before;      // the field holds 30 (Number) or 255 (Occupation)
+        QStringList keys;    // each typed as one key; "{BS}" Backspace
+        QString after;       // stored once the record is saved
+    };
+    const Case cases[] = {
+        {"Text1(0)", "Number", A.repeated(29) + e, {}, A.repeated(29) + e},
+        {"Text1(0)", "Number", e.repeated(30), {}, e.repeated(30)},
+        {"Text1(0)", "Number", A.repeated(29) + e, {"B"}, A.repeated(29) + e},
+        {"Text1(0)", "Number", A.repeated(29) + e, {"{BS}", f}, A.repeated(29) + f},
+        {"Text1(0)", "Number", A.repeated(28), {e, "B", "C"}, A.repeated(28) + e + "B"},
+        {"Text2(8)", "Occupation", A.repeated(254) + e, {}, A.repeated(254) + e},
+        {"Text2(8)", "Occupation", e.repeated(255), {"B"}, e.repeated(255)},
+        {"Text2(8)", "Occupation", e.repeated(255), {"{BS}", "B"}, e.repeated(254) + "B"},
+        {"Text2(8)", "Occupation", A.repeated(253), {e, f, "C"}, A.repeated(253) + e + f},
+    };
+    const QString code = codeOf("BCertUK");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + std::to_string(c.keys.size()) + " keys");
+        recordDb(code)->Execute("DELETE FROM [" + table(code) + "]");
+        seed(code, {{"Uniquekey", 1}, {"Year", "1881"}, {"Forename", "Ann"}, {"Surname", "Baker"}, {c.field, c.before}});
+        open(code);
+        EXPECT_EQ(text(c.box), c.before);
+        enter(c.box);
+        QTest::keyClick(box(c.box), Qt::Key_End, qobject_cast<QPlainTextEdit*>(box(c.box)) ? Qt::ControlModifier : Qt::NoModifier);
+        for (const QString& key : c.keys) {
+            if (key == QLatin1String("{BS}")) QTest::keyClick(box(c.box), Qt::Key_Backspace);
+            else QTest::sendKeyEvent(QTest::Click, box(c.box), Qt::Key_unknown, key, Qt::NoModifier);
+        }
+        EXPECT_EQ(text(c.box), c.after);
+        EXPECT_EQ(w().Check_for_edit(), c.after != c.before);
+        w().saveChanges();
+        EXPECT_EQ(stored(code, c.field).toString(), c.after);
+    }
+}
+
 // A function key released in a box types its stored text there once: into a box of several lines
 // and into a box of one line, empty or after what was typed before the key.
 TEST_F(CertTypingTest, FunctionKeyTypesItsStoredTextIntoTheFocusedBox) {

@@ -14,6 +14,7 @@
 #include "records/certificates/CertWindow.h"
 #include "records/certificates/CertWindows.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QDialog>
 #include <QDir>
@@ -715,8 +716,7 @@ TEST_F(CertWindowTest, SetupFieldsTakesLengthsAndTipsFromTheFields) {
         const int size = static_cast<int>(rs->Fields(QLatin1String(def->field)).Size());
         EXPECT_EQ(w.box(name)->toolTip(),
                   QLatin1String(def->field) + QStringLiteral(" (Maximum  ") + QString::number(size) + QStringLiteral(" Characters)"));
-        if (auto* line = qobject_cast<QLineEdit*>(w.box(name))) EXPECT_EQ(line->maxLength(), size);
-        else EXPECT_EQ(w.box(name)->property("maxLength").toInt(), size);
+        EXPECT_EQ(ui::characterLimit(w.box(name)), size);
     }
     EXPECT_EQ(w.box("Text2(0)")->toolTip(), QStringLiteral("Whenborn (Maximum  20 Characters)"));
 }

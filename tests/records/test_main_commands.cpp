@@ -20,6 +20,7 @@
 #include "records/MainWindowFixture.h"
 #include "ui/Settings.h"
 #include "ui/Twips.h"
+#include "ui/TextLimit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ TEST_F(MainCommandsTest, FunctionKeyTextsAreSavedAndTypedByTheKeys) {
     core::Options& w = openOptions();
     auto* f3 = in<QLineEdit>(w, QStringLiteral("Text1(2)"));
     EXPECT_EQ(f3->text(), QStringLiteral("old"));
-    EXPECT_EQ(f3->maxLength(), 100);
+    EXPECT_EQ(ui::characterLimit(f3), 100);
     f3->clear();
     QTest::keyClicks(f3, QStringLiteral("  O'Brien of Leeds"));
     QTest::keyClicks(in<QLineEdit>(w, QStringLiteral("Text1(11)")), QStringLiteral("Twelve"));

@@ -12,6 +12,7 @@
 #include "dao/TableDef.h"
 #include "grid/Layout.h"
 #include "records/Column.h"
+#include "ui/TextLimit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -138,7 +139,7 @@ TEST_F(UserColumnTest, TheDialogTakesNoBlanksAndADateLocksItsSize) {
     d.Text1(2)->setFocus();
     d.Text1(1)->setFocus();
     d.Text1(3)->setFocus();
-    EXPECT_EQ(d.Text1(3)->maxLength(), 7);
+    EXPECT_EQ(ui::characterLimit(d.Text1(3)), 7);
     d.findChild<QCheckBox*>("chkDATE")->click();
     EXPECT_EQ(d.Text1(1)->text(), "12");
     EXPECT_TRUE(d.Text1(1)->isReadOnly());
@@ -417,7 +418,7 @@ TEST_F(UserColumnTest, ColumnFeaturesListTheFieldsAndApplyToTheColumn) {
         auto* title = f->findChild<QLineEdit*>("txtTitle");
         EXPECT_EQ(title->text(), grid()->Columns("Surname").Caption());
         EXPECT_TRUE(f->findChild<QRadioButton*>("optData(0)")->isChecked()) << "general shows as left";
-        EXPECT_EQ(f->findChild<QLineEdit*>("txtDefault")->maxLength(), 50);
+        EXPECT_EQ(ui::characterLimit(f->findChild<QLineEdit*>("txtDefault")), 50);
         title->clear();
         QTest::keyClicks(title, "Family");
         QTest::keyClicks(f->findChild<QLineEdit*>("txtDefault"), "Smith");

@@ -1,0 +1,360 @@
+// What the engine's expressions give, written from the engine's own rules: a date is a day number
+// counted from 30 December 1899 (the fraction its time of day), so a date less a date is a count
+// of days and a date plus a number is a date; a comparison is True (-1) or False (0); a field holds
+// values of its own type, converting text that reads as one and rounding halves to even; Currency
+// is a count of ten-thousandths in 64 bits; and a value that cannot be worked out is an error, not
+// a quiet Null. Each row is a statement and what it must give; the date rows run again over
+// genuine Jet files, read by the engine as it reads a version-1 installation.
+
+#include "DaoFixture.h"
+
+#include "dao/DateValue.h"
+#include "dao/Recordset.h"
+#include "RawSqliteTwin.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <span>
+
+using daotest::DaoTest;
+
+namespace {
+
+enum class Is { Number, Text, Date, DaysFromToday, Null, Error };
+
+struct Want {
+    Is is = Is::Null;
+    double number = 0;           // Number; DaysFromToday: the days from today
+    const char* text = nullptr;  // Text; Date as "yyyy-MM-dd hh:mm:ss"; Error: its whole text, when that matters
+    int type = 0;                // the field's type where the rules fix it, else 0
+    int error = 0;
+};
+
+constexpr Want number(double value, int type = 0) { return {Is::Number, value, nullptr, type, 0}; }
+constexpr Want text(const char* value) { return {Is::Text, 0, value, 0, 0}; }
+constexpr Want date(const char* value) { return {Is::Date, 0, value, dao::dbDate, 0}; }
+constexpr Want daysFromToday(int days) { return {Is::DaysFromToday, static_cast<double>(days), nullptr, dao::dbDate, 0}; }
+constexpr Want null() { return {}; }
+constexpr Want fails(int error, const char* description = nullptr) { return {Is::Error, 0, description, 0, error}; }
+
+struct Rule {
+    const char* action;   // run first with dbFailOnError, or nullptr
+    int actionError;      // the number the action raises, 0 when it runs
+    const char* query;    // a SELECT whose first row's field V is then read
+    Want want;
+};
+
+// Nums holds three rows: K 1, 2, 3; I the same; D -2.5, 1.5, 0.5; C 0.1, 0.2, 0.4; Sel True, False,
+// False; Dt 1 January 1850, 15 March 1851 and five days ago; T 'abc', '1,234.5', '12'. MasterIndex
+// is the seed of five people (Uniquekey 10 to 14).
+
+// 1. Dates: day numbers from 30 December 1899.
+constexpr Rule kDates[] = {
+    {nullptr, 0, "Select #1/1/2000# - #1/1/1900# As V", number(36524, dao::dbDouble)},
+    {nullptr, 0, "Select Dt - #12/30/1899# As V From Nums Where K = 2", number(-17822, dao::dbDouble)},
+    {nullptr, 0, "Select Dt - Dt As V From Nums Where K = 1", number(0, dao::dbDouble)},
+    {nullptr, 0, "Select Date() - 30 As V", daysFromToday(-30)},
+    {nullptr, 0, "Select Date() + 1 As V", daysFromToday(1)},
+    {nullptr, 0, "Select Dt - 1 As V From Nums Where K = 1", date("1849-12-31 00:00:00")},
+    {nullptr, 0, "Select Dt + 1 As V From Nums Where K = 1", date("1850-01-02 00:00:00")},
+    {nullptr, 0, "Select 1 + Dt As V From Nums Where K = 2", date("1851-03-16 00:00:00")},
+    {nullptr, 0, "Select Dt + K As V From Nums Where K = 2", date("1851-03-17 00:00:00")},
+    {nullptr, 0, "Select #1/1/1900# - 1 As V", date("1899-12-31 00:00:00")},
+    {nullptr, 0, "Select #1/1/2000# + 0.25 As V", date("2000-01-01 06:00:00")},
+    {nullptr, 0, "Select Count(*) As V From Nums Where Dt > Date() - 30", number(1)},
+    {nullptr, 0, "Select Count(*) As V From Nums Where Dt - 1 < #1/1/1850#", number(1)},
+    {nullptr, 0, "Select Count(*) As V From Nums Where Date() - Dt < 30", number(1)},
+    {nullptr, 0, "Select Count(*) As V From Nums Where Dt < 0", number(2)},
+    {nullptr, 0, "Select CDate('15 March 1851') As V", date("1851-03-15 00:00:00")},
+    {nullptr, 0, "Select DateSerial(1851, 3, 15) As V", date("1851-03-15 00:00:00")},
+    {nullptr, 0, "Select DateAdd('d', 1, Dt) As V From Nums Where K = 1", date("1850-01-02 00:00:00")},
+    {nullptr, 0, "Select Max(Dt) As V From Nums Where K < 3", date("1851-03-15 00:00:00")},
+    {nullptr, 0, "Select Min(Dt) As V From Nums", date("1850-01-01 00:00:00")},
+    {nullptr, 0, "Select DateDiff('d', #1/1/1900#, #1/1/2000#) As V", number(36524)},
+    {"Update Nums Set Dt = Dt + 1 Where K = 1", 0, "Select Dt As V From Nums Where K = 1", date("1850-01-02 00:00:00")},
+    {"Update Nums Set Dt = 36526 Where K = 1", 0, "Select Dt As V From Nums Where K = 1", date("2000-01-01 00:00:00")},
+};
+
+// 2. Truth values: True is -1, False 0, whatever gives them.
+constexpr Rule kTruth[] = {
+    {nullptr, 0, "Select K > 1 As V From Nums Where K = 3", number(-1)},
+    {nullptr, 0, "Select K > 1 As V From Nums Where K = 1", number(0)},
+    {nullptr, 0, "Select Count(*) As V From Nums Where (K > 1) = True", number(2)},
+    {nullptr, 0, "Select Sum(K > 1) As V From Nums", number(-2)},
+    {nullptr, 0, "Select CInt(K > 1) As V From Nums Where K = 2", number(-1)},
+    {nullptr, 0, "Select Not (K > 1) As V From Nums Where K = 1", number(-1)},
+    {nullptr, 0, "Select Not Sel As V From Nums Where K = 1", number(0)},
+    {nullptr, 0, "Select Not Sel As V From Nums Where K = 2", number(-1)},
+    {nullptr, 0, "Select (K > 1 And K < 3) As V From Nums Where K = 2", number(-1)},
+    {nullptr, 0, "Select (K > 2 Or K < 2) As V From Nums Where K = 3", number(-1)},
+    {nullptr, 0, "Select (K = 1) + 0 As V From Nums Where K = 1", number(-1)},
+    {nullptr, 0, "Select Count(*) As V From Nums Where (K Between 1 And 2) = -1", number(2)},
+    {"Update Nums Set Sel = 1 Where K = 2", 0, "Select Count(*) As V From Nums Where Sel = True", number(2)},
+    {"Update Nums Set Sel = 5 Where K = 3", 0, "Select Sel + 0 As V From Nums Where K = 3", number(-1)},
+    {"Update Nums Set Sel = Not Sel", 0, "Select Count(*) As V From Nums Where Sel = True", number(2)},
+    {"Update Nums Set Sel = K > 1", 0, "Select Sum(Sel) As V From Nums", number(-2)},
+    {"Insert Into Nums (K, Sel) Values (4, 1)", 0, "Select Count(*) As V From Nums Where Sel = -1", number(2)},
+};
+
+// 3. A field holds its own type: text that reads as a number is one, other text is refused, and a
+// fraction stored in a whole-number field is rounded half to even.
+constexpr Rule kStores[] = {
+    {"Update Nums Set D = 'oops' Where K = 1", dao::errConversion, "Select D As V From Nums Where K = 1", number(-2.5)},
+    {"Update Nums Set D = '1,234.5' Where K = 1", 0, "Select D As V From Nums Where K = 1", number(1234.5)},
+    {"Update Nums Set D = T Where K = 2", 0, "Select Sum(D) As V From Nums Where K = 2", number(1234.5)},
+    {"Update Nums Set D = T Where K = 1", dao::errConversion, "Select D As V From Nums Where K = 1", number(-2.5)},
+    {"Update Nums Set C = 'abc' Where K = 1", dao::errConversion, "Select C As V From Nums Where K = 1", number(0.1)},
+    {"Update Nums Set K = 'abc' Where K = 1", dao::errConversion, "Select Count(*) As V From Nums Where K = 1", number(1)},
+    {"Update Nums Set K = 2.5 Where K = 1", 0, "Select Count(*) As V From Nums Where K = 2", number(2)},
+    {"Update Nums Set I = I + 0.5", 0, "Select Sum(I) As V From Nums", number(2 + 2 + 4)},
+    {"Update MasterIndex Set CalculatedBirthYear = 1815.5 Where Uniquekey = 10", 0,
+     "Select Count(*) As V From MasterIndex Where CalculatedBirthYear = 1816", number(1)},
+    {"Update MasterIndex Set CalculatedBirthYear = Uniquekey / 4 Where Uniquekey = 10", 0,
+     "Select CalculatedBirthYear As V From MasterIndex Where Uniquekey = 10", number(2)},
+    {"Insert Into Nums (K, D) Values (5, 'x')", dao::errConversion, "Select Count(*) As V From Nums", number(3)},
+    {"Insert Into Nums (K, D) Values (5, '12')", 0, "Select D As V From Nums Where K = 5", number(12)},
+    {"Insert Into Nums (K, D, I) Select K + 10, T, D From Nums Where K = 2", 0, "Select D + I As V From Nums Where K = 12",
+     number(1234.5 + 2)},
+    {"Insert Into Nums (K, D) Select K + 10, T From Nums Where K = 1", dao::errConversion, "Select Count(*) As V From Nums",
+     number(3)},
+    {nullptr, 0, "Select Count(*) As V From Nums Where K = 'abc'", fails(dao::errTypeMismatch)},
+    {nullptr, 0, "Select Count(*) As V From Nums Where K = '2'", number(1)},
+    {nullptr, 0, "Select 'abc' * 2 As V", fails(13)},
+    {nullptr, 0, "Select '3' * 2 As V", number(6)},
+    {nullptr, 0, "Select T * 2 As V From Nums Where K = 3", number(24)},
+};
+
+// 4. Money: whole ten-thousandths in 64 bits, exact in every operation, and an overflow beyond them.
+constexpr Rule kMoney[] = {
+    {nullptr, 0, "Select C * 3 As V From Nums Where K = 1", number(0.3, dao::dbCurrency)},
+    {nullptr, 0, "Select Count(*) As V From Nums Where C * 3 = 0.3", number(1)},
+    {nullptr, 0, "Select C * K As V From Nums Where K = 3", number(1.2, dao::dbCurrency)},
+    {nullptr, 0, "Select Sum(C) As V From Nums", number(0.7, dao::dbCurrency)},
+    {nullptr, 0, "Select Sum(-C) As V From Nums", number(-0.7, dao::dbCurrency)},
+    {nullptr, 0, "Select Sum(C * 2) As V From Nums", number(1.4, dao::dbCurrency)},
+    {nullptr, 0, "Select C + C + C As V From Nums Where K = 1", number(0.3, dao::dbCurrency)},
+    {nullptr, 0, "Select -C * 3 As V From Nums Where K = 1", number(-0.3, dao::dbCurrency)},
+    {nullptr, 0, "Select CCur('922337203685477.5807') - CCur('922337203685477') As V", number(0.5807, dao::dbCurrency)},
+    {nullptr, 0, "Select CCur('-922337203685477.5807') + 922337203685477 As V", number(-0.5807, dao::dbCurrency)},
+    {nullptr, 0, "Select CCur('922337203685477.5807') + CCur('0.0001') As V", fails(dao::errOverflow)},
+    {nullptr, 0, "Select C * 2147483647 * 2147483647 As V From Nums Where K = 1", fails(dao::errOverflow)},
+    {nullptr, 0, "Select CCur(1E16) As V", fails(dao::errOverflow)},
+    {"Insert Into Nums (K, C) Values (9, 922337203685477.5807)", 0, "Select C - 922337203685477 As V From Nums Where K = 9",
+     number(0.5807, dao::dbCurrency)},
+    {"Insert Into Nums (K, C) Values (9, '-922337203685477.5807')", 0, "Select C + 922337203685477 As V From Nums Where K = 9",
+     number(-0.5807, dao::dbCurrency)},
+    {"Insert Into Nums (K, C) Values (9, 900719925474.0993)", 0, "Select C - 900719925474 As V From Nums Where K = 9",
+     number(0.0993, dao::dbCurrency)},
+    {"Insert Into Nums (K, C) Values (9, 922337203685477.5807)", 0, "Select Count(*) As V From Nums Where C > 900000000000000",
+     number(1)},
+};
+
+// 5. A value that cannot be worked out raises the engine's error.
+constexpr Rule kErrors[] = {
+    {nullptr, 0, "Select K / 0 As V From Nums Where K = 1", fails(11, "Division by zero")},
+    {nullptr, 0, "Select D / (K - 1) As V From Nums Where K = 1", fails(11)},
+    {nullptr, 0, "Select K \\ 0 As V From Nums Where K = 1", fails(11)},
+    {nullptr, 0, "Select K Mod 0 As V From Nums Where K = 1", fails(11)},
+    {nullptr, 0, "Select 0 / 0 As V", fails(dao::errOverflow, "Overflow")},
+    {nullptr, 0, "Select 1E308 * 10 As V", fails(dao::errOverflow)},
+    {nullptr, 0, "Select 10 ^ 400 As V", fails(dao::errOverflow)},
+    {nullptr, 0, "Select Null / 0 As V", null()},
+    {nullptr, 0, "Select K, Count(*) As V From Nums", fails(dao::errNotInAggregate)},
+    {nullptr, 0, "Select K, Count(*) As V From Nums Group By K", number(1)},
+    {nullptr, 0, "Select Null & Null As V", null()},
+    {nullptr, 0, "Select Null & 'a' As V", text("a")},
+    {nullptr, 0, "Select * From Nums Where T = 'abc",
+     fails(dao::errSyntaxInQueryExpression, "Syntax error (missing operator) in query expression 'T = 'abc'.")},
+    {nullptr, 0, "Select K As V From Nums Where T = 'abc' Or K = (1",
+     fails(dao::errSyntaxInQueryExpression, "Syntax error (missing operator) in query expression 'T = 'abc' Or K = (1'.")},
+    {"Insert Into Nums (K, D) Values (7)", 3346, "Select Count(*) As V From Nums", number(3)},
+    {"Insert Into Nums (K) Values (7, 8)", 3346, "Select Count(*) As V From Nums", number(3)},
+    {"Insert Into Nums Values (7, 8)", 3346, "Select Count(*) As V From Nums", number(3)},
+    {"Insert Into Nums (K, D) Select K From Nums", 3346, "Select Count(*) As V From Nums", number(3)},
+};
+
+// Dates of genuine Jet files: nwind.mdb's orders, as mdb-export reads them (20 orders were shipped
+// more than 30 days after they were ordered), and DateTestDatabase.mdb's dates before 1900 and
+// before the year 1000.
+constexpr Rule kNwindDates[] = {
+    {nullptr, 0, "Select Count(*) As V From Orders Where ShippedDate - OrderDate > 30", number(20)},
+    {nullptr, 0, "Select ShippedDate - OrderDate As V From Orders Where OrderID = 10330", number(12, dao::dbDouble)},
+    {nullptr, 0, "Select OrderDate + 30 As V From Orders Where OrderID = 10330", date("1994-12-16 00:00:00")},
+    {nullptr, 0, "Select ShippedDate - 1 As V From Orders Where OrderID = 10330", date("1994-11-27 00:00:00")},
+    {nullptr, 0, "Select Max(OrderDate) As V From Orders", date("1996-06-05 00:00:00")},
+    {nullptr, 0, "Select Min(OrderDate) As V From Orders", date("1994-08-04 00:00:00")},
+    {nullptr, 0, "Select Count(*) As V From Orders Where OrderDate > #6/5/1996# - 1", number(4)},
+};
+constexpr Rule kEarlyDates[] = {
+    {nullptr, 0, "Select DateTimeCol - 1 As V From DateTest Where IDCol = 3", date("1897-12-31 00:00:00")},
+    {nullptr, 0, "Select DateCol - DateTimeCol As V From DateTest Where IDCol = 3", number(365, dao::dbDouble)},
+    {nullptr, 0, "Select TimeCol - DateTimeCol As V From DateTest Where IDCol = 4", number(731, dao::dbDouble)},
+    {nullptr, 0, "Select DateTimeCol - #12/30/1899# As V From DateTest Where IDCol = 3", number(-728, dao::dbDouble)},
+    {nullptr, 0, "Select Min(DateTimeCol) As V From DateTest", date("0632-01-01 00:00:00")},
+    {nullptr, 0, "Select Count(*) As V From DateTest Where DateCol < 0", number(2)},
+};
+
+QString describe(const QVariant& v) {
+    if (v.isNull()) return QStringLiteral("Null");
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return QStringLiteral("%1 (%2)").arg(v.toString(), QString::fromLatin1(v.typeName()));
+}
+
+// Reads V of the query's first row as a recordset of the given kind, and checks it against want.
+void checkQuery(dao::Database& db, const QString& query, const Want& want, int kind) {
+    SCOPED_TRACE(kind == dao::dbOpenSnapshot ? "as a snapshot" : "as a dynaset");
+    QVariant value;
+    int type = 0;
+    try {
+        auto rs = db.OpenRecordset(query, kind);
+        ASSERT_FALSE(rs->isEOF()) << "no row";
+        value = rs->Fields(QStringLiteral("V")).Value();
+        type = rs->Fields(QStringLiteral("V")).Type();
+    } catch (const dao::DaoError& e) {
+        ASSERT_EQ(want.is, Is::Error) << "raised " << e.number << " " << e.description.toStdString();
+        EXPECT_EQ(e.number, want.error) << e.description.toStdString();
+        if (want.text) { EXPECT_EQ(e.description, QString::fromUtf8(want.text)); }
+        return;
+    }
+    const std::string got = describe(value).toStdString();
+    switch (want.is) {
+    case Is::Error: ADD_FAILURE() << "gave " << got << " where error " << want.error << " was due"; return;
+    case Is::Null: EXPECT_TRUE(value.isNull()) << got; return;
+    case Is::Number: {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        EXPECT_TRUE(ok && value.typeId() != QMetaType::QString && d == want.number) << got << ", not " << want.number;
+        break;
+    }
+    case Is::Text: EXPECT_EQ(value.typeId() == QMetaType::QString ? value.toString() : describe(value), QString::fromUtf8(want.text)); break;
+    case Is::Date:
+    case Is::DaysFromToday: {
+        const QString expected = want.is == Is::Date
+                                     ? QString::fromUtf8(want.text)
+                                     : QDate::currentDate().addDays(static_cast<qint64>(want.number)).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        EXPECT_TRUE(value.typeId() == QMetaType::QDateTime && describe(value) == expected) << got << ", not " << expected.toStdString();
+        break;
+    }
+    }
+    if (want.type) { EXPECT_EQ(type, want.type) << "the field's type"; }
+}
+
+void checkRules(std::span<const Rule> rules, const std::function<dao::Database&(bool fresh)>& database) {
+    for (const Rule& r : rules) {
+        SCOPED_TRACE(r.action ? std::string(r.action) + " | " + r.query : std::string(r.query));
+        dao::Database& db = database(r.action != nullptr);
+        if (r.action) {
+            int raised = 0;
+            QString description;
+            try {
+                db.Execute(QString::fromUtf8(r.action), dao::dbFailOnError);
+            } catch (const dao::DaoError& e) {
+                raised = e.number;
+                description = e.description;
+            }
+            EXPECT_EQ(raised, r.actionError) << description.toStdString();
+        }
+        for (int kind : {dao::dbOpenDynaset, dao::dbOpenSnapshot}) checkQuery(db, QString::fromUtf8(r.query), r.want, kind);
+    }
+}
+
+class JetRulesTest : public DaoTest {
+protected:
+    void SetUp() override {
+        DaoTest::SetUp();
+        seed();
+    }
+    void seed() {
+        dao::Transaction txn;
+        test::seedMasterIndex(*db);
+        db->Execute(QStringLiteral("Create Table Nums (K Long, I Integer, D Double, C Currency, Sel YesNo, Dt DateTime, T Text(20))"));
+        const QVariantList rows[] = {
+            {1, 1, -2.5, 0.1, -1, QDate(1850, 1, 1), QStringLiteral("abc")},
+            {2, 2, 1.5, 0.2, 0, QDate(1851, 3, 15), QStringLiteral("1,234.5")},
+            {3, 3, 0.5, 0.4, 0, QDate::currentDate().addDays(-5), QStringLiteral("12")},
+        };
+        for (const QVariantList& row : rows) db->Execute(QStringLiteral("Insert Into Nums Values (?, ?, ?, ?, ?, ?, ?)"), row, dao::dbFailOnError);
+        txn.commit();
+    }
+    // Statements that change the rows run on a fresh copy each.
+    dao::Database& database(bool fresh) {
+        if (fresh) {
+            db.reset();
+            QFile::remove(file(QStringLiteral("Ruravar.mdb")));
+            db = dao::CreateDatabase(file(QStringLiteral("Ruravar.mdb")));
+            seed();
+        }
+        return *db;
+    }
+};
+
+}  // namespace
+
+TEST_F(JetRulesTest, DatesAreDayNumbers) {
+    checkRules(kDates, [&](bool fresh) -> dao::Database& { return database(fresh); });
+}
+
+TEST_F(JetRulesTest, TruthValuesAreMinusOneAndZero) {
+    checkRules(kTruth, [&](bool fresh) -> dao::Database& { return database(fresh); });
+}
+
+TEST_F(JetRulesTest, AFieldHoldsItsOwnType) {
+    checkRules(kStores, [&](bool fresh) -> dao::Database& { return database(fresh); });
+}
+
+TEST_F(JetRulesTest, MoneyIsExactToFourPlaces) {
+    checkRules(kMoney, [&](bool fresh) -> dao::Database& { return database(fresh); });
+}
+
+TEST_F(JetRulesTest, ValuesThatCannotBeWorkedOutRaiseErrors) {
+    checkRules(kErrors, [&](bool fresh) -> dao::Database& { return database(fresh); });
+}
+
+TEST(JetRulesOnJetFiles, DatesOfAGenuineJetFileAreDayNumbers) {
+    struct File {
+        const char* name;
+        std::span<const Rule> rules;
+    };
+    const File files[] = {{"nwind.mdb", kNwindDates}, {"DateTestDatabase.mdb", kEarlyDates}};
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        auto db = dao::OpenDatabase(QStringLiteral(JET_TEST_DATA) + QString::fromLatin1(f.name), false, true);
+        checkRules(f.rules, [&](bool) -> dao::Database& { return *db; });
+    }
+}
+
+// What an older version let into a field (a text in a number field, a Yes/No set to 1 by SQL) is
+// read back as it is, and the rest of the row and of the table stay usable around it.
+TEST_F(DaoTest, AStoredTextInANumberFieldIsReadNotLost) {
+    db->Execute(QStringLiteral("Create Table Nums (K Long, D Double, C Currency, Sel YesNo, Note Text(20))"));
+    db->Execute(QStringLiteral("Insert Into Nums Values (1, 2.5, 1, False, 'first')"));
+    db->Execute(QStringLiteral("Insert Into Nums Values (2, 4, 2, False, 'second')"));
+    db.reset();
+    {
+        bench::RawDatabase raw(file(QStringLiteral("Ruravar.mdb")));
+        raw.exec(QStringLiteral("UPDATE Nums SET D = 'oops', C = 'n/a', Sel = 1 WHERE K = 1"));
+    }
+    db = dao::OpenDatabase(file(QStringLiteral("Ruravar.mdb")));
+    auto rs = db->OpenRecordset(QStringLiteral("Select * From Nums Order By K"), dao::dbOpenDynaset);
+    EXPECT_EQ(rs->Fields(QStringLiteral("D")).Value().toString(), QStringLiteral("oops"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("C")).Value().toString(), QStringLiteral("n/a"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Sel")).Value().toInt(), -1);
+    auto set = db->OpenRecordset(QStringLiteral("Select K From Nums Where Sel = True"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(set->isEOF());
+    EXPECT_EQ(set->Fields(QStringLiteral("K")).Value().toInt(), 1);
+    // Another field of the row is written, and the text stays.
+    rs->Edit();
+    rs->Fields(QStringLiteral("Note")) = QStringLiteral("edited");
+    rs->Update();
+    db->Execute(QStringLiteral("Update Nums Set Note = Note & '!' Where K = 1"), dao::dbFailOnError);
+    auto again = db->OpenRecordset(QStringLiteral("Select D, C, Note From Nums Where K = 1"), dao::dbOpenSnapshot);
+    EXPECT_EQ(again->Fields(QStringLiteral("D")).Value().toString(), QStringLiteral("oops"));
+    EXPECT_EQ(again->Fields(QStringLiteral("C")).Value().toString(), QStringLiteral("n/a"));
+    EXPECT_EQ(again->Fields(QStringLiteral("Note")).Value().toString(), QStringLiteral("edited!"));
+    // Arithmetic on the text is that row's error alone; the other row reads as usual.
+    auto twice = db->OpenRecordset(QStringLiteral("Select K, D * 2 As V From Nums Order By K"), dao::dbOpenDynaset);
+    EXPECT_EQ(daotest::errorOf([&] { twice->Fields(QStringLiteral("V")).Value(); }), 13);
+    twice->MoveNext();
+    EXPECT_EQ(twice->Fields(QStringLiteral("V")).Value().toDouble(), 8.0);
+}
