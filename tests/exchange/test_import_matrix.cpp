@@ -152,7 +152,8 @@ protected:
 };
 
 TEST_F(ImportMatrixTest, EveryKindGivesTheValuesItsFileHolds) {
-    for (const MatrixFile& m : kFiles) {
+    // Each file on its own: one that stops early leaves the others to run.
+    for (const MatrixFile& m : kFiles) [&] {
         const QString name = QString::fromLatin1(m.file);
         const QString as = m.as ? QString::fromUtf8(m.as) : name;
         SCOPED_TRACE(std::string(m.file) + (m.as ? std::string(" as [") + m.as + "]" : std::string()) +
@@ -205,7 +206,7 @@ TEST_F(ImportMatrixTest, EveryKindGivesTheValuesItsFileHolds) {
         w->cmdIMPORT_Click();
         EXPECT_TRUE(dialogs().shownOf(test::Shown::MessageBox).empty()) << boxesShown();
         EXPECT_EQ(stored(pairs), lines);
-    }
+    }();
 }
 
 // A workbook as our own export writes one: an empty cell in a number column comes back Null, not as

@@ -229,7 +229,8 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
 
     const auto before = digests(base);
     for (const Kind& k : kinds) {
-        for (const NameCase& c : k.tables) {
+        // Each case on its own: one that stops early leaves the others to run.
+        for (const NameCase& c : k.tables) [&] {
             SCOPED_TRACE(std::string(k.what) + ": " + c.shown().left(80).toStdString());
             dialogs().clearShown();
             auto w = window(QStringLiteral("C5"));
@@ -245,11 +246,11 @@ TEST_F(ImportNamesTest, ANameFromAFileOpensThatTableAndNothingElse) {
             EXPECT_EQ(w->Stop_flag(), 0) << panel1(*w).toStdString();
             if (k.workbook) {
                 EXPECT_EQ(items(*w, "lstExcelCols"), (QStringList{QStringLiteral(" 1, Surname"), QStringLiteral(" 2, ") + c.row}));
-                continue;
+                return;
             }
             EXPECT_EQ(panel2(*w), QStringLiteral(" 1 Records.")) << panel1(*w).toStdString();
             EXPECT_EQ(sourceRows(*w), QStringList{c.row});
-        }
+        }();
     }
     EXPECT_EQ(digests(base), before);
 }
