@@ -283,10 +283,13 @@ TEST_F(BackupTest, AnArchiveThatWouldReplaceNothingIsNotRestored) {
         restore(file("Backup"));
         EXPECT_FALSE(m_restored);
         EXPECT_EQ(m_status, "Ready.");
-        ASSERT_EQ(dialogs().shown().size(), 1u);
-        EXPECT_EQ(dialogs().shown()[0].text, c.text);
-        EXPECT_EQ(dialogs().shown()[0].title, "Auto restore");
-        EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Exclamation);
+        QStringList texts;
+        for (const auto& box : dialogs().shown()) texts << box.text;
+        EXPECT_EQ(texts, QStringList{c.text});
+        if (texts.size() == 1) {
+            EXPECT_EQ(dialogs().shown()[0].title, "Auto restore");
+            EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Exclamation);
+        }
         EXPECT_TRUE(snapshot(dataFolder()) == before);
         EXPECT_TRUE(QDir(dataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
         EXPECT_EQ(namesBeside(dataFolder()), (QStringList{"Backup", "Data", "Empty"}));
