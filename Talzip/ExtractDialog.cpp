@@ -8,9 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,28 +62,6 @@ void ExtractDialog::connectEvents() {
     connect(dirExtract->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { dirExtract_Change(); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    // The model reads and sorts folders in the background: rows above the current folder arrive
-    // after the tree was scrolled to it and pushed it out of sight, so the tree showed "/". Until
-    // the user takes over the tree, each change of the rows brings the current folder back.
-    auto follow = [this] {
-        if (m_followCurrent && dirExtract->currentIndex().isValid())
-            dirExtract->scrollTo(dirExtract->currentIndex(), QAbstractItemView::PositionAtCenter);
-    };
-    connect(m_folders, &QFileSystemModel::directoryLoaded, this, follow);
-    connect(m_folders, &QAbstractItemModel::layoutChanged, this, follow, Qt::QueuedConnection);
-    connect(m_folders, &QAbstractItemModel::rowsInserted, this, follow, Qt::QueuedConnection);
-    dirExtract->installEventFilter(this);
-    dirExtract->viewport()->installEventFilter(this);
-}
-
-bool ExtractDialog::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
-    case QEvent::KeyPress: m_followCurrent = false; break;
-    default: break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ExtractDialog::fillDrives() { core::fillMountedDrives(*drvExtract); }

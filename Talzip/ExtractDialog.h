@@ -9,7 +9,6 @@
 #include <array>
 
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +16,10 @@ class QTreeView;
 
 namespace archive {
 class ZipComponent;
+}
+
+namespace core {
+class FolderModel;
 }
 
 namespace talzip {
@@ -53,15 +56,11 @@ private:
     std::array<QLabel*, 3> lbl{};
     QComboBox* drvExtract = nullptr;
     QTreeView* dirExtract = nullptr;
-    QFileSystemModel* m_folders = nullptr;
+    core::FolderModel* m_folders = nullptr;
     QLineEdit* txtExtract = nullptr;
     QPushButton* cmdSelect = nullptr;
     QPushButton* cmdCancel = nullptr;
     int m_drive = -1;   // the list's entry before the user changed it
-    bool m_followCurrent = true;   // keep the current folder in view until the user takes over the tree
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Whether a folder is a data folder of Tallyhold (it holds the master database, Ruravar.mdb, under

@@ -5,20 +5,17 @@
 #include "core/Steps.h"
 #include "files/FolderLock.h"
 #include "files/ReplaceFile.h"
+#include "files/SwapJournal.h"
 #include "dao/Database.h"
 #include "dao/ErrorNumbers.h"
 #include "dao/Recordset.h"
 #include "dao/Field.h"
 #include "dao/Workspace.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -91,187 +88,14 @@ StagingFolder::~StagingFolder() {
 
 namespace {
 
-// ".<folder>-restore-": the start of every staging folder's name beside folder.
-QString stagingPrefix(const QString& folder) {
-    return QStringLiteral(".") + QFileInfo(QDir::cleanPath(folder)).fileName() + QStringLiteral("-restore-");
-}
+using files::stagingPrefix;
 
 QString parentOf(const QString& folder) { return QFileInfo(QDir::cleanPath(folder)).absolutePath(); }
 
-// How long an open waits for another program's swap to end, a swap for another's, and a backup
-// for either.
+QString journalPath(const QString& folder) { return files::swapJournalPath(folder); }
+
+// How long a program waits for another program's swap to end before it settles one.
 constexpr int kSwapWaitMs = 10000;
-
-// One file of a swap: the new file in the staging folder, its place in the data folder, and the
-// name the old file there is kept under until the new one is in (empty when there was none). The
-// size and checksum are the new file's as it was staged; a journal written before they were
-// recorded has neither (size -1).
-struct Move {
-    QString source;
-    QString target;
-    QString aside;
-    qint64 size = -1;
-    QByteArray checksum;
-};
-
-struct Journal {
-    QString staging;
-    // Every new file was verified in its place: all that is left is to remove the old ones.
-    bool finished = false;
-    std::vector<Move> moves;
-};
-
-QString journalPath(const QString& folder) { return withSlash(folder) + kSwapJournalName; }
-
-// Tells one file from another, not a guard against forgery. Empty when the file cannot be read.
-QByteArray checksumOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!hash.addData(&file)) return {};
-    return hash.result().toHex();
-}
-
-// The journal names the data folder's files relative to it, so that it holds wherever the folder is
-// opened from, and the new files by their full paths in the staging folder. Written whole and
-// synced, and the folder synced, before anything it describes is done.
-bool writeJournal(const QString& folder, const Journal& journal) {
-    const QDir dir(folder);
-    QJsonArray list;
-    for (const Move& m : journal.moves)
-        list.append(QJsonObject{{QStringLiteral("source"), m.source},
-                                {QStringLiteral("target"), dir.relativeFilePath(m.target)},
-                                {QStringLiteral("aside"), m.aside.isEmpty() ? QString() : dir.relativeFilePath(m.aside)},
-                                {QStringLiteral("size"), double(m.size)},
-                                {QStringLiteral("sha1"), QString::fromLatin1(m.checksum)}});
-    QJsonObject object{{QStringLiteral("staging"), journal.staging}, {QStringLiteral("moves"), list}};
-    if (journal.finished) object.insert(QStringLiteral("finished"), true);
-    return files::writeWhole(journalPath(folder), QJsonDocument(object).toJson()) && files::syncFileSystemOf(folder);
-}
-
-// A name of the journal inside the folder: relative, and never climbing out of it.
-bool insideName(const QString& name) {
-    return !name.isEmpty() && !QDir::isAbsolutePath(name) && !name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
-}
-
-// What a look at the folder's journal found.
-enum class JournalState { None, Read, Damaged };
-
-// A journal is read whole or not at all: one that cannot be parsed (cut short, emptied, not
-// JSON) or names a file it cannot name is damaged, and nothing is decided from it.
-JournalState readJournal(const QString& folder, Journal& journal) {
-    QFile file(journalPath(folder));
-    if (!file.exists()) return JournalState::None;
-    if (!file.open(QIODevice::ReadOnly)) return JournalState::Damaged;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return JournalState::Damaged;
-    const QJsonObject object = document.object();
-    if (!object.value(QStringLiteral("staging")).isString() || !object.value(QStringLiteral("moves")).isArray())
-        return JournalState::Damaged;
-    journal.staging = object.value(QStringLiteral("staging")).toString();
-    journal.finished = object.value(QStringLiteral("finished")).toBool(false);
-    for (const QJsonValue& v : object.value(QStringLiteral("moves")).toArray()) {
-        const QJsonObject o = v.toObject();
-        const QString target = o.value(QStringLiteral("target")).toString();
-        const QString aside = o.value(QStringLiteral("aside")).toString();
-        const QString source = o.value(QStringLiteral("source")).toString();
-        if (!insideName(target) || (!aside.isEmpty() && !insideName(aside)) || source.isEmpty()) return JournalState::Damaged;
-        Move move{source, withSlash(folder) + target, aside.isEmpty() ? QString() : withSlash(folder) + aside};
-        const QByteArray checksum = o.value(QStringLiteral("sha1")).toString().toLatin1();
-        const double size = o.value(QStringLiteral("size")).toDouble(-1);
-        if (size >= 0 && !checksum.isEmpty()) {
-            move.size = qint64(size);
-            move.checksum = checksum;
-        }
-        journal.moves.push_back(move);
-    }
-    // Every swap has a file to move: a journal of none is no swap's.
-    if (journal.moves.empty()) return JournalState::Damaged;
-    return JournalState::Read;
-}
-
-// A new file is in its place when its place holds the very file the journal staged: the same size
-// and checksum. Whether it has left the staging folder says nothing (the staging folder may be
-// gone), and a journal that recorded neither cannot tell at all.
-bool placed(const Move& m) {
-    if (m.size < 0) return false;
-    const QFileInfo target(m.target);
-    return target.isFile() && target.size() == m.size && checksumOf(m.target) == m.checksum;
-}
-
-// Whether the place of a file that the folder did not have holds the new file, to be taken out. A
-// journal without checksums counts a file that has left the staging folder for its place.
-bool movedIn(const Move& m) {
-    if (m.size >= 0) return placed(m);
-    return !QFileInfo::exists(m.source) && QFileInfo::exists(m.target);
-}
-
-// Takes the new files out and puts every old file back, last move first. Each step looks at what
-// is there, so it may run again on a folder that an earlier run left half undone. An old file is
-// never removed, only renamed back. False when a step failed.
-bool undoMoves(const std::vector<Move>& moves) {
-    bool whole = true;
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-        if (!it->aside.isEmpty()) {
-            // The old file was moved aside: whatever is in its place now is the new file.
-            if (QFileInfo::exists(it->aside) && !files::renameOver(it->aside, it->target)) whole = false;
-        } else if (movedIn(*it) && !QFile::remove(it->target)) {
-            whole = false;   // there was no old file
-        }
-    }
-    return whole;
-}
-
-// Undoes the swap; the journal goes only once every old file is back and that is on the disk, so
-// that a step that failed is tried again by the next program that meets the journal.
-void undoSwap(const QString& folder, const Journal& journal) {
-    if (undoMoves(journal.moves) && files::syncFileSystemOf(folder)) QFile::remove(journalPath(folder));
-}
-
-// Every new file is in its place: the journal is marked so before the first old file goes, so that
-// a program that meets it later removes the rest of the old files whatever has become of the new
-// ones since, and never puts old files back beside a set whose other old files are gone. When the
-// mark cannot be written, nothing is removed: the next program that meets the journal verifies
-// the files again.
-void finishSwap(const QString& folder, Journal& journal) {
-    if (!journal.finished) {
-        journal.finished = true;
-        if (!writeJournal(folder, journal)) return;
-    }
-    for (const Move& m : journal.moves)
-        if (!m.aside.isEmpty()) QFile::remove(m.aside);
-    files::syncFileSystemOf(folder);
-    QFile::remove(journalPath(folder));
-}
-
-// With the folder locked: finishes the swap of a journal there when every new file is verified in
-// its place (or the journal says so), and undoes it otherwise; then removes its staging folder. A
-// damaged journal is left as it is, with every file it may describe.
-SwapRecovery settleLocked(const QString& folder) {
-    Journal journal;
-    switch (readJournal(folder, journal)) {
-    case JournalState::None: return SwapRecovery::None;
-    case JournalState::Damaged: return SwapRecovery::Damaged;
-    case JournalState::Read: break;
-    }
-    const bool whole = journal.finished || std::all_of(journal.moves.begin(), journal.moves.end(), placed);
-    if (whole) finishSwap(folder, journal);
-    else undoSwap(folder, journal);
-    const QString& staging = journal.staging;
-    if (!QFileInfo::exists(journalPath(folder)) && !staging.isEmpty() &&
-        QFileInfo(staging).fileName().startsWith(stagingPrefix(folder))) {
-        files::FolderLock lock(staging);
-        if (lock.lock()) QDir(staging).removeRecursively();
-    }
-    return whole ? SwapRecovery::Finished : SwapRecovery::Undone;
-}
-
-// The staging folder that a journal in folder names; empty when there is no journal.
-QString stagingOfJournal(const QString& folder) {
-    Journal journal;
-    return readJournal(folder, journal) == JournalState::Read ? QDir::cleanPath(journal.staging) : QString();
-}
 
 // Takes the data folder for whole-folder work and settles a stopped swap; a failure says why the
 // work cannot be done: another program holds the folder, or a journal is damaged.
@@ -279,7 +103,7 @@ std::optional<ReplaceFailure> takeWholeFolder(files::FolderUse& use, const QStri
     if (!use.take(files::kFolderWaitMs))
         return ReplaceFailure{folder, QStringLiteral("the data folder is in use by ") + use.holder() +
                                           QStringLiteral("; close the programs using it and try again")};
-    if (settleLocked(folder) == SwapRecovery::Damaged) return ReplaceFailure{journalPath(folder), damagedJournalReason(folder)};
+    if (files::settleSwap(folder) == SwapRecovery::Damaged) return ReplaceFailure{journalPath(folder), damagedJournalReason(folder)};
     return std::nullopt;
 }
 
@@ -302,6 +126,11 @@ bool roomFor(const QString& staging, const QString& path) {
 QString errorReason(const std::exception& e) {
     if (const auto* dao = dynamic_cast<const dao::DaoError*>(&e)) return QString::number(dao->number) + QLatin1Char(' ') + dao->description;
     return QString::fromLocal8Bit(e.what());
+}
+
+// Why a database cannot be replaced: the programs that hold it (or the engine's error).
+QString inUseReason(const QString& heldBy) {
+    return QStringLiteral("it is open in another program (") + heldBy + QStringLiteral("); close it and try again");
 }
 
 }  // namespace
@@ -340,6 +169,11 @@ std::optional<ReplaceFailure> prepareBackup(const QString& dataFolder, const QSt
             dao::CopyDatabase(path, copyOf(path), waitMs);
         } catch (const dao::DaoError& e) {
             if (e.number == dao::errDiskFull) return ReplaceFailure{path, diskFullReason(staging)};
+            // A lock held past the wait names the programs that have the file open, where the
+            // system tells: the engine's error alone says nothing of which program it is.
+            const QString holders = inUseError(e.number) ? files::processesWithFileOpen(path) : QString();
+            if (!holders.isEmpty())
+                return ReplaceFailure{path, QStringLiteral("it is held by ") + holders + QStringLiteral(" (") + errorReason(e) + QLatin1Char(')')};
             return ReplaceFailure{path, QStringLiteral("it could not be read whole (") + errorReason(e) + QLatin1Char(')')};
         } catch (const std::exception& e) {
             return ReplaceFailure{path, QStringLiteral("it could not be read whole (") + errorReason(e) + QLatin1Char(')')};
@@ -381,7 +215,7 @@ void removeLeftoverStaging(const QString& folder) {
     // places: the journal is settled first, and a staging folder that it still names is kept.
     // A damaged journal may name any of them: every one is kept.
     if (finishInterruptedSwap(folder) == SwapRecovery::Damaged) return;
-    const QString named = stagingOfJournal(folder);
+    const QString named = files::stagingOfSwap(folder);
     const QString prefix = stagingPrefix(folder);
     const QDir parent(parentOf(folder));
     for (const QString& name : parent.entryList({prefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -409,7 +243,7 @@ SwapRecovery finishInterruptedSwap(const QString& dataFolder) {
     if (dataFolder.isEmpty() || !QFileInfo::exists(journalPath(dataFolder))) return SwapRecovery::None;
     files::FolderUse use(dataFolder, files::FolderAccess::Exclusive);
     if (!use.take(kSwapWaitMs)) return SwapRecovery::Busy;
-    return settleLocked(dataFolder);
+    return files::settleSwap(dataFolder);
 }
 
 std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QString& target,
@@ -426,7 +260,7 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
     QStringList relatives;
     while (files.hasNext()) relatives << sourceDir.relativeFilePath(files.next());
     relatives.sort();
-    Journal journal;
+    files::SwapJournal journal;
     journal.staging = QDir::cleanPath(QFileInfo(source).absoluteFilePath());
     for (const QString& relative : relatives) {
         const QFileInfo rel(relative);
@@ -434,11 +268,11 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
         const QString folder = targetFolder + sub;
         if (!sub.isEmpty() && !QDir().mkpath(folder))
             return ReplaceFailure{relative, QStringLiteral("the folder could not be made")};
-        Move move;
+        files::SwapMove move;
         move.source = QFileInfo(sourceDir.filePath(relative)).absoluteFilePath();
         move.target = findFile(folder, rel.fileName());
         move.size = QFileInfo(move.source).size();
-        move.checksum = checksumOf(move.source);
+        move.checksum = files::fileChecksum(move.source);
         if (move.checksum.isEmpty()) return ReplaceFailure{move.source, QStringLiteral("the restored file could not be read")};
         if (QFileInfo::exists(move.target)) {
             move.aside = move.target + QStringLiteral(".tyold");
@@ -451,78 +285,81 @@ std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QS
     // own locks find it. Each database to be replaced is held exclusively until the swap is over, so
     // no program writes to it meanwhile and none leaves a rollback journal beside its new file.
     std::vector<std::unique_ptr<dao::Database>> held;
-    for (const Move& move : journal.moves) {
+    QStringList asides;   // the old databases, where they are kept during the swap
+    for (const files::SwapMove& move : journal.moves) {
         if (move.aside.isEmpty() || !isDatabase(move.target)) continue;
         try {
             held.push_back(openExclusively(move.target));
+        } catch (const HeldElsewhere& e) {
+            return ReplaceFailure{move.target, inUseReason(e.holders)};
         } catch (const std::exception& e) {
-            return ReplaceFailure{move.target, QStringLiteral("it is open in another program (") + errorReason(e) +
-                                                   QStringLiteral("); close it and try again")};
+            return ReplaceFailure{move.target, inUseReason(errorReason(e))};
         }
+        asides << move.aside;
     }
-    if (!writeJournal(targetFolder, journal)) {
+    if (!files::writeSwapJournal(targetFolder, journal)) {
         QFile::remove(journalPath(targetFolder));
         return ReplaceFailure{journalPath(targetFolder), QStringLiteral("the journal of the swap could not be written")};
     }
     auto fail = [&](const QString& file, const QString& reason) {
-        undoSwap(targetFolder, journal);
+        files::undoSwap(targetFolder, journal);
         return ReplaceFailure{file, reason};
     };
-    for (const Move& move : journal.moves) {
+    for (const files::SwapMove& move : journal.moves) {
         if (!move.aside.isEmpty() && !rename(move.target, move.aside))
             return fail(move.target, QStringLiteral("the old file could not be moved aside"));
         if (!rename(move.source, move.target))
             return fail(move.target, QStringLiteral("the restored file could not be put in its place"));
     }
-    // A program outside ours that opened a database after it was held above and before its new file
-    // took its place has the old file open: once let go it would write to a file no longer in the
-    // folder, and leave its rollback journal beside the new one. The swap is undone for it, so the
-    // file it holds is the folder's again.
-    for (const Move& move : journal.moves) {
-        if (move.aside.isEmpty() || !isDatabase(move.target)) continue;
-        const QString holders = files::processesWithFileOpen(move.aside);
-        if (!holders.isEmpty())
-            return fail(move.target, QStringLiteral("it is open in another program (") + holders +
-                                         QStringLiteral(", which opened it while the files were being replaced); close it and try again"));
-    }
+    // A program outside ours that has an old database open, holding no lock (an idle shell), or
+    // that opened it after it was held above and before its new file took its place, would write to
+    // a file no longer in the folder once let go, and leave its rollback journal beside the new one.
+    // The old files are looked for among every program's open files at once, now that no program can
+    // come to them by their names; the swap is undone for one that has any, so the file it holds is
+    // the folder's again.
+    const QStringList holders = files::processesWithFilesOpen(asides);
+    for (qsizetype i = 0; i < holders.size(); ++i)
+        if (!holders[i].isEmpty()) return fail(asides[i].chopped(QStringLiteral(".tyold").size()), inUseReason(holders[i]));
     // Every new file is in: the renames reach the disk before the journal is marked finished and
     // the old files go.
     files::syncFileSystemOf(targetFolder);
-    finishSwap(targetFolder, journal);
+    files::finishSwap(targetFolder, journal);
     for (auto& db : held) step([&] { db->Close(); });
     return std::nullopt;
 }
 
+HeldElsewhere::HeldElsewhere(const QString& path, const QString& holders)
+    : dao::DaoError(dao::errFileInUse,
+                    QStringLiteral("Could not use '") + path + QStringLiteral("'; file already in use by ") + holders + QLatin1Char('.'),
+                    QStringLiteral("DAO.Workspace")),
+      holders(holders) {
+    file = path;
+}
+
+bool inUseError(int number) {
+    for (int inUse : {dao::errFileInUse, dao::errCannotOpenFile, dao::errOpenedExclusively, dao::errDatabaseInUse, dao::errLocked,
+                      dao::errLockedByUser})
+        if (number == inUse) return true;
+    return false;
+}
+
 std::unique_ptr<dao::Database> openExclusively(const QString& path, QString* connect) {
-    // The programs that have the file open, where the system can tell, named in the refusal.
-    auto inUse = [&](const QString& holders) {
-        return dao::DaoError(dao::errFileInUse,
-                             QStringLiteral("Could not use '") + path + QStringLiteral("'; file already in use by ") + holders + QLatin1Char('.'),
-                             QStringLiteral("DAO.Workspace"));
-    };
-    std::unique_ptr<dao::Database> db;
     try {
         try {
-            db = dao::OpenDatabase(path, true, false);
+            return dao::OpenDatabase(path, true, false);
         } catch (const dao::DaoError& e) {
             if (e.number != dao::errInvalidPassword) throw;
             const QString password = publishedIndexConnect();
             if (connect) *connect = password;
-            db = dao::OpenDatabase(path, true, false, password);
+            return dao::OpenDatabase(path, true, false, password);
         }
     } catch (const dao::DaoError& e) {
-        const QString holders = e.number == dao::errFileInUse ? files::processesWithFileOpen(path) : QString();
+        // The programs that have the file open, where the system can tell, named in the refusal:
+        // a lock held by a program outside ours says nothing of which program holds it.
+        const QString holders = inUseError(e.number) ? files::processesWithFileOpen(path) : QString();
         if (holders.isEmpty()) throw;
-        throw inUse(holders);
+        throw HeldElsewhere(path, holders);
     }
-    // A program that has the file open holding no lock at all (an idle shell) is found by its
-    // open file: it would go on writing to the file after it was replaced.
-    const QString holders = files::processesWithFileOpen(path);
-    if (!holders.isEmpty()) {
-        db->Close();
-        throw inUse(holders);
-    }
-    return db;
 }
 
 QString damagedJournalReason(const QString& dataFolder) {

@@ -2,6 +2,9 @@
 // What the backup and restore windows do to the data folder, apart from the windows: which files a
 // backup takes, and how a restored set replaces the folder's files all together or not at all.
 
+#include "dao/DaoError.h"
+#include "files/SwapJournal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +16,7 @@ class QTemporaryDir;
 
 namespace dao {
 class Database;
-}
+}  // namespace dao
 
 namespace files {
 class FolderLock;
@@ -93,14 +96,8 @@ using RenameFunction = std::function<bool(const QString& from, const QString& to
 std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QString& target,
                                                  const RenameFunction& rename = {});
 
-// What a data folder's open found of a swap that was stopped.
-enum class SwapRecovery {
-    None,       // no journal: nothing to do
-    Finished,   // every new file was in place: the old ones left aside were removed
-    Undone,     // the new files that were in were taken out and every old file put back
-    Busy,       // another program is swapping the folder's files right now and did not finish in time
-    Damaged,    // the journal cannot be read whole: every file is kept and whole-folder work refused
-};
+// What a data folder's open found of a swap that was stopped (files/SwapJournal.h).
+using files::SwapRecovery;
 
 // Every program that opens a data folder calls this first, and so does whatever removes staging
 // folders or takes a backup: a swap whose journal it finds is finished or undone, its staging folder
@@ -115,12 +112,28 @@ SwapRecovery finishInterruptedSwap(const QString& dataFolder);
 // every file was kept and where, and what the user can do.
 QString damagedJournalReason(const QString& dataFolder);
 
+// A database of the folder that another program holds, by one of its locks or by having it open:
+// the error names the programs ("sqlite3 (process 4242)"), which holders gives alone.
+class HeldElsewhere : public dao::DaoError {
+public:
+    HeldElsewhere(const QString& path, const QString& holders);
+    QString holders;
+};
+
+// Whether an error of the engine on opening or reading a file says that another program holds it
+// (has it open exclusively, or holds a lock: inside a transaction, in write-ahead-log mode, in the
+// middle of a large write).
+bool inUseError(int number);
+
 // Opens a database of the folder for exclusive use, as whole-folder work holds it: a password-
 // protected file is tried with the published index's password (given back in *connect). Throws
-// dao::DaoError when another program has it open or holds one of its locks.
+// HeldElsewhere when another program holds one of its locks and the system tells which programs
+// have it open, else the engine's dao::DaoError. A program that has the file open holding no lock
+// at all (an idle sqlite3 shell) is not seen by the open: whole-folder work looks at once for the
+// open descriptors of every database it holds (files::processesWithFilesOpen).
 std::unique_ptr<dao::Database> openExclusively(const QString& path, QString* connect = nullptr);
 
 // The journal's name in the data folder.
-inline const QString kSwapJournalName = QStringLiteral(".tallyhold-swap.journal");
+using files::kSwapJournalName;
 
 }  // namespace core

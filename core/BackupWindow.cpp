@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,8 +85,6 @@ void BackupWindow::buildSharedControls(int treeHeightTwips) {
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Dir1_Change(); });
     connect(cmdAbort, &QPushButton::clicked, this, [this] { cmdAbort_Click(); });
-    // The folders load in the background: keep the chosen one in view as its parents arrive.
-    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] { Dir1->scrollTo(Dir1->currentIndex()); });
 }
 
 void BackupWindow::startWindow() {

@@ -15,7 +15,6 @@
 #include <memory>
 
 class QComboBox;
-class QFileSystemModel;
 class QLabel;
 class QPushButton;
 class QTreeView;
@@ -26,6 +25,7 @@ class PathLabel;
 
 namespace core {
 
+class FolderModel;
 class TallosMod;
 
 class BackupWindow : public QDialog {
@@ -98,7 +98,7 @@ protected:
 
 private:
     class Events;
-    QFileSystemModel* m_folders = nullptr;
+    FolderModel* m_folders = nullptr;
     std::unique_ptr<archive::ZipComponent> m_zip;
     std::unique_ptr<Events> m_events;
     int m_drive = -1;

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace dao {
 
@@ -189,24 +190,36 @@ void CopyDatabase(const QString& source, const QString& destination, int waitMs)
         case SQLITE_CORRUPT: return makeError(errUnrecognizedFormat, kSource, {source});
         case SQLITE_CANTOPEN: return makeError(errFileNotFound, kSource, {source});
         case SQLITE_NOMEM: return makeError(errResourcesExceeded, kSource);
+        case SQLITE_FULL: return makeError(errDiskFull, kSource);
         default: return makeError(errDiskOrNetwork, kSource);
         }
     };
     struct Handle {
         sqlite3* db = nullptr;
         ~Handle() {
-            if (!db) return;
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close_v2(db);
+            if (db) sqlite3_close_v2(db);
         }
-    } from;
+    } from, to;
+    // The copy is removed unless it was made whole.
+    bool done = false;
+    struct RemoveUnlessDone {
+        const QString& path;
+        const bool& done;
+        Handle& handle;
+        ~RemoveUnlessDone() {
+            if (done) return;
+            if (handle.db) sqlite3_close_v2(std::exchange(handle.db, nullptr));
+            for (const char* end : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(end));
+        }
+    };
     // Writable where it can be, so that a journal a crashed writer left is rolled back first.
     const int flags = info.isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     int rc = sqlite3_open_v2(QFile::encodeName(info.absoluteFilePath()).constData(), &from.db, flags, nullptr);
     if (rc != SQLITE_OK) throw fail(rc);
-    // A read transaction holds the file's shared lock: no program can commit into the file while
-    // it is copied, and one that is committing is waited for until the time is up. What a writer
-    // has begun and not committed is not in the file yet.
+    // A read transaction: in a rollback journal's mode its shared lock keeps every program from
+    // committing into the file while it is copied, and one that is committing is waited for until
+    // the time is up; in write-ahead-log mode it reads the file and its log as they stood at its
+    // start while others go on writing. What a writer has begun and not committed is not in it.
     rc = sqlite3_exec(from.db, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throw fail(rc);
     QElapsedTimer timer;
@@ -217,22 +230,52 @@ void CopyDatabase(const QString& source, const QString& destination, int waitMs)
         QThread::msleep(5);
     } while (timer.elapsed() < waitMs);
     if (rc != SQLITE_OK) throw fail(rc);
-    QFile in(info.absoluteFilePath());
-    QFile out(destination);
-    bool done = false;
-    struct RemoveUnlessDone {
-        QFile& file;
-        const bool& done;
-        ~RemoveUnlessDone() { if (!done) file.remove(); }
-    } cleanup{out, done};
-    if (!in.open(QIODevice::ReadOnly)) throw makeError(errDiskOrNetwork, kSource);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw makeError(out.error() == QFileDevice::ResourceError ? errDiskFull : errDiskOrNetwork, kSource);
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
-        if (out.write(chunk) != chunk.size()) throw makeError(out.error() == QFileDevice::ResourceError ? errDiskFull : errDiskOrNetwork, kSource);
-    if (in.error() != QFileDevice::NoError || !out.flush()) throw makeError(errDiskOrNetwork, kSource);
-    out.close();
-    if (out.error() != QFileDevice::NoError) throw makeError(errDiskOrNetwork, kSource);
+    RemoveUnlessDone cleanup{destination, done, to};
+    QByteArray mode;
+    rc = sqlite3_exec(
+        from.db, "PRAGMA main.journal_mode",
+        [](void* out, int, char** values, char**) {
+            if (values[0]) *static_cast<QByteArray*>(out) = QByteArray(values[0]).toLower();
+            return 0;
+        },
+        &mode, nullptr);
+    if (rc != SQLITE_OK) throw fail(rc);
+    if (mode != "wal") {
+        // In a rollback journal's mode the file is the database: its bytes are copied as they are
+        // while the shared lock holds it still.
+        QFile in(info.absoluteFilePath());
+        QFile out(destination);
+        if (!in.open(QIODevice::ReadOnly)) throw makeError(errDiskOrNetwork, kSource);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw makeError(out.error() == QFileDevice::ResourceError ? errDiskFull : errDiskOrNetwork, kSource);
+        QByteArray chunk;
+        while (!(chunk = in.read(1 << 20)).isEmpty())
+            if (out.write(chunk) != chunk.size()) throw makeError(out.error() == QFileDevice::ResourceError ? errDiskFull : errDiskOrNetwork, kSource);
+        if (in.error() != QFileDevice::NoError || !out.flush()) throw makeError(errDiskOrNetwork, kSource);
+        out.close();
+        if (out.error() != QFileDevice::NoError) throw makeError(errDiskOrNetwork, kSource);
+        done = true;
+        return;
+    }
+    // In write-ahead-log mode rows committed into the log are not in the file yet: the database is
+    // copied through SQLite, page by page, inside that transaction.
+    rc = sqlite3_open_v2(QFile::encodeName(destination).constData(), &to.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) throw fail(rc);
+    // The copy is all new and nobody else's: it needs no journal of its own while it is written.
+    rc = sqlite3_exec(to.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw fail(rc);
+    sqlite3_backup* copy = sqlite3_backup_init(to.db, "main", from.db, "main");
+    if (!copy) throw fail(sqlite3_errcode(to.db));
+    const int stepped = sqlite3_backup_step(copy, -1);
+    rc = sqlite3_backup_finish(copy);
+    if (stepped != SQLITE_DONE) throw fail(stepped);
+    if (rc != SQLITE_OK) throw fail(rc);
+    // The copy, in the log's mode as its first page says, becomes one whole file in a rollback
+    // journal's mode, as every database of a backup is.
+    rc = sqlite3_exec(to.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw fail(rc);
+    rc = sqlite3_close(std::exchange(to.db, nullptr));
+    if (rc != SQLITE_OK) throw fail(rc);
     done = true;
 }
 

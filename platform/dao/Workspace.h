@@ -68,10 +68,13 @@ std::unique_ptr<Database> CreateDatabase(const QString& name, const QString& loc
 void CompactDatabase(const QString& source, const QString& destination, const QString& locale = {}, int options = 0,
                      const QString& sourceConnect = {});
 
-// Writes a copy of a database as it stood at one moment to a new file (3204 if it exists), byte
-// for byte, while holding the file's shared lock, as a reader does: a write that another program
-// has begun and not committed is not in the copy, and one it is committing is waited for. 3218
-// when the database stays locked past waitMs; the new file is then removed.
+// Writes a copy of a database as it stood at one moment to a new file (3204 if it exists), inside
+// one read transaction, as a reader sees it: a write that another program has begun and not
+// committed is not in the copy, and one it is committing is waited for. A file in a rollback
+// journal's mode is copied byte for byte under its shared lock; one that another program put in
+// write-ahead-log mode is copied through SQLite page by page, with the rows committed into its log,
+// and the copy is one whole file in a rollback journal's mode. 3218 when the database stays locked
+// past waitMs; the new file is then removed.
 void CopyDatabase(const QString& source, const QString& destination, int waitMs);
 
 // A transaction on a workspace that rolls back when it goes out of scope without commit().

@@ -1,17 +1,21 @@
 #include "files/FolderLock.h"
 
-#include <QDir>
+#include "files/SwapJournal.h"
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QThread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -162,14 +166,36 @@ bool FolderUse::take(int waitMs) {
         return m_taken = true;
     };
     if (h.exclusive > 0 || (!exclusive && (h.locked == LOCK_SH || ownFolderLocks().count(key)))) return count();
+    // Taken afresh: whole-folder work of another program may have held the folder until now, and
+    // a restore killed in its swap leaves its journal. A shared use looks for one while it holds
+    // the folder and settles it, holding the folder exclusive meanwhile, before it counts.
+    bool settling = false;
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        if (tryLock(h, exclusive ? LOCK_EX : LOCK_SH)) return count();
-        // A shared lock that this process held is gone with a failed change to exclusive (the
-        // system drops it first): it is taken again, which only an exclusive holder could keep
-        // from it, and none can have come in while this process held it shared.
-        if (h.shared > 0 && !tryLock(h, LOCK_SH)) h.locked = 0;
+        if (settling) {
+            if (tryLock(h, LOCK_EX)) {
+                settleSwap(m_folder);
+                settling = false;
+                // Back to shared; another program's whole-folder work may come in between, whose
+                // journal is looked for again once the folder is held.
+                if (tryLock(h, LOCK_SH)) {
+                    if (!hasSwapToSettle(m_folder)) return count();
+                    settling = true;
+                    continue;
+                }
+            }
+            h.locked = 0;   // a failed change of the lock drops the one held before it
+        } else if (tryLock(h, exclusive ? LOCK_EX : LOCK_SH)) {
+            if (exclusive || !hasSwapToSettle(m_folder)) return count();
+            settling = true;
+            continue;
+        } else if (h.shared > 0 && !tryLock(h, LOCK_SH)) {
+            // A shared lock that this process held is gone with a failed change to exclusive (the
+            // system drops it first): it is taken again, which only an exclusive holder could keep
+            // from it, and none can have come in while this process held it shared.
+            h.locked = 0;
+        }
         if (timer.elapsed() >= waitMs) break;
         QThread::msleep(20);
     }
@@ -196,34 +222,58 @@ QString folderHolders(const QString& folder) {
     return free ? QString() : QStringLiteral("another program");
 }
 
-QString processesWithFileOpen(const QString& path) {
-    struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return {};
-    const QString self = QString::number(::getpid());
+QString processesWithFileOpen(const QString& path) { return processesWithFilesOpen({path}).value(0); }
+
+QStringList processesWithFilesOpen(const QStringList& paths) {
     QStringList holders;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (pid == self || pid.toLongLong() <= 0) continue;
-        const QString fdFolder = QStringLiteral("/proc/") + pid + QStringLiteral("/fd/");
-        for (const QString& fd : QDir(fdFolder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-            struct stat open {};
-            if (::stat(QFile::encodeName(fdFolder + fd).constData(), &open) != 0 || open.st_dev != file.st_dev ||
-                open.st_ino != file.st_ino)
-                continue;
-            QFile info(QStringLiteral("/proc/") + pid + QStringLiteral("/fdinfo/") + fd);
+    std::map<FolderKey, std::vector<qsizetype>> wanted;   // each file by its device and inode
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        holders << QString();
+        struct stat file {};
+        if (::stat(QFile::encodeName(paths[i]).constData(), &file) == 0) wanted[{file.st_dev, file.st_ino}].push_back(i);
+    }
+    if (wanted.empty()) return holders;
+    // Every descriptor of every process, each looked at once, by the file it leads to; the names
+    // of programs are read only for the processes that have one of the files open.
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return holders;
+    const auto closeProc = qScopeGuard([&] { ::closedir(proc); });
+    const pid_t self = ::getpid();
+    while (const dirent* process = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(process->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0' || pid == self) continue;
+        const QByteArray fdFolder = QByteArray("/proc/") + process->d_name + "/fd";
+        const int fdDir = ::open(fdFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fdDir < 0) continue;
+        DIR* fds = ::fdopendir(fdDir);
+        if (!fds) {
+            ::close(fdDir);
+            continue;
+        }
+        const auto closeFds = qScopeGuard([&] { ::closedir(fds); });
+        std::set<qsizetype> open;
+        while (const dirent* fd = ::readdir(fds)) {
+            if (fd->d_name[0] == '.') continue;
+            struct stat target {};
+            if (::fstatat(fdDir, fd->d_name, &target, 0) != 0) continue;   // follows the descriptor to its file
+            const auto it = wanted.find({target.st_dev, target.st_ino});
+            if (it == wanted.end()) continue;
+            QFile info(QString::fromLatin1(QByteArray("/proc/") + process->d_name + "/fdinfo/" + fd->d_name));
             bool mark = false;
             if (info.open(QIODevice::ReadOnly)) {
                 for (const QByteArray& line : info.readAll().split('\n'))
                     if (line.startsWith("flags:")) mark = line.mid(6).trimmed().toUInt(nullptr, 8) & O_NONBLOCK;
             }
-            if (mark) continue;
-            const QString program = programOf(pid);
-            holders << (program.isEmpty() ? QStringLiteral("another program") : program) + QStringLiteral(" (process ") + pid +
-                           QLatin1Char(')');
-            break;
+            if (!mark) open.insert(it->second.begin(), it->second.end());
         }
+        if (open.empty()) continue;
+        const QString pidText = QString::fromLatin1(process->d_name);
+        const QString program = programOf(pidText);
+        const QString text = (program.isEmpty() ? QStringLiteral("another program") : program) + QStringLiteral(" (process ") + pidText + QLatin1Char(')');
+        for (qsizetype i : open) holders[i] += (holders[i].isEmpty() ? QString() : QStringLiteral(", ")) + text;
     }
-    return holders.join(QStringLiteral(", "));
+    return holders;
 }
 
 }  // namespace files

@@ -11,8 +11,15 @@
 // takes it exclusive, waits a short time for the others to let go, and refuses when they do not,
 // naming what holds it. Within one process the holds on a folder are counted on one descriptor, so
 // a program's own open databases never keep it from its own whole-folder work.
+//
+// A program that takes the folder shared afresh (its first hold, also after waiting for another
+// program's whole-folder work) looks for a swap's journal while it holds the folder, and settles
+// one it finds before it reads anything there (SwapJournal.h): a restore killed in its swap leaves
+// its journal, and a program that was waiting for that restore gets the folder only as it was
+// left.
 
 #include <QString>
+#include <QStringList>
 
 namespace files {
 
@@ -46,7 +53,9 @@ public:
     // Takes the folder, waiting up to waitMs while another program holds it in a way that excludes
     // this use (an exclusive hold for a shared use, any hold for an exclusive one). False when it is
     // still held after that, holder() then naming the holders; a folder that cannot be opened at all
-    // (gone, no permission) is taken without a lock, since nothing can be written in it either.
+    // (gone, no permission) is taken without a lock, since nothing can be written in it either. A
+    // shared use that takes the folder afresh settles a swap's journal found there first, holding
+    // the folder exclusive for it; one that cannot, for another program's holds, is not taken.
     bool take(int waitMs);
     bool taken() const { return m_taken; }
     const QString& holder() const { return m_holder; }
@@ -72,6 +81,10 @@ QString folderHolders(const QString& folder);
 // O_NONBLOCK is a mark of the engine's own (kept open by a program of ours after its connection
 // closed) and is not counted. Processes of other users cannot be seen.
 QString processesWithFileOpen(const QString& path);
+// The same for several files, from one look at the descriptors of every process: for each path,
+// in the same order, the programs that have it open (empty for a path that none has open or that
+// is not there). Whole-folder work looks once for all the files it holds.
+QStringList processesWithFilesOpen(const QStringList& paths);
 
 // How long whole-folder work waits for other programs to let go of the folder.
 constexpr int kFolderWaitMs = 2000;

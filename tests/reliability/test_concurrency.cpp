@@ -1,17 +1,22 @@
-// Many programs on one data folder at once, seeded: writers saving records (a record row and its two
-// master-index entries), an import, an outside program writing the master through plain SQLite,
-// backups, restores and Squeezer, started at random moments and some killed (SIGKILL) at random
-// moments. Each program is this test program started again on ConcurrencyActor.Run, and says what
-// it did in one shared log. After each run the folder must be wholly one state: every file passes
-// SQLite's check, no journal, no old file and no staging folder is left, every record whose save was
-// reported is there with all its entries (or, after a restore reported, gone with all of them when
-// the backup did not hold it), and a program that reported success did the work.
+// Many programs on one data folder at once, seeded: writers saving records (a record row in one of
+// three record databases and its two master-index entries), an import, two programs outside ours
+// writing through plain SQLite (one into the master in rollback mode, one into a database of its own
+// that it puts in write-ahead-log mode), backups, restores and Squeezer, started at random moments
+// and some killed (SIGKILL) at random moments, one restore always in the middle of its swap with
+// writers waiting for the folder. Each program is this test program started again on
+// ConcurrencyActor.Run, and says what it did in one shared log. No program of the test takes the
+// folder lock itself: what they say is ordered only by the locks of the code under test.
+//
+// After each run the folder must be wholly one state: every file passes SQLite's check, no journal,
+// no old file and no staging folder is left, every save that was reported is there whole (or, after
+// a restore, gone when the backup did not hold it), including every save made after a restore was
+// killed in its swap; no work of ours was reported while a restore waited inside its swap; and the
+// run did the work it was planned for.
 //
 // CI runs the fixed seeds of FixedSeeds. scripts/concurrency-long runs random ones: it sets
 // TALLYHOLD_CONCURRENCY_SEEDS to a list of seeds (and TALLYHOLD_CONCURRENCY_ACTORS to how many
-// programs a run starts).
+// programs a run starts at random besides the planned ones).
 
-#include "FileHolder.h"
 #include "ModuleFixture.h"
 #include "RawSqliteTwin.h"
 #include "core/BackupRestore.h"
@@ -20,12 +25,10 @@
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
 #include "dao/Workspace.h"
-#include "files/FolderLock.h"
-#include "files/ReplaceFile.h"
 #include "squeezer/Squeezer.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +40,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -46,19 +50,24 @@
 namespace {
 
 const QString kMaster = QStringLiteral("Ruravar.mdb");
-const QString kRecords = QStringLiteral("Gencivil.mdb");
+// Where the writers put their records, by key.
+const QStringList kRecordFiles{QStringLiteral("Gencivil.mdb"), QStringLiteral("Gencensus.mdb"), QStringLiteral("GenOther.mdb")};
+// The database the outside program in write-ahead-log mode writes; no program of ours writes it.
+const QString kLogModeFile = QStringLiteral("GenIGI.mdb");
 
 QString env(const char* name) { return qEnvironmentVariable(name); }
 
 // One line of the shared log, written whole by one call (O_APPEND), so that lines of programs
 // running at once never mix and a killed program's lines so far are all there.
-void logLine(const QString& line) {
+void logTo(const QString& log, const QString& line) {
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    const int fd = ::open(QFile::encodeName(env("CONC_LOG")).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return;
     [[maybe_unused]] const ssize_t written = ::write(fd, bytes.constData(), size_t(bytes.size()));
     ::close(fd);
 }
+
+void logLine(const QString& line) { logTo(env("CONC_LOG"), line); }
 
 QString firstTable(const QString& file) {
     auto db = dao::OpenDatabase(file);
@@ -69,21 +78,26 @@ QString firstTable(const QString& file) {
 
 // Saves records one by one, opening the folder's databases for a few saves at a time as a program
 // does that is started, works a little and ends. Each save: the record, then its two entries, each
-// in a transaction; reported once both are committed.
+// in a transaction; "begin" once the databases are open, "saved" once both are committed.
 void runWriter(const QString& folder, int id, int count, int perOpening) {
     int refusals = 0;
     for (int i = 0; i < count && refusals < 40;) {
         try {
-            const QString table = firstTable(folder + kRecords);
-            auto records = dao::OpenDatabase(folder + kRecords);
+            std::vector<std::unique_ptr<dao::Database>> records;
+            QStringList tables;
+            for (const QString& name : kRecordFiles) {
+                tables << firstTable(folder + name);
+                records.push_back(dao::OpenDatabase(folder + name));
+            }
             auto master = dao::OpenDatabase(folder + kMaster);
             for (int n = 0; n < perOpening && i < count; ++n, ++i) {
                 const qint64 key = qint64(id) * 100000 + i;
+                const int file = int(key % kRecordFiles.size());
                 logLine(QStringLiteral("begin %1").arg(key));
                 try {
                     {
                         dao::Transaction txn;
-                        records->Execute(QStringLiteral("Insert Into [%1] (Uniquekey) Values (?)").arg(table), QVariantList{key});
+                        records[size_t(file)]->Execute(QStringLiteral("Insert Into [%1] (Uniquekey) Values (?)").arg(tables[file]), QVariantList{key});
                         txn.commit();
                     }
                     {
@@ -111,11 +125,12 @@ void runWriter(const QString& folder, int id, int count, int perOpening) {
 void runImport(const QString& folder, int id, int count) {
     std::vector<qint64> keys;
     for (int i = 0; i < count; ++i) keys.push_back(qint64(id) * 100000 + i);
-    for (qint64 key : keys) logLine(QStringLiteral("begin %1").arg(key));
     try {
-        const QString table = firstTable(folder + kRecords);
-        auto records = dao::OpenDatabase(folder + kRecords);
+        const QString file = folder + kRecordFiles[0];
+        const QString table = firstTable(file);
+        auto records = dao::OpenDatabase(file);
         auto master = dao::OpenDatabase(folder + kMaster);
+        for (qint64 key : keys) logLine(QStringLiteral("begin %1").arg(key));
         {
             dao::Transaction txn;
             for (qint64 key : keys) records->Execute(QStringLiteral("Insert Into [%1] (Uniquekey) Values (?)").arg(table), QVariantList{key});
@@ -135,45 +150,48 @@ void runImport(const QString& folder, int id, int count) {
     }
 }
 
-// A program outside ours (a script through plain SQLite): keeps the master open and writes one
-// entry per transaction, each transaction held open a while. It knows no folder lock.
-void runOutsideWriter(const QString& folder, int id, int count) {
+// A program outside ours (a script through plain SQLite): keeps a database open and writes one row
+// per transaction, each transaction held open a while. It knows no folder lock. The one in rollback
+// mode writes master-index entries; the one in write-ahead-log mode puts its own database in that
+// mode first and writes a record there.
+void runOutsideWriter(const QString& folder, int id, int count, bool logMode) {
+    const char* kind = logMode ? "wal" : "outside";
     try {
-        bench::RawDatabase raw(folder + kMaster);
+        const QString file = folder + (logMode ? kLogModeFile : kMaster);
+        const QString table = logMode ? firstTable(file) : QStringLiteral("MasterIndex");
+        bench::RawDatabase raw(file);
         raw.exec(QStringLiteral("PRAGMA busy_timeout=20000"));
+        if (logMode) raw.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         for (int i = 0; i < count; ++i) {
             const qint64 key = qint64(id) * 100000 + i;
-            logLine(QStringLiteral("begin %1").arg(key));
+            logLine(QStringLiteral("begin %1 %2").arg(QLatin1String(kind)).arg(key));
             raw.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            raw.exec(QStringLiteral("INSERT INTO MasterIndex (Surname, Forename, Uniquekey) VALUES ('Outside', 'Only', %1)").arg(key));
+            raw.exec(logMode ? QStringLiteral("INSERT INTO [%1] (Uniquekey) VALUES (%2)").arg(table).arg(key)
+                             : QStringLiteral("INSERT INTO MasterIndex (Surname, Forename, Uniquekey) VALUES ('Outside', 'Only', %1)").arg(key));
             QThread::msleep(150);
             raw.exec(QStringLiteral("COMMIT"));
-            logLine(QStringLiteral("saved outside %1").arg(key));
+            logLine(QStringLiteral("saved %1 %2").arg(QLatin1String(kind)).arg(key));
             QThread::msleep(50);
         }
     } catch (const std::exception& e) {
-        logLine(QStringLiteral("refused outside %1").arg(QString::fromLocal8Bit(e.what())));
+        logLine(QStringLiteral("refused %1 %2").arg(QLatin1String(kind), QString::fromLocal8Bit(e.what())));
     }
 }
 
-// A backup's copies, kept in the store as a folder of their own once all are made. The backup holds
-// the folder as it was when its copies were staged, not as it is when it says it is done: saves
-// reported while the copies go on to the store are not in it. So it says "staged" while it still
-// holds the folder, before any program can save again.
+// A backup's copies, kept in the store as a folder of their own once all are made. The copies hold
+// the folder as it was at some moment between "staging" and "staged".
 void runBackup(const QString& folder, const QString& store, int id) {
     auto staging = core::makeFolderBeside(folder);
     QStringList files;
-    std::optional<files::FolderUse> hold(std::in_place, folder, files::FolderAccess::Exclusive);
     std::optional<core::ReplaceFailure> failure;
+    logLine(QStringLiteral("staging %1").arg(id));
     if (!staging) failure = core::ReplaceFailure{folder, QStringLiteral("no staging folder")};
-    else if (!hold->take(files::kFolderWaitMs)) failure = core::ReplaceFailure{folder, QStringLiteral("in use by ") + hold->holder()};
     else failure = core::prepareBackup(folder, kMaster, staging->path(), files, 5000);
     if (failure) {
-        logLine(QStringLiteral("refused backup %1 %2").arg(failure->file, failure->reason));
+        logLine(QStringLiteral("refused backup %1 %2 %3").arg(id).arg(failure->file, failure->reason));
         return;
     }
     logLine(QStringLiteral("staged %1").arg(id));
-    hold.reset();
     const QString partial = store + QStringLiteral("partial-%1/").arg(id);
     QDir().mkpath(partial);
     for (const QString& f : files)
@@ -182,30 +200,55 @@ void runBackup(const QString& folder, const QString& store, int id) {
     logLine(QStringLiteral("backup %1").arg(id));
 }
 
+// Pauses until the given number of programs started on the cue "restoring <id> ..." say they have
+// started, and a little longer so that they reach the folder, as a slow disk might hold a swap;
+// never longer than a few seconds.
+void waitForCued(int id, int count) {
+    QElapsedTimer waited;
+    waited.start();
+    const QByteArray cue = QStringLiteral("started on %1 by ").arg(id).toUtf8();
+    while (waited.elapsed() < 5000) {
+        QFile log(env("CONC_LOG"));
+        if (log.open(QIODevice::ReadOnly) && log.readAll().count(cue) >= count) break;
+        QThread::msleep(20);
+    }
+    QThread::msleep(500);
+}
+
 // A restore of a backup of the store, as the restore window does it: the files laid out in a
-// staging folder beside the data folder, then swapped in.
-void runRestore(const QString& folder, const QString& store, int id, int from) {
+// staging folder beside the data folder, then swapped in. It says it begins just before its first
+// rename, inside its swap. Told to, it pauses once the new master is in place (as a slow disk
+// might hold a swap there) until the programs cued on it have started, then kills itself after a
+// share of the renames left (in thousandths: 1000 after the last).
+void runRestore(const QString& folder, const QString& store, int id, int from, int waiters, int dieAtPermille) {
     auto staging = core::makeFolderBeside(folder);
     if (!staging) {
         logLine(QStringLiteral("refused restore %1 no staging folder").arg(id));
         return;
     }
     const QString source = store + QStringLiteral("b%1/").arg(from);
-    for (const QString& name : QDir(source).entryList(QDir::Files))
+    const QStringList names = QDir(source).entryList(QDir::Files);
+    for (const QString& name : names)
         if (!core::copyWhole(source + name, QDir(staging->path()).filePath(name), false)) {
             logLine(QStringLiteral("refused restore %1 could not copy %2").arg(id).arg(name));
             return;
         }
-    // The restore says it begins and how it ended while it holds the folder, as the backup says it
-    // staged: no work of another program of ours comes in between, so the log's order is the order
-    // in which the folder changed. Only a restore killed in between leaves open whether it swapped.
-    files::FolderUse hold(folder, files::FolderAccess::Exclusive);
-    if (!hold.take(files::kFolderWaitMs)) {
-        logLine(QStringLiteral("refused restore %1 in use by %2").arg(id).arg(hold.holder()));
-        return;
-    }
-    logLine(QStringLiteral("restoring %1 %2").arg(id).arg(from));
-    const auto failure = core::replaceFolderFiles(staging->path(), folder);
+    // Every file of a backup is in the folder already: each is moved aside and replaced.
+    const int renames = 2 * int(names.size());
+    int done = 0;
+    int dieAfter = -1;
+    const auto failure = core::replaceFolderFiles(staging->path(), folder, [&](const QString& oldName, const QString& newName) {
+        if (done == 0) logLine(QStringLiteral("restoring %1 %2").arg(id).arg(from));
+        const bool renamed = QFile::rename(oldName, newName);
+        ++done;
+        if (waiters > 0 && dieAfter < 0 && QFileInfo(newName).fileName() == kMaster) {
+            waitForCued(id, waiters);
+            logLine(QStringLiteral("resuming %1").arg(id));
+            dieAfter = done + (renames - done) * dieAtPermille / 1000;
+        }
+        if (done == dieAfter) std::raise(SIGKILL);
+        return renamed;
+    });
     if (failure) logLine(QStringLiteral("refused restore %1 %2 %3").arg(id).arg(failure->file, failure->reason));
     else logLine(QStringLiteral("restored %1").arg(id));
 }
@@ -217,23 +260,49 @@ void runSqueezer(const QString& folder) {
 
 // ---- The runs --------------------------------------------------------------------------------
 
-enum class Role { Writer, Import, Outside, Backup, Restore, Squeezer };
+enum class Role { Writer, Import, Outside, LogModeOutside, Backup, Restore, Squeezer };
 
 struct Actor {
     Role role;
     int id;
-    int startMs;
-    int killMs;   // after its start; -1: never
+    int phase;              // a phase starts once every program of the phases before it has ended
+    int startMs;            // after its phase began, or after its cue
+    int killMs = -1;        // after its start; -1: never
+    QString cue;            // a log line that must be there before it starts: the line, or its first words ("restoring 40")
+    int fromBackup = 0;          // a restore: of this backup when it was made, else of one chosen by its id
+    int waiters = 0;             // a restore: how many programs are cued on it, waited for inside its swap
+    int dieAtPermille = -1;      // a restore: where in its renames after that it kills itself
 };
 
-// The folder states a log allows: each a set of keys that must be there whole and a set that must
-// not be there at all. A restore killed before it said how it ended splits every state in two.
+// What a backup holds, in one state: the keys there for sure, and those it may or may not hold.
+struct Copy {
+    std::set<qint64> present;
+    std::set<qint64> unknown;
+};
+
+// One folder state the log allows: keys that must be there whole, keys that must not be there at
+// all, and what each backup holds in it. Every other key is left open. A restore splits every
+// state in two (as it was, and the backup's) until it says how it ended; one killed keeps both.
 struct State {
     std::set<qint64> present;
     std::set<qint64> absent;
-    std::map<int, std::set<qint64>> staged;    // what each backup's copies held when staged
-    std::map<int, std::set<qint64>> backups;   // what each reported backup holds
-    std::map<int, bool> restoreEnded;          // each restore begun: whether it replaced the folder here
+    std::map<int, Copy> staging;   // each backup as its staging began: present and open keys then
+    std::map<int, Copy> backups;   // each backup in the store
+    std::map<int, bool> restoreEnded;
+};
+
+// What kind of program saved a key, which says how it is stored.
+enum class Kind { Ours, Outside, LogMode };
+
+// What the log says, read once.
+struct Reading {
+    std::vector<State> states;
+    std::set<qint64> open;   // keys whose save was begun and not reported, or reported when nothing could tell whether it stays
+    std::map<qint64, Kind> kinds;
+    std::map<QString, int> done;   // how many lines of each kind
+    int savesAfterKilledRestore = 0;
+    int restoresKilledInSwap = 0;
+    QStringList overlaps;   // work of ours reported while a restore was inside its swap
 };
 
 class ConcurrencyTest : public test::ModuleFixture {
@@ -241,8 +310,17 @@ protected:
     QString logPath() const { return file(QStringLiteral("log.txt")); }
     QString store() const { return file(QStringLiteral("Store/")); }
 
+    QStringList logLines() const {
+        QFile f(logPath());
+        QStringList lines;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (!line.isEmpty()) lines << QString::fromUtf8(line);
+        return lines;
+    }
+
     std::unique_ptr<QProcess> start(const Actor& a, int from) {
-        static const char* const roles[] = {"writer", "import", "outside", "backup", "restore", "squeezer"};
+        static const char* const roles[] = {"writer", "import", "outside", "wal", "backup", "restore", "squeezer"};
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
         settings.insert(QStringLiteral("CONC_ROLE"), QString::fromLatin1(roles[int(a.role)]));
@@ -251,6 +329,9 @@ protected:
         settings.insert(QStringLiteral("CONC_STORE"), store());
         settings.insert(QStringLiteral("CONC_ID"), QString::number(a.id));
         settings.insert(QStringLiteral("CONC_FROM"), QString::number(from));
+        settings.insert(QStringLiteral("CONC_WAITERS"), QString::number(a.waiters));
+        settings.insert(QStringLiteral("CONC_CUE"), a.cue);
+        settings.insert(QStringLiteral("CONC_DIE"), QString::number(a.dieAtPermille));
         process->setProcessEnvironment(settings);
         // What the programs say is in the log; their test output would only bury the run's.
         process->setStandardOutputFile(QProcess::nullDevice());
@@ -261,186 +342,314 @@ protected:
     // The backups the log reports so far.
     std::vector<int> backupsSoFar() const {
         std::vector<int> found;
-        QFile f(logPath());
-        if (!f.open(QIODevice::ReadOnly)) return found;
-        for (const QByteArray& line : f.readAll().split('\n'))
-            if (line.startsWith("backup ")) found.push_back(line.mid(7).toInt());
+        for (const QString& line : logLines())
+            if (line.startsWith(QLatin1String("backup "))) found.push_back(line.mid(7).toInt());
         return found;
     }
 
+    // Every run: a backup alone; a backup while both outside programs write; a busy phase where the
+    // outside programs meet a restore and Squeezer among programs at random moments; a restore
+    // alone, of the backup made while the outside programs wrote, then Squeezer alone; a restore
+    // that dies inside its swap while writers, a backup and an outside program wait for the folder;
+    // and a last busy phase.
     static std::vector<Actor> plan(quint32 seed, int count) {
         QRandomGenerator random(seed);
         std::vector<Actor> actors;
-        // Every run has a backup first, a restore met by an outside writer and Squeezer, and a
-        // late restore when the rest has quietened, met by Squeezer and followed by a writer: the
-        // meetings that matter most happen in every run.
-        actors.push_back({Role::Backup, 1, 0, -1});
-        actors.push_back({Role::Outside, 2, 1200 + int(random.bounded(400)), -1});
-        actors.push_back({Role::Restore, 3, 1400 + int(random.bounded(600)), random.bounded(3) == 0 ? 5 + int(random.bounded(400)) : -1});
-        actors.push_back({Role::Squeezer, 4, 1400 + int(random.bounded(600)), -1});
-        actors.push_back({Role::Restore, 5, 6000 + int(random.bounded(300)), random.bounded(3) == 0 ? 5 + int(random.bounded(300)) : -1});
-        actors.push_back({Role::Squeezer, 6, 6000 + int(random.bounded(300)), -1});
-        actors.push_back({Role::Writer, 7, 7000 + int(random.bounded(500)), -1});
+        int id = 0;
+        auto add = [&](Role role, int phase, int startMs, int killMs = -1) -> Actor& {
+            actors.push_back({role, ++id, phase, startMs, killMs});
+            return actors.back();
+        };
+        add(Role::Backup, 0, 0);
+        add(Role::Outside, 1, int(random.bounded(300)));
+        add(Role::LogModeOutside, 1, int(random.bounded(300)));
+        const int busyBackup = add(Role::Backup, 1, 700 + int(random.bounded(500))).id;
+        add(Role::Outside, 2, int(random.bounded(400)));
+        add(Role::LogModeOutside, 2, int(random.bounded(400)));
+        add(Role::Restore, 2, 200 + int(random.bounded(600)), random.bounded(3) == 0 ? 5 + int(random.bounded(400)) : -1);
+        add(Role::Squeezer, 2, 200 + int(random.bounded(600)));
+        add(Role::Restore, 3, 0).fromBackup = busyBackup;
+        add(Role::Squeezer, 4, 0);
+        // The writers wait for the folder inside the swap; a backup and the outside program come
+        // once the restore goes on, so that the writers meet the folder as the restore left it.
+        const int dying = add(Role::Restore, 5, 0).id;
+        for (int i = 0; i < 2; ++i) add(Role::Writer, 5, int(random.bounded(150))).cue = QStringLiteral("restoring %1").arg(dying);
+        for (Role role : {Role::Outside, Role::Backup}) add(role, 5, 300 + int(random.bounded(500))).cue = QStringLiteral("resuming %1").arg(dying);
+        actors[size_t(dying - 1)].waiters = 2;
+        actors[size_t(dying - 1)].dieAtPermille = int(random.bounded(1001));
         static const Role others[] = {Role::Writer, Role::Writer, Role::Writer, Role::Import, Role::Backup, Role::Restore, Role::Squeezer};
-        for (int i = int(actors.size()); i < count; ++i) {
+        for (int i = 0; i < count; ++i) {
             const Role role = others[random.bounded(int(std::size(others)))];
-            const int startMs = int(random.bounded(4000));
             const int killMs = random.bounded(4) == 0 ? int(random.bounded(1500)) : -1;
-            actors.push_back({role, i + 1, startMs, killMs});
+            add(role, i % 2 == 0 ? 2 : 6, int(random.bounded(3000)), killMs);
         }
-        std::stable_sort(actors.begin(), actors.end(), [](const Actor& a, const Actor& b) { return a.startMs < b.startMs; });
         return actors;
     }
 
-    // Runs the actors, each started at its moment and killed at its own if it is still running.
+    // Runs the actors phase by phase, each started at its moment (once its cue is in the log) and
+    // killed at its own if it is still running. Says in the log when each has ended.
     void run(const std::vector<Actor>& actors) {
         struct Running {
             Actor actor;
             std::unique_ptr<QProcess> process;
             qint64 startedAt = 0;
+            bool ended = false;
         };
-        std::vector<Running> running;
         QElapsedTimer clock;
         clock.start();
-        size_t next = 0;
-        while (next < actors.size() || std::any_of(running.begin(), running.end(), [](const Running& r) {
-                   return r.process->state() != QProcess::NotRunning;
-               })) {
-            while (next < actors.size() && clock.elapsed() >= actors[next].startMs) {
-                Actor a = actors[next++];
-                int from = 0;
-                if (a.role == Role::Restore) {
-                    const auto found = backupsSoFar();
-                    if (found.empty()) a.role = Role::Squeezer;
-                    else from = found[size_t(a.id) % found.size()];
+        const int lastPhase = std::max_element(actors.begin(), actors.end(), [](const Actor& a, const Actor& b) { return a.phase < b.phase; })->phase;
+        for (int phase = 0; phase <= lastPhase; ++phase) {
+            std::vector<Actor> waiting;
+            for (const Actor& a : actors)
+                if (a.phase == phase) waiting.push_back(a);
+            std::map<QString, qint64> cueSeen;
+            std::vector<Running> running;
+            const qint64 began = clock.elapsed();
+            while (!waiting.empty() || std::any_of(running.begin(), running.end(), [](const Running& r) { return !r.ended; })) {
+                const QStringList lines = logLines();
+                // A cue can still come while a program of the phase without a cue runs or is to start.
+                const bool cuesMayCome =
+                    std::any_of(running.begin(), running.end(), [](const Running& r) { return !r.ended && r.actor.cue.isEmpty(); }) ||
+                    std::any_of(waiting.begin(), waiting.end(), [](const Actor& a) { return a.cue.isEmpty(); });
+                for (auto it = waiting.begin(); it != waiting.end();) {
+                    qint64 from = began;
+                    if (!it->cue.isEmpty()) {
+                        if (!cueSeen.count(it->cue)) {
+                            const bool there = std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l == it->cue || l.startsWith(it->cue + QLatin1Char(' ')); });
+                            if (!there && cuesMayCome) {
+                                ++it;
+                                continue;
+                            }
+                            cueSeen[it->cue] = clock.elapsed();
+                        }
+                        from = cueSeen[it->cue];
+                    }
+                    if (clock.elapsed() < from + it->startMs) {
+                        ++it;
+                        continue;
+                    }
+                    Actor a = *it;
+                    it = waiting.erase(it);
+                    int source = 0;
+                    if (a.role == Role::Restore) {
+                        const auto found = backupsSoFar();
+                        if (found.empty()) a.role = Role::Squeezer;
+                        else if (std::find(found.begin(), found.end(), a.fromBackup) != found.end()) source = a.fromBackup;
+                        else source = found[size_t(a.id) % found.size()];
+                    }
+                    running.push_back({a, start(a, source), clock.elapsed()});
                 }
-                running.push_back({a, start(a, from), clock.elapsed()});
-            }
-            for (Running& r : running) {
-                if (r.actor.killMs >= 0 && r.process->state() != QProcess::NotRunning && clock.elapsed() >= r.startedAt + r.actor.killMs) {
-                    r.process->kill();
-                    r.process->waitForFinished(10000);
+                for (Running& r : running) {
+                    if (r.ended) continue;
+                    if (r.actor.killMs >= 0 && r.process->state() != QProcess::NotRunning && clock.elapsed() >= r.startedAt + r.actor.killMs) {
+                        r.process->kill();
+                        r.process->waitForFinished(10000);
+                    }
+                    if (r.process->state() != QProcess::NotRunning) r.process->waitForFinished(5);
+                    if (r.process->state() == QProcess::NotRunning) {
+                        r.ended = true;
+                        logTo(logPath(), QStringLiteral("ended %1").arg(r.actor.id));
+                    }
                 }
-                if (r.process->state() != QProcess::NotRunning) r.process->waitForFinished(5);
+                ASSERT_LT(clock.elapsed(), 300000) << "the programs did not end";
             }
-            ASSERT_LT(clock.elapsed(), 240000) << "the programs did not end";
         }
     }
 
     // The states the log allows, read in its order.
-    std::vector<State> allowedStates(std::set<qint64>& exempt) const {
-        std::vector<State> states(1);
-        std::set<qint64> begun, saved, outside;
-        std::set<int> inFlight;   // restores begun that have not said how they ended
-        QFile f(logPath());
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        for (const QByteArray& raw : lines) {
-            const QString line = QString::fromUtf8(raw);
+    Reading read() const {
+        Reading r;
+        r.states.resize(1);
+        std::set<qint64> begun, saved;
+        std::map<int, std::set<qint64>> savedAtStaging;   // what had been saved when each backup's staging began
+        std::map<int, std::set<qint64>> maybeInBackup;     // keys begun by then and not saved before its staging
+        std::set<int> inSwap;      // restores that said they began their swap and have not said how it ended
+        std::set<int> unsettled;   // of those, the ones whose swap no program of ours can have settled yet
+        std::map<int, std::set<qint64>> outsideDuring;   // outside saves reported while each was unsettled
+        std::map<int, int> oursSince;                      // saves of ours reported since each began its swap
+        std::set<int> killed;                              // restores that ended inside their swap
+        std::set<int> paused;                              // restores known to be alive inside their swap
+        std::set<int> pausing;                             // restores that say when they go on after a pause
+        for (const QString& line : logLines())
+            if (line.startsWith(QLatin1String("resuming "))) pausing.insert(line.mid(9).toInt());
+        auto saveWhole = [&](qint64 key) {
+            for (State& s : r.states) {
+                s.present.insert(key);
+                s.absent.erase(key);
+            }
+        };
+        for (const QString& line : logLines()) {
             const QStringList w = line.split(QLatin1Char(' '));
+            ++r.done[w[0] == QLatin1String("refused") ? w[0] + QLatin1Char(' ') + w.value(1) : w[0]];
             if (w[0] == QLatin1String("begin")) {
-                begun.insert(w[1].toLongLong());
+                const bool outside = w.size() > 2;
+                const qint64 key = w[outside ? 2 : 1].toLongLong();
+                begun.insert(key);
+                r.kinds[key] = !outside ? Kind::Ours : w[1] == QLatin1String("wal") ? Kind::LogMode : Kind::Outside;
+                // One of ours has the folder open: no restore is in its swap any more, and a killed
+                // one's swap was settled before the open.
+                if (!outside) unsettled.clear();
+                if (!outside)
+                    for (int restore : paused) r.overlaps << QStringLiteral("%1 began while restore %2 was inside its swap").arg(key).arg(restore);
             } else if (w[0] == QLatin1String("saved")) {
-                const bool isOutside = w[1] == QLatin1String("outside");
-                const qint64 key = w[isOutside ? 2 : 1].toLongLong();
+                const bool outside = w.size() > 2;
+                const qint64 key = w[outside ? 2 : 1].toLongLong();
                 saved.insert(key);
-                // A restore killed before it said how it ended swapped the files, or had them put
-                // back, at a moment the log does not show: a save reported since may have come
-                // before (and be gone) or after.
-                if (!inFlight.empty()) exempt.insert(key);
-                if (isOutside) outside.insert(key);
-                for (State& s : states) {
-                    s.present.insert(key);
-                    s.absent.erase(key);
+                if (!outside)
+                    for (int restore : inSwap) ++oursSince[restore];
+                // An outside program writes whatever file it has open, knowing no lock: while a
+                // restore's swap may be settled after its death, a save may go into a file the
+                // settling takes away. Whether it stays is known once the restore says how it ended.
+                if (outside && !unsettled.empty()) {
+                    for (int restore : unsettled) outsideDuring[restore].insert(key);
+                    for (State& s : r.states) {
+                        s.present.erase(key);
+                        s.absent.erase(key);
+                    }
+                    continue;
+                }
+                saveWhole(key);
+            } else if (w[0] == QLatin1String("staging")) {
+                const int backup = w[1].toInt();
+                savedAtStaging[backup] = saved;
+                for (State& s : r.states) {
+                    Copy c;
+                    c.present = s.present;
+                    for (qint64 key : begun)
+                        if (!s.present.count(key) && !s.absent.count(key)) c.unknown.insert(key);
+                    s.staging[backup] = c;
                 }
             } else if (w[0] == QLatin1String("staged")) {
-                for (State& s : states) s.staged[w[1].toInt()] = s.present;
+                // A save reported after its staging began, or begun before it was staged, may be in
+                // the copies or not.
+                const int backup = w[1].toInt();
+                for (qint64 key : begun)
+                    if (!savedAtStaging[backup].count(key)) maybeInBackup[backup].insert(key);
             } else if (w[0] == QLatin1String("backup")) {
-                // What the folder held when the copies were staged: saves reported since, while
-                // the copies went to the store, are not in it.
-                for (State& s : states) s.backups[w[1].toInt()] = s.staged.at(w[1].toInt());
+                const int backup = w[1].toInt();
+                for (State& s : r.states) {
+                    Copy c = s.staging.at(backup);
+                    for (qint64 key : maybeInBackup[backup]) {
+                        c.present.erase(key);
+                        c.unknown.insert(key);
+                    }
+                    s.backups[backup] = c;
+                }
             } else if (w[0] == QLatin1String("restoring")) {
-                // Until the restore says how it ended (it may be killed first), the folder may be as
-                // it was or wholly the backup's.
                 const int restore = w[1].toInt();
                 const int from = w[2].toInt();
-                inFlight.insert(restore);
+                inSwap.insert(restore);
+                unsettled.insert(restore);
+                if (pausing.count(restore)) paused.insert(restore);
                 std::vector<State> next;
-                for (const State& s : states) {
+                for (const State& s : r.states) {
                     State old = s;
                     old.restoreEnded[restore] = false;
                     State restored = s;
                     restored.restoreEnded[restore] = true;
-                    const std::set<qint64>& held = s.backups.at(from);
-                    for (qint64 key : saved)
-                        if (!held.count(key)) restored.absent.insert(key);
-                    restored.present = held;
-                    for (qint64 key : held) restored.absent.erase(key);
+                    const Copy& held = s.backups.at(from);
+                    restored.present = held.present;
+                    restored.absent.clear();
+                    for (qint64 key : begun)
+                        if (!held.present.count(key) && !held.unknown.count(key)) restored.absent.insert(key);
                     next.push_back(old);
                     next.push_back(restored);
                 }
-                states = next;
+                r.states = next;
             } else if (w[0] == QLatin1String("restored") || (w[0] == QLatin1String("refused") && w.value(1) == QLatin1String("restore"))) {
                 const bool restoredIt = w[0] == QLatin1String("restored");
                 const int restore = w[restoredIt ? 1 : 2].toInt();
-                inFlight.erase(restore);
+                if (!inSwap.count(restore)) continue;   // refused before its swap: nothing changed
+                inSwap.erase(restore);
+                unsettled.erase(restore);
                 std::vector<State> next;
-                for (const State& s : states) {
-                    const auto it = s.restoreEnded.find(restore);
-                    if (it == s.restoreEnded.end() ? !restoredIt : it->second == restoredIt) next.push_back(s);
-                }
-                states = next;
+                for (const State& s : r.states)
+                    if (s.restoreEnded.at(restore) == restoredIt) next.push_back(s);
+                r.states = next;
+                // Its swap ended with it: the outside saves meanwhile went into the files that stay.
+                for (qint64 key : outsideDuring[restore])
+                    if (std::none_of(unsettled.begin(), unsettled.end(), [&](int other) { return outsideDuring[other].count(key); }))
+                        saveWhole(key);
+                outsideDuring.erase(restore);
+            } else if (w[0] == QLatin1String("resuming")) {
+                paused.erase(w[1].toInt());
+            } else if (w[0] == QLatin1String("ended")) {
+                // A restore that ends inside its swap was killed there: every save of ours since came
+                // after its death.
+                const int program = w[1].toInt();
+                if (inSwap.count(program)) killed.insert(program);
             }
         }
+        r.restoresKilledInSwap = int(killed.size());
+        for (int restore : killed) r.savesAfterKilledRestore += oursSince[restore];
         for (qint64 key : begun)
-            if (!saved.count(key)) exempt.insert(key);
-        // An outside write committed near a backup's copy of the master may be in it or not.
-        for (qint64 key : outside) exempt.insert(key);
-        return states;
+            if (!saved.count(key)) r.open.insert(key);
+        for (const auto& [restore, keys] : outsideDuring) r.open.insert(keys.begin(), keys.end());
+        return r;
     }
 
-    // The keys in the folder: the record rows, and the number of entries of each key.
-    void readKeys(std::set<qint64>& records, std::map<qint64, int>& entries) {
+    // The keys in the folder: for each, how many record rows, master-index entries and rows of the
+    // outside program's own database.
+    struct Found {
+        int records = 0;
+        int entries = 0;
+        int logged = 0;
+    };
+    std::map<qint64, Found> readKeys() {
+        std::map<qint64, Found> found;
+        for (const QString& name : kRecordFiles) {
+            auto db = dao::OpenDatabase(dataFolder() + name);
+            auto rs = db->OpenRecordset(QStringLiteral("Select Uniquekey From [%1] Where Uniquekey >= 100000").arg(firstTable(dataFolder() + name)));
+            for (; !rs->isEOF(); rs->MoveNext()) ++found[rs->Fields(0).Value().toLongLong()].records;
+        }
         {
-            auto db = dao::OpenDatabase(dataFolder() + kRecords);
-            auto rs = db->OpenRecordset(QStringLiteral("Select Uniquekey From [%1] Where Uniquekey >= 100000").arg(firstTable(dataFolder() + kRecords)));
-            for (; !rs->isEOF(); rs->MoveNext()) records.insert(rs->Fields(0).Value().toLongLong());
+            auto db = dao::OpenDatabase(dataFolder() + kLogModeFile);
+            auto rs = db->OpenRecordset(QStringLiteral("Select Uniquekey From [%1] Where Uniquekey >= 100000").arg(firstTable(dataFolder() + kLogModeFile)));
+            for (; !rs->isEOF(); rs->MoveNext()) ++found[rs->Fields(0).Value().toLongLong()].logged;
         }
         auto db = dao::OpenDatabase(dataFolder() + kMaster);
         auto rs = db->OpenRecordset(QStringLiteral("Select Uniquekey From MasterIndex Where Uniquekey >= 100000"));
-        for (; !rs->isEOF(); rs->MoveNext()) ++entries[rs->Fields(0).Value().toLongLong()];
+        for (; !rs->isEOF(); rs->MoveNext()) ++found[rs->Fields(0).Value().toLongLong()].entries;
+        return found;
     }
 
     // Whether the folder is wholly one of the states the log allows; the first mismatch of each in *why.
-    bool matchesOne(const std::vector<State>& states, const std::set<qint64>& exempt, QStringList& why) {
-        std::set<qint64> records;
-        std::map<qint64, int> entries;
-        readKeys(records, entries);
-        auto isWhole = [&](qint64 key) { return records.count(key) && entries[key] == 2; };
-        auto isGone = [&](qint64 key) { return !records.count(key) && entries[key] == 0; };
-        // Every record that is there has both its entries, and no entry is there without its record.
-        for (qint64 key : records)
-            if (!exempt.count(key) && !isWhole(key)) why << QStringLiteral("record %1 has %2 entries").arg(key).arg(entries[key]);
-        for (const auto& [key, n] : entries)
-            if (n && !exempt.count(key) && !records.count(key)) why << QStringLiteral("%1 entries of %2 without the record").arg(n).arg(key);
-        if (!why.isEmpty()) return false;
-        for (const State& s : states) {
-            QString miss;
-            for (qint64 key : s.present)
-                if (!exempt.count(key) && !isWhole(key)) {
-                    miss = QStringLiteral("saved %1 is not there whole").arg(key);
-                    break;
-                }
-            for (qint64 key : s.absent)
-                if (miss.isEmpty() && !exempt.count(key) && !isGone(key)) {
-                    miss = QStringLiteral("%1 is there after a restore of a backup without it").arg(key);
-                    break;
-                }
-            if (miss.isEmpty()) return true;
-            why << miss;
+    bool matchesOne(const Reading& reading, QStringList& why) {
+        const std::map<qint64, Found> found = readKeys();
+        auto at = [&](qint64 key) {
+            const auto it = found.find(key);
+            return it == found.end() ? Found{} : it->second;
+        };
+        auto isWhole = [&](qint64 key) {
+            const Found f = at(key);
+            switch (reading.kinds.at(key)) {
+            case Kind::Ours: return f.records == 1 && f.entries == 2 && f.logged == 0;
+            case Kind::Outside: return f.records == 0 && f.entries == 1 && f.logged == 0;
+            case Kind::LogMode: return f.records == 0 && f.entries == 0 && f.logged == 1;
+            }
+            return false;
+        };
+        auto isGone = [&](qint64 key) {
+            const Found f = at(key);
+            return f.records == 0 && f.entries == 0 && f.logged == 0;
+        };
+        // Whatever is there of a save that was reported is there whole, and nothing is there of a
+        // save never begun.
+        for (const auto& [key, f] : found) {
+            if (!reading.kinds.count(key)) why << QStringLiteral("%1 is there, but no program began it").arg(key);
+            else if (!reading.open.count(key) && !isWhole(key))
+                why << QStringLiteral("%1 is there in part: %2 records, %3 entries, %4 rows").arg(key).arg(f.records).arg(f.entries).arg(f.logged);
         }
-        // Outside writes after the last restore must be there: checked apart, since they are
-        // exempt above only for the backups' sake.
+        if (!why.isEmpty()) return false;
+        for (const State& s : reading.states) {
+            QStringList misses;
+            for (qint64 key : s.present)
+                if (!isWhole(key)) misses << QStringLiteral("saved %1 is not there whole").arg(key);
+            for (qint64 key : s.absent)
+                if (!isGone(key)) misses << QStringLiteral("%1 is there after a restore of a backup without it").arg(key);
+            if (misses.isEmpty()) return true;
+            why << QStringLiteral("%1 mismatches, the first: %2").arg(misses.size()).arg(misses.mid(0, 4).join(QStringLiteral(", ")));
+        }
         return false;
     }
 
@@ -450,56 +659,49 @@ protected:
         EXPECT_NE(core::finishInterruptedSwap(dataFolder()), core::SwapRecovery::Damaged);
         core::removeLeftoverStaging(dataFolder());
         EXPECT_FALSE(QFileInfo::exists(dataFolder() + core::kSwapJournalName));
-        EXPECT_TRUE(QDir(dataFolder()).entryList({QStringLiteral("*.tyold")}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QDir(dataFolder()).entryList({QStringLiteral("*.tyold"), QStringLiteral("*-journal"), QStringLiteral("*-wal")},
+                                                 QDir::Files | QDir::Hidden)
+                        .isEmpty());
         EXPECT_TRUE(QDir(file(QString())).entryList({QStringLiteral(".Data-restore-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
         for (const QString& name : squeezer::databasesOf(dataFolder())) {
             auto db = dao::OpenDatabase(dataFolder() + name);
             const QStringList faults = db->IntegrityCheck();
             EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ": " << faults.join(QLatin1Char(' ')).toStdString();
         }
-        std::set<qint64> exempt;
-        const std::vector<State> states = allowedStates(exempt);
-        // What the run came to, for whoever reads the output: how much of each kind was done.
-        {
-            QFile f(logPath());
-            f.open(QIODevice::ReadOnly);
-            std::map<QString, int> done;
-            for (const QByteArray& line : f.readAll().split('\n'))
-                if (!line.isEmpty() && !line.startsWith("begin")) ++done[QString::fromUtf8(line).section(QLatin1Char(' '), 0, line.startsWith("refused") ? 1 : 0)];
-            std::string summary;
-            for (const auto& [what, n] : done) summary += what.toStdString() + " " + std::to_string(n) + ", ";
-            std::cout << "seed " << seed << ": " << summary << states.size() << " allowed states\n";
-            if (qEnvironmentVariableIsSet("TALLYHOLD_CONCURRENCY_VERBOSE")) {
-                f.seek(0);
-                std::cout << f.readAll().toStdString();
-            }
-        }
+        const Reading reading = read();
+        std::string summary;
+        for (const auto& [what, n] : reading.done) summary += what.toStdString() + " " + std::to_string(n) + ", ";
+        std::cout << "seed " << seed << ": " << summary << reading.savesAfterKilledRestore << " saves after a restore killed in its swap, "
+                  << reading.states.size() << " allowed states\n";
+        if (qEnvironmentVariableIsSet("TALLYHOLD_CONCURRENCY_VERBOSE")) std::cout << logLines().join(QLatin1Char('\n')).toStdString() << "\n";
+        // No program of ours has the folder while a restore swaps its files.
+        EXPECT_TRUE(reading.overlaps.isEmpty()) << reading.overlaps.mid(0, 5).join(QStringLiteral("; ")).toStdString();
         QStringList why;
-        EXPECT_TRUE(matchesOne(states, exempt, why)) << why.join(QStringLiteral("; ")).toStdString();
-        // Outside writes reported after the last restore that said how it ended are there.
-        checkOutsideWritesAfterRestores();
+        EXPECT_TRUE(matchesOne(reading, why)) << why.join(QStringLiteral("; ")).toStdString();
+        // The run did what it was planned for: the meetings that matter happened.
+        auto count = [&](const char* what) {
+            const auto it = reading.done.find(QString::fromLatin1(what));
+            return it == reading.done.end() ? 0 : it->second;
+        };
+        EXPECT_GE(count("backup"), 2) << "backups made";
+        EXPECT_GE(count("restored"), 1) << "restores that replaced the folder";
+        EXPECT_GE(reading.restoresKilledInSwap, 1) << "restores killed in their swap";
+        EXPECT_GE(reading.savesAfterKilledRestore, 1) << "saves after a restore killed in its swap";
+        EXPECT_GE(count("squeezed"), 1) << "compactions";
+        EXPECT_GE(count("saved"), 1) << "saves";
+        int outside = 0, logged = 0;
+        for (const auto& [key, kind] : reading.kinds) {
+            if (kind == Kind::Outside) ++outside;
+            if (kind == Kind::LogMode) ++logged;
+        }
+        EXPECT_GE(outside, 1) << "saves of the outside program in rollback mode";
+        EXPECT_GE(logged, 1) << "saves of the outside program in write-ahead-log mode";
         if (HasFailure()) {
-            QFile f(logPath());
-            f.open(QIODevice::ReadOnly);
             std::string plan;
             for (const Actor& a : actors)
-                plan += std::to_string(int(a.role)) + "@" + std::to_string(a.startMs) + (a.killMs >= 0 ? "k" + std::to_string(a.killMs) : "") + " ";
-            ADD_FAILURE() << "plan (role@start[kill]): " << plan << "\nlog:\n" << f.readAll().toStdString();
-        }
-    }
-
-    void checkOutsideWritesAfterRestores() {
-        QFile f(logPath());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        std::set<qint64> after;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            if (line.startsWith("restored ") || line.startsWith("refused restore ")) after.clear();
-            if (line.startsWith("saved outside ")) after.insert(line.mid(14).toLongLong());
-        }
-        auto db = dao::OpenDatabase(dataFolder() + kMaster);
-        for (qint64 key : after) {
-            auto rs = db->OpenRecordset(QStringLiteral("Select Count(*) From MasterIndex Where Uniquekey = %1").arg(key));
-            EXPECT_EQ(rs->Fields(0).Value().toInt(), 1) << "the outside program's save of " << key << " was reported but is not there";
+                plan += std::to_string(a.id) + ":" + std::to_string(int(a.role)) + "@" + std::to_string(a.phase) + "/" + std::to_string(a.startMs) +
+                        (a.killMs >= 0 ? "k" + std::to_string(a.killMs) : "") + (a.dieAtPermille >= 0 ? "d" + std::to_string(a.dieAtPermille) : "") + " ";
+            ADD_FAILURE() << "plan (id:role@phase/start[kill][die]): " << plan << "\nlog:\n" << logLines().join(QLatin1Char('\n')).toStdString();
         }
     }
 
@@ -527,17 +729,21 @@ TEST(ConcurrencyActor, Run) {
     if (role.isEmpty()) GTEST_SKIP() << "only run as a program of a concurrency run";
     const QString folder = env("CONC_FOLDER");
     const int id = env("CONC_ID").toInt();
+    // A program started on a restore's cue says so, for the restore that waits for it.
+    if (!env("CONC_CUE").isEmpty()) logLine(QStringLiteral("started on %1 by %2").arg(env("CONC_CUE").section(QLatin1Char(' '), 1, 1)).arg(id));
     if (role == QLatin1String("writer")) runWriter(folder, id, 12, 4);
     else if (role == QLatin1String("import")) runImport(folder, id, 300);
-    else if (role == QLatin1String("outside")) runOutsideWriter(folder, id, 10);
+    else if (role == QLatin1String("outside")) runOutsideWriter(folder, id, 10, false);
+    else if (role == QLatin1String("wal")) runOutsideWriter(folder, id, 10, true);
     else if (role == QLatin1String("backup")) runBackup(folder, env("CONC_STORE"), id);
-    else if (role == QLatin1String("restore")) runRestore(folder, env("CONC_STORE"), id, env("CONC_FROM").toInt());
+    else if (role == QLatin1String("restore"))
+        runRestore(folder, env("CONC_STORE"), id, env("CONC_FROM").toInt(), env("CONC_WAITERS").toInt(), env("CONC_DIE").toInt());
     else if (role == QLatin1String("squeezer")) runSqueezer(folder);
 }
 
 TEST_F(ConcurrencyTest, FixedSeeds) {
     QList<quint32> seeds{11, 23, 37};
-    int actors = 12;
+    int actors = 8;
     if (!env("TALLYHOLD_CONCURRENCY_SEEDS").isEmpty()) {
         seeds.clear();
         for (const QString& s : env("TALLYHOLD_CONCURRENCY_SEEDS").split(QLatin1Char(','), Qt::SkipEmptyParts)) seeds << s.toUInt();

@@ -18,8 +18,10 @@
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
 #include "dao/Workspace.h"
+#include "files/FolderLock.h"
 #include "files/ReplaceFile.h"
 #include "squeezer/Squeezer.h"
+#include "squeezer/frmSqueezer.h"
 #include "zip/ZipComponent.h"
 
 #include <QCheckBox>
@@ -29,6 +31,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -216,6 +219,80 @@ TEST_F(ReliabilityTest, ARestoreKilledAfterAnyRenameOpensWhollyOldOrWhollyNew) {
     EXPECT_GT(seen[false], 0);
 }
 
+// Run by the next test as a restore: takes the folder for its swap, says so, waits to be told to go
+// on (while another program comes to wait for the folder), and kills itself after the given number
+// of renames of its swap.
+TEST(ReliabilityHelper, HoldFolderThenSwapAndDie) {
+    const QString target = qEnvironmentVariable("SWAP_TARGET");
+    if (target.isEmpty()) GTEST_SKIP() << "only run as a helper process";
+    files::FolderUse hold(target, files::FolderAccess::Exclusive);
+    ASSERT_TRUE(hold.take(files::kFolderWaitMs));
+    test::touchFile(target + QStringLiteral("holding"));
+    ASSERT_TRUE(test::waitForFile(target + QStringLiteral("go")));
+    const int stopAfter = qEnvironmentVariableIntValue("SWAP_STOP_AFTER");
+    int done = 0;
+    core::replaceFolderFiles(qEnvironmentVariable("SWAP_SOURCE"), target, [&](const QString& from, const QString& to) {
+        const bool renamed = QFile::rename(from, to);
+        if (++done == stopAfter) std::raise(SIGKILL);
+        return renamed;
+    });
+    ADD_FAILURE() << "the swap ran to its end";
+}
+
+// Run by the next test as a program of ours started while the restore holds the folder: looks for
+// a stopped swap as a program opening the folder does (there is none yet), says so, then opens the
+// master (waiting for the folder) and saves an entry.
+TEST(ReliabilityHelper, OpenAndSaveAfterTheRestore) {
+    const QString folder = qEnvironmentVariable("WAITER_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "only run as a helper process";
+    EXPECT_EQ(core::finishInterruptedSwap(folder), core::SwapRecovery::None);
+    test::touchFile(folder + QStringLiteral("checked"));
+    try {
+        auto master = dao::OpenDatabase(folder + QStringLiteral("Ruravar.mdb"));
+        master->Execute(QStringLiteral("Insert Into MasterIndex (Surname, Forename, Uniquekey) Values ('Waited', 'Saved', 77)"));
+        test::touchFile(folder + QStringLiteral("saved"));
+    } catch (const std::exception& e) {
+        writeAll(folder + QStringLiteral("failed"), e.what());
+    }
+}
+
+TEST_F(ReliabilityTest, AProgramThatWaitedForTheFolderWhileARestoreWasKilledInItsSwapOpensItWholeAndKeepsItsSave) {
+    // The restore takes the folder before its journal is written; a program starts, finds no
+    // journal and waits for the folder; the restore is killed inside its swap: before the master is
+    // moved aside, with the master moved aside and the new one not in, and after its last rename.
+    for (int stopAfter : {2, 6, kSwapRenames}) {
+        SCOPED_TRACE(testing::Message() << "killed after " << stopAfter << " renames");
+        makeOldFolder();
+        ASSERT_FALSE(wholeSet(dataFolder()));
+        for (const char* marker : {"holding", "go", "checked", "saved", "failed"}) QFile::remove(path(QString::fromLatin1(marker)));
+        {
+            auto master = dao::OpenDatabase(path("Ruravar.mdb"));
+            master->Execute(QStringLiteral("Delete From MasterIndex Where Surname = 'Waited'"));
+        }
+        makeSwapStaging();
+        auto restore = startHelper("ReliabilityHelper.HoldFolderThenSwapAndDie", {{QStringLiteral("SWAP_TARGET"), dataFolder()},
+                                                                                   {QStringLiteral("SWAP_SOURCE"), swapStaging()},
+                                                                                   {QStringLiteral("SWAP_STOP_AFTER"), QString::number(stopAfter)}});
+        ASSERT_TRUE(test::waitForFile(path("holding")));
+        auto waiter = startHelper("ReliabilityHelper.OpenAndSaveAfterTheRestore", {{QStringLiteral("WAITER_FOLDER"), dataFolder()}});
+        ASSERT_TRUE(test::waitForFile(path("checked")));
+        test::touchFile(path("go"));
+        ASSERT_TRUE(restore->waitForFinished(60000));
+        ASSERT_EQ(restore->exitStatus(), QProcess::CrashExit);
+        ASSERT_TRUE(waiter->waitForFinished(60000));
+        EXPECT_FALSE(QFileInfo::exists(path("failed"))) << readAll(path("failed")).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(path("saved")));
+
+        // The next program settles whatever is left; the folder is wholly one set, and the save
+        // that was reported is in it.
+        core::finishInterruptedSwap(dataFolder());
+        const bool isNew = wholeSet(dataFolder());
+        expectNothingOfTheSwapLeft();
+        EXPECT_EQ(isNew, stopAfter == kSwapRenames);
+        EXPECT_EQ(countOf(path("Ruravar.mdb"), QStringLiteral("Select Count(*) From MasterIndex Where Surname = 'Waited'")), 1);
+    }
+}
+
 TEST_F(ReliabilityTest, ARestoreKilledMidSwapThenBackedUpByAProgramThatHadTheFolderOpenStaysWhole) {
     // A second main program has had the folder open before the restore begins, and has closed its
     // master for its backup window (a restore never swaps files under a program that holds the
@@ -280,13 +357,22 @@ TEST_F(ReliabilityTest, ALiveSwapIsLeftToItsProgramAndALeftoverStagingFolderIsRe
 // ---- 2. A backup while another program writes --------------------------------------------------
 
 // Run by the backup tests as the other program: inside a write transaction that it never commits,
-// adds the given number of rows to the file's first table, then waits to be told to let go.
+// adds the given number of rows to the file's first table, then waits to be told to let go. Asked
+// to, it first puts the file in write-ahead-log mode and commits 50 rows (keys from 800000), which
+// stay in the log while it keeps the file open.
 TEST(ReliabilityHelper, HoldWriteTransaction) {
     test::holdWhileAsked("RELIABILITY_WRITE_FILE", [](const QString& file) {
         auto raw = std::make_unique<bench::RawDatabase>(file);
+        const QString table = qEnvironmentVariable("RELIABILITY_WRITE_TABLE");
+        if (qEnvironmentVariableIntValue("RELIABILITY_WRITE_LOG_MODE")) {
+            raw->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            raw->exec(QStringLiteral("BEGIN"));
+            raw->insertRows(QStringLiteral("INSERT INTO [%1] (Uniquekey) VALUES (?1)").arg(table), 50,
+                            [](int i, QVariantList& row) { row = {800000 + i}; });
+            raw->exec(QStringLiteral("COMMIT"));
+        }
         raw->exec(QStringLiteral("BEGIN IMMEDIATE"));
         const int rows = qEnvironmentVariableIntValue("RELIABILITY_WRITE_ROWS");
-        const QString table = qEnvironmentVariable("RELIABILITY_WRITE_TABLE");
         raw->insertRows(QStringLiteral("INSERT INTO [%1] (Uniquekey) VALUES (?1)").arg(table), rows,
                         [](int i, QVariantList& row) { row = {900000 + i}; });
         return raw;
@@ -307,8 +393,11 @@ TEST_F(ReliabilityTest, ABackupWhileAnotherProgramWritesHoldsEveryCommittedRowOf
     struct Case {
         const char* file;
         int uncommitted;
+        bool logMode;   // the other program keeps the file in write-ahead-log mode, 50 committed rows in its log
     };
-    const Case cases[] = {{"Ruravar.mdb", 1}, {"Ruravar.mdb", 5000}, {"Gencivil.mdb", 1}, {"Gencivil.mdb", 5000}};
+    // The files in log mode last: a file stays in that mode once put in it.
+    const Case cases[] = {{"Ruravar.mdb", 1, false},   {"Ruravar.mdb", 5000, false}, {"Gencivil.mdb", 1, false},
+                          {"Gencivil.mdb", 5000, false}, {"Gencivil.mdb", 1, true},   {"Ruravar.mdb", 5000, true}};
     // Committed rows of the master and of a record database, and the files only Control rows name.
     const QString civilTable = firstTable(path("Gencivil.mdb"));
     {
@@ -323,9 +412,10 @@ TEST_F(ReliabilityTest, ABackupWhileAnotherProgramWritesHoldsEveryCommittedRowOf
     mod().Data_folder = dataFolder();
     const QStringList expected = core::backupFileList(dataFolder(), QStringLiteral("Ruravar.mdb"));
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.file << " with " << c.uncommitted << " rows uncommitted");
+        SCOPED_TRACE(testing::Message() << c.file << " with " << c.uncommitted << " rows uncommitted" << (c.logMode ? ", in log mode" : ""));
         const QString table = QString::fromLatin1(c.file) == QLatin1String("Ruravar.mdb") ? QStringLiteral("MasterIndex") : civilTable;
         qputenv("RELIABILITY_WRITE_ROWS", QByteArray::number(c.uncommitted));
+        qputenv("RELIABILITY_WRITE_LOG_MODE", c.logMode ? "1" : "0");
         qputenv("RELIABILITY_WRITE_TABLE", table.toUtf8());
         const QString backupFolder = file(QStringLiteral("Backup/"));
         {
@@ -350,6 +440,12 @@ TEST_F(ReliabilityTest, ABackupWhileAnotherProgramWritesHoldsEveryCommittedRowOf
         EXPECT_EQ(countOf(restored + "Ruravar.mdb", QStringLiteral("Select Count(*) From MasterIndex Where Uniquekey >= 900000")), 0);
         EXPECT_EQ(countOf(restored + "Gencivil.mdb", QStringLiteral("Select Count(*) From [%1] Where Uniquekey = 7").arg(civilTable)), 1);
         EXPECT_EQ(countOf(restored + "Gencivil.mdb", QStringLiteral("Select Count(*) From [%1] Where Uniquekey >= 900000").arg(civilTable)), 0);
+        // The rows committed into the other program's log are in the archive, and its copy of the
+        // file is a whole file of its own: in a rollback journal's mode (bytes 18 and 19 of the
+        // header 1, where the log's mode has 2).
+        const QString copy = restored + QString::fromLatin1(c.file);
+        EXPECT_EQ(countOf(copy, QStringLiteral("Select Count(*) From [%1] Where Uniquekey Between 800000 And 800049").arg(table)), c.logMode ? 50 : 0);
+        EXPECT_EQ(readAll(copy).mid(18, 2), QByteArray("\x01\x01", 2));
     }
     // No staging folder of copies is left beside the data folder.
     EXPECT_TRUE(QDir(file(QString())).entryList({QStringLiteral(".Data-restore-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
@@ -368,7 +464,8 @@ TEST_F(ReliabilityTest, ADatabaseThatCannotBeReadWholeStopsTheBackupWithNoArchiv
         const auto failure = core::prepareBackup(dataFolder(), QStringLiteral("Ruravar.mdb"), staging->path(), files, 300);
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(QFileInfo(failure->file).fileName(), QStringLiteral("Gencivil.mdb"));
-        EXPECT_TRUE(failure->reason.startsWith(QStringLiteral("it could not be read whole (3218 "))) << failure->reason.toStdString();
+        EXPECT_TRUE(failure->reason.startsWith(QStringLiteral("it is held by "))) << failure->reason.toStdString();
+        EXPECT_TRUE(failure->reason.contains(QStringLiteral("(3218 "))) << failure->reason.toStdString();
     }
     // A master whose Control rows cannot be read stops the backup in the window, and an archive
     // already there stays as it was.
@@ -578,6 +675,61 @@ TEST_F(ReliabilityTest, ARestoreRefusesWhileAnotherProgramHasADatabaseOpen) {
     // With no other program the same restore goes ahead.
     EXPECT_FALSE(core::replaceFolderFiles(swapStaging(), dataFolder()).has_value());
     EXPECT_TRUE(wholeSet(dataFolder()));
+}
+
+// A program outside ours that holds a database is named with its process, as the system names it
+// (its name cut to 15 characters), by the restore, the backup and Squeezer's box alike, whether it
+// holds the file by a write in a rollback journal, by a write in write-ahead-log mode, by a large
+// write's exclusive lock, or by having it open and idle.
+TEST_F(ReliabilityTest, RestoreBackupAndSqueezerNameTheOutsideProgramThatHoldsADatabase) {
+    struct Case {
+        const char* what;
+        const char* helper;
+        const char* variable;
+        const char* file;
+        bool logMode;
+        bool stopsBackup;   // a backup reads committed rows past every holder but an exclusive lock
+    };
+    // The file put in log mode last: a file stays in that mode.
+    const Case cases[] = {
+        {"a write transaction", "ReliabilityHelper.HoldWriteTransaction", "RELIABILITY_WRITE_FILE", "Ruravar.mdb", false, false},
+        {"a large write's exclusive lock", "ReliabilityHelper.HoldExclusiveLock", "RELIABILITY_LOCK_FILE", "Gencivil.mdb", false, true},
+        {"open and idle", "ReliabilityHelper.HoldIdleConnection", "RELIABILITY_IDLE_FILE", "Gencivil.mdb", false, false},
+        {"a write transaction in write-ahead-log mode", "ReliabilityHelper.HoldWriteTransaction", "RELIABILITY_WRITE_FILE", "Ruravar.mdb",
+         true, false},
+    };
+    qputenv("RELIABILITY_WRITE_ROWS", "50");
+    qputenv("RELIABILITY_WRITE_TABLE", "MasterIndex");
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("RELIABILITY_WRITE_LOG_MODE", c.logMode ? "1" : "0");
+        makeOldFolder();
+        makeSwapStaging();
+        test::FileHolder other(c.helper, c.variable, path(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(other.holding());
+        const QString holder = program + QStringLiteral(" (process ") + QString::number(other.processId()) + QLatin1Char(')');
+
+        const auto restore = core::replaceFolderFiles(swapStaging(), dataFolder());
+        ASSERT_TRUE(restore.has_value()) << "the restore went ahead";
+        EXPECT_EQ(restore->file, path(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(restore->reason.contains(holder)) << restore->reason.toStdString();
+
+        QTemporaryDir copies;
+        QStringList files;
+        const auto backup = core::prepareBackup(dataFolder(), QStringLiteral("Ruravar.mdb"), copies.path(), files, 200);
+        EXPECT_EQ(backup.has_value(), c.stopsBackup);
+        if (backup) EXPECT_TRUE(backup->reason.contains(holder)) << backup->reason.toStdString();
+
+        dialogs().clearShown();
+        dialogs().answerNext(ui::Answer::OK);
+        squeezer::frmSqueezer w(dataFolder());
+        w.findChild<QPushButton*>(QStringLiteral("cmdCompact"))->click();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_TRUE(dialogs().shown()[0].text.startsWith(QStringLiteral("Nothing was compacted: ") + QString::fromLatin1(c.file) +
+                                                         QStringLiteral(" is open in ") + holder))
+            << dialogs().shown()[0].text.toStdString();
+    }
 }
 
 // Run by the test below as a program outside ours that opens a database of the folder while a

@@ -70,6 +70,8 @@ public:
 
     // Whether the other program has the file open.
     bool holding() const { return m_holding; }
+    // The other program's process.
+    qint64 processId() const { return m_process.processId(); }
     // Tells the other program to let go and waits until it has ended.
     void release() {
         if (m_process.state() == QProcess::NotRunning) return;

@@ -4,11 +4,11 @@
 #include "TalzipFixture.h"
 
 #include "Talzip/ExtractDialog.h"
+#include "core/FolderChooser.h"
 #include "ui/Dialogs.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QMenu>
 #include <QProcess>
 #include <QtTest/QTest>
@@ -131,14 +131,12 @@ TEST_F(TalzipTest, TheExtractDialogOpensOnTheTargetFolder) {
     dialog.show();
     auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("dirExtract"));
     ASSERT_NE(tree, nullptr);
-    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    auto* model = qobject_cast<core::FolderModel*>(tree->model());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->filePath(tree->currentIndex()), target);
     for (QModelIndex up = tree->currentIndex().parent(); up.isValid(); up = up.parent()) EXPECT_TRUE(tree->isExpanded(up));
-    // The folder model fills its rows from a thread of its own: a loaded machine can deliver them
-    // late, so wait until the current folder shows (or give up after a few seconds).
+    // The tree lays its rows out once it is painted: wait until the current folder shows.
     const auto shown = [&] { return tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())); };
-    QTest::qWait(200);
     const bool inView = QTest::qWaitFor(shown, 5000);
     EXPECT_EQ(model->filePath(tree->currentIndex()), target);
     EXPECT_TRUE(inView)

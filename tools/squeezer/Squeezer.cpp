@@ -18,15 +18,6 @@ namespace squeezer {
 
 namespace {
 
-// Error numbers of a file that another program has open, or holds exclusively.
-// A held lock is in use too: the database is never compacted under another program.
-bool inUseError(int number) {
-    for (int inUse : {dao::errFileInUse, dao::errCannotOpenFile, dao::errOpenedExclusively, dao::errDatabaseInUse,
-                      dao::errLocked, dao::errLockedByUser})
-        if (number == inUse) return true;
-    return false;
-}
-
 struct Held {
     FileReport* report = nullptr;
     QString path;
@@ -145,14 +136,36 @@ FolderReport compactFolder(const QString& folder, int waitMs) {
             h.db = core::openExclusively(path, &h.connect);
             h.inode = inodeOf(path);
             held.push_back(std::move(h));
+        } catch (const core::HeldElsewhere& e) {
+            r.outcome = Outcome::InUse;
+            r.heldBy = e.holders;
+            r.details << QString::number(e.number) + QLatin1Char(' ') + e.description;
+            report.refused = true;
         } catch (const dao::DaoError& e) {
-            r.outcome = inUseError(e.number) ? Outcome::InUse : Outcome::Failed;
+            // A held lock is in use too: the database is never compacted under another program.
+            r.outcome = core::inUseError(e.number) ? Outcome::InUse : Outcome::Failed;
             r.details << QString::number(e.number) + QLatin1Char(' ') + e.description;
             if (r.outcome == Outcome::InUse) report.refused = true;
         }
     }
+    // A program that has a database open holding no lock (an idle shell) is not seen by the open: the
+    // files held here are looked for among every program's open files, all in one look.
+    if (!report.refused && !held.empty()) {
+        QStringList paths;
+        for (const Held& h : held) paths << h.path;
+        const QStringList holders = files::processesWithFilesOpen(paths);
+        for (size_t i = 0; i < held.size(); ++i) {
+            if (holders[qsizetype(i)].isEmpty()) continue;
+            FileReport& r = *held[i].report;
+            r.outcome = Outcome::InUse;
+            r.heldBy = holders[qsizetype(i)];
+            r.details << QStringLiteral("Open in ") + r.heldBy;
+            report.refused = true;
+        }
+    }
     if (report.refused) {
-        for (Held& h : held) h.report->outcome = Outcome::NotStarted;
+        for (Held& h : held)
+            if (h.report->outcome != Outcome::InUse) h.report->outcome = Outcome::NotStarted;
         return report;   // every database held here is let go as it is
     }
     for (Held& h : held) {
@@ -174,7 +187,8 @@ QString describe(const FileReport& r) {
     case Outcome::Unchanged:
         return QStringLiteral("%1: already compact (%2)").arg(r.file, sizeText(r.before));
     case Outcome::InUse:
-        return QStringLiteral("%1: in use by another program").arg(r.file);
+        return r.heldBy.isEmpty() ? QStringLiteral("%1: in use by another program").arg(r.file)
+                                  : QStringLiteral("%1: in use by %2").arg(r.file, r.heldBy);
     case Outcome::NotStarted:
         return QStringLiteral("%1: not compacted, another database is in use").arg(r.file);
     case Outcome::Damaged:

@@ -26,6 +26,7 @@ struct FileReport {
     qint64 before = 0;      // size in bytes before
     qint64 after = 0;       // and after (the same when it was left alone)
     QStringList details;    // the faults found, or the error that stopped the work
+    QString heldBy;         // the programs that have it open ("sqlite3 (process 4242)"), where the system tells
 };
 
 struct FolderReport {

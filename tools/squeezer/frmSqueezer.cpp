@@ -84,7 +84,8 @@ void frmSqueezer::cmdCompact_Click() {
     for (const FileReport& r : report.files) {
         auto* item = new QTreeWidgetItem(m_list, {r.file, kilobytes(r.before), kilobytes(r.after), outcomeText(r.outcome)});
         item->setToolTip(3, r.details.join(QLatin1Char('\n')));
-        if (r.outcome == Outcome::InUse) inUse << r.file;
+        if (r.outcome == Outcome::InUse)
+            inUse << r.file + QStringLiteral(" is open in ") + (r.heldBy.isEmpty() ? QStringLiteral("another program") : r.heldBy);
     }
     if (report.files.empty()) {
         ui::MsgBox(QStringLiteral("There are no databases in ") + m_folder, ui::vbExclamation, kTitle);
@@ -92,7 +93,7 @@ void frmSqueezer::cmdCompact_Click() {
         ui::MsgBox(QStringLiteral("Nothing was compacted: ") + report.journal + QLatin1Char('.'), ui::vbExclamation, kTitle);
     } else if (report.refused) {
         const QString what = inUse.isEmpty() ? QStringLiteral("the data folder is in use by ") + report.holder
-                                             : inUse.join(QStringLiteral(", ")) + QStringLiteral(" is open in another program");
+                                             : inUse.join(QStringLiteral("; "));
         ui::MsgBox(QStringLiteral("Nothing was compacted: ") + what +
                        QStringLiteral(".\r\nClose Tallyhold and any other program using this data folder, then try again."),
                    ui::vbExclamation, kTitle);
