@@ -1561,10 +1561,12 @@ namespace {
 const QString kSearchTitle = QStringLiteral("^Enter your search$");
 const QString kImportTitle = QStringLiteral("^Import Into ");
 
-// Where the general record window, filling the main window, shows its Abort: at the right end of
-// its data control, in pixels from the top left of the main window's inside.
-constexpr int kGridAbortX = 845;
-constexpr int kGridAbortY = 735;
+// The general record window, filling the main window, shows its Abort beside the right end of its
+// data control while a check runs: the band it comes up in, in pixels from the top left of the main
+// window's inside (the data control's row, right of its last button).
+constexpr int kDataControlRight = 812;
+constexpr int kDataControlTop = 722;
+constexpr int kDataControlBottom = 748;
 
 class GridWindowDisplay : public FormTyping {
 protected:
@@ -1585,15 +1587,34 @@ protected:
         desktop().activate(*ask);
         desktop().key(QStringLiteral("alt+y"));
     }
-    // The check's Abort, at a point of the window, pressed until "Are you Sure?" comes up, which Yes
+    // The main window's picture before a check starts, to find its Abort by.
+    void pictureBeforeTheCheck() {
+        ASSERT_TRUE(waitUntil([&] { return !(m_before = windowPicture(m_main)).isNull(); }, 10000));
+    }
+    // Where Abort came up: the middle of what changed right of the data control since the picture
+    // before the check, once that is a button's size.
+    std::optional<QPoint> abortButton() {
+        const QImage now = windowPicture(m_main);
+        if (now.isNull() || now.size() != m_before.size()) return std::nullopt;
+        QRect changed;
+        for (int y = kDataControlTop; y <= kDataControlBottom && y < now.height(); ++y)
+            for (int x = kDataControlRight; x < now.width(); ++x)
+                if (now.pixel(x, y) != m_before.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+        if (changed.width() < 40 || changed.height() < 16) return std::nullopt;
+        return changed.center();
+    }
+    // The check's Abort, found where it came up, pressed until "Are you Sure?" comes up, which Yes
     // answers. A check writes its entries in one transaction, seen from outside only at its end, so
-    // its progress is not waited for: Abort is pressed from the start.
-    void abortUntilAsked(const QString& window, int x, int y) {
+    // its progress is not waited for: Abort is pressed as soon as it shows.
+    void abortUntilAsked() {
+        std::optional<QPoint> abort;
+        ASSERT_TRUE(waitUntil([&] { return (abort = abortButton()).has_value(); }, 120000))
+            << "the check showed no Abort";
         std::optional<QString> sure;
         waitUntil(
             [&] {
-                desktop().activate(window);
-                desktop().click(window, x, y);
+                desktop().activate(m_main);
+                desktop().click(m_main, abort->x(), abort->y());
                 sure = desktop().waitForWindow(QStringLiteral("^Decision Time$"), 3000);
                 return sure.has_value();
             },
@@ -1609,6 +1630,8 @@ protected:
         db->Execute(QStringLiteral("INSERT INTO [DeathCertificate] (Uniquekey, Surname, Forename, [Year]) "
                                    "VALUES (1, 'Baker', 'Tom', '1881')"));
     }
+
+    QImage m_before;
 };
 
 }  // namespace
@@ -1683,13 +1706,14 @@ TEST_F(GridWindowDisplay, AbortStopsTheIndexCheckOfTheGeneralRecordWindow) {
     seedCensus(kRows);
     Program& main = startMain(QStringLiteral("Census"));
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    ASSERT_NO_FATAL_FAILURE(pictureBeforeTheCheck());
     desktop().activate(m_main);
     desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);
     // Import, Export, Index Check, whose first item opens with it.
     desktop().keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"),
                     QStringLiteral("Return")});
     ASSERT_NO_FATAL_FAILURE(answerIndexCheck());
-    ASSERT_NO_FATAL_FAILURE(abortUntilAsked(m_main, kGridAbortX, kGridAbortY));
+    ASSERT_NO_FATAL_FAILURE(abortUntilAsked());
     closeMain(main);
     const int indexed = static_cast<int>(masterRows().size());
     EXPECT_GT(indexed, 0);
@@ -1713,6 +1737,7 @@ TEST_F(GridWindowDisplay, AbortStopsTheIndexCheckAfterAnImport) {
     const QPoint exitButton(middle(6900, 1700), middle(2010, 360));
     Program& main = startMain(QStringLiteral("Census"));
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    ASSERT_NO_FATAL_FAILURE(pictureBeforeTheCheck());
     desktop().activate(m_main);
     desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);
     desktop().keys({QStringLiteral("Down"), QStringLiteral("Return")});   // Import
@@ -1734,7 +1759,7 @@ TEST_F(GridWindowDisplay, AbortStopsTheIndexCheckAfterAnImport) {
     desktop().activate(*window);
     desktop().click(*window, exitButton.x(), exitButton.y());
     ASSERT_TRUE(desktop().waitUntilGone(kImportTitle)) << "Exit did not close the window";
-    ASSERT_NO_FATAL_FAILURE(abortUntilAsked(m_main, kGridAbortX, kGridAbortY));
+    ASSERT_NO_FATAL_FAILURE(abortUntilAsked());
     closeMain(main);
     EXPECT_LT(masterRows().size(), kRows) << "the check was not stopped";
 }
