@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace core {
 
@@ -80,8 +81,7 @@ void Autoback::cmdBackup_Click() {
         showFailure(QStringLiteral("The backup was stopped: ") + failure->file + QStringLiteral(": ") + failure->reason +
                     QStringLiteral(". No archive was written."));
     HandleError(result);
-    setPanel(1, QStringLiteral("Finished."));
-    setPanel(2, QStringLiteral("0K"));
+    showOutcome(!failure && succeeded(result));
 }
 
 int Autoback::addToArchive(const QStringList& files) {
@@ -136,7 +136,13 @@ int Autoback::spanDisks(qint64 firstDiskBytes) {
         ui::DoEvents();
         if (zip().abort()) return archive::code(archive::Result::Aborted);
         // A volume goes onto its disk whole, and is on the disk before the next one is asked for.
-        if (!copyWhole(source, QDir(folder).filePath(name), true)) return archive::code(archive::Result::WriteError);
+        int error = 0;
+        if (!copyWhole(source, QDir(folder).filePath(name), true, &error)) {
+            if (error == ENOSPC) return archive::code(archive::Result::DiskFull);
+            // A disk that takes no new file: write-protected, or a read-only folder.
+            if (error == EROFS || error == EACCES || error == EPERM) return archive::code(archive::Result::CreateError);
+            return archive::code(archive::Result::WriteError);
+        }
         QFile::remove(source);
     }
     return 0;

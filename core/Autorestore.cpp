@@ -91,7 +91,15 @@ void Autorestore::cmdRestore_Click() {
         // Every entry is extracted beside the data folder and its data checked on the way; the
         // folder's files are touched only when the whole archive came out whole.
         result = archive::code(zip().extract());
-        if (result == 0) {
+        if (succeeded(result)) {
+            // An archive none of whose files would replace one of the folder's is no backup of it:
+            // its files would only be added beside the folder's own.
+            if (const auto holds = nothingToReplace(staging->path(), m_mod.Data_folder)) {
+                ui::MsgBox(*holds + QStringLiteral(" Nothing was restored: the data folder is as it was."), ui::vbExclamation,
+                           kRestoreTitle);
+                showOutcome(false);
+                return;
+            }
             failure = replaceFolderFiles(staging->path(), m_mod.Data_folder);
             m_restored = !failure;
         }
@@ -112,8 +120,7 @@ void Autorestore::cmdRestore_Click() {
     if (failure)
         showFailure(QStringLiteral("The file ") + failure->file + QStringLiteral(" could not be replaced (") + failure->reason +
                     QStringLiteral("). Nothing was restored: the data folder is as it was."));
-    setPanel(1, QStringLiteral("Finished."));
-    setPanel(2, QStringLiteral("0K"));
+    showOutcome(m_restored);
 }
 
 bool showAutorestore(TallosMod& mod, QWidget* parent) {

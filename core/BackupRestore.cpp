@@ -28,6 +28,12 @@ namespace core {
 
 namespace {
 
+// The files a backup takes from the folder whatever the Control rows say.
+const QStringList& backupPatterns() {
+    static const QStringList patterns{QStringLiteral("Gen*.mdb"), QStringLiteral("Lay*.grx"), QStringLiteral("Book.bmp")};
+    return patterns;
+}
+
 const char* const kControlFiles[] = {"Db", "LayoutFile", "Indexreport", "Detailreport", "Specialreport",
                                      "Otherreport", "Fifthreport"};
 
@@ -55,8 +61,7 @@ QStringList filesOfFolder(const QString& folder, const QString& masterDbName, co
     QStringList candidates{masterDbName};
     candidates << namedByControl(controlSource);
     const QDir dir(folder);
-    const QStringList patterns{QStringLiteral("Gen*.mdb"), QStringLiteral("Lay*.grx"), QStringLiteral("Book.bmp")};
-    for (const QString& name : dir.entryList(patterns, QDir::Files, QDir::Name)) candidates << name;
+    for (const QString& name : dir.entryList(backupPatterns(), QDir::Files, QDir::Name)) candidates << name;
     QStringList files;
     QStringList seen;   // lower-case names: one entry per file however it is spelt
     for (const QString& name : candidates) {
@@ -78,6 +83,40 @@ bool isDatabase(const QString& path) { return path.endsWith(QStringLiteral(".mdb
 QStringList backupFileList(const QString& dataFolder, const QString& masterDbName) {
     const QString folder = withSlash(dataFolder);
     return filesOfFolder(folder, masterDbName, findFile(folder, masterDbName));
+}
+
+std::optional<QString> nothingToReplace(const QString& extracted, const QString& dataFolder) {
+    QStringList present;   // lower-case names of the files at the data folder's top
+    for (const QString& name : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden)) present << name.toLower();
+    QStringList topFiles;
+    QStringList folders;   // the top folders that hold files, as "Data/"
+    const QDir root(extracted);
+    QDirIterator it(extracted, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = root.relativeFilePath(it.next());
+        const qsizetype slash = relative.indexOf(QLatin1Char('/'));
+        if (slash < 0) {
+            if (present.contains(relative.toLower()) || QDir::match(backupPatterns(), relative)) return std::nullopt;
+            topFiles << relative;
+        } else if (const QString folder = relative.left(slash + 1); !folders.contains(folder)) {
+            folders << folder;
+        }
+    }
+    topFiles.sort();
+    folders.sort();
+    auto listed = [](const QStringList& names) {
+        constexpr int kShown = 5;
+        QStringList quoted;
+        for (const QString& name : names.mid(0, kShown)) quoted << QLatin1Char('"') + name + QLatin1Char('"');
+        return quoted.join(QStringLiteral(", ")) + (names.size() > kShown ? QStringLiteral(", ...") : QString());
+    };
+    if (topFiles.isEmpty() && folders.isEmpty()) return QStringLiteral("The archive holds no file, only folders.");
+    if (topFiles.isEmpty())
+        return QStringLiteral("The files of the archive lie in ") +
+               (folders.size() == 1 ? QStringLiteral("a folder ") : QStringLiteral("the folders ")) + listed(folders) +
+               QStringLiteral(", not at its top where a backup puts them: none of them would replace a file of the data folder.");
+    return QStringLiteral("The archive holds no database of this program: none of its files (") + listed(topFiles) +
+           QStringLiteral(") would replace a file of the data folder.");
 }
 
 StagingFolder::~StagingFolder() {

@@ -96,6 +96,12 @@ using RenameFunction = std::function<bool(const QString& from, const QString& to
 std::optional<ReplaceFailure> replaceFolderFiles(const QString& source, const QString& target,
                                                  const RenameFunction& rename = {});
 
+// What an archive extracted into the folder extracted holds, when none of its files would replace
+// a file at the top of dataFolder (a file of the same name, or one a backup takes): only folders,
+// files that lie in a folder ("Data/Gencivil.mdb"), or files of other names. Nothing when at least
+// one file would replace one there.
+std::optional<QString> nothingToReplace(const QString& extracted, const QString& dataFolder);
+
 // What a data folder's open found of a swap that was stopped (files/SwapJournal.h).
 using files::SwapRecovery;
 

@@ -10,6 +10,7 @@
 #include "ui/Pointer.h"
 #include "ui/Twips.h"
 #include "zip/ZipEvents.h"
+#include "zip/ZipTexts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -190,6 +191,15 @@ void BackupWindow::cmdAbort_Click() {
 
 void BackupWindow::HandleError(int code) {
     core::HandleError(code, doingWhat(), archive::MessageStyle::MainProgram, m_zip->multidiskMode());
+}
+
+bool BackupWindow::succeeded(int code) const {
+    return !archive::resultMessage(code, doingWhat(), archive::MessageStyle::MainProgram, m_zip->multidiskMode());
+}
+
+void BackupWindow::showOutcome(bool finished) {
+    setPanel(1, finished ? QStringLiteral("Finished.") : QStringLiteral("Ready."));
+    setPanel(2, QStringLiteral("0K"));
 }
 
 void BackupWindow::onAdding(const QString& FileName, qint64 size) {

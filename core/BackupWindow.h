@@ -64,6 +64,11 @@ protected:
 
     // Shows the result of an operation.
     void HandleError(int code);
+    // Whether a result code is one of the operation's success (HandleError shows nothing for it).
+    bool succeeded(int code) const;
+    // The status bar once an operation has ended: "Finished." only when it did what it was asked;
+    // after a failure, whose box said why, the window is ready for another try.
+    void showOutcome(bool finished);
     // A failure outside the component's result: the error's number and text, and the reason under
     // them. Without an error of its own, a file that could not be read or written (75).
     void showFailure(const ErrorInfo& error, const QString& reason = QString());

@@ -358,7 +358,10 @@ Result ZipComponent::Impl::openWriter(Writer& w, bool startEmpty, bool mustExist
     {
         QTemporaryFile temp(files::temporaryPattern(zipFilename));
         temp.setAutoRemove(false);
-        if (!temp.open()) return Result::TempFileError;
+        // The work file is the first file made in the archive's folder: a folder that takes no new
+        // file (write-protected, read-only) cannot take the archive either.
+        errno = 0;
+        if (!temp.open()) return errno == ENOSPC ? Result::DiskFull : Result::CreateError;
         w.work = temp.fileName();
     }
     if (useOriginal) {

@@ -28,9 +28,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
 
 #include <cerrno>
 #include <cstring>
@@ -96,8 +99,10 @@ protected:
         ASSERT_TRUE(w.setFolderPath(folder));
         QTest::mouseClick(w.findChild<QPushButton*>("cmdRestore"), Qt::LeftButton);
         m_restored = w.restored();
+        m_status = w.findChild<QLabel*>("Panel(1)")->text();
     }
     bool m_restored = false;
+    QString m_status;   // the first status panel once the restore has ended
 
     static constexpr qint64 kDisk = 200 * 1024;
     // Backs up onto disks of 200 KB in the Backup folder; each time the window asks for the next
@@ -151,6 +156,7 @@ TEST_F(BackupTest, BackupTakesEveryDatabaseAndRestoreBringsTheSetBack) {
 
     restore(file("Backup"));
     EXPECT_TRUE(m_restored);
+    EXPECT_EQ(m_status, "Finished.");
     EXPECT_TRUE(dialogs().shown().empty());
     EXPECT_TRUE(snapshot(dataFolder()) == saved);
     EXPECT_EQ(namesBeside(dataFolder()), (QStringList{"Backup", "Data"}));
@@ -227,6 +233,7 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheDataFolderAsItWas) {
         dialogs().allowUnscripted();
         restore(file("Backup"));
         EXPECT_FALSE(m_restored);
+        EXPECT_EQ(m_status, "Ready.");
         QStringList texts;
         for (const auto& box : dialogs().shown()) texts << box.text;
         QStringList expected;
@@ -237,6 +244,67 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheDataFolderAsItWas) {
         EXPECT_FALSE(QFile::exists(file("evil.txt")));
         EXPECT_FALSE(QFile::exists("/tmp/evil2.txt"));
     }
+}
+
+// Archives none of whose files would take the place of one of the data folder's: the restore
+// says what the archive holds and adds nothing to the folder.
+TEST_F(BackupTest, AnArchiveThatWouldReplaceNothingIsNotRestored) {
+    seedRecords(2);
+    const Snapshot before = snapshot(dataFolder());
+    QDir().mkpath(file("Empty/Sub"));
+    struct Case {
+        const char* name;
+        std::function<void(const QString& archive)> make;
+        QString text;
+    };
+    const QString unchanged = " Nothing was restored: the data folder is as it was.";
+    const Case cases[] = {
+        {"the data folder zipped with its name in front",
+         [&](const QString& archive) { ziptest::runTool("zip", {"-r", "-q", archive, "Data"}, path()); },
+         "The files of the archive lie in a folder \"Data/\", not at its top where a backup puts them: none of them would "
+         "replace a file of the data folder." + unchanged},
+        {"only folders", [&](const QString& archive) { ziptest::runTool("zip", {"-r", "-q", archive, "Empty"}, path()); },
+         "The archive holds no file, only folders." + unchanged},
+        {"files of other names",
+         [](const QString& archive) {
+             ziptest::writeFile(archive, ziptest::rawArchive({{"notes.txt", "my notes"}, {"Gencivil.ldb", "a lock file"}}));
+         },
+         "The archive holds no database of this program: none of its files (\"Gencivil.ldb\", \"notes.txt\") would replace a "
+         "file of the data folder." + unchanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = file("Backup/Tybackup.zip");
+        QFile::remove(archive);
+        c.make(archive);
+        ASSERT_TRUE(QFile::exists(archive));
+        dialogs().clearShown();
+        dialogs().allowUnscripted();
+        restore(file("Backup"));
+        EXPECT_FALSE(m_restored);
+        EXPECT_EQ(m_status, "Ready.");
+        QStringList texts;
+        for (const auto& box : dialogs().shown()) texts << box.text;
+        EXPECT_EQ(texts, QStringList{c.text});
+        if (texts.size() == 1) {
+            EXPECT_EQ(dialogs().shown()[0].title, "Auto restore");
+            EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Exclamation);
+        }
+        EXPECT_TRUE(snapshot(dataFolder()) == before);
+        EXPECT_TRUE(QDir(dataFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        EXPECT_EQ(namesBeside(dataFolder()), (QStringList{"Backup", "Data", "Empty"}));
+    }
+
+    // One file of the folder's among others is a restore, as it always was: the others are added.
+    ziptest::writeFile(file("Backup/Tybackup.zip"),
+                       ziptest::rawArchive({{"notes.txt", "my notes"}, {"Book.bmp", "BM an older picture"}}));
+    dialogs().clearShown();
+    restore(file("Backup"));
+    EXPECT_TRUE(m_restored);
+    EXPECT_EQ(m_status, "Finished.");
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(ziptest::readFile(dataFolder() + "Book.bmp"), QByteArray("BM an older picture"));
+    EXPECT_EQ(ziptest::readFile(dataFolder() + "notes.txt"), QByteArray("my notes"));
 }
 
 TEST_F(BackupTest, ARestoreThatFillsTheDataFoldersDiskSaysSoAndChangesNothing) {
@@ -589,6 +657,59 @@ TEST_F(BackupTest, ABackupOnAFullDiskNamesTheDisk) {
     EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
     EXPECT_FALSE(QFile::exists(file("Backup/Tybackup.zip")));
     EXPECT_TRUE(QDir(disk.path()).entryList({".Data-restore-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+namespace {
+
+// An empty folder on a file system mounted read-only, where the test may mount (as root a folder
+// without write permission still takes new files).
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder() {
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV,
+                            "size=64m") == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (m_mounted) ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+}  // namespace
+
+// A backup into a folder that takes no file says the disk may be write-protected, in one archive
+// or disk by disk, and never that it finished.
+TEST_F(BackupTest, ABackupToAReadOnlyFolderSaysTheDiskMayBeWriteProtected) {
+    ReadOnlyFolder target;
+    if (!target.mounted()) GTEST_SKIP() << "no read-only file system can be mounted here";
+    struct Case {
+        const char* name;
+        qint64 freeBytes;   // -1: as the disk says
+    };
+    const Case cases[] = {{"one archive", -1}, {"disk by disk", kDisk}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs().clearShown();
+        dialogs().allowUnscripted();
+        core::Autoback w(mod());
+        if (c.freeBytes >= 0) w.freeSpace = [&](const QString&) { return c.freeBytes; };
+        w.show();
+        ASSERT_TRUE(w.setFolderPath(target.path()));
+        QTest::mouseClick(w.findChild<QPushButton*>("cmdBackup"), Qt::LeftButton);
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().shown()[0].text, "Problem creating backup while Adding.\r\nDisk could be write protected?");
+        EXPECT_EQ(dialogs().shown()[0].icon, ui::Icon::Critical);
+        EXPECT_EQ(w.findChild<QLabel*>("Panel(1)")->text(), "Ready.");
+        EXPECT_TRUE(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(namesBeside(dataFolder()), (QStringList{"Backup", "Data"}));
+    }
 }
 
 // Both windows read in full: their long titles in the title bar, and their labels, boxes and
