@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -77,7 +78,10 @@ bool runTool(const QString& program, const QStringList& args, const QString& fol
 
 QString archive(const char* who) { return bench::scratchFolder() + QStringLiteral("%1/Tybackup.zip").arg(who); }
 
-void report(benchmark::State& state, const QString& zipFile) {
+// cpuStart: cpuSecondsWithChildren() before the benchmark's loop, so that cpu_ms is the processor
+// time of one iteration, the tools a twin runs included.
+void report(benchmark::State& state, const QString& zipFile, double cpuStart) {
+    state.counters["cpu_ms"] = (bench::cpuSecondsWithChildren() - cpuStart) * 1000.0 / double(std::max<int64_t>(1, state.iterations()));
     const QStringList files = core::backupFileList(dataFolder(), "Ruravar.mdb");
     state.counters["folder_MB"] = double(folderBytes(files)) / (1024.0 * 1024.0);
     state.counters["archive_MB"] = double(QFileInfo(zipFile).size()) / (1024.0 * 1024.0);
@@ -103,19 +107,21 @@ void BM_Backup(benchmark::State& state) {
     dataFolder();
     const QString zipFile = archive("ours");
     QDir().mkpath(QFileInfo(zipFile).path());
+    const double cpuStart = bench::cpuSecondsWithChildren();
     for (auto _ : state) ourBackup(zipFile);
-    report(state, zipFile);
+    report(state, zipFile, cpuStart);
 }
 
 void BM_InfoZipBackup(benchmark::State& state) {
     const QString folder = dataFolder();
     const QString zipFile = archive("infozip");
     QDir().mkpath(QFileInfo(zipFile).path());
+    const double cpuStart = bench::cpuSecondsWithChildren();
     for (auto _ : state) {
         QFile::remove(zipFile);
         if (!runTool("zip", {"-q", "-r", "-6", zipFile, "."}, folder)) state.SkipWithError("zip failed");
     }
-    report(state, zipFile);
+    report(state, zipFile, cpuStart);
 }
 
 // The twin of equal work: cp of the databases into a folder beside the data folder, then zip -6 of
@@ -126,6 +132,7 @@ void BM_CopyAndInfoZipBackup(benchmark::State& state) {
     const QString copies = bench::scratchFolder() + QStringLiteral("copies/");
     QDir().mkpath(QFileInfo(zipFile).path());
     const QStringList files = core::backupFileList(folder, "Ruravar.mdb");
+    const double cpuStart = bench::cpuSecondsWithChildren();
     for (auto _ : state) {
         QFile::remove(zipFile);
         QDir(copies).removeRecursively();
@@ -143,7 +150,7 @@ void BM_CopyAndInfoZipBackup(benchmark::State& state) {
         if (!runTool("zip", args, folder)) state.SkipWithError("zip failed");
     }
     QDir(copies).removeRecursively();
-    report(state, zipFile);
+    report(state, zipFile, cpuStart);
 }
 
 const QString& backupToRestore() {
@@ -158,6 +165,7 @@ const QString& backupToRestore() {
 
 void BM_Restore(benchmark::State& state) {
     const QString zipFile = backupToRestore();
+    const double cpuStart = bench::cpuSecondsWithChildren();
     for (auto _ : state) {
         auto staging = core::makeFolderBeside(dataFolder());
         archive::ZipComponent zip;
@@ -168,25 +176,27 @@ void BM_Restore(benchmark::State& state) {
         if (zip.extract() != archive::Result::Success) state.SkipWithError("extract failed");
         if (core::replaceFolderFiles(staging->path(), dataFolder())) state.SkipWithError("replace failed");
     }
-    report(state, zipFile);
+    report(state, zipFile, cpuStart);
 }
 
 void BM_UnzipRestore(benchmark::State& state) {
     const QString zipFile = backupToRestore();
+    const double cpuStart = bench::cpuSecondsWithChildren();
     for (auto _ : state)
         if (!runTool("unzip", {"-q", "-o", zipFile, "-d", dataFolder()}, bench::scratchFolder())) state.SkipWithError("unzip failed");
-    report(state, zipFile);
+    report(state, zipFile, cpuStart);
 }
 
 // The same with the extracted files brought to the disk before it ends, as the restore does before
 // it renames them over the folder's files: the twin of equal durability.
 void BM_UnzipSyncRestore(benchmark::State& state) {
     const QString zipFile = backupToRestore();
+    const double cpuStart = bench::cpuSecondsWithChildren();
     for (auto _ : state) {
         if (!runTool("unzip", {"-q", "-o", zipFile, "-d", dataFolder()}, bench::scratchFolder())) state.SkipWithError("unzip failed");
         if (!runTool("sync", {"-f", dataFolder()}, bench::scratchFolder())) state.SkipWithError("sync failed");
     }
-    report(state, zipFile);
+    report(state, zipFile, cpuStart);
 }
 
 }  // namespace
