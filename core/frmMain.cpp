@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QToolBar>
 
 namespace core {
@@ -57,6 +58,7 @@ frmMain::frmMain(TallosMod& mod, QWidget* parent) : QMainWindow(parent), m_mod(m
         return screen ? screen->size() : QSize();
     };
     createMenus();
+    menuBar()->installEventFilter(this);
     createToolbar();
     restoreToolbarArrangement();
     registerOwnWindows();
@@ -104,6 +106,45 @@ void frmMain::createMenus() {
     QMenu* guides = menuBar()->addMenu(QStringLiteral("&Guides"));
     guides->setObjectName(QStringLiteral("mnuGuides"));
     createGuidesMenu(guides);
+}
+
+// A record window in the area has a menu bar of its own, under the main window's, and the two share
+// access keys: Alt+F is File in both, Alt+G the record window's Goto and the main window's Guides.
+// Both bars answer keys of the whole main window, so which one a key reached was a matter of which
+// bar had last laid out its titles. The active record window's bar takes every key it has a title
+// for, as it takes the focus and the keys; the main window's bar keeps the keys no title of the
+// record window has (Alt+T Tools, Alt+A About) and all of its keys while no record window is active.
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar() && event->type() == QEvent::Shortcut &&
+        openAreaWindowMenu(static_cast<QShortcutEvent*>(event)->key()))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::openAreaWindowMenu(const QKeySequence& accessKey) {
+    const QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub || !sub->widget()) return false;
+    auto* bar = sub->widget()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisible()) return false;
+    for (QAction* title : bar->actions()) {
+        if (!title->isVisible() || QKeySequence::mnemonic(title->text()) != accessKey) continue;
+        if (!title->isEnabled()) return true;   // the record window's title, greyed: nothing opens
+        // A title that is a command runs it; a title with a menu opens it as its own key does, on
+        // its first item, so that Return chooses that and the arrows go on from there.
+        QMenu* menu = title->menu();
+        if (!menu) {
+            title->trigger();
+            return true;
+        }
+        bar->setActiveAction(title);
+        for (QAction* item : menu->actions()) {
+            if (!item->isVisible() || item->isSeparator() || !item->isEnabled()) continue;
+            if (menu->isVisible()) menu->setActiveAction(item);
+            break;
+        }
+        return true;
+    }
+    return false;
 }
 
 void frmMain::createToolbar() {

@@ -75,6 +75,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The menu bar's access keys give way to those of the active record window's own menu bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createMenus();
@@ -93,6 +95,9 @@ private:
     void restoreToolbarArrangement();
     void saveToolbarArrangement();
     void showRecentEntries(bool visible);
+    // Opens the menu (or runs the command) of the active area window's own menu bar that the
+    // access key names; false when that window has no title with the key.
+    bool openAreaWindowMenu(const QKeySequence& accessKey);
     // Closes every child window with its own save prompts; false when one of them stayed open.
     bool closeRecordWindows();
     // Closes the modeless windows of the main window (the navigator opening nothing), not frmMast.

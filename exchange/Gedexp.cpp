@@ -20,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -155,7 +154,7 @@ void Gedexp::cmdExport_Click() {
                     const double share = count > 0 ? double(position) / double(count) * 100.0 : 0.0;
                     m_ProgressBar1->setValue(static_cast<int>(share));
                     m_Lpercent->setText(QString::number(std::lround(share)) + QLatin1Char('%'));
-                    QCoreApplication::processEvents();
+                    ui::DoEvents();
                 }
                 try {
                     writer.record(position, field);

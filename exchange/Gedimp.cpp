@@ -17,7 +17,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,7 +159,7 @@ void Gedimp::bytesRead(qint64 done, qint64 total) {
         m_ProgressBar1->setValue(percent);
         m_Lpercent->setText(QString::number(percent) + QLatin1Char('%'));
     }
-    QCoreApplication::processEvents();
+    ui::DoEvents();
 }
 
 void Gedimp::runPass(const std::function<void()>& pass) {

@@ -15,7 +15,6 @@
 #include "ui/Printing.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QCheckBox>
@@ -280,7 +279,7 @@ void frmQprint::Print_main() {
                 if (Line_count > 0) Print_footer();
                 break;
             }
-            QApplication::processEvents();
+            ui::DoEvents();
             if (Printing_flag == 0) break;
             if (Line_count > dao::Val(Lines_per_page())) {
                 Print_footer();

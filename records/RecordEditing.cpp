@@ -7,8 +7,8 @@
 #include "dao/Workspace.h"
 #include "records/SourceTypeInfo.h"
 #include "ui/Dialogs.h"
+#include "ui/Pointer.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <optional>
@@ -49,7 +49,7 @@ void runIndexCheck(RecordEditing& window) {
         window.checkRecord();
         // Events run at the first record and then at most as often as the window says.
         if (!sincePump.isValid() || sincePump.elapsed() >= window.checkPumpMilliseconds()) {
-            window.showWalk([] { QApplication::processEvents(); });
+            window.showWalk([] { ui::DoEvents(); });
             sincePump.start();
         }
         if (abort == -1) {

@@ -221,6 +221,13 @@ void frmGrid::activated() {
         rs->MoveFirst();
     });
     if (m_mod.Find_on_open) core::step([&] { Auto_Search(); });
+    // Opened, the window has the keys in its grid, in the current cell (the new row's first on an
+    // empty table): what the user types first goes there, not to the tab around it. Later
+    // activations leave the keys where the user had them.
+    if (!m_opened) {
+        m_opened = true;
+        m_Grid->setFocus();
+    }
 }
 
 void frmGrid::Setup_fields() {

@@ -147,7 +147,7 @@ protected:
     void buildControls() override;       // creates and names every control of its own, and its menus
     void connectEvents() override;       // the one place its controls' events meet the handlers
     void Form_Load() override;
-    void activated() override;           // Setup_fields, the count, the entry sought
+    void activated() override;           // Setup_fields, the count, the entry sought; the grid takes the keys when opened
     bool mayClose() override;            // not while an index check runs
     void Form_Resize() override;         // the base's layout, and Abort beside Data1
     void Form_Unload() override;
@@ -219,6 +219,7 @@ private:
     QAction* m_menindexwith = nullptr;
     QAction* m_menindexwithout = nullptr;
     bool m_checkRunning = false;         // a check is walking the records
+    bool m_opened = false;               // activated once: the grid has had the keys
 
     // ---- User columns, layouts, styles and printing (frmGridColumns.cpp, frmGridPrint.cpp) ----
 public:

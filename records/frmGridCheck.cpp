@@ -20,9 +20,9 @@
 #include "grid/Column.h"
 #include "grid/Grid.h"
 #include "ui/Dialogs.h"
+#include "ui/Pointer.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -274,7 +274,7 @@ void frmGrid::Check_imported() {
             for (rs->MoveFirst(); !rs->isEOF(); rs->MoveNext()) {
                 if (keys.contains(rs->Fields(key).Value().toInt())) imported.append(rs->Bookmark());
                 if (!sincePump.isValid() || sincePump.elapsed() >= checkPumpMilliseconds()) {
-                    QApplication::processEvents();
+                    ui::DoEvents();
                     sincePump.start();
                 }
                 if (m_mod.Abort_flag == -1) {

@@ -6,9 +6,10 @@ namespace ui {
 enum class Pointer { Default, Hourglass, IBeam };
 
 // Lets pending window events other than the user's keys and clicks run, then sets the pointer of
-// the whole program.
+// the whole program. Called from inside DoEvents, which is running the events already, it only
+// sets the pointer.
 void SetPointer(Pointer pointer);
-// Lets pending window events run.
+// Lets pending window events run, the user's keys and clicks included: the pump of long work.
 void DoEvents();
 
 // Shows the hourglass while it lives and restores the pointer it found, on every exit path.

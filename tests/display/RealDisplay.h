@@ -142,7 +142,8 @@ protected:
         desktop().click(m_main, kFirstButtonX, kFirstButtonY);
     }
 
-    // A menu of the main window opened by its accelerator (Alt+F File, Alt+T Tools), then an item.
+    // A menu of the main window opened by its accelerator (Alt+T Tools; with no record window
+    // active, Alt+F File), then an item.
     void mainMenu(const QString& menu, const QString& item) {
         desktop().activate(m_main);
         desktop().key(menu);

@@ -241,7 +241,11 @@ TEST_F(RealDisplay, FileExitWithAChangedRowWritesTheRow) {
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
     newRow();
     ASSERT_NO_FATAL_FAILURE(typeRow(kHead));
-    mainMenu(QStringLiteral("alt+f"), QStringLiteral("x"));   // File > Exit, the row not saved
+    // File > Exit, the row not saved: the main window's File, by a click on its title (Alt+F is the
+    // record window's File while that is active).
+    desktop().activate(m_main);
+    desktop().click(m_main, kFileMenuX, kMenuBarY);
+    desktop().key(QStringLiteral("x"));
     // Whatever asks about the row is answered with its default button, as Return does.
     waitUntil([&] {
         if (!main.running()) return true;
@@ -1749,4 +1753,214 @@ TEST_F(MenuWhileEditing, TheAddressBooksActivityLog) {
     ASSERT_NO_FATAL_FAILURE(editCell(300, 418, QStringLiteral("wrote")));
     ASSERT_NO_FATAL_FAILURE(firstClickOpensTheMenu(main, kFileMenuX));
     main.kill();
+}
+
+// ---- Access keys, the first cell's keys and Abort in the general record windows -------------------
+
+namespace {
+
+const QString kSearchTitle = QStringLiteral("^Enter your search$");
+const QString kImportTitle = QStringLiteral("^Import Into ");
+
+// The general record window, filling the main window, shows its Abort beside the right end of its
+// data control while a check runs: the band it comes up in, in pixels from the top left of the main
+// window's inside (the data control's row, right of its last button).
+constexpr int kDataControlRight = 812;
+constexpr int kDataControlTop = 722;
+constexpr int kDataControlBottom = 748;
+
+class GridWindowDisplay : public FormTyping {
+protected:
+    // Rows of the 1851 census written straight into its table, each with a person to index.
+    void seedCensus(int rows) {
+        auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Gencensus.mdb"));
+        dao::Transaction txn;
+        for (int i = 1; i <= rows; ++i)
+            db->Execute(QStringLiteral("INSERT INTO [1851] (Uniquekey, Householdref, Fullname, Forename, Surname) "
+                                       "VALUES (?, 'H1', ?, 'Ann', 'O''BRIEN')"),
+                        {i, QStringLiteral("Ann O'BRIEN")});
+        txn.commit();
+    }
+    // "Index Integrity Check" answered Yes.
+    void answerIndexCheck() {
+        const auto ask = desktop().waitForWindow(QStringLiteral("^Index Integrity Check$"));
+        ASSERT_TRUE(ask) << "the index check did not ask";
+        desktop().activate(*ask);
+        desktop().key(QStringLiteral("alt+y"));
+    }
+    // The main window's picture before a check starts, to find its Abort by.
+    void pictureBeforeTheCheck() {
+        ASSERT_TRUE(waitUntil([&] { return !(m_before = windowPicture(m_main)).isNull(); }, 10000));
+    }
+    // Where Abort came up: the middle of what changed right of the data control since the picture
+    // before the check, once that is a button's size.
+    std::optional<QPoint> abortButton() {
+        const QImage now = windowPicture(m_main);
+        if (now.isNull() || now.size() != m_before.size()) return std::nullopt;
+        QRect changed;
+        for (int y = kDataControlTop; y <= kDataControlBottom && y < now.height(); ++y)
+            for (int x = kDataControlRight; x < now.width(); ++x)
+                if (now.pixel(x, y) != m_before.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+        if (changed.width() < 40 || changed.height() < 16) return std::nullopt;
+        return changed.center();
+    }
+    // The check's Abort, found where it came up, pressed until "Are you Sure?" comes up, which Yes
+    // answers. A check writes its entries in one transaction, seen from outside only at its end, so
+    // its progress is not waited for: Abort is pressed as soon as it shows.
+    void abortUntilAsked() {
+        std::optional<QPoint> abort;
+        ASSERT_TRUE(waitUntil([&] { return (abort = abortButton()).has_value(); }, 120000))
+            << "the check showed no Abort";
+        std::optional<QString> sure;
+        waitUntil(
+            [&] {
+                desktop().activate(m_main);
+                desktop().click(m_main, abort->x(), abort->y());
+                sure = desktop().waitForWindow(QStringLiteral("^Decision Time$"), 3000);
+                return sure.has_value();
+            },
+            120000);
+        ASSERT_TRUE(sure) << "Abort asked nothing; the check ran on to the end";
+        desktop().activate(*sure);
+        desktop().key(QStringLiteral("alt+y"));
+        ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Decision Time$")));
+    }
+    // A death written straight into the England and Wales deaths.
+    void seedDeath() {
+        auto db = dao::OpenDatabase(dataFolder() + QStringLiteral("Gencivil.mdb"));
+        db->Execute(QStringLiteral("INSERT INTO [DeathCertificate] (Uniquekey, Surname, Forename, [Year]) "
+                                   "VALUES (1, 'Baker', 'Tom', '1881')"));
+    }
+
+    QImage m_before;
+};
+
+}  // namespace
+
+// A record window in the main window's area has a menu bar of its own under the main window's, and
+// the two share letters: Alt+G is the record window's Goto and the main window's Guides, Alt+F the
+// File of both. With a record window active its menu bar takes every letter it has, in the general
+// record window and a certificate window alike; the main window keeps the letters only it has.
+TEST_F(GridWindowDisplay, AnAccessKeyOpensTheActiveRecordWindowsOwnMenu) {
+    struct Case {
+        const char* name;
+        bool census;             // else England and Wales deaths
+        QStringList keys;
+        QString opens;           // the title of the window the command opens
+        QString closeKey;
+    };
+    const Case cases[] = {
+        {"census, Alt+G: Goto", true, {"alt+g"}, kSearchTitle, "Escape"},
+        {"census, Alt+F: its File, Import first", true, {"alt+f", "Return"}, kImportTitle, "alt+F4"},
+        {"census, Alt+A: the main window's About", true, {"alt+a"}, QStringLiteral(" from "), "Escape"},
+        {"deaths, Alt+G: Goto", false, {"alt+g"}, kSearchTitle, "Escape"},
+        {"deaths, Alt+F: its File, Import third", false, {"alt+f", "Down", "Down", "Return"}, kImportTitle, "alt+F4"},
+    };
+    seedCensus(1);
+    seedDeath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program& main = startMain(c.census ? QStringLiteral("Census") : QStringLiteral("Civil"));
+        if (c.census) {
+            ASSERT_NO_FATAL_FAILURE(openCensus1851());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(choose(3, {QStringLiteral("Down"), QStringLiteral("Down")}));
+        }
+        desktop().activate(m_main);
+        ASSERT_TRUE(desktop().waitForKeyboard(m_main));
+        desktop().keys(c.keys);
+        const auto opened = desktop().waitForWindow(c.opens, 20000);
+        EXPECT_TRUE(opened) << "nothing opened a window " << c.opens.toStdString();
+        if (opened) {
+            desktop().activate(*opened);
+            desktop().key(c.closeKey);
+            EXPECT_TRUE(desktop().waitUntilGone(c.opens));
+        }
+        main.kill();
+    }
+}
+
+// The general record window opened from the navigator on an empty table has the keys in its first
+// cell as soon as it shows, however long the user waits before typing: the year typed is stored.
+TEST_F(GridWindowDisplay, AGeneralRecordWindowFromTheNavigatorTakesTheKeysInItsFirstCell) {
+    const QStringList columns = layoutColumns(dataFolder() + QStringLiteral("LayCX.grx"));
+    ASSERT_FALSE(columns.isEmpty());
+    ASSERT_EQ(columns.first(), QStringLiteral("Year"));
+    Program& main = startMain(QStringLiteral("Civil"));
+    ASSERT_NO_FATAL_FAILURE(choose(6, 0));   // Birth Index England/Wales, the first choice of the first group
+    ASSERT_TRUE(desktop().waitForKeyboard(m_main));
+    desktop().type(QStringLiteral("1853"));
+    desktop().key(QStringLiteral("Tab"));
+    desktop().key(QStringLiteral("ctrl+s"));
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<Row> rows = records(QStringLiteral("CX"));
+        return rows.size() == 1 && rows[0].at(QStringLiteral("Year")) == QStringLiteral("1853");
+    })) << "the year typed was not stored";
+    main.kill();
+}
+
+// File > Index Check > With Record Validation over many records: Abort, pressed while the check
+// runs, asks "Are you Sure?" (Decision Time), and Yes stops the check with the records done so far
+// indexed and the others not.
+TEST_F(GridWindowDisplay, AbortStopsTheIndexCheckOfTheGeneralRecordWindow) {
+    constexpr int kRows = 20000;
+    seedCensus(kRows);
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    ASSERT_NO_FATAL_FAILURE(pictureBeforeTheCheck());
+    desktop().activate(m_main);
+    desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);
+    // Import, Export, Index Check, whose first item opens with it.
+    desktop().keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Right"),
+                    QStringLiteral("Return")});
+    ASSERT_NO_FATAL_FAILURE(answerIndexCheck());
+    ASSERT_NO_FATAL_FAILURE(abortUntilAsked());
+    closeMain(main);
+    const int indexed = static_cast<int>(masterRows().size());
+    EXPECT_GT(indexed, 0);
+    EXPECT_LT(indexed, kRows) << "the check was not stopped";
+}
+
+// The rows a text file brought into the 1851 census are indexed by the check the window runs once
+// the import window has closed: Abort stops that check as it stops the one of the File menu.
+TEST_F(GridWindowDisplay, AbortStopsTheIndexCheckAfterAnImport) {
+    constexpr int kRows = 20000;
+    const QString path = home() + QStringLiteral("/census.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray out = "Householdref,Surname,Forename\r\n";
+        for (int i = 1; i <= kRows; ++i) out += "H" + QByteArray::number(i) + ",O'Brien,Ann\r\n";
+        f.write(out);
+    }
+    const QPoint retry(middle(6900, 1700), middle(750, 360));
+    const QPoint importNow(middle(6900, 1700), middle(1170, 360));
+    const QPoint exitButton(middle(6900, 1700), middle(2010, 360));
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    ASSERT_NO_FATAL_FAILURE(pictureBeforeTheCheck());
+    desktop().activate(m_main);
+    desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);
+    desktop().keys({QStringLiteral("Down"), QStringLiteral("Return")});   // Import
+    const auto window = desktop().waitForWindow(kImportTitle);
+    ASSERT_TRUE(window) << "the import window did not open";
+    desktop().activate(*window);
+    desktop().type(QStringLiteral("t"));   // "Text (CSV)"
+    desktop().key(QStringLiteral("Return"));
+    const auto open = desktop().waitForWindow(QStringLiteral("^Select Text or CSV File$"));
+    ASSERT_TRUE(open) << "Text (CSV) was not chosen";
+    desktop().activate(*open);
+    desktop().type(path);
+    desktop().key(QStringLiteral("Return"));
+    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Select Text or CSV File$")));
+    desktop().activate(*window);
+    desktop().click(*window, retry.x(), retry.y());
+    desktop().click(*window, importNow.x(), importNow.y());
+    ASSERT_TRUE(waitUntil([&] { return censusRows().size() == kRows; }, 300000)) << "the rows were not imported";
+    desktop().activate(*window);
+    desktop().click(*window, exitButton.x(), exitButton.y());
+    ASSERT_TRUE(desktop().waitUntilGone(kImportTitle)) << "Exit did not close the window";
+    ASSERT_NO_FATAL_FAILURE(abortUntilAsked());
+    closeMain(main);
+    EXPECT_LT(masterRows().size(), kRows) << "the check was not stopped";
 }

@@ -481,9 +481,9 @@ constexpr int kAddressNavX[4] = {470, 499, 771, 800};
 // A general record window's, under its grid, as the window fills the main window.
 constexpr int kGridNavX[4] = {467, 496, 767, 796};
 constexpr int kGridNavY = 735;
-// The Goto title of a general record window's menu bar (its Alt+G is the main window's Guides).
+// The Goto title of a general record window's menu bar.
 constexpr int kGridGotoMenuX = 226;
-// The Goto title of a certificate window's menu bar: its Alt+G is the main window's Guides.
+// The Goto title of a certificate window's menu bar.
 constexpr int kGotoMenuX = 190;
 // The Sort title beside it.
 constexpr int kSortMenuX = 231;
@@ -1529,12 +1529,18 @@ protected:
         toRow(m_records.isEmpty() ? kNewRow : std::min(m_row, rows() - 1));
     }
 
-    // Goto from a record: the row being changed is written first; then the number of a record,
-    // or one past the last, which finds nothing and stays. The cursor keeps its column.
+    // Goto from a record, by its access key or a click on its title: the row being changed is
+    // written first; then the number of a record, or one past the last, which finds nothing and
+    // stays. The cursor keeps its column.
     void gotoRecord() {
-        step(QStringLiteral("click Goto"));
-        desktop().activate(m_main);
-        desktop().click(m_main, kGridGotoMenuX, kChildFileMenuY);
+        if (chance(50)) {
+            step(QStringLiteral("Alt+G (Goto)"));
+            keys({QStringLiteral("alt+g")});
+        } else {
+            step(QStringLiteral("click Goto"));
+            desktop().activate(m_main);
+            desktop().click(m_main, kGridGotoMenuX, kChildFileMenuY);
+        }
         // A cell being edited is closed as the row is written, while the menu and the question
         // hold the keyboard: where it goes then is not followed.
         const bool editing = m_cell != Tri::No;

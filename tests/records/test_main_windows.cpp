@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QFile>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QPointer>
@@ -90,6 +92,46 @@ TEST_F(MainWindowTest, ClosingTheRecordWindowReleasesItsButton) {
     main().mdiArea()->activeSubWindow()->close();
     QApplication::processEvents();
     EXPECT_TRUE(pressed().isEmpty());
+}
+
+// A record window in the area has a menu bar of its own, which shares letters with the main
+// window's: with the record window active, its titles take their keys (Alt+G its Goto, Alt+F its
+// File), and the main window keeps the keys only it has (Alt+T its Tools). With no record window
+// active, Alt+F is the main window's File again.
+TEST_F(MainWindowTest, AnAccessKeyOpensTheActiveRecordWindowsOwnMenu) {
+    recordDb(QStringLiteral("CT"))->Execute(QStringLiteral("INSERT INTO [Court] (Uniquekey, NameofCourt) VALUES (1, 'Assizes')"));
+    click(QStringLiteral("Court"));
+    records::frmGrid* window = activeGrid();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(&main());
+    window->Grid()->setFocus();
+    QApplication::processEvents();
+    const auto press = [&](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &main();
+        QTest::keyClick(focus, key, Qt::AltModifier);
+        QApplication::processEvents();
+    };
+    // The menu each key opened, closed again.
+    const auto opened = [&]() -> QObject* {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup) popup->close();
+        QApplication::processEvents();
+        return popup;
+    };
+
+    dialogs().cancelNext();
+    press(Qt::Key_G);
+    ASSERT_EQ(dialogs().shown().size(), 1u) << "Alt+G did not run Goto";
+    EXPECT_EQ(dialogs().shown()[0].text, QStringLiteral("Goto a specific record"));
+    press(Qt::Key_F);
+    EXPECT_EQ(opened(), window->findChild<QMenuBar*>(QStringLiteral("menuBar"))->findChild<QMenu*>(QStringLiteral("mnuFile")));
+    press(Qt::Key_T);
+    EXPECT_EQ(opened(), main().menuBar()->findChild<QMenu*>(QStringLiteral("mnuTools"), Qt::FindDirectChildrenOnly));
+
+    main().mdiArea()->activeSubWindow()->close();
+    QApplication::processEvents();
+    press(Qt::Key_F);
+    EXPECT_EQ(opened(), main().menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"), Qt::FindDirectChildrenOnly));
 }
 
 // A record window and the master index window open filling the main window's work area, their
