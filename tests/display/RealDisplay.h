@@ -169,6 +169,30 @@ protected:
         ASSERT_TRUE(m_columns.contains(QStringLiteral("Fullname")));
     }
 
+    // The record window's File > Import: the import window (its title matching title) chooses
+    // "Text (CSV)" by its first letter and Enter, the file's path is typed into the file dialog, and
+    // Retry and Import Now are pressed with the mouse. *window is the import window, left open.
+    void importTextFile(const QString& title, const QString& path, QPoint retry, QPoint importNow, QString* window) {
+        desktop().activate(m_main);
+        desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);
+        desktop().keys({QStringLiteral("Down"), QStringLiteral("Return")});   // Import
+        const auto shown = desktop().waitForWindow(title);
+        ASSERT_TRUE(shown) << "the import window did not open";
+        *window = *shown;
+        desktop().activate(*window);
+        desktop().type(QStringLiteral("t"));   // the list of kinds has the keyboard: "Text (CSV)"
+        desktop().key(QStringLiteral("Return"));
+        const auto open = desktop().waitForWindow(QStringLiteral("^Select Text or CSV File$"));
+        ASSERT_TRUE(open) << "Text (CSV) was not chosen";
+        desktop().activate(*open);
+        desktop().type(path);
+        desktop().key(QStringLiteral("Return"));
+        ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Select Text or CSV File$")));
+        desktop().activate(*window);
+        desktop().click(*window, retry.x(), retry.y());
+        desktop().click(*window, importNow.x(), importNow.y());
+    }
+
     // Edit > New: the new-record row's first cell, with the keyboard in the grid.
     void newRow() {
         desktop().activate(m_main);

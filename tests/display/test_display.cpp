@@ -177,25 +177,10 @@ TEST_F(RealDisplay, AUtf8TextFileImportedThroughTheWindowKeepsItsNames) {
 
     Program& main = startMain(QStringLiteral("Census"));
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
-    desktop().activate(m_main);
-    desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);
-    desktop().keys({QStringLiteral("Down"), QStringLiteral("Return")});   // Import
-    const auto window = desktop().waitForWindow(importTitle);
-    ASSERT_TRUE(window) << "the import window did not open";
-    desktop().activate(*window);
-    desktop().type(QStringLiteral("t"));   // the list of kinds has the keyboard: "Text (CSV)"
-    desktop().key(QStringLiteral("Return"));
-    const auto open = desktop().waitForWindow(QStringLiteral("^Select Text or CSV File$"));
-    ASSERT_TRUE(open) << "Text (CSV) was not chosen";
-    desktop().activate(*open);
-    desktop().type(path);
-    desktop().key(QStringLiteral("Return"));
-    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Select Text or CSV File$")));
-    desktop().activate(*window);
-    desktop().click(*window, retry.x(), retry.y());
-    desktop().click(*window, importNow.x(), importNow.y());
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(importTextFile(importTitle, path, retry, importNow, &window));
     ASSERT_TRUE(censusRowCount(2)) << "the rows were not imported";
-    desktop().click(*window, exitButton.x(), exitButton.y());
+    desktop().click(window, exitButton.x(), exitButton.y());
     ASSERT_TRUE(desktop().waitUntilGone(importTitle)) << "Exit did not close the window";
 
     // The record window's index check, after the window closed, put them into the master index;
@@ -1939,26 +1924,11 @@ TEST_F(GridWindowDisplay, AbortStopsTheIndexCheckAfterAnImport) {
     Program& main = startMain(QStringLiteral("Census"));
     ASSERT_NO_FATAL_FAILURE(openCensus1851());
     ASSERT_NO_FATAL_FAILURE(pictureBeforeTheCheck());
-    desktop().activate(m_main);
-    desktop().click(m_main, kChildFileMenuX, kChildFileMenuY);
-    desktop().keys({QStringLiteral("Down"), QStringLiteral("Return")});   // Import
-    const auto window = desktop().waitForWindow(kImportTitle);
-    ASSERT_TRUE(window) << "the import window did not open";
-    desktop().activate(*window);
-    desktop().type(QStringLiteral("t"));   // "Text (CSV)"
-    desktop().key(QStringLiteral("Return"));
-    const auto open = desktop().waitForWindow(QStringLiteral("^Select Text or CSV File$"));
-    ASSERT_TRUE(open) << "Text (CSV) was not chosen";
-    desktop().activate(*open);
-    desktop().type(path);
-    desktop().key(QStringLiteral("Return"));
-    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Select Text or CSV File$")));
-    desktop().activate(*window);
-    desktop().click(*window, retry.x(), retry.y());
-    desktop().click(*window, importNow.x(), importNow.y());
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(importTextFile(kImportTitle, path, retry, importNow, &window));
     ASSERT_TRUE(waitUntil([&] { return censusRows().size() == kRows; }, 300000)) << "the rows were not imported";
-    desktop().activate(*window);
-    desktop().click(*window, exitButton.x(), exitButton.y());
+    desktop().activate(window);
+    desktop().click(window, exitButton.x(), exitButton.y());
     ASSERT_TRUE(desktop().waitUntilGone(kImportTitle)) << "Exit did not close the window";
     ASSERT_NO_FATAL_FAILURE(abortUntilAsked());
     closeMain(main);
