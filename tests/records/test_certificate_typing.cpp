@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -716,6 +717,14 @@ TEST_F(CertTypingTest, ARecordCommandFromANameBoxAsksItsQuestionAlone) {
             ASSERT_EQ(text(c.box), "Warde");
             dialogs().clearShown();
             dialogs().answerNext(yes ? ui::Answer::Yes : ui::Answer::No);
+            // A question waits for its answer in an event loop of its own, where what was queued
+            // before it runs: a picker queued as the command started would come up over it.
+            std::size_t pickersOverQuestion = 0;
+            dialogs().onShown = [&](const test::ShownBox&) {
+                settle();
+                pickersOverQuestion = m_seen.size();
+            };
+            const auto unhooked = qScopeGuard([&] { dialogs().onShown = nullptr; });
             const QString way = QLatin1String(c.way);
             if (way == "Ctrl+U") {
                 QTest::keyClick(nameBox, Qt::Key_U, Qt::ControlModifier);
@@ -724,10 +733,11 @@ TEST_F(CertTypingTest, ARecordCommandFromANameBoxAsksItsQuestionAlone) {
                 else QTest::keyClick(nameBox, Qt::Key_E, Qt::AltModifier);
                 settle();
                 QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                ASSERT_TRUE(menu) << "the Edit menu did not open";
+                ASSERT_TRUE(menu) << "the Edit menu did not open; pickers that came up: " << m_seen.size();
                 QTest::keyClick(menu, c.item);
             }
             settle();
+            EXPECT_EQ(pickersOverQuestion, 0u) << "a picker came up over the question";
             EXPECT_TRUE(m_seen.empty()) << "a picker came up with the question";
             ASSERT_EQ(dialogs().shown().size(), 1u);
             EXPECT_EQ(dialogs().shown()[0].title, c.item == 'd' ? "Delete Confirmation" : "Edit Record");
