@@ -271,6 +271,10 @@ void Follow_page_resize(QTabWidget* tab, std::function<void()> layOut) {
 void Show_area_window(QWidget* window, QMdiArea* area, std::function<void()> activate) {
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame takes the keyboard by Tab alone: a click on a part of the window that takes no keys
+    // (its menu bar, a label) leaves the keyboard where it was, as in a window of its own. Taken by
+    // the frame, the keys typed after a menu chosen with the mouse would reach no control.
+    sub->setFocusPolicy(Qt::TabFocus);
     // The frame's Close keeps Ctrl+F4 and leaves Ctrl+W to the window's Print Form: one key, one
     // command (a key two items claim does nothing at all).
     if (QMenu* system = sub->systemMenu())

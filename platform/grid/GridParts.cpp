@@ -417,10 +417,12 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
     }
     case QEvent::FocusOut: {
         if (m_grid->m_writing || m_refusing) return false;
-        // A menu, a box of the program (a question) or another program taking the keyboard leaves
-        // the cell open: the keyboard comes back to it when they have gone.
+        // A menu or the menu bar, a box of the program (a question) or another program taking the
+        // keyboard leaves the cell open: the keyboard comes back to it when they have gone.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || QApplication::activePopupWidget()) return false;
+        if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason || reason == Qt::ActiveWindowFocusReason ||
+            QApplication::activePopupWidget())
+            return false;
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
             if (w == editor) return false;
         m_grid->commitCell(Grid::Origin::User);

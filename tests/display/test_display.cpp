@@ -717,6 +717,42 @@ TEST_F(RealDisplay, TheFirstClickOnTheMenuBarWhileACellIsEditedOpensTheMenu) {
     EXPECT_TRUE(main.running());
 }
 
+// A click on the record window's own menu bar leaves the keyboard where it was, as in a window of
+// its own: the cell being edited goes on taking the keys once the menu has been left with Escape
+// or its command has run. Were the keyboard handed to the window's frame by the click, the keys typed
+// next would reach no control and the rows saved would miss them.
+TEST_F(RealDisplay, KeysTypedAfterTheRecordWindowsMenuChosenWithTheMouseReachTheGrid) {
+    Program& main = startMain(QStringLiteral("Census"));
+    ASSERT_NO_FATAL_FAILURE(openCensus1851());
+    newRow();
+    desktop().type(QStringLiteral("H1"));
+    desktop().click(m_main, kChildEditMenuX, kChildFileMenuY);
+    // The first Escape closes the menu and leaves its title lit on the menu bar, the second leaves
+    // the menu bar.
+    desktop().keys({QStringLiteral("Escape"), QStringLiteral("Escape")});
+    desktop().type(QStringLiteral("2"));
+    desktop().key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(censusRowCount(1));
+    EXPECT_EQ(censusRows().value(0)[QStringLiteral("Householdref")], QStringLiteral("H12"));
+
+    // On the new row below: Undo from the menu, its item chosen by its letter, drops what was
+    // typed; the cell then takes the keys again.
+    desktop().type(QStringLiteral("H3"));
+    desktop().click(m_main, kChildEditMenuX, kChildFileMenuY);
+    desktop().key(QStringLiteral("u"));
+    const auto restore = desktop().waitForWindow(QStringLiteral("^Edit Record$"));
+    ASSERT_TRUE(restore) << "Undo asked nothing";
+    desktop().activate(*restore);
+    desktop().key(QStringLiteral("alt+y"));
+    ASSERT_TRUE(desktop().waitUntilGone(QStringLiteral("^Edit Record$")));
+    desktop().activate(m_main);
+    desktop().type(QStringLiteral("H4"));
+    desktop().key(QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(censusRowCount(2)) << "the row typed after Undo was not saved";
+    EXPECT_EQ(censusRows().value(1)[QStringLiteral("Householdref")], QStringLiteral("H4"));
+    main.kill();
+}
+
 // The names of a record in the master index, listed by the record window's Show Names, close
 // with Escape as every other dialog does.
 TEST_F(RealDisplay, ShowNamesClosesWithEscape) {
