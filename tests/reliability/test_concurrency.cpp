@@ -2,15 +2,20 @@
 // three record databases and its two master-index entries), an import, two programs outside ours
 // writing through plain SQLite (one into the master in rollback mode, one into a database of its own
 // that it puts in write-ahead-log mode), backups, restores and Squeezer, started at random moments
-// and some killed (SIGKILL) at random moments, one restore always in the middle of its swap with
-// writers waiting for the folder. Each program is this test program started again on
+// and some killed (SIGKILL) at random moments. Restores wait inside their swap, each at a rename the
+// seed chooses (between an old file moved aside and its new one put in, or after), for programs of
+// ours started on their cue: one restore of layouts and reports alone, which holds no database while
+// it swaps, with writers and a backup coming to the folder; and two restores that die inside their
+// swap, one with writers that came while it held the folder before writing its journal, one with
+// writers that came once its swap had begun. Each program is this test program started again on
 // ConcurrencyActor.Run, and says what it did in one shared log. No program of the test takes the
 // folder lock itself: what they say is ordered only by the locks of the code under test.
 //
 // After each run the folder must be wholly one state: every file passes SQLite's check, no journal,
 // no old file and no staging folder is left, every save that was reported is there whole (or, after
 // a restore, gone when the backup did not hold it), including every save made after a restore was
-// killed in its swap; no work of ours was reported while a restore waited inside its swap; and the
+// killed in its swap; the layouts and reports are wholly the ones the folder was made with or wholly
+// the ones restored; no work of ours was reported while a restore waited inside its swap; and the
 // run did the work it was planned for.
 //
 // CI runs the fixed seeds of FixedSeeds. scripts/concurrency-long runs random ones: it sets
@@ -25,6 +30,7 @@
 #include "dao/Recordset.h"
 #include "dao/TableDef.h"
 #include "dao/Workspace.h"
+#include "files/ReplaceFile.h"
 #include "squeezer/Squeezer.h"
 
 #include <QCoreApplication>
@@ -41,6 +47,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -77,19 +84,20 @@ QString firstTable(const QString& file) {
 // ---- What each program does --------------------------------------------------------------------
 
 // Saves records one by one, opening the folder's databases for a few saves at a time as a program
-// does that is started, works a little and ends. Each save: the record, then its two entries, each
-// in a transaction; "begin" once the databases are open, "saved" once both are committed.
+// does that is started, works a little and ends: the master first, then the record databases while
+// it holds the master. Each save: the record, then its two entries, each in a transaction; "begin"
+// once the databases are open, "saved" once both are committed.
 void runWriter(const QString& folder, int id, int count, int perOpening) {
     int refusals = 0;
     for (int i = 0; i < count && refusals < 40;) {
         try {
+            auto master = dao::OpenDatabase(folder + kMaster);
             std::vector<std::unique_ptr<dao::Database>> records;
             QStringList tables;
             for (const QString& name : kRecordFiles) {
-                tables << firstTable(folder + name);
                 records.push_back(dao::OpenDatabase(folder + name));
+                tables << records.back()->TableDefs(0).Name();
             }
-            auto master = dao::OpenDatabase(folder + kMaster);
             for (int n = 0; n < perOpening && i < count; ++n, ++i) {
                 const qint64 key = qint64(id) * 100000 + i;
                 const int file = int(key % kRecordFiles.size());
@@ -215,36 +223,81 @@ void waitForCued(int id, int count) {
     QThread::msleep(500);
 }
 
-// A restore of a backup of the store, as the restore window does it: the files laid out in a
-// staging folder beside the data folder, then swapped in. It says it begins just before its first
-// rename, inside its swap. Told to, it pauses once the new master is in place (as a slow disk
-// might hold a swap there) until the programs cued on it have started, then kills itself after a
-// share of the renames left (in thousandths: 1000 after the last).
-void runRestore(const QString& folder, const QString& store, int id, int from, int waiters, int dieAtPermille) {
+// What the layouts and reports saved elsewhere hold more than the folder's own: a line at their end.
+const QByteArray kEditedLine = QByteArrayLiteral("\r\n; saved elsewhere\r\n");
+
+// A restore, as the restore window does it: the files laid out in a staging folder beside the data
+// folder, then swapped in. Of a backup of the store, or (layouts) of the files of that backup that
+// are not databases, each as saved elsewhere, with kEditedLine more: a restore of layouts and reports
+// alone, which holds no database of the folder while it swaps. It says when it has taken the folder
+// and is about to write the journal of its swap, and that it begins just before its first rename,
+// inside its swap. Told to, it pauses (as a slow disk might hold it) until the programs cued on it
+// have started: early ones before it writes its journal, the others after a share of its renames (in
+// thousandths: 0 after the first, 1000 after the last; an odd rename leaves an old file moved aside
+// and its new one not yet in). Then, told to, it kills itself after a share of the renames left
+// (1000 after the last). One that does not pause dies, told to, at a share of the renames from the
+// one that puts in the first record database a writer writes to the last before its master is moved
+// aside: with records new and the master old, a swap that the next program must undo.
+void runRestore(const QString& folder, const QString& store, int id, int from, bool layouts, int early, int waiters, int pauseAtPermille,
+                int dieAtPermille) {
     auto staging = core::makeFolderBeside(folder);
     if (!staging) {
         logLine(QStringLiteral("refused restore %1 no staging folder").arg(id));
         return;
     }
     const QString source = store + QStringLiteral("b%1/").arg(from);
-    const QStringList names = QDir(source).entryList(QDir::Files);
-    for (const QString& name : names)
-        if (!core::copyWhole(source + name, QDir(staging->path()).filePath(name), false)) {
+    QStringList names = QDir(source).entryList(QDir::Files);
+    if (layouts) names.removeIf([](const QString& name) { return name.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive); });
+    for (const QString& name : names) {
+        const QString copy = QDir(staging->path()).filePath(name);
+        bool copied = core::copyWhole(source + name, copy, false);
+        if (copied && layouts) {
+            QFile edited(copy);
+            copied = edited.open(QIODevice::Append) && edited.write(kEditedLine) == kEditedLine.size();
+        }
+        if (!copied) {
             logLine(QStringLiteral("refused restore %1 could not copy %2").arg(id).arg(name));
             return;
         }
+    }
+    // The journal is the first file the swap writes, with the folder held and nothing renamed yet.
+    const QString journal = QFileInfo(QDir(folder).filePath(core::kSwapJournalName)).absoluteFilePath();
+    bool journaling = false;
+    files::FaultScope slowJournal([&](const QString& target, files::Step step) {
+        if (!journaling && step == files::Step::Create && QFileInfo(target).absoluteFilePath() == journal) {
+            journaling = true;
+            logLine(QStringLiteral("journaling %1").arg(id));
+            if (early > 0) waitForCued(id, early);
+        }
+        return 0;
+    });
     // Every file of a backup is in the folder already: each is moved aside and replaced.
     const int renames = 2 * int(names.size());
+    const int pauseAfter = 1 + (renames - 1) * std::max(pauseAtPermille, 0) / 1000;
     int done = 0;
     int dieAfter = -1;
+    if (waiters == 0 && dieAtPermille >= 0) {
+        // The swap moves the files in the order of their names, each aside and then its new one in.
+        QStringList order = names;
+        order.sort();
+        qsizetype firstRecords = order.size();
+        for (const QString& name : kRecordFiles)
+            if (const qsizetype at = order.indexOf(name); at >= 0) firstRecords = std::min(firstRecords, at);
+        const qsizetype master = order.indexOf(kMaster);
+        const bool between = master >= 0 && firstRecords < master;
+        const int from = between ? 2 * int(firstRecords) + 2 : 1;
+        const int to = between ? 2 * int(master) : renames;
+        dieAfter = from + (to - from) * dieAtPermille / 1000;
+    }
     const auto failure = core::replaceFolderFiles(staging->path(), folder, [&](const QString& oldName, const QString& newName) {
-        if (done == 0) logLine(QStringLiteral("restoring %1 %2").arg(id).arg(from));
+        if (done == 0)
+            logLine(layouts ? QStringLiteral("restoring %1 layouts").arg(id) : QStringLiteral("restoring %1 %2").arg(id).arg(from));
         const bool renamed = QFile::rename(oldName, newName);
         ++done;
-        if (waiters > 0 && dieAfter < 0 && QFileInfo(newName).fileName() == kMaster) {
-            waitForCued(id, waiters);
+        if (waiters > 0 && done == pauseAfter) {
+            waitForCued(id, early + waiters);
             logLine(QStringLiteral("resuming %1").arg(id));
-            dieAfter = done + (renames - done) * dieAtPermille / 1000;
+            if (dieAtPermille >= 0) dieAfter = done + (renames - done) * dieAtPermille / 1000;
         }
         if (done == dieAfter) std::raise(SIGKILL);
         return renamed;
@@ -270,7 +323,10 @@ struct Actor {
     int killMs = -1;        // after its start; -1: never
     QString cue;            // a log line that must be there before it starts: the line, or its first words ("restoring 40")
     int fromBackup = 0;          // a restore: of this backup when it was made, else of one chosen by its id
-    int waiters = 0;             // a restore: how many programs are cued on it, waited for inside its swap
+    bool layouts = false;        // a restore: of the backup's layouts and reports alone, as saved elsewhere
+    int early = 0;               // a restore: how many programs are cued on it before its journal, waited for there
+    int waiters = 0;             // a restore: how many programs are cued on it once in its swap, waited for inside its swap
+    int pauseAtPermille = 0;     // a restore: where in its renames it waits for them
     int dieAtPermille = -1;      // a restore: where in its renames after that it kills itself
 };
 
@@ -278,6 +334,7 @@ struct Actor {
 struct Copy {
     std::set<qint64> present;
     std::set<qint64> unknown;
+    bool edited = false;   // its layouts and reports are the ones saved elsewhere
 };
 
 // One folder state the log allows: keys that must be there whole, keys that must not be there at
@@ -289,6 +346,7 @@ struct State {
     std::map<int, Copy> staging;   // each backup as its staging began: present and open keys then
     std::map<int, Copy> backups;   // each backup in the store
     std::map<int, bool> restoreEnded;
+    bool edited = false;   // the folder's layouts and reports are the ones saved elsewhere, all of them
 };
 
 // What kind of program saved a key, which says how it is stored.
@@ -302,11 +360,15 @@ struct Reading {
     std::map<QString, int> done;   // how many lines of each kind
     int savesAfterKilledRestore = 0;
     int restoresKilledInSwap = 0;
+    int cameBeforeKilledSwap = 0;   // programs cued on a restore killed in its swap, started before its swap began
+    int layoutsRestored = 0;        // restores of layouts and reports alone that replaced them
     QStringList overlaps;   // work of ours reported while a restore was inside its swap
 };
 
 class ConcurrencyTest : public test::ModuleFixture {
 protected:
+    std::map<QString, QByteArray> m_layouts;   // the data folder's files that are not databases, as made
+
     QString logPath() const { return file(QStringLiteral("log.txt")); }
     QString store() const { return file(QStringLiteral("Store/")); }
 
@@ -329,7 +391,10 @@ protected:
         settings.insert(QStringLiteral("CONC_STORE"), store());
         settings.insert(QStringLiteral("CONC_ID"), QString::number(a.id));
         settings.insert(QStringLiteral("CONC_FROM"), QString::number(from));
+        settings.insert(QStringLiteral("CONC_LAYOUTS"), a.layouts ? QStringLiteral("1") : QString());
+        settings.insert(QStringLiteral("CONC_EARLY"), QString::number(a.early));
         settings.insert(QStringLiteral("CONC_WAITERS"), QString::number(a.waiters));
+        settings.insert(QStringLiteral("CONC_PAUSE"), QString::number(a.pauseAtPermille));
         settings.insert(QStringLiteral("CONC_CUE"), a.cue);
         settings.insert(QStringLiteral("CONC_DIE"), QString::number(a.dieAtPermille));
         process->setProcessEnvironment(settings);
@@ -349,9 +414,15 @@ protected:
 
     // Every run: a backup alone; a backup while both outside programs write; a busy phase where the
     // outside programs meet a restore and Squeezer among programs at random moments; a restore
-    // alone, of the backup made while the outside programs wrote, then Squeezer alone; a restore
-    // that dies inside its swap while writers, a backup and an outside program wait for the folder;
-    // and a last busy phase.
+    // alone, of the backup made while the outside programs wrote, then Squeezer alone; a restore of
+    // the layouts and reports alone, which holds no database while it swaps, waiting inside its swap
+    // for writers and a backup; two restores that die inside their swap; and a last busy phase.
+    //
+    // The first restore that dies waits with the folder taken, before it writes its journal, for
+    // writers that come meanwhile, find no journal and wait for the folder. The second waits inside
+    // its swap for writers that come once its swap has begun; a backup and the outside program come
+    // once it goes on, so that they meet the folder as it left it. Each dies at a rename the seed
+    // chooses, and each restore that waits inside its swap does so at a rename of its own.
     static std::vector<Actor> plan(quint32 seed, int count) {
         QRandomGenerator random(seed);
         std::vector<Actor> actors;
@@ -360,7 +431,7 @@ protected:
             actors.push_back({role, ++id, phase, startMs, killMs});
             return actors.back();
         };
-        add(Role::Backup, 0, 0);
+        const int firstBackup = add(Role::Backup, 0, 0).id;
         add(Role::Outside, 1, int(random.bounded(300)));
         add(Role::LogModeOutside, 1, int(random.bounded(300)));
         const int busyBackup = add(Role::Backup, 1, 700 + int(random.bounded(500))).id;
@@ -370,25 +441,44 @@ protected:
         add(Role::Squeezer, 2, 200 + int(random.bounded(600)));
         add(Role::Restore, 3, 0).fromBackup = busyBackup;
         add(Role::Squeezer, 4, 0);
-        // The writers wait for the folder inside the swap; a backup and the outside program come
-        // once the restore goes on, so that the writers meet the folder as the restore left it.
-        const int dying = add(Role::Restore, 5, 0).id;
-        for (int i = 0; i < 2; ++i) add(Role::Writer, 5, int(random.bounded(150))).cue = QStringLiteral("restoring %1").arg(dying);
-        for (Role role : {Role::Outside, Role::Backup}) add(role, 5, 300 + int(random.bounded(500))).cue = QStringLiteral("resuming %1").arg(dying);
-        actors[size_t(dying - 1)].waiters = 2;
-        actors[size_t(dying - 1)].dieAtPermille = int(random.bounded(1001));
+        {
+            Actor& layouts = add(Role::Restore, 5, 0);
+            layouts.fromBackup = firstBackup;
+            layouts.layouts = true;
+            layouts.waiters = 3;
+            layouts.pauseAtPermille = int(random.bounded(1001));
+            const QString cue = QStringLiteral("restoring %1").arg(layouts.id);
+            for (Role role : {Role::Writer, Role::Writer, Role::Backup}) add(role, 5, int(random.bounded(150))).cue = cue;
+        }
+        {
+            // Of the first backup, whose master differs from the folder's by every save since.
+            Actor& dying = add(Role::Restore, 6, 0);
+            dying.fromBackup = firstBackup;
+            dying.early = 2;
+            dying.dieAtPermille = int(random.bounded(1001));
+            const QString cue = QStringLiteral("journaling %1").arg(dying.id);
+            for (int i = 0; i < 2; ++i) add(Role::Writer, 6, int(random.bounded(150))).cue = cue;
+        }
+        Actor& dying = add(Role::Restore, 7, 0);
+        dying.waiters = 2;
+        dying.pauseAtPermille = int(random.bounded(1001));
+        dying.dieAtPermille = int(random.bounded(1001));
+        const int dyingId = dying.id;
+        for (int i = 0; i < 2; ++i) add(Role::Writer, 7, int(random.bounded(150))).cue = QStringLiteral("restoring %1").arg(dyingId);
+        for (Role role : {Role::Outside, Role::Backup}) add(role, 7, 300 + int(random.bounded(500))).cue = QStringLiteral("resuming %1").arg(dyingId);
         static const Role others[] = {Role::Writer, Role::Writer, Role::Writer, Role::Import, Role::Backup, Role::Restore, Role::Squeezer};
         for (int i = 0; i < count; ++i) {
             const Role role = others[random.bounded(int(std::size(others)))];
             const int killMs = random.bounded(4) == 0 ? int(random.bounded(1500)) : -1;
-            add(role, i % 2 == 0 ? 2 : 6, int(random.bounded(3000)), killMs);
+            add(role, i % 2 == 0 ? 2 : 8, int(random.bounded(3000)), killMs);
         }
         return actors;
     }
 
     // Runs the actors phase by phase, each started at its moment (once its cue is in the log) and
-    // killed at its own if it is still running. Says in the log when each has ended.
-    void run(const std::vector<Actor>& actors) {
+    // killed at its own if it is still running. Says in the log when each has ended, and calls
+    // phaseEnded once every program of a phase has.
+    void run(const std::vector<Actor>& actors, const std::function<void(int)>& phaseEnded) {
         struct Running {
             Actor actor;
             std::unique_ptr<QProcess> process;
@@ -407,10 +497,9 @@ protected:
             const qint64 began = clock.elapsed();
             while (!waiting.empty() || std::any_of(running.begin(), running.end(), [](const Running& r) { return !r.ended; })) {
                 const QStringList lines = logLines();
-                // A cue can still come while a program of the phase without a cue runs or is to start.
-                const bool cuesMayCome =
-                    std::any_of(running.begin(), running.end(), [](const Running& r) { return !r.ended && r.actor.cue.isEmpty(); }) ||
-                    std::any_of(waiting.begin(), waiting.end(), [](const Actor& a) { return a.cue.isEmpty(); });
+                // A cue can still come while a program of the phase runs, or one without a cue is to start.
+                const bool cuesMayCome = std::any_of(running.begin(), running.end(), [](const Running& r) { return !r.ended; }) ||
+                                         std::any_of(waiting.begin(), waiting.end(), [](const Actor& a) { return a.cue.isEmpty(); });
                 for (auto it = waiting.begin(); it != waiting.end();) {
                     qint64 from = began;
                     if (!it->cue.isEmpty()) {
@@ -453,6 +542,7 @@ protected:
                 }
                 ASSERT_LT(clock.elapsed(), 300000) << "the programs did not end";
             }
+            phaseEnded(phase);
         }
     }
 
@@ -470,6 +560,9 @@ protected:
         std::set<int> killed;                              // restores that ended inside their swap
         std::set<int> paused;                              // restores known to be alive inside their swap
         std::set<int> pausing;                             // restores that say when they go on after a pause
+        std::set<int> ofLayouts;                           // restores of layouts and reports alone
+        std::set<int> taking;                              // restores that hold the folder, not yet in their swap
+        std::map<int, int> cameBefore;                     // programs cued on each, started before its swap began
         for (const QString& line : logLines())
             if (line.startsWith(QLatin1String("resuming "))) pausing.insert(line.mid(9).toInt());
         auto saveWhole = [&](qint64 key) {
@@ -515,6 +608,7 @@ protected:
                 for (State& s : r.states) {
                     Copy c;
                     c.present = s.present;
+                    c.edited = s.edited;
                     for (qint64 key : begun)
                         if (!s.present.count(key) && !s.absent.count(key)) c.unknown.insert(key);
                     s.staging[backup] = c;
@@ -535,13 +629,34 @@ protected:
                     }
                     s.backups[backup] = c;
                 }
+            } else if (w[0] == QLatin1String("journaling")) {
+                taking.insert(w[1].toInt());
+            } else if (w[0] == QLatin1String("started") && w.size() > 2) {
+                if (taking.count(w[2].toInt())) ++cameBefore[w[2].toInt()];
             } else if (w[0] == QLatin1String("restoring")) {
                 const int restore = w[1].toInt();
-                const int from = w[2].toInt();
+                taking.erase(restore);
                 inSwap.insert(restore);
-                unsettled.insert(restore);
                 if (pausing.count(restore)) paused.insert(restore);
                 std::vector<State> next;
+                if (w[2] == QLatin1String("layouts")) {
+                    // No database changes: every state stays, with its layouts as they were or the
+                    // restored ones.
+                    ofLayouts.insert(restore);
+                    for (const State& s : r.states) {
+                        State old = s;
+                        old.restoreEnded[restore] = false;
+                        State restored = s;
+                        restored.restoreEnded[restore] = true;
+                        restored.edited = true;
+                        next.push_back(old);
+                        next.push_back(restored);
+                    }
+                    r.states = next;
+                    continue;
+                }
+                const int from = w[2].toInt();
+                unsettled.insert(restore);
                 for (const State& s : r.states) {
                     State old = s;
                     old.restoreEnded[restore] = false;
@@ -549,6 +664,7 @@ protected:
                     restored.restoreEnded[restore] = true;
                     const Copy& held = s.backups.at(from);
                     restored.present = held.present;
+                    restored.edited = held.edited;
                     restored.absent.clear();
                     for (qint64 key : begun)
                         if (!held.present.count(key) && !held.unknown.count(key)) restored.absent.insert(key);
@@ -559,7 +675,9 @@ protected:
             } else if (w[0] == QLatin1String("restored") || (w[0] == QLatin1String("refused") && w.value(1) == QLatin1String("restore"))) {
                 const bool restoredIt = w[0] == QLatin1String("restored");
                 const int restore = w[restoredIt ? 1 : 2].toInt();
+                taking.erase(restore);
                 if (!inSwap.count(restore)) continue;   // refused before its swap: nothing changed
+                if (restoredIt && ofLayouts.count(restore)) ++r.layoutsRestored;
                 inSwap.erase(restore);
                 unsettled.erase(restore);
                 std::vector<State> next;
@@ -577,11 +695,14 @@ protected:
                 // A restore that ends inside its swap was killed there: every save of ours since came
                 // after its death.
                 const int program = w[1].toInt();
-                if (inSwap.count(program)) killed.insert(program);
+                if (inSwap.count(program) && !ofLayouts.count(program)) killed.insert(program);
             }
         }
         r.restoresKilledInSwap = int(killed.size());
-        for (int restore : killed) r.savesAfterKilledRestore += oursSince[restore];
+        for (int restore : killed) {
+            r.savesAfterKilledRestore += oursSince[restore];
+            r.cameBeforeKilledSwap += cameBefore[restore];
+        }
         for (qint64 key : begun)
             if (!saved.count(key)) r.open.insert(key);
         for (const auto& [restore, keys] : outsideDuring) r.open.insert(keys.begin(), keys.end());
@@ -613,8 +734,36 @@ protected:
         return found;
     }
 
+    // Which layouts and reports the folder has: those it was made with, or all of them as saved
+    // elsewhere (nullopt for a mix, or any other file; mix then names the first file of each kind).
+    // Only the files a backup takes count.
+    std::optional<bool> layoutsEdited(QString& mix) const {
+        QStringList taken;
+        const QStringList backups = QDir(store()).entryList({QStringLiteral("b*")}, QDir::Dirs);
+        for (const auto& [name, bytes] : m_layouts)
+            if (backups.isEmpty() || QFileInfo::exists(store() + backups.first() + QLatin1Char('/') + name)) taken << name;
+        std::set<int> kinds;
+        for (const QString& name : taken) {
+            QFile f(dataFolder() + name);
+            const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            const QByteArray& made = m_layouts.at(name);
+            const int kind = now == made ? 0 : now == made + kEditedLine ? 1 : 2;
+            if (kinds.insert(kind).second)
+                mix += QStringLiteral("%1%2 %3").arg(mix.isEmpty() ? QString() : QStringLiteral(", "), name,
+                                                     QLatin1String(kind == 0 ? "as made" : kind == 1 ? "saved elsewhere" : "neither"));
+        }
+        if (kinds.size() != 1 || kinds.count(2)) return std::nullopt;
+        return kinds.count(1) > 0;
+    }
+
     // Whether the folder is wholly one of the states the log allows; the first mismatch of each in *why.
     bool matchesOne(const Reading& reading, QStringList& why) {
+        QString layouts;
+        const std::optional<bool> edited = layoutsEdited(layouts);
+        if (!edited) {
+            why << QStringLiteral("the layouts and reports are not wholly one set: ") + layouts;
+            return false;
+        }
         const std::map<qint64, Found> found = readKeys();
         auto at = [&](qint64 key) {
             const auto it = found.find(key);
@@ -647,6 +796,8 @@ protected:
                 if (!isWhole(key)) misses << QStringLiteral("saved %1 is not there whole").arg(key);
             for (qint64 key : s.absent)
                 if (!isGone(key)) misses << QStringLiteral("%1 is there after a restore of a backup without it").arg(key);
+            if (s.edited != *edited)
+                misses << QStringLiteral("the layouts and reports are %1").arg(QLatin1String(*edited ? "the ones saved elsewhere" : "as made"));
             if (misses.isEmpty()) return true;
             why << QStringLiteral("%1 mismatches, the first: %2").arg(misses.size()).arg(misses.mid(0, 4).join(QStringLiteral(", ")));
         }
@@ -659,21 +810,34 @@ protected:
         EXPECT_NE(core::finishInterruptedSwap(dataFolder()), core::SwapRecovery::Damaged);
         core::removeLeftoverStaging(dataFolder());
         EXPECT_FALSE(QFileInfo::exists(dataFolder() + core::kSwapJournalName));
-        EXPECT_TRUE(QDir(dataFolder()).entryList({QStringLiteral("*.tyold"), QStringLiteral("*-journal"), QStringLiteral("*-wal")},
-                                                 QDir::Files | QDir::Hidden)
-                        .isEmpty());
+        // A program of ours killed inside a save leaves the rollback journal of its transaction (in
+        // the record database of the key, or the master), which the next open of that file rolls
+        // back; any other is left behind.
+        const Reading reading = read();
+        QStringList leftBehind =
+            QDir(dataFolder()).entryList({QStringLiteral("*.tyold"), QStringLiteral("*-journal"), QStringLiteral("*-wal")}, QDir::Files | QDir::Hidden);
+        for (qint64 key : reading.open)
+            if (reading.kinds.at(key) == Kind::Ours)
+                for (const QString& name : {kRecordFiles[int(key % kRecordFiles.size())], kMaster}) leftBehind.removeAll(name + QStringLiteral("-journal"));
+        EXPECT_TRUE(leftBehind.isEmpty()) << leftBehind.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(QDir(file(QString())).entryList({QStringLiteral(".Data-restore-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
         for (const QString& name : squeezer::databasesOf(dataFolder())) {
             auto db = dao::OpenDatabase(dataFolder() + name);
             const QStringList faults = db->IntegrityCheck();
             EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ": " << faults.join(QLatin1Char(' ')).toStdString();
         }
-        const Reading reading = read();
         std::string summary;
         for (const auto& [what, n] : reading.done) summary += what.toStdString() + " " + std::to_string(n) + ", ";
         std::cout << "seed " << seed << ": " << summary << reading.savesAfterKilledRestore << " saves after a restore killed in its swap, "
-                  << reading.states.size() << " allowed states\n";
-        if (qEnvironmentVariableIsSet("TALLYHOLD_CONCURRENCY_VERBOSE")) std::cout << logLines().join(QLatin1Char('\n')).toStdString() << "\n";
+                  << reading.cameBeforeKilledSwap << " programs came before its swap, " << reading.states.size() << " allowed states\n";
+        std::string plan;
+        for (const Actor& a : actors)
+            plan += std::to_string(a.id) + ":" + std::to_string(int(a.role)) + "@" + std::to_string(a.phase) + "/" + std::to_string(a.startMs) +
+                    (a.killMs >= 0 ? "k" + std::to_string(a.killMs) : "") + (a.waiters > 0 ? "p" + std::to_string(a.pauseAtPermille) : "") +
+                    (a.dieAtPermille >= 0 ? "d" + std::to_string(a.dieAtPermille) : "") + " ";
+        plan = "plan (id:role@phase/start[kill][pause][die]): " + plan;
+        if (qEnvironmentVariableIsSet("TALLYHOLD_CONCURRENCY_VERBOSE"))
+            std::cout << plan << "\n" << logLines().join(QLatin1Char('\n')).toStdString() << "\n";
         // No program of ours has the folder while a restore swaps its files.
         EXPECT_TRUE(reading.overlaps.isEmpty()) << reading.overlaps.mid(0, 5).join(QStringLiteral("; ")).toStdString();
         QStringList why;
@@ -687,6 +851,8 @@ protected:
         EXPECT_GE(count("restored"), 1) << "restores that replaced the folder";
         EXPECT_GE(reading.restoresKilledInSwap, 1) << "restores killed in their swap";
         EXPECT_GE(reading.savesAfterKilledRestore, 1) << "saves after a restore killed in its swap";
+        EXPECT_GE(reading.cameBeforeKilledSwap, 1) << "programs that came to the folder before the swap of a restore killed in it";
+        EXPECT_GE(reading.layoutsRestored, 1) << "restores of layouts and reports alone";
         EXPECT_GE(count("squeezed"), 1) << "compactions";
         EXPECT_GE(count("saved"), 1) << "saves";
         int outside = 0, logged = 0;
@@ -696,13 +862,7 @@ protected:
         }
         EXPECT_GE(outside, 1) << "saves of the outside program in rollback mode";
         EXPECT_GE(logged, 1) << "saves of the outside program in write-ahead-log mode";
-        if (HasFailure()) {
-            std::string plan;
-            for (const Actor& a : actors)
-                plan += std::to_string(a.id) + ":" + std::to_string(int(a.role)) + "@" + std::to_string(a.phase) + "/" + std::to_string(a.startMs) +
-                        (a.killMs >= 0 ? "k" + std::to_string(a.killMs) : "") + (a.dieAtPermille >= 0 ? "d" + std::to_string(a.dieAtPermille) : "") + " ";
-            ADD_FAILURE() << "plan (id:role@phase/start[kill][die]): " << plan << "\nlog:\n" << logLines().join(QLatin1Char('\n')).toStdString();
-        }
+        if (HasFailure()) ADD_FAILURE() << plan << "\nlog:\n" << logLines().join(QLatin1Char('\n')).toStdString();
     }
 
     void runSeed(quint32 seed, int actorCount) {
@@ -714,9 +874,25 @@ protected:
         for (const QString& name : QDir(file(QString())).entryList({QStringLiteral(".Data-restore-*")}, QDir::Dirs | QDir::Hidden))
             QDir(file(name)).removeRecursively();
         makeDataFolder(dataFolder());
+        m_layouts.clear();
+        for (const QString& name : QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden)) {
+            if (name.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) continue;
+            QFile f(dataFolder() + name);
+            if (f.open(QIODevice::ReadOnly)) m_layouts[name] = f.readAll();
+        }
         QDir().mkpath(store());
         const std::vector<Actor> actors = plan(seed, actorCount);
-        run(actors);
+        // The saves made after a restore was killed in its swap are looked for as soon as its phase
+        // has ended, before a later restore can take them away as it may: the folder is then wholly
+        // one of the states the log allows so far (unless a swap's journal is still to be settled).
+        int killedSoFar = 0;
+        run(actors, [&](int phase) {
+            const Reading reading = read();
+            if (reading.restoresKilledInSwap == killedSoFar || QFileInfo::exists(dataFolder() + core::kSwapJournalName)) return;
+            killedSoFar = reading.restoresKilledInSwap;
+            QStringList why;
+            EXPECT_TRUE(matchesOne(reading, why)) << "seed " << seed << ", after phase " << phase << ": " << why.join(QStringLiteral("; ")).toStdString();
+        });
         checkRun(seed, actors);
     }
 };
@@ -737,7 +913,8 @@ TEST(ConcurrencyActor, Run) {
     else if (role == QLatin1String("wal")) runOutsideWriter(folder, id, 10, true);
     else if (role == QLatin1String("backup")) runBackup(folder, env("CONC_STORE"), id);
     else if (role == QLatin1String("restore"))
-        runRestore(folder, env("CONC_STORE"), id, env("CONC_FROM").toInt(), env("CONC_WAITERS").toInt(), env("CONC_DIE").toInt());
+        runRestore(folder, env("CONC_STORE"), id, env("CONC_FROM").toInt(), !env("CONC_LAYOUTS").isEmpty(), env("CONC_EARLY").toInt(),
+                   env("CONC_WAITERS").toInt(), env("CONC_PAUSE").toInt(), env("CONC_DIE").toInt());
     else if (role == QLatin1String("squeezer")) runSqueezer(folder);
 }
 
