@@ -638,40 +638,37 @@ protected:
                 taking.erase(restore);
                 inSwap.insert(restore);
                 if (pausing.count(restore)) paused.insert(restore);
-                std::vector<State> next;
-                if (w[2] == QLatin1String("layouts")) {
-                    // No database changes: every state stays, with its layouts as they were or the
-                    // restored ones.
-                    ofLayouts.insert(restore);
+                // Every state splits in two: as it was, and as the restore leaves it.
+                auto split = [&](const std::function<void(const State&, State&)>& restoring) {
+                    std::vector<State> next;
                     for (const State& s : r.states) {
                         State old = s;
                         old.restoreEnded[restore] = false;
                         State restored = s;
                         restored.restoreEnded[restore] = true;
-                        restored.edited = true;
+                        restoring(s, restored);
                         next.push_back(old);
                         next.push_back(restored);
                     }
                     r.states = next;
+                };
+                if (w[2] == QLatin1String("layouts")) {
+                    // No database changes: every state stays, with its layouts as they were or the
+                    // restored ones.
+                    ofLayouts.insert(restore);
+                    split([](const State&, State& restored) { restored.edited = true; });
                     continue;
                 }
                 const int from = w[2].toInt();
                 unsettled.insert(restore);
-                for (const State& s : r.states) {
-                    State old = s;
-                    old.restoreEnded[restore] = false;
-                    State restored = s;
-                    restored.restoreEnded[restore] = true;
+                split([&](const State& s, State& restored) {
                     const Copy& held = s.backups.at(from);
                     restored.present = held.present;
                     restored.edited = held.edited;
                     restored.absent.clear();
                     for (qint64 key : begun)
                         if (!held.present.count(key) && !held.unknown.count(key)) restored.absent.insert(key);
-                    next.push_back(old);
-                    next.push_back(restored);
-                }
-                r.states = next;
+                });
             } else if (w[0] == QLatin1String("restored") || (w[0] == QLatin1String("refused") && w.value(1) == QLatin1String("restore"))) {
                 const bool restoredIt = w[0] == QLatin1String("restored");
                 const int restore = w[restoredIt ? 1 : 2].toInt();
